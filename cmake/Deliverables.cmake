@@ -1,0 +1,29 @@
+# vlw_add_library(NAME folder...): a shared library built as NAME.DLL from
+# every source under the given folders (tests excluded). NAME_BUILD is defined
+# while it is compiled, which its export macro turns into dllexport.
+function(vlw_add_library name)
+  set(sources)
+  foreach(dir ${ARGN})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+      ${dir}/*.cpp ${dir}/*.c ${dir}/*.rc)
+    list(APPEND sources ${found})
+  endforeach()
+  list(FILTER sources EXCLUDE REGEX "/tests/")
+  add_library(${name} SHARED ${sources})
+  set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".DLL" OUTPUT_NAME ${name})
+  target_compile_definitions(${name} PRIVATE ${name}_BUILD)
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+endfunction()
+
+# vlw_add_test_program(NAME folder LIBS...): one GoogleTest program from the
+# sources of folder, run by ctest through Wine, one ctest entry per test.
+function(vlw_add_test_program name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.rc)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARGN} vlw_gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 120)
+endfunction()

@@ -1,0 +1,20 @@
+# GoogleTest from Debian's source package, built with the cross compiler.
+set(VLW_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+add_subdirectory(${VLW_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# Third-party code: its warnings are not ours to fix.
+foreach(t gtest gtest_main gmock gmock_main)
+  if(TARGET ${t})
+    target_compile_options(${t} PRIVATE -w)
+  endif()
+endforeach()
+
+include(GoogleTest)
+
+# Our own main: the test environment (temp folders, drive of fixtures) is the
+# same for every test program.
+add_library(vlw_gtest_main STATIC ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
+target_link_libraries(vlw_gtest_main PUBLIC gtest gmock)
+target_include_directories(vlw_gtest_main PUBLIC ${CMAKE_SOURCE_DIR})

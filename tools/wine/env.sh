@@ -1,0 +1,22 @@
+# Sourced by the Wine scripts: the environment of the private test prefix of
+# one build tree. Expects VLW_BUILD (the build folder, absolute).
+: "${VLW_BUILD:?VLW_BUILD must name the build folder}"
+export WINEPREFIX="$VLW_BUILD/wineprefix"
+export WINEDEBUG=-all
+# A 64-bit build tree runs under 64-bit Wine in a 64-bit prefix; the 32-bit
+# product runs under 32-bit Wine.
+if grep -q '^CMAKE_SYSTEM_PROCESSOR:.*=x86_64' "$VLW_BUILD/CMakeCache.txt" 2>/dev/null \
+   || grep -q 'x86_64-w64-mingw32' "$VLW_BUILD/CMakeCache.txt" 2>/dev/null; then
+  export WINEARCH=win64
+  VLW_WINE=/usr/lib/wine/wine64
+else
+  export WINEARCH=win32
+  VLW_WINE=wine
+fi
+# No Mono or Gecko installers, no menu entries on the host.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# ALSA: one wave output and one wave input whose played samples land in a
+# file of the test drive (see prepare-prefix.sh).
+export ALSA_CONFIG_PATH="$VLW_BUILD/alsa/asound.conf"
+# Scratch folder mapped as drive T: for tests; the build's programs are D:.
+export VLW_TEST_DRIVE="$VLW_BUILD/testdrive"

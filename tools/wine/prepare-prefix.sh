@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Prepares the private Wine prefix of a build tree: NT-family Windows version,
+# no drive letter for the Linux root, D: = the build's programs, T: = a scratch
+# folder for tests, Wine's fonts, and an ALSA configuration whose playback
+# lands in T:\alsa-out.raw. Safe to run again.
+# Usage: prepare-prefix.sh BUILD_DIR
+set -euo pipefail
+VLW_BUILD=$(realpath "${1:?usage: prepare-prefix.sh BUILD_DIR}")
+here=$(dirname "$(realpath "$0")")
+source "$here/env.sh"
+
+mkdir -p "$VLW_BUILD/bin" "$VLW_TEST_DRIVE" "$VLW_BUILD/alsa"
+
+cat > "$ALSA_CONFIG_PATH" <<ALSA
+</usr/share/alsa/alsa.conf>
+pcm.!default {
+    type file
+    slave.pcm "null"
+    file "$VLW_TEST_DRIVE/alsa-out.raw"
+    format "raw"
+}
+ALSA
+
+if [ ! -f "$WINEPREFIX/.vlw-ready" ]; then
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
+  "$VLW_WINE" wineboot -i </dev/null >/dev/null 2>&1 || true
+  # The NT family, as the product targets.
+  "$VLW_WINE" reg add 'HKCU\Software\Wine' /v Version /d win7 /f </dev/null >/dev/null 2>&1
+  mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+  cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+  wineserver -k >/dev/null 2>&1 || true
+  touch "$WINEPREFIX/.vlw-ready"
+fi
+
+# Drive letters: never the Linux root; the programs and a scratch folder only.
+dosdevices="$WINEPREFIX/dosdevices"
+for d in "$dosdevices"/*; do
+  case "$(basename "$d")" in
+    c:) ;;
+    *) rm -f "$d" ;;
+  esac
+done
+ln -sfn "$VLW_BUILD/bin" "$dosdevices/d:"
+ln -sfn "$VLW_TEST_DRIVE" "$dosdevices/t:"

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Runs one Windows program of a build tree under Wine in that tree's private
+# prefix (ctest uses it as the cross-compiling emulator).
+# Usage: run.sh PROGRAM.exe [ARGS...]; the build tree is the program's
+# folder's parent unless VLW_BUILD says otherwise.
+set -uo pipefail
+program=$(realpath "$1"); shift
+export VLW_BUILD=${VLW_BUILD:-$(dirname "$(dirname "$program")")}
+here=$(dirname "$(realpath "$0")")
+source "$here/env.sh"
+
+if [ ! -f "$WINEPREFIX/.vlw-ready" ]; then
+  echo "run.sh: no test prefix in $VLW_BUILD; run tools/wine/prepare-prefix.sh $VLW_BUILD first" >&2
+  exit 2
+fi
+# The Linux root must never be reachable from the prefix.
+if [ -e "$WINEPREFIX/dosdevices/z:" ] || [ -L "$WINEPREFIX/dosdevices/z:" ]; then
+  rm -f "$WINEPREFIX/dosdevices/z:"
+fi
+
+# Run it by its drive path, so the program sees D:\name.exe. Wine's console
+# writes CRLF line ends; the test runner wants plain lines.
+name=${program#"$VLW_BUILD/bin/"}
+if [ "$name" != "$program" ]; then
+  winpath="D:\\${name//\//\\}"
+else
+  winpath="$program"
+fi
+"$VLW_WINE" "$winpath" "$@" 2> >(grep -v '^ALSA lib' >&2) | tr -d '\r'

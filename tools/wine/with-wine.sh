@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Runs a command with the build tree's Wine services up: an X server (Xvfb)
+# for the tests that make windows, and a persistent Wine server detached from
+# the command's pipes (so each test starts in a few milliseconds). Both are
+# stopped when the command ends.
+# Usage: with-wine.sh BUILD_DIR COMMAND [ARGS...]
+set -uo pipefail
+export VLW_BUILD=$(realpath "${1:?usage: with-wine.sh BUILD_DIR COMMAND...}"); shift
+here=$(dirname "$(realpath "$0")")
+source "$here/env.sh"
+
+xvfb_pid=
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" >/dev/null 2>&1 || true
+}
+trap cleanup EXIT
+
+# Xvfb on the first free display number; wait until its socket is there.
+display=
+for n in $(seq 90 140); do
+  [ -e "/tmp/.X$n-lock" ] && continue
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 1 100); do
+    [ -S "/tmp/.X11-unix/X$n" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  if [ -S "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+    display=$n
+    break
+  fi
+  xvfb_pid=
+done
+if [ -z "$display" ]; then
+  echo "with-wine.sh: Xvfb did not start" >&2
+  exit 2
+fi
+export DISPLAY=":$display"
+
+wineserver -p </dev/null >/dev/null 2>&1
+"$VLW_WINE" wineboot </dev/null >/dev/null 2>&1 || true
+
+"$@"
