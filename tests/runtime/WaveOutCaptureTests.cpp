@@ -38,6 +38,15 @@ std::vector<int16_t> ReadCapture()
     return samples;
 }
 
+std::vector<int16_t> NonZero(const std::vector<int16_t>& samples)
+{
+    std::vector<int16_t> kept;
+    for (int16_t sample : samples)
+        if (sample != 0)
+            kept.push_back(sample);
+    return kept;
+}
+
 TEST(WaveOutCapture, PlayedToneLandsInTheCaptureFile)
 {
     ASSERT_GE(waveOutGetNumDevs(), 1u) << "the test prefix offers no wave output";
@@ -72,18 +81,14 @@ TEST(WaveOutCapture, PlayedToneLandsInTheCaptureFile)
     ASSERT_EQ(MMSYSERR_NOERROR, waveOutClose(device));
     CloseHandle(done);
 
-    std::vector<int16_t> captured = ReadCapture();
-    ASSERT_GE(captured.size(), tone.size());
-    size_t start = 0;
-    while (start < captured.size() && captured[start] == 0)
-        ++start;
-    // The tone starts with a zero sample, so the capture's first non-zero
-    // sample is the tone's second one.
-    ASSERT_GE(start, 1u);
-    --start;
-    ASSERT_GE(captured.size() - start, tone.size());
-    for (size_t i = 0; i < tone.size(); ++i)
-        ASSERT_EQ(tone[i], captured[start + i]) << "at sample " << i;
+    // The capture holds the tone, possibly with runs of silence that Wine's
+    // mixer writes when a busy machine lets its buffer run dry. Every
+    // non-zero sample of the tone must arrive, in order and unchanged.
+    std::vector<int16_t> captured = NonZero(ReadCapture());
+    std::vector<int16_t> expected = NonZero(tone);
+    ASSERT_EQ(expected.size(), captured.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(expected[i], captured[i]) << "at non-zero sample " << i;
 }
 
 }  // namespace

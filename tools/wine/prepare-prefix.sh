@@ -25,8 +25,14 @@ if [ ! -f "$WINEPREFIX/.vlw-ready" ]; then
   rm -rf "$WINEPREFIX"
   mkdir -p "$WINEPREFIX"
   "$VLW_WINE" wineboot -i </dev/null >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
   # The NT family, as the product targets.
-  "$VLW_WINE" reg add 'HKCU\Software\Wine' /v Version /d win7 /f </dev/null >/dev/null 2>&1
+  "$VLW_WINE" reg add 'HKCU\Software\Wine' /v Version /d win7 /f </dev/null >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+  if ! grep -q '"Version"="win7"' "$WINEPREFIX/user.reg"; then
+    echo "prepare-prefix.sh: could not set the Windows version of $WINEPREFIX" >&2
+    exit 1
+  fi
   mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
   cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
   wineserver -k >/dev/null 2>&1 || true

@@ -1,0 +1,5 @@
+#include "util/files/File.h"
+
+CFile::~CFile()
+{
+}

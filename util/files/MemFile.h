@@ -1,0 +1,49 @@
+// CMemFile: a CFile over a growable block of movable global memory
+// (clipboard data, data kept in registry values, song images inside other
+// files). The caller allocates the block with GlobalAlloc, locks it and
+// attaches it by its locked address; Close hands the (possibly moved) block
+// back.
+#pragma once
+
+#include "util/files/File.h"
+
+class VLWUTIL_API CMemFile : public CFile
+{
+public:
+    CMemFile(long growStep = 256);
+    // Leaves the block alone: the caller owns it.
+    ~CMemFile() override;
+
+    // Attaches a locked global memory block of size bytes; position 0.
+    BOOL Open(unsigned char* block, long size);
+    // Hands back the current locked address and the block size and
+    // detaches the block; position 0. The data written ends at the highest
+    // position reached, which GetPosition gives before Close.
+    BOOL Close(unsigned char** pBlock, long* pSize);
+
+    long GetPosition() const override;
+    // From the end the position becomes the block size - offset. The result
+    // is clamped to 0...block size.
+    long Seek(long offset, CFile::SeekFrom from) override;
+    // The smaller of count and the bytes left; -1 while detached or for a
+    // negative count.
+    long Read(void* buffer, long count) override;
+    // Grows the block by the larger of the grow step and count when the
+    // bytes do not fit; 0 with nothing written when it cannot grow.
+    long Write(const void* buffer, long count) override;
+
+    unsigned char* GetMemoryPtr() const { return m_pBlock; }
+    long GetMemorySize() const { return m_lSize; }
+
+private:
+    CMemFile(const CMemFile&) = delete;
+    CMemFile& operator=(const CMemFile&) = delete;
+
+    // Reallocates the block to newSize bytes, new bytes zeroed.
+    BOOL grow(long newSize);
+
+    long m_lGrowStep;
+    unsigned char* m_pBlock; // locked address, or null while detached
+    long m_lSize;
+    long m_lPosition;
+};

@@ -1,0 +1,94 @@
+// A clock for schedule-thread tests: time stands still until the test moves
+// it on, and waits end only when the handle is signalled or the test's time
+// has run past their timeout. The test can also wait until every thread
+// waiting on the clock has seen its last change and found nothing to do, so
+// tests observe what the worker did without sleeping.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+#include "util/schedule/ScheduleClock.h"
+
+class CTestScheduleClock : public IScheduleClock
+{
+public:
+    explicit CTestScheduleClock(unsigned long start) : m_now(start) {}
+
+    unsigned long Now() override { return m_now.load(); }
+
+    BOOL WaitFor(HANDLE handle, unsigned long timeout) override
+    {
+        unsigned long start = m_now.load();
+        for (;;) {
+            // A change made before this read is seen by this round.
+            unsigned long changes = m_changes.load();
+            if (WaitForSingleObject(handle, 0) == WAIT_OBJECT_0)
+                return TRUE;
+            if (timeout != INFINITE && static_cast<long>(m_now.load() - start) >= static_cast<long>(timeout)) {
+                ++m_timedOutWaits;
+                return FALSE;
+            }
+            markQuiet(changes, timeout);
+            // Polls in small real steps; only the outcome matters to tests.
+            if (WaitForSingleObject(handle, 1) == WAIT_OBJECT_0)
+                return TRUE;
+        }
+    }
+
+    // Moves time on by ms (from any thread, the worker's clients included).
+    void Advance(unsigned long ms)
+    {
+        m_now += ms;
+        Touch();
+    }
+
+    // Marks a change made outside the clock (a registration, a resume) that
+    // the next Settle must see handled.
+    void Touch() { ++m_changes; }
+
+    // Waits until a thread waiting on the clock has looked at everything
+    // changed so far and found nothing to do: a round that began after the
+    // last change ended with the handle unsignalled and its time not run
+    // out. False when that does not happen within 10 s of real time (the
+    // worker is stuck or busy: a failure, never a timing assumption).
+    bool Settle()
+    {
+        Touch();
+        unsigned long target = m_changes.load();
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_quiet.wait_for(lock, std::chrono::seconds(10),
+                                [&] { return m_quietChanges >= target; });
+    }
+
+    // The timeout of the wait that the last Settle saw quiet.
+    unsigned long QuietTimeout()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_quietTimeout;
+    }
+
+    // Waits that ended because their time ran out.
+    int TimedOutWaits() const { return m_timedOutWaits.load(); }
+
+private:
+    void markQuiet(unsigned long changes, unsigned long timeout)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (changes >= m_quietChanges) {
+            m_quietChanges = changes;
+            m_quietTimeout = timeout;
+        }
+        m_quiet.notify_all();
+    }
+
+    std::atomic<unsigned long> m_now;
+    std::atomic<unsigned long> m_changes{0};
+    std::atomic<int> m_timedOutWaits{0};
+    std::mutex m_mutex;
+    std::condition_variable m_quiet;
+    unsigned long m_quietChanges = 0;
+    unsigned long m_quietTimeout = 0;
+};
