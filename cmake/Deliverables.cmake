@@ -20,18 +20,20 @@ function(vlw_add_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
 endfunction()
 
-# vlw_add_test_program(NAME folder LIBS...): one GoogleTest program from the
-# sources of folder, run by ctest through Wine, one ctest entry per test.
+# vlw_add_test_program(NAME folder LIBS... [PROPERTIES prop value...]): one
+# GoogleTest program from the sources of folder, run by ctest through Wine,
+# one ctest entry per test; PROPERTIES are set on every one of them.
 function(vlw_add_test_program name dir)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "PROPERTIES")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.rc)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARGN} vlw_gtest_main)
+  target_link_libraries(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS} vlw_gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120)
+    PROPERTIES TIMEOUT 120 ${arg_PROPERTIES})
 endfunction()

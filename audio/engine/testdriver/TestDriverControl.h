@@ -1,0 +1,68 @@
+// The tests' driver library VLWAUDTD.DLL: what the tests tell it before the
+// engine loads it, and what it tells them afterwards. A test loads the
+// library itself first (LoadLibrary on the same path), so its settings stay
+// in force while the engine loads and frees it.
+#pragma once
+
+#ifndef WIN32_LEAN_AND_MEAN
+#  define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+// The driver's class, registered by its DllRegisterServer.
+// {6A1D0C51-3B7E-4D2A-9C41-5E0F7A2B8D01}
+static const GUID CLSID_VlwTestDriver = {
+  0x6A1D0C51, 0x3B7E, 0x4D2A, {0x9C, 0x41, 0x5E, 0x0F, 0x7A, 0x2B, 0x8D, 0x01}};
+// The class a foreign (non-multimedia) device reports.
+// {6A1D0C52-3B7E-4D2A-9C41-5E0F7A2B8D01}
+static const GUID CLSID_VlwTestForeignDevice = {
+  0x6A1D0C52, 0x3B7E, 0x4D2A, {0x9C, 0x41, 0x5E, 0x0F, 0x7A, 0x2B, 0x8D, 0x01}};
+
+#define VLW_TEST_DRIVER_DESCRIPTION "Test Wave Driver"
+
+// Extensions the device refuses (bits of TestDriverSetup::refusedExtensions).
+enum
+{
+  TestExtMidiController = 1,
+  TestExtScrub = 2,
+  TestExtVUMeter = 4,
+  TestExtSmpte = 8,
+  TestExtFxFactory = 16,
+  TestExtMixdown = 32
+};
+
+struct TestDriverSetup
+{
+  // The device reports CLSID_VlwTestForeignDevice instead of the
+  // multimedia device's class.
+  int foreignDevice;
+  // The driver object answers no IWaveDev.
+  int noWaveDevice;
+  // What IWaveDev::Open returns.
+  HRESULT openResult;
+  // TestExt* bits; the default refuses ISmpte, as the sound-card driver.
+  int refusedExtensions;
+  // What IConfig::Configure returns.
+  int configureResult;
+  // The wave-file folder; empty: the engine's DataDir.
+  char waveDir[MAX_PATH];
+};
+
+// Exported by the library (undecorated names).
+typedef void(__cdecl* TestDriverSetupProc)(const TestDriverSetup* setup);
+// The calls the engine made on the driver since the last setup, each name
+// followed by ';' (Open; Configure; QueryExtension as "Ext:<name>").
+typedef int(__cdecl* TestDriverGetLogProc)(char* buffer, int size);
+// Driver objects alive.
+typedef int(__cdecl* TestDriverObjectCountProc)();
+// The effect-factory table the device hands out.
+typedef void*(__cdecl* TestDriverFxFactoryProc)();
+// Writes 1 through the pointer held in *context (a fault when invalid).
+typedef void(__cdecl* TestDriverWriteThroughProc)(void* context);
+
+inline void TestDriverDefaultSetup(TestDriverSetup* setup)
+{
+  ZeroMemory(setup, sizeof *setup);
+  setup->refusedExtensions = TestExtSmpte;
+  setup->configureResult = 1;
+}

@@ -1,0 +1,60 @@
+// The tests' setup and the log of calls, and the functions that export them.
+#include "audio/engine/testdriver/TestDriverState.h"
+
+#include <cstring>
+
+namespace {
+
+TestDriverSetup MakeDefaultSetup()
+{
+  TestDriverSetup setup;
+  TestDriverDefaultSetup(&setup);
+  return setup;
+}
+
+TestDriverSetup g_setup = MakeDefaultSetup();
+char g_log[2048] = "";
+
+} // namespace
+
+const TestDriverSetup& TestDriverCurrentSetup()
+{
+  return g_setup;
+}
+
+void TestDriverLog(const char* entry)
+{
+  size_t used = std::strlen(g_log);
+  size_t length = std::strlen(entry);
+  if (used + length + 2 > sizeof g_log)
+    return;
+  std::memcpy(g_log + used, entry, length);
+  g_log[used + length] = ';';
+  g_log[used + length + 1] = '\0';
+}
+
+extern "C" __declspec(dllexport) void __cdecl TestDriverSetup(const struct TestDriverSetup* setup)
+{
+  if (setup)
+    g_setup = *setup;
+  else
+    g_setup = MakeDefaultSetup();
+  g_setup.waveDir[MAX_PATH - 1] = '\0';
+  g_log[0] = '\0';
+}
+
+extern "C" __declspec(dllexport) int __cdecl TestDriverGetLog(char* buffer, int size)
+{
+  if (!buffer || size <= 0)
+    return 0;
+  lstrcpynA(buffer, g_log, size);
+  return 1;
+}
+
+// Writes through the address held in *context: with an invalid one, a fault
+// inside the driver's code for the tests of the fault report.
+extern "C" __declspec(dllexport) void __cdecl TestDriverWriteThrough(void* context)
+{
+  volatile int* target = *static_cast<int* volatile*>(context);
+  *target = 1;
+}

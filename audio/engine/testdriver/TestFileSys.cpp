@@ -1,0 +1,76 @@
+// The test driver's file system.
+#include "audio/engine/testdriver/TestFileSys.h"
+
+#include "audio/engine/settings/AudConfig.h"
+#include "audio/engine/testdriver/TestDriverState.h"
+
+HRESULT STDMETHODCALLTYPE CTestFileSys::GetDiskFree(__int64*, __int64*)
+{
+  return E_NOTIMPL;
+}
+
+HRESULT STDMETHODCALLTYPE CTestFileSys::GetWaveFileDir(char* buffer, int size)
+{
+  if (!buffer || size <= 0)
+    return E_INVALIDARG;
+  const char* folder = TestDriverCurrentSetup().waveDir;
+  lstrcpynA(buffer, folder[0] ? folder : theAudCfg.m_szDataDir, size);
+  return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CTestFileSys::SetCurrentDir(const char*)
+{
+  return E_NOTIMPL;
+}
+
+HRESULT STDMETHODCALLTYPE CTestFileSys::GetCurrentDir(char*, int)
+{
+  return E_NOTIMPL;
+}
+
+HRESULT STDMETHODCALLTYPE CTestFileSys::CreateEnumerator(CAudEnumFiles**)
+{
+  return E_NOTIMPL;
+}
+
+HRESULT STDMETHODCALLTYPE CTestFileSys::DestroyEnumerator(CAudEnumFiles*)
+{
+  return E_NOTIMPL;
+}
+
+HRESULT STDMETHODCALLTYPE CTestFileSys::Delete(const char*)
+{
+  return E_NOTIMPL;
+}
+
+HRESULT STDMETHODCALLTYPE CTestFileSys::Rename(const char*, const char*)
+{
+  return E_NOTIMPL;
+}
+
+HRESULT STDMETHODCALLTYPE CTestFileSys::GetCanonName(const char* name, char* out, int size)
+{
+  if (!name || !out || size <= 0)
+    return E_INVALIDARG;
+  DWORD length = GetFullPathNameA(name, static_cast<DWORD>(size), out, nullptr);
+  if (length == 0 || length >= static_cast<DWORD>(size))
+    return E_FAIL;
+  return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CTestFileSys::SplitPath(const char*, char*, int, char*, int)
+{
+  return E_NOTIMPL;
+}
+
+BOOL STDMETHODCALLTYPE CTestFileSys::Exists(const char* name)
+{
+  return name && GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES;
+}
+
+HRESULT STDMETHODCALLTYPE CTestFileSys::Open(const char*, int, long, IFile** out)
+{
+  if (out)
+    *out = nullptr;
+  return E_NOTIMPL;
+}
