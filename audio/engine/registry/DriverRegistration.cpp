@@ -5,44 +5,16 @@
 
 #include "audio/engine/entry/AudErrors.h"
 #include "audio/engine/registry/AudRegistry.h"
+#include "util/settings/RegKeyBase.h"
 
 namespace {
 
 // Size of a class in registry form with its terminator, with room to spare.
 const int GuidTextSize = 64;
 
-// An open registry key, closed when it goes out of scope.
-class CScopedKey
-{
-public:
-  CScopedKey() = default;
-  ~CScopedKey()
-  {
-    if (m_hKey)
-      RegCloseKey(m_hKey);
-  }
-  CScopedKey(const CScopedKey&) = delete;
-  CScopedKey& operator=(const CScopedKey&) = delete;
-
-  bool Open(HKEY parent, const char* path)
-  {
-    return RegOpenKeyExA(parent, path, 0, KEY_READ | KEY_WRITE, &m_hKey) == ERROR_SUCCESS;
-  }
-  bool Create(HKEY parent, const char* path)
-  {
-    return RegCreateKeyExA(parent, path, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                           KEY_READ | KEY_WRITE, nullptr, &m_hKey, nullptr) == ERROR_SUCCESS;
-  }
-  bool SetString(const char* name, const char* text)
-  {
-    return RegSetValueExA(m_hKey, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
-                          static_cast<DWORD>(lstrlenA(text) + 1)) == ERROR_SUCCESS;
-  }
-  operator HKEY() const { return m_hKey; }
-
-private:
-  HKEY m_hKey = nullptr;
-};
+// Registration writes and reads its keys whatever the program's safe mode
+// says: a driver's own registration must never be silently dropped.
+const int Force = 1;
 
 void IndexName(int index, char (&name)[16])
 {
@@ -67,22 +39,25 @@ HRESULT AudRegisterDriver(GUID clsid, const char* description, const char* path)
   if (FAILED(AudGuidToRegistryForm(clsid, classText, GuidTextSize)))
     return AudSetHR(E_FAIL);
 
-  CScopedKey classes;
-  if (!classes.Open(HKEY_CLASSES_ROOT, "CLSID"))
+  CRegKeyBase classes("CLSID", CRegKeyBase::OpenExisting, HKEY_CLASSES_ROOT, Force);
+  if (!classes.IsOpen())
     return AudSetHR(E_FAIL);
-  CScopedKey classKey;
-  if (!classKey.Create(classes, classText) || !classKey.SetString(nullptr, description))
+  CRegKeyBase classKey(classText, CRegKeyBase::OpenOrCreate, classes, Force);
+  if (!classKey.IsOpen())
     return AudSetHR(E_FAIL);
-  CScopedKey server;
-  if (!server.Create(classKey, "InprocServer32") || !server.SetString(nullptr, path))
+  classKey.SetString(nullptr, description);
+  CRegKeyBase server("InprocServer32", CRegKeyBase::OpenOrCreate, classKey, Force);
+  if (!server.IsOpen())
     return AudSetHR(E_FAIL);
+  server.SetString(nullptr, path);
 
-  CScopedKey drivers;
-  if (!drivers.Create(HKEY_LOCAL_MACHINE, AUD_DRIVERS_KEY))
+  CRegKeyBase drivers(AUD_DRIVERS_KEY, CRegKeyBase::OpenOrCreate, HKEY_LOCAL_MACHINE, Force);
+  if (!drivers.IsOpen())
     return AudSetHR(E_FAIL);
-  CScopedKey driverKey;
-  if (!driverKey.Create(drivers, classText) || !driverKey.SetString(nullptr, description))
+  CRegKeyBase driverKey(classText, CRegKeyBase::OpenOrCreate, drivers, Force);
+  if (!driverKey.IsOpen())
     return AudSetHR(E_FAIL);
+  driverKey.SetString(nullptr, description);
   return S_OK;
 }
 
@@ -92,16 +67,15 @@ HRESULT AudUnregisterDriver(GUID clsid)
   if (FAILED(AudGuidToRegistryForm(clsid, classText, GuidTextSize)))
     return AudSetHR(E_FAIL);
 
-  CScopedKey classes;
-  if (!classes.Open(HKEY_CLASSES_ROOT, "CLSID"))
+  CRegKeyBase classes("CLSID", CRegKeyBase::OpenExisting, HKEY_CLASSES_ROOT, Force);
+  if (!classes.IsOpen())
     return AudSetHR(E_FAIL);
-  // The class key has a subkey, which RegDeleteKey would refuse.
-  RegDeleteTreeA(classes, classText);
+  classes.DeleteSubKey(classText);
 
-  CScopedKey drivers;
-  if (!drivers.Create(HKEY_LOCAL_MACHINE, AUD_DRIVERS_KEY))
+  CRegKeyBase drivers(AUD_DRIVERS_KEY, CRegKeyBase::OpenOrCreate, HKEY_LOCAL_MACHINE, Force);
+  if (!drivers.IsOpen())
     return AudSetHR(E_FAIL);
-  RegDeleteTreeA(drivers, classText);
+  drivers.DeleteSubKey(classText);
   return S_OK;
 }
 
@@ -109,20 +83,16 @@ HRESULT AudGetDriverCLSID(int index, GUID* clsid)
 {
   if (!clsid)
     return AudSetHR(E_POINTER);
-  CScopedKey drivers;
-  if (!drivers.Open(HKEY_CURRENT_USER, AUD_DRIVERS_KEY))
+  CRegKeyBase drivers(AUD_DRIVERS_KEY, CRegKeyBase::OpenExisting, HKEY_CURRENT_USER, Force);
+  if (!drivers.IsOpen())
     return AudSetHR(E_FAIL);
 
   char name[16];
   IndexName(index, name);
-  char text[GuidTextSize + 1] = "";
-  DWORD type = 0;
-  DWORD size = GuidTextSize;
-  if (RegQueryValueExA(drivers, name, nullptr, &type, reinterpret_cast<BYTE*>(text), &size) !=
-          ERROR_SUCCESS ||
-      type != REG_SZ)
+  // A missing value, or one that is not a string, reads as the empty default.
+  char text[GuidTextSize + 1];
+  if (drivers.GetString(name, "", text, sizeof text) == 0)
     return AudSetHR(E_FAIL);
-  text[GuidTextSize] = '\0';
 
   wchar_t wide[GuidTextSize + 1];
   HRESULT hr = AnsiToWide(text, wide, GuidTextSize + 1);
@@ -138,12 +108,11 @@ HRESULT AudSetDriverCLSID(int index, GUID clsid)
   char classText[GuidTextSize];
   if (FAILED(AudGuidToRegistryForm(clsid, classText, GuidTextSize)))
     return AudSetHR(E_FAIL);
-  CScopedKey drivers;
-  if (!drivers.Create(HKEY_CURRENT_USER, AUD_DRIVERS_KEY))
+  CRegKeyBase drivers(AUD_DRIVERS_KEY, CRegKeyBase::OpenOrCreate, HKEY_CURRENT_USER, Force);
+  if (!drivers.IsOpen())
     return AudSetHR(E_FAIL);
   char name[16];
   IndexName(index, name);
-  if (!drivers.SetString(name, classText))
-    return AudSetHR(E_FAIL);
+  drivers.SetString(name, classText);
   return S_OK;
 }
