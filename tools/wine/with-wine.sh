@@ -41,5 +41,9 @@ export DISPLAY=":$display"
 
 wineserver -p </dev/null >/dev/null 2>&1
 "$VLW_WINE" wineboot </dev/null >/dev/null 2>&1 || true
+# The desktop process starts with the first program that makes a window and
+# would inherit that program's output pipe, holding the test runner waiting
+# until it ends: start it here, detached.
+"$VLW_WINE" explorer.exe /desktop </dev/null >/dev/null 2>&1 &
 
 "$@"
