@@ -9,6 +9,7 @@
 #include "audio/engine/entry/AudModule.h"
 #include "audio/engine/entry/AudStringIds.h"
 #include "audio/engine/files/IFileSys.h"
+#include "audio/engine/pictures/FileRef.h"
 #include "audio/engine/registry/AudRegistry.h"
 #include "audio/engine/settings/AudConfig.h"
 #include "audio/engine/wave/DiskPageBuffer.h"
@@ -204,6 +205,9 @@ void AudClose()
   if (--g_engine.openCount > 0)
     return;
 
+  // Wave-file references go first: their renderer thread reads through the
+  // file system released below.
+  CFileRef::OnExit();
   ReleaseAndClear(g_engine.config);
   ReleaseAndClear(g_engine.fileSys);
   ReleaseAndClear(g_engine.waveDev);
@@ -225,6 +229,14 @@ void AudClose()
     FreeLibrary(g_engine.driverModule);
     g_engine.driverModule = nullptr;
   }
+}
+
+int AudIsChanged()
+{
+  for (CFileRef* ref = CFileRef::GetFirst(); ref; ref = ref->GetNext())
+    if (!ref->IsArchived())
+      return 1;
+  return 0;
 }
 
 int AudGetMaxTracks()

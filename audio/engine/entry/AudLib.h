@@ -51,6 +51,9 @@ VLWAUD_API int AudGetCoreAdvise(CAudCoreAdvise** out);
 // when the driver has none.
 VLWAUD_API int AudGetFxFactory(IFxFactory** out);
 VLWAUD_API void AudUserConfigure(HWND parent);
+// 1 when a live wave-file reference holds audio that no saved song refers
+// to (it is not archived); else 0.
+VLWAUD_API int AudIsChanged();
 // Reads and clears theAudHR; either pointer may be null.
 VLWAUD_API AudStatus AudGetLastError(UINT* code, long* hr);
 // The status AudGetLastError gives for hr (without touching theAudHR).

@@ -46,12 +46,21 @@ struct TestDriverSetup
   int configureResult;
   // The wave-file folder; empty: the engine's DataDir.
   char waveDir[MAX_PATH];
+  // Device and extension calls that fail with E_FAIL, each name followed by
+  // ';' (for example "Stop;EnableLoopPlay;"). A failing GetSampleRate
+  // answers 0.
+  char failingCalls[256];
+  // What IsPlaying and IsRecording answer.
+  int playing;
+  int recording;
 };
 
 // Exported by the library (undecorated names).
 typedef void(__cdecl* TestDriverSetupProc)(const TestDriverSetup* setup);
 // The calls the engine made on the driver since the last setup, each name
-// followed by ';' (Open; Configure; QueryExtension as "Ext:<name>").
+// followed by ';' (Open; Configure; QueryExtension as "Ext:<name>"; the
+// transport, channel and extension calls as "Name(arguments)", e.g.
+// "SetPosition(5,0);").
 typedef int(__cdecl* TestDriverGetLogProc)(char* buffer, int size);
 // Driver objects alive.
 typedef int(__cdecl* TestDriverObjectCountProc)();

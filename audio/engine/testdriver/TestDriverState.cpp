@@ -1,7 +1,11 @@
 // The tests' setup and the log of calls, and the functions that export them.
 #include "audio/engine/testdriver/TestDriverState.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
+
+#include "audio/engine/entry/AudErrors.h"
 
 namespace {
 
@@ -33,6 +37,32 @@ void TestDriverLog(const char* entry)
   g_log[used + length + 1] = '\0';
 }
 
+bool TestDriverCallFails(const char* name)
+{
+  const size_t length = std::strlen(name);
+  for (const char* at = g_setup.failingCalls; (at = std::strstr(at, name)) != nullptr; at += length) {
+    const bool startsEntry = at == g_setup.failingCalls || at[-1] == ';';
+    if (startsEntry && at[length] == ';')
+      return true;
+  }
+  return false;
+}
+
+HRESULT TestDriverCall(const char* name, const char* format, ...)
+{
+  char arguments[128] = "";
+  if (format) {
+    va_list list;
+    va_start(list, format);
+    std::vsnprintf(arguments, sizeof arguments, format, list);
+    va_end(list);
+  }
+  char entry[192];
+  std::snprintf(entry, sizeof entry, "%s(%s)", name, arguments);
+  TestDriverLog(entry);
+  return TestDriverCallFails(name) ? AudSetHR(E_FAIL) : S_OK;
+}
+
 extern "C" __declspec(dllexport) void __cdecl TestDriverSetup(const struct TestDriverSetup* setup)
 {
   if (setup)
@@ -40,6 +70,7 @@ extern "C" __declspec(dllexport) void __cdecl TestDriverSetup(const struct TestD
   else
     g_setup = MakeDefaultSetup();
   g_setup.waveDir[MAX_PATH - 1] = '\0';
+  g_setup.failingCalls[sizeof g_setup.failingCalls - 1] = '\0';
   g_log[0] = '\0';
 }
 

@@ -29,26 +29,87 @@ extern "C" __declspec(dllexport) void* __cdecl TestDriverFxFactory()
   return TestDriverFxFactoryTable();
 }
 
+HRESULT STDMETHODCALLTYPE CTestMidiController::SetController(int output, int track, DWORD message)
+{
+  return TestDriverCall("SetController", "%d,%d,0x%lX", output, track, message);
+}
+
+HRESULT STDMETHODCALLTYPE CTestMidiController::ResetControllers()
+{
+  return TestDriverCall("ResetControllers");
+}
+
+HRESULT STDMETHODCALLTYPE CTestScrub::EnableScrubbing(int on)
+{
+  return TestDriverCall("EnableScrubbing", "%d", on);
+}
+
+HRESULT STDMETHODCALLTYPE CTestScrub::ScrubTo(long position)
+{
+  return TestDriverCall("ScrubTo", "%ld", position);
+}
+
+// The meters read fixed levels: output meter i reads 1000 + i, input meter
+// i reads 2000 + i, so a caller can tell them apart.
 HRESULT STDMETHODCALLTYPE CTestVUMeter::GetOutputMeters(long* levels)
 {
   if (!levels)
     return AudSetHR(E_POINTER);
-  levels[0] = levels[1] = 0;
-  return S_OK;
+  HRESULT hr = TestDriverCall("GetOutputMeters");
+  if (SUCCEEDED(hr)) {
+    levels[0] = 1000;
+    levels[1] = 1001;
+  }
+  return hr;
 }
 
 HRESULT STDMETHODCALLTYPE CTestVUMeter::GetInputMeters(long* levels)
 {
-  return GetOutputMeters(levels);
+  if (!levels)
+    return AudSetHR(E_POINTER);
+  HRESULT hr = TestDriverCall("GetInputMeters");
+  if (SUCCEEDED(hr)) {
+    levels[0] = 2000;
+    levels[1] = 2001;
+  }
+  return hr;
 }
 
-HRESULT STDMETHODCALLTYPE CTestMixdown::GetMixdownEvents(int, CAudEvent** left, CAudEvent** right)
+HRESULT STDMETHODCALLTYPE CTestVUMeter::EnableInputMonitor(int on)
 {
+  return TestDriverCall("EnableInputMonitor", "%d", on);
+}
+
+HRESULT STDMETHODCALLTYPE CTestSmpte::SetSmpteMode(int mode)
+{
+  return TestDriverCall("SetSmpteMode", "%d", mode);
+}
+
+HRESULT STDMETHODCALLTYPE CTestSmpte::SetSmpteFormat(int frameRate)
+{
+  return TestDriverCall("SetSmpteFormat", "%d", frameRate);
+}
+
+HRESULT STDMETHODCALLTYPE CTestSmpte::SetSmpteOffset(int hours, int minutes, int seconds, int frames,
+                                                     int subframes)
+{
+  return TestDriverCall("SetSmpteOffset", "%d,%d,%d,%d,%d", hours, minutes, seconds, frames,
+                        subframes);
+}
+
+HRESULT STDMETHODCALLTYPE CTestMixdown::EnableMixdown(int output, int on)
+{
+  return TestDriverCall("EnableMixdown", "%d,%d", output, on);
+}
+
+HRESULT STDMETHODCALLTYPE CTestMixdown::GetMixdownEvents(int output, CAudEvent** left, CAudEvent** right)
+{
+  HRESULT hr = TestDriverCall("GetMixdownEvents", "%d", output);
   if (left)
     *left = nullptr;
   if (right)
     *right = nullptr;
-  return S_OK;
+  return hr;
 }
 
 HRESULT STDMETHODCALLTYPE CTestWaveDev::Open()
@@ -121,27 +182,128 @@ HRESULT STDMETHODCALLTYPE CTestWaveDev::CheckFormat(const WAVEFORMATEX* format)
 
 HRESULT STDMETHODCALLTYPE CTestWaveDev::SetSampleRate(long rate)
 {
+  HRESULT hr = TestDriverCall("SetSampleRate", "%ld", rate);
+  if (FAILED(hr))
+    return hr;
   if (rate <= 0)
     return AudSetHR(E_INVALIDARG);
   m_lSampleRate = rate;
   return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE CTestWaveDev::GetRecordEvents(int, CAudTrack* track)
+long STDMETHODCALLTYPE CTestWaveDev::GetSampleRate()
 {
+  return SUCCEEDED(TestDriverCall("GetSampleRate")) ? m_lSampleRate : 0;
+}
+
+HRESULT STDMETHODCALLTYPE CTestWaveDev::ArmRecord(int input, int track, int arm)
+{
+  return TestDriverCall("ArmRecord", "%d,%d,%d", input, track, arm);
+}
+
+int STDMETHODCALLTYPE CTestWaveDev::IsRecordArmed(int input)
+{
+  TestDriverCall("IsRecordArmed", "%d", input);
+  return 0;
+}
+
+HRESULT STDMETHODCALLTYPE CTestWaveDev::GetRecordEvents(int input, CAudTrack* track)
+{
+  HRESULT hr = TestDriverCall("GetRecordEvents", "%d", input);
+  if (FAILED(hr))
+    return hr;
   return track ? 1 : AudSetHR(E_INVALIDARG);
+}
+
+HRESULT STDMETHODCALLTYPE CTestWaveDev::SetTimeAdvise(CAudTimeAdvise* advise, unsigned long cookie)
+{
+  return TestDriverCall("SetTimeAdvise", "%s,%lu", advise ? "advise" : "null", cookie);
+}
+
+HRESULT STDMETHODCALLTYPE CTestWaveDev::SetTimeMaster(CAudTimeMaster* master, unsigned long cookie)
+{
+  return TestDriverCall("SetTimeMaster", "%s,%lu", master ? "master" : "null", cookie);
+}
+
+HRESULT STDMETHODCALLTYPE CTestWaveDev::Start()
+{
+  return TestDriverCall("Start");
+}
+
+HRESULT STDMETHODCALLTYPE CTestWaveDev::PumpData()
+{
+  return TestDriverCall("PumpData");
+}
+
+HRESULT STDMETHODCALLTYPE CTestWaveDev::Stop()
+{
+  return TestDriverCall("Stop");
+}
+
+int STDMETHODCALLTYPE CTestWaveDev::IsPlaying()
+{
+  return TestDriverCurrentSetup().playing;
+}
+
+int STDMETHODCALLTYPE CTestWaveDev::IsRecording()
+{
+  return TestDriverCurrentSetup().recording;
 }
 
 HRESULT STDMETHODCALLTYPE CTestWaveDev::SetPosition(long position, int origin)
 {
-  m_lPosition = origin == 1 ? m_lPosition + position : position;
-  return S_OK;
+  HRESULT hr = TestDriverCall("SetPosition", "%ld,%d", position, origin);
+  if (SUCCEEDED(hr))
+    m_lPosition = origin == 1 ? m_lPosition + position : position;
+  return hr;
 }
 
 HRESULT STDMETHODCALLTYPE CTestWaveDev::GetPosition(long* position)
 {
   if (!position)
     return AudSetHR(E_POINTER);
-  *position = m_lPosition;
-  return S_OK;
+  HRESULT hr = TestDriverCall("GetPosition");
+  if (SUCCEEDED(hr))
+    *position = m_lPosition;
+  return hr;
+}
+
+HRESULT STDMETHODCALLTYPE CTestWaveDev::EnableAutoPunch(long from, long to)
+{
+  return TestDriverCall("EnableAutoPunch", "%ld,%ld", from, to);
+}
+
+HRESULT STDMETHODCALLTYPE CTestWaveDev::DisableAutoPunch()
+{
+  return TestDriverCall("DisableAutoPunch");
+}
+
+HRESULT STDMETHODCALLTYPE CTestWaveDev::StartRecord()
+{
+  return TestDriverCall("StartRecord");
+}
+
+HRESULT STDMETHODCALLTYPE CTestWaveDev::StopRecord()
+{
+  return TestDriverCall("StopRecord");
+}
+
+HRESULT STDMETHODCALLTYPE CTestWaveDev::EnableLoopPlay(long from, long to)
+{
+  return TestDriverCall("EnableLoopPlay", "%ld,%ld", from, to);
+}
+
+HRESULT STDMETHODCALLTYPE CTestWaveDev::DisableLoopPlay()
+{
+  return TestDriverCall("DisableLoopPlay");
+}
+
+HRESULT STDMETHODCALLTYPE CTestWaveDev::PreRoll()
+{
+  return TestDriverCall("PreRoll");
+}
+
+HRESULT STDMETHODCALLTYPE CTestWaveDev::FinishStop()
+{
+  return TestDriverCall("FinishStop");
 }

@@ -7,15 +7,15 @@
 class CTestMidiController : public IMidiController
 {
 public:
-  HRESULT STDMETHODCALLTYPE SetController(int, int, DWORD) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE ResetControllers() override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE SetController(int output, int track, DWORD message) override;
+  HRESULT STDMETHODCALLTYPE ResetControllers() override;
 };
 
 class CTestScrub : public IScrub
 {
 public:
-  HRESULT STDMETHODCALLTYPE EnableScrubbing(int) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE ScrubTo(long) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE EnableScrubbing(int on) override;
+  HRESULT STDMETHODCALLTYPE ScrubTo(long position) override;
 };
 
 class CTestVUMeter : public IVUMeter
@@ -25,21 +25,22 @@ public:
   int STDMETHODCALLTYPE GetInputMeterCount() override { return 2; }
   HRESULT STDMETHODCALLTYPE GetOutputMeters(long* levels) override;
   HRESULT STDMETHODCALLTYPE GetInputMeters(long* levels) override;
-  HRESULT STDMETHODCALLTYPE EnableInputMonitor(int) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE EnableInputMonitor(int on) override;
 };
 
 class CTestSmpte : public ISmpte
 {
 public:
-  HRESULT STDMETHODCALLTYPE SetSmpteMode(int) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE SetSmpteFormat(int) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE SetSmpteOffset(int, int, int, int, int) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE SetSmpteMode(int mode) override;
+  HRESULT STDMETHODCALLTYPE SetSmpteFormat(int frameRate) override;
+  HRESULT STDMETHODCALLTYPE SetSmpteOffset(int hours, int minutes, int seconds, int frames,
+                                           int subframes) override;
 };
 
 class CTestMixdown : public IMixdown
 {
 public:
-  HRESULT STDMETHODCALLTYPE EnableMixdown(int, int) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE EnableMixdown(int output, int on) override;
   HRESULT STDMETHODCALLTYPE GetMixdownEvents(int, CAudEvent** left, CAudEvent** right) override;
 };
 
@@ -69,33 +70,34 @@ public:
   int STDMETHODCALLTYPE GetInputCount() override { return 1; }
   HRESULT STDMETHODCALLTYPE GetOutputDescription(int output, char* buffer, int size) override;
   HRESULT STDMETHODCALLTYPE GetInputDescription(int input, char* buffer, int size) override;
-  int STDMETHODCALLTYPE GetOutputBus(int) override { return 0; }
-  int STDMETHODCALLTYPE GetInputBus(int) override { return 0; }
+  // As the sound-card driver's: a stereo output and a mono input.
+  int STDMETHODCALLTYPE GetOutputBus(int) override { return 3; }
+  int STDMETHODCALLTYPE GetInputBus(int) override { return 4; }
   HRESULT STDMETHODCALLTYPE CheckFormat(const WAVEFORMATEX* format) override;
   HRESULT STDMETHODCALLTYPE AssignOutputChannel(int, int) override { return S_OK; }
   HRESULT STDMETHODCALLTYPE SetSampleRate(long rate) override;
-  long STDMETHODCALLTYPE GetSampleRate() override { return m_lSampleRate; }
-  HRESULT STDMETHODCALLTYPE ArmRecord(int, int, int) override { return S_OK; }
-  int STDMETHODCALLTYPE IsRecordArmed(int) override { return 0; }
+  long STDMETHODCALLTYPE GetSampleRate() override;
+  HRESULT STDMETHODCALLTYPE ArmRecord(int input, int track, int arm) override;
+  int STDMETHODCALLTYPE IsRecordArmed(int input) override;
   HRESULT STDMETHODCALLTYPE GetRecordEvents(int, CAudTrack* track) override;
-  HRESULT STDMETHODCALLTYPE SetTimeAdvise(CAudTimeAdvise*, unsigned long) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE SetTimeMaster(CAudTimeMaster*, unsigned long) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE SetTimeAdvise(CAudTimeAdvise* advise, unsigned long cookie) override;
+  HRESULT STDMETHODCALLTYPE SetTimeMaster(CAudTimeMaster* master, unsigned long cookie) override;
   CAudCoreAdvise* STDMETHODCALLTYPE GetCoreAdvise() override { return &m_coreAdvise; }
-  HRESULT STDMETHODCALLTYPE Start() override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE PumpData() override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE Stop() override { return S_OK; }
-  int STDMETHODCALLTYPE IsPlaying() override { return 0; }
-  int STDMETHODCALLTYPE IsRecording() override { return 0; }
+  HRESULT STDMETHODCALLTYPE Start() override;
+  HRESULT STDMETHODCALLTYPE PumpData() override;
+  HRESULT STDMETHODCALLTYPE Stop() override;
+  int STDMETHODCALLTYPE IsPlaying() override;
+  int STDMETHODCALLTYPE IsRecording() override;
   HRESULT STDMETHODCALLTYPE SetPosition(long position, int origin) override;
   HRESULT STDMETHODCALLTYPE GetPosition(long* position) override;
-  HRESULT STDMETHODCALLTYPE EnableAutoPunch(long, long) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE DisableAutoPunch() override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE StartRecord() override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE StopRecord() override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE EnableLoopPlay(long, long) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE DisableLoopPlay() override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE PreRoll() override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE FinishStop() override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE EnableAutoPunch(long from, long to) override;
+  HRESULT STDMETHODCALLTYPE DisableAutoPunch() override;
+  HRESULT STDMETHODCALLTYPE StartRecord() override;
+  HRESULT STDMETHODCALLTYPE StopRecord() override;
+  HRESULT STDMETHODCALLTYPE EnableLoopPlay(long from, long to) override;
+  HRESULT STDMETHODCALLTYPE DisableLoopPlay() override;
+  HRESULT STDMETHODCALLTYPE PreRoll() override;
+  HRESULT STDMETHODCALLTYPE FinishStop() override;
 
 private:
   IUnknown* m_pOuter;

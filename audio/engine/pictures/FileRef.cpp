@@ -1,0 +1,313 @@
+// CFileRef: creation, sharing, reference counting, flags and the forwarding
+// of file operations. The overview picture is in FileRefOverview.cpp.
+#include "audio/engine/pictures/FileRef.h"
+
+#include <cstring>
+#include <new>
+
+#include "audio/engine/entry/AudEngine.h"
+#include "audio/engine/entry/AudErrors.h"
+#include "audio/engine/files/DosFileSys.h"
+#include "audio/engine/pictures/PictureFiles.h"
+#include "audio/engine/transport/AudTransport.h"
+#include "util/memory/UtilHeap.h"
+
+// Read an existing wave file, bypassing the system's cache.
+static const int kOpenExistingMode = AUD_FILE_READ | AUD_FILE_UNBUFFERED;
+
+CFileRef* CFileRef::m_pInstList = nullptr;
+CFileRef::CRenderer CFileRef::m_renderer;
+int16_t* CFileRef::m_pScratch = nullptr;
+int16_t* CFileRef::m_pBkScratch = nullptr;
+
+namespace {
+
+char* CopyText(const char* text)
+{
+  const size_t length = std::strlen(text);
+  char* copy = static_cast<char*>(UtilAlloc(length + 1));
+  if (copy)
+    std::memcpy(copy, text, length + 1);
+  return copy;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Construction and destruction
+
+CFileRef::CFileRef(const char* name, IFile* file)
+    : m_cRef(1), m_pszName(CopyText(name)), m_pRenderState(nullptr), m_lPoints(0),
+      m_pszOverviewName(nullptr), m_hOverviewFile(INVALID_HANDLE_VALUE), m_hOverviewMapping(nullptr),
+      m_pView(nullptr), m_pFile(file), m_pFileSys(nullptr), m_lArchiveId(0), m_pFxMemos(nullptr),
+      m_pNext(m_pInstList), m_bExternal(FALSE), m_bArchived(FALSE), m_bActive(FALSE),
+      m_bAutoDelete(FALSE), m_bBundle(FALSE)
+{
+  m_pInstList = this;
+  // The scratch buffers come with the first reference and go with the last.
+  if (!m_pScratch)
+    m_pScratch = static_cast<int16_t*>(UtilAlloc(ScratchSamples * sizeof(int16_t)));
+  if (!m_pBkScratch)
+    m_pBkScratch = static_cast<int16_t*>(UtilAlloc(ScratchSamples * sizeof(int16_t)));
+}
+
+bool CFileRef::IsComplete() const
+{
+  return m_pszName && m_pScratch && m_pBkScratch;
+}
+
+CFileRef::~CFileRef()
+{
+  // A picture being rendered is ended as failed (its partial file deleted);
+  // a queued one leaves the queue. The renderer's lock keeps its thread out
+  // of this reference meanwhile.
+  m_renderer.Remove(this);
+  if (m_pView)
+    EndBkRender(TRUE);
+  Unlink();
+  DeleteWaveFileIfUnused();
+  UtilFree(m_pszName);
+  UtilFree(m_pszOverviewName);
+  UtilFree(m_pRenderState);
+  if (!m_pInstList) {
+    UtilFree(m_pScratch);
+    UtilFree(m_pBkScratch);
+    m_pScratch = nullptr;
+    m_pBkScratch = nullptr;
+  }
+}
+
+void CFileRef::Unlink()
+{
+  for (CFileRef** link = &m_pInstList; *link; link = &(*link)->m_pNext) {
+    if (*link == this) {
+      *link = m_pNext;
+      break;
+    }
+  }
+  m_pNext = nullptr;
+}
+
+// Releases the file and, for a file the engine made that no saved song
+// refers to, deletes it.
+void CFileRef::DeleteWaveFileIfUnused()
+{
+  if (m_pFile) {
+    m_pFile->Release();
+    m_pFile = nullptr;
+  }
+  if (m_pszName && m_pFileSys && m_bAutoDelete && !m_bExternal && !m_bArchived)
+    m_pFileSys->Delete(m_pszName);
+}
+
+// ---------------------------------------------------------------------------
+// Creation
+
+IFileSys* CFileRef::DriverFileSys()
+{
+  // Without a driver's file system the engine's own disk file system serves
+  // (the sound-card driver's file system is one of these as well).
+  IFileSys* fs = CAudEngine::GetFileSys();
+  return fs ? fs : &AudGetOwnFileSys();
+}
+
+CFileRef* CFileRef::FindLive(const char* canonical)
+{
+  for (CFileRef* ref = m_pInstList; ref; ref = ref->m_pNext) {
+    if (ref->m_pszName && lstrcmpiA(ref->m_pszName, canonical) == 0)
+      return ref;
+  }
+  return nullptr;
+}
+
+CFileRef* CFileRef::CreateExisting(const char* path, int autoDelete)
+{
+  if (!path) {
+    AudSetHR(E_INVALIDARG);
+    return nullptr;
+  }
+  IFileSys* fs = DriverFileSys();
+  char canonical[PathSize];
+  if (FAILED(fs->GetCanonName(path, canonical, PathSize))) {
+    AudSetHR(AUD_E_FILEREF);
+    return nullptr;
+  }
+  if (CFileRef* live = FindLive(canonical)) {
+    live->AddRef();
+    return live;
+  }
+
+  IFile* file = nullptr;
+  if (FAILED(fs->Open(canonical, kOpenExistingMode, 0, &file)) || !file) {
+    AudSetHR(AUD_E_FILEREF);
+    return nullptr;
+  }
+  CFileRef* ref = new (std::nothrow) CFileRef(canonical, file);
+  if (!ref) {
+    file->Release();
+    AudSetHR(E_OUTOFMEMORY);
+    return nullptr;
+  }
+  ref->m_pFileSys = fs;
+  ref->m_bAutoDelete = autoDelete ? TRUE : FALSE;
+  if (!ref->IsComplete()) {
+    ref->m_bAutoDelete = FALSE;  // never delete a file the caller gave us
+    delete ref;
+    AudSetHR(E_OUTOFMEMORY);
+    return nullptr;
+  }
+
+  // The file's format must be readable and its rate one the engine plays.
+  WAVEFORMATEX format;
+  std::memset(&format, 0, sizeof format);
+  if (FAILED(file->GetWaveFormat(&format, sizeof format)) || format.nBlockAlign == 0) {
+    ref->m_bAutoDelete = FALSE;
+    delete ref;
+    AudSetHR(AUD_E_BADFORMAT);
+    return nullptr;
+  }
+  if (!CAudTransport::SetSampleRate(static_cast<long>(format.nSamplesPerSec))) {
+    ref->m_bAutoDelete = FALSE;
+    delete ref;
+    if (theAudHR == 0)
+      AudSetHR(AUD_E_BADFORMAT);
+    return nullptr;
+  }
+  return ref;
+}
+
+CFileRef* CFileRef::CreateNew(const char* path, long length)
+{
+  if (!path) {
+    AudSetHR(E_INVALIDARG);
+    return nullptr;
+  }
+  IFileSys* fs = DriverFileSys();
+  char canonical[PathSize];
+  if (FAILED(fs->GetCanonName(path, canonical, PathSize))) {
+    AudSetHR(AUD_E_CREATE);
+    return nullptr;
+  }
+  if (FindLive(canonical)) {
+    AudSetHR(AUD_E_CREATE);
+    return nullptr;
+  }
+  return CreateOnFS(fs, canonical, length);
+}
+
+CFileRef* CFileRef::CreateOnFS(IFileSys* fs, const char* path, long length)
+{
+  if (!fs || !path) {
+    AudSetHR(E_INVALIDARG);
+    return nullptr;
+  }
+  IFile* file = nullptr;
+  if (FAILED(fs->Open(path, AUD_FILE_CREATE, length, &file)) || !file) {
+    if (theAudHR == 0)
+      AudSetHR(AUD_E_CREATE);
+    return nullptr;
+  }
+  CFileRef* ref = new (std::nothrow) CFileRef(path, file);
+  if (!ref) {
+    file->Release();
+    fs->Delete(path);
+    AudSetHR(E_OUTOFMEMORY);
+    return nullptr;
+  }
+  ref->m_pFileSys = fs;
+  ref->m_bAutoDelete = TRUE;
+  if (!ref->IsComplete()) {
+    delete ref;  // deletes the new file with it
+    AudSetHR(E_OUTOFMEMORY);
+    return nullptr;
+  }
+  return ref;
+}
+
+CFileRef* CFileRef::Probe(const char* path, char* canonical, int size)
+{
+  if (!path)
+    return nullptr;
+  if (!canonical)
+    return FindLive(path);
+  if (FAILED(DriverFileSys()->GetCanonName(path, canonical, size)))
+    return nullptr;
+  return FindLive(canonical);
+}
+
+// ---------------------------------------------------------------------------
+// Counting
+
+long CFileRef::AddRef()
+{
+  return ++m_cRef;
+}
+
+long CFileRef::Release()
+{
+  const long count = --m_cRef;
+  if (count <= 0) {
+    delete this;
+    return 0;
+  }
+  return count;
+}
+
+void CFileRef::OnExit()
+{
+  m_renderer.StopThread();
+  while (m_pInstList)
+    delete m_pInstList;
+}
+
+void CFileRef::CloseAll()
+{
+  for (CFileRef* ref = m_pInstList; ref; ref = ref->m_pNext) {
+    if (ref->IsOpen()) {
+      const HRESULT hr = ref->Close();
+      if (FAILED(hr))
+        AudSetHR(hr);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// File operations
+
+BOOL CFileRef::IsOpen() const
+{
+  return m_pFile && m_pFile->IsOpen();
+}
+
+HRESULT CFileRef::Open()
+{
+  if (!m_pFile)
+    return AudSetHR(E_UNEXPECTED);
+  if (m_pFile->IsOpen())
+    return S_OK;
+  const HRESULT hr = m_pFile->Open(m_pszName, kOpenExistingMode, 0);
+  return FAILED(hr) ? AudSetHR(hr) : hr;
+}
+
+HRESULT CFileRef::Close()
+{
+  if (!m_pFile)
+    return AudSetHR(E_UNEXPECTED);
+  const HRESULT hr = m_pFile->Close();
+  return FAILED(hr) ? AudSetHR(hr) : hr;
+}
+
+long CFileRef::Seek(long position, int origin)
+{
+  return m_pFile ? m_pFile->Seek(position, origin) : -1;
+}
+
+long CFileRef::Read(char* buffer, long count)
+{
+  return m_pFile ? m_pFile->Read(buffer, count) : -1;
+}
+
+long CFileRef::Write(char* buffer, long count)
+{
+  return m_pFile ? m_pFile->Write(buffer, count) : -1;
+}

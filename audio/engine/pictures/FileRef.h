@@ -1,0 +1,200 @@
+// CFileRef: one wave file in use by the engine.
+//
+// Clips' regions hold counted references to it. It keeps the file open
+// through the driver's IFile, knows whether the file may be deleted when the
+// last reference goes, and draws the file's waveform for the views. For low
+// zoom it keeps an overview picture: a ".WOV" file in the picture folder with
+// the minimum and maximum of every 64 samples, rendered in the background by
+// CFileRef::CRenderer while the views draw from the wave file itself.
+//
+// References are made and released on the caller's thread only; the instance
+// list and the counts have no lock. The renderer's queue has its own.
+#pragma once
+
+#ifndef WIN32_LEAN_AND_MEAN
+#  define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <cstdint>
+
+#include "audio/engine/AudApi.h"
+#include "audio/engine/files/IFileSys.h"
+#include "audio/engine/mixing/Render16M.h"
+#include "audio/engine/settings/AudThread.h"
+#include "util/containers/PtrArray.h"
+#include "util/containers/RangeSet.h"
+
+class CFxMemoList;
+
+class VLWAUD_API CFileRef
+{
+public:
+  // Samples per overview point.
+  enum { SamplesPerPoint = 64 };
+  // Samples of one piece read from a file while rendering (32 KB).
+  enum { ScratchSamples = 16384 };
+  // Size of every path buffer of the class, terminator included.
+  enum { PathSize = MAX_PATH };
+
+  // The progress of one rendering: the primitive's state plus the sample
+  // frames of the wave file read so far.
+  struct RenderState
+  {
+    OverviewRender16 render;
+    int32_t done;
+  };
+
+  // The low-priority background renderer of overview pictures: a first-in
+  // first-out queue of references served one step per tick of its thread.
+  class VLWAUD_API CRenderer : public IAudThreadClient
+  {
+  public:
+    enum { TickInterval = 1 };
+
+    CRenderer();
+    ~CRenderer();
+
+    // Queues ref and starts the thread; 0 when ref is queued already or the
+    // thread cannot be made.
+    int Add(CFileRef* ref);
+    // Takes ref out of the queue; an empty queue suspends the thread.
+    void Remove(CFileRef* ref);
+    // Whether ref is queued. An empty queue destroys the thread (result 0).
+    int Contains(CFileRef* ref);
+    void StopThread();
+    // Whether the renderer holds a thread now.
+    int HasThread();
+
+    // One step of the first queued reference.
+    DWORD OnTick() override;
+
+    CRenderer(const CRenderer&) = delete;
+    CRenderer& operator=(const CRenderer&) = delete;
+
+  private:
+    // Takes the thread out under the lock; the caller destroys it after
+    // leaving the lock, so a tick waiting for the lock never blocks it.
+    CAudThread* DetachThreadLocked();
+
+    CRITICAL_SECTION m_lock;
+    CAudThread* m_pThread;
+    CPtrArray m_queue;
+  };
+
+  // Each returns the reference with one reference added, or null (the cause
+  // in theAudHR).
+  static CFileRef* CreateExisting(const char* path, int autoDelete);
+  static CFileRef* CreateNew(const char* path, long length);
+  static CFileRef* CreateOnFS(IFileSys* fs, const char* path, long length);
+  // The live reference to path; with a buffer, the canonical path is put
+  // into it first (null when that fails).
+  static CFileRef* Probe(const char* path, char* canonical, int size);
+
+  long AddRef();
+  // Destroys the reference at 0; returns the new count.
+  long Release();
+  long GetRefCount() const { return m_cRef; }
+
+  IFile* GetFile() const { return m_pFile; }
+  const char* GetFileName() const { return m_pszName; }
+  // The ".WOV" path; null until an overview was first asked for.
+  const char* GetOverviewName() const { return m_pszOverviewName; }
+  CFileRef* GetNext() const { return m_pNext; }
+  static CFileRef* GetFirst() { return m_pInstList; }
+  CFxMemoList* GetFxMemos() const { return m_pFxMemos; }
+  CRangeSet& GetUsedRanges() { return m_usedRanges; }
+  // Number of overview points; 0 until an overview was first asked for.
+  long GetPointCount() const { return m_lPoints; }
+
+  long GetID() const { return m_lArchiveId; }
+  void SetID(long id) { m_lArchiveId = id; }
+  BOOL IsExternal() const { return m_bExternal; }
+  void SetExternal(BOOL on) { m_bExternal = on; }
+  BOOL IsArchived() const { return m_bArchived; }
+  void SetArchived(BOOL on) { m_bArchived = on; }
+  BOOL IsAutoDelete() const { return m_bAutoDelete; }
+  void SetAutoDelete(BOOL on) { m_bAutoDelete = on; }
+  BOOL IsActive() const { return m_bActive; }
+  void SetActive(BOOL on) { m_bActive = on; }
+  BOOL IsBundle() const { return m_bBundle; }
+  void SetBundle(BOOL on) { m_bBundle = on; }
+
+  BOOL IsOpen() const;
+  // Opens the wave file for reading when it is closed.
+  HRESULT Open();
+  HRESULT Close();
+  long Seek(long position, int origin);
+  long Read(char* buffer, long count);
+  long Write(char* buffer, long count);
+
+  // Fills count (at least 1) cells, each a minimum in the low 16 bits and a
+  // maximum in the high 16 bits, with the extremes of the samples
+  // start..end-1, and advances cells by count cells: S_OK. S_FALSE (1) while
+  // the picture is being rendered (nothing filled, draw later); S_OK and
+  // nothing filled for a file without samples; a failing HRESULT (also in
+  // theAudHR) on failure. With more cells than samples, each cell holds the
+  // sample it lies over (cell k: sample start + k x samples / count).
+  HRESULT GetRenderData(long start, long end, char*& cells, long count);
+  // A picture of this file is being rendered now.
+  BOOL IsRendering() const { return m_pView != nullptr; }
+  // The reference is queued on the renderer.
+  static BOOL IsRendering(CFileRef* ref);
+
+  // Stops the renderer and destroys every reference, whatever its count.
+  static void OnExit();
+  // Closes every open file; failures go to theAudHR.
+  static void CloseAll();
+
+  static CRenderer& GetRenderer() { return m_renderer; }
+
+  CFileRef(const CFileRef&) = delete;
+  CFileRef& operator=(const CFileRef&) = delete;
+
+protected:
+  HRESULT MakeOverviewFileName();
+  HRESULT GetOverview();
+  HRESULT ResizePictureCache();
+  HRESULT Render(IFile* file, long start, long end, char*& cells, long count);
+  HRESULT BeginBkRender();
+  HRESULT StepBkRender();
+  void EndBkRender(int failed);
+
+private:
+  CFileRef(const char* name, IFile* file);
+  ~CFileRef();
+  // Whether the object was made whole (name copied, scratch buffers there).
+  bool IsComplete() const;
+  static IFileSys* DriverFileSys();
+  static CFileRef* FindLive(const char* canonical);
+  void Unlink();
+  void DeleteWaveFileIfUnused();
+  void ClosePictureView();
+
+  long m_cRef;
+  char* m_pszName;
+  RenderState* m_pRenderState;
+  long m_lPoints;
+  char* m_pszOverviewName;
+  HANDLE m_hOverviewFile;
+  HANDLE m_hOverviewMapping;
+  char* m_pView;
+  IFile* m_pFile;
+  IFileSys* m_pFileSys;  // where the wave file lives (borrowed)
+  long m_lArchiveId;
+  CFxMemoList* m_pFxMemos;
+  CFileRef* m_pNext;
+  BOOL m_bExternal;
+  BOOL m_bArchived;
+  BOOL m_bActive;
+  BOOL m_bAutoDelete;
+  BOOL m_bBundle;
+  CRangeSet m_usedRanges;
+
+  static CFileRef* m_pInstList;
+  static CRenderer m_renderer;
+  // Scratch for renderings on the caller's thread, and a second one for the
+  // renderer's thread, so the two never read into the same buffer.
+  static int16_t* m_pScratch;
+  static int16_t* m_pBkScratch;
+};
