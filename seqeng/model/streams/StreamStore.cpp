@@ -1,0 +1,57 @@
+#include "seqeng/model/streams/StreamStore.h"
+
+#include <cstring>
+#include <new>
+
+#include "seqeng/model/streams/StreamHeap.h"
+
+CStreamStore::CStreamStore()
+    : CStreamPtrSet(16, 0),
+      m_nCount(0),
+      m_nCapacity(0),
+      m_nAutoShrink(0),
+      m_pEvents(nullptr),
+      m_nAudCount(0),
+      m_color(0xFFFFFFFFu)
+{
+}
+
+CStreamStore* CStreamStore::Create(int nEventsHint)
+{
+    CStreamStore* store = new CStreamStore;
+    if (!store)
+        return nullptr;
+    if (!store->ReserveFor(nEventsHint < 0 ? 0 : nEventsHint))
+    {
+        delete store;
+        return nullptr;
+    }
+    return store;
+}
+
+CStreamStore::~CStreamStore()
+{
+    for (int i = 0; i < m_nCount; ++i)
+        m_pEvents[i].~CEvent();
+    StreamHeapFree(m_pEvents);
+}
+
+BOOL CStreamStore::ReserveFor(int n)
+{
+    if (n < 0 || n > MaxEvents)
+        return 0;
+    const int needed = CapacityFor(n);
+    if (needed == m_nCapacity || (needed < m_nCapacity && m_nAutoShrink != 0))
+        return 1;
+    const unsigned long long bytes = static_cast<unsigned long long>(needed) * sizeof(CEvent);
+    if (bytes > static_cast<size_t>(-1))
+        return 0;
+    void* block = StreamHeapReAlloc(m_pEvents, static_cast<size_t>(bytes));
+    if (!block)
+        return 0;
+    m_pEvents = static_cast<CEvent*>(block);
+    if (needed > m_nCapacity)
+        std::memset(static_cast<void*>(m_pEvents + m_nCapacity), 0, (needed - m_nCapacity) * sizeof(CEvent));
+    m_nCapacity = needed;
+    return 1;
+}

@@ -1,0 +1,57 @@
+// CStreamStore: the event array that linked streams share, with the name and
+// colour they share. The store itself is the set of its siblings (the
+// streams that share it, in address order). Times inside are relative to
+// each sibling's own time offset.
+//
+// Reading from another thread: every change that moves, reallocates or
+// rewrites the array (or a sibling's time offset) is made while holding
+// m_lock exclusively; a reader on another thread holds it shared
+// (CStreamReadLock) for as long as it uses events it has read. The writing
+// thread itself reads without the lock. Sinks and the audio bridge are never
+// called with the lock held, so they may take a read lock themselves.
+#pragma once
+
+#include <cstdint>
+#include <shared_mutex>
+
+#include "util/strings/String.h"
+#include "seqeng/model/events/Event.h"
+#include "seqeng/model/streams/StreamContainers.h"
+
+class CStreamStore : public CStreamPtrSet
+{
+public:
+    enum
+    {
+        GrowStep = 256,
+        // The most events an array can be sized for.
+        MaxEvents = 2147483391
+    };
+
+    // An empty store with room for nEventsHint events (the first multiple
+    // of 256 above it); null when memory is short.
+    static CStreamStore* Create(int nEventsHint);
+    // Frees the events (and their payloads), the array and the name.
+    ~CStreamStore() override;
+
+    // The capacity that n events need.
+    static int CapacityFor(int n) { return ((n + GrowStep) / GrowStep) * GrowStep; }
+    // Makes the array's capacity the one n events need; a smaller capacity
+    // only while auto-shrink is 0. Slots added are zeroed. 0 (nothing
+    // changed) for an n out of range or when memory is short. The count is
+    // the caller's to set. Call with m_lock held exclusively.
+    BOOL ReserveFor(int n);
+
+    int m_nCount;
+    int m_nCapacity;
+    int m_nAutoShrink;  // CStream::EAutoShrink
+    CEvent* m_pEvents;
+    int m_nAudCount;
+    CString m_name;
+    uint32_t m_color;
+
+    mutable std::shared_mutex m_lock;
+
+private:
+    CStreamStore();
+};

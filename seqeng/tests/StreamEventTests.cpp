@@ -1,0 +1,257 @@
+// A single stream: growth, relative times and offsets, search, sort,
+// notifications, lifetime and properties.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <tuple>
+#include <vector>
+
+#include "StreamTestHost.h"
+
+using namespace StreamTest;
+
+namespace
+{
+struct RecordingSink : IStreamEventsAdviseSink
+{
+    void OnInsertAt(CStream*, int index, int n) override { calls.emplace_back('I', index, n); }
+    void OnRemoveAt(CStream*, int index, int n) override { calls.emplace_back('R', index, n); }
+    void OnEventsSwapped(CStream*, int a, int b) override { calls.emplace_back('S', a, b); }
+    std::vector<std::tuple<char, int, int>> calls;
+};
+
+class StreamEvents : public StreamFixture
+{
+};
+}
+
+TEST_F(StreamEvents, ArrayGrowsAndShrinksInStepsOf256UnlessAutoShrinkIsOff)
+{
+    for (CStream::EAutoShrink mode : {CStream::AutoShrinkOn, CStream::AutoShrinkOff})
+    {
+        CStream* s = CStream::Create(AsTrack(&track), 1, CStream::RecordInTrack);
+        ASSERT_NE(nullptr, s);
+        EXPECT_EQ(256, s->GetCapacity());
+        s->SetAutoShrink(mode);
+        for (int i = 0; i < 255; ++i)
+            ASSERT_TRUE(s->Append(NoteAt(i)));
+        EXPECT_EQ(256, s->GetCapacity());
+        ASSERT_TRUE(s->Append(NoteAt(255)));
+        EXPECT_EQ(512, s->GetCapacity());
+        s->RemoveAt(255, 1);
+        EXPECT_EQ(255, s->GetLength());
+        EXPECT_EQ(mode == CStream::AutoShrinkOn ? 256 : 512, s->GetCapacity());
+        s->SetAutoShrink(CStream::AutoShrinkOn);
+        EXPECT_EQ(256, s->GetCapacity());
+        CStream::Destroy(s);
+    }
+}
+
+TEST_F(StreamEvents, CreateHintRoundsUpToTheNextMultipleOf256)
+{
+    const struct
+    {
+        int hint;
+        int capacity;
+    } cases[] = {{0, 256}, {1, 256}, {255, 256}, {256, 512}, {1000, 1024}};
+    for (const auto& c : cases)
+    {
+        CStream* s = CStream::Create(AsTrack(&track), c.hint, CStream::RecordTake);
+        EXPECT_EQ(c.capacity, s->GetCapacity()) << c.hint;
+        CStream::Destroy(s);
+    }
+}
+
+TEST_F(StreamEvents, FirstInsertIntoEmptyStreamMovesTheOffsetToTheEvent)
+{
+    CStream* s = NewStream(track, {});
+    s->SetStartTime(960);
+    EXPECT_EQ(960, s->GetTimeOffset());
+    ASSERT_TRUE(s->InsertAt(0, NoteAt(480)));
+    EXPECT_EQ(480, s->GetTimeOffset());
+    EXPECT_EQ(0, s->GetRefAt(0, nullptr).GetTime());
+    EXPECT_EQ(480, s->GetAt(0).GetTime());
+}
+
+TEST_F(StreamEvents, RemovingTheFirstEventKeepsAbsoluteTimesOfAllSiblings)
+{
+    CStream* a = NewStream(track, {100, 150, 300});
+    CStream* b = a->CreateCopy(AsTrack(&track2), CStream::CopyEventsLink, CStream::CopyPropsAll);
+    b->SetStartTime(1000);
+    a->RemoveAt(0, 1);
+    EXPECT_EQ(150, a->GetTimeOffset());
+    EXPECT_EQ(1050, b->GetTimeOffset());
+    EXPECT_EQ(0, a->GetRefAt(0, nullptr).GetTime());
+    EXPECT_EQ((std::vector<long>{150, 300}), TimesOf(a));
+    EXPECT_EQ((std::vector<long>{1050, 1200}), TimesOf(b));
+}
+
+TEST_F(StreamEvents, IndexForTimeOverEqualTimes)
+{
+    CStream* s = NewStream(track, {0, 10, 10, 10, 20});
+    const struct
+    {
+        long t;
+        int ge;
+        int gt;
+    } cases[] = {{10, 1, 4}, {-5, 0, 0}, {0, 0, 1}, {5, 1, 1}, {20, 4, 5}, {25, 5, 5}};
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(c.ge, s->IndexForTimeGE(c.t)) << c.t;
+        EXPECT_EQ(c.gt, s->IndexForTimeGT(c.t)) << c.t;
+    }
+    // The same answers in absolute time after the stream moves.
+    s->SetStartTime(1000);
+    EXPECT_EQ(1, s->IndexForTimeGE(1010));
+    EXPECT_EQ(4, s->IndexForTimeGT(1010));
+}
+
+TEST_F(StreamEvents, SortOrdersByTimeAndReportsEachExchangeToEverySibling)
+{
+    // Inserted out of order on purpose: InsertAt puts events where it is told.
+    CStream* a = NewStream(track, {});
+    a->InsertAt(0, NoteAt(30, 3));
+    a->InsertAt(1, NoteAt(10, 1));
+    a->InsertAt(2, NoteAt(20, 2));
+    ASSERT_EQ((std::vector<long>{30, 10, 20}), TimesOf(a));
+    CStream* b = a->CreateCopy(AsTrack(&track2), CStream::CopyEventsLink, CStream::CopyPropsAll);
+    RecordingSink sinkA, sinkB;
+    a->AdviseEvents(&sinkA);
+    b->AdviseEvents(&sinkB);
+    a->TemporalSort();
+    EXPECT_EQ((std::vector<int>{1, 2, 3}), KeysOf(a));
+    EXPECT_EQ((std::vector<long>{10, 20, 30}), TimesOf(a));
+    ASSERT_FALSE(sinkA.calls.empty());
+    EXPECT_EQ(sinkA.calls, sinkB.calls);
+    for (const auto& call : sinkA.calls)
+    {
+        EXPECT_EQ('S', std::get<0>(call));
+        EXPECT_LT(std::get<1>(call), std::get<2>(call));
+    }
+}
+
+TEST_F(StreamEvents, InsertAppendAndRemoveReportToEventSinks)
+{
+    CStream* s = NewStream(track, {});
+    RecordingSink sink;
+    ASSERT_TRUE(s->AdviseEvents(&sink));
+    EXPECT_FALSE(s->AdviseEvents(&sink));
+    s->InsertAt(0, NoteAt(10), 2);
+    s->Append(NoteAt(20));
+    s->RemoveAt(1, 1);
+    s->RemoveAll();
+    const std::vector<std::tuple<char, int, int>> expected = {
+        {'I', 0, 2}, {'I', 2, 1}, {'R', 1, 1}, {'R', 0, 2}};
+    EXPECT_EQ(expected, sink.calls);
+    EXPECT_GE(track.lengthInvalidations, 4);
+}
+
+TEST_F(StreamEvents, GetAtIsADeepCopyAndGetRefAtIsTheStoredEvent)
+{
+    CStream* s = NewStream(track, {});
+    CEvent text(CEvent::Text, "first");
+    text.SetTime(50);
+    s->SetStartTime(40);
+    ASSERT_TRUE(s->InsertAt(0, text));
+    CEvent copy = s->GetAt(0);
+    EXPECT_EQ(50, copy.GetTime());
+    copy.SetText("changed");
+    EXPECT_STREQ("first", s->GetRefAt(0, nullptr).GetText());
+    EXPECT_NE(copy.GetText(), s->GetRefAt(0, nullptr).GetText());
+}
+
+TEST_F(StreamEvents, MergeFromPutsEventsAfterEqualTimesInSourceOrder)
+{
+    CStream* dst = NewStream(track, {0, 100, 200});
+    CStream* src = NewStream(track2, {});
+    src->Append(NoteAt(90, 1));
+    src->Append(NoteAt(90, 2));
+    src->Append(NoteAt(500, 3));
+    ASSERT_TRUE(dst->MergeFrom(*src, 2, 10));
+    EXPECT_EQ((std::vector<long>{0, 100, 100, 100, 200}), TimesOf(dst));
+    EXPECT_EQ((std::vector<int>{60, 60, 1, 2, 60}), KeysOf(dst));
+    EXPECT_FALSE(dst->MergeFrom(*dst, 1, 0));
+}
+
+TEST_F(StreamEvents, TimeShiftMovesLaterEventsOrTheWholeStream)
+{
+    CStream* s = NewStream(track, {100, 200, 300});
+    s->TimeShift(200, 50);
+    EXPECT_EQ((std::vector<long>{100, 250, 350}), TimesOf(s));
+    s->TimeShift(0, 20);
+    EXPECT_EQ((std::vector<long>{120, 270, 370}), TimesOf(s));
+    // A move earlier past an earlier event re-sorts.
+    s->TimeShift(300, -200);
+    EXPECT_EQ((std::vector<long>{120, 170, 270}), TimesOf(s));
+}
+
+TEST_F(StreamEvents, EndTimeIsTheLatestNoteEnd)
+{
+    CStream* s = NewStream(track, {100, 200});
+    CEvent longNote = NoteAt(150);
+    longNote.SetDur(500);
+    s->InsertAt(1, longNote);
+    EXPECT_EQ(650, s->GetEndTime());
+    s->SetStartTime(1100);
+    EXPECT_EQ(1650, s->GetEndTime());
+    EXPECT_EQ(1100, s->GetStartTime());
+    EXPECT_EQ(1200, s->GetLastEventStartTime());
+}
+
+TEST_F(StreamEvents, CreateCopyRefusesOtherPropsAndTakes)
+{
+    CStream* inTrack = NewStream(track, {10});
+    CStream* take = CStream::Create(AsTrack(&track), 1, CStream::RecordTake);
+    EXPECT_EQ(nullptr, inTrack->CreateCopy(AsTrack(&track2), CStream::CopyEventsCopy, static_cast<CStream::ECopyProps>(0)));
+    EXPECT_EQ(nullptr, take->CreateCopy(AsTrack(&track2), CStream::CopyEventsCopy, CStream::CopyPropsAll));
+    EXPECT_EQ(0, track2.streams.GetCount());
+    CStream::Destroy(take);
+}
+
+TEST_F(StreamEvents, SetIsRecordStreamAppendsATakeToItsTrackOnce)
+{
+    CStream* take = CStream::Create(AsTrack(&track), 1, CStream::RecordTake);
+    EXPECT_EQ(0, track.streams.GetCount());
+    take->SetIsRecordStream(CStream::RecordInTrack);
+    take->SetIsRecordStream(CStream::RecordInTrack);
+    EXPECT_EQ(1, track.streams.GetCount());
+    EXPECT_EQ(CStream::RecordInTrack, take->GetIsRecordStream());
+}
+
+namespace
+{
+struct ReentrantSink : IStreamAdviseSink
+{
+    void OnStreamDestroy(CStream* s) override
+    {
+        adviseResult = s->Advise(this);
+        unadviseResult = s->Unadvise(this);
+        ++calls;
+    }
+    BOOL adviseResult = -1;
+    BOOL unadviseResult = -1;
+    int calls = 0;
+};
+}
+
+TEST_F(StreamEvents, AdviseDuringDestroyNotificationIsRefused)
+{
+    CStream* s = NewStream(track, {10});
+    ReentrantSink sink;
+    ASSERT_TRUE(s->Advise(&sink));
+    CStream::Destroy(s);
+    EXPECT_EQ(1, sink.calls);
+    EXPECT_EQ(0, sink.adviseResult);
+    EXPECT_EQ(0, sink.unadviseResult);
+    EXPECT_EQ(0, track.streams.GetCount());
+}
+
+TEST_F(StreamEvents, NewStreamHasEmptyNameAndColourAllBits)
+{
+    CStream* s = NewStream(track, {});
+    EXPECT_STREQ("", s->GetName());
+    EXPECT_EQ(0xFFFFFFFFu, s->GetColor());
+    s->SetName("Verse");
+    CStream* linked = s->CreateCopy(AsTrack(&track2), CStream::CopyEventsLink, CStream::CopyPropsAll);
+    EXPECT_STREQ("Verse", linked->GetName());
+}

@@ -1,0 +1,122 @@
+// Stand-ins for the track and song that hold streams in the stream tests:
+// a fake track owns a stream list and names its fake song; the stream code
+// reaches them through the stream host table, which the fixture installs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "seqeng/model/streams/Stream.h"
+#include "seqeng/model/streams/StreamHost.h"
+
+namespace StreamTest
+{
+struct FakeSeq
+{
+    int audioRebuilds = 0;
+};
+
+struct FakeTrack
+{
+    explicit FakeTrack(FakeSeq* s = nullptr) : seq(s) {}
+    ~FakeTrack()
+    {
+        // A track destroys its streams.
+        while (!streams.IsEmpty())
+        {
+            CStream* last = streams.GetAt(streams.GetCount() - 1);
+            streams.RemoveAt(streams.GetCount() - 1);
+            CStream::Destroy(last);
+        }
+    }
+    CStreamPtrArray streams{128, 0};
+    FakeSeq* seq;
+    int lengthInvalidations = 0;
+};
+
+inline CTrack* AsTrack(FakeTrack* t)
+{
+    return reinterpret_cast<CTrack*>(t);
+}
+inline FakeTrack* FromTrack(CTrack* t)
+{
+    return reinterpret_cast<FakeTrack*>(t);
+}
+
+struct ClipCalls
+{
+    int added = 0;
+    int removed = 0;
+};
+inline ClipCalls& Clips()
+{
+    static ClipCalls calls;
+    return calls;
+}
+
+inline void InstallFakeHost()
+{
+    StreamHostServices host = {};
+    host.GetParentSeq = [](CTrack* t) { return reinterpret_cast<CSeq*>(FromTrack(t)->seq); };
+    host.GetStreams = [](CTrack* t) { return &FromTrack(t)->streams; };
+    host.InvalidateLength = [](CTrack* t) { ++FromTrack(t)->lengthInvalidations; };
+    host.AddClip = [](CStream*, CEvent*) { ++Clips().added; };
+    host.RemoveClip = [](CStream*, CEvent*) { ++Clips().removed; };
+    host.RebuildAudio = [](CSeq* s) { ++reinterpret_cast<FakeSeq*>(s)->audioRebuilds; };
+    SetStreamHostServices(&host);
+    Clips() = ClipCalls();
+}
+
+// A note at an absolute time.
+inline CEvent NoteAt(long time, int key = 60)
+{
+    CEvent e(CEvent::Note);
+    e.SetTime(time);
+    e.SetKey(key);
+    return e;
+}
+
+// The absolute times of a stream's events.
+inline std::vector<long> TimesOf(const CStream* s)
+{
+    std::vector<long> times;
+    for (int i = 0; i < s->GetLength(); ++i)
+    {
+        long t;
+        s->GetRefAt(i, &t);
+        times.push_back(t);
+    }
+    return times;
+}
+
+inline std::vector<int> KeysOf(const CStream* s)
+{
+    std::vector<int> keys;
+    for (int i = 0; i < s->GetLength(); ++i)
+        keys.push_back(s->GetRefAt(i, nullptr).GetKey());
+    return keys;
+}
+
+// One song with two tracks, installed host.
+class StreamFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override { InstallFakeHost(); }
+    void TearDown() override { SetStreamHostServices(nullptr); }
+
+    CStream* NewStream(FakeTrack& track, std::initializer_list<long> times)
+    {
+        CStream* s = CStream::Create(AsTrack(&track), 1, CStream::RecordInTrack);
+        for (long t : times)
+            s->InsertAt(s->IndexForTimeGE(t), NoteAt(t));
+        return s;
+    }
+
+    FakeSeq song;
+    FakeSeq otherSong;
+    FakeTrack track{&song};
+    FakeTrack track2{&song};
+    FakeTrack otherTrack{&otherSong};
+};
+}
