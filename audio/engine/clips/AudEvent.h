@@ -86,6 +86,14 @@ public:
   // The body's format (all zeros when it has none).
   int GetWaveFormat(WAVEFORMATEX* format, int size) const;
 
+  // Imports the RIFF WAVE image at byte offset of the file path into this
+  // clip and, for a stereo image, its right channel into second (when null,
+  // a stereo image is mixed into this clip); copy forces a copy into the
+  // data folder. 0 on failure, with the cause in AudGetLastError.
+  int ImportRiffWave(const char* path, CAudEvent* second, long offset, int copy);
+  // Writes the clip's audio to path as a RIFF WAVE file. 0 on failure.
+  int ExportRiffWave(const char* path) const;
+
   // The name of material type type modulo 14 ("---" for negative types)
   // into buffer. Always 1.
   static int GetMaterialTypeName(int type, char* buffer, int size);

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "audio/engine/entry/AudErrors.h"
+#include "audio/engine/cliport/ClipExport.h"
+#include "audio/engine/cliport/ClipImport.h"
 #include "audio/engine/entry/AudLock.h"
 #include "audio/engine/pictures/FileRef.h"
 #include "util/module/MulDiv32.h"
@@ -158,4 +160,14 @@ int CAudEvent::GetMinMax(long from, long to, int* minimum, int* maximum) const
   *minimum = PointMin(point);
   *maximum = PointMax(point);
   return 1;
+}
+
+int CAudEvent::ImportRiffWave(const char* path, CAudEvent* second, long offset, int copy)
+{
+  return CClipImport::ImportRiffWave(this, path, second, offset, copy);
+}
+
+int CAudEvent::ExportRiffWave(const char* path) const
+{
+  return CClipExport::ExportRiffWave(this, path);
 }

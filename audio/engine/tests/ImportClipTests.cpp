@@ -178,7 +178,9 @@ TEST_F(ImportClip, ExportWritesTheClipsSamples)
 
   struct Exporter { const char* name; int (*run)(const CAudEvent*, const char*); };
   const Exporter exporters[] = {{"native", CClipExport::ExportNative},
-                                {"riff", CClipExport::ExportRiffWave}};
+                                {"riff", [](const CAudEvent* clip, const char* path) {
+                                   return clip->ExportRiffWave(path);
+                                 }}};
   for (const Exporter& e : exporters) {
     const std::string audioPath = m_data.Path(std::string("audio-") + e.name + ".wav");
     const std::string silencePath = m_data.Path(std::string("silence-") + e.name + ".wav");
@@ -206,7 +208,7 @@ TEST_F(ImportClip, StretchWithoutServerFails)
 {
   const std::string source = Write("mono.wav", 1);
   ClipHolder clip;
-  ASSERT_EQ(1, CClipImport::ImportRiffWave(clip.clip, source.c_str(), nullptr, 0, 0));
+  ASSERT_EQ(1, clip.clip->ImportRiffWave(source.c_str(), nullptr, 0, 0));
   const std::vector<int16_t> before = ClipSamples(clip.clip);
 
   EXPECT_EQ(0, CClipStretch::Stretch(clip.clip, 0, 1000, 2.0, 1.0, 0, nullptr));
