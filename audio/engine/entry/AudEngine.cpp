@@ -4,6 +4,7 @@
 
 #include <objbase.h>
 
+#include "audio/engine/cliport/TimeStretchServer.h"
 #include "audio/engine/entry/AudErrors.h"
 #include "audio/engine/entry/AudLib.h"
 #include "audio/engine/entry/AudModule.h"
@@ -19,8 +20,6 @@ namespace {
 // The outside time-stretch engine, used only when it is installed.
 const GUID CLSID_VariTimeStretch = {
   0xD9F27F11, 0xE138, 0x11CF, {0xBB, 0xFD, 0x00, 0xAA, 0x00, 0xA8, 0x65, 0x8E}};
-const GUID IID_IVariTimeStretch = {
-  0xC08251A1, 0xF036, 0x11CF, {0xBB, 0xFF, 0x00, 0xAA, 0x00, 0xA8, 0x65, 0x8E}};
 
 // Size of the wave-file folder name the driver must be able to give.
 const int WaveDirSize = 260;
