@@ -26,4 +26,18 @@ if [ "$name" != "$program" ]; then
 else
   winpath="$program"
 fi
-"$VLW_WINE" "$winpath" "$@" 2> >(grep -v '^ALSA lib' >&2) | tr -d '\r'
+# A program that fails without printing a thing never got to its own code
+# (on a loaded machine Wine now and then fails to start a process): it is
+# started once more. A program that ran and failed is never run again.
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+for attempt in 1 2; do
+  "$VLW_WINE" "$winpath" "$@" 2> >(grep -v '^ALSA lib' >&2) | tr -d '\r' > "$out"
+  rc=${PIPESTATUS[0]}
+  if [ "$rc" -eq 0 ] || [ -s "$out" ]; then
+    break
+  fi
+  echo "run.sh: $name did not start (exit code $rc)" >&2
+done
+cat "$out"
+exit "$rc"
