@@ -21,6 +21,13 @@ class WindowMouseMove : public testing::Test
 protected:
     void SetUp() override
     {
+        // The button state belongs to the whole display, which the test
+        // programs running beside this one share: one mouse test at a time.
+        m_mouse = CreateMutexA(nullptr, FALSE, "VlwUtilTests.Mouse");
+        ASSERT_NE(nullptr, m_mouse);
+        const DWORD waited = WaitForSingleObject(m_mouse, 60000);
+        ASSERT_TRUE(waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED);
+        m_ownsMouse = true;
         ASSERT_NE(nullptr, m_window.Handle());
         ASSERT_FALSE(IsLeftButtonDown()) << "nobody holds the button here";
         // Handle a message, so that the delay counts from now.
@@ -32,6 +39,10 @@ protected:
     {
         if (IsLeftButtonDown())
             sendLeftButton(MOUSEEVENTF_LEFTUP);
+        if (m_ownsMouse)
+            ReleaseMutex(m_mouse);
+        if (m_mouse)
+            CloseHandle(m_mouse);
     }
 
     static bool IsLeftButtonDown() { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0; }
@@ -42,6 +53,8 @@ protected:
     }
 
     CTestWindow m_window{10, 10, 200, 100};
+    HANDLE m_mouse = nullptr;
+    bool m_ownsMouse = false;
 };
 
 TEST_F(WindowMouseMove, ReturnsWithoutPostingWhileTheLeftButtonIsUp)
