@@ -39,21 +39,6 @@ std::string StereoAudio()
   return audio;
 }
 
-// A clip destroyed with the test.
-struct ClipHolder
-{
-  CAudEvent* clip = CAudEvent::Create();
-  ~ClipHolder() { CAudEvent::Destroy(clip); }
-};
-
-std::vector<int16_t> ClipSamples(const CAudEvent* clip)
-{
-  std::vector<int16_t> samples(static_cast<size_t>(clip->GetDuration()));
-  if (!samples.empty() && !clip->GetWaveData(0, clip->GetDuration(), samples.data()))
-    samples.clear();
-  return samples;
-}
-
 class ImportClip : public testing::Test
 {
 protected:

@@ -121,20 +121,6 @@ public:
   bool tailLeft = false;
 };
 
-struct ClipHolder
-{
-  CAudEvent* clip = CAudEvent::Create();
-  ~ClipHolder() { CAudEvent::Destroy(clip); }
-};
-
-std::vector<int16_t> ClipSamples(const CAudEvent* clip)
-{
-  std::vector<int16_t> samples(static_cast<size_t>(clip->GetDuration()));
-  if (!samples.empty() && !clip->GetWaveData(0, clip->GetDuration(), samples.data()))
-    samples.clear();
-  return samples;
-}
-
 class ImportStretch : public testing::Test
 {
 protected:

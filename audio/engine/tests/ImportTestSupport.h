@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/engine/clips/AudEvent.h"
 #include "audio/engine/entry/AudLib.h"
 #include "audio/engine/files/DosFileSys.h"
 #include "audio/engine/settings/AudConfig.h"
@@ -104,4 +105,20 @@ inline std::string ImportWaveBytes(uint16_t tag, uint16_t channels, uint32_t rat
   const uint16_t blockAlign = static_cast<uint16_t>(channels * ((bits + 7) / 8));
   return RiffWave(Chunk("fmt ", FormatBody(tag, channels, rate, bits, blockAlign, 16)) +
                   Chunk("data", audio));
+}
+
+// A clip destroyed with the test.
+struct ClipHolder
+{
+  CAudEvent* clip = CAudEvent::Create();
+  ~ClipHolder() { CAudEvent::Destroy(clip); }
+};
+
+// Every sample of the clip; empty when it cannot be read.
+inline std::vector<int16_t> ClipSamples(const CAudEvent* clip)
+{
+  std::vector<int16_t> samples(static_cast<size_t>(clip->GetDuration()));
+  if (!samples.empty() && !clip->GetWaveData(0, clip->GetDuration(), samples.data()))
+    samples.clear();
+  return samples;
 }
