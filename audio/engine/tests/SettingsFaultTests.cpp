@@ -134,6 +134,13 @@ TEST_F(SettingsFaultTest, InnerGuardCatchesItsOwnFault)
 
 TEST_F(SettingsFaultTest, CppExceptionIsNoFaultAndDoesNotEscape)
 {
+#if defined(__i386__)
+  // 32-bit modules unwind C++ exceptions with DWARF tables that each module's
+  // own statically linked runtime registers: a throw from this program cannot
+  // unwind through the library's frames, so only code inside the library can
+  // be caught there. Nothing is thrown across modules in the product.
+  GTEST_SKIP() << "a C++ exception cannot cross module boundaries on 32-bit builds";
+#endif
   EXPECT_EQ(AudGuardThrew, AudRunGuarded(Throws, nullptr, StopFilter));
   EXPECT_EQ(0, g_filterCalls);
 }
