@@ -14,6 +14,19 @@ void ReleaseBody(CAudEventImp* body)
     delete body;
 }
 
+// Empties array from its end, handing each element to drop after it left
+// the array: dropping may destroy it.
+template <class T, class Drop>
+void DrainArray(CArray<T*>& array, Drop drop)
+{
+  while (!array.IsEmpty()) {
+    const int last = array.GetCount() - 1;
+    T* element = array.GetAt(last);
+    array.RemoveAt(last);
+    drop(element);
+  }
+}
+
 }  // namespace
 
 CArchiveTables& ArchiveTables()
@@ -33,14 +46,10 @@ int CArchiveTables::AddFile(CFileRef* ref)
 
 void CArchiveTables::EmptyFiles()
 {
-  // Taken out first: releasing a reference may destroy it.
-  while (!m_files.IsEmpty()) {
-    const int last = m_files.GetCount() - 1;
-    CFileRef* ref = m_files.GetAt(last);
-    m_files.RemoveAt(last);
+  DrainArray(m_files, [](CFileRef* ref) {
     if (ref)
       ref->Release();
-  }
+  });
 }
 
 CAudEventImp* CArchiveTables::FindBody(int32_t id) const
@@ -87,12 +96,7 @@ int CArchiveTables::AddPending(CAudEventImp* body)
 
 void CArchiveTables::DropPending()
 {
-  while (!m_pending.IsEmpty()) {
-    const int last = m_pending.GetCount() - 1;
-    CAudEventImp* body = m_pending.GetAt(last);
-    m_pending.RemoveAt(last);
-    ReleaseBody(body);
-  }
+  DrainArray(m_pending, ReleaseBody);
   m_pPendingFile = nullptr;
 }
 

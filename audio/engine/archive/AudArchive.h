@@ -47,14 +47,17 @@ public:
   // Writes the clip's event record: 0, the hot spot, the description, the
   // volume and the identifier of its body. 0 for a null clip.
   static int Write(CFile& file, const CAudEvent* clip);
-  // Reads one event record (in the form of the chunk read last) and makes a
-  // new clip on its body; 0 when the record falls short or its body is
-  // unknown or empty (*clip is then null).
+  // Reads one event record (in the form of the chunk begun last) and makes
+  // a new clip on its body. 0 (and *clip null) when the record falls short
+  // (AUD_E_READ) or memory is short; also when its body is unknown or holds
+  // no audio, which leaves theAudHR as it was: such an event is dropped.
   static int Read(CFile& file, CAudEvent** clip);
 
   // Reads the file table of the chunk at the file's position without
   // opening the files: each file's full path and second text, in table
   // order, as new strings the caller deletes (both arrays are emptied
-  // first; on failure they stay empty). The file is left after the table.
+  // first; on failure they stay empty). A name that cannot be resolved
+  // gives an empty path and its cause in theAudHR (the result is still 1).
+  // The file is left after the table.
   static int GetFileRefs(CFile& file, CStringPtrArray& paths, CStringPtrArray& seconds);
 };
