@@ -1,4 +1,4 @@
-// The clock of the audio benchmarks: seconds per call of a piece of work.
+// The clock of the audio benchmarks: the seconds one call of some work takes.
 #pragma once
 
 #include <algorithm>
