@@ -205,4 +205,24 @@ TEST_F(ArchiveDamageTest, FileThatCannotBeFoundBecomesSilence)
   }
 }
 
+TEST_F(ArchiveDamageTest, StoredPositionsAreNumberedAnewFromTheLengths)
+{
+  SaveTwoClips();
+  const std::vector<int16_t> samplesA = Samples(m_a);
+  std::vector<unsigned char> bytes = m_image;
+  const auto& regions = m_chunk.bodies[0].regions;
+  ASSERT_EQ(3u, regions.size());
+  ArchiveTestPut32(bytes, regions[1].at + 4, 1000);
+  ArchiveTestPut32(bytes, regions[2].at + 4, -3);
+  DestroyClips();
+
+  CArchiveMemFile image(bytes);
+  ASSERT_EQ(1, CAudArchive::ReadChunk(image.File()));
+  const std::vector<CAudEvent*> clips = ReadRecords(image.File(), 2);
+  ASSERT_NE(nullptr, clips[0]);
+  EXPECT_EQ(130, clips[0]->GetDuration());
+  EXPECT_EQ(samplesA, Samples(clips[0]));
+  EXPECT_EQ(50, clips[0]->GetImp()->GetRegion(2).GetPosition());
+}
+
 }  // namespace
