@@ -1,12 +1,13 @@
 // Times the engine's mixing primitives beside plain scalar loops doing the
-// same arithmetic on the same data: voice summing (stereo and mono), stereo
-// interleave, peak scan and overview decimation. Each pair is checked to
-// give the same result before it is timed. Speeds are in millions of
-// samples a second (voice summing: voice samples; interleave and peak scan:
-// frames; decimation: source samples); the ratio is ours over the loop's.
-// Usage: bench_mixing [samples per block] [voices]  (default 4096, 16).
+// same arithmetic on the same data: N mono voices summed to stereo and to
+// mono, stereo interleave, peak scan and overview decimation. Each pair is
+// checked to give the same result before it is timed. Speeds are in
+// millions of samples a second (voice summing: voice samples; interleave
+// and peak scan: frames; decimation: source samples); the ratio is ours
+// over the loop's.
+// Usage: bench_mixing [samples per block] [voices]  (default 4096, and 8,
+// 32 and 64 voices in turn).
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,41 +16,15 @@
 #include <vector>
 
 #include "audio/engine/mixing/MixLevels.h"
+#include "bench/audio/BenchTiming.h"
 #include "audio/engine/mixing/Render16M.h"
 #include "audio/engine/mixing/SampleRoutines.h"
 #include "audio/engine/mixing/WaveMix.h"
 
 namespace {
 
-typedef std::chrono::steady_clock Clock;
-
 // Keeps results observable so that no timed loop is optimised away.
 volatile uint32_t g_sink;
-
-// Seconds per call of work, the best of several rounds of enough calls to
-// run about 50 ms.
-template <class Work>
-double SecondsPerCall(Work work)
-{
-    int calls = 1;
-    for (;;) {
-        const Clock::time_point start = Clock::now();
-        for (int i = 0; i < calls; ++i)
-            work();
-        const double took = std::chrono::duration<double>(Clock::now() - start).count();
-        if (took > 0.05 || calls > (1 << 24))
-            break;
-        calls *= 2;
-    }
-    double best = 1e30;
-    for (int round = 0; round < 5; ++round) {
-        const Clock::time_point start = Clock::now();
-        for (int i = 0; i < calls; ++i)
-            work();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count() / calls);
-    }
-    return best;
-}
 
 int g_failures = 0;
 
@@ -158,8 +133,9 @@ void BenchVoices(int count, int nVoices, std::mt19937& random)
             LoopMix(voices, stereo != 0, loop.data());
             g_sink = loop[0];
         });
-        Report(stereo ? "voice summing stereo" : "voice summing mono",
-               static_cast<double>(count) * nVoices, tOurs, tLoop, same);
+        char what[64];
+        std::snprintf(what, sizeof what, "%d voices to %s", nVoices, stereo ? "stereo" : "mono");
+        Report(what, static_cast<double>(count) * nVoices, tOurs, tLoop, same);
     }
 }
 
@@ -277,11 +253,14 @@ void BenchRender(int count, int samplesPerPair, std::mt19937& random)
 int main(int argc, char** argv)
 {
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 4096;
-    const int voices = argc > 2 ? std::min(kWaveMixMaxVoices, std::max(1, std::atoi(argv[2]))) : 16;
+    std::vector<int> voiceCounts = {8, 32, 64};
+    if (argc > 2)
+        voiceCounts = {std::min(kWaveMixMaxVoices, std::max(1, std::atoi(argv[2])))};
     std::mt19937 random(1234);
-    std::printf("%d samples a block, %d voices; Msamples/s\n", count, voices);
+    std::printf("%d samples a block; Msamples/s\n", count);
     std::printf("%-26s %12s %12s %8s\n", "", "ours", "plain loop", "ratio");
-    BenchVoices(count, voices, random);
+    for (int voices : voiceCounts)
+        BenchVoices(count, voices, random);
     BenchInterleave(count, random);
     BenchPeaks(count, random);
     BenchRender(count, 1, random);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "audio/engine/archive/ArchiveTables.h"
 #include "audio/engine/entry/AudEngine.h"
 #include "audio/engine/entry/AudErrors.h"
 
@@ -39,6 +40,9 @@ CAudEventImp& CAudEventImp::operator=(const CAudEventImp& other)
 
 CAudEventImp::~CAudEventImp()
 {
+  // A body read from an audio chunk waits in the archive's body map for the
+  // event records that name it; it must not stay there once freed.
+  ArchiveTables().ForgetBody(this);
   DropRefs(0, GetLength());
 }
 

@@ -11,6 +11,8 @@
 #include "audio/engine/clips/Region.h"
 #include "util/containers/GrowBuf.h"
 
+class CEventArchive;
+
 class VLWAUD_API CAudEventImp : public CGrowBuf
 {
 public:
@@ -59,6 +61,12 @@ public:
   int GetWaveFormat(WAVEFORMATEX* format, int size) const;
   // Whether audio of format may join this body (see the clip's Paste).
   BOOL IsCompatibleFormat(const WAVEFORMATEX* format) const;
+
+  // The body's record in an audio chunk: the region count and the regions.
+  int WriteTo(CEventArchive* archive) const;
+  // Replaces the regions by those read; positions are numbered anew from
+  // the lengths, so the body holds together whatever the stored positions.
+  int ReadFrom(CEventArchive* archive);
 
   CAudEventImp* GetFxResult() const { return m_pFxResult; }
   void SetFxResult(CAudEventImp* result) { m_pFxResult = result; }

@@ -18,6 +18,7 @@
 
 #include "audio/engine/AudApi.h"
 
+class CEventArchive;
 class CFileRef;
 
 class VLWAUD_API CRegion
@@ -66,6 +67,13 @@ public:
   // The file's format; a silent region gives size bytes of zeros.
   int GetWaveFormat(WAVEFORMATEX* format, int size) const;
   int SetWaveFormat(const WAVEFORMATEX* format);
+
+  // The region's record in an audio chunk: its file's id in the chunk's
+  // file table (0 for silence), position, offset and length. 0 when a
+  // transfer falls short (cause in theAudHR).
+  int WriteTo(CEventArchive* archive) const;
+  // Drops the old file and takes a reference on the file of the id read.
+  int ReadFrom(CEventArchive* archive);
 
 private:
   int32_t m_position;

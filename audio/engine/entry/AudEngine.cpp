@@ -4,6 +4,7 @@
 
 #include <objbase.h>
 
+#include "audio/engine/archive/ArchiveTables.h"
 #include "audio/engine/cliport/TimeStretchServer.h"
 #include "audio/engine/entry/AudErrors.h"
 #include "audio/engine/entry/AudLib.h"
@@ -204,8 +205,10 @@ void AudClose()
   if (--g_engine.openCount > 0)
     return;
 
-  // Wave-file references go first: their renderer thread reads through the
-  // file system released below.
+  // The archive's tables go first (the bodies no clip took drop their file
+  // references), then the wave-file references: their renderer thread
+  // reads through the file system released below.
+  ArchiveTables().Empty();
   CFileRef::OnExit();
   ReleaseAndClear(g_engine.config);
   ReleaseAndClear(g_engine.fileSys);

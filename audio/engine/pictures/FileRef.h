@@ -25,7 +25,9 @@
 #include "util/containers/PtrArray.h"
 #include "util/containers/RangeSet.h"
 
+class CEventArchive;
 class CFxMemoList;
+class CString;
 
 class VLWAUD_API CFileRef
 {
@@ -140,6 +142,25 @@ public:
   BOOL IsRendering() const { return m_pView != nullptr; }
   // The reference is queued on the renderer.
   static BOOL IsRendering(CFileRef* ref);
+
+  // The reference's record in an audio chunk: the stored name, then an
+  // empty second text. The name is "*" and the full path for an external
+  // file, "**" for the bundle file, else the name and extension alone (the
+  // file lies in the data folder). 0 when a transfer falls short or the
+  // name cannot be split.
+  int WriteTo(CEventArchive* archive) const;
+  // Reads a record and opens the file it names: 1 with *ref the reference
+  // (one reference added), or null when the name cannot be resolved or the
+  // file opened (cause in theAudHR); 0 when the record falls short.
+  static int ReadFrom(CEventArchive* archive, CFileRef** ref);
+  // Reads a record without opening its file: *path and *second become new
+  // strings (the caller deletes them), the full path ("" when the name
+  // cannot be resolved, cause in theAudHR) and the second text.
+  static int GetFileRefs(CEventArchive* archive, CString** path, CString** second);
+  // The full path a stored name stands for: "*" and a path, that path; "**",
+  // the data file of the last bundle read; any other name, the name and
+  // extension joined to the data folder.
+  static HRESULT ResolveArchivedName(const char* name, char* path, int size);
 
   // Stops the renderer and destroys every reference, whatever its count.
   static void OnExit();

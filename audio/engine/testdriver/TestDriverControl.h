@@ -53,6 +53,10 @@ struct TestDriverSetup
   // What IsPlaying and IsRecording answer.
   int playing;
   int recording;
+  // The file system opens, splits and deletes wave files on the disk, as the
+  // engine's own disk file system does (the sound-card driver embeds that
+  // one); otherwise those calls answer E_NOTIMPL.
+  int diskFiles;
 };
 
 // Exported by the library (undecorated names).

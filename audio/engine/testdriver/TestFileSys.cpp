@@ -1,6 +1,7 @@
 // The test driver's file system.
 #include "audio/engine/testdriver/TestFileSys.h"
 
+#include "audio/engine/files/DosFileSys.h"
 #include "audio/engine/settings/AudConfig.h"
 #include "audio/engine/testdriver/TestDriverState.h"
 
@@ -38,8 +39,10 @@ HRESULT STDMETHODCALLTYPE CTestFileSys::DestroyEnumerator(CAudEnumFiles*)
   return E_NOTIMPL;
 }
 
-HRESULT STDMETHODCALLTYPE CTestFileSys::Delete(const char*)
+HRESULT STDMETHODCALLTYPE CTestFileSys::Delete(const char* name)
 {
+  if (TestDriverCurrentSetup().diskFiles)
+    return AudGetOwnFileSys().Delete(name);
   return E_NOTIMPL;
 }
 
@@ -58,8 +61,11 @@ HRESULT STDMETHODCALLTYPE CTestFileSys::GetCanonName(const char* name, char* out
   return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE CTestFileSys::SplitPath(const char*, char*, int, char*, int)
+HRESULT STDMETHODCALLTYPE CTestFileSys::SplitPath(const char* path, char* folder, int folderSize, char* name,
+                                                   int nameSize)
 {
+  if (TestDriverCurrentSetup().diskFiles)
+    return AudGetOwnFileSys().SplitPath(path, folder, folderSize, name, nameSize);
   return E_NOTIMPL;
 }
 
@@ -68,8 +74,10 @@ BOOL STDMETHODCALLTYPE CTestFileSys::Exists(const char* name)
   return name && GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES;
 }
 
-HRESULT STDMETHODCALLTYPE CTestFileSys::Open(const char*, int, long, IFile** out)
+HRESULT STDMETHODCALLTYPE CTestFileSys::Open(const char* name, int mode, long length, IFile** out)
 {
+  if (TestDriverCurrentSetup().diskFiles)
+    return AudGetOwnFileSys().Open(name, mode, length, out);
   if (out)
     *out = nullptr;
   return E_NOTIMPL;

@@ -1,5 +1,7 @@
 // The test driver's file system: the wave-file folder and the name
-// operations the engine uses; the rest is not implemented.
+// operations the engine uses; when the tests' setup asks for disk files, the
+// wave files themselves through the engine's own disk file system. The rest
+// is not implemented.
 #pragma once
 
 #include "audio/engine/files/IFileSys.h"

@@ -1,0 +1,31 @@
+// The clock of the audio benchmarks: the seconds one call of some work takes.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+
+// Seconds per call of work, the best of several rounds of enough calls to
+// run about 50 ms.
+template <class Work>
+double SecondsPerCall(Work work)
+{
+    typedef std::chrono::steady_clock Clock;
+    int calls = 1;
+    for (;;) {
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < calls; ++i)
+            work();
+        const double took = std::chrono::duration<double>(Clock::now() - start).count();
+        if (took > 0.05 || calls > (1 << 24))
+            break;
+        calls *= 2;
+    }
+    double best = 1e30;
+    for (int round = 0; round < 5; ++round) {
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < calls; ++i)
+            work();
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count() / calls);
+    }
+    return best;
+}
