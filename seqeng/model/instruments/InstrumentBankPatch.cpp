@@ -185,9 +185,7 @@ unsigned int CInstrument::SeparateBankAndPatch(const CEvent& patch, CEvent* cons
     const int bank = patch.GetBank();
     const int number = patch.GetPatch();
     const int method = patch.GetBankSelectMethod();
-    if (method < BankSelNormal || method > BankSelPatch100)
-        return 0;
-    if (bank != -1 && (bank < 0 || bank > kLargestBank))
+    if (bank != -1 && (method < BankSelNormal || method > BankSelPatch100 || bank < 0 || bank > kLargestBank))
         return 0;
 
     unsigned int count = 0;

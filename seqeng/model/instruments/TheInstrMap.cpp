@@ -1,6 +1,5 @@
 #include "seqeng/model/instruments/TheInstrMap.h"
 
-
 #include "seqeng/model/instruments/InstrContainers.h"
 #include "seqeng/model/instruments/InstrumentGlobals.h"
 
