@@ -95,6 +95,24 @@ void writeEntries(CTextFileWriter& out, const char* key, const CLongToNameListPt
     }
 }
 
+// Whether a drum lookup for the key's own bank and patch would find a set
+// flag if the key were missing. A cleared flag that masks such a wider one
+// must be written, or reading the file back would make that patch a drum
+// patch.
+bool isMaskingWiderDrumFlag(const CLongToBoolDict& drums, long key)
+{
+    const int bank = CInstrument::BankOfKey(key);
+    const int patch = CInstrument::PatchOfKey(key);
+    // (any bank, any patch) is the last resort, and (any bank, patch) is
+    // never looked up.
+    if (bank == CInstrument::Any)
+        return false;
+    int flag;
+    if (patch != CInstrument::Any && drums.Lookup(CInstrument::NoteKey(bank, CInstrument::Any), &flag))
+        return flag != 0;
+    return drums.Lookup(CInstrument::NoteKey(CInstrument::Any, CInstrument::Any), &flag) && flag != 0;
+}
+
 // The default instrument writes nothing: no file defines it.
 void writeInstrument(CTextFileWriter& out, const CInstrument* instrument)
 {
@@ -122,13 +140,13 @@ void writeInstrument(CTextFileWriter& out, const CInstrument* instrument)
         long entry;
         int isDrum;
         drums.GetAt(i, &entry, &isDrum);
-        if (!isDrum)
+        if (!isDrum && !isMaskingWiderDrumFlag(drums, entry))
             continue;
         out.Write("Drum[");
         writeField(out, CInstrument::BankOfKey(entry));
         out.Write(",");
         writeField(out, CInstrument::PatchOfKey(entry));
-        out.Write("]=1\n");
+        out.Write(isDrum ? "]=1\n" : "]=0\n");
     }
 }
 
