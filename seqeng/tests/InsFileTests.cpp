@@ -225,6 +225,34 @@ TEST_F(InsFile, SectionHeadersAndListLinesFollowTheFileRules)
     EXPECT_EQ(nullptr, ListIn(SeqGetThePatchNames(), "Skipped"));
 }
 
+TEST_F(InsFile, ListsOfEachSectionHoldTheirMaximumAndWriteOnlyBelowIt)
+{
+    const struct
+    {
+        const char* section;
+        int kind;
+        int maxNames;
+    } cases[] = {
+        {"Patch Names", 0, 128}, {"Note Names", 1, 128},     {"Controller Names", 2, 128},
+        {"RPN Names", 3, 16384}, {"NRPN Names", 4, 16384},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string last = std::to_string(c.maxNames - 1);
+        const std::string beyond = std::to_string(c.maxNames);
+        ASSERT_TRUE(Read(std::string(".") + c.section + "\n[Limits]\n0=first\n" + last + "=last\n" + beyond
+                         + "=beyond\n"));
+        CNameList* list = ListIn(SetOfKind(c.kind), "Limits");
+        ASSERT_NE(nullptr, list) << c.section;
+        EXPECT_EQ(c.maxNames, list->GetMaxNames()) << c.section;
+        EXPECT_STREQ("beyond", list->Get(c.maxNames)) << c.section;
+        const std::string written = Written();
+        EXPECT_NE(std::string::npos, written.find("\r\n" + last + "=last\r\n")) << c.section;
+        EXPECT_EQ(std::string::npos, written.find("=beyond")) << c.section;
+        delete list;
+    }
+}
+
 TEST_F(InsFile, InstrumentKeyLinesFollowTheFileRules)
 {
     AddList(0, "Bank list");
