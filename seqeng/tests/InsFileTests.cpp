@@ -492,6 +492,8 @@ TEST_F(InsFile, DamagedFilesAreReadAsFarAsTheyMakeSenseWithoutHarm)
         {"NUL bytes", std::string(".Patch Names\n[Nul\0led]\n1=x\n[Nul]\n1=a\0b\n", 39), "patch [Nul] max 128 base (none)\n  1=a\n"},
         {"bytes of every value", ".Patch Names\n[Noise]\n" + garbage, "patch [Noise]"},
         {"carriage returns alone", ".Patch Names\r[A]\r1=x\r", ""},
+        {"a title equal to another once cleaned", ".Patch Names\n[Foo]\n1=a\n[ Foo ]\n1=b\n",
+         "patch [Foo] max 128 base (none)\n  1=a\n"},
     };
     const std::string untouched = DescribeInstrumentState();
     for (const auto& c : cases)
