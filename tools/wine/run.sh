@@ -26,18 +26,29 @@ if [ "$name" != "$program" ]; then
 else
   winpath="$program"
 fi
-# A program that fails without printing a thing never got to its own code
-# (on a loaded machine Wine now and then fails to start a process): it is
-# started once more. A program that ran and failed is never run again.
+# Two ways Wine itself fails, never the program's own doing, make the
+# program start once more (at most twice):
+# - it fails without printing a thing: it never got to its own code (on a
+#   loaded machine Wine now and then fails to start a process);
+# - the Wine process dies of SIGSEGV (exit code 139): Wine's 32-bit loader
+#   now and then crashes while it tears the process down, after the program
+#   has finished. A fault of the program itself is caught by Wine and ends
+#   the program with Wine's report and another exit code.
+# A program that ran and failed is never run again.
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-for attempt in 1 2; do
+for attempt in 1 2 3; do
   "$VLW_WINE" "$winpath" "$@" 2> >(grep -v '^ALSA lib' >&2) | tr -d '\r' > "$out"
   rc=${PIPESTATUS[0]}
-  if [ "$rc" -eq 0 ] || [ -s "$out" ]; then
+  if [ "$rc" -eq 0 ]; then
+    break
+  elif [ "$rc" -eq 139 ]; then
+    echo "run.sh: Wine crashed running $name (exit code 139)" >&2
+  elif [ ! -s "$out" ]; then
+    echo "run.sh: $name did not start (exit code $rc)" >&2
+  else
     break
   fi
-  echo "run.sh: $name did not start (exit code $rc)" >&2
 done
 cat "$out"
 exit "$rc"
