@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/BenchCount.h"
 #include "audio/engine/mixing/MixLevels.h"
 #include "audio/engine/mixing/Render16M.h"
 #include "audio/engine/mixing/SampleRoutines.h"
@@ -31,6 +32,10 @@ volatile uint32_t g_sink;
 template <class Work>
 double SecondsPerCall(Work work)
 {
+    // One call on its own, whose instructions callgrind counts.
+    BenchCountStart();
+    work();
+    BenchCountStop();
     int calls = 1;
     for (;;) {
         const Clock::time_point start = Clock::now();
@@ -55,6 +60,7 @@ int g_failures = 0;
 
 void Report(const char* what, double items, double ours, double loop, bool same)
 {
+    BenchCountReport();
     const double oursRate = items / ours / 1e6;
     const double loopRate = items / loop / 1e6;
     std::printf("%-26s %12.1f %12.1f %8.2f  %s\n", what, oursRate, loopRate,
