@@ -33,7 +33,7 @@ function(vlw_native_test_program name dir)
     list(REMOVE_ITEM sources ${VLW_ROOT}/${dir}/${file})
   endforeach()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${arg_LIBS} vlw_native_gtest_main)
+  target_link_libraries(${name} PRIVATE ${arg_LIBS} vlw_gtest_main)
   target_include_directories(${name} PRIVATE ${VLW_ROOT})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
