@@ -32,6 +32,7 @@ for name in "${targets[@]}"; do
   seeds="$build/corpus/$name/seeds"
   work="$build/corpus/$name/work"
   findings="$build/fuzz-findings/$name"
+  rm -rf "$findings"
   mkdir -p "$work" "$findings"
   log="$findings/run.log"
   echo "fuzz_$name: ${seconds}s"
