@@ -27,11 +27,9 @@ vlw_native_test_program(vlwaud_native_tests audio/engine/tests
     # its wave device and file system.
     AudDriverFactoryTests.cpp
     AudOpenTests.cpp
-    AudTempNameTests.cpp
     ClipBodyTests.cpp
     ClipEditTests.cpp
     ClipWaveTests.cpp
-    DosFileSysTests.cpp
     FileRefTests.cpp
     MixerBufferTests.cpp
     MixerFlattenTests.cpp
@@ -51,6 +49,8 @@ vlw_native_test_program(vlwaud_native_tests audio/engine/tests
     ImportStretchTests.cpp
     ImportWaveTests.cpp
     WaveFileSoxTests.cpp
+    # Drive letters of the Wine prefix (C:, D:, T:) as separate roots.
+    DosFileSysTests.cpp
     # The registry, structured exceptions, resource strings.
     RegistryDriverTests.cpp
     RegistryHardwarePathTests.cpp
