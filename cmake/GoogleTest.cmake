@@ -1,4 +1,5 @@
-# GoogleTest from Debian's source package, built with the cross compiler.
+# GoogleTest from Debian's source package, built with the build's compiler
+# (the cross compiler, or the host's in the native build).
 set(VLW_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
@@ -15,6 +16,7 @@ include(GoogleTest)
 
 # Our own main: the test environment (temp folders, drive of fixtures) is the
 # same for every test program.
-add_library(vlw_gtest_main STATIC ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
+get_filename_component(vlw_gtest_root ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+add_library(vlw_gtest_main STATIC ${vlw_gtest_root}/tests/support/TestMain.cpp)
 target_link_libraries(vlw_gtest_main PUBLIC gtest gmock)
-target_include_directories(vlw_gtest_main PUBLIC ${CMAKE_SOURCE_DIR})
+target_include_directories(vlw_gtest_main PUBLIC ${vlw_gtest_root})

@@ -12,6 +12,7 @@ packages=(
   xvfb xauth fonts-wine
   sox libsox-fmt-all sndfile-programs
   imagemagick
+  clang libclang-rt-14-dev gcc-multilib libc6-dev-i386 lib32stdc++-12-dev valgrind
 )
 
 if ! dpkg --print-foreign-architectures | grep -qx i386; then

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The whole test run on a Debian 12 machine, as root: installs what is
 # missing, builds the 32-bit product, prepares a private Wine prefix and runs
-# every test program under Wine through ctest.
+# every test program under Wine through ctest. Before that, the engine code
+# that holds no windows is built natively and its tests run under the
+# sanitizers, and each fuzz target runs for VLW_FUZZ_SECONDS (tools/native-test.sh);
+# a failure there fails the run after the Wine tests have run too.
 # On a machine whose kernel runs no 32-bit programs (so no 32-bit Wine), the
 # same sources are also built for 64-bit Windows and the tests run under
 # 64-bit Wine instead.
@@ -11,6 +14,9 @@ out=${VLW_BUILD_ROOT:-$root}
 
 bash "$root/tools/install-packages.sh"
 bash "$root/tools/build.sh" "$out/build" i686
+
+native_status=0
+bash "$root/tools/native-test.sh" "$out/build-native" || native_status=$?
 
 build="$out/build"
 if ! /lib/ld-linux.so.2 --help >/dev/null 2>&1; then
@@ -22,3 +28,8 @@ fi
 bash "$root/tools/wine/prepare-prefix.sh" "$build"
 bash "$root/tools/wine/with-wine.sh" "$build" \
   ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
+
+if [ "$native_status" -ne 0 ]; then
+  echo "The native sanitizer or fuzz run failed (exit $native_status)." >&2
+  exit "$native_status"
+fi

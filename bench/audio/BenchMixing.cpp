@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "audio/engine/mixing/MixLevels.h"
-#include "bench/audio/BenchTiming.h"
 #include "audio/engine/mixing/Render16M.h"
 #include "audio/engine/mixing/SampleRoutines.h"
 #include "audio/engine/mixing/WaveMix.h"
+#include "bench/audio/BenchTiming.h"
 
 namespace {
 
@@ -30,6 +30,7 @@ int g_failures = 0;
 
 void Report(const char* what, double items, double ours, double loop, bool same)
 {
+    BenchCountReport();
     const double oursRate = items / ours / 1e6;
     const double loopRate = items / loop / 1e6;
     std::printf("%-26s %12.1f %12.1f %8.2f  %s\n", what, oursRate, loopRate,

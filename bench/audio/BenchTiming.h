@@ -4,12 +4,18 @@
 #include <algorithm>
 #include <chrono>
 
+#include "bench/BenchCount.h"
+
 // Seconds per call of work, the best of several rounds of enough calls to
 // run about 50 ms.
 template <class Work>
 double SecondsPerCall(Work work)
 {
     typedef std::chrono::steady_clock Clock;
+    // One call on its own, whose instructions callgrind counts.
+    BenchCountStart();
+    work();
+    BenchCountStop();
     int calls = 1;
     for (;;) {
         const Clock::time_point start = Clock::now();

@@ -13,6 +13,7 @@
 #include <set>
 #include <vector>
 
+#include "bench/BenchCount.h"
 #include "util/containers/PtrArray.h"
 #include "util/containers/PtrSet.h"
 #include "util/containers/PtrToPtrDict.h"
@@ -27,13 +28,17 @@ volatile intptr_t g_sink;
 template <class Work>
 double TimeMs(Work work)
 {
+    BenchCountStart();
     const Clock::time_point start = Clock::now();
     work();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    BenchCountStop();
+    return took;
 }
 
 void Report(const char* what, int n, double ours, double standard)
 {
+    BenchCountReport();
     std::printf("%-28s %8d %12.3f %12.3f %8.2f\n", what, n, ours, standard,
         standard > 0.0 ? ours / standard : 0.0);
 }

@@ -2,14 +2,18 @@
 // the same work: appending 1,000,000 events, and 100,000 inserts at random
 // times (each placed by a time search, as an edit places it); then a
 // sequential walk of the merged view over 64 tracks, forwards and backwards.
-// Usage: bench_streams. Build it optimised (RelWithDebInfo or Release).
+// Usage: bench_streams [events] (1000000 by default; the inserts are a tenth
+// of it, the merged walk 64 tracks of a 500th). Build it optimised
+// (RelWithDebInfo or Release).
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
+#include "bench/BenchCount.h"
 #include "util/containers/TypedDict.h"
 #include "seqeng/model/streams/MultiStream.h"
 #include "seqeng/model/streams/Stream.h"
@@ -34,13 +38,17 @@ static_assert(sizeof(Record) == 8, "an 8-byte record");
 template <class Work>
 double TimeMs(Work work)
 {
+    BenchCountStart();
     const Clock::time_point start = Clock::now();
     work();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    BenchCountStop();
+    return took;
 }
 
 void Report(const char* what, int n, double ours, double standard)
 {
+    BenchCountReport();
     std::printf("%-30s %9d %12.3f %12.3f %8.2f\n", what, n, ours, standard, standard > 0.0 ? ours / standard : 0.0);
 }
 
@@ -171,12 +179,18 @@ void BenchMergedWalk(int nTracks, int eventsPerTrack)
 }
 }
 
-int main()
+int main(int argc, char** argv)
 {
+    // The appended events; the other measurements scale with it.
+    const int n = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    if (n < 1000 || n > 10000000) {
+        std::fprintf(stderr, "usage: bench_streams [events 1000..10000000]\n");
+        return 2;
+    }
     InstallHost();
     std::printf("%-30s %9s %12s %12s %8s\n", "operation", "events", "stream ms", "vector ms", "ratio");
-    BenchAppend(1000000);
-    BenchRandomInsert(100000);
-    BenchMergedWalk(64, 2000);
+    BenchAppend(n);
+    BenchRandomInsert(n / 10);
+    BenchMergedWalk(64, n / 500);
     return 0;
 }

@@ -8,15 +8,18 @@
 class VLWUTIL_API CFile
 {
 public:
-    // The platform's FILE_BEGIN, FILE_CURRENT and FILE_END.
-    enum SeekFrom
+    // The platform's FILE_BEGIN, FILE_CURRENT and FILE_END. Based on int,
+    // so that another value reaches Seek, which refuses it.
+    enum SeekFrom : int
     {
         FromStart = 0,
         FromCurrent = 1,
         FromEnd = 2
     };
 
-    enum OpenMode
+    // Based on int, so that a caller's value outside the two modes is a
+    // value the open functions can see and refuse.
+    enum OpenMode : int
     {
         // An existing file, for reading; others may read it too.
         OpenRead = 0,

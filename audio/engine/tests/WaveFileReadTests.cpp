@@ -132,6 +132,38 @@ TEST(WaveFileRead, SeekCountsSamplesFromTheDataStart)
     EXPECT_EQ(9, file.Seek(0, 1));
 }
 
+// A seek before the start of the audio is refused and leaves the position
+// alone, so the next read (buffered, or unbuffered into a buffer off the
+// block boundary) still delivers the audio from where the file stood.
+TEST(WaveFileRead, RefusedSeekKeepsThePosition)
+{
+    struct RefusedSeek
+    {
+        long position;
+        int origin;
+    };
+    const RefusedSeek kRefused[] = {{-1, 0}, {-8, 1}, {501, 2}, {0x7FFFFFFF, 2}};
+
+    CWaveSettingsGuard settings;
+    CTestFolder folder("waverefused");
+    const std::string path = folder.Path("s.wav");
+    // A block alignment that puts the data start off every block boundary.
+    ASSERT_TRUE(CTestFolder::WriteBytes(path, RiffWave(Chunk("fmt ", FormatBody(1, 1, 8000, 16, 2)) +
+                                                       Chunk("data", kSamples))));
+    for (int mode : {1, 9}) {
+        for (const RefusedSeek& seek : kRefused) {
+            CRiffWaveFile file;
+            ASSERT_EQ(S_OK, file.Open(path.c_str(), mode, 0));
+            ASSERT_EQ(3, file.Seek(3, 0));
+            EXPECT_EQ(-1, file.Seek(seek.position, seek.origin)) << mode << " " << seek.position;
+            EXPECT_EQ(3, file.Seek(0, 1)) << mode << " " << seek.position;
+            std::vector<char> buffer(2 * 4 + 1);
+            ASSERT_EQ(4, file.Read(buffer.data() + 1, 4)) << mode << " " << seek.position;
+            EXPECT_EQ(kSamples.substr(6, 8), std::string(buffer.data() + 1, 8)) << mode << " " << seek.position;
+        }
+    }
+}
+
 // Unbuffered reads at every offset within a block, into buffers at the same
 // and at another offset, short and long enough to have a head, whole blocks
 // and a tail, with one request for the whole blocks and with one per block.

@@ -281,14 +281,21 @@ long CRiffWaveFile::Seek(long position, int origin)
         return -1;
     const long long align = m_pFormat->nBlockAlign;
     const long long delta = static_cast<long long>(position) * align;
+    long long to = m_llPosition;
     switch (origin) {
-    case 0: m_llPosition = m_lDataOffset + delta; break;
-    case 1: m_llPosition += delta; break;
-    case 2: m_llPosition = static_cast<long long>(m_lDataOffset) + m_lDataLength - delta; break;
+    case 0: to = m_lDataOffset + delta; break;
+    case 1: to += delta; break;
+    case 2: to = static_cast<long long>(m_lDataOffset) + m_lDataLength - delta; break;
     default: break;
     }
-    const long long samples = (m_llPosition - m_lDataOffset) / align;
-    return samples < 0 || samples > 0x7FFFFFFFLL ? -1 : static_cast<long>(samples);
+    // A position before the audio, or beyond the sample counts of the
+    // interface, is refused and the file stays where it was: the reads
+    // count on a position at or after the start of the data.
+    const long long samples = (to - m_lDataOffset) / align;
+    if (to < m_lDataOffset || samples > 0x7FFFFFFFLL)
+        return -1;
+    m_llPosition = to;
+    return static_cast<long>(samples);
 }
 
 // ---------------------------------------------------------------------------

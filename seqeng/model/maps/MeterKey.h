@@ -8,8 +8,10 @@
 class SEQENG_API CMeterKey
 {
 public:
-    // The beat value as a power of two.
-    enum MeterBottom
+    // The beat value as a power of two. Based on int, so that a value
+    // outside 0 to 5 (from a file or a caller) can be held and refused by
+    // IsValid.
+    enum MeterBottom : int
     {
         Whole = 0,
         Half = 1,

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of a native build for a bounded time each and fails
+# on any crash, leak, hang (an input running longer than 10 s) or sanitizer
+# report. Inputs a run finds are kept in the build tree's corpus/NAME/work,
+# which later runs start from; an input that made a target fail is copied into
+# fuzz/regressions/NAME/, to be fixed and committed as a regression case.
+#
+# Usage: run-fuzzers.sh BUILD_DIR [TARGET...]
+# VLW_FUZZ_SECONDS sets the time per target (45 s by default).
+set -euo pipefail
+root=$(dirname "$(dirname "$(realpath "$0")")")
+build=$(realpath "${1:?usage: run-fuzzers.sh BUILD_DIR [TARGET...]}")
+shift
+seconds=${VLW_FUZZ_SECONDS:-45}
+
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for f in "$build"/bin/fuzz_*.exe; do
+    [ -e "$f" ] || continue
+    name=$(basename "$f" .exe)
+    targets+=("${name#fuzz_}")
+  done
+fi
+if [ ${#targets[@]} -eq 0 ]; then
+  echo "no fuzz targets in $build/bin" >&2
+  exit 1
+fi
+
+failed=0
+for name in "${targets[@]}"; do
+  fuzzer="$build/bin/fuzz_$name.exe"
+  seeds="$build/corpus/$name/seeds"
+  work="$build/corpus/$name/work"
+  findings="$build/fuzz-findings/$name"
+  rm -rf "$findings"
+  mkdir -p "$work" "$findings"
+  log="$findings/run.log"
+  echo "fuzz_$name: ${seconds}s"
+  status=0
+  "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -print_final_stats=1 \
+    -artifact_prefix="$findings/" "$work" "$seeds" >"$log" 2>&1 || status=$?
+  executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+  coverage=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 || true)
+  echo "fuzz_$name: ${executions:-?} executions, ${coverage:-no coverage line}, corpus $(ls "$work" | wc -l) inputs"
+  found=$(find "$findings" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' -o -name 'slow-unit-*' \) | sort)
+  if [ "$status" -ne 0 ] || [ -n "$found" ]; then
+    failed=1
+    grep -E 'ERROR|SUMMARY|runtime error|#[0-9]+ 0x' "$log" | head -n 40 || true
+    mkdir -p "$root/fuzz/regressions/$name"
+    for f in $found; do
+      cp "$f" "$root/fuzz/regressions/$name/"
+      echo "fuzz_$name: finding kept as fuzz/regressions/$name/$(basename "$f")"
+    done
+    echo "fuzz_$name: FAILED (exit $status; log $log)"
+  fi
+done
+exit $failed

@@ -1,0 +1,11 @@
+# The benchmark programs of bench/, built from the same sources as in the
+# Win32 build. Their instruction counts (bench/callgrind.sh) come from a
+# configuration without sanitizers and fuzzing.
+add_executable(bench_containers ${VLW_ROOT}/bench/containers/BenchContainers.cpp)
+target_link_libraries(bench_containers PRIVATE vlwutil_native)
+add_executable(bench_mixing ${VLW_ROOT}/bench/audio/BenchMixing.cpp)
+target_link_libraries(bench_mixing PRIVATE vlwaud_native)
+add_executable(bench_tempo ${VLW_ROOT}/bench/seqeng/BenchTempo.cpp)
+target_link_libraries(bench_tempo PRIVATE seqeng_native)
+add_executable(bench_streams ${VLW_ROOT}/bench/seqeng/BenchStreams.cpp)
+target_link_libraries(bench_streams PRIVATE seqeng_native)
