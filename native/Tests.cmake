@@ -25,6 +25,9 @@ vlw_native_test_program(vlwaud_native_tests audio/engine/tests
   EXCLUDE
     # The engine opened with the tests' driver library, and what runs on
     # its wave device and file system.
+    ArchiveDamageTests.cpp
+    ArchiveLifetimeTests.cpp
+    ArchiveRoundTripTests.cpp
     AudDriverFactoryTests.cpp
     AudOpenTests.cpp
     ClipBodyTests.cpp

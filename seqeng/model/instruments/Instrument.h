@@ -25,7 +25,9 @@ class SEQENG_API CInstrument
 {
 public:
     // How a bank travels as MIDI messages before the patch change.
-    enum BankSelMethod
+    // Based on int: a method read from an event or a file may lie outside
+    // these, and is then held and refused rather than undefined.
+    enum BankSelMethod : int
     {
         BankSelNormal = 0, // controller 0 with bank bits 7-13, controller 32 with bits 0-6
         BankSelCtrl0 = 1,  // controller 0 with the bank
