@@ -1,6 +1,7 @@
 // Stand-ins for the track and song that hold streams in the stream tests:
 // a fake track owns a stream list and names its fake song; the stream code
-// reaches them through the stream host table, which the fixture installs.
+// reaches them through the stream host table, which the fixture installs in
+// place of the song model's own while its fake tracks live.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -98,12 +99,22 @@ inline std::vector<int> KeysOf(const CStream* s)
     return keys;
 }
 
+// Holds the fake host installed for its lifetime. A fixture declares it
+// before its fake tracks, so the tracks destroy their streams while the fake
+// host is still in force; afterwards the song model's own table is back.
+struct FakeHostScope
+{
+    FakeHostScope() { InstallFakeHost(); }
+    ~FakeHostScope() { SetStreamHostServices(nullptr); }
+    FakeHostScope(const FakeHostScope&) = delete;
+    FakeHostScope& operator=(const FakeHostScope&) = delete;
+};
+
 // One song with two tracks, installed host.
 class StreamFixture : public ::testing::Test
 {
 protected:
-    void SetUp() override { InstallFakeHost(); }
-    void TearDown() override { SetStreamHostServices(nullptr); }
+    FakeHostScope hostScope;
 
     CStream* NewStream(FakeTrack& track, std::initializer_list<long> times)
     {
