@@ -53,6 +53,8 @@ struct TestDriverSetup
   // What IsPlaying and IsRecording answer.
   int playing;
   int recording;
+  // The bus every input reports; 0 stands for the mono input bus (4).
+  int inputBus;
 };
 
 // Exported by the library (undecorated names).
