@@ -227,9 +227,8 @@ const CSysxBank::SendOptions& CSysxBank::GetSendOptions()
     return g_sendOptions;
 }
 
-unsigned long CSysxBank::GetSendPacketLength(const BYTE* data, unsigned long remaining)
+unsigned long CSysxBank::GetSendPacketLength(const BYTE* data, unsigned long remaining, const SendOptions& options)
 {
-    const SendOptions& options = GetSendOptions();
     unsigned long size = remaining < options.packetSize ? remaining : options.packetSize;
     if (options.delayAfterF7)
         for (unsigned long i = 0; i + 1 < size; ++i)

@@ -123,9 +123,9 @@ public:
 
     static const SendOptions& GetSendOptions();
     // The length of the next packet of a send of the remaining bytes at data:
-    // at most the packet size, and with "SysxDelayAfterF7" ending right
-    // after the first F7 among its first (size - 1) bytes.
-    static unsigned long GetSendPacketLength(const BYTE* data, unsigned long remaining);
+    // at most the packet size, and with delayAfterF7 ending right after the
+    // first F7 among its first (size - 1) bytes.
+    static unsigned long GetSendPacketLength(const BYTE* data, unsigned long remaining, const SendOptions& options);
 
     // The general heap of the utility library.
     static void* operator new(size_t bytes) noexcept;
