@@ -10,17 +10,11 @@
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
+#include "EventTestValues.h"
 
 namespace SongTest
 {
-inline CEvent NoteAt(long time, int key = 60, int duration = 120)
-{
-    CEvent e(CEvent::Note);
-    e.SetTime(time);
-    e.SetKey(key);
-    e.SetDur(static_cast<WORD>(duration));
-    return e;
-}
+using namespace TestEvents;
 
 // A stream of the track holding notes at the times.
 inline CStream* NewStream(CTrack* track, std::initializer_list<long> times)
@@ -29,18 +23,6 @@ inline CStream* NewStream(CTrack* track, std::initializer_list<long> times)
     for (long t : times)
         s->InsertAt(s->IndexForTimeGE(t), NoteAt(t));
     return s;
-}
-
-inline std::vector<long> TimesOf(const CStream* s)
-{
-    std::vector<long> times;
-    for (int i = 0; i < s->GetLength(); ++i)
-    {
-        long t;
-        s->GetRefAt(i, &t);
-        times.push_back(t);
-    }
-    return times;
 }
 
 class SongFixture : public ::testing::Test

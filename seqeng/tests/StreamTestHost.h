@@ -10,9 +10,12 @@
 
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/streams/StreamHost.h"
+#include "EventTestValues.h"
 
 namespace StreamTest
 {
+using namespace TestEvents;
+
 struct FakeSeq
 {
     int audioRebuilds = 0;
@@ -67,36 +70,6 @@ inline void InstallFakeHost()
     host.RebuildAudio = [](CSeq* s) { ++reinterpret_cast<FakeSeq*>(s)->audioRebuilds; };
     SetStreamHostServices(&host);
     Clips() = ClipCalls();
-}
-
-// A note at an absolute time.
-inline CEvent NoteAt(long time, int key = 60)
-{
-    CEvent e(CEvent::Note);
-    e.SetTime(time);
-    e.SetKey(key);
-    return e;
-}
-
-// The absolute times of a stream's events.
-inline std::vector<long> TimesOf(const CStream* s)
-{
-    std::vector<long> times;
-    for (int i = 0; i < s->GetLength(); ++i)
-    {
-        long t;
-        s->GetRefAt(i, &t);
-        times.push_back(t);
-    }
-    return times;
-}
-
-inline std::vector<int> KeysOf(const CStream* s)
-{
-    std::vector<int> keys;
-    for (int i = 0; i < s->GetLength(); ++i)
-        keys.push_back(s->GetRefAt(i, nullptr).GetKey());
-    return keys;
 }
 
 // Holds the fake host installed for its lifetime. A fixture declares it

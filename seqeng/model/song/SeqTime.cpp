@@ -7,6 +7,7 @@
 #include "seqeng/model/maps/TempoMap.h"
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/streams/StreamPpqScaler.h"
+#include "seqeng/model/tracks/LatestTime.h"
 #include "seqeng/model/tracks/Track.h"
 
 void CSeq::SetNow(long now)
@@ -26,26 +27,12 @@ void CSeq::Rewind()
 
 long CSeq::GetLastEventStartTime() const
 {
-    long latest = 0;
-    for (int i = 0; i < m_tracks.GetCount(); ++i)
-    {
-        const long t = m_tracks.GetAt(i)->GetLastEventStartTime();
-        if (t > latest)
-            latest = t;
-    }
-    return latest;
+    return LatestTime(m_tracks, &CTrack::GetLastEventStartTime);
 }
 
 long CSeq::GetEndTime() const
 {
-    long latest = 0;
-    for (int i = 0; i < m_tracks.GetCount(); ++i)
-    {
-        const long t = m_tracks.GetAt(i)->GetEndTime();
-        if (t > latest)
-            latest = t;
-    }
-    return latest;
+    return LatestTime(m_tracks, &CTrack::GetEndTime);
 }
 
 int CSeq::FixPPQ(int n)

@@ -2,7 +2,5 @@
 
 int TrackAssignedBankSelMethod(int port, int chan)
 {
-    // The instrument map answers this; until then, the default instrument's
-    // method (controllers 0 and 32).
-    return 0;
+    return 0; // the instrument map (CTheInstrMap::Get) answers this; 0 is the default instrument's method
 }

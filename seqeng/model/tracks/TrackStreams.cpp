@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "seqeng/model/streams/Stream.h"
+#include "seqeng/model/tracks/LatestTime.h"
 
 int CTrack::GetLength() const
 {
@@ -19,26 +20,12 @@ int CTrack::GetLength() const
 
 long CTrack::GetLastEventStartTime() const
 {
-    long latest = 0;
-    for (int i = 0; i < m_streams.GetCount(); ++i)
-    {
-        const long t = m_streams.GetAt(i)->GetLastEventStartTime();
-        if (t > latest)
-            latest = t;
-    }
-    return latest;
+    return LatestTime(m_streams, &CStream::GetLastEventStartTime);
 }
 
 long CTrack::GetEndTime() const
 {
-    long latest = 0;
-    for (int i = 0; i < m_streams.GetCount(); ++i)
-    {
-        const long t = m_streams.GetAt(i)->GetEndTime();
-        if (t > latest)
-            latest = t;
-    }
-    return latest;
+    return LatestTime(m_streams, &CStream::GetEndTime);
 }
 
 void CTrack::SortStreamsByTime()
