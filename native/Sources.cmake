@@ -49,12 +49,22 @@ vlw_native_library(vlwaud_native
 target_sources(vlwaud_native PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/standins/AudEngineClosed.cpp)
 target_compile_definitions(vlwaud_native PUBLIC VLWAUD_STATIC)
 
-# SEQENG: events, streams and the song maps.
+# SEQENG: the song model (events, streams, maps, tracks, the song, banks,
+# instruments, the audio bridge) and the engine options.
 vlw_native_library(seqeng_native
   FOLDERS
     seqeng/model/events
     seqeng/model/streams
     seqeng/model/maps
     seqeng/model/instruments
+    seqeng/model/tracks
+    seqeng/model/song
+    seqeng/model/sysx
+    seqeng/model/audio
+    seqeng/realtime
+    seqeng/files
+  EXCLUDE
+    # Plug-in states travel through COM streams.
+    seqeng/model/audio/SeqAudBridgeFxState.cpp
   LIBS vlwaud_native vlwutil_native)
 target_compile_definitions(seqeng_native PUBLIC SEQENG_STATIC)

@@ -18,7 +18,12 @@ vlw_native_test_program(vlwutil_native_tests util/tests
     ModulePathTests.cpp)
 
 vlw_native_test_program(seqeng_native_tests seqeng/tests
-  LIBS seqeng_native vlwaud_native vlwutil_native)
+  LIBS seqeng_native vlwaud_native vlwutil_native
+  EXCLUDE
+    # The audio engine opened with the tests' driver library; the effect
+    # state's plug-in images travel through COM streams.
+    AudioRecordMapperTests.cpp
+    SeqAudBridgeTests.cpp)
 
 vlw_native_test_program(vlwaud_native_tests audio/engine/tests
   LIBS vlwaud_native vlwutil_native

@@ -5,6 +5,7 @@
 // compiles this file in place of audio/engine/entry/AudEngine.cpp; the rest
 // of the engine then runs its "no driver" paths.
 #include "audio/engine/entry/AudEngine.h"
+#include "audio/engine/entry/AudLib.h"
 
 int CAudEngine::GetOpenCount() { return 0; }
 IUnknown* CAudEngine::GetDriverObject() { return nullptr; }
@@ -18,3 +19,9 @@ ISmpte* CAudEngine::GetSmpte() { return nullptr; }
 IFxFactory* CAudEngine::GetFxFactory() { return nullptr; }
 IMixdown* CAudEngine::GetMixdown() { return nullptr; }
 IUnknown* CAudEngine::GetTimeStretch() { return nullptr; }
+
+// The effect factory belongs to the driver: none while the engine is closed.
+int AudGetFxFactory(IFxFactory** out)
+{
+  return 0;
+}

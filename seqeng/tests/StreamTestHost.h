@@ -1,6 +1,7 @@
 // Stand-ins for the track and song that hold streams in the stream tests:
 // a fake track owns a stream list and names its fake song; the stream code
-// reaches them through the stream host table, which the fixture installs.
+// reaches them through the stream host table, which the fixture installs in
+// place of the song model's own while its fake tracks live.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,9 +10,12 @@
 
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/streams/StreamHost.h"
+#include "EventTestValues.h"
 
 namespace StreamTest
 {
+using namespace TestEvents;
+
 struct FakeSeq
 {
     int audioRebuilds = 0;
@@ -68,42 +72,22 @@ inline void InstallFakeHost()
     Clips() = ClipCalls();
 }
 
-// A note at an absolute time.
-inline CEvent NoteAt(long time, int key = 60)
+// Holds the fake host installed for its lifetime. A fixture declares it
+// before its fake tracks, so the tracks destroy their streams while the fake
+// host is still in force; afterwards the song model's own table is back.
+struct FakeHostScope
 {
-    CEvent e(CEvent::Note);
-    e.SetTime(time);
-    e.SetKey(key);
-    return e;
-}
-
-// The absolute times of a stream's events.
-inline std::vector<long> TimesOf(const CStream* s)
-{
-    std::vector<long> times;
-    for (int i = 0; i < s->GetLength(); ++i)
-    {
-        long t;
-        s->GetRefAt(i, &t);
-        times.push_back(t);
-    }
-    return times;
-}
-
-inline std::vector<int> KeysOf(const CStream* s)
-{
-    std::vector<int> keys;
-    for (int i = 0; i < s->GetLength(); ++i)
-        keys.push_back(s->GetRefAt(i, nullptr).GetKey());
-    return keys;
-}
+    FakeHostScope() { InstallFakeHost(); }
+    ~FakeHostScope() { SetStreamHostServices(nullptr); }
+    FakeHostScope(const FakeHostScope&) = delete;
+    FakeHostScope& operator=(const FakeHostScope&) = delete;
+};
 
 // One song with two tracks, installed host.
 class StreamFixture : public ::testing::Test
 {
 protected:
-    void SetUp() override { InstallFakeHost(); }
-    void TearDown() override { SetStreamHostServices(nullptr); }
+    FakeHostScope hostScope;
 
     CStream* NewStream(FakeTrack& track, std::initializer_list<long> times)
     {

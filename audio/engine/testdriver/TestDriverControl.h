@@ -57,6 +57,8 @@ struct TestDriverSetup
   // engine's own disk file system does (the sound-card driver embeds that
   // one); otherwise those calls answer E_NOTIMPL.
   int diskFiles;
+  // The bus every input reports; 0 stands for the mono input bus (4).
+  int inputBus;
 };
 
 // Exported by the library (undecorated names).

@@ -196,6 +196,12 @@ long STDMETHODCALLTYPE CTestWaveDev::GetSampleRate()
   return SUCCEEDED(TestDriverCall("GetSampleRate")) ? m_lSampleRate : 0;
 }
 
+int STDMETHODCALLTYPE CTestWaveDev::GetInputBus(int)
+{
+  const int bus = TestDriverCurrentSetup().inputBus;
+  return bus ? bus : 4;
+}
+
 HRESULT STDMETHODCALLTYPE CTestWaveDev::ArmRecord(int input, int track, int arm)
 {
   return TestDriverCall("ArmRecord", "%d,%d,%d", input, track, arm);

@@ -72,7 +72,7 @@ public:
   HRESULT STDMETHODCALLTYPE GetInputDescription(int input, char* buffer, int size) override;
   // As the sound-card driver's: a stereo output and a mono input.
   int STDMETHODCALLTYPE GetOutputBus(int) override { return 3; }
-  int STDMETHODCALLTYPE GetInputBus(int) override { return 4; }
+  int STDMETHODCALLTYPE GetInputBus(int) override;
   HRESULT STDMETHODCALLTYPE CheckFormat(const WAVEFORMATEX* format) override;
   HRESULT STDMETHODCALLTYPE AssignOutputChannel(int, int) override { return S_OK; }
   HRESULT STDMETHODCALLTYPE SetSampleRate(long rate) override;

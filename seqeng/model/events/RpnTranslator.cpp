@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "seqeng/model/events/RpnSetting.h"
+#include "seqeng/realtime/entry/SeqOptions.h"
 
 namespace
 {
@@ -29,7 +29,7 @@ int RpnTranslator::IsTranslationEnabled()
     int enabled = g_translateRpn.load();
     if (enabled < 0)
     {
-        enabled = RpnSetting::ReadTranslateRpn(1) != 0 ? 1 : 0;
+        enabled = ReadSeqOption("TranslateRPN", 1) != 0 ? 1 : 0;
         int unread = -1;
         // A value set meanwhile by SetTranslationEnabled wins.
         if (!g_translateRpn.compare_exchange_strong(unread, enabled))

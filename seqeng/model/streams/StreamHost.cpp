@@ -2,15 +2,17 @@
 
 namespace
 {
-StreamHostServices g_services = {};
+StreamHostServices g_installed = {};
+bool g_bInstalled = false;
 }
 
 void SetStreamHostServices(const StreamHostServices* pServices)
 {
-    g_services = pServices ? *pServices : StreamHostServices{};
+    g_bInstalled = pServices != nullptr;
+    g_installed = pServices ? *pServices : StreamHostServices{};
 }
 
 const StreamHostServices& GetStreamHostServices()
 {
-    return g_services;
+    return g_bInstalled ? g_installed : SongStreamHostServices();
 }

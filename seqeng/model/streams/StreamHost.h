@@ -1,9 +1,10 @@
 // What a stream needs of the track and song that hold it, and of the song's
-// audio bridge. Streams know their track only as a CTrack pointer; the track
-// and song classes fill this table when they are built, so the stream code
-// reaches them through these entries and nothing else. Every entry may be
-// null: a missing entry does nothing (or answers null), which is also how a
-// stream behaves without a track.
+// audio bridge. The stream code reaches them through these entries and
+// nothing else; the song model's own table (SongStreamHostServices) is in
+// force unless another is installed, which is how the stream tests put
+// stand-in tracks under streams. An installed entry may be null: it then
+// does nothing (or answers null), which is also how a stream behaves
+// without a track.
 #pragma once
 
 #include "seqeng/SeqApi.h"
@@ -38,6 +39,9 @@ struct StreamHostServices
     void (*RebuildAudio)(CSeq* pSeq);
 };
 
-// Installs the table (copied); null installs the empty table.
+// Installs the table (copied); null puts the song model's table back.
 SEQENG_API void SetStreamHostServices(const StreamHostServices* pServices);
 SEQENG_API const StreamHostServices& GetStreamHostServices();
+
+// The song model's table: real tracks, songs and audio bridges.
+const StreamHostServices& SongStreamHostServices();

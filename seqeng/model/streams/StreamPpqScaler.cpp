@@ -26,13 +26,19 @@ void CStreamPpqScaler::Scale(CStream* pStream)
     if (!pStream || m_nOldPpq <= 0 || m_nNewPpq == m_nOldPpq)
         return;
     const long start = pStream->GetStartTime();
+    long newStart = MulDiv32(start, m_nNewPpq, m_nOldPpq);
+    if (newStart > CEvent::MaxTime)
+        newStart = CEvent::MaxTime;
     if (!m_scaled.Contains(pStream))
-        scaleEvents(pStream, start);
-    pStream->SetStartTime(MulDiv32(start, m_nNewPpq, m_nOldPpq));
+        scaleEvents(pStream, start, newStart);
+    pStream->SetStartTime(newStart);
 }
 
-void CStreamPpqScaler::scaleEvents(CStream* pStream, long start)
+void CStreamPpqScaler::scaleEvents(CStream* pStream, long start, long newStart)
 {
+    // The stream then moves from start to newStart with its events: an
+    // event is held where that move brings it to the largest time.
+    const long latest = CEvent::MaxTime - (newStart - start);
     // Snapshots in other songs keep their resolution.
     pStream->unshareImpForStreamsBelongingToOtherSequences();
     CStreamStore* store = pStream->m_pStore;
@@ -43,7 +49,10 @@ void CStreamPpqScaler::scaleEvents(CStream* pStream, long start)
         {
             CEvent& event = store->m_pEvents[i];
             const long time = offset + event.GetTime();
-            StoreTime(event, start + MulDiv32(time - start, m_nNewPpq, m_nOldPpq) - offset);
+            long scaled = start + MulDiv32(time - start, m_nNewPpq, m_nOldPpq);
+            if (scaled > latest)
+                scaled = latest;
+            StoreTime(event, scaled - offset);
             const CEvent::Type type = event.GetType();
             if (type == CEvent::Note || type == CEvent::Hairpin)
                 event.SetDur(scaleDuration(event.GetDur(), m_nNewPpq, m_nOldPpq));

@@ -4,7 +4,8 @@
 // measured from the start of the first of its streams met; every stream's
 // start is scaled on its own.
 //
-// A scaled time beyond the 24-bit event time is held at the largest time,
+// A scaled time beyond the 24-bit event time (measured from 0, where the
+// stream's start has moved to) is held at the largest time,
 // and a note or hairpin duration beyond 16 bits at the largest duration,
 // instead of wrapping around to an early time or a short note.
 #pragma once
@@ -22,7 +23,7 @@ public:
     void Scale(CStream* pStream);
 
 private:
-    void scaleEvents(CStream* pStream, long start);
+    void scaleEvents(CStream* pStream, long start, long newStart);
 
     int m_nOldPpq;
     int m_nNewPpq;

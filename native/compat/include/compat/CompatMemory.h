@@ -61,6 +61,11 @@ typedef struct _SYSTEM_INFO {
     WORD wProcessorRevision;
 } SYSTEM_INFO, *LPSYSTEM_INFO;
 
+// Processor types GetSystemInfo reports.
+#define PROCESSOR_INTEL_386 386
+#define PROCESSOR_INTEL_486 486
+#define PROCESSOR_INTEL_PENTIUM 586
+
 void GetSystemInfo(LPSYSTEM_INFO info);
 
 #define ZeroMemory(destination, length) memset((destination), 0, (length))

@@ -1,0 +1,200 @@
+// CSeq: a song, the root of everything it holds: its tracks, system-
+// exclusive banks, meter/key, tempo and marker maps, bags, the song-wide
+// settings of recording, playback, metronome and MIDI echo, the document
+// texts, and the current time Now. Its audio side (audio tracks, effect
+// inserts and loops) lives in its audio bridge.
+//
+// The song answers its maps' questions (ISeqTimeHost) and converts its
+// events' ticks to audio samples through its tempo map (ISampleTimeMap), so
+// a song pointer is what the maps and the event members take.
+#pragma once
+
+#include "seqeng/SeqApi.h"
+#include "util/strings/String.h"
+#include "seqeng/model/events/SampleTimeMap.h"
+#include "seqeng/model/maps/SeqTimeHost.h"
+#include "seqeng/model/song/SeqBagSet.h"
+#include "seqeng/model/song/SeqDicts.h"
+#include "seqeng/model/song/SeqProps.h"
+#include "seqeng/model/song/SoundFontBanks.h"
+#include "seqeng/realtime/echo/MidiEcho.h"
+#include "seqeng/realtime/metronome/Metronome.h"
+
+class CTempoMap;
+class CMeterMap;
+class CMarkerMap;
+class CSeqAudBridge;
+struct IFxLoop;
+struct IFxChain;
+
+class SEQENG_API CSeq final : public ISeqTimeHost, public ISampleTimeMap
+{
+public:
+    enum Clock
+    {
+        ClockInternal = 0,
+        ClockMidiSync = 1,
+        ClockSmpte = 2, // SMPTE/MTC
+        ClockAudio = 3
+    };
+    // The format a song was loaded from; the song file readers set it.
+    typedef int FileType;
+
+    // A new empty song with default maps and its audio bridge; null (nothing
+    // left behind) when memory is short.
+    static CSeq* Create();
+    static void Destroy(CSeq* song);
+    // A deep copy; null (nothing left behind) when memory is short.
+    CSeq* CreateCopy() const;
+
+    // The song-wide settings: shuttle, input and output properties,
+    // metronome, MIDI echo, Now, has moved, clock source, PPQ, file type,
+    // mark MIDI, the document texts and the comments pop-up flag. Nothing
+    // the song owns as objects.
+    void CopyPropsTo(CSeq* dest) const;
+    void SwapPropsWith(CSeq* other);
+
+    // Uses map (owned by another song) instead of its own tempo map.
+    void ShareTempoMap(CTempoMap* map);
+    // Back to a new default map of its own; 1, or 0 when memory is short
+    // (the song then has no tempo map and may only be destroyed).
+    int UnshareTempoMap();
+    int IsTempoMapShared() const { return m_bTempoMapShared; }
+
+    // Time ---------------------------------------------------------------------
+
+    long GetNow() const { return m_lNow; }
+    void SetNow(long now);
+    // To the shuttle's rewind-to time when that is on and Now is elsewhere;
+    // otherwise to 0.
+    void Rewind();
+    int GetHasMoved() const { return m_bHasMoved; }
+    void SetHasMoved(int moved) { m_bHasMoved = moved; }
+    long GetLastEventStartTime() const;
+    long GetEndTime() const;
+
+    // The PPQ the song accepts for n: 48, 72, 96, 120, 144, 168, 192, 216,
+    // 240, 360, 384 or 480.
+    static int FixPPQ(int n);
+    // Rescales every time of the song from the current PPQ to n (a value
+    // from FixPPQ). Times that no longer fit an event are held at the
+    // largest time.
+    void SetPPQ(int n);
+    int GetPPQ() const override { return m_nPPQ; }
+    // Ticks per MIDI clock.
+    int GetPPQDiv24() const { return m_nPPQDiv24; }
+    static int GetMinPPQ() { return 48; }
+    static int GetMaxPPQ() { return 480; }
+    Clock GetClockSource() const { return m_eClock; }
+    void SetClockSource(Clock clock) { m_eClock = clock; }
+
+    // What the song holds ----------------------------------------------------
+
+    CIntToTrackPtrDict* GetTracks() { return &m_tracks; }
+    const CIntToTrackPtrDict* GetTracks() const { return &m_tracks; }
+    CIntToSysxBankPtrDict* GetSysxBanks() { return &m_sysxBanks; }
+    CMeterMap* GetMeterMap() const override { return m_pMeterMap; }
+    CTempoMap* GetTempoMap() const override { return m_pTempoMap; }
+    CMarkerMap* GetMarkerMap() const { return m_pMarkerMap; }
+    CMetronome* GetMetronome() { return &m_metronome; }
+    CMidiEcho* GetMidiEcho() { return &m_midiEcho; }
+    const CSeqInputProps* GetInputProps() const { return &m_inputProps; }
+    const CSeqOutputProps* GetOutputProps() const { return &m_outputProps; }
+    const CSeqShuttleProps* GetShuttleProps() const { return &m_shuttleProps; }
+    // The records are changed as a whole.
+    void SetInputProps(const CSeqInputProps& props) { m_inputProps = props; }
+    void SetOutputProps(const CSeqOutputProps& props) { m_outputProps = props; }
+    void SetShuttleProps(const CSeqShuttleProps& props) { m_shuttleProps = props; }
+    CSeqChan2Track* GetChan2Track() { return &m_chan2Track; }
+    CString* GetTitleString() { return &m_strTitle; }
+    CString* GetSubTitleString() { return &m_strSubTitle; }
+    CString* GetInstructionsString() { return &m_strInstructions; }
+    CString* GetAuthorString() { return &m_strAuthor; }
+    CString* GetCopyrightString() { return &m_strCopyright; }
+    CString* GetKeywordsString() { return &m_strKeywords; }
+    CString* GetCommentsString() { return &m_strComments; }
+    int GetCommentsPopupOnFileOpen() const { return m_bCommentsPopup; }
+    void SetCommentsPopupOnFileOpen(int popup) { m_bCommentsPopup = popup; }
+    CSeqBagSet* GetBags() { return &m_bags; }
+    CSeqAudBridge* GetSeqAudBridge() const { return m_pBridge; }
+    FileType GetFileType() const { return m_nFileType; }
+    void SetFileType(FileType type) { m_nFileType = type; }
+    int GetMarkMIDI() const { return m_bMarkMIDI; }
+    void SetMarkMIDI(int mark) { m_bMarkMIDI = mark; }
+
+    // Audio tracks and effects -------------------------------------------------
+
+    // 1 when the audio bridge holds an audio track.
+    int HasAudio() const;
+    // 1 while fewer audio tracks play (unmuted, not archived) than the
+    // engine allows.
+    int CanUnMuteAudioTrack() const;
+    // Mutes playing audio tracks from the highest track down until no more
+    // play than allowed, and sets the track-mute-changed flag.
+    void LimitPlayingAudioTracks();
+    // The flag, cleared by reading it.
+    int GetTrackMuteChanged();
+    void SetTrackMuteChanged() { m_bTrackMuteChanged = 1; }
+    int GetFxLoopCount() const;
+    // The effect loop at index (made when missing and create is set) and its
+    // chain, through the non-null pointers, without a reference; 0 when there
+    // is none.
+    int GetFxLoop(int index, IFxLoop** pLoop, IFxChain** pChain, int create);
+
+    int GetSoundFontFileName(int bank, const char** pName) const { return m_soundFonts.Get(bank, pName); }
+    void SetSoundFontFileName(int bank, const char* name) { m_soundFonts.Set(bank, name); }
+    void RemoveSoundFontFileName(int bank) { m_soundFonts.Remove(bank); }
+
+    // What the maps and events ask of the song ---------------------------------
+
+    void OnTempoMapRecalculated(CTempoMap* map) override;
+    void OnTempoChanged(CTempoMap* map, int index) override;
+    void OnTempoRatioChanged(CTempoMap* map, int value) override;
+    long TickToSample(long tick, long sampleRate) const override;
+    long SampleToTick(long sample, long sampleRate) const override;
+
+    // The general heap of the utility library.
+    static void* operator new(size_t bytes) noexcept;
+    static void operator delete(void* block) noexcept;
+
+private:
+    CSeq();
+    ~CSeq();
+    CSeq(const CSeq&) = delete;
+    CSeq& operator=(const CSeq&) = delete;
+
+    // Frees the maps and bridge that exist, in reverse order of making.
+    void destroyParts();
+
+    CSeqAudBridge* m_pBridge;
+    CIntToTrackPtrDict m_tracks;
+    CIntToSysxBankPtrDict m_sysxBanks;
+    CMeterMap* m_pMeterMap;
+    CTempoMap* m_pTempoMap;
+    int m_bTempoMapShared;
+    CMarkerMap* m_pMarkerMap;
+    CSeqShuttleProps m_shuttleProps;
+    CSeqInputProps m_inputProps;
+    CSeqOutputProps m_outputProps;
+    CSeqChan2Track m_chan2Track;
+    CMetronome m_metronome;
+    CMidiEcho m_midiEcho;
+    long m_lNow;
+    int m_bHasMoved;
+    Clock m_eClock;
+    int m_nPPQ;
+    int m_nPPQDiv24;
+    FileType m_nFileType;
+    int m_bMarkMIDI;
+    CString m_strTitle;
+    CString m_strSubTitle;
+    CString m_strInstructions;
+    CString m_strAuthor;
+    CString m_strCopyright;
+    CString m_strKeywords;
+    CString m_strComments;
+    int m_bCommentsPopup;
+    CSoundFontBanks m_soundFonts;
+    CSeqBagSet m_bags;
+    int m_bTrackMuteChanged;
+};
