@@ -32,7 +32,7 @@ CSeq::CSeq()
       m_eClock(ClockInternal),
       m_nPPQ(DefaultSeqPPQ),
       m_nPPQDiv24(DefaultSeqPPQ / 24),
-      m_nFileType(0),
+      m_nFileType(WorkFile),
       m_bMarkMIDI(0),
       m_strTitle("untitled"),
       m_bCommentsPopup(0),

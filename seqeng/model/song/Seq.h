@@ -20,6 +20,8 @@
 #include "seqeng/realtime/echo/MidiEcho.h"
 #include "seqeng/realtime/metronome/Metronome.h"
 
+class CFile;
+class CStringPtrArray;
 class CTempoMap;
 class CMeterMap;
 class CMarkerMap;
@@ -37,8 +39,36 @@ public:
         ClockSmpte = 2, // SMPTE/MTC
         ClockAudio = 3
     };
-    // The format a song was loaded from; the song file readers set it.
-    typedef int FileType;
+    // The format a song was loaded from: the song file readers set it and
+    // Save writes by it.
+    enum FileType : int
+    {
+        WorkFile = 0,   // work file, version 0x0300
+        WorkFileV2 = 1, // work file, version 0x0200
+        MidiFile0 = 2,  // Standard MIDI File, format 0
+        MidiFile1 = 3,  // Standard MIDI File, format 1
+        RiffMidi0 = 4,  // RIFF RMID file holding format 0
+        RiffMidi1 = 5   // RIFF RMID file holding format 1
+    };
+    // The outcome of reading or writing a song file. The hosts keep a loaded
+    // song for Ok, AudioMissing, LoopsTruncated and EffectsLost.
+    enum FileResult : int
+    {
+        OutOfMemory = 0,
+        BadData = 1,
+        BadFormat = 2,
+        CannotOpen = 3, // the hosts' own: the file cannot be opened
+        ReadError = 4,
+        WriteError = 5,
+        AudioMissing = 6,   // loaded; missing audio files became silence
+        LoopsTruncated = 7, // loaded; looped tracks were not all expanded
+        EffectsLost = 8,    // the effect loops and inserts were cleared
+        ClipboardRateMismatch = 9,
+        Ok = 10
+    };
+    // The audio engine's array of strings, in which GetAudioFileReferences
+    // hands out paths.
+    typedef ::CStringPtrArray CStringPtrArray;
 
     // A new empty song with default maps and its audio bridge; null (nothing
     // left behind) when memory is short.
@@ -121,6 +151,21 @@ public:
     void SetFileType(FileType type) { m_nFileType = type; }
     int GetMarkMIDI() const { return m_bMarkMIDI; }
     void SetMarkMIDI(int mark) { m_bMarkMIDI = mark; }
+
+    // Song files -----------------------------------------------------------------
+
+    // Reads a work file, Standard MIDI File or RMID file from the file's
+    // position into this freshly created, empty song; path names the file
+    // (older work files import their embedded audio from it). The song keeps
+    // what was read before a failure; GetFileType tells the format.
+    FileResult Load(CFile& file, const char* path);
+    // Writes the song at the file's position in the format of GetFileType;
+    // the file is neither truncated nor closed.
+    FileResult Save(CFile& file);
+    // Appends to paths the audio files a work file's audio chunk refers to
+    // (lower case; with withNames, each stored name before its path). The
+    // caller owns the strings.
+    static FileResult GetAudioFileReferences(CFile& file, CStringPtrArray& paths, int withNames);
 
     // Audio tracks and effects -------------------------------------------------
 
