@@ -9,6 +9,7 @@
 #include "FxTestFactory.h"
 #include "SongTestSupport.h"
 #include "audio/engine/clips/AudEvent.h"
+#include "audio/engine/entry/AudLib.h"
 #include "audio/engine/tests/TransportTestSupport.h"
 #include "audio/engine/tracks/AudTrack.h"
 #include "audio/engine/transport/AudChannels.h"
@@ -183,6 +184,25 @@ TEST_F(AudioBridge, TheAudioSideFollowsTheTracksNumberAndEnd)
     EXPECT_EQ(nullptr, song->GetSeqAudBridge()->GetAudTrack(8));
     EXPECT_EQ(0, song->HasAudio());
     EXPECT_EQ(live - 1, FxTest::LiveObjects()) << "the insert was released";
+}
+
+TEST_F(AudioBridge, ADriverWithoutEffectsGivesNoLoopsOrInserts)
+{
+    CSeq::Destroy(song);
+    song = nullptr;
+    ASSERT_EQ(AudStatusOk, OpenEngine());
+    CSeqAudBridge::UseAudioEngineFxFactory();
+    IFxFactory* driverFactory = nullptr;
+    ASSERT_TRUE(AudGetFxFactory(&driverFactory));
+    song = CSeq::Create();
+    ASSERT_NE(nullptr, song);
+    track = CTrack::Create(song, 5);
+    IFxInsert* insert = nullptr;
+    IFxLoop* loop = nullptr;
+    EXPECT_EQ(0, track->GetFxInsert(&insert, nullptr, 1));
+    EXPECT_EQ(0, song->GetFxLoop(0, &loop, nullptr, 1));
+    EXPECT_EQ(nullptr, insert);
+    EXPECT_EQ(nullptr, loop);
 }
 
 TEST_F(AudioBridge, LoopsAndInsertsComeFromTheFactory)

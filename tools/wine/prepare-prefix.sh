@@ -39,6 +39,20 @@ if [ ! -f "$WINEPREFIX/.vlw-ready" ]; then
   touch "$WINEPREFIX/.vlw-ready"
 fi
 
+# A program that crashes ends at once with Wine's report of the fault and
+# exit code 5: the debugger Wine would start attaches to it and waits (a
+# test would then hang until its timeout).
+if ! grep -q '"Debugger"="cmd.exe /c exit"' "$WINEPREFIX/system.reg"; then
+  "$VLW_WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger \
+    /d 'cmd.exe /c exit' /f </dev/null >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+  wineserver -k >/dev/null 2>&1 || true
+fi
+if ! grep -q '"Debugger"="cmd.exe /c exit"' "$WINEPREFIX/system.reg"; then
+  echo "prepare-prefix.sh: could not set the crash debugger of $WINEPREFIX" >&2
+  exit 1
+fi
+
 # Drive letters: never the Linux root; the programs and a scratch folder only.
 dosdevices="$WINEPREFIX/dosdevices"
 for d in "$dosdevices"/*; do

@@ -1,15 +1,33 @@
 // The test driver's wave device.
 #include "audio/engine/testdriver/TestWaveDev.h"
 
+#include "audio/engine/driver/FxInterfaces.h"
 #include "audio/engine/entry/AudErrors.h"
 #include "audio/engine/testdriver/TestDriverState.h"
 
 namespace {
 
-// Only its address matters.
-struct TestFxFactoryStandIn
+// The driver's effect factory, as a sound card without effects has it: no
+// plug-ins, and no insert or loop can be made. The engine's tests only check
+// that the engine hands it on; the song's tests give the song a factory of
+// their own.
+struct TestFxFactory final : public IFxFactory
 {
-  int unused;
+  int STDMETHODCALLTYPE GetCount() override { return 0; }
+  int STDMETHODCALLTYPE GetInfo(int, FxPlugInInfo*) override { return 0; }
+  int STDMETHODCALLTYPE CreateInsert(IFxInsert** insert) override
+  {
+    if (insert)
+      *insert = nullptr;
+    return 0;
+  }
+  int STDMETHODCALLTYPE CreateLoop(IFxLoop** loop) override
+  {
+    if (loop)
+      *loop = nullptr;
+    return 0;
+  }
+  int STDMETHODCALLTYPE GetMaxLoops() override { return 0; }
 } g_fxFactory;
 
 bool Refused(int bit)
@@ -21,7 +39,7 @@ bool Refused(int bit)
 
 void* TestDriverFxFactoryTable()
 {
-  return &g_fxFactory;
+  return static_cast<IFxFactory*>(&g_fxFactory);
 }
 
 extern "C" __declspec(dllexport) void* __cdecl TestDriverFxFactory()
