@@ -20,9 +20,9 @@ vlw_native_library(vlwutil_native
     util/module/DllMain.cpp)
 target_compile_definitions(vlwutil_native PUBLIC VLWUTIL_STATIC)
 
-# VLWAUD: wave files, clips and tracks, wave-file references and overview
-# pictures, the file system, settings and threads, transport, mixer and the
-# mixing primitives.
+# VLWAUD: opening and closing the engine, wave files, clips and tracks,
+# wave-file references and overview pictures, the audio archive, the file
+# system, settings and threads, transport, mixer and the mixing primitives.
 vlw_native_library(vlwaud_native
   FOLDERS
     audio/engine/entry
@@ -43,11 +43,28 @@ vlw_native_library(vlwaud_native
     audio/engine/settings/AudGuard.cpp
     audio/engine/cliport/ClipImport.cpp
     audio/engine/cliport/ClipStretch.cpp
-    audio/engine/entry/AudEngine.cpp
   LIBS vlwutil_native)
-# The engine's driver interfaces as they are while it is closed.
-target_sources(vlwaud_native PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/standins/AudEngineClosed.cpp)
+# The registry calls the engine makes, as a program without a registry has
+# them, and wave-file import, as one without the Audio Compression Manager.
+target_sources(vlwaud_native PRIVATE
+  ${CMAKE_CURRENT_SOURCE_DIR}/standins/AudRegistryAbsent.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/standins/ClipImportAbsent.cpp)
 target_compile_definitions(vlwaud_native PUBLIC VLWAUD_STATIC)
+
+# VLWAUDTD.DLL, the tests' driver library, as a built-in module: its sources
+# in a static library, and the registration of its exports compiled into
+# each program that links it (so the linker keeps it). The file of that name
+# beside the programs is what the engine and the tests load by path.
+vlw_native_library(vlwaud_testdriver_native
+  FOLDERS
+    audio/engine/testdriver
+  LIBS vlwaud_native vlwutil_native)
+target_sources(vlwaud_testdriver_native INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/modules/TestDriverModule.cpp)
+# Each library has an entry function named DllMain; in the one native program
+# (where none is called) the driver's takes a name of its own.
+target_compile_definitions(vlwaud_testdriver_native PRIVATE DllMain=VlwAudTestDriverDllMain)
+file(GENERATE OUTPUT ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/VLWAUDTD.DLL
+  CONTENT "VLWAUDTD.DLL: built into the native programs that load it\n")
 
 # SEQENG: events, streams and the song maps.
 vlw_native_library(seqeng_native
