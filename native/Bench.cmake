@@ -9,3 +9,6 @@ add_executable(bench_tempo ${VLW_ROOT}/bench/seqeng/BenchTempo.cpp)
 target_link_libraries(bench_tempo PRIVATE seqeng_native)
 add_executable(bench_streams ${VLW_ROOT}/bench/seqeng/BenchStreams.cpp)
 target_link_libraries(bench_streams PRIVATE seqeng_native)
+# The archive on the tests' driver library, a built-in module here.
+add_executable(bench_archive ${VLW_ROOT}/bench/audio/BenchArchive.cpp)
+target_link_libraries(bench_archive PRIVATE vlwaud_testdriver_native vlwaud_native vlwutil_native)

@@ -1,7 +1,9 @@
 # The engine code built natively: one entry per folder of the source tree.
 # A folder joins by adding it to FOLDERS; a file of an included folder that
-# needs what the native build does not have (windows, COM class creation,
-# ACM, wave devices, the registry, resources) is named in EXCLUDE.
+# needs what the native build does not have (windows, the COM class
+# registry, ACM, the registry, structured exceptions, resources) is named in
+# EXCLUDE; where other engine code calls into such a file, a stand-in of
+# standins/ answers as the missing service would.
 
 # VLWUTIL: containers, strings, files, INI files, module helpers and the
 # schedule thread; not the window, menu and drawing helpers, the registry
@@ -39,8 +41,10 @@ vlw_native_library(vlwaud_native
     audio/engine/tracks
     audio/engine/archive
   EXCLUDE
+    # Structured exceptions and their message box.
     audio/engine/settings/AudExceptionFilter.cpp
     audio/engine/settings/AudGuard.cpp
+    # ACM conversion; the time-stretch server through the COM class registry.
     audio/engine/cliport/ClipImport.cpp
     audio/engine/cliport/ClipStretch.cpp
   LIBS vlwutil_native)
@@ -66,7 +70,7 @@ target_compile_definitions(vlwaud_testdriver_native PRIVATE DllMain=VlwAudTestDr
 file(GENERATE OUTPUT ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/VLWAUDTD.DLL
   CONTENT "VLWAUDTD.DLL: built into the native programs that load it\n")
 
-# SEQENG: events, streams and the song maps.
+# SEQENG: events, streams, the song maps and the instruments.
 vlw_native_library(seqeng_native
   FOLDERS
     seqeng/model/events
