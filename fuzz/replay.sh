@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a fuzz target once over each input of the given folders (seeds and
 # kept regression inputs); fails when any input crashes, leaks or trips a
-# sanitizer. Usage: replay.sh FUZZER FOLDER...
+# sanitizer. Standard input is /dev/null, as for run-fuzzers.sh.
+# Usage: replay.sh FUZZER FOLDER...
 set -euo pipefail
 fuzzer=$1
 shift
@@ -16,7 +17,7 @@ if [ ${#inputs[@]} -eq 0 ]; then
 fi
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-if ! "$fuzzer" "${inputs[@]}" >"$log" 2>&1; then
+if ! "$fuzzer" "${inputs[@]}" </dev/null >"$log" 2>&1; then
   cat "$log"
   exit 1
 fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a native build for a bounded time each and fails
 # on any crash, leak, hang (an input running longer than 10 s) or sanitizer
-# report. Inputs a run finds are kept in the build tree's corpus/NAME/work,
+# report. Standard input is /dev/null: an input may name a file for a reader
+# to open, and no such file may wait for a terminal. Inputs a run finds are kept in the build tree's corpus/NAME/work,
 # which later runs start from; an input that made a target fail is copied into
 # fuzz/regressions/NAME/, to be fixed and committed as a regression case.
 #
@@ -38,7 +39,7 @@ for name in "${targets[@]}"; do
   echo "fuzz_$name: ${seconds}s"
   status=0
   "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -print_final_stats=1 \
-    -artifact_prefix="$findings/" "$work" "$seeds" >"$log" 2>&1 || status=$?
+    -artifact_prefix="$findings/" "$work" "$seeds" </dev/null >"$log" 2>&1 || status=$?
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   coverage=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 || true)
   echo "fuzz_$name: ${executions:-?} executions, ${coverage:-no coverage line}, corpus $(ls "$work" | wc -l) inputs"

@@ -11,3 +11,6 @@ add_executable(bench_streams ${VLW_ROOT}/bench/seqeng/BenchStreams.cpp)
 target_link_libraries(bench_streams PRIVATE seqeng_native)
 add_executable(bench_merged_view ${VLW_ROOT}/bench/seqeng/BenchMergedView.cpp)
 target_link_libraries(bench_merged_view PRIVATE seqeng_native)
+# The archive on the tests' driver library, a built-in module here.
+add_executable(bench_archive ${VLW_ROOT}/bench/audio/BenchArchive.cpp)
+target_link_libraries(bench_archive PRIVATE vlwaud_testdriver_native vlwaud_native vlwutil_native)

@@ -1,7 +1,9 @@
 # The engine code built natively: one entry per folder of the source tree.
 # A folder joins by adding it to FOLDERS; a file of an included folder that
-# needs what the native build does not have (windows, COM class creation,
-# ACM, wave devices, the registry, resources) is named in EXCLUDE.
+# needs what the native build does not have (windows, the COM class
+# registry, ACM, the registry, structured exceptions, resources) is named in
+# EXCLUDE; where other engine code calls into such a file, a stand-in of
+# standins/ answers as the missing service would.
 
 # VLWUTIL: containers, strings, files, INI files, module helpers and the
 # schedule thread; not the window, menu and drawing helpers, the registry
@@ -20,9 +22,9 @@ vlw_native_library(vlwutil_native
     util/module/DllMain.cpp)
 target_compile_definitions(vlwutil_native PUBLIC VLWUTIL_STATIC)
 
-# VLWAUD: wave files, clips and tracks, wave-file references and overview
-# pictures, the file system, settings and threads, transport, mixer and the
-# mixing primitives.
+# VLWAUD: opening and closing the engine, wave files, clips and tracks,
+# wave-file references and overview pictures, the audio archive, the file
+# system, settings and threads, transport, mixer and the mixing primitives.
 vlw_native_library(vlwaud_native
   FOLDERS
     audio/engine/entry
@@ -39,15 +41,34 @@ vlw_native_library(vlwaud_native
     audio/engine/tracks
     audio/engine/archive
   EXCLUDE
+    # Structured exceptions and their message box.
     audio/engine/settings/AudExceptionFilter.cpp
     audio/engine/settings/AudGuard.cpp
+    # ACM conversion; the time-stretch server through the COM class registry.
     audio/engine/cliport/ClipImport.cpp
     audio/engine/cliport/ClipStretch.cpp
-    audio/engine/entry/AudEngine.cpp
   LIBS vlwutil_native)
-# The engine's driver interfaces as they are while it is closed.
-target_sources(vlwaud_native PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/standins/AudEngineClosed.cpp)
+# The registry calls the engine makes, as a program without a registry has
+# them, and wave-file import, as one without the Audio Compression Manager.
+target_sources(vlwaud_native PRIVATE
+  ${CMAKE_CURRENT_SOURCE_DIR}/standins/AudRegistryAbsent.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/standins/ClipImportAbsent.cpp)
 target_compile_definitions(vlwaud_native PUBLIC VLWAUD_STATIC)
+
+# VLWAUDTD.DLL, the tests' driver library, as a built-in module: its sources
+# in a static library, and the registration of its exports compiled into
+# each program that links it (so the linker keeps it). The file of that name
+# beside the programs is what the engine and the tests load by path.
+vlw_native_library(vlwaud_testdriver_native
+  FOLDERS
+    audio/engine/testdriver
+  LIBS vlwaud_native vlwutil_native)
+target_sources(vlwaud_testdriver_native INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/modules/TestDriverModule.cpp)
+# Each library has an entry function named DllMain; in the one native program
+# (where none is called) the driver's takes a name of its own.
+target_compile_definitions(vlwaud_testdriver_native PRIVATE DllMain=VlwAudTestDriverDllMain)
+file(GENERATE OUTPUT ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/VLWAUDTD.DLL
+  CONTENT "VLWAUDTD.DLL: built into the native programs that load it\n")
 
 # SEQENG: the song model (events, streams, maps, tracks, the song, banks,
 # instruments, the audio bridge) and the engine options.

@@ -26,31 +26,8 @@ vlw_native_test_program(seqeng_native_tests seqeng/tests
     SeqAudBridgeTests.cpp)
 
 vlw_native_test_program(vlwaud_native_tests audio/engine/tests
-  LIBS vlwaud_native vlwutil_native
+  LIBS vlwaud_testdriver_native vlwaud_native vlwutil_native
   EXCLUDE
-    # The engine opened with the tests' driver library, and what runs on
-    # its wave device and file system.
-    ArchiveDamageTests.cpp
-    ArchiveLifetimeTests.cpp
-    ArchiveRoundTripTests.cpp
-    AudDriverFactoryTests.cpp
-    AudOpenTests.cpp
-    ClipBodyTests.cpp
-    ClipEditTests.cpp
-    ClipWaveTests.cpp
-    FileRefTests.cpp
-    MixerBufferTests.cpp
-    MixerFlattenTests.cpp
-    MixerVoicesTests.cpp
-    PictureCacheTests.cpp
-    PictureOverviewTests.cpp
-    PictureRendererTests.cpp
-    TrackExportTests.cpp
-    TrackPlayTests.cpp
-    TransportDeviceTests.cpp
-    TransportDurationTests.cpp
-    TransportNoDeviceTests.cpp
-    SettingsConfigTests.cpp
     # ACM conversion, time stretching through COM, sox run through Wine.
     ImportClipTests.cpp
     ImportSoxTests.cpp
@@ -60,6 +37,7 @@ vlw_native_test_program(vlwaud_native_tests audio/engine/tests
     # Drive letters of the Wine prefix (C:, D:, T:) as separate roots.
     DosFileSysTests.cpp
     # The registry, structured exceptions, resource strings.
+    ClipMaterialNameTests.cpp
     RegistryDriverTests.cpp
     RegistryHardwarePathTests.cpp
     SettingsFaultTests.cpp

@@ -3,40 +3,15 @@
 // a form offset, buffered and unbuffered; an opened file gives its format and
 // length, seeks, and reads its audio into buffers on and off block
 // boundaries.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "audio/engine/files/IFile.h"
 #include "audio/engine/wave/RiffWaveFile.h"
+#include "fuzz/support/FuzzInputFile.h"
 
 namespace {
-
-// The input lives in one memory file for the whole run; the reader opens it
-// by name like any file.
-struct InputFile
-{
-    InputFile()
-    {
-        m_fd = memfd_create("fuzz-riff-wave", 0);
-        if (m_fd < 0)
-            std::abort();
-        m_path = "/proc/self/fd/" + std::to_string(m_fd);
-    }
-
-    void Store(const uint8_t* data, size_t size)
-    {
-        if (ftruncate(m_fd, 0) != 0 || (size && pwrite(m_fd, data, size, 0) != static_cast<ssize_t>(size)))
-            std::abort();
-    }
-
-    int m_fd;
-    std::string m_path;
-};
 
 // Reads at most this many bytes of audio per open, so that a header that
 // claims gigabytes costs no more than a small file.
@@ -85,13 +60,13 @@ void OpenAndRead(const std::string& path, int mode, long offset)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static InputFile input;
+    static CFuzzInputFile input("fuzz-riff-wave");
     input.Store(data, size);
     for (int mode : {int(AUD_FILE_READ), AUD_FILE_READ | AUD_FILE_UNBUFFERED}) {
-        OpenAndRead(input.m_path, mode, 0);
+        OpenAndRead(input.Path(), mode, 0);
         // A form further into the file, as archives hold them.
         if (size > 16)
-            OpenAndRead(input.m_path, mode, static_cast<long>(data[0] % 16));
+            OpenAndRead(input.Path(), mode, static_cast<long>(data[0] % 16));
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "InsFileSample.h"
 #include "InstrTestEngine.h"
 #include "seqeng/model/instruments/InsFile.h"
 #include "seqeng/model/instruments/SeqStringSet.h"
@@ -15,72 +16,6 @@ using namespace InstrTest;
 
 namespace
 {
-// Every form the reader knows, in CRLF lines as editors save them.
-const char kSample[] =
-    "; An instrument definition file written by hand\r\n"
-    "\r\n"
-    ".Patch Names\r\n"
-    "\r\n"
-    "[General MIDI]\r\n"
-    "0=Acoustic Grand Piano\r\n"
-    "1=Bright Acoustic Piano\r\n"
-    "127=Gunshot\r\n"
-    "\r\n"
-    "[Bank 8]\r\n"
-    "BasedOn=Variations\r\n"
-    "3=Honky-tonk 2\r\n"
-    "\r\n"
-    "[Variations]\r\n"
-    "BasedOn=General MIDI\r\n"
-    "; a comment inside a list\r\n"
-    "0=Piano 2\r\n"
-    "\r\n"
-    ".Note Names\r\n"
-    "\r\n"
-    "[GM Drums]\r\n"
-    "35=Acoustic Bass Drum\r\n"
-    "36=Bass Drum 1\r\n"
-    "\r\n"
-    ".Controller Names\r\n"
-    "\r\n"
-    "[Standard]\r\n"
-    "1=Modulation\r\n"
-    "7=Volume\r\n"
-    "\r\n"
-    "[Synth Controllers]\r\n"
-    "BasedOn=Standard\r\n"
-    "74=Brightness\r\n"
-    "\r\n"
-    ".RPN Names\r\n"
-    "\r\n"
-    "[Standard]\r\n"
-    "0=Pitch Bend Sensitivity\r\n"
-    "\r\n"
-    ".NRPN Names\r\n"
-    "\r\n"
-    "[Synth NRPN]\r\n"
-    "8=Vibrato Rate\r\n"
-    "16383=Last\r\n"
-    "\r\n"
-    ".Instrument Definitions\r\n"
-    "\r\n"
-    "[General MIDI]\r\n"
-    "Patch[*]=General MIDI\r\n"
-    "Key[*,*]=GM Drums\r\n"
-    "\r\n"
-    "[Synth]\r\n"
-    "BankSelMethod=2\r\n"
-    "UsesNotesAsControllers=1\r\n"
-    "Control=Synth Controllers\r\n"
-    "NRPN=Synth NRPN\r\n"
-    "Patch[0]=General MIDI\r\n"
-    "Patch[8]=Bank 8\r\n"
-    "Patch[*]=Variations\r\n"
-    "Key[128,*]=GM Drums\r\n"
-    "Key[*,5]=GM Drums\r\n"
-    "Drum[128,*]=1\r\n"
-    "Drum[128,1]=0\r\n";
-
 const std::string kRule = "\r\n; " + std::string(70, '-') + "\r\n\r\n";
 
 std::string SectionStart(const char* name)
@@ -116,7 +51,7 @@ protected:
 
 TEST_F(InsFile, ReadWrittenAndReadAgainGivesIdenticalSets)
 {
-    ASSERT_TRUE(Read(kSample));
+    ASSERT_TRUE(Read(kInsFileSample));
     const std::string state = DescribeInstrumentState();
     const std::string first = Written();
 
@@ -128,7 +63,7 @@ TEST_F(InsFile, ReadWrittenAndReadAgainGivesIdenticalSets)
 
 TEST_F(InsFile, ReadingFillsListsInstrumentsAndDefaults)
 {
-    ASSERT_TRUE(Read(kSample));
+    ASSERT_TRUE(Read(kInsFileSample));
     CNameList* gm = ListIn(SeqGetThePatchNames(), "General MIDI");
     CNameList* variations = ListIn(SeqGetThePatchNames(), "Variations");
     CNameList* bank8 = ListIn(SeqGetThePatchNames(), "Bank 8");
@@ -341,7 +276,7 @@ TEST_F(InsFile, ReadingAnInstrumentAgainReplacesItAndItsAssignmentsFallBack)
 
 TEST_F(InsFile, TitlesListOnlyTheInstrumentsOfTheFile)
 {
-    const std::string path = Write("titles.ins", std::string(kSample) + ".Patch Names\n[Not an instrument]\n"
+    const std::string path = Write("titles.ins", std::string(kInsFileSample) + ".Patch Names\n[Not an instrument]\n"
                                                  ".instrument definitions\n[General MIDI]\n[ Spaced ]\n");
     CSeqStringSet titles;
     titles.Add("kept");
@@ -356,7 +291,7 @@ TEST_F(InsFile, TitlesListOnlyTheInstrumentsOfTheFile)
 
 TEST_F(InsFile, ImportReadsTheChosenInstrumentsAndTheListsTheyUse)
 {
-    const std::string path = Write("import.ins", kSample);
+    const std::string path = Write("import.ins", kInsFileSample);
     CSeqStringSet titles;
     titles.Add("Synth");
     ASSERT_TRUE(SeqImportInstruments(path.c_str(), titles));
@@ -404,7 +339,7 @@ TEST_F(InsFile, ImportedListFindsItsBaseOnlyWhenThatIsPresent)
 
 TEST_F(InsFile, ExportWritesOneInstrumentWithTheListsItUses)
 {
-    ASSERT_TRUE(Read(kSample));
+    ASSERT_TRUE(Read(kInsFileSample));
     const std::string path = folder.Path("export.ins");
     ASSERT_TRUE(SeqExportInstrument(path.c_str(), "Synth"));
     // "General MIDI" is the default patch list now: left out. Bases are not

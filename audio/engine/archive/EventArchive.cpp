@@ -281,7 +281,9 @@ int CEventArchive::CheckChunk()
         ok = ReadLong(&record[k]);
       duration += record[3];
       // The stored position is not checked: reading renumbers the regions.
-      if (ok && (record[0] < 0 || record[0] > files || record[2] < 0 || record[3] < 0 || duration > 0x7FFFFFFF))
+      // A region's end in its file must be a position a file can have.
+      if (ok && (record[0] < 0 || record[0] > files || record[2] < 0 || record[3] < 0 || duration > 0x7FFFFFFF ||
+                 static_cast<long long>(record[2]) + record[3] > 0x7FFFFFFF))
         ok = AudFailWith(AUD_E_READ);
     }
   }

@@ -21,7 +21,9 @@ int CRegion::ReadFrom(CEventArchive* archive)
   if (!archive->ReadLong(&id) || !archive->ReadLong(&m_position) || !archive->ReadLong(&m_offset) ||
       !archive->ReadLong(&m_length))
     return 0;
-  if (!archive->IsFileRefID(id) || m_offset < 0 || m_length < 0)
+  // The region's end in its file must be a position a file can have.
+  if (!archive->IsFileRefID(id) || m_offset < 0 || m_length < 0 ||
+      static_cast<long long>(m_offset) + m_length > 0x7FFFFFFF)
     return AudFailWith(AUD_E_READ);
   SetFileRef(archive->GetFileRefByIndex(id));
   return 1;

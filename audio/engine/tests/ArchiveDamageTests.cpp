@@ -97,6 +97,7 @@ TEST_F(ArchiveDamageTest, DamagedChunkGivesItsErrorAndChangesNothing)
       {"negative file id", put(regionA, -1), 0x105},
       {"negative region offset", put(regionA + 8, -1), 0x105},
       {"negative region length", put(regionA + 12, -5), 0x105},
+      {"region ending past the largest file position", put(regionA + 8, 0x7FFFFFF0), 0x105},
       {"two bodies of one identifier", put(c.bodies[1].at, c.bodies[0].id), 0x105},
       {"clip longer than a clip can be",
        [](std::vector<unsigned char>& b, const ArchiveTestChunk& k) {

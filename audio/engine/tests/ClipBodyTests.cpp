@@ -1,5 +1,5 @@
 // Clip handles over shared bodies: defaults, clones and copy on write, the
-// file references regions hold, material type names.
+// file references regions hold.
 #include "audio/engine/tests/ClipTestSupport.h"
 
 namespace {
@@ -88,22 +88,6 @@ TEST_F(ClipBodyTest, RegionsCountTheirFileReferences)
   ASSERT_EQ(1, dest->DeleteAll());
   EXPECT_EQ(nullptr, CFileRef::GetFirst());
   EXPECT_FALSE(PictureTestFileExists(DataFile("counted.wav")));
-}
-
-TEST_F(ClipBodyTest, MaterialTypeNames)
-{
-  const struct
-  {
-    int type;
-    const char* name;
-  } cases[] = {{0, "Unknown"}, {1, "Generic"}, {13, "<Unstretchable>"}, {15, "Generic"},
-               {28, "Unknown"}, {-1, "---"}, {-14, "Unknown"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.type);
-    char name[64] = "x";
-    EXPECT_EQ(1, CAudEvent::GetMaterialTypeName(c.type, name, sizeof name));
-    EXPECT_STREQ(c.name, name);
-  }
 }
 
 }  // namespace

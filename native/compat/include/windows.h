@@ -10,5 +10,6 @@
 #include "compat/CompatErrors.h"
 #include "compat/CompatFiles.h"
 #include "compat/CompatMemory.h"
+#include "compat/CompatMessageBox.h"
 #include "compat/CompatModule.h"
 #include "compat/CompatSync.h"

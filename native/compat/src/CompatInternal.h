@@ -54,6 +54,14 @@ std::string PlatformPath(const std::string& hostPath);
 // The host descriptor of a file handle, or -1 (ERROR_INVALID_HANDLE).
 int FileDescriptorOf(HANDLE file);
 
+// Built-in modules (BuiltinModules.cpp): the loaded one of a file name, or
+// null; whether a handle is a loaded one; the export of a loaded module by
+// name, or null; the path a loaded module was first loaded from.
+HMODULE LoadedModuleNamed(const char* fileName);
+bool IsLoadedModule(HMODULE module);
+FARPROC LoadedModuleExport(HMODULE module, const char* name);
+std::string LoadedModulePath(HMODULE module);
+
 // Sets the last error from errno (and gives false, for one-line failures).
 bool FailFromErrno();
 // Sets the last error and gives false.

@@ -67,6 +67,8 @@ HMODULE GetModuleHandleA(LPCSTR name)
             return ProgramModule();
     if (strcasecmp(name, "KERNEL32") == 0 || strcasecmp(name, "KERNEL32.DLL") == 0)
         return KernelModule();
+    if (HMODULE builtin = compat::LoadedModuleNamed(name))
+        return builtin;
     compat::Fail(ERROR_MOD_NOT_FOUND);
     return nullptr;
 }
@@ -82,11 +84,12 @@ BOOL GetModuleHandleExA(DWORD flags, LPCSTR nameOrAddress, HMODULE* module)
 
 DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size)
 {
-    if (module && module != ProgramModule()) {
+    const bool builtin = module && compat::IsLoadedModule(module);
+    if (module && module != ProgramModule() && !builtin) {
         compat::Fail(ERROR_MOD_NOT_FOUND);
         return 0;
     }
-    const std::string path = ProgramPath();
+    const std::string path = builtin ? compat::LoadedModulePath(module) : ProgramPath();
     if (!buffer || size == 0) {
         compat::Fail(ERROR_INSUFFICIENT_BUFFER);
         return 0;
@@ -109,6 +112,8 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name)
         for (const NamedCall& call : kKernelCalls)
             if (std::strcmp(call.name, name) == 0)
                 return call.call;
+    if (FARPROC call = compat::LoadedModuleExport(module, name))
+        return call;
     compat::Fail(ERROR_PROC_NOT_FOUND);
     return nullptr;
 }

@@ -1,10 +1,18 @@
-// The program's module, profile (INI) strings, the environment and the
-// ANSI string helpers of kernel32.
+// The program's module, the libraries built into it, profile (INI) strings,
+// the environment and the ANSI string helpers of kernel32.
 //
 // The native build links every library statically into one program, so the
-// program is the only module: GetModuleHandle of null, of any address in it
-// or of a product library's name ("VLWUTIL.DLL", ...), and GetModuleFileName
-// of that handle, name the running program.
+// program is the module of all product code: GetModuleHandle of null, of any
+// address in it or of a product library's name ("VLWUTIL.DLL", ...), and
+// GetModuleFileName of that handle, name the running program.
+//
+// A library that the product loads by path at run time (an audio driver) is
+// linked into the program too and registered at start-up under its file name
+// with the entry points it exports (CompatRegisterModule). LoadLibraryA of a
+// path naming an existing file of that name gives the built-in module, and
+// GetProcAddress finds its exports. The program holds one copy of each
+// library's code and data: loading the same name from two folders gives the
+// same module, and freeing it last does not reset its data.
 #pragma once
 
 #include "compat/CompatTypes.h"
@@ -19,12 +27,31 @@
 #define DLL_THREAD_DETACH 3
 
 // Besides the program, "KERNEL32" (with or without ".DLL") is a module, whose
-// GetProcAddress finds the calls that the engine looks up at run time.
+// GetProcAddress finds the calls that the engine looks up at run time; a
+// loaded built-in module is found by its file name.
 HMODULE GetModuleHandleA(LPCSTR name);
 BOOL GetModuleHandleExA(DWORD flags, LPCSTR nameOrAddress, HMODULE* module);
 DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
 typedef int(WINAPI* FARPROC)();
 FARPROC GetProcAddress(HMODULE module, LPCSTR name);
+
+// One exported entry point of a built-in module.
+struct CompatExport
+{
+    const char* name;
+    FARPROC call;
+};
+// Makes a built-in module of fileName (no folder, matched without regard to
+// case) with the count entry points of exports (kept by reference: a static
+// table). Gives true, so that a static initialiser can call it.
+bool CompatRegisterModule(const char* fileName, const CompatExport* exports, size_t count);
+// The built-in module registered under the file name of path, counted as
+// loaded once more; null with ERROR_MOD_NOT_FOUND when path names no file,
+// and with ERROR_BAD_EXE_FORMAT when no module is registered under its name.
+HMODULE LoadLibraryA(LPCSTR path);
+// Counts a load of a built-in module off; FALSE with ERROR_INVALID_HANDLE
+// for any other handle or a module no longer loaded.
+BOOL FreeLibrary(HMODULE module);
 // No module entry functions run in the native program: nothing to turn off.
 BOOL DisableThreadLibraryCalls(HMODULE module);
 // The native program carries no string resources: every id is missing (0,

@@ -19,6 +19,10 @@ static_assert(sizeof(long) == 4 && sizeof(void*) == 4,
 #define STDAPICALLTYPE
 #define __stdcall
 #define __cdecl
+// Every library is linked into the one program (built-in modules of
+// compat/CompatModule.h export through a table), so exported and imported
+// names are plain external names.
+#define __declspec(attribute)
 
 #define TRUE 1
 #define FALSE 0
