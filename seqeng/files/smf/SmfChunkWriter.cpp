@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "util/files/File.h"
+#include "seqeng/files/smf/SmfMetaTypes.h"
 #include "seqeng/files/smf/SmfWriterScratch.h"
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/maps/TempoConvert.h"
@@ -16,23 +17,6 @@
 
 namespace
 {
-enum MetaType
-{
-    MetaText = 0x01,
-    MetaCopyright = 0x02,
-    MetaName = 0x03,
-    MetaLyric = 0x05,
-    MetaMarker = 0x06,
-    MetaCuePoint = 0x07,
-    MetaPort = 0x21,
-    MetaEndOfTrack = 0x2F,
-    MetaTempo = 0x51,
-    MetaSmpteOffset = 0x54,
-    MetaTimeSignature = 0x58,
-    MetaKeySignature = 0x59,
-    MetaSequencerSpecific = 0x7F
-};
-
 const size_t LongestCommentLine = 254;
 const size_t LongestSyllable = 255;
 // The largest variable-length quantity of a MIDI file (four bytes).

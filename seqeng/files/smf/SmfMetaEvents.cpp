@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include "seqeng/files/smf/SmfByteReader.h"
+#include "seqeng/files/smf/SmfMetaTypes.h"
 #include "seqeng/model/maps/Marker.h"
 #include "seqeng/model/maps/MarkerMap.h"
 #include "seqeng/model/maps/MeterMap.h"
@@ -16,28 +17,6 @@
 #include "seqeng/model/maps/TempoMap.h"
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
-
-namespace
-{
-enum MetaType
-{
-    MetaText = 0x01,
-    MetaCopyright = 0x02,
-    MetaName = 0x03,
-    MetaInstrument = 0x04,
-    MetaLyric = 0x05,
-    MetaMarker = 0x06,
-    MetaCuePoint = 0x07,
-    MetaChannelPrefix = 0x20,
-    MetaPort = 0x21,
-    MetaEndOfTrack = 0x2F,
-    MetaTempo = 0x51,
-    MetaSmpteOffset = 0x54,
-    MetaTimeSignature = 0x58,
-    MetaKeySignature = 0x59,
-    MetaSequencerSpecific = 0x7F
-};
-}
 
 void NormalizeLineBreaks(std::string& text)
 {

@@ -17,6 +17,24 @@ const int SeveralChannels = 17;
 const int NoPort = 255;
 const uint16_t OpenNoteDuration = 0xFFFF;
 const long LongestDuration = 0xFFFF;
+
+// Ends the note at index at time. A note longer than the 16-bit duration
+// holds is kept at the longest duration rather than wrapped to a short one.
+// false when the index holds no note.
+bool EndNote(CStream* stream, int index, long time)
+{
+    if (index >= stream->GetLength())
+        return false;
+    long noteTime;
+    CEvent& note = stream->GetRefAt(index, &noteTime);
+    if (note.GetType() != CEvent::Note)
+        return false;
+    long duration = time - noteTime;
+    if (duration > LongestDuration)
+        duration = LongestDuration;
+    note.SetDur(static_cast<uint16_t>(duration < 0 ? 0 : duration));
+    return true;
+}
 }
 
 bool CSmfFileReader::readTrack(uint32_t length)
@@ -195,21 +213,8 @@ void CSmfFileReader::readNote(CStream* stream, int status, int chan, int key, in
             m_openNotes.Open(chan, key, stream->GetLength() - 1);
         return;
     }
-    if (m_openNotes.TakeOldest(chan, key, &index) && index < stream->GetLength())
-    {
-        long noteTime;
-        CEvent& note = stream->GetRefAt(index, &noteTime);
-        if (note.GetType() == CEvent::Note)
-        {
-            // A note longer than the 16-bit duration holds is kept at the
-            // longest duration rather than wrapped to a short one.
-            long duration = time - noteTime;
-            if (duration > LongestDuration)
-                duration = LongestDuration;
-            note.SetDur(static_cast<uint16_t>(duration < 0 ? 0 : duration));
-            return;
-        }
-    }
+    if (m_openNotes.TakeOldest(chan, key, &index) && EndNote(stream, index, time))
+        return;
     // A note-off without a note: a note of no length with its velocity.
     CEvent note(CEvent::Note);
     note.SetMidiChan(chan);
@@ -299,17 +304,8 @@ void CSmfFileReader::closeOpenNotes(long time)
             int index;
             while (m_openNotes.TakeOldest(chan, key, &index))
             {
-                CStream* stream = streamFor(trackNumberFor(chan));
-                if (!stream || index >= stream->GetLength())
-                    continue;
-                long noteTime;
-                CEvent& note = stream->GetRefAt(index, &noteTime);
-                if (note.GetType() != CEvent::Note)
-                    continue;
-                long duration = time - noteTime;
-                if (duration > LongestDuration)
-                    duration = LongestDuration;
-                note.SetDur(static_cast<uint16_t>(duration < 0 ? 0 : duration));
+                if (CStream* stream = streamFor(trackNumberFor(chan)))
+                    EndNote(stream, index, time);
             }
         }
     }
