@@ -73,7 +73,9 @@ TEST_F(SmfReader, HeaderCasesGiveTheirResults)
     {
         EXPECT_EQ(c.result, Read(c.file)) << c.name;
         if (c.result == CSeq::Ok)
+        {
             EXPECT_EQ(1u, NotesOf(EventsOf(0)).size()) << c.name;
+        }
     }
 }
 
@@ -174,7 +176,7 @@ TEST_F(SmfReader, NotesPairInStreamsOfMoreThan65534Events)
     const std::vector<CEvent> read = EventsOf(0);
     ASSERT_EQ(70002u, read.size());
     EXPECT_EQ((std::vector<NoteSeen>{{0, 60, 65535, 100}, {0, 64, 65535, 100}}), NotesOf(read));
-    EXPECT_EQ(0, NotesOf({read.back()}).size());
+    EXPECT_EQ(0u, NotesOf({read.back()}).size());
 }
 
 TEST_F(SmfReader, ChannelMessagesWithRunningStatus)

@@ -43,6 +43,8 @@ TEST_F(SmfRmidReader, FormsAndTheirResults)
         EXPECT_EQ(c.result, ReadRiff(c.file)) << c.name;
         EXPECT_EQ(c.type, song->GetFileType()) << c.name;
         if (c.result == CSeq::Ok && c.notes)
+        {
             EXPECT_EQ(c.notes, EventsOf(0).size()) << c.name;
+        }
     }
 }

@@ -287,7 +287,9 @@ TEST_F(SmfWriter, RmidFilesCarryThePaddedDataChunk)
         EXPECT_TRUE(parsed.ok);
         EXPECT_EQ(format, parsed.format);
         if (format == 0)
+        {
             EXPECT_EQ(1u, dataSize & 1);
+        }
     }
 }
 
