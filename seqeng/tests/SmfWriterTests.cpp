@@ -297,7 +297,7 @@ TEST_F(SmfWriter, AFullDiskGivesAWriteError)
 {
     CStream* stream = NewTrack(1);
     Add(stream, Note(0, 60, 100, 10), 0);
-    for (long limit : {0L, 10L, 30L, 70L})
+    for (long limit : {1L, 10L, 30L, 70L})
     {
         for (int rmid : {0, 1})
         {

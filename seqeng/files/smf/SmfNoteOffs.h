@@ -4,6 +4,7 @@
 // and leave notes hanging in the file).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
