@@ -1,17 +1,106 @@
+// The writer's entry points: a song as a Standard MIDI File of format 0 (one
+// chunk of everything) or 1 (a chunk of song data, then one per track), or as
+// a RIFF RMID file around one.
 #include "seqeng/files/smf/SmfWriter.h"
 
-// Not written yet: saving as a MIDI file is refused.
+#include <new>
+
+#include "util/files/File.h"
+#include "seqeng/files/smf/SmfChunkWriter.h"
+#include "seqeng/files/smf/SmfReader.h"
+#include "seqeng/files/smf/SmfWriterScratch.h"
+#include "seqeng/model/tracks/Track.h"
+
+namespace
+{
+bool WriteHeader(CFile& file, int format, int chunks, int ppq)
+{
+    const uint8_t header[14] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, static_cast<uint8_t>(format),
+                                static_cast<uint8_t>(chunks >> 8), static_cast<uint8_t>(chunks),
+                                static_cast<uint8_t>(ppq >> 8), static_cast<uint8_t>(ppq)};
+    return file.Write(header, 14) == 14;
+}
+
+CSeq::FileResult WriteSmf(CFile& file, CSeq* song, int format)
+{
+    LoadSmfOptions();
+    try
+    {
+        const CIntToTrackPtrDict* tracks = song->GetTracks();
+        CSmfScratchSong scratch(song, PlanSetupMeasure(song));
+        const int chunks = format == 0 ? 1 : tracks->GetCount() + 1;
+        if (!WriteHeader(file, format, chunks, song->GetPPQ()))
+            return CSeq::WriteError;
+        if (format == 0)
+        {
+            for (int t = 0; t < tracks->GetCount(); ++t)
+                if (!scratch.MergeTrack(tracks->GetAt(t)))
+                    return CSeq::OutOfMemory;
+            scratch.Sort();
+            return CSmfChunkWriter(scratch, true).Write(file);
+        }
+        // The song-data chunk carries no events of any track.
+        CSeq::FileResult result = CSmfChunkWriter(scratch, true).Write(file);
+        for (int t = 0; t < tracks->GetCount() && result == CSeq::Ok; ++t)
+        {
+            scratch.EmptyStream();
+            if (!scratch.MergeTrack(tracks->GetAt(t)))
+                return CSeq::OutOfMemory;
+            scratch.Sort();
+            result = CSmfChunkWriter(scratch, false).Write(file);
+        }
+        return result;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return CSeq::OutOfMemory;
+    }
+}
+
+bool WriteLE32At(CFile& file, long position, uint32_t value)
+{
+    const long end = file.GetPosition();
+    const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                              static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+    return file.Seek(position, CFile::FromStart) == position && file.Write(bytes, 4) == 4 &&
+           file.Seek(end, CFile::FromStart) == end;
+}
+}
+
 void WriteSmf0(CFile& file, CSeq* song, CSeq::FileResult& result)
 {
-    result = CSeq::BadFormat;
+    result = WriteSmf(file, song, 0);
 }
 
 void WriteSmf1(CFile& file, CSeq* song, CSeq::FileResult& result)
 {
-    result = CSeq::BadFormat;
+    result = WriteSmf(file, song, 1);
 }
 
 void WriteRmid(CFile& file, CSeq* song, int format, CSeq::FileResult& result)
 {
-    result = CSeq::BadFormat;
+    const uint8_t head[20] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'R', 'M', 'I', 'D', 'd', 'a', 't', 'a', 0, 0, 0, 0};
+    const long riffSize = file.GetPosition() + 4;
+    const long dataSize = riffSize + 12;
+    if (riffSize < 4 || file.Write(head, 20) != 20)
+    {
+        result = CSeq::WriteError;
+        return;
+    }
+    result = WriteSmf(file, song, format == 0 ? 0 : 1);
+    if (result != CSeq::Ok)
+        return;
+    // Each size counts what follows it; an odd chunk gets a pad byte that
+    // the form's size counts too.
+    long end = file.GetPosition();
+    const uint8_t pad = 0;
+    if (!WriteLE32At(file, dataSize, static_cast<uint32_t>(end - dataSize - 4)) ||
+        (((end - dataSize - 4) & 1) && file.Write(&pad, 1) != 1))
+    {
+        result = CSeq::WriteError;
+        return;
+    }
+    end = file.GetPosition();
+    if (!WriteLE32At(file, riffSize, static_cast<uint32_t>(end - riffSize - 4)))
+        result = CSeq::WriteError;
 }

@@ -69,6 +69,14 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
 
 DWORD GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size);
 
+// Text of the DOS character set (code page 437) in the Windows one (1252);
+// from and to may be the same buffer.
+BOOL OemToCharA(LPCSTR from, LPSTR to);
+// The reverse: characters without a DOS counterpart become '?'.
+BOOL CharToOemA(LPCSTR from, LPSTR to);
+// The next character of a single-byte text (the terminator stays put).
+LPSTR CharNextA(LPCSTR text);
+
 int lstrlenA(LPCSTR text);
 LPSTR lstrcpyA(LPSTR to, LPCSTR from);
 LPSTR lstrcpynA(LPSTR to, LPCSTR from, int size);

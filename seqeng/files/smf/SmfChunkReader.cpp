@@ -1,0 +1,175 @@
+// CSmfFileReader: the header, the loop over the chunks, where an event goes
+// and how file ticks become song ticks.
+#include "seqeng/files/smf/SmfFileReader.h"
+
+#include <cstring>
+
+#include "seqeng/files/smf/SmfByteReader.h"
+#include "seqeng/model/streams/Stream.h"
+#include "seqeng/model/tracks/Track.h"
+
+namespace
+{
+// A MIDI file may carry 128 bytes of other data in front of its header.
+const long PrefixBytes = 128;
+const unsigned long HeaderLength = 6;
+
+bool IsId(const char id[4], const char* expected)
+{
+    return std::memcmp(id, expected, 4) == 0;
+}
+}
+
+CSmfFileReader::CSmfFileReader(CSmfByteReader& in, CSeq* song, long dataEnd)
+    : m_in(in),
+      m_pSeq(song),
+      m_options(GetSmfOptions()),
+      m_lDataEnd(dataEnd),
+      m_result(CSeq::Ok),
+      m_nFormat(0),
+      m_uDivision(0),
+      m_nPPQ(0),
+      m_bTitleTaken(false),
+      m_nNextBank(0),
+      m_nChunk(-1),
+      m_nChunkCount(0),
+      m_ullTime(0),
+      m_bRunning(0),
+      m_nPort(255),
+      m_nChanTracker(16),
+      m_bSetup(true),
+      m_bForceAutoSend(false),
+      m_lEarliest(0),
+      m_group{false, 0, false, false, {}},
+      m_pLastLyricStream(nullptr),
+      m_nLastLyric(-1)
+{
+    for (CachedTrack& cached : m_cache)
+        cached = CachedTrack{-1, nullptr, nullptr};
+}
+
+CSeq::FileResult CSmfFileReader::Read()
+{
+    if (readHeader())
+        readChunks();
+    return m_result;
+}
+
+bool CSmfFileReader::readHeader()
+{
+    const long start = m_in.GetPosition();
+    char id[4];
+    uint32_t length = 0;
+    bool found = m_in.ReadId(id) && m_in.ReadBE32(&length) && IsId(id, "MThd") && length >= HeaderLength;
+    if (!found)
+        found = m_in.Seek(start + PrefixBytes) && m_in.ReadId(id) && m_in.ReadBE32(&length) && IsId(id, "MThd") &&
+                length >= HeaderLength;
+    if (!found)
+    {
+        fail(CSeq::BadFormat);
+        return false;
+    }
+    unsigned format, count, division;
+    if (!m_in.ReadBE16(&format) || !m_in.ReadBE16(&count) || !m_in.ReadBE16(&division) ||
+        !m_in.Skip(length - HeaderLength))
+    {
+        fail(CSeq::ReadError);
+        return false;
+    }
+    // A division of 0 cannot time anything (every time would be divided by
+    // it): no usable MIDI file.
+    if (format > 2 || division == 0)
+    {
+        fail(CSeq::BadFormat);
+        return false;
+    }
+    m_nFormat = static_cast<int>(format);
+    m_pSeq->SetFileType(format == 0 ? CSeq::MidiFile0 : CSeq::MidiFile1);
+    m_uDivision = division;
+    m_pSeq->SetPPQ(CSeq::FixPPQ(static_cast<int>(division)));
+    m_nPPQ = m_pSeq->GetPPQ();
+    m_nChunkCount = static_cast<int>(count);
+    return true;
+}
+
+void CSmfFileReader::readChunks()
+{
+    int last = m_nChunkCount - 1; // the header's count less 1, raised with c
+    m_nChunk = -1;
+    while (m_nChunk < last && m_result == CSeq::Ok)
+    {
+        char id[4];
+        uint32_t length;
+        if (!m_in.ReadId(id) || !m_in.ReadBE32(&length))
+        {
+            fail(CSeq::ReadError);
+            break;
+        }
+        if (!IsId(id, "MTrk"))
+        {
+            if (!m_in.Skip(length))
+                fail(CSeq::ReadError);
+            continue;
+        }
+        if (!readTrack(length))
+        {
+            m_result = CSeq::ReadError;
+            break;
+        }
+        if (m_nChunk == -1)
+        {
+            // A first chunk with events of its own keeps track 0; the next
+            // chunk then goes to track 1 and still every counted chunk is read.
+            CTrack* first = nullptr;
+            if (m_pSeq->GetTracks()->Lookup(0, &first) && first->GetLength() > 0)
+            {
+                ++m_nChunk;
+                ++last;
+            }
+        }
+        ++m_nChunk;
+    }
+}
+
+long CSmfFileReader::songTime(uint64_t fileTime) const
+{
+    // 64 bits all through: a time that would pass the largest song time is
+    // held there (times beyond 2^40 ticks do so at any division).
+    const uint64_t limit = 1ULL << 40;
+    uint64_t time = fileTime < limit ? fileTime : limit;
+    if (static_cast<unsigned>(m_nPPQ) != m_uDivision)
+        time = time * static_cast<unsigned>(m_nPPQ) / m_uDivision;
+    return time > CEvent::MaxTime ? static_cast<long>(CEvent::MaxTime) : static_cast<long>(time);
+}
+
+CStream* CSmfFileReader::streamFor(int number, CTrack** pTrack)
+{
+    if (number < 0)
+        return nullptr;
+    CachedTrack& cached = m_cache[number & 15];
+    if (cached.number != number)
+    {
+        CTrack* track = nullptr;
+        if (!m_pSeq->GetTracks()->Lookup(number, &track))
+            track = CTrack::Create(m_pSeq, number);
+        if (!track)
+            return nullptr;
+        CStream* stream = track->GetStreams()->GetCount() > 0
+                              ? track->GetStreams()->GetAt(0)
+                              : CStream::Create(track, 1, CStream::RecordInTrack);
+        if (!stream)
+            return nullptr;
+        cached = CachedTrack{number, track, stream};
+    }
+    if (pTrack)
+        *pTrack = cached.track;
+    return cached.stream;
+}
+
+bool CSmfFileReader::append(CStream* stream, const CEvent& event)
+{
+    if (stream->InsertAt(stream->GetLength(), event, 1))
+        return true;
+    fail(CSeq::OutOfMemory);
+    return false;
+}

@@ -1,0 +1,143 @@
+// CSmfFileReader: one reading of a Standard MIDI File into a freshly made
+// song: the header, the track chunks with their channel messages, meta
+// events and system-exclusive groups, and what each chunk leaves at its end.
+// One object per file; its per-chunk state starts afresh with every chunk.
+// The class is split by concern: SmfChunkReader.cpp (header, chunk loop,
+// where events go, time scaling), SmfTrackReader.cpp (one chunk, channel
+// messages, the chunk's end), SmfMetaEvents.cpp (meta events, texts, lyrics)
+// and SmfSysxGroups.cpp (system-exclusive messages and banks).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "seqeng/files/smf/SmfOpenNotes.h"
+#include "seqeng/files/smf/SmfOptions.h"
+#include "seqeng/model/events/Event.h"
+#include "seqeng/model/events/RpnTranslator.h"
+#include "seqeng/model/song/Seq.h"
+
+class CSmfByteReader;
+class CStream;
+class CTrack;
+
+class CSmfFileReader
+{
+public:
+    // dataEnd: where the MIDI data ends (the file's end, or the end of an
+    // RMID "data" chunk).
+    CSmfFileReader(CSmfByteReader& in, CSeq* song, long dataEnd);
+
+    // Reads the file from the reader's position; sets the song's file type
+    // and gives the result. May throw std::bad_alloc.
+    CSeq::FileResult Read();
+
+    CSmfFileReader(const CSmfFileReader&) = delete;
+    CSmfFileReader& operator=(const CSmfFileReader&) = delete;
+
+private:
+    // The system-exclusive messages waiting to be stored together.
+    struct SysxGroup
+    {
+        bool pending;
+        uint64_t fileTime;        // of its first message
+        bool joined;              // holds more than one message
+        bool awaitsContinuation;  // its last message has no closing F7 yet
+        std::vector<uint8_t> bytes;
+    };
+    struct CachedTrack
+    {
+        int number;
+        CTrack* track;
+        CStream* stream;
+    };
+
+    // SmfChunkReader.cpp
+    bool readHeader();
+    void readChunks();
+    long songTime(uint64_t fileTime) const;
+    long now() const { return songTime(m_ullTime); }
+    // TrackForEvent: the first stream of track number, made when absent;
+    // null when it cannot be had.
+    CStream* streamFor(int number, CTrack** track = nullptr);
+    int chunkTrackNumber() const { return m_nChunk < 0 ? 0 : m_nChunk; }
+    // Format 0 spreads channels over tracks; the other formats keep a chunk
+    // in one track.
+    int trackNumberFor(int chan) const { return m_nFormat == 0 ? chan : chunkTrackNumber(); }
+    int runningChan() const { return m_bRunning & 0x0F; }
+    bool append(CStream* stream, const CEvent& event);
+    void fail(CSeq::FileResult result)
+    {
+        if (m_result == CSeq::Ok)
+            m_result = result;
+    }
+    void noteEarliest(long time)
+    {
+        if (time < m_lEarliest)
+            m_lEarliest = time;
+    }
+
+    // SmfTrackReader.cpp
+    bool readTrack(uint32_t length);
+    bool isTrueChunkEnd();
+    void readChannelMessage(uint8_t byte);
+    void readNote(CStream* stream, int status, int chan, int key, int vel, long time);
+    void readController(CTrack* track, CStream* stream, int chan, int number, int value, long time);
+    void readPatch(CTrack* track, CStream* stream, int chan, int patch, long time);
+    void endChunk();
+    void closeOpenNotes(long time);
+    void moveStartTextsToComments();
+
+    // SmfMetaEvents.cpp
+    bool readMeta();
+    bool readText(std::string* text);
+    bool readFixed(uint8_t* data, unsigned count);
+    void readName(const std::string& text);
+    void readLyric(std::string text);
+    void addMarker(const std::string& text, int locked, long time);
+    void addTextEvent(const std::string& text, long time);
+    void readTempo();
+    void readSmpteOffset();
+    void readMeterOrKey(bool meter);
+    void readPort(bool cable);
+    void appendToComments(std::string text);
+
+    // SmfSysxGroups.cpp
+    void readSysx();
+    void readSysxPacket();
+    void storeSysxGroup();
+
+    CSmfByteReader& m_in;
+    CSeq* m_pSeq;
+    const SmfOptions& m_options;
+    long m_lDataEnd;
+    CSeq::FileResult m_result;
+
+    // Per file.
+    int m_nFormat;
+    unsigned m_uDivision;
+    int m_nPPQ;
+    bool m_bTitleTaken;
+    int m_nNextBank;
+    int m_nChunk; // -1 for the first chunk
+    int m_nChunkCount; // the header's chunk count
+    CSmfOpenNotes m_openNotes;
+    CachedTrack m_cache[16];
+
+    // Per chunk.
+    uint64_t m_ullTime; // running time in file ticks
+    uint8_t m_bRunning; // running status, 0 for none
+    int m_nPort;        // 255: none
+    int m_nChanTracker; // 16 none yet, 0..15 one channel, 17 several
+    bool m_bSetup;
+    bool m_bForceAutoSend;
+    long m_lEarliest;
+    SysxGroup m_group;
+    RpnTranslator m_rpn;
+    CStream* m_pLastLyricStream;
+    int m_nLastLyric;
+};
+
+// Every CR, LF, CR LF or LF CR of the text becomes CR LF.
+void NormalizeLineBreaks(std::string& text);

@@ -1,0 +1,93 @@
+// PlanSetupMeasure: a song that resets its devices through a bank gets whole
+// measures in front of its music, so the reset and each track's bank, patch,
+// volume and pan take effect before the first note.
+#include "seqeng/files/smf/SmfWriterScratch.h"
+
+#include <climits>
+
+#include "seqeng/files/smf/SmfOptions.h"
+#include "seqeng/files/smf/SmfReader.h"
+#include "seqeng/model/maps/MeterMap.h"
+#include "seqeng/model/song/Seq.h"
+#include "seqeng/model/streams/Stream.h"
+#include "seqeng/model/sysx/SysxBank.h"
+#include "seqeng/model/tracks/Track.h"
+
+namespace
+{
+// The beats the set-up part gets at least.
+const int SetupBeats = 4;
+
+bool IsNoteLike(CEvent::Type type)
+{
+    return type == CEvent::Note || type == CEvent::KeyAft || type == CEvent::ChanAft || type == CEvent::Wheel;
+}
+}
+
+SmfSetupPlan PlanSetupMeasure(CSeq* song)
+{
+    SmfSetupPlan plan = {false, 0, 0};
+    if (!GetSmfOptions().generalMidiSmfs)
+        return plan;
+    CIntToSysxBankPtrDict* banks = song->GetSysxBanks();
+    bool anyReset = false;
+    bool wanted = false;
+    for (int i = 0; i < banks->GetCount(); ++i)
+    {
+        CSysxBank* bank = banks->GetAt(i);
+        if (!IdentifyResetMessage(bank, 0))
+            continue;
+        anyReset = true;
+        if (bank->GetIsAutoSend())
+            wanted = true;
+    }
+    if (!anyReset)
+        return plan;
+
+    long earliest = LONG_MAX;
+    const CIntToTrackPtrDict* tracks = song->GetTracks();
+    for (int t = 0; t < tracks->GetCount(); ++t)
+    {
+        const CTrack* track = tracks->GetAt(t);
+        const CStreamPtrArray* streams = track->GetStreams();
+        for (int s = 0; s < streams->GetCount(); ++s)
+        {
+            const CStream* stream = streams->GetAt(s);
+            for (int i = 0; i < stream->GetLength(); ++i)
+            {
+                long time;
+                const CEvent& event = stream->GetRefAt(i, &time);
+                time += track->GetTimePlus();
+                if (IsNoteLike(event.GetType()))
+                {
+                    if (time < earliest)
+                    {
+                        earliest = time;
+                        break;
+                    }
+                    continue;
+                }
+                CSysxBank* bank = nullptr;
+                if (event.GetType() == CEvent::SysxBank && time == 0 &&
+                    banks->Lookup(event.GetSysxBank(), &bank) && IdentifyResetMessage(bank, 0))
+                    wanted = true;
+            }
+        }
+    }
+    if (!wanted)
+        return plan;
+    plan.wanted = true;
+    if (earliest == LONG_MAX)
+        return plan;
+    const CMeterMap* meter = song->GetMeterMap();
+    const CMeterKey first = meter->GetAt(0);
+    const long beat = first.GetTicksPerBeat();
+    const long measure = first.GetTicksPerMeasure();
+    const long start = meter->Mbt2Tick(meter->Tick2Meas(earliest), 1, 0);
+    while (measure > 0 && start + plan.tickOffset < SetupBeats * beat)
+    {
+        plan.tickOffset += measure;
+        ++plan.measures;
+    }
+    return plan;
+}

@@ -1,0 +1,90 @@
+// CSmfScratchSong: what one MIDI file being written is made from: the saved
+// song's texts, its meter/key, tempo and marker maps moved by the set-up
+// plan, and a scratch stream into which each track's events are copied with
+// the track's properties applied (channel, transposition, velocity and time
+// offsets, bank and patch split into the messages that select them). The
+// saved song itself is only read.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "seqeng/model/events/Event.h"
+
+class CSeq;
+class CTrack;
+
+// PlanSetupMeasure's answer: whether a set-up measure is wanted, and by how
+// many ticks and measures the music moves for it.
+struct SmfSetupPlan
+{
+    bool wanted;
+    long tickOffset;
+    int measures;
+};
+
+// Room before the music for a reset bank and each track's set-up.
+SmfSetupPlan PlanSetupMeasure(CSeq* song);
+
+class CSmfScratchSong
+{
+public:
+    struct MeterItem
+    {
+        long time;
+        int top;
+        int bottom;
+        int key;
+    };
+    struct TempoItem
+    {
+        long time;
+        int bpm;
+    };
+    struct MarkerItem
+    {
+        long time;
+        int locked;
+        std::string name;
+    };
+
+    // The maps of song, moved by the plan. May throw std::bad_alloc.
+    CSmfScratchSong(CSeq* song, const SmfSetupPlan& plan);
+
+    CSeq* GetSavedSong() const { return m_pSong; }
+    const SmfSetupPlan& GetPlan() const { return m_plan; }
+    const std::vector<MeterItem>& GetMeters() const { return m_meters; }
+    const std::vector<TempoItem>& GetTempos() const { return m_tempos; }
+    const std::vector<MarkerItem>& GetMarkers() const { return m_markers; }
+
+    // The scratch stream in time order (events of equal time in the order
+    // they were added).
+    int GetEventCount() const { return static_cast<int>(m_order.size()); }
+    const CEvent& GetEvent(int i) const { return m_events[m_order[i]]; }
+    // The scratch track's port and name, taken from the last merged track.
+    int GetPort() const { return m_nPort; }
+    const std::string& GetName() const { return m_name; }
+
+    void EmptyStream();
+    // MergeTrackForSmf: copies the track's events; false when a bank and
+    // patch cannot be split. May throw std::bad_alloc.
+    bool MergeTrack(const CTrack* track);
+    // Puts the stream in time order; call after the last merge.
+    void Sort();
+
+private:
+    bool addTrackSetupEvents(const CTrack* track, int chan);
+    bool addPatch(const CEvent& patch, long setUpTime);
+    void add(const CEvent& event, long time);
+
+    CSeq* m_pSong;
+    SmfSetupPlan m_plan;
+    std::vector<MeterItem> m_meters;
+    std::vector<TempoItem> m_tempos;
+    std::vector<MarkerItem> m_markers;
+    std::vector<CEvent> m_events;
+    std::vector<uint32_t> m_order;
+    int m_nPort;
+    std::string m_name;
+};

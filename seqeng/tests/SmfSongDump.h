@@ -1,0 +1,117 @@
+// The events of a song as the sorted lines that the host-side MIDI file
+// checks print for a file (scripts/smf-dump.py): notes with their lengths,
+// controllers, patch changes, pressures, wheels, system-exclusive messages,
+// tempos and the meter and key changes, times in ticks.
+#pragma once
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "seqeng/model/maps/MeterMap.h"
+#include "seqeng/model/maps/TempoConvert.h"
+#include "seqeng/model/maps/TempoMap.h"
+#include "seqeng/model/song/Seq.h"
+#include "seqeng/model/streams/Stream.h"
+#include "seqeng/model/sysx/SysxBank.h"
+#include "seqeng/model/tracks/Track.h"
+
+namespace SmfTest
+{
+inline std::string Line(const char* format, long a, long b = 0, long c = 0, long d = 0, long e = 0)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, format, a, b, c, d, e);
+    return text;
+}
+
+inline void DumpMessages(std::vector<std::string>& lines, long time, const BYTE* data, unsigned long length)
+{
+    std::string line;
+    for (unsigned long i = 0; i < length; ++i)
+    {
+        if (data[i] == 0xF0)
+            line = Line("sysex %ld", time);
+        char hex[4];
+        std::snprintf(hex, sizeof hex, " %02X", data[i]);
+        line += hex;
+        if (data[i] == 0xF7)
+            lines.push_back(line);
+    }
+}
+
+inline std::string DumpSong(CSeq* song)
+{
+    std::vector<std::string> lines;
+    CIntToSysxBankPtrDict* banks = song->GetSysxBanks();
+    for (int i = 0; i < banks->GetCount(); ++i)
+        if (banks->GetAt(i)->GetIsAutoSend())
+            DumpMessages(lines, 0, banks->GetAt(i)->GetData(), banks->GetAt(i)->GetLength());
+    for (int t = 0; t < song->GetTracks()->GetCount(); ++t)
+    {
+        const CStreamPtrArray* streams = song->GetTracks()->GetAt(t)->GetStreams();
+        for (int s = 0; s < streams->GetCount(); ++s)
+        {
+            const CStream* stream = streams->GetAt(s);
+            for (int i = 0; i < stream->GetLength(); ++i)
+            {
+                long time;
+                const CEvent& e = stream->GetRefAt(i, &time);
+                const long chan = e.GetMidiChan();
+                switch (e.GetType())
+                {
+                case CEvent::Note:
+                    lines.push_back(Line("note %ld %ld %ld %ld %ld", time, chan, e.GetKey(), e.GetVel(), e.GetDur()));
+                    break;
+                case CEvent::Control:
+                    lines.push_back(Line("ctrl %ld %ld %ld %ld", time, chan, e.GetCtrlNum(), e.GetCtrlVal()));
+                    break;
+                case CEvent::Patch:
+                    lines.push_back(Line("patch %ld %ld %ld", time, chan, e.GetPatch()));
+                    break;
+                case CEvent::Wheel:
+                    lines.push_back(Line("wheel %ld %ld %ld", time, chan, e.GetWheel()));
+                    break;
+                case CEvent::ChanAft:
+                    lines.push_back(Line("chanaft %ld %ld %ld", time, chan, e.GetPressure()));
+                    break;
+                case CEvent::KeyAft:
+                    lines.push_back(Line("keyaft %ld %ld %ld %ld", time, chan, e.GetKey(), e.GetPressure()));
+                    break;
+                case CEvent::SysxData:
+                    DumpMessages(lines, time, e.GetSysxData(), static_cast<unsigned long>(e.GetSysxDataLength()));
+                    break;
+                case CEvent::SysxBank:
+                {
+                    CSysxBank* bank = nullptr;
+                    if (banks->Lookup(e.GetSysxBank(), &bank))
+                        DumpMessages(lines, time, bank->GetData(), bank->GetLength());
+                    break;
+                }
+                default:
+                    break;
+                }
+            }
+        }
+    }
+    const CTempoMap* tempo = song->GetTempoMap();
+    for (int i = 0; i < tempo->GetLength(); ++i)
+        lines.push_back(Line("tempo %ld %ld", tempo->GetAt(i).GetTime(),
+                             static_cast<long>(SmfTempoConvert(static_cast<unsigned long>(tempo->GetAt(i).GetBPM())))));
+    const CMeterMap* meter = song->GetMeterMap();
+    for (int i = 0; i < meter->GetLength(); ++i)
+    {
+        const CMeterKey key = meter->GetAt(i);
+        if (i == 0 || key.GetTop() != meter->GetAt(i - 1).GetTop() || key.GetBottom() != meter->GetAt(i - 1).GetBottom())
+            lines.push_back(Line("meter %ld %ld %ld", key.GetTime(), key.GetTop(), key.GetBottom()));
+        if (i == 0 || key.GetKeySig() != meter->GetAt(i - 1).GetKeySig())
+            lines.push_back(Line("key %ld %ld", key.GetTime(), key.GetKeySig()));
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+}

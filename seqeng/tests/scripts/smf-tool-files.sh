@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# MIDI files made by independent tools, read by the engine. csvmidi (from
+# midicsv) and mido make files with running status, note-ons of velocity 0
+# as note-offs, system-exclusive messages continued in F7 packets and F7
+# escapes, formats 0, 1 and 2 and chunks of odd length; one is wrapped into
+# an RMID form behind a LIST chunk. Their events as midicsv reads them
+# (smf-dump.py) must equal the events of the songs the engine reads from
+# them (SmfToolFiles.*, which prints them beside the files).
+# Usage: smf-tool-files.sh BUILD_DIR
+set -uo pipefail
+export VLW_BUILD=$(realpath "${1:?usage: smf-tool-files.sh BUILD_DIR}")
+here=$(dirname "$(realpath "$0")")
+root=$(realpath "$here/../../..")
+source "$root/tools/wine/env.sh"
+python=/usr/bin/python3
+if ! command -v csvmidi >/dev/null || ! $python -c 'import mido' 2>/dev/null; then
+  echo "smf-tool-files: midicsv or python3-mido is not installed" >&2
+  exit 1
+fi
+
+name="tools-$$"
+out="$VLW_TEST_DRIVE/smf/$name"
+rm -rf "$out"
+mkdir -p "$out"
+trap 'rm -rf "$out"' EXIT
+
+# Format 0: running status across channels, note-offs of both kinds, the
+# channel messages, a message continued in a packet and an escape packet.
+cat > "$out/running0.csv" <<'CSV'
+0, 0, Header, 0, 1, 96
+1, 0, Start_track
+1, 0, Title_t, "Running"
+1, 0, Tempo, 500000
+1, 0, Time_signature, 3, 2, 24, 8
+1, 0, Key_signature, 2, "major"
+1, 0, Note_on_c, 0, 60, 100
+1, 0, Note_on_c, 0, 64, 90
+1, 10, Note_on_c, 3, 48, 80
+1, 24, Note_on_c, 0, 60, 0
+1, 30, Note_off_c, 0, 64, 0
+1, 40, Control_c, 3, 1, 50
+1, 41, Control_c, 3, 1, 51
+1, 50, Pitch_bend_c, 3, 9000
+1, 60, Channel_aftertouch_c, 3, 33
+1, 70, Poly_aftertouch_c, 3, 48, 22
+1, 80, Program_c, 3, 17
+1, 96, Note_off_c, 3, 48, 64
+1, 200, System_exclusive, 3, 67, 16, 76
+1, 200, System_exclusive_packet, 4, 0, 0, 126, 247
+1, 400, System_exclusive_packet, 2, 248, 250
+1, 500, Tempo, 600000
+1, 576, Time_signature, 2, 1, 24, 8
+1, 576, Key_signature, -3, "minor"
+1, 600, Note_on_c, 9, 36, 127
+1, 610, Note_on_c, 9, 36, 0
+1, 700, End_track
+0, 0, End_of_file
+CSV
+
+# Format 1: a conductor chunk, set-up messages and tracks of odd length.
+cat > "$out/multi1.csv" <<'CSV'
+0, 0, Header, 1, 3, 120
+1, 0, Start_track
+1, 0, Title_t, "Multi"
+1, 0, Tempo, 400000
+1, 0, Time_signature, 6, 3, 24, 8
+1, 720, Tempo, 750000
+1, 1440, Time_signature, 4, 2, 24, 8
+1, 1440, End_track
+2, 0, Start_track
+2, 0, Title_t, "Piano"
+2, 0, System_exclusive, 5, 126, 127, 9, 1, 247
+2, 0, Control_c, 1, 7, 100
+2, 0, Note_on_c, 1, 72, 64
+2, 100, Note_on_c, 1, 74, 65
+2, 200, Note_off_c, 1, 72, 0
+2, 210, Note_off_c, 1, 74, 0
+2, 300, Control_c, 1, 10, 30
+2, 1000, System_exclusive, 4, 65, 16, 18, 247
+2, 1440, End_track
+3, 0, Start_track
+3, 0, Note_on_c, 2, 40, 100
+3, 0, Note_on_c, 2, 40, 101
+3, 50, Note_on_c, 2, 40, 0
+3, 60, Note_on_c, 2, 40, 0
+3, 61, Note_on_c, 2, 41, 102
+3, 121, End_track
+0, 0, End_of_file
+CSV
+
+# Format 2: independent patterns, each read into a track of its own.
+cat > "$out/pattern2.csv" <<'CSV'
+0, 0, Header, 2, 2, 480
+1, 0, Start_track
+1, 0, Tempo, 500000
+1, 0, Note_on_c, 0, 50, 90
+1, 480, Note_on_c, 0, 50, 0
+1, 480, End_track
+2, 0, Start_track
+2, 0, Note_on_c, 1, 51, 91
+2, 240, Note_off_c, 1, 51, 0
+2, 960, End_track
+0, 0, End_of_file
+CSV
+
+status=0
+for csv in "$out"/*.csv; do
+  csvmidi -z "$csv" "${csv%.csv}.mid" || status=1
+  rm "$csv"
+done
+
+# mido: a format 1 file with sysex and overlapping notes.
+$python - "$out/mido1.mid" <<'PY' || status=1
+import sys, mido
+f = mido.MidiFile(type=1, ticks_per_beat=96)
+c = mido.MidiTrack([mido.MetaMessage('set_tempo', tempo=600000), mido.MetaMessage('key_signature', key='D')])
+t = mido.MidiTrack([mido.Message('note_on', note=60, velocity=90, time=0),
+                    mido.Message('note_on', note=62, velocity=80, time=10),
+                    mido.Message('sysex', data=[0x41, 0x10, 0x42], time=5),
+                    mido.Message('note_off', note=60, time=20),
+                    mido.Message('control_change', control=64, value=127, time=0),
+                    mido.Message('note_off', note=62, time=30)])
+f.tracks += [c, t]
+f.save(sys.argv[1])
+PY
+
+# The format 1 file inside an RMID form, behind a LIST chunk.
+$python - "$out/multi1.mid" "$out/multi1-riff.rmi" <<'PY' || status=1
+import struct, sys
+smf = open(sys.argv[1], 'rb').read()
+def chunk(tag, data):
+    return tag + struct.pack('<I', len(data)) + data + b'\0' * (len(data) & 1)
+info = chunk(b'LIST', b'INFO' + chunk(b'INAM', b'Multi\0'))
+body = b'RMID' + info + chunk(b'data', smf)
+open(sys.argv[2], 'wb').write(b'RIFF' + struct.pack('<I', len(body)) + body)
+PY
+
+for mid in "$out"/*.mid; do
+  $python "$here/smf-dump.py" --midicsv "$mid" > "${mid%.mid}.expect" || status=1
+done
+cp "$out/multi1.expect" "$out/multi1-riff.expect"
+[ $status -eq 0 ] || { echo "smf-tool-files: the tools could not make the inputs" >&2; exit 1; }
+
+VLW_SMF_TOOLS="T:\\smf\\$name" bash "$root/tools/wine/run.sh" "$VLW_BUILD/bin/seqeng_tests.exe" \
+  --gtest_filter='SmfToolFiles.*' > "$out/log" 2>&1
+status=$?
+if [ $status -ne 0 ] || grep -q '\[  SKIPPED \]' "$out/log" || ! grep -q '\[  PASSED  \]' "$out/log"; then
+  cat "$out/log"
+  echo "smf-tool-files: the reading test did not pass" >&2
+  exit 1
+fi
+failures=0
+for expect in "$out"/*.expect; do
+  got="${expect%.expect}.got"
+  if ! diff -u "$expect" "$got"; then
+    echo "FAIL $(basename "${expect%.expect}"): the engine read other events than midicsv" >&2
+    failures=$((failures + 1))
+  fi
+done
+[ $failures -eq 0 ] || exit 1
+echo "smf-tool-files: $(ls "$out"/*.expect | wc -l) files read with the events midicsv reads in them"
