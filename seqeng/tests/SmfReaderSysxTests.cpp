@@ -85,19 +85,22 @@ TEST_F(SmfReaderSysx, MessagesAfterTheFirstNoteAreEventsUnlessLong)
 
 TEST_F(SmfReaderSysx, MessagesWithinABeatJoinOneBank)
 {
+    // A beat is the file's own quarter note, also where the song takes
+    // fewer ticks per quarter than the file (960 becomes 480).
     const struct
     {
         int sameBeat;
+        int division;
         uint32_t gap;
         size_t banks;
-    } cases[] = {{1, 100, 1}, {1, 120, 2}, {0, 0, 1}, {0, 1, 2}};
+    } cases[] = {{1, 120, 100, 1}, {1, 120, 120, 2}, {0, 120, 0, 1}, {0, 120, 1, 2}, {1, 960, 700, 1}, {1, 960, 960, 2}};
     const Bytes other{0x43, 0x10, 0x02, 0xF7};
     for (const auto& c : cases)
     {
         SmfOptions options = DefaultSmfOptions();
         options.bankSysxInSameBeat = c.sameBeat;
         SetSmfOptions(options);
-        ASSERT_EQ(CSeq::Ok, Read(Format1(120, {Track(Cat({Sysx(0, Short), Sysx(c.gap, other), Note(10)}))})));
+        ASSERT_EQ(CSeq::Ok, Read(Format1(c.division, {Track(Cat({Sysx(0, Short), Sysx(c.gap, other), Note(10)}))})));
         ASSERT_EQ(c.banks, Banks().size()) << c.sameBeat << " " << c.gap;
         if (c.banks == 1)
         {

@@ -29,7 +29,8 @@ void CSmfFileReader::readSysx()
     if (m_group.pending)
     {
         const uint64_t gap = m_ullTime - m_group.fileTime;
-        joins = m_options.bankSysxInSameBeat ? gap < static_cast<uint64_t>(m_nPPQ) : gap == 0;
+        // The gap is in file ticks, so a beat is the file's division.
+        joins = m_options.bankSysxInSameBeat ? gap < static_cast<uint64_t>(m_uDivision) : gap == 0;
     }
     if (joins)
     {
