@@ -156,6 +156,24 @@ TEST_F(SmfWriter, RunningStatusAndParameterChanges)
               running);
 }
 
+TEST_F(SmfWriter, ABankNoMessageCanCarryLeavesThePatchChangeAlone)
+{
+    CStream* stream = NewTrack(1);
+    CEvent good(CEvent::Patch, 300, 10);
+    good.SetMidiChan(2);
+    Add(stream, good, 0);
+    CEvent tooLarge(CEvent::Patch, 20000, 11);
+    tooLarge.SetMidiChan(2);
+    Add(stream, tooLarge, 10);
+    CEvent badMethod(CEvent::Patch, 5, 12);
+    badMethod.SetMidiChan(2);
+    badMethod.SetBankSelectMethod(9);
+    Add(stream, badMethod, 20);
+    EXPECT_EQ((std::vector<SmfItem>{Item(0, {0xFF, 0x21, 0}), Item(0, {0xB2, 0, 2}), Item(0, {0xB2, 32, 44}),
+                                    Item(0, {0xC2, 10}), Item(10, {0xC2, 11}), Item(20, {0xC2, 12})}),
+              Write(1).chunks[1]);
+}
+
 TEST_F(SmfWriter, TrackPropertiesBecomeSetUpEventsAndShapeTheNotes)
 {
     CStream* stream = NewTrack(1, 2);

@@ -104,11 +104,15 @@ bool CSmfScratchSong::addPatch(const CEvent& patch, long setUpTime)
 {
     const int bank = patch.GetBank();
     const int method = patch.GetBankSelectMethod();
+    CEvent sendable(patch);
+    // A bank that no bank-select message can carry (read from a damaged file,
+    // say) is left out: the patch change goes alone rather than the song
+    // failing to save.
     if (bank != -1 && (method < CInstrument::BankSelNormal || method > CInstrument::BankSelPatch100 || bank < 0 ||
                        bank > LargestBank))
-        return false;
+        sendable.SetBank(-1);
     CEvent split[3];
-    const unsigned count = CInstrument::SeparateBankAndPatch(patch, split);
+    const unsigned count = CInstrument::SeparateBankAndPatch(sendable, split);
     for (unsigned i = 0; i < count; ++i)
     {
         long time = patch.GetTime();
