@@ -4,10 +4,10 @@
 // with a plug-in the fuzz target's factory does not have, every loop and
 // several inserts in use), and the sample with a loop index beyond the
 // song's loops.
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "fuzz/support/SeedMain.h"
 #include "seqeng/model/audio/SeqAudBridge.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/tracks/Track.h"
@@ -105,25 +105,21 @@ private:
   FxTest::Factory m_factory;
 };
 
-} // namespace
-
-int main(int argc, char** argv)
+bool WriteSeeds(const std::string& folder)
 {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: seed_fx_state FOLDER\n");
-    return 2;
-  }
-  CSeedWriter seeds(std::string(argv[1]) + "/");
+  CSeedWriter seeds(folder);
   const std::vector<unsigned char> sample = seeds.State(FxTest::BuildSampleEffects);
   std::vector<unsigned char> beyond = sample;
   if (!beyond.empty())
     beyond[0] = 9; // the index of loop 1
-  const bool ok = seeds.Write("none", seeds.State(nullptr)) && seeds.Write("sample", sample) &&
-                  seeds.Write("missing-plug-in", seeds.State(WithMissingPlugIn)) &&
-                  seeds.Write("every-slot", seeds.State(EverySlot)) && seeds.Write("loop-beyond-the-song", beyond);
-  if (!ok) {
-    std::fprintf(stderr, "seed_fx_state: could not write the seeds into %s\n", argv[1]);
-    return 1;
-  }
-  return 0;
+  return seeds.Write("none", seeds.State(nullptr)) && seeds.Write("sample", sample) &&
+         seeds.Write("missing-plug-in", seeds.State(WithMissingPlugIn)) &&
+         seeds.Write("every-slot", seeds.State(EverySlot)) && seeds.Write("loop-beyond-the-song", beyond);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  return RunSeedWriter(argc, argv, "seed_fx_state", WriteSeeds);
 }

@@ -4,10 +4,10 @@
 // and deleted pitches, changed defaults, circled heads, every pitch mapped)
 // and the damaged images those tests load (short, a count beyond the bytes,
 // a mapping out of range).
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "fuzz/support/SeedMain.h"
 #include "seqeng/model/tracks/PercLayout.h"
 #include "util/tests/FileTestFolder.h"
 
@@ -54,15 +54,8 @@ bool Write(const std::string& path, const std::vector<unsigned char>& image)
   return CTestFolder::WriteBytes(path, std::string(image.begin(), image.end()));
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+bool WriteSeeds(const std::string& folder)
 {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: seed_perc_layout FOLDER\n");
-    return 2;
-  }
-  const std::string folder = std::string(argv[1]) + "/";
   const std::vector<unsigned char> three =
     ImageOf({{36, 65, 0, 0, 0}, {38, 72, 1, 2, 1}, {42, 79, 1, 0, 0}}, true);
   std::vector<unsigned char> countBeyond = three;
@@ -71,18 +64,18 @@ int main(int argc, char** argv)
   outOfRange[7 + 5] = 200;
   std::vector<unsigned char> negativeDisplay = three;
   negativeDisplay[7 + 5 + 1] = 0xFB;
-  const bool ok =
-    Write(folder + "empty", ImageOf({})) && Write(folder + "three-and-defaults", three) &&
-    Write(folder + "shared-display", ImageOf({{42, 79, 1, 0, 0}, {44, 79, 1, 0, 0}, {46, 79, 2, 3, 2}})) &&
-    Write(folder + "remapped", ImageOf({{42, 79, 1, 0, 0}, {44, 79, 1, 0, 0}, {42, 77, 3, 2, 1}})) &&
-    Write(folder + "every-pitch", EveryPitch()) &&
-    Write(folder + "short", std::vector<unsigned char>(three.begin(), three.begin() + 6)) &&
-    Write(folder + "half-a-mapping", std::vector<unsigned char>(three.begin(), three.begin() + 7 + 5 + 3)) &&
-    Write(folder + "count-beyond-the-bytes", countBeyond) && Write(folder + "real-out-of-range", outOfRange) &&
-    Write(folder + "display-below-zero", negativeDisplay);
-  if (!ok) {
-    std::fprintf(stderr, "seed_perc_layout: could not write the seeds into %s\n", folder.c_str());
-    return 1;
-  }
-  return 0;
+  return Write(folder + "empty", ImageOf({})) && Write(folder + "three-and-defaults", three) &&
+         Write(folder + "shared-display", ImageOf({{42, 79, 1, 0, 0}, {44, 79, 1, 0, 0}, {46, 79, 2, 3, 2}})) &&
+         Write(folder + "remapped", ImageOf({{42, 79, 1, 0, 0}, {44, 79, 1, 0, 0}, {42, 77, 3, 2, 1}})) &&
+         Write(folder + "every-pitch", EveryPitch()) &&
+         Write(folder + "short", std::vector<unsigned char>(three.begin(), three.begin() + 6)) &&
+         Write(folder + "half-a-mapping", std::vector<unsigned char>(three.begin(), three.begin() + 7 + 5 + 3)) &&
+         Write(folder + "count-beyond-the-bytes", countBeyond) && Write(folder + "real-out-of-range", outOfRange) &&
+         Write(folder + "display-below-zero", negativeDisplay);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+  return RunSeedWriter(argc, argv, "seed_perc_layout", WriteSeeds);
 }

@@ -5,11 +5,11 @@
 // packets and as escapes, an RPN run, SMPTE time division, a longer header
 // and an unknown chunk), and RIFF RMID files around two of them.
 #include <cstdint>
-#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "fuzz/support/SeedMain.h"
 #include "util/tests/FileTestFolder.h"
 
 namespace {
@@ -224,15 +224,8 @@ Bytes Rmid(const Bytes& midi, bool withInfo)
   return RiffChunk("RIFF", form);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+bool WriteSeeds(const std::string& folder)
 {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: seed_smf FOLDER\n");
-    return 2;
-  }
-  const std::string folder = std::string(argv[1]) + "/";
   const struct
   {
     const char* name;
@@ -249,9 +242,12 @@ int main(int argc, char** argv)
   bool ok = true;
   for (const auto& seed : seeds)
     ok = ok && CTestFolder::WriteBytes(folder + seed.name, std::string(seed.bytes.begin(), seed.bytes.end()));
-  if (!ok) {
-    std::fprintf(stderr, "seed_smf: could not write the seeds into %s\n", folder.c_str());
-    return 1;
-  }
-  return 0;
+  return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  return RunSeedWriter(argc, argv, "seed_smf", WriteSeeds);
 }

@@ -5,10 +5,10 @@
 // lengths, and records of a 4-byte length and the bytes the bank tests read
 // from files (complete, incomplete, short, a damaged length).
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "fuzz/support/SeedMain.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/sysx/SysxBank.h"
 #include "util/tests/FileTestFolder.h"
@@ -36,15 +36,8 @@ std::string Record(uint32_t length, const std::vector<BYTE>& bytes)
   return record + std::string(bytes.begin(), bytes.end());
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+bool WriteSeeds(const std::string& folder)
 {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: seed_sysex_hex FOLDER\n");
-    return 2;
-  }
-  const std::string folder = std::string(argv[1]) + "/";
   const std::vector<BYTE> gmOn = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
   const std::vector<BYTE> roland = {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7};
   std::vector<BYTE> two = gmOn;
@@ -72,9 +65,12 @@ int main(int argc, char** argv)
   bool ok = true;
   for (const auto& seed : seeds)
     ok = ok && !seed.bytes.empty() && CTestFolder::WriteBytes(folder + seed.name, seed.bytes);
-  if (!ok) {
-    std::fprintf(stderr, "seed_sysex_hex: could not write the seeds into %s\n", folder.c_str());
-    return 1;
-  }
-  return 0;
+  return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  return RunSeedWriter(argc, argv, "seed_sysex_hex", WriteSeeds);
 }

@@ -7,11 +7,12 @@
 // CSeq::Save as a work file of both versions and as MIDI files. A form that
 // Save refuses is not written; with no writer at all the folder stays
 // empty.
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "fuzz/support/FuzzSongWalk.h"
+#include "fuzz/support/SeedMain.h"
+#include "seqeng/model/audio/SeqAudBridge.h"
 #include "seqeng/model/maps/MarkerMap.h"
 #include "seqeng/model/song/SeqBag.h"
 #include "seqeng/model/tracks/PercLayout.h"
@@ -125,22 +126,18 @@ bool WriteForms(const std::string& folder, const char* name, void (*fill)(CSeq*)
   return ok;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+bool WriteSeeds(const std::string& folder)
 {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: seed_work_file FOLDER\n");
-    return 2;
-  }
-  const std::string folder = std::string(argv[1]) + "/";
   FxTest::Factory factory;
   CSeqAudBridge::UseFxFactory(&factory);
   const bool ok = WriteForms(folder, "empty", nullptr) && WriteForms(folder, "song", FillSong);
   CSeqAudBridge::UseAudioEngineFxFactory();
-  if (!ok) {
-    std::fprintf(stderr, "seed_work_file: could not write the seeds into %s\n", folder.c_str());
-    return 1;
-  }
-  return 0;
+  return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  return RunSeedWriter(argc, argv, "seed_work_file", WriteSeeds);
 }
