@@ -71,7 +71,8 @@ file(GENERATE OUTPUT ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/VLWAUDTD.DLL
   CONTENT "VLWAUDTD.DLL: built into the native programs that load it\n")
 
 # SEQENG: the song model (events, streams, maps, tracks, the song, banks,
-# instruments, the audio bridge) and the engine options.
+# instruments, the audio bridge with its effect state, whose plug-in images
+# pass through the layer's memory streams) and the engine options.
 vlw_native_library(seqeng_native
   FOLDERS
     seqeng/model/events
@@ -84,8 +85,5 @@ vlw_native_library(seqeng_native
     seqeng/model/audio
     seqeng/realtime
     seqeng/files
-  EXCLUDE
-    # Plug-in states travel through COM streams.
-    seqeng/model/audio/SeqAudBridgeFxState.cpp
   LIBS vlwaud_native vlwutil_native)
 target_compile_definitions(seqeng_native PUBLIC SEQENG_STATIC)

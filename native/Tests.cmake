@@ -17,13 +17,10 @@ vlw_native_test_program(vlwutil_native_tests util/tests
     # Copies of the library DLL mapped as modules.
     ModulePathTests.cpp)
 
+# The audio bridge and record mapper tests open the engine on the tests'
+# driver library, a built-in module here.
 vlw_native_test_program(seqeng_native_tests seqeng/tests
-  LIBS seqeng_native vlwaud_native vlwutil_native
-  EXCLUDE
-    # The audio engine opened with the tests' driver library; the effect
-    # state's plug-in images travel through COM streams.
-    AudioRecordMapperTests.cpp
-    SeqAudBridgeTests.cpp)
+  LIBS seqeng_native vlwaud_testdriver_native vlwaud_native vlwutil_native)
 
 vlw_native_test_program(vlwaud_native_tests audio/engine/tests
   LIBS vlwaud_testdriver_native vlwaud_native vlwutil_native

@@ -13,7 +13,7 @@
 #include "audio/engine/clips/AudEvent.h"
 #include "audio/engine/settings/StringPtrArray.h"
 #include "audio/engine/tests/ArchiveImageSupport.h"
-#include "fuzz/aud_archive/ArchiveFuzzEngine.h"
+#include "fuzz/support/ArchiveFuzzEngine.h"
 #include "util/strings/String.h"
 
 namespace {
@@ -25,7 +25,7 @@ const long kMaxSamples = 4096;
 
 void ListFiles(const std::vector<unsigned char>& bytes)
 {
-  CArchiveMemFile image(bytes);
+  CGlobalMemFile image(bytes);
   CStringPtrArray paths, seconds;
   if (!CAudArchive::GetFileRefs(image.File(), paths, seconds))
     return;
@@ -49,7 +49,7 @@ void ReadSamples(const CAudEvent* clip, long from, long to)
 
 void ReadSong(const std::vector<unsigned char>& bytes)
 {
-  CArchiveMemFile image(bytes);
+  CGlobalMemFile image(bytes);
   CFile& file = image.File();
   if (!CAudArchive::ReadChunk(file))
     return;

@@ -12,7 +12,7 @@
 #include "audio/engine/clips/AudEventImp.h"
 #include "audio/engine/pictures/FileRef.h"
 #include "audio/engine/tests/ArchiveImageSupport.h"
-#include "fuzz/aud_archive/ArchiveFuzzEngine.h"
+#include "fuzz/support/ArchiveFuzzEngine.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ public:
   // seed.
   void Save(const std::string& path, const std::vector<CAudEvent*>& clips)
   {
-    CArchiveMemFile image;
+    CGlobalMemFile image;
     bool ok = CAudArchive::CreateChunk(image.File()) == 1;
     for (CAudEvent* clip : clips)
       ok = ok && CAudArchive::AddToChunk(clip) == 1;

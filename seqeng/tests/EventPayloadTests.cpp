@@ -257,6 +257,23 @@ TEST(EventChord, GridStringsStartUnsetAndStayInBounds)
     balance.Expect();
 }
 
+// A finger is a signed byte of the grid: a song file may hold any, and the
+// event keeps what it was given.
+TEST(EventChord, AFingerIsAnyStoredByte)
+{
+    HeapBalance balance;
+    {
+        CEvent chord(CEvent::Chord);
+        const int stored[] = {108, -128, 127, CEvent::FingerThumb};
+        ASSERT_EQ(1, chord.SetGridStringCount(4));
+        for (int i = 0; i < 4; ++i)
+            chord.SetFinger(i, static_cast<CEvent::Finger>(stored[i]));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(stored[i], chord.GetFinger(i)) << i;
+    }
+    balance.Expect();
+}
+
 TEST(EventWave, TakesOwnershipOfItsClip)
 {
     HeapBalance balance;

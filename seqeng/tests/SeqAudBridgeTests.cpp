@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ByteFile.h"
+#include "FxStateSample.h"
 #include "FxTestFactory.h"
 #include "SongTestSupport.h"
 #include "audio/engine/clips/AudEvent.h"
@@ -246,28 +247,6 @@ namespace
 class FxState : public AudioBridge
 {
 protected:
-    // Loop 1 with two plug-ins and track 3's insert with one.
-    void Build(CSeq* s)
-    {
-        IFxLoop* loop = nullptr;
-        IFxChain* chain = nullptr;
-        s->GetFxLoop(1, &loop, &chain, 0);
-        loop->SetPostFader(1);
-        loop->SetReturnChannel(2);
-        const FxPlugInInfo first = FxTest::PlugInInfo(1, "Echo");
-        const FxPlugInInfo second = FxTest::PlugInInfo(2, "Chorus");
-        chain->Insert(0, &first);
-        chain->Insert(1, &second);
-        static_cast<FxTest::Chain*>(chain)->At(0)->state = "alpha";
-        static_cast<FxTest::Chain*>(chain)->At(1)->state = "beta";
-        CTrack* t = CTrack::Create(s, 3);
-        IFxInsert* insert = nullptr;
-        t->GetFxInsert(&insert, &chain, 1);
-        insert->SetValue(9);
-        const FxPlugInInfo third = FxTest::PlugInInfo(3, "Reverb");
-        chain->Insert(0, &third);
-        static_cast<FxTest::Chain*>(chain)->At(0)->state = "gamma";
-    }
     std::vector<uint8_t> Written(CSeq* s)
     {
         ByteFile file;
@@ -297,7 +276,7 @@ TEST_F(FxState, WithoutPlugInsItIsJustTheTwoEndMarkers)
 
 TEST_F(FxState, LoopsInsertsAndPlugInStatesRoundTrip)
 {
-    Build(song);
+    FxTest::BuildSampleEffects(song);
     ByteFile file(Written(song));
     CSeq* read = CSeq::Create();
     ASSERT_EQ(1, read->GetSeqAudBridge()->ReadFxState(file));
@@ -320,7 +299,7 @@ TEST_F(FxState, LoopsInsertsAndPlugInStatesRoundTrip)
 
 TEST_F(FxState, AMissingPlugInIsReportedAndEverythingElseLoads)
 {
-    Build(song);
+    FxTest::BuildSampleEffects(song);
     ByteFile file(Written(song));
     factory.installed.erase(1);
     CSeq* read = CSeq::Create();
@@ -339,7 +318,7 @@ TEST_F(FxState, AMissingPlugInIsReportedAndEverythingElseLoads)
 
 TEST_F(FxState, ADamagedStateIsAnErrorNeverACrash)
 {
-    Build(song);
+    FxTest::BuildSampleEffects(song);
     const std::vector<uint8_t> whole = Written(song);
     const int live = FxTest::LiveObjects();
     // Every shortened image.
@@ -366,7 +345,7 @@ TEST_F(FxState, ADamagedStateIsAnErrorNeverACrash)
 
 TEST_F(FxState, APlugInThatCannotBeSavedFailsTheWrite)
 {
-    Build(song);
+    FxTest::BuildSampleEffects(song);
     IFxChain* chain = nullptr;
     song->GetFxLoop(1, nullptr, &chain, 0);
     static_cast<FxTest::Chain*>(chain)->At(1)->failSave = true;

@@ -46,7 +46,7 @@ protected:
     m_a = RampClip("a.wav", 0, 120);
     ASSERT_EQ(1, m_a->InsertSilence(40, 10));
     m_b = RampClip("b.wav", 500, 60);
-    CArchiveMemFile image;
+    CGlobalMemFile image;
     SaveSong(image.File(), {m_a, m_b});
     m_image = image.Bytes(image.File().GetPosition());
     m_chunk = ArchiveTestParse(m_image);
@@ -108,16 +108,16 @@ TEST_F(ArchiveDamageTest, DamagedChunkGivesItsErrorAndChangesNothing)
   };
 
   // A good chunk read first, and clips made of its records.
-  CArchiveMemFile good(m_image);
+  CGlobalMemFile good(m_image);
   ASSERT_EQ(1, CAudArchive::ReadChunk(good.File()));
-  CArchiveMemFile goodRecords(Records());
+  CGlobalMemFile goodRecords(Records());
   ASSERT_NE(nullptr, ReadRecords(goodRecords.File(), 1)[0]);
   const std::vector<RefState> before = LiveRefs();
   ASSERT_EQ(2u, before.size());
   auto expectNothingChanged = [&]() {
     EXPECT_EQ(before, LiveRefs());
     EXPECT_EQ(ClipTestSpan(0, 0, 40) + std::vector<int16_t>(10, 0) + ClipTestSpan(0, 40, 120), Samples(m_a));
-    CArchiveMemFile records(Records());
+    CGlobalMemFile records(Records());
     CAudEvent* clip = nullptr;
     EXPECT_EQ(1, CAudArchive::Read(records.File(), &clip)) << "the bodies read before are still there";
     CAudEvent::Destroy(clip);
@@ -127,7 +127,7 @@ TEST_F(ArchiveDamageTest, DamagedChunkGivesItsErrorAndChangesNothing)
     SCOPED_TRACE(k.what);
     std::vector<unsigned char> bytes = m_image;
     k.damage(bytes, c);
-    CArchiveMemFile image(bytes);
+    CGlobalMemFile image(bytes);
     EXPECT_EQ(0, CAudArchive::ReadChunk(image.File()));
     EXPECT_EQ(std::make_pair(AudStatusEngineError, k.code), LastError());
     expectNothingChanged();
@@ -136,7 +136,7 @@ TEST_F(ArchiveDamageTest, DamagedChunkGivesItsErrorAndChangesNothing)
   // Cut short anywhere.
   for (size_t cut = 0; cut < c.end; ++cut) {
     SCOPED_TRACE(cut);
-    CArchiveMemFile image(std::vector<unsigned char>(m_image.begin(), m_image.begin() + static_cast<long>(cut)));
+    CGlobalMemFile image(std::vector<unsigned char>(m_image.begin(), m_image.begin() + static_cast<long>(cut)));
     EXPECT_EQ(0, CAudArchive::ReadChunk(image.File()));
     const auto error = LastError();
     EXPECT_EQ(AudStatusEngineError, error.first);
@@ -148,20 +148,20 @@ TEST_F(ArchiveDamageTest, DamagedChunkGivesItsErrorAndChangesNothing)
 TEST_F(ArchiveDamageTest, EventRecordCutShortMakesNoClip)
 {
   SaveTwoClips();
-  CArchiveMemFile good(m_image);
+  CGlobalMemFile good(m_image);
   ASSERT_EQ(1, CAudArchive::ReadChunk(good.File()));
   const std::vector<unsigned char> records = Records();
   const size_t first = records.size() / 2;  // two records of one size
   for (size_t cut = 0; cut < first; ++cut) {
     SCOPED_TRACE(cut);
-    CArchiveMemFile image(std::vector<unsigned char>(records.begin(), records.begin() + static_cast<long>(cut)));
+    CGlobalMemFile image(std::vector<unsigned char>(records.begin(), records.begin() + static_cast<long>(cut)));
     EXPECT_TRUE(ReadRecords(image.File(), 1)[0] == nullptr);
     EXPECT_EQ(std::make_pair(AudStatusEngineError, 0x105u), LastError());
   }
   // A description longer than what follows it.
   std::vector<unsigned char> bytes = records;
   ArchiveTestPut32(bytes, 8, 0x7FFFFFF0);
-  CArchiveMemFile image(bytes);
+  CGlobalMemFile image(bytes);
   EXPECT_TRUE(ReadRecords(image.File(), 1)[0] == nullptr);
   EXPECT_EQ(std::make_pair(AudStatusEngineError, 0x105u), LastError());
 }
@@ -183,7 +183,7 @@ TEST_F(ArchiveDamageTest, FileThatCannotBeFoundBecomesSilence)
     if (k.bundle)
       m_b->GetImp()->GetRegion(0).GetFileRef()->SetBundle(TRUE);
     const std::vector<int16_t> samplesA = Samples(m_a);
-    CArchiveMemFile image;
+    CGlobalMemFile image;
     SaveSong(image.File(), {m_a, m_b});
     const std::vector<unsigned char> bytes = image.Bytes(image.File().GetPosition());
     EXPECT_EQ(k.bundle ? "**" : "b.wav", ArchiveTestParse(bytes).files[1].name);
@@ -192,7 +192,7 @@ TEST_F(ArchiveDamageTest, FileThatCannotBeFoundBecomesSilence)
       ASSERT_TRUE(DeleteFileA(DataFile("b.wav").c_str()));
     }
 
-    CArchiveMemFile reread(bytes);
+    CGlobalMemFile reread(bytes);
     EXPECT_EQ(1, CAudArchive::ReadChunk(reread.File()));
     EXPECT_EQ(std::make_pair(k.status, k.code), LastError());
     const std::vector<CAudEvent*> clips = ReadRecords(reread.File(), 2);
@@ -217,7 +217,7 @@ TEST_F(ArchiveDamageTest, StoredPositionsAreNumberedAnewFromTheLengths)
   ArchiveTestPut32(bytes, regions[2].at + 4, -3);
   DestroyClips();
 
-  CArchiveMemFile image(bytes);
+  CGlobalMemFile image(bytes);
   ASSERT_EQ(1, CAudArchive::ReadChunk(image.File()));
   const std::vector<CAudEvent*> clips = ReadRecords(image.File(), 2);
   ASSERT_NE(nullptr, clips[0]);

@@ -1,6 +1,7 @@
-// Audio chunk images for the archive tests and the archive's fuzz target: a
-// memory file over a global block holding an image, the little-endian
-// fields images are made of, and a reader of chunk images of the tests' own.
+// Audio chunk images for the archive tests and the archive's fuzz target:
+// the little-endian fields images are made of, and a reader of chunk images
+// of the tests' own; images live in memory files over global blocks
+// (util/tests/GlobalMemFile.h).
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -13,43 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "util/files/MemFile.h"
-
-// A memory file over a global block holding bytes; its end is their end.
-class CArchiveMemFile
-{
-public:
-  explicit CArchiveMemFile(const std::vector<unsigned char>& bytes = {})
-  {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes.empty() ? 1 : bytes.size());
-    unsigned char* data = static_cast<unsigned char*>(GlobalLock(block));
-    if (!bytes.empty())
-      std::memcpy(data, bytes.data(), bytes.size());
-    m_file.Open(data, static_cast<long>(bytes.size()));
-  }
-  ~CArchiveMemFile()
-  {
-    unsigned char* data = nullptr;
-    long size = 0;
-    m_file.Close(&data, &size);
-    HGLOBAL block = GlobalHandle(data);
-    GlobalUnlock(block);
-    GlobalFree(block);
-  }
-  CArchiveMemFile(const CArchiveMemFile&) = delete;
-  CArchiveMemFile& operator=(const CArchiveMemFile&) = delete;
-
-  CMemFile& File() { return m_file; }
-  // The first length bytes.
-  std::vector<unsigned char> Bytes(long length) const
-  {
-    const unsigned char* data = m_file.GetMemoryPtr();
-    return std::vector<unsigned char>(data, data + length);
-  }
-
-private:
-  CMemFile m_file;
-};
+#include "util/tests/GlobalMemFile.h"
 
 inline int32_t ArchiveTestGet32(const std::vector<unsigned char>& bytes, size_t at)
 {

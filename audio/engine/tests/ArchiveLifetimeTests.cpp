@@ -45,7 +45,7 @@ using ArchiveLifetimeTest = ArchiveTest;
 TEST_F(ArchiveLifetimeTest, CallsOutOfTurnAreRefused)
 {
   CAudEvent* clip = RampClip("turn.wav", 0, 10);
-  CArchiveMemFile image, other;
+  CGlobalMemFile image, other;
   EXPECT_EQ(0, CAudArchive::AddToChunk(clip)) << "no chunk created";
   EXPECT_EQ(1, CAudArchive::SaveChunk()) << "nothing pending";
   EXPECT_EQ(0, image.File().GetPosition());
@@ -68,7 +68,7 @@ TEST_F(ArchiveLifetimeTest, CallsOutOfTurnAreRefused)
   const long end = image.File().GetPosition();
   DestroyClips();
   AudClose();
-  CArchiveMemFile closed(image.Bytes(end));
+  CGlobalMemFile closed(image.Bytes(end));
   EXPECT_EQ(0, CAudArchive::ReadChunk(closed.File()));
   EXPECT_EQ(0, closed.File().GetPosition());
 }
@@ -76,7 +76,7 @@ TEST_F(ArchiveLifetimeTest, CallsOutOfTurnAreRefused)
 TEST_F(ArchiveLifetimeTest, FailedWriteIsReportedAndArchivesNothing)
 {
   CAudEvent* take = RampClip("take.wav", 0, 30);
-  CArchiveMemFile whole;
+  CGlobalMemFile whole;
   long size = 0;
   SaveSong(whole.File(), {take}, &size);
   // A take no saved song names yet.
@@ -102,7 +102,7 @@ TEST_F(ArchiveLifetimeTest, FailedWriteIsReportedAndArchivesNothing)
     EXPECT_EQ(std::make_pair(AudStatusEngineError, k.code), LastError());
     EXPECT_EQ(1, AudIsChanged()) << "the take is still no saved song's";
   }
-  CArchiveMemFile image;
+  CGlobalMemFile image;
   SaveSong(image.File(), {take});
   EXPECT_EQ(0, AudIsChanged());
 }
@@ -111,7 +111,7 @@ TEST_F(ArchiveLifetimeTest, PendingChunkWritesTheBodiesAsTheyWereAdded)
 {
   CAudEvent* edited = RampClip("edited.wav", 0, 100);
   CAudEvent* dropped = RampClip("dropped.wav", 200, 50);
-  CArchiveMemFile image, records;
+  CGlobalMemFile image, records;
   ASSERT_EQ(1, CAudArchive::Write(records.File(), edited));
   ASSERT_EQ(1, CAudArchive::Write(records.File(), dropped));
   const long recordsEnd = records.File().GetPosition();
@@ -126,7 +126,7 @@ TEST_F(ArchiveLifetimeTest, PendingChunkWritesTheBodiesAsTheyWereAdded)
   const long end = image.File().GetPosition();
   DestroyClips();
 
-  CArchiveMemFile reread(image.Bytes(end)), rereadRecords(records.Bytes(recordsEnd));
+  CGlobalMemFile reread(image.Bytes(end)), rereadRecords(records.Bytes(recordsEnd));
   ASSERT_EQ(1, CAudArchive::ReadChunk(reread.File()));
   const std::vector<CAudEvent*> clips = ReadRecords(rereadRecords.File(), 2);
   ASSERT_NE(nullptr, clips[0]);
@@ -137,7 +137,7 @@ TEST_F(ArchiveLifetimeTest, PendingChunkWritesTheBodiesAsTheyWereAdded)
 
 TEST_F(ArchiveLifetimeTest, BodiesLiveWhileAClipHoldsThemOrUntilTheNextChunk)
 {
-  CArchiveMemFile image;
+  CGlobalMemFile image;
   SaveSong(image.File(), {RampClip("taken.wav", 0, 40), RampClip("untaken.wav", 100, 40)});
   const std::vector<unsigned char> bytes = image.Bytes(image.File().GetPosition());
   const size_t chunkEnd = ArchiveTestParse(bytes).end;
@@ -145,7 +145,7 @@ TEST_F(ArchiveLifetimeTest, BodiesLiveWhileAClipHoldsThemOrUntilTheNextChunk)
                                                bytes.begin() + static_cast<long>(chunkEnd + (bytes.size() - chunkEnd) / 2));
   DestroyClips();
   auto readFirst = [&]() {
-    CArchiveMemFile record(firstRecord);
+    CGlobalMemFile record(firstRecord);
     return ReadRecords(record.File(), 1)[0];
   };
   auto live = [](const std::string& path) {
@@ -153,7 +153,7 @@ TEST_F(ArchiveLifetimeTest, BodiesLiveWhileAClipHoldsThemOrUntilTheNextChunk)
     return CFileRef::Probe(path.c_str(), canonical, MAX_PATH) != nullptr;
   };
 
-  CArchiveMemFile reread(bytes);
+  CGlobalMemFile reread(bytes);
   ASSERT_EQ(1, CAudArchive::ReadChunk(reread.File()));
   CAudEvent* taken = readFirst();
   ASSERT_NE(nullptr, taken);
@@ -165,13 +165,13 @@ TEST_F(ArchiveLifetimeTest, BodiesLiveWhileAClipHoldsThemOrUntilTheNextChunk)
   EXPECT_EQ(nullptr, readFirst());
 
   // The next chunk begun, the body no clip took goes with its file.
-  CArchiveMemFile next;
+  CGlobalMemFile next;
   ASSERT_EQ(1, CAudArchive::CreateChunk(next.File()));
   ASSERT_EQ(1, CAudArchive::SaveChunk());
   EXPECT_EQ(nullptr, CFileRef::GetFirst());
 
   // Closing the engine forgets the bodies of the chunk read last.
-  CArchiveMemFile again(bytes);
+  CGlobalMemFile again(bytes);
   ASSERT_EQ(1, CAudArchive::ReadChunk(again.File()));
   AudClose();
   ASSERT_EQ(AudStatusOk, AudOpen(AudTestDriverPath().c_str(), 1, 16));

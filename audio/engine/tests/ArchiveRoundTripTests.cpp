@@ -50,7 +50,7 @@ TEST_F(ArchiveRoundTripTest, WrittenAndReadBackRestoresEveryClipAndItsSharing)
   for (CAudEvent* clip : {a, b, c, d})
     before.push_back({Samples(clip), clip->GetHotSpot(), clip->GetDescription(), clip->GetVolume()});
 
-  CArchiveMemFile image;
+  CGlobalMemFile image;
   long chunkEnd = 0;
   SaveSong(image.File(), song, &chunkEnd);
   const long imageEnd = image.File().GetPosition();
@@ -78,7 +78,7 @@ TEST_F(ArchiveRoundTripTest, WrittenAndReadBackRestoresEveryClipAndItsSharing)
   for (const char* name : {"a.wav", "c.wav", "d.wav", "e.wav"})
     EXPECT_TRUE(PictureTestFileExists(DataFile(name))) << name << " is archived, so kept";
 
-  CArchiveMemFile reread(image.Bytes(imageEnd));
+  CGlobalMemFile reread(image.Bytes(imageEnd));
   ASSERT_EQ(1, CAudArchive::ReadChunk(reread.File())) << std::hex << theAudHR;
   EXPECT_EQ(0, theAudHR);
   EXPECT_EQ(chunkEnd, reread.File().GetPosition());
@@ -118,14 +118,14 @@ TEST_F(ArchiveRoundTripTest, WrittenAndReadBackRestoresEveryClipAndItsSharing)
 
 TEST_F(ArchiveRoundTripTest, ChunkWithoutClipsHoldsAnEmptyFileTable)
 {
-  CArchiveMemFile image;
+  CGlobalMemFile image;
   ASSERT_EQ(1, CAudArchive::CreateChunk(image.File()));
   ASSERT_EQ(1, CAudArchive::SaveChunk());
   const long end = image.File().GetPosition();
   const unsigned char expected[] = {'a', 'u', 'd', '1', 8, 0, 0, 0, 0, 0, 0, 0, 'f', 'r', 'e', 'f', 0, 0, 0, 0};
   EXPECT_EQ(std::vector<unsigned char>(expected, expected + sizeof expected), image.Bytes(end));
 
-  CArchiveMemFile reread(image.Bytes(end));
+  CGlobalMemFile reread(image.Bytes(end));
   EXPECT_EQ(1, CAudArchive::ReadChunk(reread.File()));
   EXPECT_EQ(end, reread.File().GetPosition());
 }
@@ -146,7 +146,7 @@ TEST_F(ArchiveRoundTripTest, ExternalFilesKeepTheirPathAndDataFilesFollowTheData
   CAudEvent* inData = RampClip("take.wav", -100, 80);
   const std::vector<int16_t> externalSamples = Samples(external), dataSamples = Samples(inData);
 
-  CArchiveMemFile image;
+  CGlobalMemFile image;
   SaveSong(image.File(), {external, inData});
   const long end = image.File().GetPosition();
   const ArchiveTestChunk chunk = ArchiveTestParse(image.Bytes(end));
@@ -161,7 +161,7 @@ TEST_F(ArchiveRoundTripTest, ExternalFilesKeepTheirPathAndDataFilesFollowTheData
   ASSERT_TRUE(MoveFileA(DataFile("take.wav").c_str(), (moved + "\\take.wav").c_str()));
   SetDataFolder(moved + "\\");
 
-  CArchiveMemFile listed(image.Bytes(end));
+  CGlobalMemFile listed(image.Bytes(end));
   CStringPtrArray paths, seconds;
   ASSERT_EQ(1, CAudArchive::GetFileRefs(listed.File(), paths, seconds));
   ASSERT_EQ(2, paths.GetCount());
@@ -175,7 +175,7 @@ TEST_F(ArchiveRoundTripTest, ExternalFilesKeepTheirPathAndDataFilesFollowTheData
     delete seconds[i];
   }
 
-  CArchiveMemFile reread(image.Bytes(end));
+  CGlobalMemFile reread(image.Bytes(end));
   ASSERT_EQ(1, CAudArchive::ReadChunk(reread.File()));
   EXPECT_EQ(0, theAudHR);
   const std::vector<CAudEvent*> clips = ReadRecords(reread.File(), 2);
@@ -226,7 +226,7 @@ TEST_F(ArchiveRoundTripTest, EventRecordsFollowTheVersionOfTheChunkReadLast)
       ArchiveTestAppend32(bytes, 12);
     ArchiveTestAppend32(bytes, 77);
 
-    CArchiveMemFile image(bytes);
+    CGlobalMemFile image(bytes);
     if (c.status != AudStatusOk) {
       EXPECT_EQ(0, CAudArchive::ReadChunk(image.File()));
       EXPECT_EQ(std::make_pair(c.status, 0x109u), LastError());

@@ -59,8 +59,10 @@ public:
         SpellAlternate3 = 3
     };
 
-    // Finger of a chord grid string; -1 means unset.
-    enum Finger
+    // Finger of a chord grid string; -1 means unset. The grid keeps it as a
+    // signed byte, which a song file may give any value: based on int, so
+    // that every such value is one the enumeration holds.
+    enum Finger : int
     {
         FingerUnset = -1,
         FingerOpen = 0,

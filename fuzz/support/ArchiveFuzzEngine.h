@@ -1,9 +1,10 @@
-// The engine as the audio archive's fuzz target and its seed writer open it:
-// once per process, with the tests' driver library (whose file system keeps
-// wave files on the disk), over data and picture folders in a scratch folder
-// of the caller's. The data folder holds the wave files that the seeds name,
-// so that a seed's file table resolves in the fuzzer as it did when the seed
-// was written.
+// The engine as the fuzz targets that read audio archives (the archive's
+// own, the work file's) and their seed writers open it: once per process,
+// with the tests' driver library (whose file system keeps wave files on the
+// disk), over data and picture folders in a scratch folder of the caller's.
+// The data folder holds the wave files that the seeds name, so that a
+// seed's file table resolves in the fuzzer as it did when the seed was
+// written.
 #pragma once
 
 #include <string>
@@ -70,7 +71,7 @@ public:
   static void ForgetLastChunk()
   {
     const unsigned char noClips[] = {'a', 'u', 'd', '1', 8, 0, 0, 0, 0, 0, 0, 0, 'f', 'r', 'e', 'f', 0, 0, 0, 0};
-    CArchiveMemFile image(std::vector<unsigned char>(noClips, noClips + sizeof noClips));
+    CGlobalMemFile image(std::vector<unsigned char>(noClips, noClips + sizeof noClips));
     CAudArchive::ReadChunk(image.File());
     AudClearHR();
   }
