@@ -116,19 +116,47 @@ struct Record
     Bytes payload;
 };
 
-// The records of an image (trusting it), up to the end record.
+// The records of an image up to the end record, or up to the first record
+// that the image does not hold whole.
 inline std::vector<Record> Records(const Bytes& image)
 {
     std::vector<Record> records;
     size_t at = 11;
-    while (at < image.size() && image[at] != 255)
+    while (at + 5 <= image.size() && image[at] != 255)
     {
         uint32_t length = 0;
         std::memcpy(&length, &image[at + 1], 4);
-        records.push_back({image[at], Bytes(image.begin() + at + 5, image.begin() + at + 5 + length)});
+        if (length > image.size() - at - 5)
+            break;
+        records.push_back({image[at], Bytes(image.begin() + static_cast<long>(at) + 5,
+                                             image.begin() + static_cast<long>(at + 5 + length))});
         at += 5 + length;
     }
     return records;
+}
+
+// Compares two images record by record, naming the first record that
+// differs and where.
+inline ::testing::AssertionResult SameImages(const Bytes& a, const Bytes& b)
+{
+    if (a == b)
+        return ::testing::AssertionSuccess();
+    const std::vector<Record> ra = Records(a), rb = Records(b);
+    for (size_t i = 0; i < ra.size() && i < rb.size(); ++i)
+    {
+        if (ra[i].id != rb[i].id)
+            return ::testing::AssertionFailure() << "record " << i << ": id " << ra[i].id << " against " << rb[i].id;
+        if (ra[i].payload == rb[i].payload)
+            continue;
+        size_t at = 0;
+        while (at < ra[i].payload.size() && at < rb[i].payload.size() && ra[i].payload[at] == rb[i].payload[at])
+            ++at;
+        return ::testing::AssertionFailure() << "record " << i << " (id " << ra[i].id << ", lengths "
+                                             << ra[i].payload.size() << " and " << rb[i].payload.size()
+                                             << ") differs at byte " << at;
+    }
+    return ::testing::AssertionFailure() << ra.size() << " records against " << rb.size()
+                                         << ", sizes " << a.size() << " and " << b.size();
 }
 
 inline std::vector<int> RecordIds(const Bytes& image)
