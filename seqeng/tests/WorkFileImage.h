@@ -135,6 +135,23 @@ inline std::vector<Record> Records(const Bytes& image)
     return records;
 }
 
+// The image without its records of that id.
+inline Bytes WithoutRecords(const Bytes& image, int id)
+{
+    Bytes out(image.begin(), image.begin() + 11);
+    for (const Record& r : Records(image))
+    {
+        if (r.id == id)
+            continue;
+        out.push_back(static_cast<uint8_t>(r.id));
+        const uint32_t length = static_cast<uint32_t>(r.payload.size());
+        out.insert(out.end(), reinterpret_cast<const uint8_t*>(&length), reinterpret_cast<const uint8_t*>(&length) + 4);
+        out.insert(out.end(), r.payload.begin(), r.payload.end());
+    }
+    out.push_back(255);
+    return out;
+}
+
 // Compares two images record by record, naming the first record that
 // differs and where.
 inline ::testing::AssertionResult SameImages(const Bytes& a, const Bytes& b)
