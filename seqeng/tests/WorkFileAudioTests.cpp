@@ -263,3 +263,16 @@ TEST_F(WorkFileAudio, AClipTheOlderVersionCannotEmbedFailsTheSave)
     SetEnvironmentVariableA("TMP", had ? saved : nullptr);
     EXPECT_EQ(CSeq::WriteError, result) << "rather than a song saved without its audio";
 }
+
+TEST_F(WorkFileAudio, AFailedAudioChunkLeavesTheArchiveFreeForTheNextSave)
+{
+    CSeq* broken = NewSong();
+    CStream* stream = AudioClip(broken, 1, {});
+    stream->Append(CEvent(static_cast<CAudEvent*>(nullptr)));
+    // A Wave event without a clip: the archive refuses it and the save fails.
+    Save(broken, CSeq::WriteError);
+    CSeq* song = NewSong();
+    AudioClip(song, 1, {RampClip("next.wav", 0, 100)});
+    const Bytes image = Save(song);
+    EXPECT_EQ(1u, Payloads(image, 33).size());
+}
