@@ -45,8 +45,10 @@ vlw_native_library(vlwaud_native
     audio/engine/cliport/ClipStretch.cpp
     audio/engine/entry/AudEngine.cpp
   LIBS vlwutil_native)
-# The engine's driver interfaces as they are while it is closed.
-target_sources(vlwaud_native PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/standins/AudEngineClosed.cpp)
+# The engine's driver interfaces as they are while it is closed, and imports
+# that fail for want of the Audio Compression Manager.
+target_sources(vlwaud_native PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/standins/AudEngineClosed.cpp
+                                     ${CMAKE_CURRENT_SOURCE_DIR}/standins/ClipImportUnavailable.cpp)
 target_compile_definitions(vlwaud_native PUBLIC VLWAUD_STATIC)
 
 # SEQENG: the song model (events, streams, maps, tracks, the song, banks,
@@ -67,4 +69,6 @@ vlw_native_library(seqeng_native
     # Plug-in states travel through COM streams.
     seqeng/model/audio/SeqAudBridgeFxState.cpp
   LIBS vlwaud_native vlwutil_native)
+# The effect state as it is without plug-ins.
+target_sources(seqeng_native PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/standins/SeqAudBridgeNoFxState.cpp)
 target_compile_definitions(seqeng_native PUBLIC SEQENG_STATIC)

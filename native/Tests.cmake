@@ -23,7 +23,10 @@ vlw_native_test_program(seqeng_native_tests seqeng/tests
     # The audio engine opened with the tests' driver library; the effect
     # state's plug-in images travel through COM streams.
     AudioRecordMapperTests.cpp
-    SeqAudBridgeTests.cpp)
+    SeqAudBridgeTests.cpp
+    WorkFileAudioTests.cpp
+    WorkFileDamageTests.cpp
+    WorkFileRoundTripTests.cpp)
 
 vlw_native_test_program(vlwaud_native_tests audio/engine/tests
   LIBS vlwaud_native vlwutil_native

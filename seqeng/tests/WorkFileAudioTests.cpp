@@ -14,6 +14,16 @@ using namespace WorkTest;
 
 namespace
 {
+// A track-properties record (36) of track 1 on the port given, pan 64.
+Bytes TrackPropsOnPort(int port)
+{
+    return Image()
+        .Record(36)
+        .U16(1).Short("Voice").I16(-1).I16(-1).I16(100).I16(64).I8(0).I8(0).I32(0)
+        .I8(0).I8(0).Short("").I8(port).I8(0).U8(0).U8(0)
+        .End();
+}
+
 class WorkFileAudio : public AudioFixture
 {
 protected:
@@ -275,4 +285,24 @@ TEST_F(WorkFileAudio, AFailedAudioChunkLeavesTheArchiveFreeForTheNextSave)
     AudioClip(song, 1, {RampClip("next.wav", 0, 100)});
     const Bytes image = Save(song);
     EXPECT_EQ(1u, Payloads(image, 33).size());
+}
+
+TEST_F(WorkFileAudio, APortOfNoOutputHereTakesOutputZeroAndKeepsItsSideAsAPan)
+{
+    // The tests' driver has one stereo output: port -1.
+    const struct
+    {
+        int stored;
+        int port, pan;
+    } cases[] = {{-1, -1, 64}, {-3, -1, 0}, {-2, -1, 127}, {-5, -1, 64}, {1, 1, 64}};
+    for (const auto& c : cases)
+    {
+        CSeq::FileResult result;
+        CSeq* song = LoadSong(TrackPropsOnPort(c.stored), &result);
+        ASSERT_EQ(CSeq::Ok, result);
+        CTrack* track = nullptr;
+        ASSERT_TRUE(song->GetTracks()->Lookup(1, &track));
+        EXPECT_EQ(c.port, track->GetPort()) << c.stored;
+        EXPECT_EQ(c.pan, track->GetPan()) << c.stored;
+    }
 }

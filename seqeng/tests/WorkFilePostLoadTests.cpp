@@ -61,25 +61,38 @@ TEST(WorkFileLoops, LoopCountsBecomeLinkedCopiesAsFarAsTheSongGoes)
     }
 }
 
-TEST(WorkFileLoops, NoCopyStartsBeyondTheLargestTime)
+TEST(WorkFileLoops, ASongOfCountlessMeasuresGetsNoCountlessCopies)
 {
     // The song turns to measures of a thirty-second note after the looped
-    // clip, so it counts many more measures than its ticks hold clips.
-    const Bytes image = Image(0x0200)
-                            .Record(23).U16(2).U16(1).U8(4).U8(2).I8(0).U16(3).U8(1).U8(5).I8(0)
-                            .Record(2).U16(1).U16(2)
-                            .Head(0, 0x90).U8(60).U8(64).U16(10)
-                            .Head(Measure + 20, 0x90).U8(62).U8(64).U16(10)
-                            .Record(2).U16(2).U16(1)
-                            .Head(1000000, 0x90).U8(40).U8(64).U16(10)
-                            .Record(12).U16(1).I16(9999)
-                            .End();
-    CSeq::FileResult result;
-    SongHolder song(Load(image, &result));
-    EXPECT_EQ(CSeq::Ok, result);
-    CTrack* track = nullptr;
-    ASSERT_TRUE(song->GetTracks()->Lookup(1, &track));
-    CStreamPtrArray* streams = track->GetStreams();
-    EXPECT_EQ(CEvent::MaxTime / (2 * Measure) + 1, streams->GetCount());
-    EXPECT_LE(streams->GetAt(streams->GetCount() - 1)->GetStartTime(), CEvent::MaxTime);
+    // two-measure clip, so it counts far more measures than its ticks hold
+    // clips: at most 9999 instances are made, and none beyond the largest
+    // time.
+    const struct
+    {
+        int ppq;
+        long end;
+        long instances;
+    } cases[] = {{120, 1000000, 9999}, {480, 4000000, CEvent::MaxTime / (2 * 4 * Measure) + 1}};
+    for (const auto& c : cases)
+    {
+        const long measure = c.ppq * 4;
+        const Bytes image = Image(0x0200)
+                                .Record(10).U16(c.ppq)
+                                .Record(23).U16(2).U16(1).U8(4).U8(2).I8(0).U16(3).U8(1).U8(5).I8(0)
+                                .Record(2).U16(1).U16(2)
+                                .Head(0, 0x90).U8(60).U8(64).U16(10)
+                                .Head(measure + 20, 0x90).U8(62).U8(64).U16(10)
+                                .Record(2).U16(2).U16(1)
+                                .Head(c.end, 0x90).U8(40).U8(64).U16(10)
+                                .Record(12).U16(1).I16(9999)
+                                .End();
+        CSeq::FileResult result;
+        SongHolder song(Load(image, &result));
+        EXPECT_EQ(CSeq::LoopsTruncated, result) << c.ppq;
+        CTrack* track = nullptr;
+        ASSERT_TRUE(song->GetTracks()->Lookup(1, &track));
+        CStreamPtrArray* streams = track->GetStreams();
+        EXPECT_EQ(c.instances, streams->GetCount()) << c.ppq;
+        EXPECT_LE(streams->GetAt(streams->GetCount() - 1)->GetStartTime(), CEvent::MaxTime);
+    }
 }

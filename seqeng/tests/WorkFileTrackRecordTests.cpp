@@ -3,10 +3,7 @@
 
 #include <string>
 
-#include "FxTestFactory.h"
 #include "WorkFileImage.h"
-#include "audio/engine/tests/TransportTestSupport.h"
-#include "seqeng/model/audio/SeqAudBridge.h"
 #include "seqeng/model/tracks/PercLayout.h"
 #include "seqeng/model/tracks/Track.h"
 
@@ -154,39 +151,4 @@ TEST(WorkFileTrackRecords, WithoutAudioOutputsAnAudioPortBecomesPortZero)
 {
     SongHolder song(LoadOk(TrackProps(0, 0, -1)));
     EXPECT_EQ(0, TrackOf(song.song, 1)->GetPort());
-}
-
-// The engine open on the tests' driver (one stereo output), the songs'
-// effects from the tests' own factory.
-class WorkFileAudioPorts : public CEngineOnTestDriver
-{
-protected:
-    void SetUp() override
-    {
-        CEngineOnTestDriver::SetUp();
-        CSeqAudBridge::UseFxFactory(&factory);
-    }
-    void TearDown() override
-    {
-        CSeqAudBridge::UseAudioEngineFxFactory();
-        CEngineOnTestDriver::TearDown();
-    }
-    FxTest::Factory factory;
-};
-
-TEST_F(WorkFileAudioPorts, APortOfNoOutputHereTakesOutputZeroAndKeepsItsSideAsAPan)
-{
-    ASSERT_EQ(AudStatusOk, OpenEngine());
-    const struct
-    {
-        int stored;
-        int port, pan;
-    } cases[] = {{-1, -1, 64}, {-3, -1, 0}, {-2, -1, 127}, {-5, -1, 64}, {1, 1, 64}};
-    for (const auto& c : cases)
-    {
-        SongHolder song(LoadOk(TrackProps(0, 0, c.stored)));
-        CTrack* track = TrackOf(song.song, 1);
-        EXPECT_EQ(c.port, track->GetPort()) << c.stored;
-        EXPECT_EQ(c.pan, track->GetPan()) << c.stored;
-    }
 }

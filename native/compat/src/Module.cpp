@@ -187,6 +187,20 @@ LPSTR CharLowerA(LPSTR text)
     return text;
 }
 
+BOOL CharToOemA(LPCSTR text, LPSTR oem)
+{
+    if (!text || !oem)
+        return FALSE;
+    if (oem != text)
+        std::memmove(oem, text, std::strlen(text) + 1);
+    return TRUE;
+}
+
+BOOL OemToCharA(LPCSTR oem, LPSTR text)
+{
+    return CharToOemA(oem, text);
+}
+
 int CompareStringA(LCID, DWORD flags, LPCSTR a, int lengthA, LPCSTR b, int lengthB)
 {
     if (!a || !b) {

@@ -80,7 +80,10 @@ void ReadChordEvent(CWorkReader& in, long time, CStream* stream)
     for (int i = 0; i < strings; ++i)
     {
         event.SetFret(i, grid[2 * i]);
-        event.SetFinger(i, static_cast<CEvent::Finger>(grid[2 * i + 1]));
+        // A finger no hand has (a damaged byte) is left unset.
+        const int finger = grid[2 * i + 1];
+        const bool known = finger >= CEvent::FingerUnset && finger <= CEvent::FingerThumb;
+        event.SetFinger(i, known ? static_cast<CEvent::Finger>(finger) : CEvent::FingerUnset);
     }
     event.SetTime(time);
     Append(in, stream, event);

@@ -15,6 +15,10 @@ enum
     LoopToEnd = 9999,
     // The song counts as at least this many measures long.
     MinSongMeasures = 250,
+    // The most instances a loop count makes: far more than any song holds,
+    // and a bound on what a damaged count (or a meter of tiny measures) could
+    // otherwise make of a small file.
+    MaxLoopInstances = 9999,
     FullVolume = 127
 };
 
@@ -67,13 +71,21 @@ void ExpandTrackLoops(CSeq* song, LoadContext& context, CSeq::FileResult& result
             if (instances < 1)
                 instances = 1;
         }
+        if (instances > MaxLoopInstances)
+        {
+            instances = MaxLoopInstances;
+            context.m_bLoopsTruncated = 1;
+        }
         const long start = first->GetStartTime();
         for (long k = 1; k < instances; ++k)
         {
             // A copy that would start beyond the largest time could hold no
             // event.
             if (start + k * length > CEvent::MaxTime)
+            {
+                context.m_bLoopsTruncated = 1;
                 break;
+            }
             CStream* copy = first->CreateCopy(track, CStream::CopyEventsLink, CStream::CopyPropsAll);
             if (copy)
                 copy->SetStartTime(start + k * length);

@@ -50,6 +50,10 @@ int lstrcmpA(LPCSTR a, LPCSTR b);
 int lstrcmpiA(LPCSTR a, LPCSTR b);
 LPSTR CharUpperA(LPSTR text);
 LPSTR CharLowerA(LPSTR text);
+// The host has one code page: both copy the text unchanged (in place when
+// the two are one buffer).
+BOOL CharToOemA(LPCSTR text, LPSTR oem);
+BOOL OemToCharA(LPCSTR oem, LPSTR text);
 
 #define LOCALE_INVARIANT 0x007F
 #define LOCALE_USER_DEFAULT 0x0400
