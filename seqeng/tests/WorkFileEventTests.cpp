@@ -49,20 +49,6 @@ CEvent At(CEvent event, long time, int chan = 0)
     return event;
 }
 
-CTrack* TrackOf(CSeq* song, int number)
-{
-    CTrack* track = nullptr;
-    EXPECT_TRUE(song->GetTracks()->Lookup(number, &track)) << number;
-    return track;
-}
-
-CSeq* LoadOk(const Bytes& image)
-{
-    CSeq::FileResult result;
-    CSeq* song = Load(image, &result);
-    EXPECT_EQ(CSeq::Ok, result);
-    return song;
-}
 
 // The events of a record 45 or 49 payload: what follows the count.
 Bytes EventBytes(const Bytes& payload, size_t countAt)

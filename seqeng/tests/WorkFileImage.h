@@ -13,6 +13,7 @@
 #include "ByteFile.h"
 #include "WorkFileGenerator.h"
 #include "seqeng/model/song/Seq.h"
+#include "seqeng/model/tracks/Track.h"
 
 namespace WorkTest
 {
@@ -80,6 +81,23 @@ inline CSeq* Load(const Bytes& image, CSeq::FileResult* result, const char* path
     ByteFile file(image);
     *result = song->Load(file, path);
     return song;
+}
+
+// A new song loaded from the image, expected to load Ok.
+inline CSeq* LoadOk(const Bytes& image)
+{
+    CSeq::FileResult result;
+    CSeq* song = Load(image, &result);
+    EXPECT_EQ(CSeq::Ok, result);
+    return song;
+}
+
+// The song's track of that number (expected to be there), or null.
+inline CTrack* TrackOf(CSeq* song, int number)
+{
+    CTrack* track = nullptr;
+    EXPECT_TRUE(song->GetTracks()->Lookup(number, &track)) << number;
+    return track;
 }
 
 // Frees the song at the end of a scope.

@@ -24,13 +24,6 @@ Bytes SettingsPayload(std::initializer_list<std::pair<int, int>> bytes)
     return payload;
 }
 
-CSeq* LoadOk(const Bytes& image)
-{
-    CSeq::FileResult result;
-    CSeq* song = Load(image, &result);
-    EXPECT_EQ(CSeq::Ok, result);
-    return song;
-}
 
 std::string DataOf(const CSeqBag* bag)
 {

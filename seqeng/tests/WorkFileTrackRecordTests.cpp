@@ -12,28 +12,13 @@ using namespace WorkTest;
 namespace
 {
 // A track-properties record (36) of track 1 with the staff and port given.
-Bytes TrackProps(int splitKey, int clef, int port, int pan = 64)
+Bytes TrackProps(int splitKey, int clef, int port)
 {
     return Image()
         .Record(36)
-        .U16(1).Short("Piano").I16(2).I16(5).I16(100).I16(pan).I8(-12).I8(5).I32(-30)
+        .U16(1).Short("Piano").I16(2).I16(5).I16(100).I16(64).I8(-12).I8(5).I32(-30)
         .I8(splitKey).I8(clef).Short("").I8(port).I8(3).U8(1).U8(0)
         .End();
-}
-
-CTrack* TrackOf(CSeq* song, int number)
-{
-    CTrack* track = nullptr;
-    EXPECT_TRUE(song->GetTracks()->Lookup(number, &track)) << number;
-    return track;
-}
-
-CSeq* LoadOk(const Bytes& image)
-{
-    CSeq::FileResult result;
-    CSeq* song = Load(image, &result);
-    EXPECT_EQ(CSeq::Ok, result);
-    return song;
 }
 }
 

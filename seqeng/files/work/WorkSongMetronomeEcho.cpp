@@ -37,28 +37,47 @@ CMidiEcho::Mode EchoModeOf(unsigned mode)
 {
     return mode <= CMidiEcho::ModeAuto ? static_cast<CMidiEcho::Mode>(mode) : CMidiEcho::ModeNone;
 }
+
+// Where a metronome form keeps each setting: the index of its 16-bit field,
+// -1 where the form has none.
+struct ClickForm
+{
+    long size;
+    int onPlay, onRec, countIn, accent, pcSpeaker, useMidi;
+    int hiKey, hiVel, loKey, loVel, duration, port, chan;
+};
+const ClickForm g_currentForm = {MetronomeSize, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+// Two words between the accent and the speaker are not used; no duration.
+const ClickForm g_fullForm = {MetronomeFullSize, 0, 1, 2, 3, 6, 7, 8, 9, 10, 11, -1, 12, 13};
+
+// Reads a whole form and applies it; nothing changes when it is short.
+void ReadClickForm(CWorkLoad& load, const ClickForm& form)
+{
+    uint8_t b[MetronomeFullSize];
+    if (!load.m_in.Read(b, form.size))
+        return;
+    CMetronome click = *load.m_pSong->GetMetronome();
+    click.SetIsOnDuringPlay(Field(b, form.onPlay));
+    click.SetIsOnDuringRec(Field(b, form.onRec));
+    click.SetCountInMeasures(Field(b, form.countIn));
+    click.SetAccentFirstBeat(Field(b, form.accent));
+    click.SetUsePCSpeaker(Field(b, form.pcSpeaker));
+    click.SetUseMIDI(Field(b, form.useMidi));
+    click.SetMidiHiKey(SignedField(b, form.hiKey));
+    click.SetMidiHiVel(SignedField(b, form.hiVel));
+    click.SetMidiLoKey(SignedField(b, form.loKey));
+    click.SetMidiLoVel(SignedField(b, form.loVel));
+    if (form.duration >= 0)
+        click.SetMidiDurF8(SignedField(b, form.duration));
+    click.SetPort(SignedField(b, form.port));
+    click.SetChan(SignedField(b, form.chan));
+    *load.m_pSong->GetMetronome() = click;
+}
 }
 
 void ReadMetronomeRecord(CWorkLoad& load)
 {
-    uint8_t b[MetronomeSize];
-    if (!load.m_in.Read(b, MetronomeSize))
-        return;
-    CMetronome click = *load.m_pSong->GetMetronome();
-    click.SetIsOnDuringPlay(Field(b, 0));
-    click.SetIsOnDuringRec(Field(b, 1));
-    click.SetCountInMeasures(Field(b, 2));
-    click.SetAccentFirstBeat(Field(b, 3));
-    click.SetUsePCSpeaker(Field(b, 4));
-    click.SetUseMIDI(Field(b, 5));
-    click.SetMidiHiKey(SignedField(b, 6));
-    click.SetMidiHiVel(SignedField(b, 7));
-    click.SetMidiLoKey(SignedField(b, 8));
-    click.SetMidiLoVel(SignedField(b, 9));
-    click.SetMidiDurF8(SignedField(b, 10));
-    click.SetPort(SignedField(b, 11));
-    click.SetChan(SignedField(b, 12));
-    *load.m_pSong->GetMetronome() = click;
+    ReadClickForm(load, g_currentForm);
 }
 
 void WriteMetronomeRecord(CWorkWriter& out, CSeq* song)
@@ -76,23 +95,7 @@ void WriteMetronomeRecord(CWorkWriter& out, CSeq* song)
 
 void ReadMetronomeFullRecord(CWorkLoad& load)
 {
-    uint8_t b[MetronomeFullSize];
-    if (!load.m_in.Read(b, MetronomeFullSize))
-        return;
-    CMetronome click = *load.m_pSong->GetMetronome();
-    click.SetIsOnDuringPlay(Field(b, 0));
-    click.SetIsOnDuringRec(Field(b, 1));
-    click.SetCountInMeasures(Field(b, 2));
-    click.SetAccentFirstBeat(Field(b, 3));
-    click.SetUsePCSpeaker(Field(b, 6));
-    click.SetUseMIDI(Field(b, 7));
-    click.SetMidiHiKey(SignedField(b, 8));
-    click.SetMidiHiVel(SignedField(b, 9));
-    click.SetMidiLoKey(SignedField(b, 10));
-    click.SetMidiLoVel(SignedField(b, 11));
-    click.SetPort(SignedField(b, 12));
-    click.SetChan(SignedField(b, 13));
-    *load.m_pSong->GetMetronome() = click;
+    ReadClickForm(load, g_fullForm);
 }
 
 void ReadMetronomeOldRecord(CWorkLoad& load)
