@@ -306,3 +306,16 @@ TEST_F(WorkFileAudio, APortOfNoOutputHereTakesOutputZeroAndKeepsItsSideAsAPan)
         EXPECT_EQ(c.pan, track->GetPan()) << c.stored;
     }
 }
+
+TEST_F(WorkFileAudio, AFullDiskIsAWriteErrorAlsoInTheAudioAndTheEffects)
+{
+    CSeq* song = NewSong();
+    FillWithEveryRecord(song);
+    const Bytes whole = Save(song);
+    for (long limit = 0; limit < static_cast<long>(whole.size()); ++limit)
+    {
+        ByteFile file;
+        file.writeLimit = limit;
+        ASSERT_EQ(CSeq::WriteError, song->Save(file)) << "cut at " << limit << " of " << whole.size();
+    }
+}

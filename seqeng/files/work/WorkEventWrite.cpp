@@ -84,6 +84,7 @@ void WriteArchivedClip(CWorkWriter& out, const CEvent& event, long time)
     if (!out.IsOk())
         return;
     const int written = CAudArchive::Write(out.GetFile(), event.GetAudEvent());
+    out.FailOnShortWrite();
     MapAudioStatus(out.Result(), nullptr);
     if (!written)
         out.Fail(CSeq::WriteError);

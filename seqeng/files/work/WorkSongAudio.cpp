@@ -78,6 +78,7 @@ void WriteAudioChunkRecord(CWorkWriter& out, CSeq* song)
     // Saving also ends the collection, so a failed save leaves no chunk
     // pending that would refuse the next one.
     const bool saved = created && CAudArchive::SaveChunk() != 0;
+    out.FailOnShortWrite();
     if (!added || !saved)
         out.Fail(CSeq::WriteError);
     if (created)
@@ -99,8 +100,10 @@ void WriteFxStateRecord(CWorkWriter& out, CSeq* song)
     const long lengthAt = out.BeginRecord(RecFxState);
     if (!out.IsOk())
         return;
+    // A plug-in state that cannot be had is a lack of memory; a write that
+    // came short is not.
     CSeqAudBridge* bridge = song->GetSeqAudBridge();
-    if (!bridge || !bridge->WriteFxState(out.GetFile()))
+    if ((!bridge || !bridge->WriteFxState(out.GetFile())) && !out.FailOnShortWrite())
         out.Fail(CSeq::OutOfMemory);
     out.PatchRecordLength(lengthAt);
 }

@@ -5,8 +5,16 @@
 #include "seqeng/files/work/WorkFileFormat.h"
 #include "util/files/File.h"
 
-CWorkWriter::CWorkWriter(CFile& file, CSeq::FileResult& result) : m_file(file), m_result(result)
+CWorkWriter::CWorkWriter(CFile& file, CSeq::FileResult& result) : m_file(file), m_watch(file), m_result(result)
 {
+}
+
+bool CWorkWriter::FailOnShortWrite()
+{
+    if (!m_watch.CameShort())
+        return false;
+    Fail(CSeq::WriteError);
+    return true;
 }
 
 void CWorkWriter::Fail(CSeq::FileResult failure)

@@ -6,15 +6,42 @@
 #include <cstdint>
 
 #include "seqeng/model/song/Seq.h"
+#include "util/files/File.h"
 
-class CFile;
+// Hands every call on to a file and notes a write that comes short, so that
+// code which reports any failure alike (the audio archive, the effect state)
+// still lets a full disk be told from a lack of memory.
+class CWriteWatch : public CFile
+{
+public:
+    explicit CWriteWatch(CFile& file) : m_file(file), m_bCameShort(false) {}
+    long GetPosition() const override { return m_file.GetPosition(); }
+    long Seek(long offset, SeekFrom from) override { return m_file.Seek(offset, from); }
+    long Read(void* buffer, long count) override { return m_file.Read(buffer, count); }
+    long Write(const void* buffer, long count) override
+    {
+        const long written = m_file.Write(buffer, count);
+        if (written != count)
+            m_bCameShort = true;
+        return written;
+    }
+    bool CameShort() const { return m_bCameShort; }
+
+private:
+    CFile& m_file;
+    bool m_bCameShort;
+};
 
 class CWorkWriter
 {
 public:
     CWorkWriter(CFile& file, CSeq::FileResult& result);
 
-    CFile& GetFile() const { return m_file; }
+    // The file for code that writes into it directly.
+    CFile& GetFile() { return m_watch; }
+    // Whether a write of that code came short; then the result becomes
+    // WriteError (and true is returned).
+    bool FailOnShortWrite();
     bool IsOk() const { return m_result == CSeq::Ok; }
     CSeq::FileResult& Result() { return m_result; }
     // The first failure stays.
@@ -49,5 +76,6 @@ private:
     CWorkWriter& operator=(const CWorkWriter&) = delete;
 
     CFile& m_file;
+    CWriteWatch m_watch;
     CSeq::FileResult& m_result;
 };
