@@ -330,3 +330,18 @@ TEST(WorkFileEvents, AnEventCountTheRecordCannotHoldIsAReadError)
         EXPECT_EQ(CSeq::ReadError, result) << id;
     }
 }
+
+TEST(WorkFileEvents, ARecordOutOfTimeOrderIsSorted)
+{
+    SongHolder song(LoadOk(Image()
+                               .Record(45).U16(1).Short("").U32(4)
+                               .Head(300, 0x90).U8(63).U8(64).U16(10)
+                               .Head(100, 0x90).U8(61).U8(64).U16(10)
+                               .Head(200, 0x90).U8(62).U8(64).U16(10)
+                               .Head(150, 0x01).Long("cue")
+                               .End()));
+    CStream* stream = TrackOf(song.song, 1)->GetStreams()->GetAt(0);
+    EXPECT_EQ((std::vector<long>{100, 150, 200, 300}), TestEvents::TimesOf(stream));
+    EXPECT_EQ(100, stream->GetStartTime());
+    EXPECT_EQ(61, stream->GetAt(0).GetKey());
+}

@@ -189,18 +189,46 @@ void ReadRecord18Kind(CWorkLoad& load, uint8_t kind, long time, CStream* stream)
         SkipUnknownEvent(load.m_in);
 }
 
-// Bulk appending: the array keeps its size until the events are in.
+// Appending a record's events to a new stream. The array keeps its size
+// until the events are in. An empty event at time 0 holds the stream's start
+// at 0 meanwhile: an event earlier than those before it (a record out of
+// order) would otherwise move every event already in. The stream is sorted
+// only when it is out of order, and the placeholder taken out at the end.
 class CBulkLoad
 {
 public:
-    explicit CBulkLoad(CStream* stream) : m_pStream(stream) { stream->SetAutoShrink(CStream::AutoShrinkOff); }
+    explicit CBulkLoad(CStream* stream, CWorkReader& in) : m_pStream(stream)
+    {
+        stream->SetAutoShrink(CStream::AutoShrinkOff);
+        CEvent placeholder;
+        placeholder.init();
+        if (!stream->InsertAt(0, placeholder))
+            in.Fail(CSeq::OutOfMemory);
+    }
     ~CBulkLoad()
     {
+        if (!IsInTimeOrder())
+            m_pStream->TemporalSort();
+        for (int i = 0; i < m_pStream->GetLength(); ++i)
+        {
+            if (m_pStream->GetRefAt(i, nullptr).GetType() == CEvent::None)
+            {
+                m_pStream->RemoveAt(i);
+                break;
+            }
+        }
         m_pStream->SetAutoShrink(CStream::AutoShrinkOn);
-        m_pStream->TemporalSort();
     }
 
 private:
+    bool IsInTimeOrder() const
+    {
+        for (int i = 1; i < m_pStream->GetLength(); ++i)
+            if (m_pStream->GetRefAt(i, nullptr).GetTime() < m_pStream->GetRefAt(i - 1, nullptr).GetTime())
+                return false;
+        return true;
+    }
+
     CStream* m_pStream;
 };
 }
@@ -247,7 +275,7 @@ void InsertLoadedEvent(const uint8_t packed[PackedEventSize], CTrack* track, CSt
 void ReadWorkEvents(CWorkLoad& load, CTrack* track, CStream* stream, uint32_t count, WorkEventKinds kinds)
 {
     CWorkReader& in = load.m_in;
-    CBulkLoad bulk(stream);
+    CBulkLoad bulk(stream, in);
     RpnTranslator translator;
     for (uint32_t i = 0; i < count && in.IsOk(); ++i)
     {
@@ -275,7 +303,7 @@ void ReadWorkEvents(CWorkLoad& load, CTrack* track, CStream* stream, uint32_t co
 void ReadPackedEvents(CWorkLoad& load, CTrack* track, CStream* stream, uint32_t count)
 {
     CWorkReader& in = load.m_in;
-    CBulkLoad bulk(stream);
+    CBulkLoad bulk(stream, in);
     RpnTranslator translator;
     for (uint32_t i = 0; i < count && in.IsOk(); ++i)
     {
