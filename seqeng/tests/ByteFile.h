@@ -47,7 +47,8 @@ public:
             n = 0;
         if (static_cast<size_t>(position + n) > data.size())
             data.resize(position + n);
-        std::memcpy(data.data() + position, buffer, n);
+        if (n > 0)
+            std::memcpy(data.data() + position, buffer, n);
         position += n;
         return n;
     }
