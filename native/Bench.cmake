@@ -14,3 +14,5 @@ target_link_libraries(bench_merged_view PRIVATE seqeng_native)
 # The archive on the tests' driver library, a built-in module here.
 add_executable(bench_archive ${VLW_ROOT}/bench/audio/BenchArchive.cpp)
 target_link_libraries(bench_archive PRIVATE vlwaud_testdriver_native vlwaud_native vlwutil_native)
+add_executable(bench_work_file ${VLW_ROOT}/bench/seqeng/BenchWorkFile.cpp)
+target_link_libraries(bench_work_file PRIVATE seqeng_native)

@@ -20,7 +20,10 @@ vlw_native_test_program(vlwutil_native_tests util/tests
 # The audio bridge and record mapper tests open the engine on the tests'
 # driver library, a built-in module here.
 vlw_native_test_program(seqeng_native_tests seqeng/tests
-  LIBS seqeng_native vlwaud_testdriver_native vlwaud_native vlwutil_native)
+  LIBS seqeng_native vlwaud_testdriver_native vlwaud_native vlwutil_native
+  EXCLUDE_TESTS
+    # Wave files embedded in older work files are imported through the ACM.
+    WorkFileAudio.TheOlderVersionEmbedsEachClipAsAWaveFile)
 
 vlw_native_test_program(vlwaud_native_tests audio/engine/tests
   LIBS vlwaud_testdriver_native vlwaud_native vlwutil_native

@@ -27,7 +27,7 @@ endfunction()
 # build globs it), less the files that need what the native build lacks
 # (a window, a wave device, the driver library, the registry, resources).
 function(vlw_native_test_program name dir)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "LIBS;EXCLUDE")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "LIBS;EXCLUDE;EXCLUDE_TESTS")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${VLW_ROOT}/${dir}/*.cpp)
   foreach(file ${arg_EXCLUDE})
     list(REMOVE_ITEM sources ${VLW_ROOT}/${dir}/${file})
@@ -35,8 +35,15 @@ function(vlw_native_test_program name dir)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${arg_LIBS} vlw_gtest_main)
   target_include_directories(${name} PRIVATE ${VLW_ROOT})
+  # Single tests of an included file that need what the native build lacks.
+  set(filter "")
+  if(arg_EXCLUDE_TESTS)
+    list(JOIN arg_EXCLUDE_TESTS ":" excluded)
+    set(filter TEST_FILTER "-${excluded}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
+    ${filter}
     PROPERTIES TIMEOUT 300)
 endfunction()

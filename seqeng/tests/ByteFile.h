@@ -1,6 +1,7 @@
 // A CFile over a byte vector for the tests: exactly as long as what was
 // written or given, so readers meet the end where the test puts it. Writes
-// may be limited to make a full disk.
+// may be limited to make a full disk: nothing goes beyond writeLimit bytes,
+// while bytes already there may be written over.
 #pragma once
 
 #include <algorithm>
@@ -41,12 +42,13 @@ public:
     {
         if (count < 0)
             return -1;
-        long n = std::min(count, writeLimit - static_cast<long>(data.size()));
+        long n = std::min(count, writeLimit - position);
         if (n < 0)
             n = 0;
         if (static_cast<size_t>(position + n) > data.size())
             data.resize(position + n);
-        std::memcpy(data.data() + position, buffer, n);
+        if (n > 0)
+            std::memcpy(data.data() + position, buffer, n);
         position += n;
         return n;
     }

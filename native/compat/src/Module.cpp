@@ -140,6 +140,14 @@ DWORD GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size)
     return compat::CopyOut(value, buffer, size);
 }
 
+BOOL SetEnvironmentVariableA(LPCSTR name, LPCSTR value)
+{
+    if (!name || !*name)
+        return compat::Fail(ERROR_INVALID_PARAMETER);
+    const int failed = value ? setenv(name, value, 1) : unsetenv(name);
+    return failed ? compat::FailFromErrno() : TRUE;
+}
+
 int lstrlenA(LPCSTR text)
 {
     return text ? static_cast<int>(std::strlen(text)) : 0;

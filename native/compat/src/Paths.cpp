@@ -2,6 +2,7 @@
 #include "CompatInternal.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
@@ -42,11 +43,52 @@ DWORD CopyOut(const std::string& text, char* buffer, DWORD size)
 
 DWORD GetTempPathA(DWORD size, LPSTR buffer)
 {
-    const char* temp = getenv("TMPDIR");
-    std::string path = temp && *temp ? temp : "/tmp";
+    // As the platform does: TMP, then TEMP; the host's own folder after them.
+    const char* temp = nullptr;
+    for (const char* name : {"TMP", "TEMP", "TMPDIR"}) {
+        temp = getenv(name);
+        if (temp && *temp)
+            break;
+    }
+    std::string path = temp && *temp ? compat::HostPath(temp) : "/tmp";
     if (path.back() != '/')
         path += '/';
     return compat::CopyOut(compat::PlatformPath(path), buffer, size);
+}
+
+UINT GetTempFileNameA(LPCSTR path, LPCSTR prefix, UINT unique, LPSTR tempFileName)
+{
+    if (!path || !tempFileName) {
+        compat::Fail(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::string folder(path);
+    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/')
+        folder += '\\';
+    const std::string start = prefix ? std::string(prefix).substr(0, 3) : std::string();
+    const UINT first = unique ? unique : static_cast<UINT>(getpid() & 0xFFFF) + 1;
+    for (UINT n = first, tries = 0; tries < 0x10000; ++tries, n = (n & 0xFFFF) + 1) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%X", n & 0xFFFF);
+        const std::string name = folder + start + number + ".tmp";
+        if (name.size() >= MAX_PATH) {
+            compat::Fail(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        if (unique) {
+            std::memcpy(tempFileName, name.c_str(), name.size() + 1);
+            return unique;
+        }
+        HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            CloseHandle(file);
+            std::memcpy(tempFileName, name.c_str(), name.size() + 1);
+            return n & 0xFFFF;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS)
+            return 0;
+    }
+    return 0;
 }
 
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer)

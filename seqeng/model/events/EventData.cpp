@@ -4,24 +4,10 @@
 #include <cstdint>
 
 #include "audio/engine/clips/AudEvent.h"
+#include "seqeng/model/events/RoundedMulDiv.h"
 
 namespace
 {
-// a * b / c rounded to the nearest integer, halves away from zero, as the
-// system's MulDiv rounds; 0 for c = 0.
-int RoundedMulDiv(int a, int b, int c)
-{
-    if (c == 0)
-        return 0;
-    const int64_t product = static_cast<int64_t>(a) * b;
-    const int64_t divisor = c;
-    const bool negative = (product < 0) != (divisor < 0);
-    const int64_t magnitude = (product < 0 ? -product : product);
-    const int64_t absDivisor = divisor < 0 ? -divisor : divisor;
-    const int64_t quotient = (magnitude + absDivisor / 2) / absDivisor;
-    return static_cast<int>(negative ? -quotient : quotient);
-}
-
 bool IsParameterKind(CEvent::Type type)
 {
     return type == CEvent::RPN || type == CEvent::NRPN;

@@ -93,6 +93,10 @@ BOOL FindNextFileA(HANDLE search, LPWIN32_FIND_DATAA found);
 BOOL FindClose(HANDLE search);
 
 DWORD GetTempPathA(DWORD size, LPSTR buffer);
+// With unique 0: makes and creates a new empty file path\PPPXXXX.tmp (the
+// prefix's first three characters and a hexadecimal number) and gives the
+// number; otherwise only names it with unique. 0 when no file can be made.
+UINT GetTempFileNameA(LPCSTR path, LPCSTR prefix, UINT unique, LPSTR tempFileName);
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);
 BOOL SetCurrentDirectoryA(LPCSTR path);
 DWORD GetFullPathNameA(LPCSTR path, DWORD size, LPSTR buffer, LPSTR* filePart);

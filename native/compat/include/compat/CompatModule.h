@@ -68,6 +68,8 @@ UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR 
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR path);
 
 DWORD GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size);
+// A null value removes the variable.
+BOOL SetEnvironmentVariableA(LPCSTR name, LPCSTR value);
 
 // Text of the DOS character set (code page 437) in the Windows one (1252);
 // from and to may be the same buffer.

@@ -1,0 +1,77 @@
+// CWorkReader: reads a work file through its records. Every read is checked
+// against the end of the record being read (and outside a record against the
+// end of the file), so a damaged length or count can neither run past the
+// data nor make a huge block: a read that would cross the end reads nothing,
+// gives zeros and makes the result ReadError.
+//
+// The result is the load's; the first failure stays, later ones do not
+// replace it.
+#pragma once
+
+#include <cstdint>
+
+#include "seqeng/model/song/Seq.h"
+
+class CFile;
+class CString;
+
+class CWorkReader
+{
+public:
+    CWorkReader(CFile& file, CSeq::FileResult& result);
+
+    // Notes the position and where the file ends; false (ReadError) when the
+    // file cannot tell. Call once before reading.
+    bool Begin();
+
+    CFile& GetFile() const { return m_file; }
+    bool IsOk() const { return m_result == CSeq::Ok; }
+    CSeq::FileResult GetResult() const { return m_result; }
+    void Fail(CSeq::FileResult failure);
+
+    // Record framing ---------------------------------------------------------
+
+    // Reads a record's length and notes its end. A length that is negative or
+    // runs past the end of the file gives ReadError.
+    bool BeginRecord();
+    // Moves to the record's end when its reader stopped elsewhere (a seek
+    // that fails gives ReadError); reads then go on to the end of the file.
+    void EndRecord();
+    // The bytes left in the record (outside a record, in the file).
+    long BytesLeft() const { return m_lLimit > m_lPosition ? m_lLimit - m_lPosition : 0; }
+    // Whether count items of at least size bytes each can still be there.
+    bool CanHold(uint32_t count, long size) const { return count <= static_cast<uint32_t>(BytesLeft() / size); }
+    long GetPosition() const { return m_lPosition; }
+    long GetRecordEnd() const { return m_lLimit; }
+
+    // Reading ------------------------------------------------------------------
+
+    // count bytes, or zeros and ReadError.
+    bool Read(void* buffer, long count);
+    bool Skip(long count);
+    uint8_t U8();
+    int8_t I8() { return static_cast<int8_t>(U8()); }
+    uint16_t U16();
+    int16_t I16() { return static_cast<int16_t>(U16()); }
+    uint32_t U32();
+    int32_t I32() { return static_cast<int32_t>(U32()); }
+    // A length byte and that many bytes of text (at most 255).
+    bool ShortString(CString& text);
+    // A text of length bytes (the length already read); length beyond the
+    // record gives ReadError and an empty text, memory short OutOfMemory.
+    bool Text(uint32_t length, CString& text);
+
+    // Takes the file's position after code that read the file directly (the
+    // audio archive, the effect state, a bank's data).
+    void Resync();
+
+private:
+    CWorkReader(const CWorkReader&) = delete;
+    CWorkReader& operator=(const CWorkReader&) = delete;
+
+    CFile& m_file;
+    CSeq::FileResult& m_result;
+    long m_lPosition;
+    long m_lFileEnd;
+    long m_lLimit;
+};

@@ -1,0 +1,126 @@
+// Work files: format detection, the header, record framing and the record
+// loop; the empty song's record sequence.
+#include <gtest/gtest.h>
+
+#include "WorkFileImage.h"
+#include "seqeng/model/tracks/Track.h"
+
+using namespace WorkTest;
+
+TEST(WorkFileSave, AnEmptySongIsTheHeaderAndTheSongRecordsThenTheEnd)
+{
+    SongHolder song(CSeq::Create());
+    const Bytes image = Save(song.song);
+    ASSERT_GE(image.size(), 12u);
+    EXPECT_EQ(std::string("NORVANTA\x1A\x00\x03", 11), std::string(image.begin(), image.begin() + 11));
+    EXPECT_EQ((std::vector<int>{10, 3, 28, 15, 23, 11, 47, 16, 31, 46, 51, 52}), RecordIds(image));
+    EXPECT_EQ(255, image.back());
+}
+
+TEST(WorkFileLoad, WhatIsNoSongFileIsABadFormat)
+{
+    const struct
+    {
+        const char* what;
+        Bytes image;
+    } cases[] = {
+        {"empty", {}},
+        {"three bytes", {'a', 'b', 'c'}},
+        {"version 0x0100", Image(0x0100).End()},
+        {"no 0x1A after the magic", {'N', 'O', 'R', 'V', 'A', 'N', 'T', 'A', 0x1B, 0x00, 0x03, 255}},
+        {"a MIDI header too short", {'M', 'T', 'h', 'd', 0, 0, 0, 5, 0, 1}},
+        {"RIFF but no RMID", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'}},
+    };
+    for (const auto& c : cases)
+    {
+        CSeq::FileResult result;
+        SongHolder song(Load(c.image, &result));
+        EXPECT_EQ(CSeq::BadFormat, result) << c.what;
+    }
+}
+
+TEST(WorkFileLoad, AnEndRecordAloneIsAnEmptySongOfItsVersion)
+{
+    const struct
+    {
+        int version;
+        CSeq::FileType type;
+    } cases[] = {{0x0300, CSeq::WorkFile}, {0x0200, CSeq::WorkFileV2}};
+    for (const auto& c : cases)
+    {
+        CSeq::FileResult result;
+        SongHolder song(Load(Image(c.version).End(), &result));
+        EXPECT_EQ(CSeq::Ok, result);
+        EXPECT_EQ(c.type, song->GetFileType());
+        EXPECT_EQ(0, song->GetTracks()->GetCount());
+        EXPECT_EQ(120, song->GetPPQ());
+    }
+}
+
+TEST(WorkFileLoad, RecordsWithoutAReaderAreSkippedByTheirLength)
+{
+    const Bytes image = Image().Record(7).Raw("abcde").Record(53).U32(1).Record(10).U16(480).End();
+    CSeq::FileResult result;
+    SongHolder song(Load(image, &result));
+    EXPECT_EQ(CSeq::Ok, result);
+    EXPECT_EQ(480, song->GetPPQ());
+}
+
+TEST(WorkFileLoad, TheNextRecordStartsWhereTheLengthSaysNotWhereTheFieldsEnd)
+{
+    // Record 10's fields take 2 bytes; its length says 6.
+    const Bytes image = Image().RecordWithLength(10, 6).U16(240).U32(0xFFFFFFFF).Record(28).U16(6).U16(1).U16(1).End();
+    CSeq::FileResult result;
+    SongHolder song(Load(image, &result));
+    EXPECT_EQ(CSeq::Ok, result);
+    EXPECT_EQ(240, song->GetPPQ());
+    EXPECT_EQ(1, song->GetMarkMIDI());
+}
+
+TEST(WorkFileLoad, AFileWithoutTheEndRecordKeepsWhatWasReadAndFails)
+{
+    const Bytes image = Image().Record(10).U16(96).Record(28).U16(6).U16(1).U16(1).Cut();
+    CSeq::FileResult result;
+    SongHolder song(Load(image, &result));
+    EXPECT_EQ(CSeq::ReadError, result);
+    EXPECT_EQ(CSeq::WorkFile, song->GetFileType());
+    EXPECT_EQ(96, song->GetPPQ());
+    EXPECT_EQ(1, song->GetMarkMIDI());
+}
+
+TEST(WorkFileLoad, ALengthBeyondTheFilesEndIsAReadErrorBeforeThePayloadIsRead)
+{
+    Bytes image = Image().Record(10).U16(96).RecordWithLength(28, 1000).U16(6).U16(1).U16(1).Cut();
+    CSeq::FileResult result;
+    SongHolder song(Load(image, &result));
+    EXPECT_EQ(CSeq::ReadError, result);
+    EXPECT_EQ(96, song->GetPPQ());
+    EXPECT_EQ(0, song->GetMarkMIDI()) << "the record that cannot be whole is not applied";
+}
+
+TEST(WorkFileLoad, AResolutionOutsideTheSongsRangeIsBadData)
+{
+    for (int ppq : {0, 47, 481, 65535})
+    {
+        CSeq::FileResult result;
+        SongHolder song(Load(Image().Record(10).U16(ppq).End(), &result));
+        EXPECT_EQ(CSeq::BadData, result) << ppq;
+        EXPECT_EQ(120, song->GetPPQ());
+    }
+}
+
+TEST(WorkFileLoad, AnImageInsideAnotherFileLoadsFromItsPosition)
+{
+    const Bytes image = Image().Record(10).U16(192).Record(36).U16(3).Short("Bass").Zeros(30).End();
+    Bytes container = {'h', 'e', 'a', 'd', 'e', 'r'};
+    container.insert(container.end(), image.begin(), image.end());
+    container.insert(container.end(), {'t', 'a', 'i', 'l'});
+    ByteFile file(container);
+    file.Seek(6, CFile::FromStart);
+    SongHolder song(CSeq::Create());
+    EXPECT_EQ(CSeq::Ok, song->Load(file, ""));
+    EXPECT_EQ(192, song->GetPPQ());
+    CTrack* track = nullptr;
+    ASSERT_TRUE(song->GetTracks()->Lookup(3, &track));
+    EXPECT_STREQ("Bass", track->GetName());
+}
