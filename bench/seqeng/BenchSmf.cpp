@@ -1,10 +1,11 @@
-// Standard MIDI File speed: a song of 1,000,000 events (16 tracks of notes,
-// controllers and wheels) saved as a format 1 file and loaded back, in MB/s
-// of file. smf-bench.sh runs it and midicsv over the same file.
+// Standard MIDI File speed: the song of 1,000,000 events the work-file
+// benchmark uses (BenchSong.h) saved as a format 1 file and loaded back, in
+// MB/s of file. smf-bench.sh runs it and midicsv over the same file.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/seqeng/BenchSong.h"
 #include "util/files/BufDiskFile.h"
 #include "seqeng/files/smf/SmfReader.h"
 #include "seqeng/files/smf/SmfWriter.h"
@@ -14,37 +15,9 @@
 
 namespace
 {
-const int Tracks = 16;
-const int EventsPerTrack = 62500; // 1,000,000 in all
-
 double Seconds(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void Fill(CSeq* song)
-{
-    for (int t = 0; t < Tracks; ++t)
-    {
-        CStream* stream = CStream::Create(CTrack::Create(song, t + 1), EventsPerTrack, CStream::RecordInTrack);
-        for (int i = 0; i < EventsPerTrack; ++i)
-        {
-            CEvent event(CEvent::Note);
-            if (i % 4 == 1)
-                event = CEvent(CEvent::Control, 1, i & 127);
-            else if (i % 4 == 3)
-                event = CEvent(CEvent::Wheel, (i * 37) & 0x3FFF);
-            else
-            {
-                event.SetKey(36 + (i * 7) % 60);
-                event.SetVel(1 + i % 127);
-                event.SetDur(static_cast<uint16_t>(10 + i % 50));
-            }
-            event.SetMidiChan(t);
-            event.SetTime(i * 6L);
-            stream->InsertAt(stream->GetLength(), event);
-        }
-    }
 }
 }
 
@@ -55,8 +28,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bench_smf FILE.mid\n");
         return 2;
     }
-    CSeq* song = CSeq::Create();
-    Fill(song);
+    // The song the work-file benchmark saves and loads.
+    CSeq* song = BenchSong::Make(1000000);
+    if (!song)
+    {
+        std::fprintf(stderr, "bench_smf: no memory for the song\n");
+        return 1;
+    }
 
     CBufDiskFile out(65536);
     if (!out.Open(argv[1], CFile::OpenCreate))
@@ -94,7 +72,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const double mb = bytes / 1e6;
-    std::printf("file: %ld bytes, %d events written, %ld events read back\n", bytes, Tracks * EventsPerTrack, events);
+    std::printf("file: %ld bytes, %ld events read back\n", bytes, events);
     std::printf("save: %8.1f ms  %7.1f MB/s\n", saveSeconds * 1e3, mb / saveSeconds);
     std::printf("load: %8.1f ms  %7.1f MB/s\n", loadSeconds * 1e3, mb / loadSeconds);
     return 0;
