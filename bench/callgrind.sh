@@ -16,7 +16,7 @@ build=${1:-$root/build-native-bench}
 
 cmake -S "$root/native" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVLW_NATIVE_SANITIZE=OFF -DVLW_NATIVE_FUZZ=OFF -DVLW_NATIVE_TESTS=OFF >/dev/null
-ninja -C "$build" bench_containers bench_streams bench_mixing >/dev/null
+ninja -C "$build" bench_containers bench_streams bench_mixing bench_smf >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -79,3 +79,38 @@ PY
 count containers "$build/bin/bench_containers.exe" 5000
 count streams "$build/bin/bench_streams.exe" 20000
 count mixing "$build/bin/bench_mixing.exe" 4096 16
+
+# The MIDI file reader beside midicsv reading the same file: bench_smf saves
+# a song as a Standard MIDI File and loads it back, each a measured stretch;
+# midicsv, a whole program, then reads and prints the file it wrote.
+smf_counts() {
+  local events=$1 file="$work/bench.mid"
+  echo "== smf ($events events)"
+  valgrind --tool=callgrind --collect-atstart=yes --dump-instr=no \
+    --callgrind-out-file="$work/smf.%p" "$build/bin/bench_smf.exe" "$file" "$events" >"$work/smf.txt" 2>"$work/smf.log"
+  valgrind --tool=callgrind --dump-instr=no --callgrind-out-file="$work/midicsv.out" \
+    midicsv "$file" >/dev/null 2>"$work/midicsv.log"
+  /usr/bin/python3 - "$work" <<'PY'
+import glob, os, re, sys
+work = sys.argv[1]
+def total(path):
+    for line in open(path):
+        if line.startswith(('summary:', 'totals:')):
+            return int(line.split()[1])
+    return 0
+measures = []
+for path in sorted(glob.glob(os.path.join(work, 'smf.*')), key=lambda p: int(re.search(r'\.(\d+)$', p).group(1)) if re.search(r'\.\d+\.\d+$', p) else 1 << 30):
+    if path.endswith(('.txt', '.log')):
+        continue
+    if any('measure' in l for l in open(path) if l.startswith('desc: Trigger:')):
+        measures.append(total(path))
+reference = total(os.path.join(work, 'midicsv.out'))
+if len(measures) >= 2:
+    save, load = measures[0], measures[1]
+    print(f'  {"save":<32} ours {save:>14,}')
+    print(f'  {"load":<32} ours {load:>14,}   midicsv {reference:>14,}   ratio {load / max(reference, 1):6.2f}')
+else:
+    print(f'  counts {measures}, midicsv {reference}')
+PY
+}
+smf_counts 50000

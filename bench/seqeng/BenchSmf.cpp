@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/BenchCount.h"
 #include "bench/seqeng/BenchSong.h"
 #include "util/files/BufDiskFile.h"
 #include "seqeng/files/smf/SmfReader.h"
@@ -23,13 +24,14 @@ double Seconds(std::chrono::steady_clock::time_point start)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
+    const int events = argc > 2 ? std::atoi(argv[2]) : 1000000;
+    if (argc < 2 || events < 1000 || events > 10000000)
     {
-        std::fprintf(stderr, "usage: bench_smf FILE.mid\n");
+        std::fprintf(stderr, "usage: bench_smf FILE.mid [events 1000..10000000]\n");
         return 2;
     }
     // The song the work-file benchmark saves and loads.
-    CSeq* song = BenchSong::Make(1000000);
+    CSeq* song = BenchSong::Make(events);
     if (!song)
     {
         std::fprintf(stderr, "bench_smf: no memory for the song\n");
@@ -44,9 +46,11 @@ int main(int argc, char** argv)
     }
     CSeq::FileResult result = CSeq::Ok;
     auto start = std::chrono::steady_clock::now();
+    BenchCountStart();
     WriteSmf1(out, song, result);
     const long bytes = out.GetPosition();
     out.Close();
+    BenchCountStop();
     const double saveSeconds = Seconds(start);
     CSeq::Destroy(song);
     if (result != CSeq::Ok)
@@ -59,12 +63,14 @@ int main(int argc, char** argv)
     in.Open(argv[1], CFile::OpenRead);
     CSeq* loaded = CSeq::Create();
     start = std::chrono::steady_clock::now();
+    BenchCountStart();
     ReadSmf(in, loaded, result);
-    const double loadSeconds = Seconds(start);
     in.Close();
-    long events = 0;
+    BenchCountStop();
+    const double loadSeconds = Seconds(start);
+    long readBack = 0;
     for (int t = 0; t < loaded->GetTracks()->GetCount(); ++t)
-        events += loaded->GetTracks()->GetAt(t)->GetLength();
+        readBack += loaded->GetTracks()->GetAt(t)->GetLength();
     CSeq::Destroy(loaded);
     if (result != CSeq::Ok)
     {
@@ -72,7 +78,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const double mb = bytes / 1e6;
-    std::printf("file: %ld bytes, %ld events read back\n", bytes, events);
+    std::printf("file: %ld bytes, %ld events read back\n", bytes, readBack);
     std::printf("save: %8.1f ms  %7.1f MB/s\n", saveSeconds * 1e3, mb / saveSeconds);
     std::printf("load: %8.1f ms  %7.1f MB/s\n", loadSeconds * 1e3, mb / loadSeconds);
     return 0;
