@@ -63,18 +63,23 @@ void ExpectTheOneNote(CSeq* song, const char* what)
 }
 }
 
+// Loads bytes through CSeq::Load and checks the file type and the note.
+static CSeq* LoadAs(const SmfTest::Bytes& bytes, CSeq::FileType type, const char* what)
+{
+    CSeq::FileResult result;
+    CSeq* song = WorkTest::Load(bytes, &result);
+    EXPECT_EQ(CSeq::Ok, result) << what;
+    EXPECT_EQ(type, song->GetFileType()) << what;
+    ExpectTheOneNote(song, what);
+    return song;
+}
+
 TEST(SongFileFormats, MidiFilesAreDetectedAndReadThroughLoad)
 {
     SmfTest::SmfOptionsGuard options;
     SetSmfOptions(SmfTest::DefaultSmfOptions());
     for (const LoadedFile& c : MidiFiles())
-    {
-        CSeq::FileResult result;
-        WorkTest::SongHolder song(WorkTest::Load(c.bytes, &result));
-        ASSERT_EQ(CSeq::Ok, result) << c.what;
-        EXPECT_EQ(c.type, song->GetFileType()) << c.what;
-        ExpectTheOneNote(song.song, c.what);
-    }
+        WorkTest::SongHolder song(LoadAs(c.bytes, c.type, c.what));
 }
 
 TEST(SongFileFormats, SaveWritesTheFormatTheSongWasLoadedAs)
@@ -83,17 +88,12 @@ TEST(SongFileFormats, SaveWritesTheFormatTheSongWasLoadedAs)
     SetSmfOptions(SmfTest::DefaultSmfOptions());
     for (const LoadedFile& c : MidiFiles())
     {
-        CSeq::FileResult result;
-        WorkTest::SongHolder song(WorkTest::Load(c.bytes, &result));
-        ASSERT_EQ(CSeq::Ok, result) << c.what;
+        WorkTest::SongHolder song(LoadAs(c.bytes, c.type, c.what));
         const WorkTest::Bytes saved = WorkTest::Save(song.song);
         const bool riff = c.type == CSeq::RiffMidi0 || c.type == CSeq::RiffMidi1;
         ASSERT_GE(saved.size(), 4u) << c.what;
         EXPECT_EQ(riff ? "RIFF" : "MThd", std::string(saved.begin(), saved.begin() + 4)) << c.what;
-        WorkTest::SongHolder again(WorkTest::Load(saved, &result));
-        ASSERT_EQ(CSeq::Ok, result) << c.what;
-        EXPECT_EQ(c.type, again->GetFileType()) << c.what;
-        ExpectTheOneNote(again.song, c.what);
+        WorkTest::SongHolder again(LoadAs(saved, c.type, c.what));
     }
 }
 
