@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "seqeng/model/maps/MapHeap.h"
+#include "seqeng/model/maps/MapArray.h"
 #include "seqeng/model/maps/SeqTimeHost.h"
 #include "seqeng/model/maps/TempoMap.h"
 #include "seqeng/model/maps/TimeArith.h"
@@ -93,12 +93,7 @@ void CMarkerMap::Clear()
 
 BOOL CMarkerMap::resize(int count)
 {
-    void* block = GetHeap().Resize(m_pMarkers, sizeof(CMarker) * static_cast<size_t>(count));
-    if (!block && count > 0)
-        return 0;
-    m_pMarkers = static_cast<CMarker*>(block);
-    m_nCount = count;
-    return 1;
+    return MapArrayResize(GetHeap(), m_pMarkers, m_nCount, count);
 }
 
 long CMarkerMap::GetTickTime(const CMarker& marker) const
@@ -184,18 +179,15 @@ BOOL CMarkerMap::Add(const CMarker& marker)
         while (at < m_nCount && GetTickTime(m_pMarkers[at]) <= tick)
             ++at;
     }
-    if (!resize(m_nCount + 1))
+    if (!MapArrayOpenSlot(GetHeap(), m_pMarkers, m_nCount, at))
         return 0;
-    memmove(static_cast<void*>(m_pMarkers + at + 1), m_pMarkers + at, sizeof(CMarker) * (m_nCount - 1 - at));
     // The slot holds the raw bytes of the marker that moved up: construct
     // over them.
     new (&m_pMarkers[at]) CMarker(marker);
     if (nameLost(marker, m_pMarkers[at]))
     {
         m_pMarkers[at].~CMarker();
-        memmove(static_cast<void*>(m_pMarkers + at), m_pMarkers + at + 1, sizeof(CMarker) * (m_nCount - 1 - at));
-        if (!resize(m_nCount - 1))
-            --m_nCount;
+        MapArrayCloseSlot(GetHeap(), m_pMarkers, m_nCount, at);
         return 0;
     }
     return 1;
@@ -218,10 +210,7 @@ BOOL CMarkerMap::RemoveAt(int index)
     if (index < 0 || index >= m_nCount)
         return 0;
     m_pMarkers[index].~CMarker();
-    memmove(static_cast<void*>(m_pMarkers + index), m_pMarkers + index + 1,
-            sizeof(CMarker) * (m_nCount - 1 - index));
-    if (!resize(m_nCount - 1))
-        --m_nCount;
+    MapArrayCloseSlot(GetHeap(), m_pMarkers, m_nCount, index);
     return 1;
 }
 

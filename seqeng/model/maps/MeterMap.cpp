@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "seqeng/model/maps/MapHeap.h"
+#include "seqeng/model/maps/MapArray.h"
 #include "seqeng/model/maps/MapText.h"
 #include "seqeng/model/maps/SeqTimeHost.h"
 #include "seqeng/model/maps/TimeArith.h"
@@ -98,12 +98,7 @@ CMeterKey CMeterMap::GetAt(int index) const
 
 BOOL CMeterMap::resize(int count)
 {
-    void* block = GetHeap().Resize(m_pKeys, sizeof(CMeterKey) * static_cast<size_t>(count));
-    if (!block && count > 0)
-        return 0;
-    m_pKeys = static_cast<CMeterKey*>(block);
-    m_nCount = count;
-    return 1;
+    return MapArrayResize(GetHeap(), m_pKeys, m_nCount, count);
 }
 
 void CMeterMap::recalcLocked(int from)
@@ -163,11 +158,10 @@ BOOL CMeterMap::addLocked(const CMeterKey& key)
     }
     else
     {
-        if (!resize(m_nCount + 1))
-            return 0;
         if (m_pKeys[k].GetMeasure() < key.GetMeasure())
             ++k;
-        memmove(m_pKeys + k + 1, m_pKeys + k, sizeof(CMeterKey) * (m_nCount - 1 - k));
+        if (!MapArrayOpenSlot(GetHeap(), m_pKeys, m_nCount, k))
+            return 0;
         m_pKeys[k] = key;
     }
     recalcLocked(k);
@@ -186,9 +180,7 @@ BOOL CMeterMap::removeLocked(int index)
 {
     if (index < 0 || index >= m_nCount || m_nCount <= 1)
         return 0;
-    memmove(m_pKeys + index, m_pKeys + index + 1, sizeof(CMeterKey) * (m_nCount - 1 - index));
-    if (!resize(m_nCount - 1))
-        --m_nCount;
+    MapArrayCloseSlot(GetHeap(), m_pKeys, m_nCount, index);
     recalcLocked(index);
     return 1;
 }

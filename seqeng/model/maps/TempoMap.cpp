@@ -5,7 +5,7 @@
 #include <new>
 
 #include "audio/engine/transport/AudTransport.h"
-#include "seqeng/model/maps/MapHeap.h"
+#include "seqeng/model/maps/MapArray.h"
 #include "seqeng/model/maps/SeqTimeHost.h"
 #include "seqeng/model/maps/TempoConvert.h"
 
@@ -128,12 +128,7 @@ int CTempoMap::ppq() const
 
 BOOL CTempoMap::resize(int count)
 {
-    void* block = GetHeap().Resize(m_pTempos, sizeof(CTempo) * static_cast<size_t>(count));
-    if (!block && count > 0)
-        return 0;
-    m_pTempos = static_cast<CTempo*>(block);
-    m_nCount = count;
-    return 1;
+    return MapArrayResize(GetHeap(), m_pTempos, m_nCount, count);
 }
 
 void CTempoMap::recalcLocked(int from)
@@ -191,11 +186,10 @@ BOOL CTempoMap::addLocked(const CTempo& tempo, int* index)
     }
     else
     {
-        if (!resize(m_nCount + 1))
-            return 0;
-        if (i < m_nCount - 1 && m_pTempos[i].GetTime() < tempo.GetTime())
+        if (i < m_nCount && m_pTempos[i].GetTime() < tempo.GetTime())
             ++i;
-        memmove(m_pTempos + i + 1, m_pTempos + i, sizeof(CTempo) * (m_nCount - 1 - i));
+        if (!MapArrayOpenSlot(GetHeap(), m_pTempos, m_nCount, i))
+            return 0;
         m_pTempos[i] = tempo;
     }
     recalcLocked(i);
@@ -225,10 +219,7 @@ BOOL CTempoMap::removeLocked(int index)
 {
     if (index < 0 || index >= m_nCount || m_nCount <= 1)
         return 0;
-    memmove(m_pTempos + index, m_pTempos + index + 1, sizeof(CTempo) * (m_nCount - 1 - index));
-    // Shrinking in place keeps the block on failure; the count still drops.
-    if (!resize(m_nCount - 1))
-        --m_nCount;
+    MapArrayCloseSlot(GetHeap(), m_pTempos, m_nCount, index);
     recalcLocked(index);
     return 1;
 }
