@@ -93,46 +93,30 @@ int CAudEvent::GetWavePicture(long from, long to, uint32_t* points, long count, 
     done += share;
     const long endPoint = MulDiv32(done, count, total);
     const long shareCount = endPoint - firstPoint;
-    if (shareCount == 0) {
-      // A share too short for a point of its own still counts in the point
-      // it falls into (else a one-point picture would see the last region
-      // only).
-      uint32_t* into = points + (firstPoint < count ? firstPoint : count - 1);
-      uint32_t extremes = 0;  // silence: (0, 0)
-      if (CFileRef* ref = region.GetFileRef()) {
-        const long start = region.GetOffset() + (position - region.GetPosition());
-        char* cells = reinterpret_cast<char*>(&extremes);
-        const HRESULT hr = ref->GetRenderData(start, start + share, cells, 1);
-        if (FAILED(hr))
-          return AudFailWith(hr);
-        if (hr == S_FALSE) {
-          if (pending)
-            *pending = ref;
-          return 1;
-        }
+    // A share too short for a point of its own still counts in the point it
+    // falls into (else a one-point picture would see the last region only).
+    const bool shortShare = shareCount == 0;
+    uint32_t* first = points + (shortShare && firstPoint >= count ? count - 1 : firstPoint);
+    // The first point may hold a short share merged into it already.
+    const uint32_t merged = *first;
+    if (CFileRef* ref = region.GetFileRef()) {
+      const long start = region.GetOffset() + (position - region.GetPosition());
+      uint32_t extremes = 0;
+      char* cells = reinterpret_cast<char*>(shortShare ? &extremes : first);
+      const HRESULT hr = ref->GetRenderData(start, start + share, cells, shortShare ? 1 : shareCount);
+      if (FAILED(hr))
+        return AudFailWith(hr);
+      if (hr == S_FALSE) {
+        if (pending)
+          *pending = ref;
+        return 1;
       }
-      *into = Widen(*into, extremes);
+      *first = shortShare ? Widen(merged, extremes) : Widen(*first, merged);
     } else {
-      uint32_t* first = points + firstPoint;
-      if (CFileRef* ref = region.GetFileRef()) {
-        const long start = region.GetOffset() + (position - region.GetPosition());
-        // The first point may hold a short share merged into it already.
-        const uint32_t merged = *first;
-        char* cells = reinterpret_cast<char*>(first);
-        const HRESULT hr = ref->GetRenderData(start, start + share, cells, shareCount);
-        if (FAILED(hr))
-          return AudFailWith(hr);
-        if (hr == S_FALSE) {
-          if (pending)
-            *pending = ref;
-          return 1;
-        }
-        *first = Widen(*first, merged);
-      } else {
-        *first = Widen(*first, 0);
-        for (long i = 1; i < shareCount; ++i)
-          first[i] = 0;
-      }
+      // Silence: (0, 0).
+      *first = Widen(merged, 0);
+      for (long i = 1; i < shareCount; ++i)
+        first[i] = 0;
     }
     firstPoint = endPoint;
     position = end;

@@ -111,6 +111,20 @@ IFileSys* CFileRef::DriverFileSys()
   return fs ? fs : &AudGetOwnFileSys();
 }
 
+IFileSys* CFileRef::CanonicalOnDriver(const char* path, char* canonical, HRESULT failure)
+{
+  if (!path) {
+    AudSetHR(E_INVALIDARG);
+    return nullptr;
+  }
+  IFileSys* fs = DriverFileSys();
+  if (FAILED(fs->GetCanonName(path, canonical, PathSize))) {
+    AudSetHR(failure);
+    return nullptr;
+  }
+  return fs;
+}
+
 CFileRef* CFileRef::FindLive(const char* canonical)
 {
   for (CFileRef* ref = m_pInstList; ref; ref = ref->m_pNext) {
@@ -122,16 +136,10 @@ CFileRef* CFileRef::FindLive(const char* canonical)
 
 CFileRef* CFileRef::CreateExisting(const char* path, int autoDelete)
 {
-  if (!path) {
-    AudSetHR(E_INVALIDARG);
-    return nullptr;
-  }
-  IFileSys* fs = DriverFileSys();
   char canonical[PathSize];
-  if (FAILED(fs->GetCanonName(path, canonical, PathSize))) {
-    AudSetHR(AUD_E_FILEREF);
+  IFileSys* fs = CanonicalOnDriver(path, canonical, AUD_E_FILEREF);
+  if (!fs)
     return nullptr;
-  }
   if (CFileRef* live = FindLive(canonical)) {
     live->AddRef();
     return live;
@@ -178,16 +186,10 @@ CFileRef* CFileRef::CreateExisting(const char* path, int autoDelete)
 
 CFileRef* CFileRef::CreateNew(const char* path, long length)
 {
-  if (!path) {
-    AudSetHR(E_INVALIDARG);
-    return nullptr;
-  }
-  IFileSys* fs = DriverFileSys();
   char canonical[PathSize];
-  if (FAILED(fs->GetCanonName(path, canonical, PathSize))) {
-    AudSetHR(AUD_E_CREATE);
+  IFileSys* fs = CanonicalOnDriver(path, canonical, AUD_E_CREATE);
+  if (!fs)
     return nullptr;
-  }
   if (FindLive(canonical)) {
     AudSetHR(AUD_E_CREATE);
     return nullptr;

@@ -187,6 +187,10 @@ private:
   // Whether the object was made whole (name copied, scratch buffers there).
   bool IsComplete() const;
   static IFileSys* DriverFileSys();
+  // The driver's file system, with path's canonical form in canonical
+  // (PathSize characters); null with theAudHR set (E_INVALIDARG for a null
+  // path, failure when the path has no canonical form).
+  static IFileSys* CanonicalOnDriver(const char* path, char* canonical, HRESULT failure);
   static CFileRef* FindLive(const char* canonical);
   void Unlink();
   void DeleteWaveFileIfUnused();
