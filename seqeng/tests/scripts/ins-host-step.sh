@@ -12,18 +12,13 @@
 # Usage: ins-host-step.sh BUILD_DIR real-file|disk-full
 set -uo pipefail
 usage="usage: ins-host-step.sh BUILD_DIR real-file|disk-full"
-export VLW_BUILD=$(realpath "${1:?$usage}")
-step=${2:?$usage}
-here=$(dirname "$(realpath "$0")")
-root=$(realpath "$here/../../..")
-source "$root/tools/wine/env.sh"
-
-# A folder of this run's own, so parallel runs do not meet.
-name="$step-$$"
-out="$VLW_TEST_DRIVE/instruments/$name"
+[ -n "${1:-}" ] && [ -n "${2:-}" ] || { echo "$usage" >&2; exit 2; }
+step=$2
+source "$(dirname "$(realpath "$0")")/../../../tests/support/host-step.sh"
+host_step_begin "ins-host-step-$step" "$1"
+host_step_folder instruments
 work=$(mktemp -d)
 trap 'rm -rf "$out" "$work"' EXIT
-mkdir -p "$out"
 
 case "$step" in
   real-file)
@@ -34,7 +29,7 @@ case "$step" in
       exit 77
     fi
     cp "$work/x/usr/share/vmpk/gmgsxg.ins" "$out/"
-    export VLW_INS_SAMPLE="T:\\instruments\\$name\\gmgsxg.ins"
+    export VLW_INS_SAMPLE="$out_t\\gmgsxg.ins"
     filter='InsFileRealFile.*'
     ;;
   disk-full)
@@ -43,7 +38,7 @@ case "$step" in
       exit 77
     fi
     ln -s /dev/full "$out/full.ins"
-    export VLW_FULL_FILE="T:\\instruments\\$name\\full.ins"
+    export VLW_FULL_FILE="$out_t\\full.ins"
     filter='InsFileDiskFull.*'
     ;;
   *)
@@ -52,10 +47,4 @@ case "$step" in
     ;;
 esac
 
-bash "$root/tools/wine/run.sh" "$VLW_BUILD/bin/seqeng_tests.exe" --gtest_filter="$filter" > "$work/log" 2>&1
-status=$?
-cat "$work/log"
-if [ $status -ne 0 ] || grep -q '\[  SKIPPED \]' "$work/log" || ! grep -q '\[  PASSED  \]' "$work/log"; then
-  echo "ins-host-step: $filter did not pass" >&2
-  exit 1
-fi
+host_step_run seqeng_tests.exe "$filter"

@@ -4,30 +4,17 @@
 # that midicsv and mido find in each file (smf-dump.py) must equal the song's.
 # Usage: smf-check-written.sh BUILD_DIR
 set -uo pipefail
-export VLW_BUILD=$(realpath "${1:?usage: smf-check-written.sh BUILD_DIR}")
 here=$(dirname "$(realpath "$0")")
-root=$(realpath "$here/../../..")
-source "$root/tools/wine/env.sh"
+source "$here/../../../tests/support/host-step.sh"
+host_step_begin smf-check-written "${1:-}"
 python=/usr/bin/python3
 if ! command -v midicsv >/dev/null || ! $python -c 'import mido' 2>/dev/null; then
   echo "smf-check-written: midicsv or python3-mido is not installed" >&2
   exit 1
 fi
 
-name="written-$$"
-out="$VLW_TEST_DRIVE/smf/$name"
-rm -rf "$out"
-mkdir -p "$out"
-trap 'rm -rf "$out"' EXIT
-
-VLW_SMF_OUT="T:\\smf\\$name" bash "$root/tools/wine/run.sh" "$VLW_BUILD/bin/seqeng_tests.exe" \
-  --gtest_filter='SmfHostOutput.*' > "$out/log" 2>&1
-status=$?
-if [ $status -ne 0 ] || grep -q '\[  SKIPPED \]' "$out/log" || ! grep -q '\[  PASSED  \]' "$out/log"; then
-  cat "$out/log"
-  echo "smf-check-written: the writing test did not pass" >&2
-  exit 1
-fi
+host_step_folder smf
+VLW_SMF_OUT="$out_t" host_step_run seqeng_tests.exe 'SmfHostOutput.*'
 failures=0
 checked=0
 for expect in "$out"/*.expect; do

@@ -8,21 +8,16 @@
 # them (SmfToolFiles.*, which prints them beside the files).
 # Usage: smf-tool-files.sh BUILD_DIR
 set -uo pipefail
-export VLW_BUILD=$(realpath "${1:?usage: smf-tool-files.sh BUILD_DIR}")
 here=$(dirname "$(realpath "$0")")
-root=$(realpath "$here/../../..")
-source "$root/tools/wine/env.sh"
+source "$here/../../../tests/support/host-step.sh"
+host_step_begin smf-tool-files "${1:-}"
 python=/usr/bin/python3
 if ! command -v csvmidi >/dev/null || ! $python -c 'import mido' 2>/dev/null; then
   echo "smf-tool-files: midicsv or python3-mido is not installed" >&2
   exit 1
 fi
 
-name="tools-$$"
-out="$VLW_TEST_DRIVE/smf/$name"
-rm -rf "$out"
-mkdir -p "$out"
-trap 'rm -rf "$out"' EXIT
+host_step_folder smf
 
 # Format 0: running status across channels, note-offs of both kinds, the
 # channel messages, a message continued in a packet and an escape packet.
@@ -141,14 +136,7 @@ done
 cp "$out/multi1.expect" "$out/multi1-riff.expect"
 [ $status -eq 0 ] || { echo "smf-tool-files: the tools could not make the inputs" >&2; exit 1; }
 
-VLW_SMF_TOOLS="T:\\smf\\$name" bash "$root/tools/wine/run.sh" "$VLW_BUILD/bin/seqeng_tests.exe" \
-  --gtest_filter='SmfToolFiles.*' > "$out/log" 2>&1
-status=$?
-if [ $status -ne 0 ] || grep -q '\[  SKIPPED \]' "$out/log" || ! grep -q '\[  PASSED  \]' "$out/log"; then
-  cat "$out/log"
-  echo "smf-tool-files: the reading test did not pass" >&2
-  exit 1
-fi
+VLW_SMF_TOOLS="$out_t" host_step_run seqeng_tests.exe 'SmfToolFiles.*'
 failures=0
 for expect in "$out"/*.expect; do
   got="${expect%.expect}.got"

@@ -12,9 +12,8 @@
 # reading them meanwhile sees either the old or the new, identical file.
 # Usage: import-sox-inputs.sh BUILD_DIR
 set -euo pipefail
-export VLW_BUILD=$(realpath "${1:?usage: import-sox-inputs.sh BUILD_DIR}")
-here=$(dirname "$(realpath "$0")")
-source "$here/../../../../tools/wine/env.sh"
+source "$(dirname "$(realpath "$0")")/../../../../tests/support/host-step.sh"
+host_step_begin import-sox-inputs "${1:-}"
 
 out="$VLW_TEST_DRIVE/import/sox"
 mkdir -p "$out"

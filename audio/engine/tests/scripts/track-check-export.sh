@@ -5,26 +5,11 @@
 # the frames the test expected (export.raw).
 # Usage: track-check-export.sh BUILD_DIR
 set -uo pipefail
-export VLW_BUILD=$(realpath "${1:?usage: track-check-export.sh BUILD_DIR}")
-here=$(dirname "$(realpath "$0")")
-root=$(realpath "$here/../../../..")
-source "$root/tools/wine/env.sh"
-
-# A folder of this run's own, so parallel runs do not meet.
-name="export-$$"
-out="$VLW_TEST_DRIVE/tracks/$name"
-rm -rf "$out"
-mkdir -p "$out"
-trap 'rm -rf "$out" "$out.log"' EXIT
-
-VLW_TRACK_OUT="T:\\tracks\\$name" bash "$root/tools/wine/run.sh" "$VLW_BUILD/bin/vlwaud_tests.exe" \
-  --gtest_filter='TrackExportTest.HostOutput' > "$out.log" 2>&1
-status=$?
-if [ $status -ne 0 ] || grep -q '\[  SKIPPED \]' "$out.log" || [ ! -f "$out/export.wav" ]; then
-  cat "$out.log"
-  echo "track-check-export: the export test did not run through" >&2
-  exit 1
-fi
+source "$(dirname "$(realpath "$0")")/../../../../tests/support/host-step.sh"
+host_step_begin track-check-export "${1:-}"
+host_step_folder tracks
+VLW_TRACK_OUT="$out_t" host_step_run vlwaud_tests.exe 'TrackExportTest.HostOutput'
+[ -f "$out/export.wav" ] || { echo "track-check-export: no export.wav was written" >&2; exit 1; }
 
 wav="$out/export.wav"
 frames=$(( $(stat -c %s "$out/export.raw") / 4 ))

@@ -5,27 +5,10 @@
 # frames, and sox must decode exactly the samples that were written.
 # Usage: wave-check-written.sh BUILD_DIR
 set -uo pipefail
-export VLW_BUILD=$(realpath "${1:?usage: wave-check-written.sh BUILD_DIR}")
-here=$(dirname "$(realpath "$0")")
-root=$(realpath "$here/../../../..")
-source "$root/tools/wine/env.sh"
-
-# A folder of this run's own, so parallel runs do not meet.
-name="written-$$"
-out="$VLW_TEST_DRIVE/wave/$name"
-rm -rf "$out"
-mkdir -p "$out"
-trap 'rm -rf "$out"' EXIT
-
-VLW_WAVE_OUT="T:\\wave\\$name" bash "$root/tools/wine/run.sh" "$VLW_BUILD/bin/vlwaud_tests.exe" \
-  --gtest_filter='WaveFileHostOutput.*' > "$out.log" 2>&1
-status=$?
-if [ $status -ne 0 ] || grep -q '\[  SKIPPED \]' "$out.log"; then
-  cat "$out.log"; rm -f "$out.log"
-  echo "wave-check-written: the writing test did not run through" >&2
-  exit 1
-fi
-rm -f "$out.log"
+source "$(dirname "$(realpath "$0")")/../../../../tests/support/host-step.sh"
+host_step_begin wave-check-written "${1:-}"
+host_step_folder wave
+VLW_WAVE_OUT="$out_t" host_step_run vlwaud_tests.exe 'WaveFileHostOutput.*'
 
 failures=0
 fail() { echo "FAIL $1: $2" >&2; failures=$((failures + 1)); }

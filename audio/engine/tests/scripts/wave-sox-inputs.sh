@@ -6,9 +6,8 @@
 # either the old or the new, identical file.
 # Usage: wave-sox-inputs.sh BUILD_DIR
 set -euo pipefail
-export VLW_BUILD=$(realpath "${1:?usage: wave-sox-inputs.sh BUILD_DIR}")
-here=$(dirname "$(realpath "$0")")
-source "$here/../../../../tools/wine/env.sh"
+source "$(dirname "$(realpath "$0")")/../../../../tests/support/host-step.sh"
+host_step_begin wave-sox-inputs "${1:-}"
 
 out="$VLW_TEST_DRIVE/wave/sox"
 mkdir -p "$out"

@@ -4,17 +4,6 @@
 # this step makes sure they really ran).
 # Usage: wave-sox-read.sh BUILD_DIR
 set -uo pipefail
-export VLW_BUILD=$(realpath "${1:?usage: wave-sox-read.sh BUILD_DIR}")
-here=$(dirname "$(realpath "$0")")
-root=$(realpath "$here/../../../..")
-
-log=$(bash "$root/tools/wine/run.sh" "$VLW_BUILD/bin/vlwaud_tests.exe" --gtest_filter='Cases/WaveFileSox.*' 2>&1)
-status=$?
-echo "$log"
-if [ $status -ne 0 ]; then
-  exit 1
-fi
-if grep -q '\[  SKIPPED \]' <<<"$log" || ! grep -q '\[  PASSED  \]' <<<"$log"; then
-  echo "wave-sox-read: the tests over the sox files did not all run" >&2
-  exit 1
-fi
+source "$(dirname "$(realpath "$0")")/../../../../tests/support/host-step.sh"
+host_step_begin wave-sox-read "${1:-}"
+host_step_run vlwaud_tests.exe 'Cases/WaveFileSox.*'
