@@ -17,7 +17,7 @@
 #include "audio/engine/settings/AudConfig.h"
 #include "audio/engine/testdriver/TestDriverControl.h"
 #include "audio/engine/wave/RiffWaveFile.h"
-#include "bench/audio/BenchTiming.h"
+#include "bench/BenchTiming.h"
 #include "util/files/MemFile.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "audio/engine/mixing/Render16M.h"
 #include "audio/engine/mixing/SampleRoutines.h"
 #include "audio/engine/mixing/WaveMix.h"
-#include "bench/audio/BenchTiming.h"
+#include "bench/BenchTiming.h"
 
 namespace {
 

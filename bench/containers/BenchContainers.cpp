@@ -13,28 +13,15 @@
 #include <set>
 #include <vector>
 
-#include "bench/BenchCount.h"
+#include "bench/BenchTiming.h"
 #include "util/containers/PtrArray.h"
 #include "util/containers/PtrSet.h"
 #include "util/containers/PtrToPtrDict.h"
 
 namespace {
 
-typedef std::chrono::steady_clock Clock;
-
 // Keeps results observable so that no timed loop is optimised away.
 volatile intptr_t g_sink;
-
-template <class Work>
-double TimeMs(Work work)
-{
-    BenchCountStart();
-    const Clock::time_point start = Clock::now();
-    work();
-    const double took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    BenchCountStop();
-    return took;
-}
 
 void Report(const char* what, int n, double ours, double standard)
 {

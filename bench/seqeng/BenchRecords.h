@@ -1,12 +1,12 @@
 // What the stream benchmarks share: the plain 8-byte record a std::vector
-// holds beside the engine's events, a timer and the report line.
+// holds beside the engine's events and the report line (the timer is
+// bench/BenchTiming.h's).
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 
-#include "bench/BenchCount.h"
+#include "bench/BenchTiming.h"
 #include "seqeng/model/events/Event.h"
 
 namespace BenchRecords
@@ -36,18 +36,6 @@ inline CEvent NoteAt(long time)
     CEvent e(CEvent::Note);
     e.SetTime(time);
     return e;
-}
-
-template <class Work>
-double TimeMs(Work work)
-{
-    typedef std::chrono::steady_clock Clock;
-    BenchCountStart();
-    const Clock::time_point start = Clock::now();
-    work();
-    const double took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    BenchCountStop();
-    return took;
 }
 
 inline void PrintHeader()

@@ -1,4 +1,6 @@
-// The clock of the audio benchmarks: the seconds one call of some work takes.
+// The clocks of the benchmarks: one timed run of some work, or the seconds
+// one call takes at best. Each measured stretch is also marked for
+// bench/callgrind.sh.
 #pragma once
 
 #include <algorithm>
@@ -34,4 +36,17 @@ double SecondsPerCall(Work work)
         best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count() / calls);
     }
     return best;
+}
+
+// Milliseconds one run of work takes.
+template <class Work>
+double TimeMs(Work work)
+{
+    typedef std::chrono::steady_clock Clock;
+    BenchCountStart();
+    const Clock::time_point start = Clock::now();
+    work();
+    const double took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    BenchCountStop();
+    return took;
 }
