@@ -4,7 +4,6 @@
 // (default 50000 elements; the middle insertions and removals use a quarter).
 // Build it optimised (RelWithDebInfo or Release) for meaningful numbers.
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
