@@ -1,13 +1,17 @@
 // CSeq::GetAudioFileReferences: the wave files a work file's audio chunk
 // refers to, found without loading the song (for the host's bundle writer
 // and its cleaner of the audio folder).
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
 #include "audio/engine/archive/AudArchive.h"
 #include "audio/engine/settings/StringPtrArray.h"
 #include "seqeng/files/work/WorkAudioStatus.h"
 #include "seqeng/files/work/WorkFileFormat.h"
 #include "seqeng/files/work/WorkFileLoad.h"
 #include "seqeng/files/work/WorkReader.h"
-#include "seqeng/files/work/WorkSystemText.h"
 #include "util/strings/String.h"
 
 namespace
@@ -19,7 +23,7 @@ bool AppendLowerCase(CSeq::CStringPtrArray& paths, const CString* text)
     if (!copy)
         return false;
     if (copy->GetLength() > 0)
-        WorkTextToLowerCase(&(*copy)[0]);
+        CharLowerA(&(*copy)[0]);
     if (paths.InsertAt(-1, copy))
         return true;
     delete copy;

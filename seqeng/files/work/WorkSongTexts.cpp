@@ -5,9 +5,13 @@
 
 #include <cstring>
 
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
 #include "seqeng/files/work/WorkFileFormat.h"
 #include "seqeng/files/work/WorkLoadContext.h"
-#include "seqeng/files/work/WorkSystemText.h"
 #include "seqeng/files/work/WorkReader.h"
 #include "seqeng/files/work/WorkWriter.h"
 #include "seqeng/model/song/Seq.h"
@@ -114,7 +118,7 @@ void ReadCommentsRecord(CWorkLoad& load)
             *to++ = *from;
         }
         *to = '\0';
-        WorkTextFromOem(text);
+        OemToCharA(text, text);
         *load.m_pSong->GetCommentsString() = text;
     }
     else if (in.IsOk())
@@ -147,7 +151,7 @@ void WriteCommentsRecord(CWorkWriter& out, CSeq* song)
     if (popup)
         bytes[0] = PopupMark;
     std::memcpy(bytes + popup, static_cast<const char*>(comments), static_cast<size_t>(length));
-    WorkTextToOem(bytes);
+    CharToOemA(bytes, bytes);
     JoinLineEnds(bytes);
     out.Record(RecComments, n + 2);
     out.U16(static_cast<unsigned>(n));
