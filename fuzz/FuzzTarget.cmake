@@ -1,8 +1,9 @@
 # vlw_fuzz_target(NAME LIBS lib...): the fuzzer fuzz_NAME from NAME/Fuzz*.cpp,
 # the seed writer seed_NAME from NAME/Seed*.cpp, the seed corpus it writes
 # into the build tree (corpus/NAME/seeds, made at build time), and the ctest
-# entry fuzz.NAME.replay that runs the fuzzer once over every seed and every
-# kept regression input (regressions/NAME/).
+# entry fuzz.NAME.replay that runs the fuzzer once over every seed, the kept
+# corpus (corpus/NAME/) and every kept regression input (regressions/NAME/),
+# through VLW_NATIVE_EMULATOR when one is set.
 function(vlw_fuzz_target name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LIBS")
   set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${name})
@@ -22,7 +23,8 @@ function(vlw_fuzz_target name)
   add_custom_command(OUTPUT ${seeds}/.made
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${seeds}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${seeds}
-    COMMAND seed_${name} ${seeds}
+    # Named explicitly: custom commands take the emulator only when cross-compiling.
+    COMMAND ${VLW_NATIVE_EMULATOR} $<TARGET_FILE:seed_${name}> ${seeds}
     COMMAND ${CMAKE_COMMAND} -E touch ${seeds}/.made
     DEPENDS seed_${name}
     COMMENT "Seed corpus of fuzz_${name}")
@@ -30,8 +32,9 @@ function(vlw_fuzz_target name)
 
   if(VLW_NATIVE_TESTS)
     add_test(NAME fuzz.${name}.replay
-      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/replay.sh $<TARGET_FILE:fuzz_${name}> ${seeds}
-              ${CMAKE_CURRENT_SOURCE_DIR}/regressions/${name})
-    set_tests_properties(fuzz.${name}.replay PROPERTIES TIMEOUT 300)
+      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/replay.sh ${name} $<TARGET_FILE:fuzz_${name}> ${seeds}
+              ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name} ${CMAKE_CURRENT_SOURCE_DIR}/regressions/${name})
+    set_tests_properties(fuzz.${name}.replay PROPERTIES TIMEOUT 600
+      ENVIRONMENT "VLW_NATIVE_EMULATOR=${VLW_NATIVE_EMULATOR}")
   endif()
 endfunction()

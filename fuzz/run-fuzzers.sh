@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a native build for a bounded time each and fails
-# on any crash, leak, hang (an input running longer than 10 s) or sanitizer
-# report. Standard input is /dev/null: an input may name a file for a reader
-# to open, and no such file may wait for a terminal. Inputs a run finds are kept in the build tree's corpus/NAME/work,
-# which later runs start from; an input that made a target fail is copied into
+# on any crash, leak, hang (an input running longer than 10 s; 60 s under an
+# emulator) or sanitizer report. Standard input is /dev/null: an input may
+# name a file for a reader to open, and no such file may wait for a
+# terminal. Each target starts from
+# its seeds and the corpus kept in the repository (fuzz/corpus/NAME/); inputs
+# a run finds are kept in the build tree's corpus/NAME/work, which later runs
+# start from too (fuzz/README.md tells how to merge them into the kept
+# corpus). An input that made a target fail is printed as base64 with the
+# target's name, so that a CI log is enough to recover it, and copied into
 # fuzz/regressions/NAME/, to be fixed and committed as a regression case.
+# The fuzzers run through the build's VLW_NATIVE_EMULATOR (qemu-i386 where
+# the kernel runs no 32-bit programs), with a longer time limit per input.
 #
 # Usage: run-fuzzers.sh BUILD_DIR [TARGET...]
 # VLW_FUZZ_SECONDS sets the time per target (45 s by default).
@@ -13,6 +20,14 @@ root=$(dirname "$(dirname "$(realpath "$0")")")
 build=$(realpath "${1:?usage: run-fuzzers.sh BUILD_DIR [TARGET...]}")
 shift
 seconds=${VLW_FUZZ_SECONDS:-45}
+emulator=$(sed -n 's/^VLW_NATIVE_EMULATOR:[A-Z]*=//p' "$build/CMakeCache.txt")
+source "$root/fuzz/emulated-folders.sh"
+emulated_folders_begin "$emulator"
+input_timeout=10
+if [ -n "$emulator" ]; then
+  input_timeout=60
+  echo "Fuzzers run under $emulator (an input may run ${input_timeout}s)."
+fi
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
@@ -34,12 +49,17 @@ for name in "${targets[@]}"; do
   work="$build/corpus/$name/work"
   findings="$build/fuzz-findings/$name"
   rm -rf "$findings"
-  mkdir -p "$work" "$findings"
+  mkdir -p "$work" "$findings" "$root/fuzz/corpus/$name"
   log="$findings/run.log"
   echo "fuzz_$name: ${seconds}s"
   status=0
-  "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -print_final_stats=1 \
-    -artifact_prefix="$findings/" "$work" "$seeds" </dev/null >"$log" 2>&1 || status=$?
+  folders=("$work" "$root/fuzz/corpus/$name" "$seeds")
+  run_work=$(emulated_folder "$work" work)
+  $emulator "$fuzzer" -max_total_time="$seconds" -timeout=$input_timeout -rss_limit_mb=2560 -print_final_stats=1 \
+    -artifact_prefix="$findings/" "$run_work" "$(emulated_folder "${folders[1]}" corpus)" \
+    "$(emulated_folder "$seeds" seeds)" </dev/null >"$log" 2>&1 || status=$?
+  if [ "$run_work" != "$work" ]; then cp -n "$run_work"/* "$work"/ 2>/dev/null || true; fi
+  if [ "$status" -eq 0 ] && ! emulated_folders_check "$log" "${folders[@]}"; then status=1; fi
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   coverage=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 || true)
   echo "fuzz_$name: ${executions:-?} executions, ${coverage:-no coverage line}, corpus $(ls "$work" | wc -l) inputs"
@@ -49,6 +69,7 @@ for name in "${targets[@]}"; do
     grep -E 'ERROR|SUMMARY|runtime error|#[0-9]+ 0x' "$log" | head -n 40 || true
     mkdir -p "$root/fuzz/regressions/$name"
     for f in $found; do
+      bash "$root/fuzz/print-finding.sh" "$name" "$f"
       cp "$f" "$root/fuzz/regressions/$name/"
       echo "fuzz_$name: finding kept as fuzz/regressions/$name/$(basename "$f")"
     done

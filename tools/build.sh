@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds the deliverables and tests into BUILD_DIR.
 # Usage: build.sh BUILD_DIR [i686|x86_64]  (i686, the product, by default)
+# NINJAFLAGS (e.g. -j4) is passed to ninja, to bound the load on a shared machine.
 set -euo pipefail
 root=$(dirname "$(dirname "$(realpath "$0")")")
 build=${1:?usage: build.sh BUILD_DIR [i686|x86_64]}
@@ -8,4 +9,4 @@ arch=${2:-i686}
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$arch.cmake" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-ninja -C "$build"
+ninja -C "$build" ${NINJAFLAGS:-}

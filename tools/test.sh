@@ -7,7 +7,8 @@
 # a failure there fails the run after the Wine tests have run too.
 # On a machine whose kernel runs no 32-bit programs (so no 32-bit Wine), the
 # same sources are also built for 64-bit Windows and the tests run under
-# 64-bit Wine instead.
+# 64-bit Wine instead, and the native 32-bit programs run under qemu-i386
+# (without leak checking, which does not work there).
 set -euo pipefail
 root=$(dirname "$(dirname "$(realpath "$0")")")
 out=${VLW_BUILD_ROOT:-$root}

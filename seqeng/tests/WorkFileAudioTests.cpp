@@ -58,6 +58,27 @@ protected:
         file.Close();
         return path;
     }
+    // Points the process's temporary folder (TMP) at a folder of this test
+    // for the object's lifetime: test processes side by side share the
+    // system's temporary folder, and their own temporary wave files would
+    // show among this test's.
+    class PrivateTempFolder
+    {
+    public:
+        explicit PrivateTempFolder(const std::string& path)
+        {
+            CreateDirectoryA(path.c_str(), nullptr);
+            m_had = GetEnvironmentVariableA("TMP", m_saved, MAX_PATH) != 0;
+            SetEnvironmentVariableA("TMP", path.c_str());
+        }
+        ~PrivateTempFolder() { SetEnvironmentVariableA("TMP", m_had ? m_saved : nullptr); }
+        PrivateTempFolder(const PrivateTempFolder&) = delete;
+        PrivateTempFolder& operator=(const PrivateTempFolder&) = delete;
+
+    private:
+        char m_saved[MAX_PATH] = "";
+        bool m_had = false;
+    };
     static std::set<std::string> TempWaveFiles()
     {
         char folder[MAX_PATH];
@@ -177,9 +198,13 @@ TEST_F(WorkFileAudio, TheOlderVersionEmbedsEachClipAsAWaveFile)
     CEvent text(CEvent::Text, "words");
     text.SetTime(960);
     stream->Append(text);
-    const std::set<std::string> tempBefore = TempWaveFiles();
-    const Bytes image = Save(song);
-    EXPECT_EQ(tempBefore, TempWaveFiles()) << "the writer's temporary wave files are gone";
+    Bytes image;
+    {
+        PrivateTempFolder temp(m_root / "temp");
+        const std::set<std::string> tempBefore = TempWaveFiles();
+        image = Save(song);
+        EXPECT_EQ(tempBefore, TempWaveFiles()) << "the writer's temporary wave files are gone";
+    }
     ASSERT_EQ(1u, Payloads(image, 18).size());
 
     const std::string path = WriteFile(image, "older.wrk");

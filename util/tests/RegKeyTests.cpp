@@ -1,6 +1,7 @@
 // CRegKeyBase: the disable switch, typed reads with defaults and type
 // checks, binary sizes, tree deletion and tree copies. Every test works in a
-// key of its own under HKEY_CURRENT_USER and deletes it afterwards.
+// key of its own under HKEY_CURRENT_USER (named after the test and its
+// process) and deletes only that key afterwards.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -26,16 +27,11 @@ protected:
     void TearDown() override
     {
         CRegKeyBase::EnableAll();
+        // Only the test's own key goes: the parent is shared by test
+        // processes running side by side, one of which may be creating its
+        // key below it at this moment. The prefix is the build's own, so the
+        // empty parent left behind costs nothing.
         CRegKeyBase::RegDeleteKeyAll(HKEY_CURRENT_USER, m_base.c_str());
-        // The shared parent goes once no test key is left in it.
-        HKEY parent = nullptr;
-        if (::RegOpenKeyExA(HKEY_CURRENT_USER, kTestRoot, 0, KEY_READ, &parent) == ERROR_SUCCESS) {
-            char name[256];
-            const bool empty = ::RegEnumKeyA(parent, 0, name, sizeof name) == ERROR_NO_MORE_ITEMS;
-            ::RegCloseKey(parent);
-            if (empty)
-                ::RegDeleteKeyA(HKEY_CURRENT_USER, kTestRoot);
-        }
     }
 
     // Whether base\relative exists, asked of the platform directly.
