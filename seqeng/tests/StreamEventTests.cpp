@@ -2,6 +2,7 @@
 // notifications, lifetime and properties.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <tuple>
 #include <vector>
@@ -60,6 +61,32 @@ TEST_F(StreamEvents, CreateHintRoundsUpToTheNextMultipleOf256)
         EXPECT_EQ(c.capacity, s->GetCapacity()) << c.hint;
         CStream::Destroy(s);
     }
+}
+
+TEST_F(StreamEvents, ReservedRoomHoldsWhileAutoShrinkIsOffAndEndsAtTheCapacityOfTheCount)
+{
+    CStream* s = CStream::Create(AsTrack(&track), 1, CStream::RecordInTrack);
+    ASSERT_NE(nullptr, s);
+    s->SetAutoShrink(CStream::AutoShrinkOff);
+    ASSERT_TRUE(s->Reserve(1000));
+    EXPECT_EQ(1024, s->GetCapacity());
+    EXPECT_TRUE(s->Reserve(10)) << "a larger capacity stays";
+    EXPECT_EQ(1024, s->GetCapacity());
+    for (int i = 0; i < 1000; ++i)
+    {
+        ASSERT_TRUE(s->Append(NoteAt(i)));
+        ASSERT_EQ(1024, s->GetCapacity()) << i;
+    }
+    s->SetAutoShrink(CStream::AutoShrinkOn);
+    EXPECT_EQ(1024, s->GetCapacity());
+    EXPECT_EQ(1000, s->GetLength());
+
+    for (int n : {-1, INT_MAX})
+    {
+        EXPECT_FALSE(s->Reserve(n)) << n;
+        EXPECT_EQ(1024, s->GetCapacity());
+    }
+    CStream::Destroy(s);
 }
 
 TEST_F(StreamEvents, FirstInsertIntoEmptyStreamMovesTheOffsetToTheEvent)

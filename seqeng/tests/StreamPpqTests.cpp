@@ -87,3 +87,23 @@ TEST_F(StreamPpq, LinkedStreamsAreScaledOnceEachStartOnItsOwn)
     // Another song's snapshot keeps its own resolution.
     EXPECT_EQ((std::vector<long>{100, 200}), TimesOf(snapshot));
 }
+
+TEST_F(StreamPpq, EveryLinkedStreamHoldsItsEventsAtTheLargestTime)
+{
+    // Scaled by 4, the first stream's last event (12,000,000) fits; the
+    // linked stream starting at 2,000,000 would place it at 20,000,000.
+    for (bool laterFirst : {false, true})
+    {
+        CStream* a = NewStream(track, {0, 3000000});
+        CStream* b = a->CreateCopy(AsTrack(&track2), CStream::CopyEventsLink, CStream::CopyPropsAll);
+        b->SetStartTime(2000000);
+        CStreamPpqScaler scaler(120, 480);
+        scaler.Scale(laterFirst ? b : a);
+        scaler.Scale(laterFirst ? a : b);
+        const long latest = CEvent::MaxTime - 8000000;
+        EXPECT_EQ((std::vector<long>{0, latest}), TimesOf(a)) << laterFirst;
+        EXPECT_EQ((std::vector<long>{8000000, static_cast<long>(CEvent::MaxTime)}), TimesOf(b)) << laterFirst;
+        CStream::Destroy(b);
+        CStream::Destroy(a);
+    }
+}

@@ -345,3 +345,38 @@ TEST(WorkFileEvents, ARecordOutOfTimeOrderIsSorted)
     EXPECT_EQ(100, stream->GetStartTime());
     EXPECT_EQ(61, stream->GetAt(0).GetKey());
 }
+
+TEST(WorkFileEvents, SystemExclusiveDataOfTheLargestLengthAnEventHoldsLoads)
+{
+    // The writer saves the largest message an event holds; it must reopen.
+    Bytes largest(CEvent::MaxSysxLength, 0x42);
+    largest.front() = 0xF0;
+    largest.back() = 0xF7;
+    SongHolder song(CSeq::Create());
+    AddClip(song.song, {At(CEvent(CEvent::SysxData, largest.data(), CEvent::MaxSysxLength), 0)});
+    SongHolder reopened(LoadOk(Save(song.song)));
+    const CEvent read = TrackOf(reopened.song, 1)->GetStreams()->GetAt(0)->GetAt(0);
+    ASSERT_EQ(CEvent::MaxSysxLength, read.GetSysxDataLength());
+    EXPECT_EQ(0, std::memcmp(largest.data(), read.GetSysxData(), largest.size()));
+
+    // One byte more is a message no event holds.
+    const struct
+    {
+        int length;
+        CSeq::FileResult result;
+    } cases[] = {{CEvent::MaxSysxLength, CSeq::Ok}, {CEvent::MaxSysxLength + 1, CSeq::BadData}};
+    for (const auto& c : cases)
+    {
+        const Bytes image = Image()
+                                .Record(49).U16(1).I32(0).U32(1).U32(1).Short("").U32(0xFFFFFFFF).Zeros(16).U32(1)
+                                .Head(0, CEvent::SysxData).U16(c.length).Zeros(c.length)
+                                .End();
+        CSeq::FileResult result;
+        SongHolder loaded(Load(image, &result));
+        EXPECT_EQ(c.result, result) << c.length;
+        if (c.result == CSeq::Ok)
+        {
+            EXPECT_EQ(c.length, TrackOf(loaded.song, 1)->GetStreams()->GetAt(0)->GetAt(0).GetSysxDataLength());
+        }
+    }
+}

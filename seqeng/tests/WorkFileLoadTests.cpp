@@ -77,6 +77,30 @@ TEST(WorkFileLoad, TheNextRecordStartsWhereTheLengthSaysNotWhereTheFieldsEnd)
     EXPECT_EQ(1, song->GetMarkMIDI());
 }
 
+TEST(WorkFileLoad, FieldsPastAShortLengthAreReadWithinTheFileAndTheNextRecordStartsAtTheLength)
+{
+    // Record 28's fields take 6 bytes; its length says 5, so its last byte
+    // (0) is also the id of the next record, a record without a reader
+    // whose length (0) follows.
+    const struct
+    {
+        const char* what;
+        Bytes image;
+        CSeq::FileResult result;
+        int markMidi;
+    } cases[] = {
+        {"fields inside the file", Image().RecordWithLength(28, 5).U16(6).U16(1).U16(1).U32(0).End(), CSeq::Ok, 1},
+        {"fields past the file's end", Image().RecordWithLength(28, 5).U16(6).U16(1).U8(1).Cut(), CSeq::ReadError, 0},
+    };
+    for (const auto& c : cases)
+    {
+        CSeq::FileResult result;
+        SongHolder song(Load(c.image, &result));
+        EXPECT_EQ(c.result, result) << c.what;
+        EXPECT_EQ(c.markMidi, song->GetMarkMIDI()) << c.what;
+    }
+}
+
 TEST(WorkFileLoad, AFileWithoutTheEndRecordKeepsWhatWasReadAndFails)
 {
     const Bytes image = Image().Record(10).U16(96).Record(28).U16(6).U16(1).U16(1).Cut();

@@ -96,3 +96,29 @@ TEST(WorkFileLoops, ASongOfCountlessMeasuresGetsNoCountlessCopies)
         EXPECT_LE(streams->GetAt(streams->GetCount() - 1)->GetStartTime(), CEvent::MaxTime);
     }
 }
+
+TEST(WorkFileLoops, TheInstancesOfAllLoopedTracksOfAFileAreBoundedTogether)
+{
+    // Eight tracks loop a one-measure clip to the end of a song of 10,000
+    // measures: each alone would make 9999 instances (9998 copies), as many
+    // as all of them together make.
+    const int looped = 8;
+    Image image(0x0200);
+    for (int t = 1; t <= looped; ++t)
+        image.Record(2).U16(t).U16(1).Head(0, 0x90).U8(60).U8(64).U16(10);
+    image.Record(2).U16(looped + 1).U16(1).Head(9999 * Measure, 0x90).U8(40).U8(64).U16(10);
+    for (int t = 1; t <= looped; ++t)
+        image.Record(12).U16(t).I16(9999);
+    CSeq::FileResult result;
+    SongHolder song(Load(image.End(), &result));
+    EXPECT_EQ(CSeq::LoopsTruncated, result);
+    int copies = 0;
+    for (int t = 1; t <= looped; ++t)
+    {
+        CTrack* track = TrackOf(song.song, t);
+        ASSERT_NE(nullptr, track);
+        EXPECT_GE(track->GetStreams()->GetCount(), 1) << t;
+        copies += track->GetStreams()->GetCount() - 1;
+    }
+    EXPECT_EQ(9998, copies);
+}

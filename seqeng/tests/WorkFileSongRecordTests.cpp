@@ -87,12 +87,14 @@ TEST(WorkFileSongRecords, TheSettingsRecordsClockCodes)
     }
 }
 
-TEST(WorkFileSongRecords, AShortSettingsRecordChangesNothing)
+TEST(WorkFileSongRecords, ASettingsRecordCutShortByTheFilesEndChangesNothing)
 {
+    // A length that understates the fields is read on past (the fields are
+    // there); a file that ends before them is not.
     Bytes payload = SettingsPayload({{0, 100}, {31, 1}});
     payload.resize(88);
     CSeq::FileResult result;
-    SongHolder song(Load(Image().Record(3).Raw(payload).End(), &result));
+    SongHolder song(Load(Image().Record(3).Raw(payload).Cut(), &result));
     EXPECT_EQ(CSeq::ReadError, result);
     EXPECT_EQ(0, song->GetNow());
     EXPECT_EQ(0, song->GetMetronome()->GetIsOnDuringPlay());
@@ -178,6 +180,17 @@ TEST(WorkFileSongRecords, AMeterNoMapHoldsIsBadData)
         CSeq::FileResult result;
         SongHolder song(Load(Image().Record(23).U16(1).U16(1).U8(beats).U8(beats ? 9 : 2).I8(0).End(), &result));
         EXPECT_EQ(CSeq::BadData, result) << beats;
+    }
+}
+
+TEST(WorkFileSongRecords, TheMeterRecordsKeyKeepsItsSignFlatsNegative)
+{
+    for (int keySig : {-7, -1, 0, 3, 7})
+    {
+        SongHolder song(LoadOk(Image().Record(23).U16(1).U16(1).U8(4).U8(2).I8(keySig).End()));
+        CMeterMap* map = song->GetMeterMap();
+        ASSERT_EQ(1, map->GetLength()) << keySig;
+        EXPECT_EQ(keySig, map->GetAt(0).GetKeySig());
     }
 }
 

@@ -3,6 +3,8 @@
 // (record 2) when they fit, else encoded (record 18).
 #include "seqeng/files/work/WorkFileWriters.h"
 
+#include <climits>
+
 #include "seqeng/files/work/WorkEventRecords.h"
 #include "seqeng/files/work/WorkFileFormat.h"
 #include "seqeng/files/work/WorkSongRecords.h"
@@ -32,14 +34,23 @@ public:
         m_pStream->RemoveAll();
         m_pTrack->SetTrackNumber(track->GetTrackNumber());
         const CStreamPtrArray* streams = track->GetStreams();
+        // Room for every event at once: a track of many clips (a loop made
+        // of linked copies) would otherwise regrow the array clip by clip.
+        long long total = 0;
         for (int s = 0; s < streams->GetCount(); ++s)
+            total += streams->GetAt(s)->GetLength();
+        m_pStream->SetAutoShrink(CStream::AutoShrinkOff);
+        bool merged = total <= INT_MAX && m_pStream->Reserve(static_cast<int>(total));
+        for (int s = 0; s < streams->GetCount() && merged; ++s)
         {
             const CStream* stream = streams->GetAt(s);
             if (stream->GetLength() > 0 && !m_pStream->MergeFrom(*stream, stream->GetLength(), 0))
-                return false;
+                merged = false;
         }
-        m_pStream->TemporalSort();
-        return true;
+        m_pStream->SetAutoShrink(CStream::AutoShrinkOn);
+        if (merged)
+            m_pStream->TemporalSort();
+        return merged;
     }
     const CTrack* GetTrack() const { return m_pTrack; }
     const CStream* GetStream() const { return m_pStream; }

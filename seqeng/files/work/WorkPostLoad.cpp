@@ -15,9 +15,11 @@ enum
     LoopToEnd = 9999,
     // The song counts as at least this many measures long.
     MinSongMeasures = 250,
-    // The most instances a loop count makes: far more than any song holds,
-    // and a bound on what a damaged count (or a meter of tiny measures) could
-    // otherwise make of a small file.
+    // The most instances of a looped clip, and the most copies the loop
+    // counts of one file make together (so that one track can still loop
+    // as often): far more than any song holds, and a bound on what damaged
+    // counts (or a meter of tiny measures) could otherwise make of a small
+    // file.
     MaxLoopInstances = 9999,
     FullVolume = 127
 };
@@ -49,6 +51,7 @@ void ExpandTrackLoops(CSeq* song, LoadContext& context, CSeq::FileResult& result
     long songMeasures = meter->Tick2Meas(meter->TickNextMeas(song->GetLastEventStartTime()) - 1);
     if (songMeasures < MinSongMeasures)
         songMeasures = MinSongMeasures;
+    long copiesLeft = MaxLoopInstances - 1;
     for (int i = 0; i < context.m_loopCounts.GetCount(); ++i)
     {
         int number = 0;
@@ -71,11 +74,12 @@ void ExpandTrackLoops(CSeq* song, LoadContext& context, CSeq::FileResult& result
             if (instances < 1)
                 instances = 1;
         }
-        if (instances > MaxLoopInstances)
+        if (instances - 1 > copiesLeft)
         {
-            instances = MaxLoopInstances;
+            instances = copiesLeft + 1;
             context.m_bLoopsTruncated = 1;
         }
+        copiesLeft -= instances - 1;
         const long start = first->GetStartTime();
         for (long k = 1; k < instances; ++k)
         {

@@ -65,7 +65,7 @@ bool CWorkReader::Read(void* buffer, long count)
 {
     if (count <= 0)
         return true;
-    if (count > BytesLeft())
+    if (count > FileBytesLeft())
     {
         std::memset(buffer, 0, static_cast<size_t>(count));
         Fail(CSeq::ReadError);
@@ -85,7 +85,7 @@ bool CWorkReader::Skip(long count)
 {
     if (count <= 0)
         return true;
-    if (count > BytesLeft())
+    if (count > FileBytesLeft())
     {
         Fail(CSeq::ReadError);
         return false;

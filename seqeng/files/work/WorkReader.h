@@ -1,8 +1,9 @@
-// CWorkReader: reads a work file through its records. Every read is checked
-// against the end of the record being read (and outside a record against the
-// end of the file), so a damaged length or count can neither run past the
-// data nor make a huge block: a read that would cross the end reads nothing,
-// gives zeros and makes the result ReadError.
+// CWorkReader: reads a work file through its records. A record's reader may
+// read on past the record's stated end (a length that understates the fields
+// written); the record then ends at its stated end all the same. Every read
+// is checked against the end of the file, so a damaged length or count can
+// neither run past the data nor make a huge block: a read that would cross
+// the file's end reads nothing, gives zeros and makes the result ReadError.
 //
 // The result is the load's; the first failure stays, later ones do not
 // replace it.
@@ -34,19 +35,23 @@ public:
     // Reads a record's length and notes its end. A length that is negative or
     // runs past the end of the file gives ReadError.
     bool BeginRecord();
-    // Moves to the record's end when its reader stopped elsewhere (a seek
-    // that fails gives ReadError); reads then go on to the end of the file.
+    // Moves to the record's stated end when its reader stopped elsewhere,
+    // before it or past it (a seek that fails gives ReadError).
     void EndRecord();
-    // The bytes left in the record (outside a record, in the file).
+    // The bytes left up to the record's stated end (outside a record, up to
+    // the end of the file): what a reader takes as "the rest of the record".
     long BytesLeft() const { return m_lLimit > m_lPosition ? m_lLimit - m_lPosition : 0; }
-    // Whether count items of at least size bytes each can still be there.
-    bool CanHold(uint32_t count, long size) const { return count <= static_cast<uint32_t>(BytesLeft() / size); }
+    // The bytes left in the file, which reads may use.
+    long FileBytesLeft() const { return m_lFileEnd > m_lPosition ? m_lFileEnd - m_lPosition : 0; }
+    // Whether count items of at least size bytes each can still be there
+    // (in the file: a record's fields may run past its stated end).
+    bool CanHold(uint32_t count, long size) const { return count <= static_cast<uint32_t>(FileBytesLeft() / size); }
     long GetPosition() const { return m_lPosition; }
     long GetRecordEnd() const { return m_lLimit; }
 
     // Reading ------------------------------------------------------------------
 
-    // count bytes, or zeros and ReadError.
+    // count bytes, or zeros and ReadError when the file ends first.
     bool Read(void* buffer, long count);
     bool Skip(long count);
     uint8_t U8();

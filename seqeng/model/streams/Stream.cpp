@@ -145,8 +145,16 @@ void CStream::Destroy(CStream* pStream)
             InvalidateTrackLength(pStream->m_pTrack);
         const StreamHostServices& host = GetStreamHostServices();
         CStreamPtrArray* list = pStream->m_pTrack && host.GetStreams ? host.GetStreams(pStream->m_pTrack) : nullptr;
-        if (list)
-            list->Remove(pStream);
+        // Searched from the end, where a track that frees its streams keeps
+        // the one it frees.
+        for (int i = list ? list->GetCount() - 1 : -1; i >= 0; --i)
+        {
+            if (list->GetAt(i) == pStream)
+            {
+                list->RemoveAt(i);
+                break;
+            }
+        }
     }
     pStream->leaveStore();
     delete pStream;
@@ -398,6 +406,16 @@ void CStream::SetAutoShrink(EAutoShrink eAutoShrink)
     m_pStore->m_nAutoShrink = eAutoShrink;
     if (eAutoShrink == AutoShrinkOn)
         m_pStore->ReserveFor(m_pStore->m_nCount);
+}
+
+BOOL CStream::Reserve(int nEvents)
+{
+    if (nEvents < 0 || nEvents > CStreamStore::MaxEvents)
+        return 0;
+    if (CStreamStore::CapacityFor(nEvents) <= m_pStore->m_nCapacity)
+        return 1;
+    WriteLock lock(m_pStore->m_lock);
+    return m_pStore->ReserveFor(nEvents);
 }
 
 const char* CStream::GetName() const

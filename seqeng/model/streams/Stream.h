@@ -82,6 +82,14 @@ public:
     EAutoShrink GetAutoShrink() const;
     // 0 trims the array at once.
     void SetAutoShrink(EAutoShrink eAutoShrink);
+    // Room for nEvents events at once (the capacity they need, a multiple of
+    // 256 above them), so that filling the stream up to them reallocates
+    // nothing; a larger capacity stays. Room beyond the count's own need
+    // lasts only while auto-shrink is off: readers that know how many events
+    // they are about to add turn it off, reserve, add, and turn it on again,
+    // which leaves the capacity the count needs. 0 (nothing changed) for a
+    // count below 0 or beyond the largest array, or when memory is short.
+    BOOL Reserve(int nEvents);
 
     // Events (indexes are not checked) ---------------------------------------
 

@@ -21,14 +21,18 @@ CStreamPpqScaler::CStreamPpqScaler(int oldPpq, int newPpq)
 {
 }
 
+long CStreamPpqScaler::scaledStart(long start) const
+{
+    const long scaled = MulDiv32(start, m_nNewPpq, m_nOldPpq);
+    return scaled > CEvent::MaxTime ? CEvent::MaxTime : scaled;
+}
+
 void CStreamPpqScaler::Scale(CStream* pStream)
 {
     if (!pStream || m_nOldPpq <= 0 || m_nNewPpq == m_nOldPpq)
         return;
     const long start = pStream->GetStartTime();
-    long newStart = MulDiv32(start, m_nNewPpq, m_nOldPpq);
-    if (newStart > CEvent::MaxTime)
-        newStart = CEvent::MaxTime;
+    const long newStart = scaledStart(start);
     if (!m_scaled.Contains(pStream))
         scaleEvents(pStream, start, newStart);
     pStream->SetStartTime(newStart);
@@ -36,12 +40,20 @@ void CStreamPpqScaler::Scale(CStream* pStream)
 
 void CStreamPpqScaler::scaleEvents(CStream* pStream, long start, long newStart)
 {
-    // The stream then moves from start to newStart with its events: an
-    // event is held where that move brings it to the largest time.
-    const long latest = CEvent::MaxTime - (newStart - start);
     // Snapshots in other songs keep their resolution.
     pStream->unshareImpForStreamsBelongingToOtherSequences();
     CStreamStore* store = pStream->m_pStore;
+    // Every sibling moves to its own scaled start with the shared events,
+    // the one that starts latest furthest: an event is held where it would
+    // pass the largest time in that sibling.
+    long latestStart = newStart;
+    for (int s = 0; s < store->GetCount(); ++s)
+    {
+        const long siblingStart = scaledStart(store->GetAt(s)->GetStartTime());
+        if (siblingStart > latestStart)
+            latestStart = siblingStart;
+    }
+    const long latest = start + (CEvent::MaxTime - latestStart);
     const long offset = pStream->m_lTimeOffset;
     {
         WriteLock lock(store->m_lock);

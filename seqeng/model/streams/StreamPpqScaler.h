@@ -4,8 +4,9 @@
 // measured from the start of the first of its streams met; every stream's
 // start is scaled on its own.
 //
-// A scaled time beyond the 24-bit event time (measured from 0, where the
-// stream's start has moved to) is held at the largest time,
+// A scaled time beyond the 24-bit event time (measured from 0, where each
+// stream sharing the events has moved its start to) is held at the largest
+// time,
 // and a note or hairpin duration beyond 16 bits at the largest duration,
 // instead of wrapping around to an early time or a short note.
 #pragma once
@@ -23,6 +24,8 @@ public:
     void Scale(CStream* pStream);
 
 private:
+    // A start time at the new resolution, held at the largest time.
+    long scaledStart(long start) const;
     void scaleEvents(CStream* pStream, long start, long newStart);
 
     int m_nOldPpq;

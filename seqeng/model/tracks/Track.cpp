@@ -103,10 +103,16 @@ void CTrack::Destroy(CTrack* track)
     }
     CPercLayout::Destroy(track->m_pPercLayout);
     track->m_pPercLayout = nullptr;
+    // From the last stream back: each one then finds itself at the end of
+    // the list, so freeing many streams takes time in proportion to them.
     while (!track->m_streams.IsEmpty())
     {
-        CStream* stream = track->m_streams.GetAt(0);
-        track->m_streams.RemoveAt(0);
+        const int last = track->m_streams.GetCount() - 1;
+        CStream* stream = track->m_streams.GetAt(last);
+        // A stream listed here but parented elsewhere would not take itself
+        // out of this list.
+        if (stream->GetParentTrack() != track || stream->GetIsRecordStream() != CStream::RecordInTrack)
+            track->m_streams.RemoveAt(last);
         CStream::Destroy(stream);
     }
     track->m_streams.RemoveAll();
