@@ -131,8 +131,9 @@ cat > "$out/value-in-force.csv" <<'CSV'
 0, 0, End_of_file
 CSV
 
-# A chunk of system-exclusive data only: a reset and a message before the
-# music set it up; the fades after the first note are timed.
+# A chunk of system-exclusive data only: a reset and a message a beat apart
+# before the music set it up (the reset alone in its bank, so that the
+# writer plans set-up room); the fades after the first note are timed.
 cat > "$out/timed-sysex.csv" <<'CSV'
 0, 0, Header, 1, 3, 480
 1, 0, Start_track
@@ -140,22 +141,22 @@ cat > "$out/timed-sysex.csv" <<'CSV'
 1, 0, End_track
 2, 0, Start_track
 2, 0, System_exclusive, 5, 126, 127, 9, 1, 247
-2, 240, System_exclusive, 7, 127, 127, 4, 1, 0, 100, 247
-2, 960, System_exclusive, 7, 127, 127, 4, 1, 0, 80, 247
-2, 1440, System_exclusive, 7, 127, 127, 4, 1, 0, 60, 247
-2, 1920, System_exclusive, 7, 127, 127, 4, 1, 0, 40, 247
-2, 1920, End_track
+2, 480, System_exclusive, 7, 127, 127, 4, 1, 0, 100, 247
+2, 1200, System_exclusive, 7, 127, 127, 4, 1, 0, 80, 247
+2, 1920, System_exclusive, 7, 127, 127, 4, 1, 0, 60, 247
+2, 2400, System_exclusive, 7, 127, 127, 4, 1, 0, 40, 247
+2, 2400, End_track
 3, 0, Start_track
 3, 0, Program_c, 0, 1
-3, 480, Note_on_c, 0, 60, 100
-3, 960, Note_on_c, 0, 62, 100
-3, 1440, Note_on_c, 0, 64, 100
-3, 1920, Note_on_c, 0, 65, 100
-3, 2400, Note_off_c, 0, 60, 0
-3, 2400, Note_off_c, 0, 62, 0
-3, 2400, Note_off_c, 0, 64, 0
-3, 2400, Note_off_c, 0, 65, 0
-3, 2400, End_track
+3, 960, Note_on_c, 0, 60, 100
+3, 1440, Note_on_c, 0, 62, 100
+3, 1920, Note_on_c, 0, 64, 100
+3, 2400, Note_on_c, 0, 65, 100
+3, 2880, Note_off_c, 0, 60, 0
+3, 2880, Note_off_c, 0, 62, 0
+3, 2880, Note_off_c, 0, 64, 0
+3, 2880, Note_off_c, 0, 65, 0
+3, 2880, End_track
 0, 0, End_of_file
 CSV
 
