@@ -1,8 +1,10 @@
 // The MIDI file tests whose other half runs on the host (ctest steps
-// smf.tool_files and smf.written_check): files that midicsv's csvmidi and
-// mido made are read here and their events printed for the host to compare
-// with what midicsv reads in them; songs written here are read there by
-// midicsv and mido. Each runs only when its host step names the folder.
+// smf.tool_files, smf.check_written and smf.playback): files that midicsv's
+// csvmidi and mido made are read here and their events printed for the host
+// to compare with what midicsv reads in them; songs written here are read
+// there by midicsv and mido; files read here are saved again for the host to
+// check that they play alike. Each runs only when its host step names the
+// folder.
 #include "SmfSongDump.h"
 #include "SmfTestSupport.h"
 
@@ -15,6 +17,8 @@
 #include <sstream>
 
 #include "util/files/BufDiskFile.h"
+#include "seqeng/model/maps/Marker.h"
+#include "seqeng/model/maps/MarkerMap.h"
 #include "seqeng/model/maps/MeterMap.h"
 #include "seqeng/model/maps/TempoMap.h"
 
@@ -58,6 +62,37 @@ CStream* NewStream(CSeq* song, int number)
     return CStream::Create(CTrack::Create(song, number), 1, CStream::RecordInTrack);
 }
 
+// The notes a song plays, one line each: its time in seconds (from the
+// song's tempo map), channel and key.
+std::string NotesInSeconds(CSeq* song)
+{
+    const long rate = 100000; // ticks become hundred-thousandths of a second
+    std::string text;
+    for (int t = 0; t < song->GetTracks()->GetCount(); ++t)
+    {
+        const CTrack* track = song->GetTracks()->GetAt(t);
+        const CStreamPtrArray* streams = track->GetStreams();
+        for (int s = 0; s < streams->GetCount(); ++s)
+        {
+            const CStream* stream = streams->GetAt(s);
+            for (int i = 0; i < stream->GetLength(); ++i)
+            {
+                long time;
+                const CEvent& e = stream->GetRefAt(i, &time);
+                if (e.GetType() != CEvent::Note)
+                    continue;
+                const int chan = track->GetChan() >= 0 && track->GetChan() <= 15 ? track->GetChan() : e.GetMidiChan();
+                char line[80];
+                std::snprintf(line, sizeof line, "note %.5f %d %d\n",
+                              song->GetTempoMap()->Tick2Sample(time + track->GetTimePlus(), rate) / double(rate), chan,
+                              e.GetKey());
+                text += line;
+            }
+        }
+    }
+    return text;
+}
+
 void Append(CStream* stream, const CEvent& event)
 {
     stream->InsertAt(stream->IndexForTimeGT(event.GetTime()), event);
@@ -65,7 +100,8 @@ void Append(CStream* stream, const CEvent& event)
 
 // Songs that exercise what the writer writes: notes of several tracks and
 // channels (more than 127 sounding at once in one of them), the channel
-// messages, inline and bank system-exclusive data, tempo, meter and key
+// messages, parameter changes, patch changes with banks, texts, lyrics,
+// markers, inline and bank system-exclusive data, tempo, meter and key
 // changes.
 void FillSong(CSeq* song, int which)
 {
@@ -89,6 +125,20 @@ void FillSong(CSeq* song, int which)
         Append(stream, At(CEvent(CEvent::Wheel, 0x2345), 300, t));
         Append(stream, At(CEvent(CEvent::ChanAft, 44), 310, t));
         Append(stream, At(CEvent(CEvent::KeyAft, 60, 55), 320, t));
+        Append(stream, At(CEvent(CEvent::RPN, 0, 256 + t), 330, t));
+        Append(stream, At(CEvent(CEvent::NRPN, 130, 1000 + t), 335, t));
+        CEvent banked(CEvent::Patch, 130 + t, 20 + t);
+        Append(stream, At(banked, 340, t));
+        Append(stream, At(CEvent(CEvent::Text, "Verse"), 150 + t));
+        Append(stream, At(CEvent(CEvent::Lyric, "Hel-"), 160 + t));
+        Append(stream, At(CEvent(CEvent::Lyric, "lo"), 170 + t));
+    }
+    CMarkerMap* markers = song->GetMarkerMap();
+    for (int m = 0; m < 2; ++m)
+    {
+        CMarker marker(0, m, m ? "Hit" : "Chorus");
+        markers->SetTickTime(marker, 700 + 480 * m);
+        markers->Add(marker);
     }
     // 200 notes sounding together (channels of their own, so that no two
     // notes of one key and channel overlap: a file cannot tell such notes
@@ -140,11 +190,12 @@ TEST(SmfToolFiles, LoadWithTheRightEvents)
         file.Close();
         EXPECT_EQ(CSeq::Ok, result) << name;
         EXPECT_TRUE(WriteText(folder + "\\" + name.substr(0, dot) + ".got", DumpSong(song))) << name;
+        EXPECT_TRUE(WriteText(folder + "\\" + name.substr(0, dot) + ".ppq", std::to_string(song->GetPPQ()))) << name;
         CSeq::Destroy(song);
         ++read;
     } while (FindNextFileA(find, &found));
     FindClose(find);
-    EXPECT_GE(read, 5);
+    EXPECT_GE(read, 9);
 }
 
 TEST(SmfHostOutput, WritesFilesForTheToolCheck)
@@ -174,4 +225,46 @@ TEST(SmfHostOutput, WritesFilesForTheToolCheck)
             CSeq::Destroy(song);
         }
     }
+}
+
+TEST(SmfPlayback, LoadsPlaysAndSavesInBothFormats)
+{
+    const std::string folder = FolderFromEnvironment("VLW_SMF_PLAY");
+    if (folder.empty())
+        GTEST_SKIP() << "VLW_SMF_PLAY is not set: the ctest step smf.playback runs this";
+    SmfOptionsGuard guard;
+    SetSmfOptions(DefaultSmfOptions());
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((folder + "\\*.mid").c_str(), &found);
+    ASSERT_NE(INVALID_HANDLE_VALUE, find);
+    int read = 0;
+    do
+    {
+        const std::string name = found.cFileName;
+        const std::string base = folder + "\\" + name.substr(0, name.rfind('.'));
+        CSeq* song = CSeq::Create();
+        CBufDiskFile file;
+        ASSERT_TRUE(file.Open((folder + "\\" + name).c_str(), CFile::OpenRead)) << name;
+        CSeq::FileResult result = CSeq::Ok;
+        ReadSmf(file, song, result);
+        file.Close();
+        EXPECT_EQ(CSeq::Ok, result) << name;
+        EXPECT_TRUE(WriteText(base + ".song", NotesInSeconds(song))) << name;
+        for (int format = 0; format < 2; ++format)
+        {
+            CBufDiskFile saved;
+            ASSERT_TRUE(saved.Open((base + ".format" + std::to_string(format)).c_str(), CFile::OpenCreate)) << name;
+            result = CSeq::Ok;
+            if (format == 0)
+                WriteSmf0(saved, song, result);
+            else
+                WriteSmf1(saved, song, result);
+            EXPECT_TRUE(saved.Close()) << name;
+            EXPECT_EQ(CSeq::Ok, result) << name << " format " << format;
+        }
+        CSeq::Destroy(song);
+        ++read;
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
+    EXPECT_GE(read, 6);
 }

@@ -45,7 +45,7 @@ TEST_F(SmfReaderMeta, TempoMeterKeyAndSmpteOffsetFromTheFirstChunk)
                                                          Meta(0, 0x54, std::string("\x61\x01\x02\x03\x00", 5))})),
                                               Track(Meta(0, 0x51, std::string("\x0F\x42\x40", 3)))})));
         CTempoMap* tempo = song->GetTempoMap();
-        ASSERT_EQ(1, tempo->GetLength()) << "a tempo of a later chunk is skipped";
+        ASSERT_EQ(1, tempo->GetLength()) << "the first chunk's tempo wins at its tick";
         EXPECT_EQ(t.bpm, tempo->GetAt(0).GetBPM());
     }
     CMeterMap* meter = song->GetMeterMap();

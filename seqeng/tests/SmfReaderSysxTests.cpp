@@ -40,7 +40,9 @@ Bytes MessageBody(size_t n)
 
 TEST_F(SmfReaderSysx, AResetAtTheStartIsANamedBankSentWhenTheSongOpens)
 {
-    ASSERT_EQ(CSeq::Ok, Read(Format1(120, {Track(Cat({Sysx(0, GmOn), Sysx(240, Short), Note(240)})), Track(Note(0))})));
+    // The other chunk's note comes with this one's, so the message at 240
+    // lies before the file's first note.
+    ASSERT_EQ(CSeq::Ok, Read(Format1(120, {Track(Cat({Sysx(0, GmOn), Sysx(240, Short), Note(240)})), Track(Note(480))})));
     const std::vector<CSysxBank*> banks = Banks();
     ASSERT_EQ(2u, banks.size());
     EXPECT_STREQ("Turn General MIDI System On", banks[0]->GetName());

@@ -222,24 +222,51 @@ TEST_F(SmfReader, ChannelMessagesWithRunningStatus)
     EXPECT_EQ(3, TrackOf(0)->GetChan());
 }
 
+TEST_F(SmfReader, RunningStatusSurvivesTextsLyricsAndSystemExclusiveMessages)
+{
+    // After the conductor chunk, a chunk whose note-ons and note-offs after
+    // a text, a lyric and a system-exclusive message carry no status byte.
+    ASSERT_EQ(CSeq::Ok,
+              Read(Format1(96, {Track(Meta(0, 0x51, std::string("\x07\xA1\x20", 3))),
+                                Track(Cat({NoteOn(0, 1, 60, 100), Meta(5, 0x01, "text"), Ev(0, {62, 90}),
+                                           Meta(5, 0x05, "la"), Ev(0, {64, 80}), Sysx(5, {0x43, 0x10, 0x01, 0xF7}),
+                                           Ev(0, {60, 0}), Ev(5, {62, 0}), Ev(0, {64, 0})}))})));
+    const std::vector<CEvent> events = EventsOf(0);
+    std::vector<int> kinds;
+    for (const CEvent& e : events)
+        kinds.push_back(e.GetType());
+    ASSERT_EQ((std::vector<int>{CEvent::Note, CEvent::Text, CEvent::Note, CEvent::Lyric, CEvent::Note,
+                                CEvent::SysxData}),
+              kinds);
+    EXPECT_EQ((std::vector<NoteSeen>{{0, 60, 15, 100}, {5, 62, 15, 90}, {10, 64, 10, 80}}), NotesOf(events));
+    for (int i : {0, 2, 4})
+        EXPECT_EQ(1, events[i].GetMidiChan()) << i;
+    EXPECT_STREQ("text", events[1].GetText());
+    EXPECT_EQ(5, events[1].GetTime());
+    EXPECT_STREQ("la-", events[3].GetText());
+    EXPECT_EQ(15, events[5].GetTime());
+    EXPECT_EQ(1, TrackOf(0)->GetChan());
+}
+
 TEST_F(SmfReader, SetUpPartGivesTheTrackItsProperties)
 {
     ASSERT_EQ(CSeq::Ok, Read(Cat({Header(1, 1, 96),
                                   Track(Cat({Ev(0, {0xB2, 0, 1}), Ev(0, {32, 2}), Ev(0, {0xC2, 5}), Ev(0, {0xB2, 7, 100}),
                                              Ev(0, {10, 64}), Ev(0, {7, 50}), Ev(10, {0xC2, 9}),
                                              NoteOn(10, 2, 60, 100), NoteOff(10, 2, 60)}))})));
+    // The values in force at the first note: patch 9 in the bank that the
+    // first patch change selected, the second volume.
     CTrack* track = TrackOf(0);
-    EXPECT_EQ(5, track->GetPatch());
+    EXPECT_EQ(9, track->GetPatch());
     EXPECT_EQ(130, track->GetBank());
     EXPECT_EQ(0, track->GetBankSelectMethod());
-    EXPECT_EQ(100, track->GetVolume());
+    EXPECT_EQ(50, track->GetVolume());
     EXPECT_EQ(64, track->GetPan());
-    // The controllers stay as events; the first patch change went into the
-    // track, a second one stays in the stream.
+    // The controllers stay as events; the patch changes went into the track.
     std::vector<int> kinds;
     for (const CEvent& e : EventsOf(0))
         kinds.push_back(e.GetType());
-    EXPECT_EQ((std::vector<int>{CEvent::Control, CEvent::Control, CEvent::Control, CEvent::Patch, CEvent::Note}), kinds);
+    EXPECT_EQ((std::vector<int>{CEvent::Control, CEvent::Control, CEvent::Control, CEvent::Note}), kinds);
 }
 
 TEST_F(SmfReader, ChunkLengthsThatAreWrongAreTolerated)

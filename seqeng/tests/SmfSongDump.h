@@ -1,7 +1,9 @@
 // The events of a song as the sorted lines that the host-side MIDI file
 // checks print for a file (scripts/smf-dump.py): notes with their lengths,
-// controllers, patch changes, pressures, wheels, system-exclusive messages,
-// tempos and the meter and key changes, times in ticks.
+// controllers (parameter changes as the four controllers that carry them),
+// patch changes (after the bank selects they carry), pressures, wheels,
+// system-exclusive messages, texts, lyrics, markers, tempos and the meter
+// and key changes, times in ticks.
 #pragma once
 
 #include <algorithm>
@@ -9,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "seqeng/model/instruments/Instrument.h"
+#include "seqeng/model/maps/MarkerMap.h"
 #include "seqeng/model/maps/MeterMap.h"
 #include "seqeng/model/maps/TempoConvert.h"
 #include "seqeng/model/maps/TempoMap.h"
@@ -41,6 +45,11 @@ inline void DumpMessages(std::vector<std::string>& lines, long time, const BYTE*
     }
 }
 
+inline std::string TextLine(const char* kind, long time, const char* text)
+{
+    return std::string(kind) + Line(" %ld ", time) + text;
+}
+
 inline std::string DumpSong(CSeq* song)
 {
     std::vector<std::string> lines;
@@ -68,7 +77,36 @@ inline std::string DumpSong(CSeq* song)
                     lines.push_back(Line("ctrl %ld %ld %ld %ld", time, chan, e.GetCtrlNum(), e.GetCtrlVal()));
                     break;
                 case CEvent::Patch:
-                    lines.push_back(Line("patch %ld %ld %ld", time, chan, e.GetPatch()));
+                {
+                    CEvent split[3];
+                    const unsigned count = CInstrument::SeparateBankAndPatch(e, split);
+                    for (unsigned k = 0; k < count; ++k)
+                    {
+                        if (split[k].GetType() == CEvent::Patch)
+                            lines.push_back(Line("patch %ld %ld %ld", time, chan, split[k].GetPatch()));
+                        else
+                            lines.push_back(Line("ctrl %ld %ld %ld %ld", time, chan, split[k].GetCtrlNum(),
+                                                 split[k].GetCtrlVal()));
+                    }
+                    break;
+                }
+                case CEvent::RPN:
+                case CEvent::NRPN:
+                {
+                    const bool registered = e.GetType() == CEvent::RPN;
+                    const long number = e.GetCtrlNum();
+                    const long value = e.GetCtrlVal();
+                    lines.push_back(Line("ctrl %ld %ld %ld %ld", time, chan, registered ? 101 : 99, number >> 7));
+                    lines.push_back(Line("ctrl %ld %ld %ld %ld", time, chan, registered ? 100 : 98, number & 127));
+                    lines.push_back(Line("ctrl %ld %ld %ld %ld", time, chan, 6, value >> 7));
+                    lines.push_back(Line("ctrl %ld %ld %ld %ld", time, chan, 38, value & 127));
+                    break;
+                }
+                case CEvent::Text:
+                    lines.push_back(TextLine("text", time, e.GetText()));
+                    break;
+                case CEvent::Lyric:
+                    lines.push_back(TextLine("lyric", time, e.GetText()));
                     break;
                 case CEvent::Wheel:
                     lines.push_back(Line("wheel %ld %ld %ld", time, chan, e.GetWheel()));
@@ -95,6 +133,10 @@ inline std::string DumpSong(CSeq* song)
             }
         }
     }
+    const CMarkerMap* markers = song->GetMarkerMap();
+    for (int i = 0; i < markers->GetLength(); ++i)
+        lines.push_back(TextLine(markers->GetAt(i).GetIsLocked() ? "cue" : "marker",
+                                 markers->GetTickTime(markers->GetAt(i)), markers->GetAt(i).GetName()));
     const CTempoMap* tempo = song->GetTempoMap();
     for (int i = 0; i < tempo->GetLength(); ++i)
         lines.push_back(Line("tempo %ld %ld", tempo->GetAt(i).GetTime(),

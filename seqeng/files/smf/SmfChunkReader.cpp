@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "seqeng/files/smf/SmfByteReader.h"
+#include "seqeng/files/smf/SmfFirstNote.h"
+#include "seqeng/model/maps/TempoMap.h"
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
 
@@ -13,6 +15,8 @@ namespace
 // A MIDI file may carry 128 bytes of other data in front of its header.
 const long PrefixBytes = 128;
 const unsigned long HeaderLength = 6;
+// A MIDI file plays at 120 BPM until its first tempo event.
+const int FileDefaultBPM = 12000;
 
 bool IsId(const char id[4], const char* expected)
 {
@@ -33,6 +37,7 @@ CSmfFileReader::CSmfFileReader(CSmfByteReader& in, CSeq* song, long dataEnd)
       m_nNextBank(0),
       m_nChunk(-1),
       m_nChunkCount(0),
+      m_ullFirstNote(UINT64_MAX),
       m_ullTime(0),
       m_bRunning(0),
       m_nPort(255),
@@ -89,6 +94,12 @@ bool CSmfFileReader::readHeader()
     m_pSeq->SetPPQ(CSeq::FixPPQ(static_cast<int>(division)));
     m_nPPQ = m_pSeq->GetPPQ();
     m_nChunkCount = static_cast<int>(count);
+    if (!m_pSeq->GetTempoMap()->Add(CTempo(0, FileDefaultBPM)))
+    {
+        fail(CSeq::OutOfMemory);
+        return false;
+    }
+    m_ullFirstNote = FindFirstNoteTime(m_in, m_nChunkCount);
     return true;
 }
 
@@ -129,6 +140,10 @@ void CSmfFileReader::readChunks()
         }
         ++m_nChunk;
     }
+    if (m_result == CSeq::Ok)
+        applyConductorEvents();
+    if (m_result == CSeq::Ok)
+        takeSetupValues();
 }
 
 long CSmfFileReader::songTime(uint64_t fileTime) const

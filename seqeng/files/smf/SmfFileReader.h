@@ -5,7 +5,9 @@
 // The class is split by concern: SmfChunkReader.cpp (header, chunk loop,
 // where events go, time scaling), SmfTrackReader.cpp (one chunk, channel
 // messages, the chunk's end), SmfMetaEvents.cpp (meta events, texts, lyrics)
-// and SmfSysxGroups.cpp (system-exclusive messages and banks).
+// SmfSysxGroups.cpp (system-exclusive messages and banks), SmfConductor.cpp
+// (tempo, meter, key and SMPTE offset of every chunk into the song's maps)
+// and SmfSetupValues.cpp (patch, volume and pan that set a track up).
 #pragma once
 
 #include <cstdint>
@@ -46,6 +48,16 @@ private:
         bool awaitsContinuation;  // its last message has no closing F7 yet
         std::vector<uint8_t> bytes;
     };
+    // A tempo, time signature, key signature or SMPTE offset, kept until
+    // every chunk is read: the maps take them in time order whatever chunk
+    // they came from.
+    struct ConductorEvent
+    {
+        uint64_t fileTime;
+        int chunk;
+        uint8_t type;
+        uint8_t data[5];
+    };
     struct CachedTrack
     {
         int number;
@@ -83,8 +95,8 @@ private:
     bool isTrueChunkEnd();
     void readChannelMessage(uint8_t byte);
     void readNote(CStream* stream, int status, int chan, int key, int vel, long time);
-    void readController(CTrack* track, CStream* stream, int chan, int number, int value, long time);
-    void readPatch(CTrack* track, CStream* stream, int chan, int patch, long time);
+    void readController(CStream* stream, int chan, int number, int value, long time);
+    void readPatch(CStream* stream, int chan, int patch, long time);
     void endChunk();
     void closeOpenNotes(long time);
     void moveStartTextsToComments();
@@ -97,11 +109,18 @@ private:
     void readLyric(std::string text);
     void addMarker(const std::string& text, int locked, long time);
     void addTextEvent(const std::string& text, long time);
-    void readTempo();
-    void readSmpteOffset();
-    void readMeterOrKey(bool meter);
     void readPort(bool cable);
     void appendToComments(std::string text);
+
+    // SmfConductor.cpp
+    void readConductorEvent(uint8_t type);
+    void applyConductorEvents();
+    void applyTempo(const ConductorEvent& event);
+    void applySmpteOffset(const ConductorEvent& event);
+    void applyMeterOrKey(const ConductorEvent& event);
+
+    // SmfSetupValues.cpp
+    void takeSetupValues();
 
     // SmfSysxGroups.cpp
     void readSysx();
@@ -124,6 +143,9 @@ private:
     int m_nChunkCount; // the header's chunk count
     CSmfOpenNotes m_openNotes;
     CachedTrack m_cache[16];
+    // The file's first note in file ticks: set-up data lies before it.
+    uint64_t m_ullFirstNote;
+    std::vector<ConductorEvent> m_conductor;
 
     // Per chunk.
     uint64_t m_ullTime; // running time in file ticks

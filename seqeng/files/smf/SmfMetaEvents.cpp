@@ -1,6 +1,6 @@
 // CSmfFileReader: meta events. The first chunk of a file speaks for the song
-// (title, comments, markers, tempo, meter and key); later chunks name their
-// tracks and keep their texts as events.
+// (title, comments, markers); later chunks name their tracks and keep their
+// texts as events.
 #include "seqeng/files/smf/SmfFileReader.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -12,9 +12,6 @@
 #include "seqeng/files/smf/SmfMetaTypes.h"
 #include "seqeng/model/maps/Marker.h"
 #include "seqeng/model/maps/MarkerMap.h"
-#include "seqeng/model/maps/MeterMap.h"
-#include "seqeng/model/maps/TempoConvert.h"
-#include "seqeng/model/maps/TempoMap.h"
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
 
@@ -100,17 +97,7 @@ bool CSmfFileReader::readMeta()
     case MetaSmpteOffset:
     case MetaTimeSignature:
     case MetaKeySignature:
-        if (!firstChunk)
-        {
-            readText(&text); // skipped: the song's maps come from the first chunk
-            break;
-        }
-        if (type == MetaTempo)
-            readTempo();
-        else if (type == MetaSmpteOffset)
-            readSmpteOffset();
-        else
-            readMeterOrKey(type == MetaTimeSignature);
+        readConductorEvent(type);
         break;
     case MetaSequencerSpecific:
     {
@@ -268,57 +255,6 @@ void CSmfFileReader::addTextEvent(const std::string& text, long time)
     CEvent event(CEvent::Text, text.c_str());
     event.SetTime(time);
     append(stream, event);
-}
-
-void CSmfFileReader::readTempo()
-{
-    uint8_t data[3];
-    if (!readFixed(data, 3))
-        return;
-    const unsigned long micros = (static_cast<unsigned long>(data[0]) << 16) | (data[1] << 8) | data[2];
-    long bpm = static_cast<long>(SmfTempoConvert(micros));
-    if (bpm < CTempo::GetMinBPM())
-        bpm = CTempo::GetMinBPM();
-    if (bpm > CTempo::GetMaxBPM())
-        bpm = CTempo::GetMaxBPM();
-    if (!m_pSeq->GetTempoMap()->Add(CTempo(now(), static_cast<int>(bpm))))
-        fail(CSeq::OutOfMemory);
-}
-
-void CSmfFileReader::readSmpteOffset()
-{
-    uint8_t data[5];
-    if (!readFixed(data, 5))
-        return;
-    CTempoMap* map = m_pSeq->GetTempoMap();
-    map->SetSmpteFormat(static_cast<CTempoMap::SmpteFormat>((data[0] >> 5) & 3));
-    map->SetFrameOffset(map->Hmsf2Frame(data[0] & 31, data[1], data[2], data[3], 1));
-}
-
-void CSmfFileReader::readMeterOrKey(bool meter)
-{
-    uint8_t data[4];
-    if (!readFixed(data, meter ? 4 : 2))
-        return;
-    CMeterMap* map = m_pSeq->GetMeterMap();
-    const long time = now();
-    CMeterKey key = map->GetAt(map->IndexForTime(time));
-    key.SetMeasure(map->Tick2Meas(time));
-    if (meter)
-    {
-        key.SetTop(data[0]);
-        key.SetBottom(static_cast<CMeterKey::MeterBottom>(data[1]));
-    }
-    else
-    {
-        key.SetKeySig(static_cast<int8_t>(data[0]));
-    }
-    // A meter the song cannot hold (no beats, a note value shorter than a
-    // 32nd) is passed over instead of failing the whole file.
-    if (!key.IsValid())
-        return;
-    if (!map->Add(key))
-        fail(CSeq::OutOfMemory);
 }
 
 void CSmfFileReader::readPort(bool cable)

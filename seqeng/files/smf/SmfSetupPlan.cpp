@@ -26,7 +26,7 @@ bool IsNoteLike(CEvent::Type type)
 
 SmfSetupPlan PlanSetupMeasure(CSeq* song)
 {
-    SmfSetupPlan plan = {false, 0, 0};
+    SmfSetupPlan plan = {false, 0, 0, LONG_MAX};
     if (!GetSmfOptions().generalMidiSmfs)
         return plan;
     CIntToSysxBankPtrDict* banks = song->GetSysxBanks();
@@ -77,6 +77,7 @@ SmfSetupPlan PlanSetupMeasure(CSeq* song)
     if (!wanted)
         return plan;
     plan.wanted = true;
+    plan.firstMusic = earliest;
     if (earliest == LONG_MAX)
         return plan;
     const CMeterMap* meter = song->GetMeterMap();

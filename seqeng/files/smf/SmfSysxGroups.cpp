@@ -90,8 +90,12 @@ void CSmfFileReader::storeSysxGroup()
     m_group.pending = false;
     const std::vector<uint8_t>& bytes = m_group.bytes;
     const long time = songTime(m_group.fileTime);
+    // Set-up data comes before the music: a message after the file's first
+    // note (other than at time 0) is a timed change and keeps its time, even
+    // in a chunk without notes.
+    const bool setup = m_bSetup && (m_group.fileTime == 0 || m_group.fileTime < m_ullFirstNote);
     const bool asBank = bytes.size() > LongestInlineMessage || m_group.joined ||
-                        (m_bSetup && m_options.useSysxBanksInSetup);
+                        (setup && m_options.useSysxBanksInSetup);
     const int chan = runningChan();
     if (!asBank)
     {
@@ -125,7 +129,7 @@ void CSmfFileReader::storeSysxGroup()
     }
     if (IdentifyResetMessage(bank, 1))
         m_bForceAutoSend = m_bForceAutoSend || m_options.generalMidiSmfs;
-    if (m_bSetup && (time == 0 || m_bForceAutoSend))
+    if (setup && (time == 0 || m_bForceAutoSend))
     {
         bank->SetIsAutoSend(1);
     }

@@ -147,8 +147,7 @@ void CSmfFileReader::readChannelMessage(uint8_t byte)
         return;
     }
     second &= 0x7F;
-    CTrack* track = nullptr;
-    CStream* stream = streamFor(trackNumberFor(chan), &track);
+    CStream* stream = streamFor(trackNumberFor(chan));
     if (!stream)
     {
         fail(CSeq::OutOfMemory);
@@ -170,10 +169,10 @@ void CSmfFileReader::readChannelMessage(uint8_t byte)
         break;
     }
     case 0xB0:
-        readController(track, stream, chan, first, second, time);
+        readController(stream, chan, first, second, time);
         break;
     case 0xC0:
-        readPatch(track, stream, chan, first, time);
+        readPatch(stream, chan, first, time);
         break;
     case 0xD0:
     {
@@ -225,20 +224,13 @@ void CSmfFileReader::readNote(CStream* stream, int status, int chan, int key, in
     append(stream, note);
 }
 
-void CSmfFileReader::readController(CTrack* track, CStream* stream, int chan, int number, int value, long time)
+void CSmfFileReader::readController(CStream* stream, int chan, int number, int value, long time)
 {
-    if (m_bSetup)
-    {
-        if (number == 7 && track->GetVolume() == -1)
-            track->SetVolume(value);
-        if (number == 10 && track->GetPan() == -1)
-            track->SetPan(value);
-    }
     if (!m_rpn.TranslateIntoStream(time, chan, number, value, stream, stream->GetLength()))
         fail(CSeq::OutOfMemory);
 }
 
-void CSmfFileReader::readPatch(CTrack* track, CStream* stream, int chan, int patch, long time)
+void CSmfFileReader::readPatch(CStream* stream, int chan, int patch, long time)
 {
     CEvent event(CEvent::Patch, -1, patch);
     event.SetMidiChan(chan);
@@ -247,19 +239,7 @@ void CSmfFileReader::readPatch(CTrack* track, CStream* stream, int chan, int pat
     // removing events would move the indexes of open notes.
     const bool noneOpen = m_openNotes.GetCount() == 0;
     if (!CInstrument::CombineBankAndPatch(event, stream, stream->GetLength(), noneOpen))
-    {
         fail(CSeq::OutOfMemory);
-        return;
-    }
-    if (!m_bSetup || track->GetPatch() != -1)
-        return;
-    const int last = stream->GetLength() - 1;
-    const CEvent placed = stream->GetAt(last);
-    if (noneOpen)
-        stream->RemoveAt(last);
-    track->SetBankSelectMethod(placed.GetBankSelectMethod());
-    track->SetBank(placed.GetBank());
-    track->SetPatch(placed.GetPatch());
 }
 
 void CSmfFileReader::endChunk()

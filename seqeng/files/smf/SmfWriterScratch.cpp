@@ -183,6 +183,10 @@ bool CSmfScratchSong::MergeTrack(const CTrack* track)
             }
         }
     }
+    // A track without notes (system-exclusive changes, controller moves)
+    // keeps in the set-up room only what comes before the song's music.
+    if (firstNote == LONG_MAX && m_plan.firstMusic != LONG_MAX)
+        firstNote = m_plan.firstMusic - track->GetTimePlus();
 
     const int keyPlus = track->GetKeyPlus();
     const int velPlus = track->GetVelPlus();

@@ -22,6 +22,7 @@ struct SmfSetupPlan
     bool wanted;
     long tickOffset;
     int measures;
+    long firstMusic; // the song's earliest note-like event, LONG_MAX for none
 };
 
 // Room before the music for a reset bank and each track's set-up.

@@ -3,9 +3,12 @@
 # midicsv) and mido make files with running status, note-ons of velocity 0
 # as note-offs, system-exclusive messages continued in F7 packets and F7
 # escapes, formats 0, 1 and 2 and chunks of odd length; one is wrapped into
-# an RMID form behind a LIST chunk. Their events as midicsv reads them
-# (smf-dump.py) must equal the events of the songs the engine reads from
-# them (SmfToolFiles.*, which prints them beside the files).
+# an RMID form behind a LIST chunk; divisions that the song holds as they
+# are and divisions it rescales (384, 960, 1000 and an SMPTE division), with
+# texts, lyrics, markers, parameter changes and bank selects. Their events
+# as midicsv reads them (smf-dump.py, times scaled to the song's ticks) must
+# equal the events of the songs the engine reads from them (SmfToolFiles.*,
+# which prints them and the song's ticks a quarter beside the files).
 # Usage: smf-tool-files.sh BUILD_DIR
 set -uo pipefail
 here=$(dirname "$(realpath "$0")")
@@ -98,6 +101,103 @@ cat > "$out/pattern2.csv" <<'CSV'
 0, 0, End_of_file
 CSV
 
+# Rescaled divisions: texts, markers and cue points of the first chunk,
+# texts and lyrics of a later one, bank selects and a registered parameter
+# change after the first note (the bank selects while no note sounds, so
+# that they fold into the patch change).
+cat > "$out/rescale384.csv" <<'CSV'
+0, 0, Header, 1, 2, 384
+1, 0, Start_track
+1, 0, Tempo, 500000
+1, 100, Text_t, "Intro"
+1, 768, Marker_t, "Verse"
+1, 1152, Cue_point_t, "Hit"
+1, 1152, End_track
+2, 0, Start_track
+2, 0, Title_t, "Lead"
+2, 10, Note_on_c, 0, 60, 100
+2, 50, Text_t, "Soft here"
+2, 150, Note_off_c, 0, 60, 0
+2, 200, Control_c, 0, 0, 1
+2, 200, Control_c, 0, 32, 5
+2, 200, Program_c, 0, 24
+2, 300, Control_c, 0, 101, 0
+2, 300, Control_c, 0, 100, 0
+2, 300, Control_c, 0, 6, 2
+2, 300, Control_c, 0, 38, 0
+2, 384, Lyric_t, "Hel"
+2, 480, Lyric_t, "lo "
+2, 577, Note_on_c, 0, 62, 77
+2, 1001, Note_on_c, 0, 62, 0
+2, 1001, End_track
+0, 0, End_of_file
+CSV
+
+# Format 0 at 960: a text of the only chunk is a marker; a non-registered
+# parameter change; a bank select by controller 0 alone.
+cat > "$out/rescale960.csv" <<'CSV'
+0, 0, Header, 0, 1, 960
+1, 0, Start_track
+1, 0, Tempo, 600000
+1, 0, Note_on_c, 0, 48, 100
+1, 7, Note_on_c, 1, 55, 90
+1, 960, Text_t, "Bridge"
+1, 1441, Note_on_c, 0, 48, 0
+1, 1443, Note_on_c, 1, 55, 0
+1, 1920, Control_c, 1, 99, 1
+1, 1920, Control_c, 1, 98, 2
+1, 1920, Control_c, 1, 6, 64
+1, 1920, Control_c, 1, 38, 3
+1, 2400, Control_c, 1, 0, 8
+1, 2400, Program_c, 1, 3
+1, 2401, Note_on_c, 1, 57, 90
+1, 3359, Note_off_c, 1, 57, 0
+1, 3359, End_track
+0, 0, End_of_file
+CSV
+
+# Division 1000, a conductor chunk with a meter and key, a marker of a later
+# chunk (a text there).
+cat > "$out/rescale1000.csv" <<'CSV'
+0, 0, Header, 1, 2, 1000
+1, 0, Start_track
+1, 0, Tempo, 480000
+1, 0, Time_signature, 3, 2, 24, 8
+1, 3000, Key_signature, 1, "major"
+1, 3000, End_track
+2, 0, Start_track
+2, 3, Note_on_c, 2, 70, 100
+2, 333, Marker_t, "Later"
+2, 999, Note_off_c, 2, 70, 0
+2, 1001, Note_on_c, 2, 72, 100
+2, 1500, Lyric_t, "day"
+2, 2997, Note_off_c, 2, 72, 0
+2, 2997, End_track
+0, 0, End_of_file
+CSV
+
+# An SMPTE division (25 frames of 40 ticks), taken as ticks per quarter.
+cat > "$out/smpte.csv" <<'CSV'
+0, 0, Header, 1, 2, 59176
+1, 0, Start_track
+1, 0, Tempo, 500000
+1, 7397, Text_t, "Cue"
+1, 7397, End_track
+2, 0, Start_track
+2, 0, Note_on_c, 9, 36, 100
+2, 14794, Note_on_c, 9, 36, 0
+2, 29588, Note_on_c, 9, 38, 100
+2, 36985, Note_on_c, 9, 38, 0
+2, 59176, Control_c, 9, 101, 0
+2, 59176, Control_c, 9, 100, 1
+2, 59176, Control_c, 9, 6, 64
+2, 59176, Control_c, 9, 38, 0
+2, 88764, Note_on_c, 9, 42, 100
+2, 118352, Note_on_c, 9, 42, 0
+2, 118352, End_track
+0, 0, End_of_file
+CSV
+
 status=0
 for csv in "$out"/*.csv; do
   csvmidi -z "$csv" "${csv%.csv}.mid" || status=1
@@ -130,13 +230,17 @@ body = b'RMID' + info + chunk(b'data', smf)
 open(sys.argv[2], 'wb').write(b'RIFF' + struct.pack('<I', len(body)) + body)
 PY
 
-for mid in "$out"/*.mid; do
-  $python "$here/smf-dump.py" --midicsv "$mid" > "${mid%.mid}.expect" || status=1
-done
-cp "$out/multi1.expect" "$out/multi1-riff.expect"
 [ $status -eq 0 ] || { echo "smf-tool-files: the tools could not make the inputs" >&2; exit 1; }
 
 VLW_SMF_TOOLS="$out_t" host_step_run seqeng_tests.exe 'SmfToolFiles.*'
+# The expected events, in the ticks of the song the engine made of each file.
+for mid in "$out"/*.mid; do
+  base="${mid%.mid}"
+  [ -s "$base.ppq" ] || { echo "smf-tool-files: no song resolution for $(basename "$mid")" >&2; exit 1; }
+  $python "$here/smf-dump.py" --midicsv "$mid" --ppq "$(cat "$base.ppq")" --as-read > "$base.expect" || status=1
+done
+cp "$out/multi1.expect" "$out/multi1-riff.expect"
+[ $status -eq 0 ] || { echo "smf-tool-files: midicsv could not read the inputs" >&2; exit 1; }
 failures=0
 for expect in "$out"/*.expect; do
   got="${expect%.expect}.got"
