@@ -20,8 +20,15 @@ inline std::string AudTestBesideProgram(const char* fileName)
   return result.substr(0, result.find_last_of('\\') + 1) + fileName;
 }
 
+// The tests' driver library, or the driver named by VLW_AUD_TEST_DRIVER
+// (a file beside the program): a subset of the tests runs once more on the
+// sound-card driver that way.
 inline std::string AudTestDriverPath()
 {
+  char name[MAX_PATH];
+  DWORD length = GetEnvironmentVariableA("VLW_AUD_TEST_DRIVER", name, MAX_PATH);
+  if (length > 0 && length < MAX_PATH)
+    return AudTestBesideProgram(name);
   return AudTestBesideProgram("VLWAUDTD.DLL");
 }
 

@@ -1,0 +1,216 @@
+// The wave device's object, its device queries and the operations of a run
+// that this library does not have yet.
+#include "audio/mmdriver/device/MMWaveDev.h"
+
+#include <cstring>
+
+#include "audio/engine/entry/AudErrors.h"
+#include "audio/mmdriver/entry/MMModule.h"
+
+CMMWaveDev::CMMWaveDev(IUnknown* outer, IWaveCore* core, CMMConfig* config)
+    : m_pOuter(outer), m_pCore(core), m_pConfig(config), m_llPerfFrequency(0),
+      m_pFormat(nullptr), m_pSync(nullptr), m_pControllers(nullptr), m_pairing(),
+      m_bOneDeviceOnly(true), m_bRateFixed(0), m_lLastRate(0), m_bHalfDuplexOp(1),
+      m_lPosition(0), m_pTimeAdvise(nullptr), m_ulTimeAdvise16(0), m_pTimeMaster(nullptr),
+      m_ulTimeMaster16(0), m_sizes(), m_pOutputs(nullptr), m_nOutputs(0), m_pInputs(nullptr),
+      m_nInputs(0), m_ppVoices(nullptr), m_pScratch(nullptr), m_apWork(), m_lWorkBytes(0),
+      m_pVoiceMemory(nullptr)
+{
+  InitializeCriticalSection(&m_lock);
+  m_thread.SetClient(this);
+  m_thread.SetInterval(CAudThread::DefaultInterval);
+  if (m_pCore) {
+    m_pFormat = m_pCore->GetFormat();
+    m_pSync = m_pCore->GetSyncBlock();
+    m_pControllers = m_pCore->GetControllers();
+  }
+}
+
+CMMWaveDev::~CMMWaveDev()
+{
+  m_thread.Destroy();
+  // Devices a run left open are closed before their buffers go.
+  for (int i = 0; i < m_nOutputs; ++i)
+    if (m_pOutputs[i].set && m_pOutputs[i].set->device)
+      m_pCore->OutClose(m_pOutputs[i].set);
+  for (int i = 0; i < m_nInputs; ++i)
+    if (m_pInputs[i].set && m_pInputs[i].set->device)
+      m_pCore->InClose(m_pInputs[i].set);
+  ReleaseBuffers();
+  DeleteCriticalSection(&m_lock);
+}
+
+HRESULT STDMETHODCALLTYPE CMMWaveDev::QueryInterface(REFIID iid, void** out)
+{
+  return m_pOuter->QueryInterface(iid, out);
+}
+
+ULONG STDMETHODCALLTYPE CMMWaveDev::AddRef()
+{
+  return m_pOuter->AddRef();
+}
+
+ULONG STDMETHODCALLTYPE CMMWaveDev::Release()
+{
+  return m_pOuter->Release();
+}
+
+DWORD CMMWaveDev::OnTick()
+{
+  return 0;
+}
+
+GUID STDMETHODCALLTYPE CMMWaveDev::GetDeviceCLSID()
+{
+  return CLSID_WaveWindowsMM;
+}
+
+HRESULT STDMETHODCALLTYPE CMMWaveDev::QueryExtension(REFIID iid, void** out)
+{
+  if (!out)
+    return AudSetHR(E_POINTER);
+  *out = nullptr;
+  if (IsEqualIID(iid, IID_IMidiController))
+    *out = static_cast<IMidiController*>(&m_midiController);
+  else if (IsEqualIID(iid, IID_IScrub))
+    *out = static_cast<IScrub*>(&m_scrub);
+  else if (IsEqualIID(iid, IID_IVUMeter))
+    *out = static_cast<IVUMeter*>(&m_vuMeter);
+  else if (IsEqualIID(iid, IID_IMixdown))
+    *out = static_cast<IMixdown*>(&m_mixdown);
+  // The effect factory comes with the effect framework; ISmpte never.
+  if (!*out)
+    return AudSetHR(E_NOINTERFACE);
+  return S_OK;
+}
+
+int STDMETHODCALLTYPE CMMWaveDev::GetOutputCount()
+{
+  return m_pairing.outputs;
+}
+
+int STDMETHODCALLTYPE CMMWaveDev::GetInputCount()
+{
+  return m_pairing.inputs * (IsMono() ? 1 : 2);
+}
+
+HRESULT STDMETHODCALLTYPE CMMWaveDev::GetOutputDescription(int output, char* buffer, int size)
+{
+  if (!buffer || size <= 0)
+    return AudSetHR(E_INVALIDARG);
+  const int device = m_bOneDeviceOnly ? m_pConfig->m_nDriverID : output;
+  WAVEOUTCAPSA caps = {};
+  MMRESULT mm = m_pConfig->Devices().OutputCaps(static_cast<UINT>(device), &caps);
+  if (mm != MMSYSERR_NOERROR)
+    return AudSetHR(AUD_E_MMSYSTEM(mm));
+  lstrcpynA(buffer, caps.szPname, size);
+  return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CMMWaveDev::GetInputDescription(int input, char* buffer, int size)
+{
+  if (!buffer || size <= 0)
+    return AudSetHR(E_INVALIDARG);
+  const bool mono = IsMono() != 0;
+  const UINT id = mono ? IDS_MM_MONO : ((input & 1) ? IDS_MM_RIGHT : IDS_MM_LEFT);
+  char side[32];
+  if (LoadStringA(MMGetInstance(), id, side, sizeof side) <= 0)
+    return AudSetHR(E_FAIL);
+  const int device = m_bOneDeviceOnly ? m_pConfig->m_nWaveInID : (mono ? input : input / 2);
+  WAVEINCAPSA caps = {};
+  MMRESULT mm = m_pConfig->Devices().InputCaps(static_cast<UINT>(device), &caps);
+  if (mm != MMSYSERR_NOERROR)
+    return AudSetHR(AUD_E_MMSYSTEM(mm));
+  char text[sizeof side + MAXPNAMELEN];
+  lstrcpynA(text, side, sizeof text);
+  lstrcatA(text, caps.szPname);
+  lstrcpynA(buffer, text, size);
+  return S_OK;
+}
+
+int STDMETHODCALLTYPE CMMWaveDev::GetOutputBus(int)
+{
+  return 3;
+}
+
+int STDMETHODCALLTYPE CMMWaveDev::GetInputBus(int input)
+{
+  if (IsMono())
+    return 4;
+  return (input & 1) ? 2 : 1;
+}
+
+HRESULT STDMETHODCALLTYPE CMMWaveDev::AssignOutputChannel(int, int)
+{
+  return S_OK;
+}
+
+CAudCoreAdvise* STDMETHODCALLTYPE CMMWaveDev::GetCoreAdvise()
+{
+  return m_pCore ? m_pCore->GetCoreAdvise() : nullptr;
+}
+
+HRESULT STDMETHODCALLTYPE CMMWaveDev::SetTimeAdvise(CAudTimeAdvise* advise, unsigned long cookie)
+{
+  m_pTimeAdvise = advise;
+  m_ulTimeAdvise16 = cookie;
+  return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CMMWaveDev::SetTimeMaster(CAudTimeMaster* master, unsigned long cookie)
+{
+  m_pTimeMaster = master;
+  m_ulTimeMaster16 = cookie;
+  return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CMMWaveDev::SetPosition(long position, int origin)
+{
+  if (origin == 0)
+    m_lPosition = position;
+  else if (origin == 1)
+    m_lPosition += position;
+  else
+    return AudSetHR(E_INVALIDARG);
+  return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CMMWaveDev::GetPosition(long* position)
+{
+  if (!position)
+    return AudSetHR(E_POINTER);
+  *position = m_lPosition;
+  return S_OK;
+}
+
+int STDMETHODCALLTYPE CMMWaveDev::IsPlaying() { return 0; }
+int STDMETHODCALLTYPE CMMWaveDev::IsRecording() { return 0; }
+int STDMETHODCALLTYPE CMMWaveDev::IsRecordArmed(int) { return 0; }
+
+// The run of the device is not in this library yet.
+HRESULT STDMETHODCALLTYPE CMMWaveDev::ArmRecord(int, int, int) { return AudSetHR(E_NOTIMPL); }
+HRESULT STDMETHODCALLTYPE CMMWaveDev::GetRecordEvents(int, CAudTrack* track)
+{
+  return AudSetHR(track ? E_NOTIMPL : E_INVALIDARG);
+}
+HRESULT STDMETHODCALLTYPE CMMWaveDev::Start() { return AudSetHR(E_NOTIMPL); }
+HRESULT STDMETHODCALLTYPE CMMWaveDev::PumpData() { return AudSetHR(E_NOTIMPL); }
+HRESULT STDMETHODCALLTYPE CMMWaveDev::Stop() { return AudSetHR(E_NOTIMPL); }
+HRESULT STDMETHODCALLTYPE CMMWaveDev::EnableAutoPunch(long, long) { return AudSetHR(E_NOTIMPL); }
+HRESULT STDMETHODCALLTYPE CMMWaveDev::DisableAutoPunch() { return AudSetHR(E_NOTIMPL); }
+HRESULT STDMETHODCALLTYPE CMMWaveDev::StartRecord() { return AudSetHR(E_NOTIMPL); }
+HRESULT STDMETHODCALLTYPE CMMWaveDev::StopRecord() { return AudSetHR(E_NOTIMPL); }
+HRESULT STDMETHODCALLTYPE CMMWaveDev::EnableLoopPlay(long, long) { return AudSetHR(E_NOTIMPL); }
+HRESULT STDMETHODCALLTYPE CMMWaveDev::DisableLoopPlay() { return AudSetHR(E_NOTIMPL); }
+HRESULT STDMETHODCALLTYPE CMMWaveDev::PreRoll() { return AudSetHR(E_NOTIMPL); }
+HRESULT STDMETHODCALLTYPE CMMWaveDev::FinishStop() { return AudSetHR(E_NOTIMPL); }
+
+CMMStream* CMMWaveDev::GetOutputStream(int i) const
+{
+  return (i >= 0 && i < m_nOutputs) ? &m_pOutputs[i] : nullptr;
+}
+
+CMMStream* CMMWaveDev::GetInputStream(int i) const
+{
+  return (i >= 0 && i < m_nInputs) ? &m_pInputs[i] : nullptr;
+}

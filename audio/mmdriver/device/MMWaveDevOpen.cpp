@@ -1,0 +1,108 @@
+// Opening the wave device: its thread, the core's records, the pairing of
+// the devices and the check that the configured pair can play.
+#include "audio/mmdriver/device/MMWaveDev.h"
+
+#include "audio/engine/entry/AudErrors.h"
+#include "audio/engine/entry/AudLib.h"
+
+HRESULT STDMETHODCALLTYPE CMMWaveDev::Open()
+{
+  if (!m_pCore)
+    return AudSetHR(E_FAIL);
+  m_bOneDeviceOnly = AudGetMaxTracks() != kUnlimitedTracks;
+
+  LARGE_INTEGER frequency;
+  m_llPerfFrequency = QueryPerformanceFrequency(&frequency) ? frequency.QuadPart : 0;
+
+  if (!m_thread.IsAlive()) {
+    if (!m_thread.Create())
+      return AudSetHR(E_OUTOFMEMORY);
+    m_thread.SetPriority(THREAD_PRIORITY_IDLE);
+  }
+
+  m_pFormat = m_pCore->GetFormat();
+  m_pSync = m_pCore->GetSyncBlock();
+  m_pControllers = m_pCore->GetControllers();
+  if (!m_pFormat || !m_pSync || !m_pControllers)
+    return AudSetHR(E_OUTOFMEMORY);
+  m_pControllers->linkSendPan = static_cast<int16_t>(m_pConfig->m_bLinkSendPan);
+
+  const IWaveDeviceList& devices = m_pConfig->Devices();
+  m_pairing = PairWaveDevices(devices, m_bOneDeviceOnly);
+  if (devices.OutputCount() == 0 || devices.InputCount() == 0)
+    return AudSetHR(AUD_E_NODEVICE);
+  if (m_pConfig->m_nDriverID == -1)
+    return AudSetHR(AUD_E_NODEVICE);
+
+  // The first-time profiling of the devices is not in this library yet: the
+  // settings keep Profiled as it is, so the profiling still runs once it
+  // exists, and the device opens with the profiles it has.
+  return ProbeFullDuplex(0);
+}
+
+HRESULT CMMWaveDev::ProbeFullDuplex(int assumeFullDuplex)
+{
+  const IWaveDeviceList& devices = m_pConfig->Devices();
+  const int output = m_pConfig->m_nDriverID;
+  const int input = m_pConfig->m_nWaveInID;
+
+  WAVEOUTCAPSA outCaps = {};
+  MMRESULT mm = devices.OutputCaps(static_cast<UINT>(output), &outCaps);
+  if (mm != MMSYSERR_NOERROR)
+    return AudSetHR(AUD_E_MMSYSTEM(mm));
+  if (outCaps.dwSupport & WAVECAPS_SYNC) {
+    // A device that plays only synchronously cannot stream.
+    m_pConfig->m_nDriverID = -1;
+    m_pConfig->UpdateData(1);
+    return AudSetHR(AUD_E_NODEVICE);
+  }
+  if (input != -1) {
+    WAVEINCAPSA inCaps = {};
+    mm = devices.InputCaps(static_cast<UINT>(input), &inCaps);
+    if (mm != MMSYSERR_NOERROR)
+      return AudSetHR(AUD_E_MMSYSTEM(mm));
+  }
+
+  if (!m_bRateFixed) {
+    HRESULT hr = SetSampleRate(-1);
+    if (hr == AUD_E_BADFORMAT)
+      return AudSetHR(AUD_E_NODEVICE);
+    if (FAILED(hr))
+      return hr;
+  }
+
+  WaveBufferSet probeOut = {};
+  mm = m_pCore->OutOpen(&probeOut, static_cast<UINT>(output), 0);
+  if (mm == MMSYSERR_ALLOCATED || mm == WAVERR_BADFORMAT)
+    return AudSetHR(AUD_E_NODEVICE);
+  if (mm != MMSYSERR_NOERROR)
+    return AudSetHR(AUD_E_MMSYSTEM(mm));
+
+  m_bHalfDuplexOp = assumeFullDuplex ? 0 : m_pConfig->m_bHalfDuplex;
+  const int fs = CurrentFormatIndex();
+  const bool profiledFullDuplex =
+      m_pConfig->m_outputProfile[fs].fullDuplex && m_pConfig->m_inputProfile[fs].fullDuplex;
+  if (!m_bHalfDuplexOp && !profiledFullDuplex && input != -1) {
+    WaveBufferSet probeIn = {};
+    if (m_pCore->InOpen(&probeIn, static_cast<UINT>(input), 0) != MMSYSERR_NOERROR)
+      m_bHalfDuplexOp = 1;
+    else
+      m_pCore->InClose(&probeIn);
+  }
+  m_pCore->OutClose(&probeOut);
+  return S_OK;
+}
+
+HRESULT CMMWaveDev::ReapplySettings()
+{
+  const int wasFixed = m_bRateFixed;
+  m_bRateFixed = 0;
+  HRESULT hr = SetSampleRate(RateOfFs());
+  if (FAILED(hr))
+    return hr;
+  m_bRateFixed = wasFixed;
+  m_bHalfDuplexOp = m_pConfig->m_bHalfDuplex;
+  // The channel counts of the effect loops follow once the effect framework
+  // is in this library.
+  return S_OK;
+}
