@@ -11,7 +11,7 @@ packages=(
   wine wine32:i386 wine64
   xvfb xauth fonts-wine
   sox libsox-fmt-all sndfile-programs
-  python3-mido midicsv
+  python3-mido midicsv python3-numpy python3-scipy
   imagemagick
   clang libclang-rt-14-dev gcc-multilib libc6-dev-i386 lib32stdc++-12-dev valgrind
   qemu-user

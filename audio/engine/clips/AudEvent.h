@@ -72,6 +72,12 @@ public:
   // The extremes of from..to-1: E_FAIL while an overview is pending.
   int GetMinMax(long from, long to, int* minimum, int* maximum) const;
 
+  // The spectrum of the 1024 samples from start on (zeros past the end) as
+  // 512 (real, imaginary) pairs into out: bins 0..511 of the 1024-point
+  // DFT in plain integers. E_INVALIDARG when start is negative or past the
+  // duration; AUD_E_READ when the samples cannot be read.
+  int FFT(long start, long* out) const;
+
   // Edits over [from, to), 0 <= from <= to <= duration.
   // Moves the range into dest (may be null; never this clip).
   int Cut(long from, long to, CAudEvent* dest);

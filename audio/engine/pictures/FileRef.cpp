@@ -5,10 +5,12 @@
 #include <cstring>
 #include <new>
 
+#include "audio/engine/effects/framework/FxMemoList.h"
 #include "audio/engine/entry/AudEngine.h"
 #include "audio/engine/entry/AudErrors.h"
 #include "audio/engine/files/DosFileSys.h"
 #include "audio/engine/pictures/PictureFiles.h"
+#include "audio/engine/settings/AudConfig.h"
 #include "audio/engine/transport/AudTransport.h"
 #include "util/memory/UtilHeap.h"
 
@@ -44,6 +46,8 @@ CFileRef::CFileRef(const char* name, IFile* file)
       m_bAutoDelete(FALSE), m_bBundle(FALSE)
 {
   m_pInstList = this;
+  // Null when out of memory: the file then keeps no effect memos.
+  m_pFxMemos = new (std::nothrow) CFxMemoList(this);
   // The scratch buffers come with the first reference and go with the last.
   if (!m_pScratch)
     m_pScratch = static_cast<int16_t*>(UtilAlloc(ScratchSamples * sizeof(int16_t)));
@@ -65,6 +69,13 @@ CFileRef::~CFileRef()
   if (m_pView)
     EndBkRender(TRUE);
   Unlink();
+  // Memos of other files whose results lie in this file go with it.
+  delete m_pFxMemos;
+  m_pFxMemos = nullptr;
+  if (theAudCfg.m_bFxMemoEnabled)
+    for (CFileRef* ref = m_pInstList; ref; ref = ref->m_pNext)
+      if (ref->m_pFxMemos)
+        ref->m_pFxMemos->RemoveOutput(this);
   DeleteWaveFileIfUnused();
   UtilFree(m_pszName);
   UtilFree(m_pszOverviewName);
