@@ -1,0 +1,12 @@
+// The driver's output ports: each records what it is sent, with the time of
+// the high-resolution counter, into a log of the process.
+#pragma once
+
+#include <windows.h>
+
+namespace vlwmidi {
+
+int CaptureOutCount();
+DWORD CaptureOutMessage(UINT port, UINT message, DWORD_PTR user, DWORD_PTR param1, DWORD_PTR param2);
+
+} // namespace vlwmidi

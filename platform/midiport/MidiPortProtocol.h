@@ -1,0 +1,64 @@
+// The private driver messages of the project's MIDI port driver and the
+// records its capture ports keep. Test programs include this header to drive
+// the ports; nothing of the engine or the sequencer core does.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+// Driver file name: copied into the prefix as "wine<VLW_MIDIPORT_DRIVER>.drv".
+#define VLW_MIDIPORT_DRIVER "vlwmidi"
+
+namespace vlwmidi {
+
+// Input side (midiInMessage on an open input port):
+// - kInjectShort: dwParam1 is a packed short message; it arrives at every
+//   handle that has the port open and started (for the loopback port, in
+//   every process; for the test ports, in the calling process only).
+// - kInjectSysex: dwParam1 points to the bytes, dwParam2 is their count.
+const UINT kInjectShort = 0x4001;
+const UINT kInjectSysex = 0x4002;
+
+// Output side (midiOutMessage on an open capture port; the log is the
+// calling process's own and holds what every handle of the port sent):
+// - kCaptureCount: returns the number of records.
+// - kCaptureRead: dwParam1 points to a CaptureRead whose index is set.
+// - kCaptureClear: empties the port's log.
+const UINT kCaptureCount = 0x4010;
+const UINT kCaptureRead = 0x4011;
+const UINT kCaptureClear = 0x4012;
+
+enum CaptureKind : uint32_t {
+    kShort = 1,      // shortMsg holds the packed message
+    kSysex = 2,      // the data holds the bytes sent with midiOutLongMsg
+    kReset = 3,      // midiOutReset
+    kCachePatches = 4,      // shortMsg = bank << 16 | flags; data = 128 words as asked
+    kCacheDrumPatches = 5,  // shortMsg = patch << 16 | flags; data = 128 words as asked
+};
+
+struct CaptureRecord {
+    int64_t time;       // QueryPerformanceCounter when the driver got it
+    uint32_t kind;      // CaptureKind
+    uint32_t shortMsg;
+    uint32_t length;    // bytes of data
+    uint32_t reserved;
+};
+
+struct CaptureRead {
+    uint32_t index;        // in: record number
+    CaptureRecord record;  // out
+    uint8_t* data;         // in: where the record's bytes go (may be null)
+    uint32_t capacity;     // in: room at data
+};
+
+// Ports, in device-number order among the driver's own.
+const char* const kLoopbackInName = "VLW Keyscape In";
+const char* const kTestInNames[] = {"VLW Test In 1", "VLW Test In 2"};
+const char* const kCaptureOutNames[] = {"VLW Capture 1", "VLW Capture 2", "VLW Capture Synth"};
+
+// Capture ports 2 and the synth take patch-cache requests; they hold this
+// many melodic patches and never hold the percussion channel's requests.
+const int kPatchCacheRoom = 32;
+
+} // namespace vlwmidi

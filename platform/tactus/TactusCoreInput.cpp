@@ -1,0 +1,181 @@
+// MIDI input: recording into the record ring, system-exclusive buffering,
+// echo, the last key pressed, and following an external MIDI clock or MIDI
+// time code. Runs on the input driver's thread.
+#include "platform/tactus/TactusCore.h"
+
+#include <cmath>
+
+namespace tactus {
+
+void TactusCore::OnInput(void* owner, unsigned handle, UINT message, DWORD_PTR param1, DWORD_PTR)
+{
+    auto* core = static_cast<TactusCore*>(owner);
+    if (message == MIM_DATA)
+        core->OnShortInput(handle, static_cast<DWORD>(param1));
+    else if (message == MIM_LONGDATA)
+        core->OnSysexInput(handle, reinterpret_cast<MIDIHDR*>(param1));
+}
+
+void TactusCore::Record(int32_t tick, uint32_t data)
+{
+    // Under inputLock_. A full ring drops the entry rather than overwrite
+    // what the engine has not taken yet.
+    if (!ring_)
+        return;
+    const uint16_t write = ring_->writeIndex;
+    const uint16_t next = static_cast<uint16_t>((write + 1) % seqcore::kRecordEntries);
+    if (next == ring_->readIndex)
+        return;
+    ring_->entries[write].tick = tick;
+    ring_->entries[write].data = data;
+    MemoryBarrier();
+    ring_->writeIndex = next;
+}
+
+void TactusCore::Echo(DWORD message)
+{
+    // Under inputLock_. The port that keeps local control on sounds its own
+    // keyboard already, so it never gets the echo.
+    if (echoMode_ == 0 || echoDevice_ == 0 || echoDevice_ == localOnDevice_)
+        return;
+    const DWORD status = message & 0xF0;
+    if (status < 0x80 || status > 0xE0)
+        return;
+    int data1 = static_cast<int>((message >> 8) & 0x7F);
+    int data2 = static_cast<int>((message >> 16) & 0x7F);
+    if (status == 0x80 || status == 0x90 || status == 0xA0) {
+        data1 += echoKeyPlus_;
+        while (data1 > 127)
+            data1 -= 12;
+        while (data1 < 0)
+            data1 += 12;
+    }
+    if (status == 0x90 && data2 > 0) {
+        data2 += echoVelPlus_;
+        data2 = data2 < 1 ? 1 : data2 > 127 ? 127 : data2;
+    }
+    devices_.Send(echoDevice_, status | echoChan_ | (static_cast<DWORD>(data1) << 8) | (static_cast<DWORD>(data2) << 16));
+}
+
+void TactusCore::OnShortInput(unsigned, DWORD message)
+{
+    const DWORD status = message & 0xFF;
+    if (status >= 0xF0) {
+        OnSyncInput(message);
+        return;
+    }
+    const int32_t tick = static_cast<int32_t>(std::floor(PositionNow()));
+    std::lock_guard<std::mutex> hold(inputLock_);
+    Echo(message);
+    const unsigned kind = (status >> 4) - 8;
+    const unsigned chan = status & 0x0F;
+    if ((status & 0xF0) == 0x90 && ((message >> 16) & 0x7F) > 0) {
+        lastKey_ = static_cast<long>((message >> 8) & 0x7F);
+        if (macroWindow_)
+            PostMessageA(macroWindow_, macroMessage_, macroValue_, static_cast<LPARAM>(message));
+    }
+    if ((eventMask_ >> kind & 1) && (channelMask_ >> chan & 1))
+        Record(tick, message & 0x00FFFFFF);
+}
+
+void TactusCore::OnSysexInput(unsigned handle, MIDIHDR* header)
+{
+    if (!header)
+        return;
+    if (header->dwBytesRecorded) {
+        const int32_t tick = static_cast<int32_t>(std::floor(PositionNow()));
+        std::lock_guard<std::mutex> hold(inputLock_);
+        std::vector<uint8_t>& partial = sysexPartial_[handle];
+        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(header->lpData);
+        partial.insert(partial.end(), bytes, bytes + header->dwBytesRecorded);
+        if (partial.back() == 0xF7) {
+            // Whole: announce each 256-byte piece the engine will take.
+            const size_t pieces = (partial.size() + 255) / 256;
+            sysexReady_.push_back(std::move(partial));
+            sysexPartial_.erase(handle);
+            for (size_t i = 0; i < pieces; ++i)
+                Record(tick, seqcore::kRecordSysxWaiting);
+        }
+    }
+    devices_.Requeue(handle, header);
+}
+
+void TactusCore::OnSyncInput(DWORD message)
+{
+    const DWORD status = message & 0xFF;
+    int source;
+    int ppq;
+    {
+        std::lock_guard<std::recursive_mutex> hold(stateLock_);
+        source = clockSource_;
+        ppq = clock_.Timebase();
+    }
+    if (source == 1) {
+        switch (status) {
+        case 0xF2: {  // song position: sixteenth notes
+            const long sixteenths = static_cast<long>(((message >> 8) & 0x7F) | (((message >> 16) & 0x7F) << 7));
+            std::lock_guard<std::mutex> hold(inputLock_);
+            syncPosition_ = sixteenths * ppq / 4;
+            syncPositionAnnounced_ = true;
+            break;
+        }
+        case 0xFA: {
+            std::lock_guard<std::mutex> hold(inputLock_);
+            syncPosition_ = 0;
+            syncPositionAnnounced_ = true;
+            syncRunning_ = true;
+            syncStopped_ = false;
+            break;
+        }
+        case 0xFB: {
+            std::lock_guard<std::mutex> hold(inputLock_);
+            syncRunning_ = true;
+            syncStopped_ = false;
+            break;
+        }
+        case 0xFC: {
+            std::lock_guard<std::mutex> hold(inputLock_);
+            syncRunning_ = false;
+            syncStopped_ = true;
+            break;
+        }
+        case 0xF8: {
+            // Each clock moves the song on by a 24th of a beat: the clock is
+            // set to where the master is, and runs on at the song's tempo.
+            std::lock_guard<std::recursive_mutex> hold(stateLock_);
+            if (clock_.IsRunning()) {
+                const int64_t now = TickClock::Now();
+                const double ticksPerClock = ppq / 24.0;
+                const double master = std::floor(clock_.TickAt(now) / ticksPerClock + 0.5) * ticksPerClock;
+                clock_.JumpAt(clock_.TickAt(now), master);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return;
+    }
+    if (source == 2 && status == 0xF1) {
+        // MIDI time code quarter frames: eight pieces make a time; between
+        // full times each piece is a quarter frame more.
+        const unsigned piece = (message >> 12) & 0x07;
+        const unsigned value = (message >> 8) & 0x0F;
+        std::lock_guard<std::mutex> hold(inputLock_);
+        mtcPieces_[piece] = static_cast<uint8_t>(value);
+        syncRunning_ = true;
+        syncStopped_ = false;
+        ++quarterFrames_;
+        if (piece == 7) {
+            const int frames = mtcPieces_[0] | (mtcPieces_[1] << 4);
+            const int seconds = mtcPieces_[2] | (mtcPieces_[3] << 4);
+            const int minutes = mtcPieces_[4] | (mtcPieces_[5] << 4);
+            const int hours = mtcPieces_[6] | ((mtcPieces_[7] & 1) << 4);
+            const int fps = smpte_.framesPerSecond > 0 ? smpte_.framesPerSecond : 30;
+            // The time of piece 0 plus the eight pieces that made it.
+            quarterFrames_ = (((hours * 60 + minutes) * 60 + seconds) * fps + frames) * 4 + 7;
+        }
+    }
+}
+
+} // namespace tactus

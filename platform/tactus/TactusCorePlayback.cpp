@@ -1,0 +1,604 @@
+// Playing the double buffers: the clock operations, the per-track and
+// per-kind settings applied to each entry, the metronome, MIDI clock output
+// and the timer thread that sends each entry at its time.
+#include "platform/tactus/TactusCore.h"
+
+#include "audio/engine/driver/WaveDev.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace tactus {
+
+namespace {
+
+// How long before an entry's time the timer thread stops sleeping and waits
+// on the counter instead: Wine's 1 ms waits wake up to about 2.5 ms late on
+// a quiet machine.
+const double kSpinMicroseconds = 3000.0;
+
+int Clamp(int value, int low, int high)
+{
+    return value < low ? low : value > high ? high : value;
+}
+
+// A key moved out of range is folded back by octaves.
+int FoldKey(int key)
+{
+    while (key > 127)
+        key -= 12;
+    while (key < 0)
+        key += 12;
+    return key;
+}
+
+} // namespace
+
+double TactusCore::PositionNow()
+{
+    std::lock_guard<std::recursive_mutex> hold(stateLock_);
+    return clock_.TickAt(TickClock::Now());
+}
+
+long TactusCore::GetPosition()
+{
+    return static_cast<long>(std::floor(PositionNow()));
+}
+
+unsigned long TactusCore::StartClock(unsigned long source16, const void* smpteInfo)
+{
+    std::lock_guard<std::recursive_mutex> hold(stateLock_);
+    const unsigned source = source16 & 0xFFFF;
+    if (source > 2)
+        return 0;
+    clockSource_ = static_cast<int>(source);
+    if (smpteInfo)
+        smpte_ = *static_cast<const seqcore::SmpteInfo*>(smpteInfo);
+    std::lock_guard<std::mutex> input(inputLock_);
+    syncRunning_ = syncStopped_ = syncPositionAnnounced_ = false;
+    mtcPiecesSeen_ = 0;
+    return 1;
+}
+
+unsigned long TactusCore::SeekClock(long tick)
+{
+    std::lock_guard<std::recursive_mutex> hold(stateLock_);
+    clock_.Stop(TickClock::Now());
+    SendPendingUpTo(0, true);
+    clock_.Locate(tick);
+    runTick_ = tick;
+    return 0;
+}
+
+unsigned long TactusCore::RunClock(long tick)
+{
+    std::lock_guard<std::recursive_mutex> hold(stateLock_);
+    const int64_t now = TickClock::Now();
+    runTick_ = tick;
+    clock_.Stop(now);
+    clock_.Locate(static_cast<double>(tick) - countIn_);
+    clock_.Run(now);
+    runStartTime_ = now;
+    const double ticksPerClock = clock_.Timebase() / 24.0;
+    nextClockOut_ = std::ceil((tick - countIn_) / ticksPerClock) * ticksPerClock;
+    if (transmitClock_ && syncOut_) {
+        if (tick == 0 || useStartNeverContinue_) {
+            SendMidiOutNow(syncOut_, 0xFA);
+        } else {
+            const long beats16 = static_cast<long>(static_cast<double>(tick) * 4 / clock_.Timebase());
+            SendMidiOutNow(syncOut_, 0xF2 | ((beats16 & 0x7F) << 8) | (((beats16 >> 7) & 0x7F) << 16));
+            SendMidiOutNow(syncOut_, 0xFB);
+        }
+    }
+    SetEvent(wake_);
+    return 0;
+}
+
+unsigned long TactusCore::StopClock()
+{
+    std::lock_guard<std::recursive_mutex> hold(stateLock_);
+    const bool wasRunning = clock_.IsRunning();
+    clock_.Stop(TickClock::Now());
+    SendPendingUpTo(0, true);
+    countIn_ = 0;
+    if (wasRunning && transmitClock_ && syncOut_)
+        SendMidiOutNow(syncOut_, 0xFC);
+    return 0;
+}
+
+unsigned long TactusCore::QueryPlayDone()
+{
+    std::lock_guard<std::recursive_mutex> hold(stateLock_);
+    if (!pair_ || !pending_.empty())
+        return pending_.empty() ? 1 : 0;
+    for (seqcore::PlayBuffer* buffer : buffers_)
+        if (buffer->ready && buffer->corePlayed < buffer->count)
+            return 0;
+    return 1;
+}
+
+unsigned long TactusCore::SetPlayEnable(unsigned long enable)
+{
+    std::lock_guard<std::recursive_mutex> hold(stateLock_);
+    playEnabled_ = enable != 0;
+    SetEvent(wake_);
+    return 0;
+}
+
+unsigned long TactusCore::SetTrackProps(unsigned long track16, unsigned long mute, unsigned long keyPlus16,
+                                        unsigned long velPlus16)
+{
+    std::lock_guard<std::recursive_mutex> hold(stateLock_);
+    TrackProps& props = trackProps_[track16 & 0xFFFF];
+    props.mute = mute != 0;
+    props.keyPlus = static_cast<int16_t>(keyPlus16);
+    props.velPlus = static_cast<int16_t>(velPlus16);
+    return 0;
+}
+
+namespace {
+
+unsigned long SetMute(std::recursive_mutex& lock, std::set<std::tuple<unsigned, unsigned, unsigned, unsigned>>& mutes,
+                      unsigned long track16, unsigned kind, unsigned long mute, unsigned long chan16, unsigned long number)
+{
+    std::lock_guard<std::recursive_mutex> hold(lock);
+    auto key = std::make_tuple(static_cast<unsigned>(track16 & 0xFFFF), kind, static_cast<unsigned>(chan16 & 0xFFFF),
+                               static_cast<unsigned>(number & 0xFFFF));
+    if (mute)
+        mutes.insert(key);
+    else
+        mutes.erase(key);
+    return 0;
+}
+
+} // namespace
+
+unsigned long TactusCore::SetNoteMute(unsigned long t, unsigned long m, unsigned long c, unsigned long key)
+{
+    return SetMute(stateLock_, mutes_, t, 0x90, m, c, key);
+}
+unsigned long TactusCore::SetKeyAftMute(unsigned long t, unsigned long m, unsigned long c, unsigned long key)
+{
+    return SetMute(stateLock_, mutes_, t, 0xA0, m, c, key);
+}
+unsigned long TactusCore::SetCtrlMute(unsigned long t, unsigned long m, unsigned long c, unsigned long ctrl)
+{
+    return SetMute(stateLock_, mutes_, t, 0xB0, m, c, ctrl);
+}
+unsigned long TactusCore::SetRpnMute(unsigned long t, unsigned long m, unsigned long c, unsigned long rpn)
+{
+    return SetMute(stateLock_, mutes_, t, 2, m, c, rpn);
+}
+unsigned long TactusCore::SetNrpnMute(unsigned long t, unsigned long m, unsigned long c, unsigned long nrpn)
+{
+    return SetMute(stateLock_, mutes_, t, 3, m, c, nrpn);
+}
+unsigned long TactusCore::SetWheelMute(unsigned long t, unsigned long m, unsigned long c)
+{
+    return SetMute(stateLock_, mutes_, t, 0xE0, m, c, 0);
+}
+unsigned long TactusCore::SetChanAftMute(unsigned long t, unsigned long m, unsigned long c)
+{
+    return SetMute(stateLock_, mutes_, t, 0xD0, m, c, 0);
+}
+
+bool TactusCore::IsMuted(unsigned track, unsigned kind, unsigned chan, unsigned number) const
+{
+    if (mutes_.empty())
+        return false;
+    return mutes_.count(std::make_tuple(track, kind, chan, number)) != 0
+        || mutes_.count(std::make_tuple(track, kind, 0xFFFFu, number)) != 0;
+}
+
+unsigned long TactusCore::SetTempo(unsigned long tempo16)
+{
+    std::lock_guard<std::recursive_mutex> hold(stateLock_);
+    clock_.SetTempo(tempo16 & 0xFFFF);
+    return 0;
+}
+
+unsigned long TactusCore::SetTempoRatio(unsigned long ratio16)
+{
+    std::lock_guard<std::recursive_mutex> hold(stateLock_);
+    clock_.SetRatio(static_cast<int>(ratio16 & 0xFFFF));
+    return 0;
+}
+
+unsigned long TactusCore::SetTimebase(unsigned long ppq16)
+{
+    std::lock_guard<std::recursive_mutex> hold(stateLock_);
+    clock_.SetTimebase(static_cast<int>(ppq16 & 0xFFFF));
+    return 0;
+}
+
+unsigned long TactusCore::SetTempoClock(unsigned long time)
+{
+    std::lock_guard<std::recursive_mutex> hold(stateLock_);
+    tempoClock_ = time;
+    return 0;
+}
+
+unsigned long TactusCore::SetMeterBeats(unsigned long beats16)
+{
+    std::lock_guard<std::recursive_mutex> hold(stateLock_);
+    if ((beats16 & 0xFFFF) > 0)
+        beatsPerMeasure_ = static_cast<int>(beats16 & 0xFFFF);
+    return 0;
+}
+
+unsigned long TactusCore::SetBeatClocks(unsigned long clocks16)
+{
+    std::lock_guard<std::recursive_mutex> hold(stateLock_);
+    if ((clocks16 & 0xFFFF) > 0)
+        clocksPerBeat_ = static_cast<int>(clocks16 & 0xFFFF);
+    return 0;
+}
+
+unsigned long TactusCore::StartMetronome(unsigned long clocksIntoMeasure16, const void* block)
+{
+    std::lock_guard<std::recursive_mutex> hold(stateLock_);
+    if (!block)
+        return 0;
+    metronome_ = *static_cast<const seqcore::MetronomeBlock*>(block);
+    const int into = static_cast<int>(clocksIntoMeasure16 & 0xFFFF);
+    const double ticksPerClock = clock_.Timebase() / 24.0;
+    const double now = clock_.IsRunning() ? clock_.TickAt(TickClock::Now()) : clock_.TickAt(0);
+    const int intoBeat = into % clocksPerBeat_;
+    metronomeBeat_ = into / clocksPerBeat_;
+    metronomeNextBeat_ = now;
+    if (intoBeat) {
+        metronomeNextBeat_ += (clocksPerBeat_ - intoBeat) * ticksPerClock;
+        ++metronomeBeat_;
+    }
+    metronomeOn_ = true;
+    SetEvent(wake_);
+    return 0;
+}
+
+unsigned long TactusCore::StopMetronome()
+{
+    std::lock_guard<std::recursive_mutex> hold(stateLock_);
+    metronomeOn_ = false;
+    return 0;
+}
+
+unsigned long TactusCore::SetCountIn(unsigned long ticks16)
+{
+    std::lock_guard<std::recursive_mutex> hold(stateLock_);
+    countIn_ = static_cast<long>(ticks16 & 0xFFFF);
+    return 0;
+}
+
+unsigned long TactusCore::GetCountInRemaining()
+{
+    std::lock_guard<std::recursive_mutex> hold(stateLock_);
+    const double remaining = runTick_ - clock_.TickAt(TickClock::Now());
+    if (!clock_.IsRunning() || remaining <= 0)
+        return 0;
+    return static_cast<unsigned long>(static_cast<uint16_t>(static_cast<int16_t>(std::ceil(remaining))));
+}
+
+unsigned long TactusCore::GetClockCount()
+{
+    std::lock_guard<std::recursive_mutex> hold(stateLock_);
+    if (!clock_.IsRunning())
+        return 0;
+    const int64_t counts = TickClock::Now() - runStartTime_;
+    return static_cast<unsigned long>(counts * 1000000 / clock_.Frequency());
+}
+
+unsigned long TactusCore::GetClockPeriod()
+{
+    return 1000;  // the timer thread's longest sleep, in clock counts
+}
+
+unsigned long TactusCore::GetClockRate()
+{
+    return 1;  // one clock count per microsecond
+}
+
+unsigned long TactusCore::PrepareAudioClock()
+{
+    std::lock_guard<std::recursive_mutex> hold(stateLock_);
+    audioClock_ = true;
+    audioOrigin_ = audioPosition_ = 0;
+    return 0;
+}
+
+unsigned long TactusCore::SetAudioClockOrigin(unsigned long count)
+{
+    std::lock_guard<std::recursive_mutex> hold(stateLock_);
+    audioOrigin_ = count;
+    return 0;
+}
+
+unsigned long TactusCore::SetAudioClockPosition(unsigned long count)
+{
+    std::lock_guard<std::recursive_mutex> hold(stateLock_);
+    audioPosition_ = count;
+    return 0;
+}
+
+unsigned long TactusCore::RunAudioClock()
+{
+    return 0;
+}
+
+// The audio position in clock counts (microseconds of the song since its
+// origin): the song clock is moved to agree with it.
+unsigned long TactusCore::AdvanceAudioClock(unsigned long count)
+{
+    std::lock_guard<std::recursive_mutex> hold(stateLock_);
+    audioPosition_ = count;
+    if (audioClock_ && clock_.IsRunning()) {
+        const int64_t now = TickClock::Now();
+        const int64_t elapsed = static_cast<int64_t>(count - audioOrigin_) * clock_.Frequency() / 1000000;
+        clock_.JumpAt(clock_.TickAt(now), clock_.TickAt(runStartTime_ + elapsed));
+    }
+    return 0;
+}
+
+unsigned long TactusCore::ResetAudioClock(unsigned long count)
+{
+    return AdvanceAudioClock(count);
+}
+
+unsigned long TactusCore::SetOutputProps(unsigned long transmitClock, unsigned long useStartNeverContinue,
+                                         unsigned long handle16)
+{
+    std::lock_guard<std::recursive_mutex> hold(stateLock_);
+    transmitClock_ = transmitClock != 0;
+    useStartNeverContinue_ = useStartNeverContinue != 0;
+    syncOut_ = handle16 & 0xFFFF;
+    return 0;
+}
+
+unsigned long TactusCore::SetLoop(unsigned long on, long start, long end)
+{
+    std::lock_guard<std::recursive_mutex> hold(stateLock_);
+    loopOn_ = on != 0;
+    loopStart_ = start;
+    loopEnd_ = end;
+    return 0;
+}
+
+void TactusCore::SendMidiOutNow(unsigned device, DWORD message)
+{
+    devices_.Send(device, message);
+}
+
+void TactusCore::SendPendingUpTo(double tick, bool all)
+{
+    // Note-offs in the order of their ticks; equal ticks keep their order.
+    std::stable_sort(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) { return a.tick < b.tick; });
+    size_t sent = 0;
+    while (sent < pending_.size() && (all || pending_[sent].tick <= tick)) {
+        SendMidiOutNow(pending_[sent].device, pending_[sent].message);
+        ++sent;
+    }
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(sent));
+}
+
+void TactusCore::MetronomeUpTo(double tick)
+{
+    if (!metronomeOn_ || !metronome_.useMidi || !metronome_.device)
+        return;
+    const double ticksPerClock = clock_.Timebase() / 24.0;
+    const double beatTicks = clocksPerBeat_ * ticksPerClock;
+    while (metronomeNextBeat_ <= tick) {
+        const bool accent = metronome_.accentFirstBeat && metronomeBeat_ % beatsPerMeasure_ == 0;
+        const DWORD chan = static_cast<DWORD>(metronome_.chan & 0x0F);
+        const DWORD key = static_cast<DWORD>((accent ? metronome_.hiKey : metronome_.loKey) & 0x7F);
+        const DWORD vel = static_cast<DWORD>((accent ? metronome_.hiVel : metronome_.loVel) & 0x7F);
+        const unsigned device = static_cast<unsigned>(metronome_.device);
+        SendMidiOutNow(device, 0x90 | chan | (key << 8) | (vel << 16));
+        pending_.push_back({metronomeNextBeat_ + metronome_.durationClocks * ticksPerClock, device, 0x80 | chan | (key << 8)});
+        metronomeNextBeat_ += beatTicks;
+        metronomeBeat_ = (metronomeBeat_ + 1) % beatsPerMeasure_;
+    }
+}
+
+void TactusCore::ClockOutUpTo(double tick)
+{
+    if (!transmitClock_ || !syncOut_)
+        return;
+    const double ticksPerClock = clock_.Timebase() / 24.0;
+    while (nextClockOut_ <= tick) {
+        SendMidiOutNow(syncOut_, 0xF8);
+        nextClockOut_ += ticksPerClock;
+    }
+}
+
+void TactusCore::RenderShort(const seqcore::PlayEntry& entry)
+{
+    DWORD message = entry.data & 0x00FFFFFF;
+    const unsigned status = message & 0xF0;
+    const unsigned chan = message & 0x0F;
+    int data1 = static_cast<int>((message >> 8) & 0x7F);
+    int data2 = static_cast<int>((message >> 16) & 0x7F);
+    auto props = trackProps_.find(entry.track);
+    const TrackProps none;
+    const TrackProps& track = props == trackProps_.end() ? none : props->second;
+    if (track.mute)
+        return;
+    switch (status) {
+    case 0x80:
+    case 0x90:
+    case 0xA0:
+        if (IsMuted(entry.track, status == 0xA0 ? 0xA0 : 0x90, chan, static_cast<unsigned>(data1)))
+            return;
+        data1 = FoldKey(data1 + track.keyPlus);
+        if (status == 0x90 && data2 > 0)
+            data2 = Clamp(data2 + track.velPlus, 1, 127);
+        break;
+    case 0xB0:
+        if (IsMuted(entry.track, 0xB0, chan, static_cast<unsigned>(data1)))
+            return;
+        break;
+    case 0xD0:
+    case 0xE0:
+        if (IsMuted(entry.track, status, chan, 0))
+            return;
+        break;
+    default:
+        break;
+    }
+    message = (message & 0xFF) | (static_cast<DWORD>(data1) << 8) | (static_cast<DWORD>(data2) << 16);
+    SendMidiOutNow(entry.device, message);
+    if (status == 0x90 && data2 > 0)
+        pending_.push_back({static_cast<double>(entry.tick) + entry.extra, entry.device,
+                            0x80 | chan | (static_cast<DWORD>(data1) << 8)});
+}
+
+void TactusCore::RenderParameter(const seqcore::PlayEntry& entry, bool registered)
+{
+    auto props = trackProps_.find(entry.track);
+    if (props != trackProps_.end() && props->second.mute)
+        return;
+    const DWORD chan = (entry.data >> 16) & 0x0F;
+    if (IsMuted(entry.track, registered ? 2 : 3, chan, entry.extra))
+        return;
+    const DWORD value = entry.data & 0x3FFF;
+    const DWORD status = 0xB0 | chan;
+    const DWORD numberMsb = registered ? 101 : 99;
+    const DWORD numberLsb = registered ? 100 : 98;
+    SendMidiOutNow(entry.device, status | (numberMsb << 8) | (static_cast<DWORD>((entry.extra >> 7) & 0x7F) << 16));
+    SendMidiOutNow(entry.device, status | (numberLsb << 8) | (static_cast<DWORD>(entry.extra & 0x7F) << 16));
+    SendMidiOutNow(entry.device, status | (6u << 8) | ((value >> 7) << 16));
+    SendMidiOutNow(entry.device, status | (38u << 8) | ((value & 0x7F) << 16));
+}
+
+void TactusCore::Render(const seqcore::PlayEntry& entry)
+{
+    switch (seqcore::KindOf(entry.data)) {
+    case seqcore::kShortMsg:
+        RenderShort(entry);
+        break;
+    case seqcore::kRpn:
+        RenderParameter(entry, true);
+        break;
+    case seqcore::kNrpn:
+        RenderParameter(entry, false);
+        break;
+    case seqcore::kTempo:
+        clock_.ChangeTempoAt(entry.tick, entry.data & 0x0FFFFFFF);
+        break;
+    case seqcore::kMeter:
+        if (entry.data & 0xFF)
+            clocksPerBeat_ = static_cast<int>(entry.data & 0xFF);
+        if ((entry.data >> 8) & 0xFF)
+            beatsPerMeasure_ = static_cast<int>((entry.data >> 8) & 0xFF);
+        break;
+    case seqcore::kAudioCtrl:
+        if (advise_)
+            advise_->SetChannelController(static_cast<int>(entry.data & 0x0F), entry.data & 0x00FFFFFF);
+        break;
+    default:
+        // Place holders: the engine sends those events itself.
+        break;
+    }
+}
+
+seqcore::PlayBuffer* TactusCore::CurrentBuffer()
+{
+    if (!pair_ || pair_->playing == 0)
+        return nullptr;
+    return pair_->playing == 1 ? buffers_[0] : buffers_[1];
+}
+
+// One pass: everything due at 'now' goes out. Returns the counter time of
+// the next thing due (or 'now' plus a millisecond when nothing is known).
+int64_t TactusCore::PlayPass(int64_t now)
+{
+    std::lock_guard<std::recursive_mutex> hold(stateLock_);
+    const int64_t idle = now + clock_.Frequency() / 100;
+    if (!clock_.IsRunning())
+        return idle;
+    int64_t next = idle;
+    for (int guard = 0; guard < 3 * seqcore::kMaxPlayEntries; ++guard) {
+        const double tick = clock_.TickAt(now);
+        MetronomeUpTo(tick);
+        ClockOutUpTo(tick);
+        seqcore::PlayBuffer* buffer = playEnabled_ ? CurrentBuffer() : nullptr;
+        if (!buffer || !buffer->ready) {
+            SendPendingUpTo(tick, false);
+            break;
+        }
+        if (buffer->corePlayed < buffer->count && buffer->corePlayed < seqcore::kMaxPlayEntries) {
+            const seqcore::PlayEntry& entry = buffer->entries[buffer->corePlayed];
+            // Note-offs due before this entry go first.
+            SendPendingUpTo(std::min<double>(tick, entry.tick), false);
+            const int64_t due = clock_.TimeOfTick(entry.tick);
+            if (due > now) {
+                next = std::min(next, due);
+                break;
+            }
+            Render(entry);
+            ++buffer->corePlayed;
+            continue;
+        }
+        const int64_t end = clock_.TimeOfTick(buffer->endTick);
+        if (end > now) {
+            SendPendingUpTo(tick, false);
+            next = std::min(next, end);
+            break;
+        }
+        // The buffer is done: hand it back and move on to the other one.
+        const bool wrap = buffer->loopEnd && loopOn_;
+        buffer->ready = 0;
+        pair_->playing = pair_->playing == 1 ? 2 : 1;
+        if (wrap) {
+            SendPendingUpTo(buffer->endTick, false);
+            SendPendingUpTo(0, true);
+            clock_.JumpAt(buffer->endTick, loopStart_);
+            const double ticksPerClock = clock_.Timebase() / 24.0;
+            const double beatTicks = clocksPerBeat_ * ticksPerClock;
+            if (metronomeOn_ && beatTicks > 0) {
+                metronomeNextBeat_ = loopStart_ + std::fmod(metronomeNextBeat_ - loopStart_, beatTicks);
+                if (metronomeNextBeat_ < loopStart_)
+                    metronomeNextBeat_ += beatTicks;
+            }
+            nextClockOut_ = std::ceil(loopStart_ / ticksPerClock) * ticksPerClock;
+        }
+    }
+    if (!pending_.empty()) {
+        double first = pending_.front().tick;
+        for (const Pending& p : pending_)
+            first = std::min(first, p.tick);
+        next = std::min(next, clock_.TimeOfTick(first));
+    }
+    if (metronomeOn_ && metronome_.useMidi && metronome_.device)
+        next = std::min(next, clock_.TimeOfTick(metronomeNextBeat_));
+    if (transmitClock_ && syncOut_)
+        next = std::min(next, clock_.TimeOfTick(nextClockOut_));
+    return next;
+}
+
+void TactusCore::TimerThread()
+{
+    timeBeginPeriod(1);
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
+    const double countsPerMicro = static_cast<double>(clock_.Frequency()) / 1e6;
+    while (!stopTimer_) {
+        try {
+            int64_t now = TickClock::Now();
+            const int64_t next = PlayPass(now);
+            now = TickClock::Now();
+            const double wait = static_cast<double>(next - now) / countsPerMicro;
+            if (wait > kSpinMicroseconds) {
+                const double sleepMs = (wait - kSpinMicroseconds) / 1000.0;
+                WaitForSingleObject(wake_, sleepMs < 1 ? 1 : sleepMs > 10 ? 10 : static_cast<DWORD>(sleepMs));
+            } else {
+                // Close to the next entry: wait on the counter itself.
+                while (!stopTimer_ && TickClock::Now() < next)
+                    SwitchToThread();
+            }
+        } catch (...) {
+            // An entry that cannot be sent is lost; the clock goes on.
+        }
+    }
+    timeEndPeriod(1);
+}
+
+} // namespace tactus

@@ -1,0 +1,108 @@
+#include "platform/tactus/TickClock.h"
+
+#include <windows.h>
+
+#include <cmath>
+
+namespace tactus {
+
+TickClock::TickClock()
+{
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    frequency_ = frequency.QuadPart;
+}
+
+int64_t TickClock::Now()
+{
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return counter.QuadPart;
+}
+
+double TickClock::TicksPerCount() const
+{
+    const double beatsPerSecond = tempo_ / 100.0 / 60.0;
+    return beatsPerSecond * ppq_ * (ratio_ / 64.0) / static_cast<double>(frequency_);
+}
+
+void TickClock::SetTimebase(int ppq)
+{
+    if (ppq <= 0)
+        return;
+    const int64_t now = Now();
+    const double tick = TickAt(now);
+    ppq_ = ppq;
+    anchorTick_ = tick;
+    anchorTime_ = now;
+}
+
+void TickClock::SetTempo(uint32_t tempo)
+{
+    if (tempo == 0)
+        return;
+    const int64_t now = Now();
+    anchorTick_ = TickAt(now);
+    anchorTime_ = now;
+    tempo_ = tempo;
+}
+
+void TickClock::SetRatio(int ratio)
+{
+    const int64_t now = Now();
+    anchorTick_ = TickAt(now);
+    anchorTime_ = now;
+    ratio_ = ratio > 0 ? ratio : 64;
+}
+
+void TickClock::Locate(double tick)
+{
+    anchorTick_ = tick;
+    anchorTime_ = Now();
+}
+
+void TickClock::Run(int64_t now)
+{
+    if (running_)
+        return;
+    anchorTime_ = now;
+    running_ = true;
+}
+
+void TickClock::Stop(int64_t now)
+{
+    if (!running_)
+        return;
+    anchorTick_ = TickAt(now);
+    anchorTime_ = now;
+    running_ = false;
+}
+
+double TickClock::TickAt(int64_t time) const
+{
+    if (!running_)
+        return anchorTick_;
+    return anchorTick_ + static_cast<double>(time - anchorTime_) * TicksPerCount();
+}
+
+int64_t TickClock::TimeOfTick(double tick) const
+{
+    return anchorTime_ + static_cast<int64_t>(std::llround((tick - anchorTick_) / TicksPerCount()));
+}
+
+void TickClock::ChangeTempoAt(double tick, uint32_t tempo)
+{
+    if (tempo == 0)
+        return;
+    anchorTime_ = TimeOfTick(tick);
+    anchorTick_ = tick;
+    tempo_ = tempo;
+}
+
+void TickClock::JumpAt(double from, double to)
+{
+    anchorTime_ = TimeOfTick(from);
+    anchorTick_ = to;
+}
+
+} // namespace tactus

@@ -1,0 +1,159 @@
+// Input through the core: short messages land in the record ring with the
+// tick of their arrival, filtered by the input settings; system-exclusive
+// input is delivered whole; echo moves input to the echo port.
+#include "platform/tactus/tests/CoreTestHost.h"
+
+#include <cstring>
+
+using namespace tactus_test;
+
+namespace {
+
+// The test's own handle of a test input port, through which it injects.
+class Injector {
+public:
+    explicit Injector(const char* name)
+    {
+        if (midiInOpen(&in_, FindInPort(name), 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR)
+            in_ = nullptr;
+    }
+    ~Injector()
+    {
+        if (in_)
+            midiInClose(in_);
+    }
+    void Short(DWORD message) { EXPECT_EQ(midiInMessage(in_, vlwmidi::kInjectShort, message, 0), MMSYSERR_NOERROR); }
+    void Sysex(const std::vector<uint8_t>& bytes)
+    {
+        EXPECT_EQ(midiInMessage(in_, vlwmidi::kInjectSysex, reinterpret_cast<DWORD_PTR>(bytes.data()), bytes.size()),
+                  MMSYSERR_NOERROR);
+    }
+
+private:
+    HMIDIIN in_ = nullptr;
+};
+
+struct Ring {
+    seqcore::RecordRing* ring;
+    std::vector<seqcore::RecordEntry> Take()
+    {
+        std::vector<seqcore::RecordEntry> taken;
+        while (ring->readIndex != ring->writeIndex) {
+            taken.push_back(ring->entries[ring->readIndex]);
+            ring->readIndex = static_cast<uint16_t>((ring->readIndex + 1) % seqcore::kRecordEntries);
+        }
+        return taken;
+    }
+};
+
+TEST(CoreInput, ShortInputIsRecordedWithItsTickAndFiltered)
+{
+    CoreHost core;
+    ASSERT_TRUE(core.IsReady());
+    Ring ring{static_cast<seqcore::RecordRing*>(core->MapPointer(core->GetRecordBuffers(), 32772, 1))};
+    const unsigned long in = core.OpenIn("VLW Test In 1");
+    ASSERT_EQ(core->StartMidiIn(in) & 0xFFFF, 0u);
+    // Stopped at tick 480, the clock gives every arrival that tick.
+    core->SetTimebase(120);
+    core->SeekClock(480);
+    // Note-off, note-on and controllers only, channels 0 and 1 only.
+    core->SetInputProps(0x0001 | 0x0002 | 0x0008, 0x0003);
+
+    Injector inject("VLW Test In 1");
+    const DWORD messages[] = {0x00403C90, 0x00403C92, 0x004000E0, 0x000040B1, 0x00003C80};
+    for (DWORD m : messages)
+        inject.Short(m);
+    std::vector<seqcore::RecordEntry> got;
+    ASSERT_TRUE(core.WaitUntil([&] {
+        for (const auto& e : ring.Take())
+            got.push_back(e);
+        return got.size() >= 3;
+    }));
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].data, 0x00403C90u);
+    EXPECT_EQ(got[1].data, 0x000040B1u);
+    EXPECT_EQ(got[2].data, 0x00003C80u);
+    for (const auto& e : got)
+        EXPECT_EQ(e.tick, 480);
+    unsigned long key = 0;
+    EXPECT_EQ(core->GetLastMidiKeyPressed(&key) & 0xFFFF, 1u);
+    EXPECT_EQ(key, 60u);
+    EXPECT_EQ(core->GetMidiActivity(0) & 1, 1u);
+    core->CloseMidiIn(in);
+}
+
+TEST(CoreInput, SystemExclusiveInputIsDeliveredWhole)
+{
+    CoreHost core;
+    ASSERT_TRUE(core.IsReady());
+    Ring ring{static_cast<seqcore::RecordRing*>(core->MapPointer(core->GetRecordBuffers(), 32772, 1))};
+    const unsigned long in = core.OpenIn("VLW Test In 2");
+    ASSERT_NE(core->AllocSysxBuffers(8) & 0xFFFF, 0u);
+    ASSERT_GE(static_cast<int16_t>(core->AddSysxBuffer(4, in, 255)), 1);
+    ASSERT_EQ(core->StartMidiIn(in) & 0xFFFF, 0u);
+    core->SeekClock(96);
+
+    // 600 bytes: longer than one input buffer and than one transfer.
+    std::vector<uint8_t> message(600);
+    message[0] = 0xF0;
+    for (size_t i = 1; i + 1 < message.size(); ++i)
+        message[i] = static_cast<uint8_t>(i % 128);
+    message.back() = 0xF7;
+    Injector inject("VLW Test In 2");
+    inject.Sysex(message);
+
+    std::vector<seqcore::RecordEntry> announced;
+    ASSERT_TRUE(core.WaitUntil([&] {
+        for (const auto& e : ring.Take())
+            announced.push_back(e);
+        return announced.size() >= 3;
+    }));
+    std::vector<uint8_t> got;
+    uint8_t transfer[256];
+    unsigned long length = 0;
+    while (core->GetSysxData(transfer, &length, 1) & 0xFFFF) {
+        ASSERT_LE(length & 0xFFFF, 256u);
+        got.insert(got.end(), transfer, transfer + (length & 0xFFFF));
+    }
+    EXPECT_EQ(got, message);
+    for (const auto& e : announced) {
+        EXPECT_EQ(e.data, seqcore::kRecordSysxWaiting);
+        EXPECT_EQ(e.tick, 96);
+    }
+    core->RemoveSysxBuffer(in);
+    core->FreeSysxBuffers();
+    core->CloseMidiIn(in);
+}
+
+TEST(CoreInput, EchoMovesInputToTheEchoPortExceptTheLocalOnPort)
+{
+    CoreHost core;
+    ASSERT_TRUE(core.IsReady());
+    auto* ring = static_cast<seqcore::RecordRing*>(core->MapPointer(core->GetRecordBuffers(), 32772, 1));
+    CaptureReader capture("VLW Capture 2");
+    const unsigned long out = core.OpenOut("VLW Capture 2");
+    const unsigned long in = core.OpenIn("VLW Test In 1");
+    ASSERT_EQ(core->StartMidiIn(in) & 0xFFFF, 0u);
+    Injector inject("VLW Test In 1");
+    // Input arrives on the driver's thread: each message is waited for (it
+    // is recorded after it was echoed) before the echo settings change.
+    auto play = [&](DWORD message) {
+        const uint16_t before = ring->writeIndex;
+        inject.Short(message);
+        ASSERT_TRUE(core.WaitUntil([&] { return ring->writeIndex != before; }));
+    };
+
+    core->SetMidiEcho(1, out, 3, 2, 0xFFF6, 0);
+    play(0x00643C90);
+    // The same port as the local-on port: no echo; mode none: no echo.
+    core->SetMidiEcho(1, out, 3, 0, 0, out);
+    play(0x00643C90);
+    core->SetMidiEcho(0, out, 3, 0, 0, 0);
+    play(0x00643C90);
+    core->SetMidiEcho(1, out, 5, 0, 0, 0);
+    play(0x00007FB0);
+    EXPECT_EQ(ShortMessages(capture.Read()), (std::vector<DWORD>{0x005A3E93, 0x00007FB5}));
+    core->CloseMidiIn(in);
+}
+
+} // namespace
