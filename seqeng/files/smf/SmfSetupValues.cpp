@@ -101,6 +101,8 @@ void CSmfFileReader::takeSetupValues()
         std::vector<int> patches; // indexes of the track's set-up patch changes
     };
     std::vector<Taken> taken;
+    InForce inForceOn[16][SetupKinds];
+    bool known[16][SetupKinds] = {};
     for (int t = 0; t < tracks->GetCount(); ++t)
     {
         CTrack* track = tracks->GetAt(t);
@@ -123,8 +125,18 @@ void CSmfFileReader::takeSetupValues()
                 entry.patches.push_back(i);
         }
         for (int kind = 0; kind < SetupKinds; ++kind)
-            if (entry.given[kind])
-                entry.value[kind] = inForce(chan, kind);
+        {
+            if (!entry.given[kind])
+                continue;
+            // Each channel's values are looked for once, however many
+            // tracks share the channel.
+            if (!known[chan][kind])
+            {
+                inForceOn[chan][kind] = inForce(chan, kind);
+                known[chan][kind] = true;
+            }
+            entry.value[kind] = inForceOn[chan][kind];
+        }
         if (entry.given[SetupPatch] || entry.given[SetupVolume] || entry.given[SetupPan])
             taken.push_back(entry);
     }
