@@ -15,7 +15,9 @@ vlw_native_test_program(vlwutil_native_tests util/tests
     # The registry.
     RegKeyTests.cpp
     # Copies of the library DLL mapped as modules.
-    ModulePathTests.cpp)
+    ModulePathTests.cpp
+    # Faults caught by a vectored exception handler.
+    SpeakerTests.cpp)
 
 # The audio bridge and record mapper tests open the engine on the tests'
 # driver library, a built-in module here.

@@ -2,13 +2,31 @@
 // converts through the Audio Compression Manager, which the native program
 // does not have, so it fails with E_NOTIMPL (in theAudHR) and changes
 // nothing. The native build compiles this file in place of
-// audio/engine/cliport/ClipImport.cpp; it defines the calls native code
-// reaches.
+// audio/engine/cliport/ClipImport.cpp.
 #include "audio/engine/cliport/ClipImport.h"
 
+#include "audio/engine/clips/AudEvent.h"
 #include "audio/engine/entry/AudErrors.h"
+#include "audio/engine/entry/AudEngine.h"
+#include "audio/engine/files/DosFileSys.h"
 
-int CClipImport::ImportRiffWave(CAudEvent*, const char*, CAudEvent*, long, int)
+IFileSys* CClipImport::TargetFileSys()
+{
+  IFileSys* fs = CAudEngine::GetFileSys();
+  return fs ? fs : &AudGetOwnFileSys();
+}
+
+int CAudEventImp::Import(IFileSys*, int, const char*, long, CAudEvent*[2])
+{
+  return AudFailWith(E_NOTIMPL);
+}
+
+int CAudEvent::ImportNative(const char*, CAudEvent*)
+{
+  return AudFailWith(E_NOTIMPL);
+}
+
+int CAudEvent::ImportRiffWave(const char*, CAudEvent*, long, int)
 {
   return AudFailWith(E_NOTIMPL);
 }

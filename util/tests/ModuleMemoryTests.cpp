@@ -1,4 +1,4 @@
-// MulDiv32, GMemSet, GMemMove and Beep.
+// MulDiv32, GMemSet and GMemMove.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -7,7 +7,6 @@
 
 #include "util/module/MemoryOps.h"
 #include "util/module/MulDiv32.h"
-#include "util/module/Speaker.h"
 
 namespace {
 
@@ -94,14 +93,6 @@ TEST(ModuleMemoryTest, GMemMoveHandlesOverlapInBothDirections)
         GMemMove(buffer + c.destination, buffer + c.source, c.count);
         EXPECT_EQ(0, std::memcmp(expected, buffer, sizeof buffer));
     }
-}
-
-TEST(ModuleMemoryTest, BeepLeavesTheSpeakerPortsAlone)
-{
-    // Port access would trap on the NT family; these return quietly.
-    Beep(static_cast<unsigned short>(440));
-    Beep(static_cast<unsigned short>(0));
-    SUCCEED();
 }
 
 } // namespace

@@ -1,10 +1,12 @@
-// Export of clips as wave files.
-#include "audio/engine/cliport/ClipExport.h"
+// Export of clips as wave files: the clip's ExportNative and ExportRiffWave.
+// A clip that holds only silence has no format of its own and is written as
+// 16-bit mono PCM at the transport's rate; a failure part way leaves the
+// partly written file.
+#include "audio/engine/clips/AudEvent.h"
 
 #include <cstdint>
 #include <new>
 
-#include "audio/engine/clips/AudEvent.h"
 #include "audio/engine/entry/AudEngine.h"
 #include "audio/engine/entry/AudErrors.h"
 #include "audio/engine/files/IFileSys.h"
@@ -57,49 +59,52 @@ HRESULT WriteSamples(const CAudEvent* clip, IFile* file)
 
 } // namespace
 
-int CClipExport::ExportNative(const CAudEvent* clip, const char* path)
+int CAudEvent::ExportNative(const char* path) const
 {
-  if (!clip || !path)
+  if (!path)
     return AudFailWith(E_INVALIDARG);
   WAVEFORMATEX format{};
-  HRESULT hr = ExportFormat(clip, &format);
+  HRESULT hr = ExportFormat(this, &format);
   if (FAILED(hr))
     return AudFailWith(hr);
 
   CRegion output;
-  if (!output.OpenOutput(path, clip->GetDuration(), &format))
+  if (!output.OpenOutput(path, GetDuration(), &format))
     return AudFailWith(AUD_E_CREATE);
   output.GetFileRef()->SetExternal(TRUE);
-  hr = WriteSamples(clip, output.GetFileRef()->GetFile());
+  hr = WriteSamples(this, output.GetFileRef()->GetFile());
   if (FAILED(hr))
     return AudFailWith(hr);
   return output.CloseOutput();
 }
 
-int CClipExport::ExportRiffWave(const CAudEvent* clip, const char* path)
+int CAudEvent::ExportRiffWave(const char* path) const
 {
   IFileSys* driverFs = CAudEngine::GetFileSys();
   if (driverFs && IsEqualGUID(driverFs->GetFileCLSID(), CLSID_FileRiffWave))
-    return ExportNative(clip, path);
+    return ExportNative(path);
 
-  if (!clip || !path)
+  if (!path)
     return AudFailWith(E_INVALIDARG);
   WAVEFORMATEX format{};
-  HRESULT hr = ExportFormat(clip, &format);
+  HRESULT hr = ExportFormat(this, &format);
   if (FAILED(hr))
     return AudFailWith(hr);
 
   CRiffWaveFile* file = new (std::nothrow) CRiffWaveFile();
   if (!file)
     return AudFailWith(E_OUTOFMEMORY);
-  if (FAILED(file->Open(path, AUD_FILE_CREATE, clip->GetDuration())))
+  // The object starts without holders: this call is its one holder, so the
+  // Release below destroys it (closing a file a failure left open).
+  file->AddRef();
+  if (FAILED(file->Open(path, AUD_FILE_CREATE, GetDuration())))
     hr = AUD_E_READ;
   else if (FAILED(file->SetWaveFormat(&format)))
     hr = AUD_E_WRITE;
   else
-    hr = WriteSamples(clip, file);
+    hr = WriteSamples(this, file);
   if (SUCCEEDED(hr))
     hr = file->Close();
-  file->Release(); // closes the file when still open
+  file->Release();
   return SUCCEEDED(hr) ? 1 : AudFailWith(hr);
 }

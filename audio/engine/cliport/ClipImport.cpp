@@ -1,4 +1,5 @@
-// Import of wave files into clips.
+// Import of wave files into clips: CAudEventImp::Import and the clip's
+// ImportNative and ImportRiffWave.
 #include "audio/engine/cliport/ClipImport.h"
 
 #include <cstring>
@@ -18,7 +19,7 @@ IFileSys* CClipImport::TargetFileSys()
   return fs ? fs : &AudGetOwnFileSys();
 }
 
-int CClipImport::Import(IFileSys* fileSys, int copy, const char* path, long offset, CAudEvent* clips[2])
+int CAudEventImp::Import(IFileSys* fileSys, int copy, const char* path, long offset, CAudEvent* clips[2])
 {
   if (!path || !fileSys || !clips || !clips[0])
     return AudFailWith(E_INVALIDARG);
@@ -31,7 +32,7 @@ int CClipImport::Import(IFileSys* fileSys, int copy, const char* path, long offs
   importer.m_pSourceFileSys = fileSys;
   importer.m_pszSourcePath = path;
   importer.m_lSourceOffset = offset;
-  importer.m_pTargetFileSys = TargetFileSys();
+  importer.m_pTargetFileSys = CClipImport::TargetFileSys();
   importer.m_lSampleRate = CAudTransport::GetSampleRate();
   importer.m_bMono = clips[1] == nullptr;
   importer.m_bAlwaysCopy = copy;
@@ -67,17 +68,17 @@ int CClipImport::Import(IFileSys* fileSys, int copy, const char* path, long offs
   return 1;
 }
 
-int CClipImport::ImportNative(CAudEvent* clip, const char* path, CAudEvent* right)
+int CAudEvent::ImportNative(const char* path, CAudEvent* right)
 {
-  CAudEvent* clips[2] = {clip, right};
+  CAudEvent* clips[2] = {this, right};
   IFileSys* fs = CAudEngine::GetFileSys();
   if (!fs)
     return AudFailWith(E_INVALIDARG);
-  return Import(fs, 0, path, 0, clips);
+  return CAudEventImp::Import(fs, 0, path, 0, clips);
 }
 
-int CClipImport::ImportRiffWave(CAudEvent* clip, const char* path, CAudEvent* right, long offset, int copy)
+int CAudEvent::ImportRiffWave(const char* path, CAudEvent* second, long offset, int copy)
 {
-  CAudEvent* clips[2] = {clip, right};
-  return Import(&AudGetOwnFileSys(), copy || theAudCfg.m_bCopyOnImport, path, offset, clips);
+  CAudEvent* clips[2] = {this, second};
+  return CAudEventImp::Import(&AudGetOwnFileSys(), copy || theAudCfg.m_bCopyOnImport, path, offset, clips);
 }

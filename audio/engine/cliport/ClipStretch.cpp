@@ -108,11 +108,6 @@ HRESULT AppendToBatch(void* samples, long produced)
   return S_OK;
 }
 
-bool IsValidRange(const CAudEvent* clip, long from, long to)
-{
-  return clip && 0 <= from && from <= to && to <= clip->GetDuration();
-}
-
 } // namespace
 
 void CClipStretch::SetServer(IUnknown* server) { g_pServer = server; }
@@ -120,7 +115,7 @@ void CClipStretch::SetServer(IUnknown* server) { g_pServer = server; }
 int CClipStretch::GetBatchDepth() { return g_batch.depth; }
 CFileRef* CClipStretch::GetBatchFile() { return g_batch.file; }
 
-int CClipStretch::BeginPolyStretch()
+int CAudEvent::BeginPolyStretch()
 {
   if (++g_batch.depth > 1)
     return 1;
@@ -138,7 +133,7 @@ int CClipStretch::BeginPolyStretch()
   return 1;
 }
 
-int CClipStretch::EndPolyStretch()
+int CAudEvent::EndPolyStretch()
 {
   if (g_batch.depth <= 0)
     return AudFailWith(E_UNEXPECTED); // an End without its Begin
@@ -240,10 +235,10 @@ HRESULT RunStretch(CAudEvent* clip, long from, long to, IVariTimeStretchProcess*
 
 } // namespace
 
-int CClipStretch::Stretch(CAudEvent* clip, long from, long to, double timeRatio, double pitchRatio,
-                          int material, IVariTimeStretch* link)
+int CAudEvent::Stretch(long from, long to, double timeRatio, double pitchRatio, int material,
+                       IVariTimeStretch* link)
 {
-  if (!IsValidRange(clip, from, to))
+  if (!IsValidRange(from, to))
     return AudFailWith(E_INVALIDARG);
   if (!BeginPolyStretch())
     return 0;
@@ -257,8 +252,8 @@ int CClipStretch::Stretch(CAudEvent* clip, long from, long to, double timeRatio,
 
   HRESULT hr = E_FAIL;
   bool finished = false;
-  material = EffectiveMaterial(clip, material);
-  if (material == MaterialUnstretchable) {
+  material = EffectiveMaterial(this, material);
+  if (material == CClipStretch::MaterialUnstretchable) {
     // Audio of this kind is left as it is.
     CAudProgress done(IDS_AUD_PROCESSING, 1);
     done.Update(0, to - from);
@@ -269,8 +264,8 @@ int CClipStretch::Stretch(CAudEvent* clip, long from, long to, double timeRatio,
     server->SetTimeRatio(timeRatio);
     server->SetPitchRatio(pitchRatio);
     server->SetLink(link);
-    server->SetMode(timeRatio == 1.0 && !link && material == MaterialVocal);
-    hr = RunStretch(clip, from, to, process, &finished);
+    server->SetMode(timeRatio == 1.0 && !link && material == CClipStretch::MaterialVocal);
+    hr = RunStretch(this, from, to, process, &finished);
   }
 
   if (!finished)
@@ -282,17 +277,17 @@ int CClipStretch::Stretch(CAudEvent* clip, long from, long to, double timeRatio,
   return SUCCEEDED(hr) ? 1 : 0;
 }
 
-int CClipStretch::PitchDetect(const CAudEvent* clip, long from, long to, double a, double b,
-                              IPitchAdviseSink* sink, int material)
+int CAudEvent::PitchDetect(long from, long to, double a, double b, IPitchAdviseSink* sink,
+                           int material) const
 {
-  if (!IsValidRange(clip, from, to))
+  if (!IsValidRange(from, to))
     return AudFailWith(E_INVALIDARG);
   IVariTimeStretch* server = nullptr;
   IVariTimeStretchProcess* process = nullptr;
   if (!GetServer(&server, &process))
     return AudFailWith(E_FAIL);
 
-  server->SetMaterial(EffectiveMaterial(clip, material));
+  server->SetMaterial(EffectiveMaterial(this, material));
   server->SetTimeRatio(1.0);
   server->SetPitchRatio(0.0);
   server->SetMode(TRUE);
@@ -300,26 +295,27 @@ int CClipStretch::PitchDetect(const CAudEvent* clip, long from, long to, double 
   server->SetPitchAdviseSink(sink);
 
   HRESULT hr = E_FAIL;
-  const WAVEFORMATEX format = ClipFormat(clip);
+  const long block = CClipStretch::BlockSamples;
+  const WAVEFORMATEX format = ClipFormat(this);
   long outputSamples = 0;
   int16_t* buffer = nullptr;
   if (SUCCEEDED(SetUpFormat(process, format, &outputSamples))) {
     // One buffer serves for input and output.
-    const long samples = outputSamples > BlockSamples ? outputSamples : BlockSamples;
+    const long samples = outputSamples > block ? outputSamples : block;
     buffer = static_cast<int16_t*>(UtilAlloc(static_cast<size_t>(samples) * format.nBlockAlign));
     hr = buffer ? S_OK : E_OUTOFMEMORY;
     if (SUCCEEDED(hr) && FAILED(process->Start(0, from, to - from)))
       hr = E_FAIL;
     const long length = to - from;
     CAudProgress progress(IDS_AUD_PROCESSING, 1);
-    for (long at = from; SUCCEEDED(hr) && at < to; at += BlockSamples) {
+    for (long at = from; SUCCEEDED(hr) && at < to; at += block) {
       if (!progress.Update(at - from, length)) {
         hr = E_ABORT;
         break;
       }
-      const long count = to - at < BlockSamples ? to - at : BlockSamples;
+      const long count = to - at < block ? to - at : block;
       long produced = 0;
-      if (!clip->GetWaveData(at, at + count, buffer))
+      if (!GetWaveData(at, at + count, buffer))
         hr = AUD_E_READ;
       else if (FAILED(process->Process(buffer, count, buffer, samples, &produced)))
         hr = E_FAIL;

@@ -14,6 +14,8 @@
 #include "audio/engine/clips/AudEventImp.h"
 
 class CFileRef;
+struct IPitchAdviseSink;
+struct IVariTimeStretch;
 
 class VLWAUD_API CAudEvent
 {
@@ -92,13 +94,40 @@ public:
   // The body's format (all zeros when it has none).
   int GetWaveFormat(WAVEFORMATEX* format, int size) const;
 
-  // Imports the RIFF WAVE image at byte offset of the file path into this
-  // clip and, for a stereo image, its right channel into second (when null,
-  // a stereo image is mixed into this clip); copy forces a copy into the
-  // data folder. 0 on failure, with the cause in AudGetLastError.
+  // Import, export, time stretching and pitch detection (defined in the
+  // cliport folder). Each gives 0 on failure, with the cause in
+  // AudGetLastError.
+  //
+  // Imports the wave file path of the driver's file system into this clip
+  // and, for a stereo file, its right channel into right (when null, a
+  // stereo file is mixed into this clip); never forces a copy.
+  int ImportNative(const char* path, CAudEvent* right);
+  // Imports the RIFF WAVE image at byte offset of the disk file path as
+  // ImportNative does; copy (or the "CopyOnImport" setting) forces a copy
+  // into the data folder.
   int ImportRiffWave(const char* path, CAudEvent* second, long offset, int copy);
-  // Writes the clip's audio to path as a RIFF WAVE file. 0 on failure.
+  // Writes the clip's audio to path through the driver's file system, as a
+  // file the engine never deletes.
+  int ExportNative(const char* path) const;
+  // Writes the clip's audio to path as a RIFF WAVE file: as ExportNative
+  // when the driver's files are RIFF wave files, else with the engine's own
+  // wave-file writer.
   int ExportRiffWave(const char* path) const;
+
+  // Bracket several Stretch calls (of any clips) so that their results
+  // share one new wave file. At the last end the file is completed and
+  // reopened for reading, or dropped when nothing was written.
+  static int BeginPolyStretch();
+  static int EndPolyStretch();
+  // Replaces [from, to) with its version stretched by timeRatio and pitched
+  // by pitchRatio through the outside time-stretch server (0 without it).
+  // material: a material type (modulo 14; 0 = the clip's own); link is
+  // handed to the server as it is.
+  int Stretch(long from, long to, double timeRatio, double pitchRatio, int material,
+              IVariTimeStretch* link);
+  // Runs the server's pitch analysis over [from, to); the results reach
+  // sink only. a and b are passed to the server as they are.
+  int PitchDetect(long from, long to, double a, double b, IPitchAdviseSink* sink, int material) const;
 
   // The name of material type type modulo 14 ("---" for negative types)
   // into buffer. Always 1.

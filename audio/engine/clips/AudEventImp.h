@@ -11,7 +11,9 @@
 #include "audio/engine/clips/Region.h"
 #include "util/containers/GrowBuf.h"
 
+class CAudEvent;
 class CEventArchive;
+struct IFileSys;
 
 class VLWAUD_API CAudEventImp : public CGrowBuf
 {
@@ -40,6 +42,17 @@ public:
   // body becomes a new one with count 1; a shared body is left to its other
   // holders and the handle gets a copy of its own. 0 when out of memory.
   static int AllocImp(CAudEventImp** body);
+
+  // Imports path from fileSys (offset: byte offset of the RIFF form in the
+  // file) into clips[0] and, for a stereo file, clips[1] (right; may be
+  // null, and then a stereo file is mixed into clips[0]). The file is made
+  // into the engine's form (converted or copied into the driver's data
+  // folder, or used where it is) and each resulting mono file becomes a
+  // region over the whole file at the start of its clip. With copy 0 a file
+  // already in the engine's form is referred to where it is, marked
+  // external so the engine never deletes it. 1, or 0 with the cause in
+  // theAudHR. Defined in the cliport folder.
+  static int Import(IFileSys* fileSys, int copy, const char* path, long offset, CAudEvent* clips[2]);
 
   CRegion& GetRegion(int index) const { return *static_cast<CRegion*>(GetElement(index)); }
   int GetRegionCount() const { return GetLength(); }

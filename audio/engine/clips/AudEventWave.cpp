@@ -4,8 +4,6 @@
 #include <cstring>
 
 #include "audio/engine/entry/AudErrors.h"
-#include "audio/engine/cliport/ClipExport.h"
-#include "audio/engine/cliport/ClipImport.h"
 #include "audio/engine/entry/AudLock.h"
 #include "audio/engine/pictures/FileRef.h"
 #include "util/module/MulDiv32.h"
@@ -144,14 +142,4 @@ int CAudEvent::GetMinMax(long from, long to, int* minimum, int* maximum) const
   *minimum = PointMin(point);
   *maximum = PointMax(point);
   return 1;
-}
-
-int CAudEvent::ImportRiffWave(const char* path, CAudEvent* second, long offset, int copy)
-{
-  return CClipImport::ImportRiffWave(this, path, second, offset, copy);
-}
-
-int CAudEvent::ExportRiffWave(const char* path) const
-{
-  return CClipExport::ExportRiffWave(this, path);
 }

@@ -3,6 +3,7 @@
 #include "audio/engine/pictures/FileRef.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <new>
 
 #include "audio/engine/effects/framework/FxMemoList.h"
@@ -18,6 +19,7 @@
 static const int kOpenExistingMode = AUD_FILE_READ | AUD_FILE_UNBUFFERED;
 
 CFileRef* CFileRef::m_pInstList = nullptr;
+CFileRef* CFileRef::m_pEndedList = nullptr;
 CFileRef::CRenderer CFileRef::m_renderer;
 int16_t* CFileRef::m_pScratch = nullptr;
 int16_t* CFileRef::m_pBkScratch = nullptr;
@@ -55,6 +57,14 @@ CFileRef::CFileRef(const char* name, IFile* file)
     m_pBkScratch = static_cast<int16_t*>(UtilAlloc(ScratchSamples * sizeof(int16_t)));
 }
 
+void CFileRef::FreeScratch()
+{
+  UtilFree(m_pScratch);
+  UtilFree(m_pBkScratch);
+  m_pScratch = nullptr;
+  m_pBkScratch = nullptr;
+}
+
 bool CFileRef::IsComplete() const
 {
   return m_pszName && m_pScratch && m_pBkScratch;
@@ -62,41 +72,47 @@ bool CFileRef::IsComplete() const
 
 CFileRef::~CFileRef()
 {
+  EndFileUse();
+  Unlink();
+  UtilFree(m_pszName);
+  UtilFree(m_pszOverviewName);
+  UtilFree(m_pRenderState);
+  if (!m_pInstList)
+    FreeScratch();
+}
+
+void CFileRef::EndFileUse()
+{
   // A picture being rendered is ended as failed (its partial file deleted);
   // a queued one leaves the queue. The renderer's lock keeps its thread out
   // of this reference meanwhile.
   m_renderer.Remove(this);
   if (m_pView)
     EndBkRender(TRUE);
-  Unlink();
   // Memos of other files whose results lie in this file go with it.
   delete m_pFxMemos;
   m_pFxMemos = nullptr;
   if (theAudCfg.m_bFxMemoEnabled)
     for (CFileRef* ref = m_pInstList; ref; ref = ref->m_pNext)
-      if (ref->m_pFxMemos)
+      if (ref != this && ref->m_pFxMemos)
         ref->m_pFxMemos->RemoveOutput(this);
   DeleteWaveFileIfUnused();
-  UtilFree(m_pszName);
-  UtilFree(m_pszOverviewName);
-  UtilFree(m_pRenderState);
-  if (!m_pInstList) {
-    UtilFree(m_pScratch);
-    UtilFree(m_pBkScratch);
-    m_pScratch = nullptr;
-    m_pBkScratch = nullptr;
-  }
+  // Without its file and file system the reference can neither reopen nor
+  // delete a file any more.
+  m_pFileSys = nullptr;
 }
 
 void CFileRef::Unlink()
 {
-  for (CFileRef** link = &m_pInstList; *link; link = &(*link)->m_pNext) {
-    if (*link == this) {
-      *link = m_pNext;
-      break;
+  for (CFileRef** list : {&m_pInstList, &m_pEndedList}) {
+    for (CFileRef** link = list; *link; link = &(*link)->m_pNext) {
+      if (*link == this) {
+        *link = m_pNext;
+        m_pNext = nullptr;
+        return;
+      }
     }
   }
-  m_pNext = nullptr;
 }
 
 // Releases the file and, for a file the engine made that no saved song
@@ -269,8 +285,16 @@ long CFileRef::Release()
 void CFileRef::OnExit()
 {
   m_renderer.StopThread();
-  while (m_pInstList)
-    delete m_pInstList;
+  // Clips may outlive the engine and still hold their references: each one
+  // lets go of its file here but stays, ended, until its last Release. The
+  // ended ones keep a list of their own, apart from the live ones.
+  while (CFileRef* ref = m_pInstList) {
+    ref->EndFileUse();
+    ref->Unlink();
+    ref->m_pNext = m_pEndedList;
+    m_pEndedList = ref;
+  }
+  FreeScratch();
 }
 
 void CFileRef::CloseAll()

@@ -162,7 +162,11 @@ public:
   // extension joined to the data folder.
   static HRESULT ResolveArchivedName(const char* name, char* path, int size);
 
-  // Stops the renderer and destroys every reference, whatever its count.
+  // Stops the renderer and ends every reference, whatever its count: its
+  // file is closed (and deleted when the engine made it and no saved song
+  // refers to it), its picture let go, and it leaves the list of live
+  // references. A reference still held (by a clip that outlives the engine)
+  // stays until its last Release, with no file: opening and reading it fail.
   static void OnExit();
   // Closes every open file; failures go to theAudHR.
   static void CloseAll();
@@ -186,13 +190,18 @@ private:
   ~CFileRef();
   // Whether the object was made whole (name copied, scratch buffers there).
   bool IsComplete() const;
+  // The scratch buffers go when no live reference is left.
+  static void FreeScratch();
   static IFileSys* DriverFileSys();
   // The driver's file system, with path's canonical form in canonical
   // (PathSize characters); null with theAudHR set (E_INVALIDARG for a null
   // path, failure when the path has no canonical form).
   static IFileSys* CanonicalOnDriver(const char* path, char* canonical, HRESULT failure);
   static CFileRef* FindLive(const char* canonical);
+  // Takes the reference out of the live or the ended list.
   void Unlink();
+  // Lets go of the renderer, the picture and the wave file (see OnExit).
+  void EndFileUse();
   void DeleteWaveFileIfUnused();
   void ClosePictureView();
 
@@ -217,6 +226,8 @@ private:
   CRangeSet m_usedRanges;
 
   static CFileRef* m_pInstList;
+  // The references OnExit ended that are still held.
+  static CFileRef* m_pEndedList;
   static CRenderer m_renderer;
   // Scratch for renderings on the caller's thread, and a second one for the
   // renderer's thread, so the two never read into the same buffer.

@@ -142,7 +142,7 @@ TEST_F(FileRefTest, PathsLongerThan127CharactersWork)
   ref->Release();
 }
 
-TEST_F(FileRefTest, OnExitDestroysEveryReferenceWhateverItsCount)
+TEST_F(FileRefTest, OnExitEndsEveryReferenceWhateverItsCount)
 {
   const std::string path = DataFile("exit.wav");
   ASSERT_TRUE(PictureTestWriteWave(path, PictureTestSamples(10, 5)));
@@ -153,6 +153,14 @@ TEST_F(FileRefTest, OnExitDestroysEveryReferenceWhateverItsCount)
   CFileRef::OnExit();
   EXPECT_EQ(nullptr, CFileRef::GetFirst());
   EXPECT_FALSE(PictureTestFileExists(path));  // auto-delete, unsaved
+  // Its holders may still let go of it; it has no file to open any more.
+  EXPECT_EQ(nullptr, ref->GetFile());
+  EXPECT_FALSE(ref->IsOpen());
+  EXPECT_TRUE(FAILED(ref->Open()));
+  EXPECT_EQ(-1, ref->Read(nullptr, 0));
+  EXPECT_EQ(2, ref->Release());
+  EXPECT_EQ(1, ref->Release());
+  EXPECT_EQ(0, ref->Release());
 }
 
 }  // namespace

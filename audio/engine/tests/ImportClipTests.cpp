@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "audio/engine/clips/AudEvent.h"
-#include "audio/engine/cliport/ClipExport.h"
-#include "audio/engine/cliport/ClipImport.h"
 #include "audio/engine/cliport/ClipStretch.h"
 #include "audio/engine/entry/AudErrors.h"
 #include "audio/engine/pictures/FileRef.h"
@@ -67,7 +65,7 @@ TEST_F(ImportClip, RefersToAFileOfTheEnginesFormItself)
   const std::string source = Write("mono.wav", 1);
   {
     ClipHolder clip;
-    ASSERT_EQ(1, CClipImport::ImportRiffWave(clip.clip, source.c_str(), nullptr, 0, 0));
+    ASSERT_EQ(1, clip.clip->ImportRiffWave(source.c_str(), nullptr, 0, 0));
     ASSERT_EQ(static_cast<long>(Frames), clip.clip->GetDuration());
     CFileRef* ref = clip.clip->GetImp()->GetRegion(0).GetFileRef();
     ASSERT_NE(nullptr, ref);
@@ -89,7 +87,7 @@ TEST_F(ImportClip, CopiesWhenAskedOrSetTo)
   for (int setting : {0, 1}) {
     theAudCfg.m_bCopyOnImport = setting;
     ClipHolder clip;
-    ASSERT_EQ(1, CClipImport::ImportRiffWave(clip.clip, source.c_str(), nullptr, 0, !setting));
+    ASSERT_EQ(1, clip.clip->ImportRiffWave(source.c_str(), nullptr, 0, !setting));
     CFileRef* ref = clip.clip->GetImp()->GetRegion(0).GetFileRef();
     ASSERT_NE(nullptr, ref);
     EXPECT_NE(0, lstrcmpiA(source.c_str(), ref->GetFileName())) << setting;
@@ -106,7 +104,7 @@ TEST_F(ImportClip, StereoFillsLeftAndRightClips)
   {
     ClipHolder left, right;
     CAudEvent* clips[2] = {left.clip, right.clip};
-    ASSERT_EQ(1, CClipImport::Import(m_data.FileSys(), 0, source.c_str(), 0, clips));
+    ASSERT_EQ(1, CAudEventImp::Import(m_data.FileSys(), 0, source.c_str(), 0, clips));
     const std::vector<int16_t> l = ClipSamples(left.clip);
     const std::vector<int16_t> r = ClipSamples(right.clip);
     ASSERT_EQ(Frames, l.size());
@@ -124,7 +122,7 @@ TEST_F(ImportClip, StereoIntoOneClipIsMixed)
 {
   const std::string source = Write("stereo.wav", 2);
   ClipHolder clip;
-  ASSERT_EQ(1, CClipImport::ImportRiffWave(clip.clip, source.c_str(), nullptr, 0, 0));
+  ASSERT_EQ(1, clip.clip->ImportRiffWave(source.c_str(), nullptr, 0, 0));
   const std::vector<int16_t> samples = ClipSamples(clip.clip);
   ASSERT_EQ(Frames, samples.size());
   for (size_t i = 0; i < Frames; i += 101) {
@@ -140,16 +138,20 @@ TEST_F(ImportClip, FailureLeavesTheClipAsItWas)
   ClipHolder clip;
   ASSERT_EQ(1, clip.clip->InsertSilence(0, 100));
   theAudHR = 0;
-  EXPECT_EQ(0, CClipImport::ImportRiffWave(clip.clip, source.c_str(), nullptr, 0, 0));
+  EXPECT_EQ(0, clip.clip->ImportRiffWave(source.c_str(), nullptr, 0, 0));
   EXPECT_EQ(AUD_E_BADFORMAT, theAudHR);
   EXPECT_EQ(100, clip.clip->GetDuration());
   EXPECT_TRUE(m_data.Files("CV").empty());
 
   CAudEvent* none[2] = {nullptr, nullptr};
-  EXPECT_EQ(0, CClipImport::Import(m_data.FileSys(), 0, source.c_str(), 0, none));
+  EXPECT_EQ(0, CAudEventImp::Import(m_data.FileSys(), 0, source.c_str(), 0, none));
   EXPECT_EQ(E_INVALIDARG, theAudHR);
-  EXPECT_EQ(0, CClipImport::ImportRiffWave(clip.clip, nullptr, nullptr, 0, 0));
+  EXPECT_EQ(0, clip.clip->ImportRiffWave(nullptr, nullptr, 0, 0));
   EXPECT_EQ(E_INVALIDARG, theAudHR);
+  // No driver is loaded, so there is no driver's file system to import from.
+  EXPECT_EQ(0, clip.clip->ImportNative(source.c_str(), nullptr));
+  EXPECT_EQ(E_INVALIDARG, theAudHR);
+  EXPECT_EQ(100, clip.clip->GetDuration());
 }
 
 // Both exports, of a clip with audio and of one that holds silence only
@@ -158,11 +160,13 @@ TEST_F(ImportClip, ExportWritesTheClipsSamples)
 {
   const std::string source = Write("mono.wav", 1);
   ClipHolder audio, silence;
-  ASSERT_EQ(1, CClipImport::ImportRiffWave(audio.clip, source.c_str(), nullptr, 0, 0));
+  ASSERT_EQ(1, audio.clip->ImportRiffWave(source.c_str(), nullptr, 0, 0));
   ASSERT_EQ(1, silence.clip->InsertSilence(0, 1500));
 
   struct Exporter { const char* name; int (*run)(const CAudEvent*, const char*); };
-  const Exporter exporters[] = {{"native", CClipExport::ExportNative},
+  const Exporter exporters[] = {{"native", [](const CAudEvent* clip, const char* path) {
+                                   return clip->ExportNative(path);
+                                 }},
                                 {"riff", [](const CAudEvent* clip, const char* path) {
                                    return clip->ExportRiffWave(path);
                                  }}};
@@ -183,7 +187,7 @@ TEST_F(ImportClip, ExportWritesTheClipsSamples)
     EXPECT_EQ(16, quiet.format.wBitsPerSample);
     EXPECT_EQ(std::vector<int16_t>(1500, 0), quiet.samples) << e.name;
   }
-  EXPECT_EQ(0, CClipExport::ExportRiffWave(audio.clip, nullptr));
+  EXPECT_EQ(0, audio.clip->ExportRiffWave(nullptr));
   EXPECT_EQ(E_INVALIDARG, theAudHR);
 }
 
@@ -196,35 +200,35 @@ TEST_F(ImportClip, StretchWithoutServerFails)
   ASSERT_EQ(1, clip.clip->ImportRiffWave(source.c_str(), nullptr, 0, 0));
   const std::vector<int16_t> before = ClipSamples(clip.clip);
 
-  EXPECT_EQ(0, CClipStretch::Stretch(clip.clip, 0, 1000, 2.0, 1.0, 0, nullptr));
-  EXPECT_EQ(0, CClipStretch::Stretch(clip.clip, 0, 1000, 1.0, 1.0, CClipStretch::MaterialUnstretchable, nullptr));
-  EXPECT_EQ(0, CClipStretch::PitchDetect(clip.clip, 0, 1000, 0.5, 0.5, nullptr, 0));
+  EXPECT_EQ(0, clip.clip->Stretch(0, 1000, 2.0, 1.0, 0, nullptr));
+  EXPECT_EQ(0, clip.clip->Stretch(0, 1000, 1.0, 1.0, CClipStretch::MaterialUnstretchable, nullptr));
+  EXPECT_EQ(0, clip.clip->PitchDetect(0, 1000, 0.5, 0.5, nullptr, 0));
   EXPECT_EQ(before, ClipSamples(clip.clip));
   EXPECT_EQ(0, CClipStretch::GetBatchDepth());
   EXPECT_TRUE(m_data.Files("FX").empty());
   // A range outside the clip is refused before anything else.
-  EXPECT_EQ(0, CClipStretch::Stretch(clip.clip, 0, 5000, 2.0, 1.0, 0, nullptr));
+  EXPECT_EQ(0, clip.clip->Stretch(0, 5000, 2.0, 1.0, 0, nullptr));
   EXPECT_EQ(E_INVALIDARG, theAudHR);
 }
 
 TEST_F(ImportClip, StretchBatchSharesOneFileAndDropsItUnused)
 {
-  ASSERT_EQ(1, CClipStretch::BeginPolyStretch());
+  ASSERT_EQ(1, CAudEvent::BeginPolyStretch());
   CFileRef* batch = CClipStretch::GetBatchFile();
   ASSERT_NE(nullptr, batch);
   EXPECT_EQ(1u, m_data.Files("FX").size());
-  ASSERT_EQ(1, CClipStretch::BeginPolyStretch());
+  ASSERT_EQ(1, CAudEvent::BeginPolyStretch());
   EXPECT_EQ(2, CClipStretch::GetBatchDepth());
   EXPECT_EQ(batch, CClipStretch::GetBatchFile());
-  EXPECT_EQ(1, CClipStretch::EndPolyStretch());
+  EXPECT_EQ(1, CAudEvent::EndPolyStretch());
   EXPECT_EQ(batch, CClipStretch::GetBatchFile());
-  EXPECT_EQ(1, CClipStretch::EndPolyStretch());
+  EXPECT_EQ(1, CAudEvent::EndPolyStretch());
   EXPECT_EQ(0, CClipStretch::GetBatchDepth());
   EXPECT_EQ(nullptr, CClipStretch::GetBatchFile());
   // Nothing was written: the empty file went with the batch.
   EXPECT_TRUE(m_data.Files("FX").empty());
   // An end without a beginning.
-  EXPECT_EQ(0, CClipStretch::EndPolyStretch());
+  EXPECT_EQ(0, CAudEvent::EndPolyStretch());
   EXPECT_EQ(E_UNEXPECTED, theAudHR);
 }
 

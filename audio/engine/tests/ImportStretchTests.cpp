@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "audio/engine/clips/AudEvent.h"
-#include "audio/engine/cliport/ClipImport.h"
 #include "audio/engine/cliport/ClipStretch.h"
 #include "audio/engine/cliport/TimeStretchServer.h"
 #include "audio/engine/entry/AudErrors.h"
@@ -133,7 +132,7 @@ protected:
     m_source = m_data.Path("source.wav");
     ASSERT_TRUE(CTestFolder::WriteBytes(m_source, ImportWaveBytes(WAVE_FORMAT_PCM, 1, 44100, 16, audio)));
     for (ClipHolder* c : {&m_clip, &m_other})
-      ASSERT_EQ(1, CClipImport::ImportRiffWave(c->clip, m_source.c_str(), nullptr, 0, 0));
+      ASSERT_EQ(1, c->clip->ImportRiffWave(m_source.c_str(), nullptr, 0, 0));
     CClipStretch::SetServer(static_cast<IVariTimeStretch*>(&m_server));
   }
   void TearDown() override
@@ -166,7 +165,7 @@ protected:
 TEST_F(ImportStretch, ReplacesTheRangeWithTheStretchedAudio)
 {
   const long from = 1000, to = 35000; // two blocks of input
-  ASSERT_EQ(1, CClipStretch::Stretch(m_clip.clip, from, to, 2.0, 0.5, 3, nullptr));
+  ASSERT_EQ(1, m_clip.clip->Stretch(from, to, 2.0, 0.5, 3, nullptr));
   EXPECT_EQ(3, m_server.material);
   EXPECT_EQ(2.0, m_server.timeRatio);
   EXPECT_EQ(0.5, m_server.pitchRatio);
@@ -184,10 +183,10 @@ TEST_F(ImportStretch, ReplacesTheRangeWithTheStretchedAudio)
 
 TEST_F(ImportStretch, StretchesOfOneBatchShareItsFile)
 {
-  ASSERT_EQ(1, CClipStretch::BeginPolyStretch());
-  ASSERT_EQ(1, CClipStretch::Stretch(m_clip.clip, 0, 100, 2.0, 1.0, 0, nullptr));
-  ASSERT_EQ(1, CClipStretch::Stretch(m_other.clip, 500, 700, 2.0, 1.0, 0, nullptr));
-  ASSERT_EQ(1, CClipStretch::EndPolyStretch());
+  ASSERT_EQ(1, CAudEvent::BeginPolyStretch());
+  ASSERT_EQ(1, m_clip.clip->Stretch(0, 100, 2.0, 1.0, 0, nullptr));
+  ASSERT_EQ(1, m_other.clip->Stretch(500, 700, 2.0, 1.0, 0, nullptr));
+  ASSERT_EQ(1, CAudEvent::EndPolyStretch());
 
   const CRegion& first = m_clip.clip->GetImp()->GetRegion(0);
   const int otherIndex = m_other.clip->GetImp()->IndexForSampleGE(500);
@@ -225,14 +224,14 @@ TEST_F(ImportStretch, PassesMaterialAndMode)
   };
   for (const MaterialCase& c : cases) {
     ClipHolder clip;
-    ASSERT_EQ(1, CClipImport::ImportRiffWave(clip.clip, m_source.c_str(), nullptr, 0, 0));
+    ASSERT_EQ(1, clip.clip->ImportRiffWave(m_source.c_str(), nullptr, 0, 0));
     clip.clip->SetMaterialType(c.clipType);
-    ASSERT_EQ(1, CClipStretch::Stretch(clip.clip, 0, 50, c.timeRatio, 1.0, c.requested, nullptr));
+    ASSERT_EQ(1, clip.clip->Stretch(0, 50, c.timeRatio, 1.0, c.requested, nullptr));
     EXPECT_EQ(c.expectedMaterial, m_server.material) << c.requested << "/" << c.clipType;
     EXPECT_EQ(c.expectedMode, m_server.mode) << c.requested << "/" << c.clipType;
   }
   // A link always clears the mode.
-  ASSERT_EQ(1, CClipStretch::Stretch(m_clip.clip, 0, 50, 1.0, 1.0, 12, &m_server));
+  ASSERT_EQ(1, m_clip.clip->Stretch(0, 50, 1.0, 1.0, 12, &m_server));
   EXPECT_EQ(static_cast<IVariTimeStretch*>(&m_server), m_server.link);
   EXPECT_FALSE(m_server.mode);
 }
@@ -240,7 +239,7 @@ TEST_F(ImportStretch, PassesMaterialAndMode)
 TEST_F(ImportStretch, UnstretchableMaterialLeavesTheClip)
 {
   CImportProgressSink progress;
-  ASSERT_EQ(1, CClipStretch::Stretch(m_clip.clip, 0, 1000, 2.0, 1.0, 13, nullptr));
+  ASSERT_EQ(1, m_clip.clip->Stretch(0, 1000, 2.0, 1.0, 13, nullptr));
   EXPECT_EQ(0, m_server.starts);
   EXPECT_EQ(2, progress.Calls());
   EXPECT_EQ(static_cast<size_t>(Frames), ClipSamples(m_clip.clip).size());
@@ -251,16 +250,16 @@ TEST_F(ImportStretch, FailuresLeaveTheClip)
 {
   const std::vector<int16_t> before = ClipSamples(m_clip.clip);
   m_server.refuseAfter = 100;
-  EXPECT_EQ(0, CClipStretch::Stretch(m_clip.clip, 0, 35000, 2.0, 1.0, 0, nullptr));
+  EXPECT_EQ(0, m_clip.clip->Stretch(0, 35000, 2.0, 1.0, 0, nullptr));
   EXPECT_EQ(1, m_server.finishes);
   m_server.refuseAfter = -1;
   {
     CImportProgressSink cancel(1);
-    EXPECT_EQ(0, CClipStretch::Stretch(m_clip.clip, 0, 35000, 2.0, 1.0, 0, nullptr));
+    EXPECT_EQ(0, m_clip.clip->Stretch(0, 35000, 2.0, 1.0, 0, nullptr));
     EXPECT_EQ(E_ABORT, theAudHR);
   }
   m_server.offersProcess = false;
-  EXPECT_EQ(0, CClipStretch::Stretch(m_clip.clip, 0, 100, 2.0, 1.0, 0, nullptr));
+  EXPECT_EQ(0, m_clip.clip->Stretch(0, 100, 2.0, 1.0, 0, nullptr));
   EXPECT_EQ(before, ClipSamples(m_clip.clip));
 }
 
@@ -268,7 +267,7 @@ TEST_F(ImportStretch, PitchDetectFeedsTheRangeAndKeepsTheClip)
 {
   const std::vector<int16_t> before = ClipSamples(m_clip.clip);
   IPitchAdviseSink* sink = reinterpret_cast<IPitchAdviseSink*>(&m_server); // only passed along
-  ASSERT_EQ(1, CClipStretch::PitchDetect(m_clip.clip, 100, 34100, 0.25, 0.75, sink, 4));
+  ASSERT_EQ(1, m_clip.clip->PitchDetect(100, 34100, 0.25, 0.75, sink, 4));
   EXPECT_EQ(4, m_server.material);
   EXPECT_EQ(1.0, m_server.timeRatio);
   EXPECT_EQ(0.0, m_server.pitchRatio);

@@ -188,8 +188,12 @@ TEST_F(MixerFlatten, RepeatedRangeRepeatsTheClipInOneVoice)
     ASSERT_EQ(100 + 500 + t % 1000, voice[t]) << t;
 }
 
+// The first clip covers 0..999 and the second starts where it ends: it
+// joins the first one's voice when the volumes are equal, else it gets a
+// voice of its own.
 TEST_F(MixerFlatten, AdjacentClipsShareAVoiceOnlyAtEqualVolume)
 {
+  const long secondStart = 1000;
   CAudEvent* first = Ramp(1, 1000);
   CAudEvent* second = Ramp(3000, 500);
   OpenEngine();
@@ -198,7 +202,7 @@ TEST_F(MixerFlatten, AdjacentClipsShareAVoiceOnlyAtEqualVolume)
     second->SetVolume(secondVolume);
     CAudTrack* track = AddTrack(1);
     Place(track, 0, first);
-    Place(track, 1200, second);
+    Place(track, secondStart, second);
 
     CAudMixer mixer(1, 8, 1, kVoiceBytes, 0);
     ASSERT_EQ(S_OK, mixer.Flatten(0, &m_tracks, 0L, 2000L));
@@ -207,9 +211,10 @@ TEST_F(MixerFlatten, AdjacentClipsShareAVoiceOnlyAtEqualVolume)
     const int16_t* firstVoice = mixer.GetVoiceBufPtr(0, 0);
     const int16_t* secondVoice = mixer.GetVoiceBufPtr(0, shared ? 0 : 1);
     for (long t = 0; t < 2000; ++t) {
-      ASSERT_EQ(RampAt(t, 0, 1, 1000) + (shared ? RampAt(t, 1200, 3000, 500) : 0), firstVoice[t]) << t;
-      ASSERT_EQ(RampAt(t, 1200, 3000, 500) + (shared ? RampAt(t, 0, 1, 1000) : 0), secondVoice[t])
-        << t;
+      const int firstSample = RampAt(t, 0, 1, 1000);
+      const int secondSample = RampAt(t, secondStart, 3000, 500);
+      ASSERT_EQ(firstSample + (shared ? secondSample : 0), firstVoice[t]) << t;
+      ASSERT_EQ(secondSample + (shared ? firstSample : 0), secondVoice[t]) << t;
     }
     m_tracks.RemoveAll();
   }

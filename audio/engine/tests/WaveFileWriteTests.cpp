@@ -88,13 +88,16 @@ TEST_P(WaveFileLayout, MatchesTheBlockLayout)
 // With B = 4096: 10 samples unbuffered give RIFF length 8184, a "PAD " chunk
 // of 4068 bytes and a file of 8192 bytes; through the cache RIFF length 4108
 // and the reserved 6096 bytes; 2042 samples leave 12 bytes ("PAD " of 4),
-// 2046 leave 4 (zero bytes only).
+// 2043 leave 10 ("PAD " of 2), 2044 leave exactly a chunk header's 8 bytes
+// and 2046 leave 4 (zero bytes only for both).
 INSTANTIATE_TEST_SUITE_P(
     Cases, WaveFileLayout,
     testing::Values(
         LayoutCase{"TenSamplesUnbuffered", 4 | 8, 1000, 0, 10, 2, 0, 2, -8, true, 1, -28},
         LayoutCase{"TenSamplesCached", 4, 1000, 0, 10, 1, 2000, 1, 12, false, 0, 0},
         LayoutCase{"TwelveBytesLeft", 4 | 8, 0, 1, -6, 2, 0, 2, -8, true, 0, 4},
+        LayoutCase{"TenBytesLeft", 4 | 8, 0, 1, -5, 2, 0, 2, -8, true, 0, 2},
+        LayoutCase{"EightBytesLeft", 4 | 8, 0, 1, -4, 2, 0, 2, -8, false, 0, 0},
         LayoutCase{"FourBytesLeft", 4 | 8, 0, 1, -2, 2, 0, 2, -8, false, 0, 0},
         LayoutCase{"OneWholeBlock", 4 | 8, 0, 1, 0, 2, 0, 2, -8, false, 0, 0},
         LayoutCase{"ThreeBlocksAndSome", 4 | 8, 0, 3, 100, 5, 0, 5, -8, true, 1, -208},
