@@ -1,5 +1,6 @@
 // Times event streams beside a std::vector of the same 8-byte records doing
-// the same work: appending 1,000,000 events, and 100,000 inserts at random
+// the same work: appending 1,000,000 events, appending them after reserving
+// room for all (as the song-file readers do), and 100,000 inserts at random
 // times (each placed by a time search, as an edit places it).
 // Usage: bench_streams [events] (1000000 by default; the inserts are a tenth
 // of it). Build it optimised (RelWithDebInfo or Release).
@@ -32,6 +33,29 @@ void BenchAppend(int n)
     });
     g_sink = stream->GetLength() + static_cast<long>(records.size());
     Report("append", n, ours, standard);
+    CStream::Destroy(stream);
+}
+
+// The stream grows in steps of 256 events; a reader that knows the count
+// reserves it first, as a vector can.
+void BenchReservedAppend(int n)
+{
+    CStream* stream = CStream::Create(nullptr, 1, CStream::RecordTake);
+    const double ours = TimeMs([&] {
+        stream->SetAutoShrink(CStream::AutoShrinkOff);
+        stream->Reserve(n);
+        for (int i = 0; i < n; ++i)
+            stream->Append(NoteAt(i));
+        stream->SetAutoShrink(CStream::AutoShrinkOn);
+    });
+    std::vector<Record> records;
+    const double standard = TimeMs([&] {
+        records.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            records.push_back(RecordAt(static_cast<uint32_t>(i)));
+    });
+    g_sink = stream->GetLength() + static_cast<long>(records.size());
+    Report("append after reserving", n, ours, standard);
     CStream::Destroy(stream);
 }
 
@@ -74,6 +98,7 @@ int main(int argc, char** argv)
     }
     PrintHeader();
     BenchAppend(n);
+    BenchReservedAppend(n);
     BenchRandomInsert(n / 10);
     return 0;
 }

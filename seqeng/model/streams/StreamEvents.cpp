@@ -183,8 +183,10 @@ BOOL CStream::insertEvents(int index, const CEvent& event, int nCount)
     const int oldCount = store->m_nCount;
     if (nCount > CStreamStore::MaxEvents - oldCount)
         return 0;
+    // Room first, so that a failure leaves everything as it was; the lock
+    // only when the array moves.
+    if (!store->IsSizedFor(oldCount + nCount))
     {
-        // Room first, so that a failure leaves everything as it was.
         WriteLock lock(store->m_lock);
         if (!store->ReserveFor(oldCount + nCount))
             return 0;

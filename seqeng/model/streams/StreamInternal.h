@@ -33,5 +33,5 @@ inline void InvalidateTrackLength(CTrack* pTrack)
         host.InvalidateLength(pTrack);
 }
 
-typedef std::unique_lock<std::shared_mutex> WriteLock;
+typedef std::unique_lock<CStreamLock> WriteLock;
 }

@@ -24,7 +24,7 @@ CStreamPpqScaler::CStreamPpqScaler(int oldPpq, int newPpq)
 long CStreamPpqScaler::scaledStart(long start) const
 {
     const long scaled = MulDiv32(start, m_nNewPpq, m_nOldPpq);
-    return scaled > CEvent::MaxTime ? CEvent::MaxTime : scaled;
+    return scaled > CEvent::MaxTime ? static_cast<long>(CEvent::MaxTime) : scaled;
 }
 
 void CStreamPpqScaler::Scale(CStream* pStream)

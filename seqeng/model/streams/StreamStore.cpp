@@ -40,9 +40,9 @@ BOOL CStreamStore::ReserveFor(int n)
 {
     if (n < 0 || n > MaxEvents)
         return 0;
-    const int needed = CapacityFor(n);
-    if (needed == m_nCapacity || (needed < m_nCapacity && m_nAutoShrink != 0))
+    if (IsSizedFor(n))
         return 1;
+    const int needed = CapacityFor(n);
     const unsigned long long bytes = static_cast<unsigned long long>(needed) * sizeof(CEvent);
     if (bytes > static_cast<size_t>(-1))
         return 0;

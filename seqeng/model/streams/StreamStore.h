@@ -12,11 +12,11 @@
 #pragma once
 
 #include <cstdint>
-#include <shared_mutex>
 
 #include "util/strings/String.h"
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/streams/StreamContainers.h"
+#include "seqeng/model/streams/StreamLock.h"
 
 class CStreamStore : public CStreamPtrSet
 {
@@ -41,6 +41,13 @@ public:
     // changed) for an n out of range or when memory is short. The count is
     // the caller's to set. Call with m_lock held exclusively.
     BOOL ReserveFor(int n);
+    // Whether the array already has the capacity n events need (or more,
+    // while auto-shrink is 1), so that ReserveFor(n) would change nothing.
+    bool IsSizedFor(int n) const
+    {
+        const int needed = CapacityFor(n);
+        return needed == m_nCapacity || (needed < m_nCapacity && m_nAutoShrink != 0);
+    }
 
     int m_nCount;
     int m_nCapacity;
@@ -50,7 +57,7 @@ public:
     CString m_name;
     uint32_t m_color;
 
-    mutable std::shared_mutex m_lock;
+    mutable CStreamLock m_lock;
 
 private:
     CStreamStore();
