@@ -24,6 +24,7 @@ vlw_native_test_program(seqeng_native_tests seqeng/tests
   EXCLUDE
     # The engine's entry with its sequencer core, MIDI devices and the
     # port driver of the Wine prefix.
+    SeqCorePathTests.cpp
     SeqEngineOpenTests.cpp
     SeqEnginePortTests.cpp
   EXCLUDE_TESTS
