@@ -96,5 +96,7 @@ vlw_native_library(seqeng_native
     seqeng/realtime/devices/MidiOutDev.cpp
     seqeng/realtime/ports/TheInPorts.cpp
     seqeng/realtime/ports/TheOutPortsTable.cpp
+    seqeng/realtime/echo/MidiEchoUpdate.cpp
+    seqeng/realtime/metronome/MetronomeCoreBlock.cpp
   LIBS vlwaud_native vlwutil_native)
 target_compile_definitions(seqeng_native PUBLIC SEQENG_STATIC)

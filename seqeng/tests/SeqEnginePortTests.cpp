@@ -9,6 +9,8 @@
 #include "seqeng/realtime/entry/SeqOptions.h"
 #include "seqeng/realtime/ports/TheInPorts.h"
 #include "seqeng/realtime/ports/TheOutPorts.h"
+#include "seqeng/realtime/echo/MidiEcho.h"
+#include "seqeng/realtime/metronome/Metronome.h"
 #include "seqeng/tests/OptionsFileLock.h"
 #include "platform/midiport/tests/MidiPortTestSupport.h"
 
@@ -154,6 +156,44 @@ TEST(SeqEnginePorts, PortTablesOpenTheConfiguredDevicesWrapAndSendLocalControl)
 
     SeqClose();
     EXPECT_EQ(Shorts(first), LocalControl(127));
+}
+
+TEST(SeqEnginePorts, EchoAndMetronomeReachTheCoreWithTheirPortsDevices)
+{
+    PortConfig config;
+    vlwmidi_test::CaptureReader second("VLW Capture 2");
+    SeqOpen("", INT_MAX);
+    ASSERT_TRUE(SeqIsOpen());
+    second.Clear();
+
+    CMetronome metronome;
+    metronome.SetPort(3);  // wraps to port 1
+    seqcore::MetronomeBlock block{};
+    metronome.FillCoreBlock(&block);
+    EXPECT_EQ(block.chan, 9);
+    EXPECT_EQ(block.hiKey, 42);
+    EXPECT_EQ(block.loVel, 100);
+    EXPECT_EQ(block.durationClocks, 6);
+    ASSERT_NE(block.device, 0);
+    EXPECT_EQ(static_cast<unsigned long>(block.device), CTheOutPorts::GetMidiOutDev(1)->GetCoreHandle());
+
+    // Input on the configured input port comes back on the echo's port,
+    // moved to its channel and key.
+    CMidiEcho echo;
+    echo.SetMode(CMidiEcho::ModeManual);
+    echo.SetPort(1);
+    echo.SetChan(2);
+    echo.SetKeyPlus(12);
+    echo.Update();
+    HMIDIIN inject;
+    ASSERT_EQ(midiInOpen(&inject, vlwmidi_test::FindInPort("VLW Test In 1"), 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+    EXPECT_EQ(midiInMessage(inject, vlwmidi::kInjectShort, 0x00643C90, 0), MMSYSERR_NOERROR);
+    const DWORD start = GetTickCount();
+    while (Shorts(second).empty() && GetTickCount() - start < 5000)
+        Sleep(1);
+    midiInClose(inject);
+    EXPECT_EQ(Shorts(second), std::vector<DWORD>{0x00644892});
+    SeqClose();
 }
 
 } // namespace
