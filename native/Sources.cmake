@@ -85,5 +85,18 @@ vlw_native_library(seqeng_native
     seqeng/model/audio
     seqeng/realtime
     seqeng/files
+  EXCLUDE
+    # The engine's entry, its sequencer core binding, the MIDI devices and
+    # port tables: MIDI devices and module loading of the system.
+    seqeng/realtime/core/SeqCore.cpp
+    seqeng/realtime/entry/SeqEngine.cpp
+    seqeng/realtime/entry/SeqEngineMain.cpp
+    seqeng/realtime/devices/MidiDevLists.cpp
+    seqeng/realtime/devices/MidiInDev.cpp
+    seqeng/realtime/devices/MidiOutDev.cpp
+    seqeng/realtime/ports/TheInPorts.cpp
+    seqeng/realtime/ports/TheOutPortsTable.cpp
+    seqeng/realtime/echo/MidiEchoUpdate.cpp
+    seqeng/realtime/metronome/MetronomeCoreBlock.cpp
   LIBS vlwaud_native vlwutil_native)
 target_compile_definitions(seqeng_native PUBLIC SEQENG_STATIC)

@@ -23,6 +23,12 @@ vlw_native_test_program(vlwutil_native_tests util/tests
 # driver library, a built-in module here.
 vlw_native_test_program(seqeng_native_tests seqeng/tests
   LIBS seqeng_native vlwaud_testdriver_native vlwaud_native vlwutil_native
+  EXCLUDE
+    # The engine's entry with its sequencer core, MIDI devices and the
+    # port driver of the Wine prefix.
+    SeqCorePathTests.cpp
+    SeqEngineOpenTests.cpp
+    SeqEnginePortTests.cpp
   EXCLUDE_TESTS
     # Wave files embedded in older work files are imported through the ACM.
     WorkFileAudio.TheOlderVersionEmbedsEachClipAsAWaveFile)

@@ -14,9 +14,10 @@ namespace tactus {
 namespace {
 
 // How long before an entry's time the timer thread stops sleeping and waits
-// on the counter instead: Wine's 1 ms waits wake up to about 2.5 ms late on
-// a quiet machine.
-const double kSpinMicroseconds = 3000.0;
+// on the counter instead. Wine's 1 ms waits mostly wake within about 1.1 ms;
+// a longer window costs more than it gains on a loaded machine, where a
+// thread that spins is preempted for longer than one that sleeps.
+const double kSpinMicroseconds = 1500.0;
 
 int Clamp(int value, int low, int high)
 {

@@ -34,6 +34,11 @@ public:
 
     // The output port that keeps local control on, shared by all songs and
     // kept in the options as "LocalOnPort"; -1 for none.
+    // Hands the settings to the sequencer core: mode, the device of the echo
+    // port and of the local-on port (none for a negative port or a port
+    // without a device), channel and offsets.
+    void Update() const;
+
     static int GetLocalOnPort();
     static void SetLocalOnPort(int port);
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "seqeng/SeqApi.h"
+#include "seqeng/realtime/core/SeqCoreLayouts.h"
 
 class SEQENG_API CMetronome
 {
@@ -55,6 +56,10 @@ public:
     // The click's length in MIDI clocks (24 per quarter note).
     int GetMidiDurF8() const { return m_nMidiDurF8; }
     void SetMidiDurF8(int clocks) { m_nMidiDurF8 = clocks; }
+
+    // The record the core's metronome start takes, with the device of the
+    // click's port (0 when the port has none).
+    void FillCoreBlock(seqcore::MetronomeBlock* block) const;
 
 private:
     int m_bIsOnDuringPlay;

@@ -6,13 +6,62 @@
 
 #include "seqeng/SeqApi.h"
 
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+class CMidiOutDev;
+
+// MIDI port p >= 0 is entry p modulo the table's size, so a song made for
+// more ports than are configured plays its higher ports on the existing
+// ones. The table lists opened devices only; the device list owns them.
+// The configuration lives in "VLWSEQ.INI", section "MIDI Output Devices":
+// "MaxOutPort", and the device name of each port by its number.
 class SEQENG_API CTheOutPorts
 {
 public:
+    // Engine open: the table, the configuration, the audio output count,
+    // then (option "SendLocalOff", default 1) Local Control Off on every
+    // channel of every open output device. 0 when the table cannot be made.
+    static int OnSeqOpen();
+    // Engine close: (option "SendLocalOn", default 0) Local Control On on
+    // every channel of every open output device; then the table goes. The
+    // devices stay open until the device list is destroyed.
+    static void OnSeqClose();
+    // Writes the table: key i = device name for each open entry, then
+    // "MaxOutPort" = entries - 1.
+    static int SaveConfig();
+    // Opens the first device of that exact name and appends it as the next
+    // port. 0 when no device has the name, it does not open, or the table
+    // cannot grow.
+    static int AddMidiOutPort(const char* name);
+    // Empties the table and closes every open output device.
+    static void RemoveAllMidiOutPorts();
+
+    static int GetMidiPortCount();
+    static int GetAudioPortCount();
+    static int GetMidiConfigCount();
+    static BOOL IsMidi(int port) { return port >= 0; }
+    static BOOL IsAudio(int port) { return port < 0; }
+    // By the wrap rule; null for a negative port or an empty table.
+    static CMidiOutDev* GetMidiOutDev(int port);
+    // The device name, the audio output's description for a negative port,
+    // "" when there is no such output.
+    static const char* GetName(int port);
+    // Nothing for a negative port or a port without a device. status keeps
+    // its top byte; data1 and data2 go into the second and third bytes.
+    static void Send(int port, DWORD message);
+    static void Send(int port, DWORD status, BYTE data1);
+    static void Send(int port, DWORD status, BYTE data1, BYTE data2);
+
     // The audio output channel of port: port + A; -1 when there are no
     // audio outputs.
     static int GetAudioOutChan(int port);
     // The port of audio output channel chan: (chan modulo A) - A; 0 when
     // there are no audio outputs.
     static int ConvertAudioChannelToPortNumber(int chan);
+
+private:
+    static int loadConfig();
 };

@@ -1,0 +1,81 @@
+#include "seqeng/realtime/ports/TheInPorts.h"
+
+#include "seqeng/realtime/devices/MidiDevLists.h"
+#include "seqeng/realtime/devices/MidiInDev.h"
+#include "seqeng/realtime/entry/SeqOptions.h"
+#include "util/containers/PtrArray.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+namespace
+{
+const char Section[] = "MIDI Input Devices";
+
+CPtrArray* s_pTable = nullptr;
+int s_nConfigured = 0;
+
+CMidiInDev* FindByName(const char* name)
+{
+    CMidiInDevPtrList* list = SeqGetTheMidiInDevices();
+    for (int i = 0; list && i < list->GetCount(); ++i)
+        if (std::strcmp(list->GetAt(i)->GetName(), name) == 0)
+            return list->GetAt(i);
+    return nullptr;
+}
+}
+
+int CTheInPorts::OnSeqOpen()
+{
+    if (!s_pTable)
+        s_pTable = new CPtrArray(16, 0);
+    if (!s_pTable)
+        return 0;
+    s_pTable->RemoveAll();
+    s_nConfigured = 0;
+    const char* ini = SeqGetOptionsPath();
+    const int maxPort = static_cast<int>(GetPrivateProfileIntA(Section, "MaxInPort", 15, ini));
+    for (int port = 0; port <= maxPort; ++port)
+    {
+        char key[16];
+        std::snprintf(key, sizeof key, "%d", port);
+        char name[32];
+        GetPrivateProfileStringA(Section, key, "", name, sizeof name, ini);
+        CMidiInDev* device = name[0] ? FindByName(name) : nullptr;
+        if (!device)
+            continue;
+        ++s_nConfigured;
+        if (device->Open())
+            s_pTable->InsertAt(s_pTable->GetCount(), device);
+    }
+    return 1;
+}
+
+void CTheInPorts::OnSeqClose()
+{
+    delete s_pTable;
+    s_pTable = nullptr;
+}
+
+int CTheInPorts::GetMidiPortCount()
+{
+    return s_pTable ? s_pTable->GetCount() : 0;
+}
+
+int CTheInPorts::GetMidiConfigCount()
+{
+    return s_nConfigured;
+}
+
+CMidiInDev* CTheInPorts::GetMidiInDev(int port)
+{
+    if (port < 0 || port >= GetMidiPortCount())
+        return nullptr;
+    return static_cast<CMidiInDev*>(s_pTable->GetAt(port));
+}

@@ -1,0 +1,21 @@
+// CTheInPorts: the system's input port numbers. Input port i is entry i of a
+// table of opened input devices, configured in "VLWSEQ.INI", section "MIDI
+// Input Devices" ("MaxInPort" and the device name of each port).
+#pragma once
+
+#include "seqeng/SeqApi.h"
+
+class CMidiInDev;
+
+class SEQENG_API CTheInPorts
+{
+public:
+    // Engine open: the table and the configured devices, opened (and so
+    // started). 0 when the table cannot be made.
+    static int OnSeqOpen();
+    static void OnSeqClose();
+    static int GetMidiPortCount();
+    static int GetMidiConfigCount();
+    // Null for a port outside the table.
+    static CMidiInDev* GetMidiInDev(int port);
+};

@@ -1,0 +1,191 @@
+// The output port table: loading and saving its configuration, opening the
+// configured devices, lookups by port number and sending to a port.
+#include "seqeng/realtime/ports/TheOutPorts.h"
+
+#include "audio/engine/transport/AudChannels.h"
+#include "seqeng/realtime/devices/MidiDevLists.h"
+#include "seqeng/realtime/devices/MidiOutDev.h"
+#include "seqeng/realtime/entry/SeqOptions.h"
+#include "util/containers/PtrArray.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace
+{
+const char Section[] = "MIDI Output Devices";
+
+CPtrArray* s_pTable = nullptr;
+int s_nAudioPorts = 0;
+int s_nConfigured = 0;
+
+CMidiOutDev* FindByName(const char* name)
+{
+    CMidiOutDevPtrList* list = SeqGetTheMidiOutDevices();
+    for (int i = 0; list && i < list->GetCount(); ++i)
+        if (std::strcmp(list->GetAt(i)->GetName(), name) == 0)
+            return list->GetAt(i);
+    return nullptr;
+}
+
+void CloseAllOutputs()
+{
+    CMidiOutDevPtrList* list = SeqGetTheMidiOutDevices();
+    for (int i = 0; list && i < list->GetCount(); ++i)
+        list->GetAt(i)->Close();
+}
+
+// Controller 122 (Local Control) with value on every channel of every open
+// output device, device by device in list order.
+void SendLocalControl(BYTE value)
+{
+    CMidiOutDevPtrList* list = SeqGetTheMidiOutDevices();
+    for (int i = 0; list && i < list->GetCount(); ++i)
+    {
+        CMidiOutDev* device = list->GetAt(i);
+        if (!device->IsOpen())
+            continue;
+        for (DWORD chan = 0; chan < 16; ++chan)
+            device->Send(0xB0 | chan, 122, value);
+    }
+}
+}
+
+int CTheOutPorts::OnSeqOpen()
+{
+    if (!s_pTable)
+        s_pTable = new CPtrArray(16, 0);
+    if (!s_pTable)
+        return 0;
+    loadConfig();
+    s_nAudioPorts = CAudChannels::GetOutputCount();
+    if (ReadSeqOption("SendLocalOff", 1))
+        SendLocalControl(0);
+    return 1;
+}
+
+void CTheOutPorts::OnSeqClose()
+{
+    if (ReadSeqOption("SendLocalOn", 0))
+        SendLocalControl(127);
+    delete s_pTable;
+    s_pTable = nullptr;
+}
+
+int CTheOutPorts::loadConfig()
+{
+    if (s_pTable)
+        s_pTable->RemoveAll();
+    CloseAllOutputs();
+    s_nConfigured = 0;
+    const char* ini = SeqGetOptionsPath();
+    const int maxPort = static_cast<int>(GetPrivateProfileIntA(Section, "MaxOutPort", 15, ini));
+    for (int port = 0; port <= maxPort; ++port)
+    {
+        char key[16];
+        std::snprintf(key, sizeof key, "%d", port);
+        char name[32];
+        GetPrivateProfileStringA(Section, key, "", name, sizeof name, ini);
+        if (!name[0])
+            continue;
+        CMidiOutDev* device = FindByName(name);
+        if (!device)
+            continue;
+        ++s_nConfigured;
+        if (device->Open() && s_pTable)
+            s_pTable->InsertAt(s_pTable->GetCount(), device);
+    }
+    return 1;
+}
+
+int CTheOutPorts::SaveConfig()
+{
+    const char* ini = SeqGetOptionsPath();
+    WritePrivateProfileStringA(Section, nullptr, nullptr, ini);
+    const int count = GetMidiPortCount();
+    for (int i = 0; i < count; ++i)
+    {
+        auto* device = static_cast<CMidiOutDev*>(s_pTable->GetAt(i));
+        if (!device->IsOpen())
+            continue;
+        char key[16];
+        std::snprintf(key, sizeof key, "%d", i);
+        WritePrivateProfileStringA(Section, key, device->GetName(), ini);
+    }
+    char value[16];
+    std::snprintf(value, sizeof value, "%d", count - 1);
+    WritePrivateProfileStringA(Section, "MaxOutPort", value, ini);
+    return 1;
+}
+
+int CTheOutPorts::AddMidiOutPort(const char* name)
+{
+    CMidiOutDev* device = name ? FindByName(name) : nullptr;
+    if (!device || !s_pTable || !device->Open())
+        return 0;
+    if (!s_pTable->InsertAt(s_pTable->GetCount(), device))
+    {
+        device->Close();
+        return 0;
+    }
+    return 1;
+}
+
+void CTheOutPorts::RemoveAllMidiOutPorts()
+{
+    if (s_pTable)
+        s_pTable->RemoveAll();
+    CloseAllOutputs();
+}
+
+int CTheOutPorts::GetMidiPortCount()
+{
+    return s_pTable ? s_pTable->GetCount() : 0;
+}
+
+int CTheOutPorts::GetAudioPortCount()
+{
+    return s_nAudioPorts;
+}
+
+int CTheOutPorts::GetMidiConfigCount()
+{
+    return s_nConfigured;
+}
+
+CMidiOutDev* CTheOutPorts::GetMidiOutDev(int port)
+{
+    const int count = GetMidiPortCount();
+    if (port < 0 || count == 0)
+        return nullptr;
+    return static_cast<CMidiOutDev*>(s_pTable->GetAt(port % count));
+}
+
+const char* CTheOutPorts::GetName(int port)
+{
+    if (port < 0)
+    {
+        const int chan = GetAudioOutChan(port);
+        const char* description = chan >= 0 ? CAudChannels::GetOutputDescription(chan) : nullptr;
+        return description ? description : "";
+    }
+    CMidiOutDev* device = GetMidiOutDev(port);
+    return device ? device->GetName() : "";
+}
+
+void CTheOutPorts::Send(int port, DWORD message)
+{
+    if (CMidiOutDev* device = GetMidiOutDev(port))
+        device->Send(message);
+}
+
+void CTheOutPorts::Send(int port, DWORD status, BYTE data1)
+{
+    Send(port, (status & ~0x0000FF00u) | (static_cast<DWORD>(data1) << 8));
+}
+
+void CTheOutPorts::Send(int port, DWORD status, BYTE data1, BYTE data2)
+{
+    Send(port, (status & ~0x00FFFF00u) | (static_cast<DWORD>(data1) << 8) | (static_cast<DWORD>(data2) << 16));
+}
