@@ -34,7 +34,7 @@ function(vlw_fuzz_target name)
     add_test(NAME fuzz.${name}.replay
       COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/replay.sh ${name} $<TARGET_FILE:fuzz_${name}> ${seeds}
               ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name} ${CMAKE_CURRENT_SOURCE_DIR}/regressions/${name})
-    set_tests_properties(fuzz.${name}.replay PROPERTIES TIMEOUT 600
+    set_tests_properties(fuzz.${name}.replay PROPERTIES TIMEOUT ${VLW_NATIVE_TEST_TIMEOUT}
       ENVIRONMENT "VLW_NATIVE_EMULATOR=${VLW_NATIVE_EMULATOR}")
   endif()
 endfunction()
