@@ -24,7 +24,7 @@ function(vlw_fuzz_target name)
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${seeds}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${seeds}
     # Named explicitly: custom commands take the emulator only when cross-compiling.
-    COMMAND ${VLW_NATIVE_EMULATOR} $<TARGET_FILE:seed_${name}> ${seeds}
+    COMMAND ${VLW_NATIVE_EMULATOR_COMMAND} $<TARGET_FILE:seed_${name}> ${seeds}
     COMMAND ${CMAKE_COMMAND} -E touch ${seeds}/.made
     DEPENDS seed_${name}
     COMMENT "Seed corpus of fuzz_${name}")
