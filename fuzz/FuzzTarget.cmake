@@ -20,11 +20,16 @@ function(vlw_fuzz_target name)
   target_include_directories(seed_${name} PRIVATE ${VLW_ROOT})
 
   set(seeds ${CMAKE_BINARY_DIR}/corpus/${name}/seeds)
+  set(seed_runner)
+  if(VLW_NATIVE_EMULATOR)
+    set(seed_runner ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 ${VLW_NATIVE_EMULATOR_COMMAND})
+  endif()
   add_custom_command(OUTPUT ${seeds}/.made
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${seeds}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${seeds}
-    # Named explicitly: custom commands take the emulator only when cross-compiling.
-    COMMAND ${VLW_NATIVE_EMULATOR} $<TARGET_FILE:seed_${name}> ${seeds}
+    # Named explicitly: custom commands take the emulator only when
+    # cross-compiling. Under it LeakSanitizer hangs at exit, so it is off.
+    COMMAND ${seed_runner} $<TARGET_FILE:seed_${name}> ${seeds}
     COMMAND ${CMAKE_COMMAND} -E touch ${seeds}/.made
     DEPENDS seed_${name}
     COMMENT "Seed corpus of fuzz_${name}")
@@ -34,7 +39,7 @@ function(vlw_fuzz_target name)
     add_test(NAME fuzz.${name}.replay
       COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/replay.sh ${name} $<TARGET_FILE:fuzz_${name}> ${seeds}
               ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name} ${CMAKE_CURRENT_SOURCE_DIR}/regressions/${name})
-    set_tests_properties(fuzz.${name}.replay PROPERTIES TIMEOUT 600
+    set_tests_properties(fuzz.${name}.replay PROPERTIES TIMEOUT ${VLW_NATIVE_TEST_TIMEOUT}
       ENVIRONMENT "VLW_NATIVE_EMULATOR=${VLW_NATIVE_EMULATOR}")
   endif()
 endfunction()

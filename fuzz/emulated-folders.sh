@@ -8,8 +8,10 @@
 #                                     when EMULATOR is empty (removed at exit)
 #   emulated_folder DIR NAME          prints the folder to hand the fuzzer:
 #                                     DIR itself, or its copy $stage/NAME
-#   emulated_folders_check LOG DIR... fails unless the fuzzer's log counts
-#                                     as many files as the folders hold
+#   emulated_folders_count DIR...     prints how many files the folders hold
+#   emulated_folders_check LOG COUNT  fails unless the fuzzer's log counts
+#                                     nearly COUNT files (counted before the
+#                                     run, which adds to the folders)
 
 emulated_folders_begin() {
   stage=
@@ -30,14 +32,20 @@ emulated_folder() {
   fi
 }
 
-emulated_folders_check() {
-  local log=$1 expected=0 found
-  shift
+emulated_folders_count() {
+  local count=0
   for dir in "$@"; do
-    expected=$((expected + $(find "$dir" -maxdepth 1 -type f | wc -l)))
+    [ -d "$dir" ] && count=$((count + $(find "$dir" -maxdepth 1 -type f | wc -l)))
   done
+  echo "$count"
+}
+
+emulated_folders_check() {
+  local log=$1 expected=$2 found
   found=$(sed -n 's/^INFO: *\([0-9]*\) files found in .*/\1/p' "$log" | awk '{s += $1} END {print s + 0}')
-  if [ "$found" -lt "$expected" ]; then
+  # libFuzzer may pass over a file or two (a marker file, a duplicate); a
+  # folder read that stopped early misses far more.
+  if [ "$found" -lt $((expected - expected / 10)) ]; then
     echo "the fuzzer read $found of the $expected inputs of its folders" >&2
     return 1
   fi

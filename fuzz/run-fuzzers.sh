@@ -54,12 +54,13 @@ for name in "${targets[@]}"; do
   echo "fuzz_$name: ${seconds}s"
   status=0
   folders=("$work" "$root/fuzz/corpus/$name" "$seeds")
+  inputs=$(emulated_folders_count "${folders[@]}")
   run_work=$(emulated_folder "$work" work)
   $emulator "$fuzzer" -max_total_time="$seconds" -timeout=$input_timeout -rss_limit_mb=2560 -print_final_stats=1 \
     -artifact_prefix="$findings/" "$run_work" "$(emulated_folder "${folders[1]}" corpus)" \
     "$(emulated_folder "$seeds" seeds)" </dev/null >"$log" 2>&1 || status=$?
   if [ "$run_work" != "$work" ]; then cp -n "$run_work"/* "$work"/ 2>/dev/null || true; fi
-  if [ "$status" -eq 0 ] && ! emulated_folders_check "$log" "${folders[@]}"; then status=1; fi
+  if [ "$status" -eq 0 ] && ! emulated_folders_check "$log" "$inputs"; then status=1; fi
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   coverage=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 || true)
   echo "fuzz_$name: ${executions:-?} executions, ${coverage:-no coverage line}, corpus $(ls "$work" | wc -l) inputs"

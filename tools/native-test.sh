@@ -24,7 +24,9 @@ if /lib/ld-linux.so.2 --help >/dev/null 2>&1; then
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:$asan_options}
   echo "Native run: 32-bit programs run directly, with leak checking."
 elif command -v qemu-i386 >/dev/null 2>&1; then
-  emulator=qemu-i386
+  # The guest's addresses stay below 3 GB, where a 32-bit kernel puts them
+  # and AddressSanitizer expects them: above, its allocator fails a check.
+  emulator="qemu-i386 -R 3G"
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:$asan_options}
   echo "Native run: this kernel runs no 32-bit programs; they run under qemu-i386."
   echo "Native run: LeakSanitizer does not work under qemu-i386, so leak checking is OFF in this run"

@@ -45,5 +45,5 @@ function(vlw_native_test_program name dir)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     ${filter}
-    PROPERTIES TIMEOUT 300)
+    PROPERTIES TIMEOUT ${VLW_NATIVE_TEST_TIMEOUT})
 endfunction()

@@ -92,6 +92,21 @@ TEST(RegistryDriver, TestDriverRegistersItselfWithItsPath)
   ASSERT_NE(nullptr, registerServer);
   ASSERT_NE(nullptr, unregisterServer);
 
+  // The driver's class is the same in every process: test runs side by
+  // side take turns registering it.
+  HANDLE turn = CreateMutexA(nullptr, FALSE, "VlwAudTests.TestDriverRegistration");
+  ASSERT_NE(nullptr, turn);
+  WaitForSingleObject(turn, INFINITE);
+  struct Release
+  {
+    HANDLE mutex;
+    ~Release()
+    {
+      ReleaseMutex(mutex);
+      CloseHandle(mutex);
+    }
+  } release{turn};
+
   std::string classKey = "CLSID\\" + RegistryForm(CLSID_VlwTestDriver);
   ASSERT_EQ(S_OK, registerServer());
   EXPECT_EQ(VLW_TEST_DRIVER_DESCRIPTION, ReadValue(HKEY_CLASSES_ROOT, classKey));
