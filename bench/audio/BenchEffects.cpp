@@ -116,6 +116,7 @@ void Report(const char* what, double seconds, double oursMs, double loopMs, bool
   const double ours = seconds * 1000.0 / oursMs;
   const double loop = seconds * 1000.0 / loopMs;
   std::printf("%-22s %12.1f %12.1f %8.3f  %s\n", what, ours, loop, ours / loop, same ? "same" : "DIFFERENT");
+  std::fflush(stdout);
   if (!same)
     ++g_failures;
 }
@@ -178,6 +179,7 @@ int main(int argc, char** argv)
   }
   std::printf("%.0f s of 44.1 kHz stereo; multiples of real time\n", seconds);
   std::printf("%-22s %12s %12s %8s\n", "effect", "ours", "loop", "ratio");
+  std::fflush(stdout);
 
   {
     CAudFxFade louder(AudGetStockFade(AudFadeLouder));
