@@ -17,12 +17,12 @@ const CAudLongArray& NoPoints()
 
 } // namespace
 
-extern "C" const AudGateParams& AudGetStockGate(int)
+const AudGateParams& AudGetStockGate(int)
 {
   return kStockGate;
 }
 
-extern "C" const AudPulseParams& AudGetStockPulse(int)
+const AudPulseParams& AudGetStockPulse(int)
 {
   return kStockPulse;
 }

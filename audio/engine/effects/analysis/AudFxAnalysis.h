@@ -24,11 +24,9 @@ struct AudPulseParams
   long minLengthMs;   // least distance from the previous rise
 };
 
-extern "C" {
-// The same record for every type.
+// The same record for every type (C++ functions: they return references).
 VLWAUD_API const AudGateParams& AudGetStockGate(int type);
 VLWAUD_API const AudPulseParams& AudGetStockPulse(int type);
-}
 
 // Only one gate may exist at a time: its level detector is process-wide.
 class VLWAUD_API CAudFxGate : public CAudFx
