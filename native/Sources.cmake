@@ -24,7 +24,8 @@ target_compile_definitions(vlwutil_native PUBLIC VLWUTIL_STATIC)
 
 # VLWAUD: opening and closing the engine, wave files, clips and tracks,
 # wave-file references and overview pictures, the audio archive, the file
-# system, settings and threads, transport, mixer and the mixing primitives.
+# system, settings and threads, transport, mixer, the mixing primitives and
+# the offline effects with their filter design and spectrum.
 vlw_native_library(vlwaud_native
   FOLDERS
     audio/engine/entry
@@ -40,6 +41,7 @@ vlw_native_library(vlwaud_native
     audio/engine/clips
     audio/engine/tracks
     audio/engine/archive
+    audio/engine/effects
   EXCLUDE
     # Structured exceptions and their message box.
     audio/engine/settings/AudExceptionFilter.cpp

@@ -336,6 +336,28 @@ TEST_F(FxStock, BadInputLeavesTheClip)
   EXPECT_EQ(0, empty->GetDuration());
 }
 
+// An output file that cannot be made (its folder is missing) fails the run
+// with AUD_E_WRITE; the clip keeps its body and its samples.
+TEST_F(FxStock, OutputFileThatCannotBeMadeLeavesTheClip)
+{
+  std::vector<int16_t> in;
+  CAudEvent* clip = MakeClip("nodisk", &in);
+  CAudEventImp* body = clip->GetImp();
+  char saved[CAudConfig::FolderSize];
+  std::memcpy(saved, theAudCfg.m_szDataDir, sizeof saved);
+  lstrcpynA(theAudCfg.m_szDataDir, DataFile("missing\\deeper").c_str(), CAudConfig::FolderSize);
+  CAudFxReverse reverse;
+  AudClearHR();
+  const int result = reverse.Apply(0, clip, 100, 40000);
+  const long hr = theAudHR;
+  std::memcpy(theAudCfg.m_szDataDir, saved, sizeof saved);
+  EXPECT_EQ(0, result);
+  EXPECT_EQ(AUD_E_WRITE, hr);
+  EXPECT_EQ(body, clip->GetImp());
+  EXPECT_EQ(in, Samples(clip));
+  EXPECT_TRUE(FxFiles().empty());
+}
+
 // The equalizer's output is FilterIIR's over the whole range, its states
 // carried across regions and pieces.
 TEST_F(FxStock, EqualizerRunsTheCascadeAcrossRegions)

@@ -1,0 +1,107 @@
+// The gate and the pulse finder: on sox-made bursts with known onsets (the
+// ctest step fx.oracle_inputs makes them), and on hand-made level jumps.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "audio/engine/effects/analysis/AudFxAnalysis.h"
+#include "audio/engine/tests/ClipTestSupport.h"
+#include "audio/engine/tests/FxTestSupport.h"
+
+namespace {
+
+std::vector<long> Points(const CAudLongArray& array)
+{
+  std::vector<long> points;
+  for (int i = 0; i < array.GetLength(); ++i)
+    points.push_back(array[i]);
+  return points;
+}
+
+// The layout fx-oracle-inputs.sh gives pulses.raw.
+const long kOnsets[] = {11025, 33075, 55125};
+const long kBurst = 4410;
+const long kPulsesLength = 66150;
+const long kAmplitude = 26214;
+
+class FxOracleAnalysis : public ClipTest
+{
+};
+
+// The stock gate (10 ms window of 441 samples, both levels 10000, no
+// attack, hold or release): it opens once 169 samples of a burst are in the
+// window, so each closed stretch ends 441 - 168 = 273 samples before an
+// onset, and it closes when only 168 are left, 272 samples after a burst.
+// The stock pulse finder reports each onset at the end of the 441-sample
+// block that holds it; blocks start anew with each 32768-sample piece.
+TEST_F(FxOracleAnalysis, GateAndPulsesOnSoxBursts)
+{
+  FX_REQUIRE_ORACLE("pulses.raw");
+  const std::vector<int16_t> samples = FxReadRaw<int16_t>(FxOraclePath("pulses.raw"));
+  ASSERT_EQ(static_cast<size_t>(kPulsesLength), samples.size());
+  CAudEvent* clip = NewClip();
+  ASSERT_TRUE(AppendFile(clip, "pulses.wav", samples));
+
+  CAudFxGate gate(AudGetStockGate(0));
+  ASSERT_EQ(1, gate.Apply(0, clip, 0, -1)) << std::hex << theAudHR;
+  std::vector<long> closed = {0, kOnsets[0] - 273};
+  for (int i = 0; i < 3; ++i) {
+    closed.push_back(kOnsets[i] + kBurst + 272);
+    closed.push_back(i < 2 ? kOnsets[i + 1] - 273 : kPulsesLength);
+  }
+  EXPECT_EQ(closed, Points(gate.GetTransitionPoints()));
+
+  CAudFxFindPulse pulses(AudGetStockPulse(0));
+  ASSERT_EQ(1, pulses.Apply(0, clip, 0, -1)) << std::hex << theAudHR;
+  std::vector<long> found;
+  for (long onset : kOnsets) {
+    const long piece = onset / 32768 * 32768;
+    found.push_back(piece + ((onset - piece) / 441 + 1) * 441);
+    found.push_back(kAmplitude);
+  }
+  EXPECT_EQ(found, Points(pulses.GetPulsePoints()));
+  EXPECT_EQ(kPulsesLength, clip->GetDuration());
+}
+
+class FxAnalysis : public ClipTest
+{
+};
+
+// Two jumps 50 ms apart give one pulse; the second still moves the last
+// pulse, so a third rise 50 ms after the second is not reported either.
+TEST_F(FxAnalysis, PulsesCloserThanTheMinimumAreDropped)
+{
+  std::vector<int16_t> samples(13230, 0);
+  for (long i = 4410; i < 8820; ++i)
+    samples[i] = i < 6615 ? 10000 : 30000;
+  for (long i = 11466; i < 13230; ++i)
+    samples[i] = 30000;
+  CAudEvent* clip = NewClip();
+  ASSERT_TRUE(AppendFile(clip, "jumps.wav", samples));
+  CAudFxFindPulse pulses(AudGetStockPulse(0));
+  ASSERT_EQ(1, pulses.Apply(0, clip, 0, -1));
+  EXPECT_EQ((std::vector<long>{4851, 10000}), Points(pulses.GetPulsePoints()));
+}
+
+// Audio that never reaches the open level is one closed stretch over the
+// whole range (from the clip's start in the range); a bad window fails.
+TEST_F(FxAnalysis, QuietAudioIsOneClosedStretchAndBadWindowFails)
+{
+  CAudEvent* clip = NewClip();
+  ASSERT_TRUE(AppendFile(clip, "quiet.wav", std::vector<int16_t>(70000, 9000)));
+  {
+    CAudFxGate gate(AudGetStockGate(0));
+    ASSERT_EQ(1, gate.Apply(500, clip, 1000, 60500));
+    EXPECT_EQ((std::vector<long>{1000, 60500}), Points(gate.GetTransitionPoints()));
+  }
+  AudGateParams bad = AudGetStockGate(0);
+  bad.granularityMs = 0;
+  CAudFxGate gate(bad);
+  AudClearHR();
+  EXPECT_EQ(0, gate.Apply(0, clip, 0, -1));
+  EXPECT_EQ(E_INVALIDARG, theAudHR);
+  EXPECT_EQ(0, gate.GetTransitionPoints().GetLength());
+  EXPECT_EQ(70000, clip->GetDuration());
+}
+
+} // namespace
