@@ -42,31 +42,34 @@ if [ ${#targets[@]} -eq 0 ]; then
   exit 1
 fi
 
-failed=0
-for name in "${targets[@]}"; do
-  fuzzer="$build/bin/fuzz_$name.exe"
-  seeds="$build/corpus/$name/seeds"
-  work="$build/corpus/$name/work"
-  findings="$build/fuzz-findings/$name"
+# Each target fuzzes on a core of its own, all at once; each prints its
+# lines when every one has ended, so the log reads target by target.
+fuzz_one() {
+  local name=$1
+  local fuzzer="$build/bin/fuzz_$name.exe"
+  local seeds="$build/corpus/$name/seeds"
+  local work="$build/corpus/$name/work"
+  local findings="$build/fuzz-findings/$name"
   rm -rf "$findings"
   mkdir -p "$work" "$findings" "$root/fuzz/corpus/$name"
-  log="$findings/run.log"
+  local log="$findings/run.log"
   echo "fuzz_$name: ${seconds}s"
-  status=0
-  folders=("$work" "$root/fuzz/corpus/$name" "$seeds")
+  local status=0
+  local folders=("$work" "$root/fuzz/corpus/$name" "$seeds")
+  local inputs run_work
   inputs=$(emulated_folders_count "${folders[@]}")
-  run_work=$(emulated_folder "$work" work)
+  run_work=$(emulated_folder "$work" "$name-work")
   $emulator "$fuzzer" -max_total_time="$seconds" -timeout=$input_timeout -rss_limit_mb=2560 -print_final_stats=1 \
-    -artifact_prefix="$findings/" "$run_work" "$(emulated_folder "${folders[1]}" corpus)" \
-    "$(emulated_folder "$seeds" seeds)" </dev/null >"$log" 2>&1 || status=$?
+    -artifact_prefix="$findings/" "$run_work" "$(emulated_folder "${folders[1]}" "$name-corpus")" \
+    "$(emulated_folder "$seeds" "$name-seeds")" </dev/null >"$log" 2>&1 || status=$?
   if [ "$run_work" != "$work" ]; then cp -n "$run_work"/* "$work"/ 2>/dev/null || true; fi
   if [ "$status" -eq 0 ] && ! emulated_folders_check "$log" "$inputs"; then status=1; fi
+  local executions coverage found
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   coverage=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 || true)
   echo "fuzz_$name: ${executions:-?} executions, ${coverage:-no coverage line}, corpus $(ls "$work" | wc -l) inputs"
   found=$(find "$findings" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' -o -name 'slow-unit-*' \) | sort)
   if [ "$status" -ne 0 ] || [ -n "$found" ]; then
-    failed=1
     grep -E 'ERROR|SUMMARY|runtime error|#[0-9]+ 0x' "$log" | head -n 40 || true
     mkdir -p "$root/fuzz/regressions/$name"
     for f in $found; do
@@ -75,6 +78,19 @@ for name in "${targets[@]}"; do
       echo "fuzz_$name: finding kept as fuzz/regressions/$name/$(basename "$f")"
     done
     echo "fuzz_$name: FAILED (exit $status; log $log)"
+    return 1
   fi
+}
+
+pids=()
+for name in "${targets[@]}"; do
+  mkdir -p "$build/fuzz-findings"
+  fuzz_one "$name" >"$build/fuzz-findings/$name.out" 2>&1 &
+  pids+=($!)
+done
+failed=0
+for i in "${!targets[@]}"; do
+  wait "${pids[$i]}" || failed=1
+  cat "$build/fuzz-findings/${targets[$i]}.out"
 done
 exit $failed

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The whole test run on a Debian 12 machine, as root: installs what is
 # missing, builds the 32-bit product, prepares a private Wine prefix and runs
-# every test program under Wine through ctest. Before that, the engine code
-# that holds no windows is built natively and its tests run under the
-# sanitizers, and each fuzz target runs for VLW_FUZZ_SECONDS (tools/native-test.sh);
-# a failure there fails the run after the Wine tests have run too.
+# every test program under Wine through ctest. Beside that, in the
+# background, the engine code that holds no windows is built natively and its
+# tests run under the sanitizers, and each fuzz target runs for
+# VLW_FUZZ_SECONDS (tools/native-test.sh); its log is printed when the Wine
+# tests end, and a failure there fails the run.
 # On a machine whose kernel runs no 32-bit programs (so no 32-bit Wine), the
 # same sources are also built for 64-bit Windows and the tests run under
 # 64-bit Wine instead, and the native 32-bit programs run under qemu-i386
@@ -16,8 +17,10 @@ out=${VLW_BUILD_ROOT:-$root}
 bash "$root/tools/install-packages.sh"
 bash "$root/tools/build.sh" "$out/build" i686
 
-native_status=0
-bash "$root/tools/native-test.sh" "$out/build-native" || native_status=$?
+native_log="$out/native-test.log"
+bash "$root/tools/native-test.sh" "$out/build-native" >"$native_log" 2>&1 &
+native_pid=$!
+echo "The native sanitizer run and the fuzzers run in the background (log: $native_log)."
 
 build="$out/build"
 if ! /lib/ld-linux.so.2 --help >/dev/null 2>&1; then
@@ -26,11 +29,20 @@ if ! /lib/ld-linux.so.2 --help >/dev/null 2>&1; then
   bash "$root/tools/build.sh" "$build" x86_64
 fi
 
+wine_status=0
 bash "$root/tools/wine/prepare-prefix.sh" "$build"
 bash "$root/tools/wine/with-wine.sh" "$build" \
-  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
+  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@" || wine_status=$?
 
+native_status=0
+wait "$native_pid" || native_status=$?
+echo "---- native sanitizer run and fuzzers ----"
+cat "$native_log"
 if [ "$native_status" -ne 0 ]; then
   echo "The native sanitizer or fuzz run failed (exit $native_status)." >&2
-  exit "$native_status"
 fi
+if [ "$wine_status" -ne 0 ]; then
+  echo "The Wine tests failed (exit $wine_status)." >&2
+  exit "$wine_status"
+fi
+exit "$native_status"
