@@ -43,8 +43,11 @@ TEST_F(PictureRendererTest, RendersEveryQueuedFileAndStopsWhenAskedWithNothingQu
   // Nothing queued: asking stops the thread; the next file starts another.
   EXPECT_FALSE(renderer.Contains(refs[0]));
   EXPECT_FALSE(renderer.HasThread());
+  // The thread renders one scratch piece a tick, at most one tick a
+  // millisecond: a file of 400 pieces stays queued for 400 ms at least,
+  // far longer than the checks below take even on an emulated machine.
   const std::string path = DataFile("later.wav");
-  ASSERT_TRUE(PictureTestWriteWave(path, PictureTestSamples(64000, 30)));
+  ASSERT_TRUE(PictureTestWriteWave(path, PictureTestSamples(400 * CFileRef::ScratchSamples, 30)));
   CFileRef* later = CFileRef::CreateExisting(path.c_str(), 0);
   ASSERT_NE(nullptr, later);
   EXPECT_EQ(1, renderer.Add(later));

@@ -14,7 +14,8 @@ CAudFxFadeKey::CAudFxFadeKey(const AudFadeParams* segments) : m_count(0), m_weig
     ++m_count;
   if (m_count == 0)
     return;
-  m_pSegments = static_cast<AudFadeParams*>(std::malloc(static_cast<size_t>(m_count) * sizeof(AudFadeParams)));
+  // The copy keeps the list's zero-weight end, so it can be cloned in turn.
+  m_pSegments = static_cast<AudFadeParams*>(std::calloc(static_cast<size_t>(m_count) + 1, sizeof(AudFadeParams)));
   if (!m_pSegments)
     return;
   std::memcpy(m_pSegments, segments, static_cast<size_t>(m_count) * sizeof(AudFadeParams));
