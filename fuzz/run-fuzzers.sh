@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a native build for a bounded time each and fails
-# on any crash, leak, hang (an input running longer than 10 s; 60 s under an
-# emulator) or sanitizer report. Standard input is /dev/null: an input may
+# on any crash, leak, hang (an input running longer than 10 s; under an
+# emulator, a run going on 120 s past its time) or sanitizer report. Standard input is /dev/null: an input may
 # name a file for a reader to open, and no such file may wait for a
 # terminal. Each target starts from
 # its seeds and the corpus kept in the repository (fuzz/corpus/NAME/); inputs
@@ -23,10 +23,16 @@ seconds=${VLW_FUZZ_SECONDS:-45}
 emulator=$(sed -n 's/^VLW_NATIVE_EMULATOR:[A-Z]*=//p' "$build/CMakeCache.txt")
 source "$root/fuzz/emulated-folders.sh"
 emulated_folders_begin "$emulator"
+# libFuzzer's own timeout of an input runs from a SIGALRM handler. Under qemu
+# the signal can arrive inside the guest's allocator and its handler then
+# waits forever on the allocator's lock, so there the fuzzer keeps no alarm
+# and only the watchdog below (the whole run's time plus a margin) catches
+# an input that hangs.
 input_timeout=10
+watchdog=$((seconds + 120))
 if [ -n "$emulator" ]; then
-  input_timeout=60
-  echo "Fuzzers run under $emulator (an input may run ${input_timeout}s)."
+  input_timeout=0
+  echo "Fuzzers run under $emulator (no per-input alarm; a run over ${watchdog}s is a hang)."
 fi
 
 targets=("$@")
@@ -59,7 +65,7 @@ fuzz_one() {
   local inputs run_work
   inputs=$(emulated_folders_count "${folders[@]}")
   run_work=$(emulated_folder "$work" "$name-work")
-  $emulator "$fuzzer" -max_total_time="$seconds" -timeout=$input_timeout -rss_limit_mb=2560 -print_final_stats=1 \
+  timeout -s KILL "$watchdog" $emulator "$fuzzer" -max_total_time="$seconds" -timeout=$input_timeout -rss_limit_mb=2560 -print_final_stats=1 \
     -artifact_prefix="$findings/" "$run_work" "$(emulated_folder "${folders[1]}" "$name-corpus")" \
     "$(emulated_folder "$seeds" "$name-seeds")" </dev/null >"$log" 2>&1 || status=$?
   if [ "$run_work" != "$work" ]; then cp -n "$run_work"/* "$work"/ 2>/dev/null || true; fi
@@ -69,6 +75,10 @@ fuzz_one() {
   coverage=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 || true)
   echo "fuzz_$name: ${executions:-?} executions, ${coverage:-no coverage line}, corpus $(ls "$work" | wc -l) inputs"
   found=$(find "$findings" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' -o -name 'slow-unit-*' \) | sort)
+  if [ "$status" -eq 137 ]; then
+    echo "fuzz_$name: no end after ${watchdog}s: a hang (the input was not kept; the log's last lines show where it was)"
+    tail -n 5 "$log"
+  fi
   if [ "$status" -ne 0 ] || [ -n "$found" ]; then
     grep -E 'ERROR|SUMMARY|runtime error|#[0-9]+ 0x' "$log" | head -n 40 || true
     mkdir -p "$root/fuzz/regressions/$name"
