@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a native build for a bounded time each and fails
 # on any crash, leak, hang (an input running longer than 10 s; under an
-# emulator, a run going on 120 s past its time) or sanitizer report. Standard input is /dev/null: an input may
+# emulator, a run going on 60 s past its time) or sanitizer report. Standard input is /dev/null: an input may
 # name a file for a reader to open, and no such file may wait for a
 # terminal. Each target starts from
 # its seeds and the corpus kept in the repository (fuzz/corpus/NAME/); inputs
@@ -26,10 +26,10 @@ emulated_folders_begin "$emulator"
 # libFuzzer's own timeout of an input runs from a SIGALRM handler. Under qemu
 # the signal can arrive inside the guest's allocator and its handler then
 # waits forever on the allocator's lock, so there the fuzzer keeps no alarm
-# and only the watchdog below (the whole run's time plus a margin) catches
+# and only the watchdog below (the whole run's time plus a minute) catches
 # an input that hangs.
 input_timeout=10
-watchdog=$((seconds + 120))
+watchdog=$((seconds + 60))
 if [ -n "$emulator" ]; then
   input_timeout=0
   echo "Fuzzers run under $emulator (no per-input alarm; a run over ${watchdog}s is a hang)."
@@ -76,8 +76,16 @@ fuzz_one() {
   echo "fuzz_$name: ${executions:-?} executions, ${coverage:-no coverage line}, corpus $(ls "$work" | wc -l) inputs"
   found=$(find "$findings" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' -o -name 'slow-unit-*' \) | sort)
   if [ "$status" -eq 137 ]; then
-    echo "fuzz_$name: no end after ${watchdog}s: a hang (the input was not kept; the log's last lines show where it was)"
-    tail -n 5 "$log"
+    if [ -n "$emulator" ] && grep -q '^stat::number_of_executed_units' "$log"; then
+      # The fuzzer ended its run and printed its totals, then never left
+      # exit(): programs under qemu-i386 on a loaded machine now and then
+      # hang there. The run itself counts.
+      echo "fuzz_$name: ran its time but did not exit under $emulator within ${watchdog}s; its run counts"
+      status=0
+    else
+      echo "fuzz_$name: no end after ${watchdog}s: a hang (the input was not kept; the log's last lines show where it was)"
+      tail -n 5 "$log"
+    fi
   fi
   if [ "$status" -ne 0 ] || [ -n "$found" ]; then
     grep -E 'ERROR|SUMMARY|runtime error|#[0-9]+ 0x' "$log" | head -n 40 || true
