@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "audio/engine/archive/AudArchive.h"
@@ -40,6 +41,9 @@ void ListFiles(const std::vector<unsigned char>& bytes)
 // sanitizer report.
 void ReadSamples(const CAudEvent* clip, long from, long to)
 {
+  // A damaged clip may start near the largest position: no signed overflow.
+  if (from > std::numeric_limits<long>::max() - kMaxSamples)
+    return;
   to = std::min(to, from + kMaxSamples);
   if (from >= to)
     return;
