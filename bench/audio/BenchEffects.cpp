@@ -186,7 +186,7 @@ int main(int argc, char** argv)
     const double ms = ApplyBoth(s, louder);
     Compare(s, "louder", seconds, ms, [](std::vector<int16_t>& v) {
       for (int16_t& x : v)
-        x = static_cast<int16_t>(static_cast<int64_t>(x) * 14142 / 10000);
+        x = static_cast<int16_t>(std::min<int64_t>(32767, std::max<int64_t>(-32768, static_cast<int64_t>(x) * 14142 / 10000)));
     });
     Restore(s);
   }

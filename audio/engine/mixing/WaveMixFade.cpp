@@ -14,8 +14,11 @@ extern "C" int WaveMix_Fade(WaveMixFade* fade)
     int32_t gain = fade->gain;
     int64_t error = fade->error;
     for (int i = 0; i < fade->nSamples; ++i) {
+        // A gain above unity (louder, or a drawn curve) saturates at full
+        // scale: keeping the low 16 bits would turn a loud peak into its
+        // opposite.
         const int64_t scaled = static_cast<int64_t>(samples[i]) * gain / divisor;
-        samples[i] = static_cast<int16_t>(static_cast<uint16_t>(scaled & 0xFFFF));
+        samples[i] = static_cast<int16_t>(scaled > 32767 ? 32767 : scaled < -32768 ? -32768 : scaled);
         error += move;
         if (error >= 0) {
             // The number of whole periods the error has crossed, at once

@@ -22,7 +22,7 @@ struct WaveMixFade
 extern "C" {
 
 // For each sample: sample = sample x gain / divisor, truncated toward zero
-// (64-bit product, result kept to 16 bits); then the error moves by |step|
+// (64-bit product, result limited to -32768..32767); then the error moves by |step|
 // and, while it is not negative, the gain moves one toward the step's sign
 // and the error drops by period. A divisor of 0 or a period below 1 would
 // divide by zero or never end: such a record is refused untouched (result

@@ -26,7 +26,8 @@ const long kLength = kFirst + kSilence + kSecond;
 // The gain of an envelope at sample t of [from, to): segment i spans
 // [from + (to - from) * c(i-1) / W, from + (to - from) * c(i) / W) with c the
 // cumulated weights; at offset k of a segment of length L the level is
-// start + (end - start) * k / L (truncated toward zero).
+// start + (end - start) * k / L (truncated toward zero); results beyond 16
+// bits saturate.
 int16_t FadeModel(const AudFadeParams* env, long from, long to, long t, int16_t x)
 {
   long total = 0;
@@ -40,7 +41,7 @@ int16_t FadeModel(const AudFadeParams* env, long from, long to, long t, int16_t 
     if (t >= segStart && t < segEnd) {
       const long long level =
         s->startLevel + static_cast<long long>(s->endLevel - s->startLevel) * (t - segStart) / (segEnd - segStart);
-      return static_cast<int16_t>(static_cast<uint16_t>(static_cast<long long>(x) * level / s->scale));
+      return static_cast<int16_t>(std::min(32767LL, std::max(-32768LL, static_cast<long long>(x) * level / s->scale)));
     }
     segStart = segEnd;
   }

@@ -3,6 +3,7 @@
 // empty input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -17,12 +18,14 @@ WaveMixFade Fade(std::vector<int16_t>& samples, int step, int gain, int divisor,
     return fade;
 }
 
-// The ramp one gain increment at a time, as a per-sample model.
+// The ramp one gain increment at a time, as a per-sample model; results
+// beyond 16 bits saturate.
 void ModelFade(std::vector<int16_t>& samples, int32_t step, int32_t& gain, int32_t divisor,
                int32_t period, int32_t& error)
 {
     for (int16_t& s : samples) {
-        s = static_cast<int16_t>(static_cast<int64_t>(s) * gain / divisor);
+        const int64_t scaled = static_cast<int64_t>(s) * gain / divisor;
+        s = static_cast<int16_t>(std::min<int64_t>(32767, std::max<int64_t>(-32768, scaled)));
         if (step >= 0) {
             error += step;
             while (error >= 0) { ++gain; error -= period; }
@@ -58,7 +61,7 @@ TEST(MixingFade, MatchesPerSampleRuleAcrossBlocks)
         { "steep rise", 25, 0, 64, 2, -2 },
         { "fall", -5, 1000, 1000, 9, -9 },
         { "fall below zero gain", -40, 10, 20, 3, -3 },
-        { "gain beyond unity wraps", 1, 3000, 1000, 1, -1000000 },
+        { "gain beyond unity saturates", 1, 3000, 1000, 1, -1000000 },
         { "negative divisor", 2, 5, -7, 5, -5 },
     };
     for (const FadeCase& c : cases) {
@@ -90,6 +93,16 @@ TEST(MixingFade, TruncatesTowardZero)
     WaveMixFade fade = Fade(samples, 0, 1, 3, 1, -1000);
     WaveMix_Fade(&fade);
     EXPECT_EQ((std::vector<int16_t>{ -333, 333, -10922, 10922 }), samples);
+}
+
+// The stock louder gain (14142 / 10000) on samples at and past the point
+// where the result leaves 16 bits: full scale, never the opposite sign.
+TEST(MixingFade, SaturatesAtFullScale)
+{
+    std::vector<int16_t> samples = { 23170, 23171, 32767, -23171, -23172, -32768 };
+    WaveMixFade fade = Fade(samples, 0, 14142, 10000, 1, -1000);
+    ASSERT_EQ(1, WaveMix_Fade(&fade));
+    EXPECT_EQ((std::vector<int16_t>{ 32767, 32767, 32767, -32768, -32768, -32768 }), samples);
 }
 
 TEST(MixingFade, RefusesRecordsThatCannotRun)
