@@ -1,6 +1,5 @@
 // The stock effects through the effect framework on clips of several
-// regions (two files with a silent stretch between them, longer than one
-// 32768-sample piece): every sample against an integer model computed here
+// regions: every sample against an integer model computed here
 // from the rules of each effect; memo re-use and undo; refused input.
 #include <gtest/gtest.h>
 
@@ -14,61 +13,18 @@
 #include "audio/engine/effects/filters/FilterIIR.h"
 #include "audio/engine/effects/stock/AudFxStock.h"
 #include "audio/engine/tracks/AudTrack.h"
-#include "audio/engine/tests/ClipTestSupport.h"
+#include "audio/engine/tests/FxClipSupport.h"
 
 namespace {
 
-const long kFirst = 20000;
-const long kSilence = 5000;
-const long kSecond = 50000;
-const long kLength = kFirst + kSilence + kSecond;
+const long kFirst = kFxFirst;
+const long kSilence = kFxSilence;
+const long kSecond = kFxSecond;
+const long kLength = kFxLength;
 
-// The gain of an envelope at sample t of [from, to): segment i spans
-// [from + (to - from) * c(i-1) / W, from + (to - from) * c(i) / W) with c the
-// cumulated weights; at offset k of a segment of length L the level is
-// start + (end - start) * k / L (truncated toward zero); results beyond 16
-// bits saturate.
-int16_t FadeModel(const AudFadeParams* env, long from, long to, long t, int16_t x)
-{
-  long total = 0;
-  for (const AudFadeParams* s = env; s->weight; ++s)
-    total += s->weight;
-  long cumulated = 0;
-  long segStart = from;
-  for (const AudFadeParams* s = env; s->weight; ++s) {
-    cumulated += s->weight;
-    const long segEnd = from + static_cast<long>(static_cast<long long>(to - from) * cumulated / total);
-    if (t >= segStart && t < segEnd) {
-      const long long level =
-        s->startLevel + static_cast<long long>(s->endLevel - s->startLevel) * (t - segStart) / (segEnd - segStart);
-      return static_cast<int16_t>(std::min(32767LL, std::max(-32768LL, static_cast<long long>(x) * level / s->scale)));
-    }
-    segStart = segEnd;
-  }
-  return x;
-}
-
-class FxStock : public ClipTest
+class FxStock : public FxClipTest
 {
 protected:
-  // A clip: the first file, silence, the second file; and its samples.
-  CAudEvent* MakeClip(const std::string& tag, std::vector<int16_t>* samples, int quiet = 1)
-  {
-    CAudEvent* clip = NewClip();
-    std::vector<int16_t> a = PictureTestSamples(kFirst, 7);
-    std::vector<int16_t> b = PictureTestSamples(kSecond, 11);
-    for (int16_t& v : a)
-      v = static_cast<int16_t>(v / quiet);
-    for (int16_t& v : b)
-      v = static_cast<int16_t>(v / quiet);
-    EXPECT_TRUE(AppendFile(clip, tag + "-a.wav", a));
-    EXPECT_EQ(1, clip->InsertSilence(kFirst, kSilence));
-    EXPECT_TRUE(AppendFile(clip, tag + "-b.wav", b));
-    *samples = a + std::vector<int16_t>(kSilence, 0) + b;
-    EXPECT_EQ(kLength, clip->GetDuration());
-    return clip;
-  }
-
   // Waits for the overviews the peak measurement reads (the measurement
   // asks for one file's overview at a time).
   void WaitOverviews(CAudEvent* clip)
@@ -83,21 +39,6 @@ protected:
       }
     }
     ASSERT_EQ(1, clip->GetMinMax(0, clip->GetDuration(), &minimum, &maximum)) << std::hex << theAudHR;
-  }
-
-  // The names of the effect output files in the data folder.
-  std::set<std::string> FxFiles() const
-  {
-    std::set<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA(DataFile("FX*").c_str(), &found);
-    if (find != INVALID_HANDLE_VALUE) {
-      do
-        names.insert(found.cFileName);
-      while (FindNextFileA(find, &found));
-      FindClose(find);
-    }
-    return names;
   }
 };
 
@@ -135,7 +76,7 @@ TEST_F(FxStock, FadeEqualsModel)
     const std::vector<int16_t> out = Samples(clip);
     ASSERT_EQ(in.size(), out.size());
     for (long t = 0; t < kLength; ++t) {
-      const int16_t want = t >= c.from && t < to ? FadeModel(env, c.from, to, t, in[t]) : in[t];
+      const int16_t want = t >= c.from && t < to ? FxFadeModel(env, c.from, to, t, in[t]) : in[t];
       ASSERT_EQ(want, out[t]) << "sample " << t;
     }
   }
