@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audio/engine/effects/analysis/AudFxAnalysis.h"
+#include "audio/engine/tracks/AudTrack.h"
 #include "audio/engine/tests/ClipTestSupport.h"
 #include "audio/engine/tests/FxTestSupport.h"
 
@@ -102,6 +103,32 @@ TEST_F(FxAnalysis, QuietAudioIsOneClosedStretchAndBadWindowFails)
   EXPECT_EQ(E_INVALIDARG, theAudHR);
   EXPECT_EQ(0, gate.GetTransitionPoints().GetLength());
   EXPECT_EQ(70000, clip->GetDuration());
+}
+
+// Each clip starts with an empty window: two clips of the same audio
+// (silence, then a level of 20000 to the end) on one track give the same
+// closed stretch, each before its own opening. The stock gate opens on the
+// 221st loud sample (221 x 20000 reaches 441 x 10000), so the stretch ends
+// 441 samples before that. Had the window kept the first clip's loud
+// samples, they would be taken off the second clip's sum, which then never
+// reached the open level.
+TEST_F(FxAnalysis, EachClipStartsWithAnEmptyWindow)
+{
+  std::vector<int16_t> samples(3000, 0);
+  samples.resize(23000, 20000);
+  CAudEvent* first = NewClip();
+  ASSERT_TRUE(AppendFile(first, "level1.wav", samples));
+  CAudEvent* second = NewClip();
+  ASSERT_TRUE(AppendFile(second, "level2.wav", samples));
+  CAudTrack track;
+  ASSERT_EQ(1, track.Add(0, first));
+  ASSERT_EQ(1, track.Add(30000, second));
+  CAudFxGate gate(AudGetStockGate(0));
+  const int result = gate.Apply(&track, 1, 0, -1);
+  track.RemoveAll();
+  ASSERT_EQ(1, result) << std::hex << theAudHR;
+  const long opened = 3000 + 220 - 441;
+  EXPECT_EQ((std::vector<long>{0, opened, 30000, 30000 + opened}), Points(gate.GetTransitionPoints()));
 }
 
 } // namespace

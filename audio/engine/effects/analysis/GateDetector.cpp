@@ -1,6 +1,7 @@
 #include "audio/engine/effects/analysis/GateDetector.h"
 
 #include <cstdlib>
+#include <cstring>
 
 int16_t* CGateDetector::s_ring = nullptr;
 long CGateDetector::s_window = 0;
@@ -40,6 +41,12 @@ void CGateDetector::Free()
 
 void CGateDetector::Reset()
 {
+  // The sum starts from an empty window, so the ring must be empty too:
+  // samples left from the last clip would later be taken off a sum they
+  // were never part of, and the detector would stay that much too low for
+  // the whole of the next clip.
+  if (s_ring)
+    std::memset(s_ring, 0, static_cast<size_t>(s_window) * sizeof(int16_t));
   s_pos = 0;
   s_release = 0;
   s_sum = static_cast<int32_t>(-(s_openLevel * s_window));

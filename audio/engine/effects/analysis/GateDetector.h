@@ -14,8 +14,8 @@ public:
   // samples; 0 when the ring cannot be had or window is below 1.
   static int Init(long window, long openLevel, long closeLevel, long releaseSamples);
   static void Free();
-  // Ring position to its start, sum to its closed baseline, closed. The
-  // ring keeps its contents.
+  // An empty window: ring cleared and its position at its start, sum at
+  // its closed baseline, closed.
   static void Reset();
   // Runs the samples; for each transition calls report(index, new state).
   template <typename Report>
