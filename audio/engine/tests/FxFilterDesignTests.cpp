@@ -152,3 +152,16 @@ TEST(FxFilterIIR, PiecesEqualOneRunAndStepSettles)
 }
 
 } // namespace
+
+namespace {
+
+// Filter plug-ins look FilterIIR up by its plain name (in the 32-bit build
+// the library exports it under that name beside its decorated one).
+TEST(FxFilterIIR, IsExportedByItsPlainName)
+{
+  HMODULE engine = GetModuleHandleA("VLWAUD.DLL");
+  ASSERT_NE(nullptr, engine);
+  EXPECT_EQ(reinterpret_cast<FARPROC>(&FilterIIR), GetProcAddress(engine, "FilterIIR"));
+}
+
+} // namespace
