@@ -165,7 +165,13 @@ int main(int argc, char** argv)
   const std::string folder = std::string(temp) + "VlwBenchFx" + std::to_string(GetCurrentProcessId());
   CreateDirectoryA(folder.c_str(), nullptr);
   lstrcpynA(theAudCfg.m_szDataDir, folder.c_str(), CAudConfig::FolderSize);
-  lstrcpynA(theAudCfg.m_szPictureDir, folder.c_str(), CAudConfig::FolderSize);
+  // The overview pictures (which normalize measures its peak from) get a
+  // folder of their own: the picture cache counts every file of its folder
+  // against its size, and with 10 minutes of wave files beside them each new
+  // picture would push out the one before.
+  const std::string pictures = folder + "\\pics";
+  CreateDirectoryA(pictures.c_str(), nullptr);
+  lstrcpynA(theAudCfg.m_szPictureDir, pictures.c_str(), CAudConfig::FolderSize);
 
   Stereo s;
   for (int c = 0; c < 2; ++c) {
@@ -306,16 +312,19 @@ int main(int argc, char** argv)
     CAudEvent::Destroy(s.original[c]);
   }
   CFileRef::OnExit();
-  for (const char* pattern : {"\\*.wav", "\\*.WA~", "\\*.WOV"}) {
+  const std::string leftovers[] = {folder + "\\*.wav", folder + "\\*.WA~", pictures + "\\*.WOV"};
+  for (const std::string& pattern : leftovers) {
+    const std::string dir = pattern.substr(0, pattern.rfind('\\'));
     WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((folder + pattern).c_str(), &found);
+    HANDLE find = FindFirstFileA(pattern.c_str(), &found);
     if (find == INVALID_HANDLE_VALUE)
       continue;
     do
-      DeleteFileA((folder + "\\" + found.cFileName).c_str());
+      DeleteFileA((dir + "\\" + found.cFileName).c_str());
     while (FindNextFileA(find, &found));
     FindClose(find);
   }
+  RemoveDirectoryA(pictures.c_str());
   RemoveDirectoryA(folder.c_str());
   return g_failures ? 1 : 0;
 }
