@@ -5,12 +5,10 @@
 #include <new>
 
 #include "audio/engine/driver/BaseClassFactory.h"
-#include "audio/engine/registry/AudRegistry.h"
+#include "audio/engine/driver/DriverServer.h"
 #include "audio/engine/testdriver/TestDriverObject.h"
 
 namespace {
-
-HINSTANCE g_hInstance = nullptr;
 
 class CTestDriverFactory : public CBaseClassFactory
 {
@@ -38,46 +36,32 @@ public:
 };
 
 CTestDriverFactory g_factory;
+CDriverServer g_server(g_factory, CLSID_VlwTestDriver, VLW_TEST_DRIVER_DESCRIPTION);
 
 } // namespace
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
-  if (reason != DLL_PROCESS_ATTACH)
-    return reason == DLL_PROCESS_DETACH;
-  g_hInstance = instance;
-  DisableThreadLibraryCalls(instance);
-  return TRUE;
+  return g_server.OnDllMain(instance, reason);
 }
 
 extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid,
                                                                           REFIID iid, void** out)
 {
-  if (!IsEqualCLSID(clsid, CLSID_VlwTestDriver) && !IsEqualCLSID(clsid, GUID_NULL))
-    return CLASS_E_CLASSNOTAVAILABLE;
-  if (FAILED(g_factory.QueryInterface(iid, out))) {
-    if (out)
-      *out = nullptr;
-    return E_INVALIDARG;
-  }
-  return S_OK;
+  return g_server.GetClassObject(clsid, iid, out);
 }
 
 extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllCanUnloadNow()
 {
-  return g_factory.DllCanUnloadNow();
+  return g_server.CanUnloadNow();
 }
 
 extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllRegisterServer()
 {
-  char path[MAX_PATH];
-  DWORD length = GetModuleFileNameA(g_hInstance, path, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH)
-    return E_FAIL;
-  return AudRegisterDriver(CLSID_VlwTestDriver, VLW_TEST_DRIVER_DESCRIPTION, path);
+  return g_server.Register();
 }
 
 extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllUnregisterServer()
 {
-  return AudUnregisterDriver(CLSID_VlwTestDriver);
+  return g_server.Unregister();
 }

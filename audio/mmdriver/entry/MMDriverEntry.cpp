@@ -3,14 +3,12 @@
 #include <objbase.h>
 
 #include "audio/engine/driver/BaseClassFactory.h"
-#include "audio/engine/registry/AudRegistry.h"
+#include "audio/engine/driver/DriverServer.h"
 #include "audio/mmdriver/entry/MMDriver.h"
 #include "audio/mmdriver/entry/MMDriverGuids.h"
 #include "audio/mmdriver/entry/MMModule.h"
 
 namespace {
-
-HINSTANCE g_hInstance = nullptr;
 
 class CMMDriverFactory : public CBaseClassFactory
 {
@@ -24,7 +22,7 @@ public:
     if (MMDriverInstance())
       return CLASS_E_CLASSNOTAVAILABLE;
     CMMDriver* driver = nullptr;
-    HRESULT hr = CMMDriver::Create(g_hInstance, &driver);
+    HRESULT hr = CMMDriver::Create(MMGetInstance(), &driver);
     if (FAILED(hr))
       return hr;
     MMDriverInstance() = driver;
@@ -39,51 +37,37 @@ public:
 };
 
 CMMDriverFactory g_factory;
+CDriverServer g_server(g_factory, CLSID_MMDriver, MM_DRIVER_DESCRIPTION);
 
 } // namespace
 
 HINSTANCE MMGetInstance()
 {
-  return g_hInstance;
+  return g_server.GetInstance();
 }
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
-  if (reason != DLL_PROCESS_ATTACH)
-    return FALSE;
-  g_hInstance = instance;
-  DisableThreadLibraryCalls(instance);
-  return TRUE;
+  return g_server.OnDllMain(instance, reason);
 }
 
 extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid,
                                                                           REFIID iid, void** out)
 {
-  if (!IsEqualCLSID(clsid, CLSID_MMDriver) && !IsEqualCLSID(clsid, GUID_NULL))
-    return CLASS_E_CLASSNOTAVAILABLE;
-  if (FAILED(g_factory.QueryInterface(iid, out))) {
-    if (out)
-      *out = nullptr;
-    return E_INVALIDARG;
-  }
-  return S_OK;
+  return g_server.GetClassObject(clsid, iid, out);
 }
 
 extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllCanUnloadNow()
 {
-  return g_factory.DllCanUnloadNow();
+  return g_server.CanUnloadNow();
 }
 
 extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllRegisterServer()
 {
-  char path[MAX_PATH];
-  DWORD length = GetModuleFileNameA(g_hInstance, path, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH)
-    return E_FAIL;
-  return AudRegisterDriver(CLSID_MMDriver, MM_DRIVER_DESCRIPTION, path);
+  return g_server.Register();
 }
 
 extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllUnregisterServer()
 {
-  return AudUnregisterDriver(CLSID_MMDriver);
+  return g_server.Unregister();
 }
