@@ -1,7 +1,8 @@
 // CDriverServer: what the exported entry points of a driver library do. A
-// driver keeps one static instance over its class factory and forwards
-// DllMain, DllGetClassObject, DllCanUnloadNow, DllRegisterServer and
-// DllUnregisterServer to it.
+// driver keeps one static instance over its class factory and defines its
+// entry points (DllMain, DllGetClassObject, DllCanUnloadNow,
+// DllRegisterServer, DllUnregisterServer) with VLW_DRIVER_SERVER_ENTRY_POINTS,
+// which forward to it.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -42,3 +43,27 @@ private:
   const char* m_pszDescription;
   HINSTANCE m_hInstance;
 };
+
+// Defines the driver library's entry points over the CDriverServer server.
+#define VLW_DRIVER_SERVER_ENTRY_POINTS(server)                                                        \
+  extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)                           \
+  {                                                                                                   \
+    return (server).OnDllMain(instance, reason);                                                      \
+  }                                                                                                   \
+  extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID iid, \
+                                                                            void** out)                 \
+  {                                                                                                   \
+    return (server).GetClassObject(clsid, iid, out);                                                  \
+  }                                                                                                   \
+  extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllCanUnloadNow()                          \
+  {                                                                                                   \
+    return (server).CanUnloadNow();                                                                   \
+  }                                                                                                   \
+  extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllRegisterServer()                        \
+  {                                                                                                   \
+    return (server).Register();                                                                       \
+  }                                                                                                   \
+  extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllUnregisterServer()                      \
+  {                                                                                                   \
+    return (server).Unregister();                                                                     \
+  }

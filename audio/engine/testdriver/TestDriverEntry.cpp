@@ -40,28 +40,4 @@ CDriverServer g_server(g_factory, CLSID_VlwTestDriver, VLW_TEST_DRIVER_DESCRIPTI
 
 } // namespace
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
-{
-  return g_server.OnDllMain(instance, reason);
-}
-
-extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid,
-                                                                          REFIID iid, void** out)
-{
-  return g_server.GetClassObject(clsid, iid, out);
-}
-
-extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllCanUnloadNow()
-{
-  return g_server.CanUnloadNow();
-}
-
-extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllRegisterServer()
-{
-  return g_server.Register();
-}
-
-extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllUnregisterServer()
-{
-  return g_server.Unregister();
-}
+VLW_DRIVER_SERVER_ENTRY_POINTS(g_server)
