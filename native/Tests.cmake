@@ -49,4 +49,7 @@ vlw_native_test_program(vlwaud_native_tests audio/engine/tests
     RegistryDriverTests.cpp
     RegistryHardwarePathTests.cpp
     SettingsFaultTests.cpp
-    SettingsProgressTests.cpp)
+    SettingsProgressTests.cpp
+  EXCLUDE_TESTS
+    # The library's export table: here all code is linked into the program.
+    FxFilterIIR.IsExportedByItsPlainName)
