@@ -99,13 +99,16 @@ BundleWriteResult WriteBundleSong(CSeq* song, const char* path)
 
 bool LoadBundle(CSeq* song, const char* path)
 {
-  if (!CAudArchive::PreLoadBundle(path))
-    return false;
+  // The song's chunk is looked for first: preparing the audio copies all of
+  // a wave file's data into the data folder, which a file that turns out
+  // to be no bundle would leave behind there.
   HGLOBAL memory = nullptr;
   long length = 0;
   if (!ReadWrk4Chunk(path, &memory, &length))
     return false;
   CGlobalBlock block(memory);
+  if (!CAudArchive::PreLoadBundle(path))
+    return false;
   CMemFile file(256);
   file.Open(static_cast<unsigned char*>(GlobalLock(memory)), length);
   // The results with which a song is kept count as read; an image that is

@@ -131,6 +131,20 @@ protected:
     return audio;
   }
 
+  size_t DataFolderFiles() const
+  {
+    size_t count = 0;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((m_dataDir + "\\*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+      do
+        count += (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? 0 : 1;
+      while (FindNextFileA(find, &data));
+      FindClose(find);
+    }
+    return count;
+  }
+
   std::string BundlePath(const char* name = "song.bun") const { return m_root / name; }
 };
 
@@ -229,8 +243,11 @@ TEST_F(Bundle, APlainWaveFileIsNoBundle)
   EXPECT_EQ(nullptr, block);
   EXPECT_EQ(0, length);
   CSeq* song = NewSong();
+  const size_t dataFiles = DataFolderFiles();
   EXPECT_FALSE(LoadBundle(song, plain.c_str()));
   EXPECT_EQ(0, song->GetTracks()->GetCount());
+  // Nothing of the wave file was copied into the data folder.
+  EXPECT_EQ(dataFiles, DataFolderFiles());
 }
 
 TEST_F(Bundle, AChunkThatHoldsNoSongIsNotLoaded)
