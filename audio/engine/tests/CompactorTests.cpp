@@ -197,6 +197,10 @@ TEST_F(Compactor, ABodyOfSilenceAloneLeavesTheFormatToTheClipsWithAudio)
 
   EXPECT_EQ(ClipTestRamp(0, 300), Samples(sound));
   EXPECT_EQ(300, FileOf(sound)->GetFile()->GetDuration());
+
+  // Silence alone: nothing to copy, and no format to refuse.
+  EXPECT_EQ(1, Compact({silent})) << std::hex << theAudHR;
+  EXPECT_EQ(100, silent->GetDuration());
 }
 
 TEST_F(Compactor, StartingFailsWhileBusyOrWhenAFileInUseIsTheTarget)

@@ -142,6 +142,10 @@ TEST_F(ConfigDialog, ARefusedLongStaysStoredARefusedIntDoesNot)
   EXPECT_FALSE(dialog.GetEditInt(IDC_CONFIG_EDIT, &intValue, 0, 100));
   EXPECT_EQ(5, intValue);
 
+  // Beyond what a long holds: no number, whatever the range.
+  dialog.SetEditText(IDC_CONFIG_EDIT, "-99999999999");
+  EXPECT_FALSE(dialog.GetEditLong(IDC_CONFIG_EDIT, &longValue, LONG_MIN, 0));
+
   dialog.SetEditLong(IDC_CONFIG_EDIT, -2147483647L - 1);
   EXPECT_EQ("-2147483648", Text(IDC_CONFIG_EDIT));
   EXPECT_TRUE(dialog.GetEditLong(IDC_CONFIG_EDIT, &longValue, LONG_MIN, 0));
@@ -209,6 +213,25 @@ TEST_F(ConfigDialog, CommandsReachOnCommand)
   EXPECT_EQ(dialog.commands.end(),
             std::find(dialog.commands.begin(), dialog.commands.end(), CAudConfigDialog::HelpCommand));
   EXPECT_EQ(1, dialog.helpKeys);
+}
+
+TEST_F(ConfigDialog, EnterIdleIsPassedToTheParentOnly)
+{
+  TestDialog child(dialog.GetHWnd());
+  ASSERT_NE(nullptr, child.Create());
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+  }
+  SendMessageA(child.GetHWnd(), WM_ENTERIDLE, MSGF_DIALOGBOX, 0);
+  ASSERT_TRUE(PeekMessageA(&message, dialog.GetHWnd(), WM_ENTERIDLE, WM_ENTERIDLE, PM_REMOVE));
+  EXPECT_EQ(static_cast<WPARAM>(MSGF_DIALOGBOX), message.wParam);
+  EXPECT_EQ(reinterpret_cast<LPARAM>(child.GetHWnd()), message.lParam);
+
+  // Without a parent nothing is posted: a message to the thread would wake
+  // the idle dialog and bring WM_ENTERIDLE back at once.
+  SendMessageA(dialog.GetHWnd(), WM_ENTERIDLE, MSGF_DIALOGBOX, 0);
+  EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_ENTERIDLE, WM_ENTERIDLE, PM_REMOVE));
+  DestroyWindow(child.GetHWnd());
 }
 
 TEST(ConfigDialogModal, F1ReachesTheHelpKeyOnlyWithTheHookAndNeitherShiftNorCtrl)
