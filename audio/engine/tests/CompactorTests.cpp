@@ -30,19 +30,6 @@ protected:
     ArchiveTest::TearDown();
   }
 
-  // A clip of one region over samples offset..offset+length-1 of path.
-  CAudEvent* ClipOver(const std::string& path, long offset, long length)
-  {
-    CAudEvent* clip = NewClip();
-    CRegion region;
-    EXPECT_EQ(1, region.Init(path.c_str()));
-    region.Indent(offset);
-    region.SetLength(length);
-    EXPECT_EQ(1, CAudEventImp::AllocImp(clip->GetImpRef()));
-    EXPECT_EQ(1, clip->GetImp()->PasteRegion(region, 0));
-    return clip;
-  }
-
   std::string RampFile(const std::string& name, int base, int count)
   {
     const std::string path = DataFile(name);

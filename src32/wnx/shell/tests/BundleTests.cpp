@@ -79,21 +79,8 @@ protected:
     CAudEvent* verse = RampPiece("verse.wav", 0, 3000, 500, 1500);
     CAudEvent* chorus = RampPiece("chorus.wav", -30000, 60000, 1000, 50001);
     AudioTrack(song, 1, {verse, chorus});
-    AudioTrack(song, 2, {PieceOf(DataFile("verse.wav"), 0, 1000), verse});
+    AudioTrack(song, 2, {ClipOver(DataFile("verse.wav"), 0, 1000), verse});
     return song;
-  }
-
-  // A clip of one region over samples offset..offset+length-1 of path.
-  CAudEvent* PieceOf(const std::string& path, long offset, long length)
-  {
-    CAudEvent* clip = NewClip();
-    CRegion region;
-    EXPECT_EQ(1, region.Init(path.c_str()));
-    region.Indent(offset);
-    region.SetLength(length);
-    EXPECT_EQ(1, CAudEventImp::AllocImp(clip->GetImpRef()));
-    EXPECT_EQ(1, clip->GetImp()->PasteRegion(region, 0));
-    return clip;
   }
 
   static void AudioTrack(CSeq* song, int number, std::initializer_list<CAudEvent*> clips)
