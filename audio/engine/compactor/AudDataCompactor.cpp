@@ -18,7 +18,7 @@ namespace {
 
 enum { PathSize = 260 };
 // Samples moved per read and write (64 KB).
-enum { TransferSamples = 32768 };
+const long TransferSamples = 32768;
 
 // The operation in progress; the target is empty while idle.
 char g_szTarget[PathSize] = "";
