@@ -25,7 +25,8 @@ target_compile_definitions(vlwutil_native PUBLIC VLWUTIL_STATIC)
 # VLWAUD: opening and closing the engine, wave files, clips and tracks,
 # wave-file references and overview pictures, the audio archive, the file
 # system, settings and threads, transport, mixer, the mixing primitives and
-# the offline effects with their filter design and spectrum.
+# the offline effects with their filter design and spectrum, and the
+# compactor.
 vlw_native_library(vlwaud_native
   FOLDERS
     audio/engine/entry
@@ -41,6 +42,7 @@ vlw_native_library(vlwaud_native
     audio/engine/clips
     audio/engine/tracks
     audio/engine/archive
+    audio/engine/compactor
     audio/engine/effects
   EXCLUDE
     # Structured exceptions and their message box.
@@ -49,6 +51,8 @@ vlw_native_library(vlwaud_native
     # ACM conversion; the time-stretch server through the COM class registry.
     audio/engine/cliport/ClipImport.cpp
     audio/engine/cliport/ClipStretch.cpp
+    # A bundle's audio is prepared through the ACM import.
+    audio/engine/archive/ArchiveBundle.cpp
   LIBS vlwutil_native)
 # The registry calls the engine makes, as a program without a registry has
 # them, and wave-file import, as one without the Audio Compression Manager.

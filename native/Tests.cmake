@@ -44,6 +44,8 @@ vlw_native_test_program(vlwaud_native_tests audio/engine/tests
     WaveFileSoxTests.cpp
     # Drive letters of the Wine prefix (C:, D:, T:) as separate roots.
     DosFileSysTests.cpp
+    # Dialog windows.
+    ConfigDialogTests.cpp
     # The registry, structured exceptions, resource strings.
     ClipMaterialNameTests.cpp
     RegistryDriverTests.cpp

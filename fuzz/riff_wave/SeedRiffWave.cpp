@@ -1,6 +1,7 @@
 // Writes the seed corpus of the RIFF wave fuzzer into the folder given as the
 // first argument: hand-made forms from the tests' generators (PCM, extended
-// and float formats, chunks between and after, a form at an offset) and
+// and float formats, chunks between and after, a form at an offset, a
+// bundle's form with the song's chunk after it) and
 // files written by CRiffWaveFile itself, buffered and unbuffered.
 #include <cstdio>
 #include <string>
@@ -54,7 +55,9 @@ int main(int argc, char** argv)
               Put(folder, "data-first", RiffWave(data + fmt16)) &&
               Put(folder, "odd-chunk", RiffWave(fmt16 + Chunk("junk", "abc") + data)) &&
               Put(folder, "at-offset", std::string(5, 'x') + RiffWave(fmt16 + data)) &&
-              Put(folder, "two-forms", RiffWave(fmt16) + RiffWave(fmt16 + data));
+              Put(folder, "two-forms", RiffWave(fmt16) + RiffWave(fmt16 + data)) &&
+              // A bundle: the song's image follows the form as a top-level chunk.
+              Put(folder, "bundle", RiffWave(fmt16 + data) + Chunk("wrk4", "song"));
     CWaveSettingsGuard settings;
     ok = ok && PutWritten(folder, "written-buffered", 0, 1, 16, 1000) &&
          PutWritten(folder, "written-unbuffered", AUD_FILE_UNBUFFERED, 2, 16, 3000) &&

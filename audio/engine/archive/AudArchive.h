@@ -60,4 +60,11 @@ public:
   // gives an empty path and its cause in theAudHR (the result is still 1).
   // The file is left after the table.
   static int GetFileRefs(CFile& file, CStringPtrArray& paths, CStringPtrArray& seconds);
+
+  // Prepares the audio of the bundle at path (a RIFF WAVE file on the disk)
+  // for the song read from it next: its wave data are copied into a new
+  // file of the data folder, which the song's "**" references then name,
+  // and the wave device takes the bundle's sample rate. 1 at once without a
+  // driver file system.
+  static int PreLoadBundle(const char* path);
 };

@@ -69,6 +69,20 @@ protected:
     return clip->GetImp()->PasteRegion(region, clip->GetDuration()) == 1;
   }
 
+  // A clip of one region over samples offset..offset+length-1 of the wave
+  // file path.
+  CAudEvent* ClipOver(const std::string& path, long offset, long length)
+  {
+    CAudEvent* clip = NewClip();
+    CRegion region;
+    EXPECT_EQ(1, region.Init(path.c_str()));
+    region.Indent(offset);
+    region.SetLength(length);
+    EXPECT_EQ(1, CAudEventImp::AllocImp(clip->GetImpRef()));
+    EXPECT_EQ(1, clip->GetImp()->PasteRegion(region, 0));
+    return clip;
+  }
+
   // A clip of one file of ramp samples base, base + 1, ...
   CAudEvent* RampClip(const std::string& name, int base, int count, uint32_t rate = 44100)
   {
