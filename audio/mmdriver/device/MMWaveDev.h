@@ -1,8 +1,11 @@
 // CMMWaveDev: the sound-card driver's wave device behind IWaveDev. It pairs
 // the outputs with the inputs of the same card, checks formats, fixes the
-// sample rate and sizes every buffer a run uses. The run itself (streaming,
-// recording, synchronisation, meters, scrub, mixdown, effects) is not in
-// this library yet: those operations answer E_NOTIMPL.
+// sample rate and sizes every buffer a run uses. It runs playback: it
+// prepares a run, renders the song's tracks into a ring of mix blocks ahead
+// of time (PumpData), and its streaming thread cuts the blocks into
+// sub-buffers for the wave outputs, slipping samples to follow a master
+// clock. Recording, meters, scrub, mixdown and effects are not in this
+// library yet: those operations answer E_NOTIMPL.
 #pragma once
 
 #include "audio/engine/driver/WaveDev.h"
@@ -13,6 +16,9 @@
 #include "audio/mmdriver/device/MMStream.h"
 #include "audio/mmdriver/device/MMWaveDevExtensions.h"
 #include "audio/mmdriver/settings/MMConfig.h"
+#include "audio/mmdriver/stream/BlockRanges.h"
+#include "audio/mmdriver/sync/DriftMeasure.h"
+#include "audio/mmdriver/sync/SampleSlip.h"
 
 // The track limit that lets the device use every installed card.
 const int kUnlimitedTracks = 0x7FFFFFFF;
@@ -80,12 +86,40 @@ public:
   long DmaBlockSamples() const;
   CMMStream* GetOutputStream(int i) const;
   CMMStream* GetInputStream(int i) const;
+  MMRunState GetRunState() const { return m_state; }
+  int IsFatalUnderrun() const { return m_bFatalUnderrun; }
+  long GetLoopStart() const { return m_lLoopStart; }
+  long GetLoopEnd() const { return m_lLoopEnd; }
+  CDriftMeasure& Drift() { return m_drift; }
+  // The position as the driver itself reads it: while playing, advanced by
+  // the time since the last completion.
+  long CurrentPosition(bool interpolate);
 
   CMMWaveDev(const CMMWaveDev&) = delete;
   CMMWaveDev& operator=(const CMMWaveDev&) = delete;
 
 private:
   DWORD OnTick() override;
+  void Tick();
+  // Run preparation and control.
+  HRESULT PrepareVoices();
+  HRESULT RenderAllBlocks();
+  HRESULT OpenRunDevices();
+  HRESULT CloseOutputs();
+  void Go();
+  HRESULT Relocate(long position);
+  void ResetRing(CMMStream& stream);
+  long ProfileOffsetSamples() const;
+  static void PrepareVoicesGuarded(void* device);
+  static void OpenStepsGuarded(void* device);
+  HRESULT OpenSteps();
+  // Streaming.
+  HRESULT RenderBlock(CMMStream& stream, int block);
+  void CutSubBuffer(CMMStream& stream, int header);
+  HRESULT Fill();
+  SlipSettings CurrentSlipSettings() const;
+  bool SyncOn() const { return m_pTimeMaster && m_pConfig->m_nSmpteMode != 0; }
+  int OutputDevice(int output) const { return m_bOneDeviceOnly ? m_pConfig->m_nDriverID : output; }
   HRESULT SizeBuffers();
   void ReleaseBuffers();
   void WriteFormat(long rate, int channels);
@@ -104,7 +138,27 @@ private:
   int m_bRateFixed;
   long m_lLastRate;
   int m_bHalfDuplexOp;
-  long m_lPosition;
+  long m_lPosition;          // the start position of the next run
+  MMRunState m_state;
+  long m_lStopPosition;
+  long m_lLoopStart;
+  long m_lLoopEnd;
+  long m_lDeferredStart;     // -1 when none
+  long m_lInputStart;
+  CMMStream* m_pActiveOut;
+  CMMStream* m_pActiveIn;
+  int m_nOpenedOutputs;
+  int m_nOutputsWithTracks;
+  volatile LONG m_bFatalUnderrun;
+  volatile LONG m_bSwitching;
+  int m_bStopping;
+  int m_bDiskFull;
+  int m_bRunWrites;           // the run writes take or mixdown files
+  HRESULT m_hrHalfway;        // the result of a guarded step
+  int m_nVoices;              // voices of the last voice-memory allocation
+  int m_nVoiceSize;           // bytes of one voice as allocated
+  const SlipRoutineTable* m_pSlip;
+  CDriftMeasure m_drift;
   CAudTimeAdvise* m_pTimeAdvise;
   unsigned long m_ulTimeAdvise16;
   CAudTimeMaster* m_pTimeMaster;
@@ -121,6 +175,9 @@ private:
   long m_lWorkBytes;
   void* m_pVoiceMemory;
   CRITICAL_SECTION m_lock;
+  // Held by the streaming thread for one tick and by whoever closes the
+  // devices, so that no header is written to a device being closed.
+  CRITICAL_SECTION m_tickLock;
 
   CMMMidiController m_midiController;
   CMMScrub m_scrub;

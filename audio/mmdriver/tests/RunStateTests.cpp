@@ -1,0 +1,167 @@
+// The run control of the wave device over a core of the tests: what each
+// operation answers in each run state, and the positions the states report.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "audio/engine/AudApi.h"
+#include "audio/engine/entry/AudErrors.h"
+#include "audio/engine/transport/AudTransport.h"
+#include "audio/mmdriver/device/MMWaveDev.h"
+#include "audio/mmdriver/tests/FakeWaveCore.h"
+#include "audio/mmdriver/tests/MMTestSupport.h"
+
+namespace {
+
+class NoOuter : public IUnknown
+{
+public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override
+  {
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+};
+
+class MMRunStateTest : public ::testing::Test
+{
+protected:
+  MMRunStateTest() : folder("run"), ini(folder / "AUDMM.INI")
+  {
+    devices.outputs = {{1, 2, 0x100, "Card A Out", 0, 0}};
+    devices.inputs = {{1, 3, 0x100, "Card A In", 0, 0}};
+    config.reset(new CMMConfig(ini.c_str(), nullptr, devices));
+    config->UpdateData(0);
+    device.reset(new CMMWaveDev(&outer, &core, config.get()));
+    CAudTransport::m_pTracks = &tracks;
+  }
+  ~MMRunStateTest() override
+  {
+    device.reset();
+    CAudTransport::m_pTracks = nullptr;
+  }
+  // Brings the device into a state through its own operations.
+  void Reach(MMRunState state)
+  {
+    CMMWaveDev& d = *device;
+    if (state == RunIdle)
+      return;
+    ASSERT_GE(d.PreRoll(), 0);
+    if (state == RunPrerolled)
+      return;
+    if (state == RunStopped) {
+      ASSERT_EQ(S_OK, d.Stop());
+      return;
+    }
+    ASSERT_EQ(S_OK, d.Start());
+  }
+
+  CMMTestFolder folder;
+  std::string ini;
+  CFakeWaveDevices devices;
+  CFakeWaveCore core;
+  NoOuter outer;
+  CAudTrackDict tracks;
+  std::unique_ptr<CMMConfig> config;
+  std::unique_ptr<CMMWaveDev> device;
+};
+
+struct StateCase
+{
+  const char* operation;
+  MMRunState from;
+  HRESULT result;
+  MMRunState to;
+};
+
+TEST_F(MMRunStateTest, OperationTable)
+{
+  const StateCase cases[] = {
+    {"PreRoll", RunIdle, S_OK, RunPrerolled},
+    {"PreRoll", RunPrerolled, S_OK, RunPrerolled},
+    {"PreRoll", RunStopped, S_OK, RunStopped},
+    {"PreRoll", RunPlaying, E_FAIL, RunPlaying},
+    {"Start", RunIdle, E_FAIL, RunIdle},
+    {"Start", RunPrerolled, S_OK, RunPlaying},
+    {"Start", RunStopped, S_OK, RunPlaying},
+    {"Start", RunPlaying, S_OK, RunPlaying},
+    {"Stop", RunIdle, E_FAIL, RunIdle},
+    {"Stop", RunPrerolled, S_OK, RunStopped},
+    {"Stop", RunPlaying, S_OK, RunStopped},
+    {"Stop", RunStopped, S_OK, RunStopped},
+    {"FinishStop", RunIdle, S_OK, RunIdle},
+    {"FinishStop", RunPrerolled, S_OK, RunIdle},
+    {"FinishStop", RunStopped, S_OK, RunIdle},
+    {"FinishStop", RunPlaying, E_FAIL, RunPlaying},
+  };
+  for (const StateCase& c : cases) {
+    SCOPED_TRACE(std::string(c.operation) + " from state " + std::to_string(c.from));
+    device.reset(new CMMWaveDev(&outer, &core, config.get()));
+    ASSERT_EQ(S_OK, device->Open());
+    Reach(c.from);
+    ASSERT_EQ(c.from, device->GetRunState());
+    const std::string op = c.operation;
+    HRESULT hr = op == "PreRoll" ? device->PreRoll()
+               : op == "Start"   ? device->Start()
+               : op == "Stop"    ? device->Stop()
+                                 : device->FinishStop();
+    EXPECT_EQ(c.result, hr);
+    EXPECT_EQ(c.to, device->GetRunState());
+    EXPECT_EQ(c.to == RunPlaying, device->IsPlaying() != 0);
+  }
+}
+
+TEST_F(MMRunStateTest, PositionsByState)
+{
+  ASSERT_EQ(S_OK, device->Open());
+  ASSERT_EQ(S_OK, device->SetPosition(1000, 0));
+  long p = 0;
+  ASSERT_EQ(S_OK, device->GetPosition(&p));
+  EXPECT_EQ(1000, p);  // Idle: the start position
+  EXPECT_EQ(S_OK, device->SetPosition(500, 1));
+  ASSERT_EQ(S_OK, device->GetPosition(&p));
+  EXPECT_EQ(1500, p);
+  EXPECT_EQ(E_INVALIDARG, device->SetPosition(0, 2));
+
+  ASSERT_EQ(S_OK, device->PreRoll());
+  ASSERT_EQ(S_OK, device->Start());
+  EXPECT_EQ(E_FAIL, device->SetPosition(0, 0));
+  ASSERT_EQ(S_OK, device->GetPosition(&p));
+  EXPECT_GE(p, 1500);
+  ASSERT_EQ(S_OK, device->Stop());
+  long stopped = 0;
+  ASSERT_EQ(S_OK, device->GetPosition(&stopped));
+  EXPECT_GE(stopped, 1500);
+  ASSERT_EQ(S_OK, device->FinishStop());
+  ASSERT_EQ(S_OK, device->GetPosition(&p));
+  EXPECT_EQ(stopped, p);  // the next run starts where this one stopped
+}
+
+TEST_F(MMRunStateTest, LoopPlayNeedsAStartBeforeItsEnd)
+{
+  ASSERT_EQ(S_OK, device->Open());
+  EXPECT_EQ(E_INVALIDARG, device->EnableLoopPlay(-1, 100));
+  EXPECT_EQ(E_INVALIDARG, device->EnableLoopPlay(100, 100));
+  EXPECT_EQ(S_OK, device->EnableLoopPlay(1000, 5000));
+  EXPECT_EQ(1000, device->GetLoopStart());
+  EXPECT_EQ(S_OK, device->DisableLoopPlay());
+  EXPECT_EQ(-1, device->GetLoopStart());
+  EXPECT_EQ(-1, device->GetLoopEnd());
+}
+
+TEST_F(MMRunStateTest, AnOutputWithoutTracksStaysClosed)
+{
+  ASSERT_EQ(S_OK, device->Open());
+  const int opensBefore = core.outOpens;
+  ASSERT_EQ(S_OK, device->PreRoll());
+  EXPECT_EQ(opensBefore, core.outOpens);
+  EXPECT_EQ(0, core.outWrites);
+  ASSERT_EQ(S_OK, device->Start());
+  EXPECT_EQ(0, device->PumpData());
+  EXPECT_EQ(0, core.outWrites);
+}
+
+} // namespace
