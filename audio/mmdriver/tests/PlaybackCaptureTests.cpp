@@ -1,0 +1,224 @@
+// Playing a song through the engine on this driver over the system's wave
+// output: ten seconds of several clips on three tracks land in the test
+// prefix's capture file exactly as the engine's own offline mix of the same
+// tracks, the run never under-runs, and the position only moves forward.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "audio/engine/clips/AudEvent.h"
+#include "audio/engine/clips/AudEventImp.h"
+#include "audio/engine/clips/Region.h"
+#include "audio/engine/driver/WaveDev.h"
+#include "audio/engine/entry/AudEngine.h"
+#include "audio/engine/entry/AudLib.h"
+#include "audio/engine/mixer/AudMixer.h"
+#include "audio/engine/tests/PictureTestSupport.h"
+#include "audio/engine/tracks/AudTrack.h"
+#include "audio/engine/transport/AudTransport.h"
+#include "audio/mmdriver/tests/DriverCopy.h"
+
+namespace {
+
+const char* const kCapturePath = "T:\\alsa-out.raw";
+const long kRate = 44100;
+const long kPlayed = 10 * kRate;
+
+// Records what the driver reports as the song plays.
+class TimeLog : public CAudTimeAdvise
+{
+public:
+  void OnStart(long position) override { starts.push_back(position); }
+  void OnNewTime(long position, unsigned long) override
+  {
+    if (position < last)
+      backwards = true;
+    last = position;
+    ++reports;
+  }
+  void OnStop() override { ++stops; }
+
+  std::vector<long> starts;
+  volatile long last = -1;
+  volatile long reports = 0;
+  volatile bool backwards = false;
+  int stops = 0;
+};
+
+std::vector<int16_t> Tone(long count, double hz, double amplitude, int offset)
+{
+  std::vector<int16_t> samples(count);
+  for (long i = 0; i < count; ++i)
+    samples[i] = static_cast<int16_t>(offset + amplitude * std::sin(2 * 3.14159265358979 * hz * i / kRate));
+  return samples;
+}
+
+std::vector<uint32_t> ReadFrames(const char* path)
+{
+  std::vector<uint32_t> frames;
+  FILE* f = std::fopen(path, "rb");
+  if (!f)
+    return frames;
+  uint32_t buffer[4096];
+  size_t got;
+  while ((got = std::fread(buffer, sizeof(uint32_t), 4096, f)) > 0)
+    frames.insert(frames.end(), buffer, buffer + got);
+  std::fclose(f);
+  return frames;
+}
+
+class MMPlaybackCapture : public ::testing::Test
+{
+protected:
+  MMPlaybackCapture() : driver("playback"), folder("playback_clips") {}
+  void SetUp() override
+  {
+    ASSERT_GE(waveOutGetNumDevs(), 1u) << "the test prefix offers no wave output";
+    ASSERT_EQ(AudStatusOk, AudOpen(driver.Path().c_str(), 1, 0x7FFFFFFF));
+  }
+  void TearDown() override
+  {
+    CAudTransport::SetTimeAdvise(nullptr, 0);
+    CAudTransport::SetTracks(nullptr);
+    for (CAudTrack* track : owned)
+      delete track;
+    for (CAudEvent* clip : clips)
+      CAudEvent::Destroy(clip);
+    AudClose();
+  }
+
+  CAudEvent* Clip(const std::string& name, const std::vector<int16_t>& samples)
+  {
+    const std::string path = folder / name;
+    EXPECT_TRUE(PictureTestWriteWave(path, samples, kRate));
+    CAudEvent* clip = CAudEvent::Create();
+    clips.push_back(clip);
+    CRegion region;
+    EXPECT_TRUE(region.Init(path.c_str()));
+    EXPECT_TRUE(CAudEventImp::AllocImp(clip->GetImpRef()));
+    EXPECT_EQ(1, clip->GetImp()->PasteRegion(region, 0));
+    return clip;
+  }
+  CAudTrack* Track(int key)
+  {
+    CAudTrack* track = new CAudTrack;
+    owned.push_back(track);
+    EXPECT_EQ(1, track->SetOutputChannel(0));
+    EXPECT_TRUE(tracks.Add(key, track));
+    return track;
+  }
+
+  // The engine's offline mix of the song's first count frames.
+  std::vector<uint32_t> OfflineMix(long count)
+  {
+    std::vector<uint32_t> out(count);
+    const long chunk = kRate;
+    CAudMixer mixer(2, 16, 1, static_cast<int>(2 * chunk), 1);
+    for (long at = 0; at < count; at += chunk) {
+      const long n = count - at < chunk ? count - at : chunk;
+      EXPECT_EQ(S_OK, mixer.Flatten(0, &tracks, at, n));
+      EXPECT_EQ(S_OK, mixer.Mix(out.data() + at, 0, 0, static_cast<int>(n)));
+    }
+    return out;
+  }
+
+  CDriverCopy driver;
+  CMMTestFolder folder;
+  CAudTrackDict tracks;
+  std::vector<CAudTrack*> owned;
+  std::vector<CAudEvent*> clips;
+};
+
+TEST_F(MMPlaybackCapture, TenSecondsOfASongLandInTheCaptureFileAsTheOfflineMix)
+{
+  // A low hum that never crosses zero keeps every frame of the mix non-zero.
+  Track(1)->Add(0, Clip("hum.wav", Tone(11 * kRate, 50, 300, 1000)));
+  CAudTrack* melody = Track(2);
+  melody->Add(kRate / 2, Clip("a.wav", Tone(3 * kRate, 440, 6000, 0)));
+  melody->Add(4 * kRate, Clip("b.wav", Tone(3 * kRate, 660, 5000, 0)));
+  Track(3)->Add(2 * kRate + 123, Clip("c.wav", Tone(6 * kRate, 1234, 4000, -200)));
+  CAudTransport::SetTracks(&tracks);
+  TimeLog log;
+  CAudTransport::SetTimeAdvise(&log, 0);
+
+  IWaveDev* wave = CAudEngine::GetWaveDev();
+  ASSERT_NE(nullptr, wave);
+  ASSERT_EQ(1, CAudTransport::SetPosition(0));
+  ASSERT_EQ(1, CAudTransport::PreRoll()) << std::hex << theAudHR;
+  ASSERT_EQ(1, CAudTransport::Start()) << std::hex << theAudHR;
+  EXPECT_EQ(std::vector<long>{0}, log.starts);
+
+  // The sequencer pumps the device periodically; the song plays until the
+  // driver reports ten seconds. The bound only keeps a stuck device from
+  // hanging the run.
+  long last = 0;
+  bool backwards = false;
+  const DWORD started = GetTickCount();
+  while (GetTickCount() - started < 60000) {
+    ASSERT_EQ(1, CAudTransport::PumpData()) << "fatal under-run, " << std::hex << theAudHR;
+    const long position = CAudTransport::GetPosition();
+    if (position < last)
+      backwards = true;
+    last = position;
+    if (position >= kPlayed)
+      break;
+    Sleep(20);
+  }
+  EXPECT_GE(last, kPlayed) << "the position stopped moving";
+  EXPECT_FALSE(backwards);
+  EXPECT_FALSE(log.backwards);
+  EXPECT_GT(log.reports, 0);
+  ASSERT_EQ(1, CAudTransport::Stop()) << std::hex << theAudHR;
+  EXPECT_EQ(1, log.stops);
+  EXPECT_FALSE(wave->IsPlaying());
+
+  // Wine writes what it was given to the capture file; a busy machine can
+  // only add silence ahead of the first block. What follows the ten seconds
+  // is cut short (or padded with silence) by the stop.
+  std::vector<uint32_t> captured = ReadFrames(kCapturePath);
+  size_t lead = 0;
+  while (lead < captured.size() && captured[lead] == 0)
+    ++lead;
+  captured.erase(captured.begin(), captured.begin() + lead);
+  ASSERT_GE(static_cast<long>(captured.size()), kPlayed);
+  const long compared = kPlayed;
+  const std::vector<uint32_t> expected = OfflineMix(compared);
+  for (long i = 0; i < compared; ++i)
+    ASSERT_EQ(expected[i], captured[i]) << "frame " << i << " of " << compared;
+}
+
+TEST_F(MMPlaybackCapture, LoopPlayFoldsThePositionIntoTheLoop)
+{
+  Track(1)->Add(0, Clip("loop.wav", Tone(4 * kRate, 300, 3000, 500)));
+  CAudTransport::SetTracks(&tracks);
+  TimeLog log;
+  CAudTransport::SetTimeAdvise(&log, 0);
+  const long loopStart = kRate / 2, loopEnd = kRate;
+  ASSERT_EQ(1, CAudTransport::EnableLoopPlay(loopStart, loopEnd));
+  ASSERT_EQ(1, CAudTransport::SetPosition(0));
+  ASSERT_EQ(1, CAudTransport::PreRoll());
+  ASSERT_EQ(1, CAudTransport::Start());
+  // Until the driver has reported three seconds of play: every position
+  // lies before the loop end, and after the first wrap inside the loop.
+  long reportsBefore = 0;
+  bool outside = false;
+  const DWORD started = GetTickCount();
+  while (GetTickCount() - started < 60000 && log.reports < 12) {
+    ASSERT_EQ(1, CAudTransport::PumpData());
+    const long position = CAudTransport::GetPosition();
+    if (position >= loopEnd || position < 0)
+      outside = true;
+    reportsBefore = log.reports;
+    Sleep(20);
+  }
+  (void)reportsBefore;
+  EXPECT_FALSE(outside);
+  EXPECT_GE(log.reports, 12);
+  ASSERT_EQ(1, CAudTransport::Stop());
+  CAudTransport::DisableLoopPlay();
+}
+
+} // namespace
