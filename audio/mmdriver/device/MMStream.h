@@ -7,6 +7,7 @@
 #include "util/containers/TypedSet.h"
 
 class CAudMixer;
+class CRiffWaveFile;
 
 // The run state of the wave device.
 enum MMRunState
@@ -43,7 +44,9 @@ struct CMMStream
   int wraps = 0;                  // loop wraps of the render position
   long startOffset = 0;
   MixBlock* mixBlocks = nullptr;  // M entries (outputs)
-  int mixdown = 0;
+  int mixdown = 0;                // this output's sub-buffers are captured
+  CRiffWaveFile* mixdownFile[2] = {nullptr, nullptr};  // left (or mono), right
+  char mixdownName[2][MAX_PATH] = {{0}, {0}};
 
   bool IsOpen() const { return set && set->device; }
   bool HasTracks() const { return tracks.GetCount() > 0; }

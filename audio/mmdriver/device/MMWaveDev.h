@@ -8,6 +8,8 @@
 // library yet: those operations answer E_NOTIMPL.
 #pragma once
 
+#include <vector>
+
 #include "audio/engine/driver/WaveDev.h"
 #include "audio/engine/settings/AudThread.h"
 #include "audio/mmdriver/core/WaveCore.h"
@@ -91,6 +93,13 @@ public:
   long GetLoopStart() const { return m_lLoopStart; }
   long GetLoopEnd() const { return m_lLoopEnd; }
   CDriftMeasure& Drift() { return m_drift; }
+  // The extension tables' work.
+  HRESULT SetController(int track, DWORD message);
+  HRESULT ResetControllers();
+  HRESULT GetOutputMeters(long* levels);
+  HRESULT GetInputMeters(long* levels);
+  HRESULT EnableMixdown(int output, int on);
+  HRESULT GetMixdownEvents(int output, CAudEvent** left, CAudEvent** right);
   // The position as the driver itself reads it: while playing, advanced by
   // the time since the last completion.
   long CurrentPosition(bool interpolate);
@@ -113,6 +122,12 @@ private:
   static void PrepareVoicesGuarded(void* device);
   static void OpenStepsGuarded(void* device);
   HRESULT OpenSteps();
+  // Mixdown capture: the files of a run, one per channel of each output
+  // that captures, written after each sub-buffer.
+  void CreateMixdownFiles();
+  void CloseMixdownFiles();
+  void DeleteMixdownFiles();
+  HRESULT AppendMixdown(CMMStream& stream, int header);
   // Streaming.
   HRESULT RenderBlock(CMMStream& stream, int block);
   void CutSubBuffer(CMMStream& stream, int header);
@@ -154,6 +169,8 @@ private:
   int m_bStopping;
   int m_bDiskFull;
   int m_bRunWrites;           // the run writes take or mixdown files
+  int m_bMixdownAll;
+  std::vector<char> m_mixdownFlags;  // per output, kept across runs
   HRESULT m_hrHalfway;        // the result of a guarded step
   int m_nVoices;              // voices of the last voice-memory allocation
   int m_nVoiceSize;           // bytes of one voice as allocated

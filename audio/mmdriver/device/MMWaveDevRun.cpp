@@ -207,6 +207,7 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::PreRoll()
                  static_cast<long>(m_pFormat->nSamplesPerSec), m_pSync);
 
   __int64 total = 0, freeBytes = 0;
+  m_bRunWrites = 0;
   m_bDiskFull = !CAudFileSys::GetDiskFree(&total, &freeBytes) || freeBytes < m_sizes.blockBytes;
   m_bFatalUnderrun = 0;
   m_bHalfDuplexOp = m_pConfig->m_bHalfDuplex;
@@ -312,6 +313,8 @@ HRESULT CMMWaveDev::OpenRunDevices()
                     : nullptr;
   if (!m_pActiveOut || !m_pActiveIn)
     return E_FAIL;
+
+  CreateMixdownFiles();
 
   const DWORD now = timeGetTime();
   const long offset = ProfileOffsetSamples();
@@ -496,6 +499,10 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::FinishStop()
     return closed;
   if (m_state == RunStopped)
     m_lPosition = m_lStopPosition;
+  {
+    CLock tick(&m_tickLock);
+    CloseMixdownFiles();
+  }
   m_state = RunIdle;
   // Too little room matters only to a run that writes files (takes,
   // mixdown); a run that only plays has lost nothing.

@@ -129,6 +129,9 @@ HRESULT CMMWaveDev::Fill()
       const MMRESULT mm = m_pCore->OutWrite(set, h);
       if (mm != MMSYSERR_NOERROR)
         return AUD_E_MMSYSTEM(mm);
+      // A full disk ends the capture, not the run.
+      if (stream.mixdown && !m_bDiskFull)
+        AppendMixdown(stream, h);
       set->fillIndex = static_cast<int16_t>((h + 1) % K);
     }
   }

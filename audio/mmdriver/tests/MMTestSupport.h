@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/engine/entry/AudLib.h"
 #include "audio/mmdriver/settings/WaveDeviceList.h"
 
 struct FakeCard
@@ -126,3 +127,12 @@ inline std::string MMTestProgramFolder()
   std::string result(path, length);
   return result.substr(0, result.find_last_of('\\') + 1);
 }
+
+// The engine's track limit as the wave device reads it: unlimited while
+// this object lives (the engine is opened without a driver it can load).
+class UnlimitedTracks
+{
+public:
+  UnlimitedTracks() { AudOpen("T:\\no-such-driver.dll", 0, 0x7FFFFFFF); }
+  ~UnlimitedTracks() { AudClose(); }
+};

@@ -4,7 +4,9 @@
 // tracks, the run never under-runs, and the position only moves forward.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -120,7 +122,8 @@ protected:
     for (long at = 0; at < count; at += chunk) {
       const long n = count - at < chunk ? count - at : chunk;
       EXPECT_EQ(S_OK, mixer.Flatten(0, &tracks, at, n));
-      EXPECT_EQ(S_OK, mixer.Mix(out.data() + at, 0, 0, static_cast<int>(n)));
+      // 1: no clip sounds there, silence.
+      EXPECT_GE(mixer.Mix(out.data() + at, 0, 0, static_cast<int>(n)), 0);
     }
     return out;
   }
@@ -219,6 +222,110 @@ TEST_F(MMPlaybackCapture, LoopPlayFoldsThePositionIntoTheLoop)
   EXPECT_GE(log.reports, 12);
   ASSERT_EQ(1, CAudTransport::Stop());
   CAudTransport::DisableLoopPlay();
+}
+
+// Plays until the driver reports at least until, pumping as the sequencer
+// does; the bound only keeps a stuck device from hanging the run.
+void PlayUntil(long until)
+{
+  const DWORD started = GetTickCount();
+  while (GetTickCount() - started < 60000) {
+    ASSERT_EQ(1, CAudTransport::PumpData()) << "fatal under-run, " << std::hex << theAudHR;
+    if (CAudTransport::GetPosition() >= until)
+      return;
+    Sleep(20);
+  }
+  FAIL() << "the position stopped moving";
+}
+
+std::vector<int16_t> ClipSamples(CAudEvent* clip)
+{
+  std::vector<int16_t> samples(static_cast<size_t>(clip->GetDuration()));
+  EXPECT_EQ(1, clip->GetWaveData(0, clip->GetDuration(), samples.data()));
+  return samples;
+}
+
+TEST_F(MMPlaybackCapture, MixdownFilesHoldTheOfflineMixOfEveryChannel)
+{
+  Track(1)->Add(0, Clip("m1.wav", Tone(3 * kRate, 220, 7000, 100)));
+  Track(2)->Add(kRate / 3, Clip("m2.wav", Tone(2 * kRate, 990, 5000, -50)));
+  CAudTransport::SetTracks(&tracks);
+  TimeLog log;
+  CAudTransport::SetTimeAdvise(&log, 0);
+  IMixdown* mixdown = CAudEngine::GetMixdown();
+  ASSERT_NE(nullptr, mixdown);
+  ASSERT_EQ(S_OK, mixdown->EnableMixdown(-1, 1));
+  ASSERT_EQ(1, CAudTransport::SetPosition(0));
+  ASSERT_EQ(1, CAudTransport::PreRoll());
+  ASSERT_EQ(1, CAudTransport::Start());
+  PlayUntil(2 * kRate);
+  ASSERT_EQ(1, CAudTransport::Stop()) << std::hex << theAudHR;
+
+  CAudEvent* left = nullptr;
+  CAudEvent* right = nullptr;
+  ASSERT_EQ(S_OK, mixdown->GetMixdownEvents(-1, &left, &right));
+  ASSERT_NE(nullptr, left);
+  ASSERT_NE(nullptr, right);
+  clips.push_back(left);
+  clips.push_back(right);
+  // Everything handed to the device was captured, from the start position
+  // on: at least what played.
+  ASSERT_EQ(left->GetDuration(), right->GetDuration());
+  ASSERT_GE(left->GetDuration(), 2 * kRate);
+  const std::vector<int16_t> l = ClipSamples(left), r = ClipSamples(right);
+  const std::vector<uint32_t> expected = OfflineMix(left->GetDuration());
+  for (size_t i = 0; i < l.size(); ++i) {
+    ASSERT_EQ(static_cast<int16_t>(expected[i] & 0xFFFF), l[i]) << "left " << i;
+    ASSERT_EQ(static_cast<int16_t>(expected[i] >> 16), r[i]) << "right " << i;
+  }
+  // Taken once: a second call finds no file.
+  CAudEvent* again = nullptr;
+  EXPECT_EQ(S_OK, mixdown->GetMixdownEvents(-1, &again, nullptr));
+  EXPECT_EQ(nullptr, again);
+}
+
+TEST_F(MMPlaybackCapture, MetersAreZeroWhileStoppedAndFollowASteadyTone)
+{
+  Track(1)->Add(0, Clip("steady.wav", Tone(20 * kRate, 441, 8000, 0)));
+  CAudTransport::SetTracks(&tracks);
+  TimeLog log;
+  CAudTransport::SetTimeAdvise(&log, 0);
+  IVUMeter* meters = CAudEngine::GetVUMeter();
+  ASSERT_NE(nullptr, meters);
+  ASSERT_EQ(2, meters->GetOutputMeterCount());
+  long levels[2] = {9, 9};
+  ASSERT_EQ(S_OK, meters->GetOutputMeters(levels));
+  EXPECT_EQ(0, levels[0]);
+  EXPECT_EQ(0, levels[1]);
+
+  // The steady tone's peak on each side, from the offline mix.
+  const std::vector<uint32_t> mix = OfflineMix(kRate);
+  UINT peak[2] = {0, 0};
+  for (uint32_t frame : mix) {
+    const int l = static_cast<int16_t>(frame & 0xFFFF), r = static_cast<int16_t>(frame >> 16);
+    peak[0] = std::max<UINT>(peak[0], static_cast<UINT>(std::abs(l)));
+    peak[1] = std::max<UINT>(peak[1], static_cast<UINT>(std::abs(r)));
+  }
+  ASSERT_GT(AudSampleToVU(peak[0]), 0);
+
+  ASSERT_EQ(1, CAudTransport::SetPosition(0));
+  ASSERT_EQ(1, CAudTransport::PreRoll());
+  ASSERT_EQ(S_OK, meters->GetOutputMeters(levels));
+  EXPECT_EQ(0, levels[0]) << "prepared, not playing";
+  ASSERT_EQ(1, CAudTransport::Start());
+  PlayUntil(kRate);
+  // Every stretch of the steady tone peaks within one step of its peak.
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_EQ(S_OK, meters->GetOutputMeters(levels));
+    for (int side = 0; side < 2; ++side) {
+      EXPECT_LE(std::abs(levels[side] - AudSampleToVU(peak[side])), 1) << "side " << side;
+    }
+    ASSERT_EQ(1, CAudTransport::PumpData());
+  }
+  ASSERT_EQ(1, CAudTransport::Stop());
+  ASSERT_EQ(S_OK, meters->GetOutputMeters(levels));
+  EXPECT_EQ(0, levels[0]);
+  EXPECT_EQ(0, levels[1]);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "audio/engine/AudApi.h"
 #include "audio/engine/entry/AudErrors.h"
+#include "audio/engine/entry/AudLib.h"
 #include "audio/engine/transport/AudTransport.h"
 #include "audio/mmdriver/device/MMWaveDev.h"
 #include "audio/mmdriver/tests/FakeWaveCore.h"
@@ -162,6 +163,83 @@ TEST_F(MMRunStateTest, AnOutputWithoutTracksStaysClosed)
   ASSERT_EQ(S_OK, device->Start());
   EXPECT_EQ(0, device->PumpData());
   EXPECT_EQ(0, core.outWrites);
+}
+
+} // namespace
+
+namespace {
+
+// The extension tables over the same devices and core.
+class MMExtensions : public MMRunStateTest
+{
+protected:
+  template <class T>
+  T* Table(REFIID iid)
+  {
+    void* table = nullptr;
+    EXPECT_EQ(S_OK, device->QueryExtension(iid, &table));
+    return static_cast<T*>(table);
+  }
+};
+
+TEST_F(MMExtensions, ResetControllersSetsVolumeAndPanToTheMiddleAndClearsTheRest)
+{
+  ASSERT_EQ(S_OK, device->Open());
+  IMidiController* controllers = Table<IMidiController>(IID_IMidiController);
+  WaveControllerTable* table = core.GetControllers();
+  // Status 0xB0, controller 7 (volume), value 100, for track 5.
+  EXPECT_EQ(S_OK, controllers->SetController(0, 5, 0x6407B0));
+  EXPECT_EQ(100, table->channel[5].volume);
+  table->send[1].volume = 90;
+  table->linkSendPan = 1;
+  EXPECT_EQ(S_OK, controllers->ResetControllers());
+  for (int c = 0; c < WaveControllerTable::Channels; ++c) {
+    ASSERT_EQ(64, table->channel[c].volume) << c;
+    ASSERT_EQ(64, table->channel[c].pan) << c;
+  }
+  EXPECT_EQ(0, table->send[1].volume);
+  EXPECT_EQ(0, table->linkSendPan);
+}
+
+TEST_F(MMExtensions, MetersCountChannelsAndReadZeroWhileStopped)
+{
+  devices.outputs.push_back({1, 2, 0x100, "Card B Out", 0, 0});
+  devices.inputs.push_back({1, 3, 0x100, "Card B In", 0, 0});
+  config.reset(new CMMConfig(ini.c_str(), nullptr, devices));
+  config->UpdateData(0);
+  {
+    // Two stereo outputs count four meters once every card is usable.
+    UnlimitedTracks unlimited;
+    device.reset(new CMMWaveDev(&outer, &core, config.get()));
+    ASSERT_EQ(S_OK, device->Open());
+    IVUMeter* meters = Table<IVUMeter>(IID_IVUMeter);
+    EXPECT_EQ(4, meters->GetOutputMeterCount());
+    EXPECT_EQ(4, meters->GetInputMeterCount());
+    long levels[4] = {7, 7, 7, 7};
+    EXPECT_EQ(S_OK, meters->GetOutputMeters(levels));
+    for (long level : levels)
+      EXPECT_EQ(0, level);
+    long inputs[4] = {7, 7, 7, 7};
+    EXPECT_EQ(S_OK, meters->GetInputMeters(inputs));
+    for (long level : inputs)
+      EXPECT_EQ(0, level);
+    device.reset();
+  }
+}
+
+TEST_F(MMExtensions, MixdownChoosesOutputsAndAnswersWithoutCapture)
+{
+  ASSERT_EQ(S_OK, device->Open());
+  IMixdown* mixdown = Table<IMixdown>(IID_IMixdown);
+  CAudEvent* left = reinterpret_cast<CAudEvent*>(1);
+  CAudEvent* right = reinterpret_cast<CAudEvent*>(1);
+  EXPECT_EQ(E_FAIL, mixdown->GetMixdownEvents(-1, &left, &right));  // none flagged
+  EXPECT_EQ(nullptr, left);
+  EXPECT_EQ(nullptr, right);
+  EXPECT_EQ(S_OK, mixdown->GetMixdownEvents(0, &left, &right));  // not flagged: nothing
+  EXPECT_EQ(S_OK, mixdown->EnableMixdown(-1, 1));
+  EXPECT_EQ(S_OK, mixdown->EnableMixdown(0, 1));
+  EXPECT_EQ(E_INVALIDARG, mixdown->EnableMixdown(7, 1));
 }
 
 } // namespace
