@@ -1,5 +1,4 @@
-// The wave device's object, its device queries and the operations of
-// recording, which this library does not have yet.
+// The wave device's object and its device queries.
 #include "audio/mmdriver/device/MMWaveDev.h"
 
 #include <cstring>
@@ -14,7 +13,8 @@ CMMWaveDev::CMMWaveDev(IUnknown* outer, IWaveCore* core, CMMConfig* config)
       m_lPosition(0), m_state(RunIdle), m_lStopPosition(0), m_lLoopStart(-1), m_lLoopEnd(-1),
       m_lDeferredStart(-1), m_lInputStart(0), m_pActiveOut(nullptr), m_pActiveIn(nullptr),
       m_nOpenedOutputs(0), m_nOutputsWithTracks(0), m_bFatalUnderrun(0), m_bSwitching(0),
-      m_bStopping(0), m_bDiskFull(0), m_bRunWrites(0), m_bMixdownAll(0), m_hrHalfway(S_OK), m_nVoices(0), m_nVoiceSize(0),
+      m_bStopping(0), m_bDiskFull(0), m_bRunWrites(0), m_bMixdownAll(0), m_takes(), m_ranges(), m_nRangeIndex(0),
+      m_bRecordArmed(0), m_bRecording(0), m_bPunchArmed(0), m_lPunchIn(-1), m_lPunchOut(-1), m_hrHalfway(S_OK), m_nVoices(0), m_nVoiceSize(0),
       m_pSlip(nullptr), m_drift(), m_pTimeAdvise(nullptr), m_ulTimeAdvise16(0), m_pTimeMaster(nullptr),
       m_ulTimeMaster16(0), m_sizes(), m_pOutputs(nullptr), m_nOutputs(0), m_pInputs(nullptr),
       m_nInputs(0), m_ppVoices(nullptr), m_pScratch(nullptr), m_apWork(), m_lWorkBytes(0),
@@ -39,6 +39,8 @@ CMMWaveDev::~CMMWaveDev()
     FinishStop();
   m_thread.Destroy();
   DeleteMixdownFiles();
+  for (TakeSlot& slot : m_takes)
+    delete slot.track;
   // Devices a run left open are closed before their buffers go.
   for (int i = 0; i < m_nOutputs; ++i)
     if (m_pOutputs[i].set && m_pOutputs[i].set->device)
@@ -169,20 +171,6 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::SetTimeMaster(CAudTimeMaster* master, unsi
   m_ulTimeMaster16 = cookie;
   return S_OK;
 }
-
-int STDMETHODCALLTYPE CMMWaveDev::IsRecording() { return 0; }
-int STDMETHODCALLTYPE CMMWaveDev::IsRecordArmed(int) { return 0; }
-
-// Recording is not in this library yet.
-HRESULT STDMETHODCALLTYPE CMMWaveDev::ArmRecord(int, int, int) { return AudSetHR(E_NOTIMPL); }
-HRESULT STDMETHODCALLTYPE CMMWaveDev::GetRecordEvents(int, CAudTrack* track)
-{
-  return AudSetHR(track ? E_NOTIMPL : E_INVALIDARG);
-}
-HRESULT STDMETHODCALLTYPE CMMWaveDev::EnableAutoPunch(long, long) { return AudSetHR(E_NOTIMPL); }
-HRESULT STDMETHODCALLTYPE CMMWaveDev::DisableAutoPunch() { return AudSetHR(E_NOTIMPL); }
-HRESULT STDMETHODCALLTYPE CMMWaveDev::StartRecord() { return AudSetHR(E_NOTIMPL); }
-HRESULT STDMETHODCALLTYPE CMMWaveDev::StopRecord() { return AudSetHR(E_NOTIMPL); }
 
 CMMStream* CMMWaveDev::GetOutputStream(int i) const
 {

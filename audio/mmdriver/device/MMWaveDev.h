@@ -25,6 +25,8 @@
 // The track limit that lets the device use every installed card.
 const int kUnlimitedTracks = 0x7FFFFFFF;
 
+class CRiffWaveFile;
+
 class VLWAUDMM_API CMMWaveDev : public IWaveDev, private IAudThreadClient
 {
 public:
@@ -93,6 +95,8 @@ public:
   long GetLoopStart() const { return m_lLoopStart; }
   long GetLoopEnd() const { return m_lLoopEnd; }
   CDriftMeasure& Drift() { return m_drift; }
+  int IsRecordingFlag() const { return m_bRecording; }
+  const std::vector<long>& RecordRanges() const { return m_ranges; }
   // The extension tables' work.
   HRESULT SetController(int track, DWORD message);
   HRESULT ResetControllers();
@@ -122,6 +126,20 @@ private:
   static void PrepareVoicesGuarded(void* device);
   static void OpenStepsGuarded(void* device);
   HRESULT OpenSteps();
+  // Recording: the record ranges, the inputs, the take files.
+  bool ChannelArmed(int channel) const { return channel >= 0 && channel < kTakeSlots && m_takes[channel].track; }
+  bool InputArmed(int input) const;
+  int ChannelsPerInput() const { return IsMono() ? 1 : 2; }
+  long Boundary(size_t index) const { return index < m_ranges.size() ? m_ranges[index] : -1; }
+  void SetUpRecordRanges();
+  void QueueInputPositions();
+  HRESULT OpenTakeFiles();
+  void CloseTakeFiles(bool remove);
+  HRESULT OpenInputs();
+  void CloseInputs();
+  void TakeInInputs();
+  HRESULT WriteRecorded(CMMStream& input, int buffer);
+  HRESULT TakesIntoClips();
   // Mixdown capture: the files of a run, one per channel of each output
   // that captures, written after each sub-buffer.
   void CreateMixdownFiles();
@@ -170,6 +188,23 @@ private:
   int m_bDiskFull;
   int m_bRunWrites;           // the run writes take or mixdown files
   int m_bMixdownAll;
+  // Take slots, one per input channel: the take track exists exactly while
+  // the channel is armed.
+  enum { kTakeSlots = 64 };
+  struct TakeSlot
+  {
+    CAudTrack* track;
+    CRiffWaveFile* file;
+    char name[MAX_PATH];
+  };
+  TakeSlot m_takes[kTakeSlots];
+  std::vector<long> m_ranges;  // record ranges as {start, end} pairs
+  size_t m_nRangeIndex;        // the pair being recorded or awaited
+  int m_bRecordArmed;
+  int m_bRecording;
+  int m_bPunchArmed;
+  long m_lPunchIn;
+  long m_lPunchOut;
   std::vector<char> m_mixdownFlags;  // per output, kept across runs
   HRESULT m_hrHalfway;        // the result of a guarded step
   int m_nVoices;              // voices of the last voice-memory allocation

@@ -182,6 +182,7 @@ HRESULT CMMWaveDev::OpenSteps()
   HRESULT hr = RenderAllBlocks();
   if (FAILED(hr))
     return hr;
+  QueueInputPositions();
   return OpenRunDevices();
 }
 
@@ -207,6 +208,9 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::PreRoll()
                  static_cast<long>(m_pFormat->nSamplesPerSec), m_pSync);
 
   __int64 total = 0, freeBytes = 0;
+  m_bRecordArmed = 0;
+  for (const TakeSlot& slot : m_takes)
+    m_bRecordArmed |= slot.track != nullptr;
   m_bRunWrites = 0;
   m_bDiskFull = !CAudFileSys::GetDiskFree(&total, &freeBytes) || freeBytes < m_sizes.blockBytes;
   m_bFatalUnderrun = 0;
@@ -228,6 +232,12 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::PreRoll()
   if (FAILED(m_hrHalfway))
     return AudSetHR(m_hrHalfway);
 
+  SetUpRecordRanges();
+  m_nRangeIndex = 0;
+  m_bRecording = 0;
+  if (m_bRecordArmed && m_ranges.size() >= 2 && m_bPunchArmed && m_ranges[0] <= m_lPosition &&
+      m_lPosition < m_ranges[1])
+    m_bRecording = 1;
   if (m_pTimeMaster)
     CDriftMeasure::ResetError(m_pSync, m_lPosition);
   m_lDeferredStart = -1;
@@ -242,13 +252,22 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::PreRoll()
     m_pInputs[i].set->skipCount = static_cast<int16_t>(m_pConfig->m_nOldPreSync);
   }
 
+  if (m_bRecordArmed) {
+    hr = OpenTakeFiles();
+    if (FAILED(hr))
+      return AudSetHR(hr);
+  }
+
   m_hrHalfway = S_OK;
   if (AudRunGuarded(&OpenStepsGuarded, this, nullptr) != AudGuardDone)
     hr = E_ABORT;
   else
     hr = m_hrHalfway;
   if (FAILED(hr)) {
+    CloseTakeFiles(true);
+    m_bRecording = 0;
     CloseOutputs();
+    CloseInputs();
     return AudSetHR(hr);
   }
   m_state = RunPrerolled;
@@ -274,8 +293,14 @@ HRESULT CMMWaveDev::OpenRunDevices()
         in.wMid == kOutputsFirstMid && in.wPid == kOutputsFirstPid;
     order = (outMatch || inMatch) ? 2 : 1;
   }
-  // Nothing records yet, so no input opens for a run: only the outputs.
-  (void)order;
+  // Inputs open for armed channels; a half-duplex card that plays the
+  // song cannot record at the same time (switching it over is not built).
+  const bool inputs = m_bRecordArmed && !(m_bHalfDuplexOp && m_nOutputsWithTracks > 0);
+  if (inputs && order == 1) {
+    const HRESULT opened = OpenInputs();
+    if (FAILED(opened))
+      collected = opened;
+  }
   int lastOpened = -1;
   for (int o = 0; o < m_nOutputs; ++o) {
     CMMStream& stream = m_pOutputs[o];
@@ -292,6 +317,11 @@ HRESULT CMMWaveDev::OpenRunDevices()
     lastOpened = o;
     if (m_bOneDeviceOnly)
       break;
+  }
+  if (inputs && order == 2) {
+    const HRESULT opened = OpenInputs();
+    if (FAILED(opened))
+      collected = opened;
   }
 
   // The output that carries time: DriverID's when it opened (or when none
@@ -398,6 +428,9 @@ void CMMWaveDev::Go()
         m_pCore->OutRestart(m_pOutputs[o].set);
       }
   }
+  for (int i = 0; i < m_nInputs; ++i)
+    if (m_pInputs[i].IsOpen())
+      m_pCore->InStart(m_pInputs[i].set);
   m_state = RunPlaying;
   m_thread.SetInterval(5);
   m_thread.SetPriority(THREAD_PRIORITY_TIME_CRITICAL);
@@ -456,6 +489,7 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::Stop()
   if (m_state == RunStopped)
     return S_OK;
   if (m_state == RunPrerolled) {
+    m_bRecording = 0;
     m_state = RunStopped;
     m_lStopPosition = m_lPosition;
     return S_OK;
@@ -478,7 +512,18 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::Stop()
     for (int i = 0; i < m_nInputs; ++i) {
       m_pInputs[i].set->adviseMark = 0;
       m_pInputs[i].set->syncMark = 0;
+      if (m_pInputs[i].IsOpen()) {
+        // What was recorded so far comes back and is written.
+        m_pInputs[i].set->moreData = 0;
+        m_pCore->InStop(m_pInputs[i].set);
+      }
     }
+    TakeInInputs();
+    m_bRecording = 0;
+    m_nRangeIndex = 0;
+    m_lPunchIn = -1;
+    m_lPunchOut = -1;
+    m_bPunchArmed = 0;
     m_state = RunStopped;
   }
   if (m_pTimeAdvise)
@@ -494,16 +539,23 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::FinishStop()
     return S_OK;
   if (m_state != RunStopped && m_state != RunPrerolled)
     return AudSetHR(E_FAIL);
+  if (m_state == RunPrerolled)
+    m_bRecording = 0;
   const HRESULT closed = CloseOutputs();
   if (FAILED(closed))
     return closed;
+  CloseInputs();
   if (m_state == RunStopped)
     m_lPosition = m_lStopPosition;
+  const HRESULT takes = TakesIntoClips();
   {
     CLock tick(&m_tickLock);
     CloseMixdownFiles();
   }
   m_state = RunIdle;
+  m_bRecordArmed = 0;
+  if (FAILED(takes))
+    return takes;
   // Too little room matters only to a run that writes files (takes,
   // mixdown); a run that only plays has lost nothing.
   if (m_bDiskFull && m_bRunWrites) {

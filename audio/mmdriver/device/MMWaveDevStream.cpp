@@ -191,6 +191,7 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::PumpData()
   }
   if (m_state != RunPlaying)
     return S_OK;
+  TakeInInputs();
   const int M = m_sizes.mixBlocks;
   for (int o = 0; o < m_nOutputs; ++o) {
     CMMStream& stream = m_pOutputs[o];

@@ -75,7 +75,10 @@ std::vector<uint32_t> ReadFrames(const char* path)
 class MMPlaybackCapture : public ::testing::Test
 {
 protected:
-  MMPlaybackCapture() : driver("playback"), folder("playback_clips") {}
+  explicit MMPlaybackCapture(const char* settings = "")
+      : driver("playback", settings), folder("playback_clips")
+  {
+  }
   void SetUp() override
   {
     ASSERT_GE(waveOutGetNumDevs(), 1u) << "the test prefix offers no wave output";
@@ -326,6 +329,147 @@ TEST_F(MMPlaybackCapture, MetersAreZeroWhileStoppedAndFollowASteadyTone)
   ASSERT_EQ(S_OK, meters->GetOutputMeters(levels));
   EXPECT_EQ(0, levels[0]);
   EXPECT_EQ(0, levels[1]);
+}
+
+// Recording beside playback on a card that plays and records at once. The
+// test prefix's input records silence, so the takes are checked by their
+// spans, lengths, names and clips.
+class MMRecordCapture : public MMPlaybackCapture
+{
+protected:
+  MMRecordCapture() : MMPlaybackCapture("[Wave]\r\nHalfDuplex=0\r\n") {}
+  void SetUp() override
+  {
+    MMPlaybackCapture::SetUp();
+    ASSERT_GE(waveInGetNumDevs(), 1u) << "the test prefix offers no wave input";
+    wave = CAudEngine::GetWaveDev();
+    ASSERT_NE(nullptr, wave);
+    Track(1)->Add(0, Clip("bed.wav", Tone(20 * kRate, 200, 3000, 400)));
+    CAudTransport::SetTracks(&tracks);
+    CAudTransport::SetTimeAdvise(&log, 0);
+  }
+  void TearDown() override
+  {
+    for (int channel = 0; channel < 2; ++channel)
+      wave->ArmRecord(channel, 0, 0);
+    MMPlaybackCapture::TearDown();
+  }
+  // The clips of a channel's take track, moved onto a track of the test.
+  CAudTrack* Takes(int channel)
+  {
+    CAudTrack* track = new CAudTrack;
+    owned.push_back(track);
+    EXPECT_EQ(S_OK, wave->GetRecordEvents(channel, track));
+    for (int i = 0; i < track->GetLength(); ++i)
+      clips.push_back(track->GetAt(i));
+    return track;
+  }
+  // Take files of temporary names in the wave-file folder.
+  int TemporaryTakeFiles()
+  {
+    char folder[MAX_PATH];
+    if (FAILED(CAudEngine::GetFileSys()->GetWaveFileDir(folder, sizeof folder)))
+      return -1;
+    std::string pattern = std::string(folder);
+    if (!pattern.empty() && pattern.back() != '\\')
+      pattern += '\\';
+    pattern += "RC*.WA~";
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA(pattern.c_str(), &data);
+    int count = 0;
+    if (find != INVALID_HANDLE_VALUE) {
+      do
+        ++count;
+      while (FindNextFileA(find, &data));
+      FindClose(find);
+    }
+    return count;
+  }
+
+  IWaveDev* wave = nullptr;
+  TimeLog log;
+};
+
+TEST_F(MMRecordCapture, AutoPunchWritesExactlyItsSpanOnEveryArmedChannel)
+{
+  // The prefix's one stereo input: channels 0 (left) and 1 (right).
+  ASSERT_EQ(2, wave->GetInputCount());
+  ASSERT_EQ(S_OK, wave->ArmRecord(0, 0, 1));
+  EXPECT_FALSE(wave->IsRecordArmed(1));
+  ASSERT_EQ(S_OK, wave->ArmRecord(3, 0, 1));  // taken modulo the channels: the right
+  EXPECT_TRUE(wave->IsRecordArmed(0));
+  EXPECT_TRUE(wave->IsRecordArmed(1));
+  EXPECT_EQ(E_INVALIDARG, wave->EnableAutoPunch(20000, 10000));
+  ASSERT_EQ(S_OK, wave->EnableAutoPunch(10000, 20000));
+  ASSERT_EQ(1, CAudTransport::StartRecord());
+  ASSERT_EQ(1, CAudTransport::SetPosition(0));
+  ASSERT_EQ(1, CAudTransport::PreRoll()) << std::hex << theAudHR;
+  ASSERT_EQ(1, CAudTransport::Start());
+  PlayUntil(kRate);
+  ASSERT_EQ(1, CAudTransport::Stop()) << std::hex << theAudHR;
+
+  const int armed[2] = {0, 1};
+  for (int channel : armed) {
+    CAudTrack* takes = Takes(channel);
+    ASSERT_EQ(1, takes->GetLength()) << "channel " << channel;
+    long time = -1;
+    CAudEvent* clip = nullptr;
+    takes->GetAt(0, &time, &clip);
+    EXPECT_EQ(10000, time);
+    EXPECT_EQ(10000, clip->GetDuration());
+    const std::string description = clip->GetDescription();
+    EXPECT_EQ(0u, description.rfind("Take", 0)) << description;
+    EXPECT_NE(std::string::npos, description.find("/" + std::to_string(channel)))
+        << description;
+  }
+  // Moved out: the take track is empty; an unarmed channel answers 1.
+  EXPECT_EQ(0, Takes(0)->GetLength());
+  ASSERT_EQ(S_OK, wave->ArmRecord(1, 0, 0));
+  CAudTrack other;
+  EXPECT_EQ(1, wave->GetRecordEvents(1, &other));
+  EXPECT_EQ(0, other.GetLength());
+}
+
+TEST_F(MMRecordCapture, AManualRangeBecomesOneClipAtItsStart)
+{
+  ASSERT_EQ(S_OK, wave->ArmRecord(0, 0, 1));
+  ASSERT_EQ(1, CAudTransport::SetPosition(0));
+  ASSERT_EQ(1, CAudTransport::PreRoll());
+  ASSERT_EQ(1, CAudTransport::Start());
+  PlayUntil(kRate / 2);
+  ASSERT_EQ(1, CAudTransport::StartRecord());
+  EXPECT_EQ(E_FAIL, wave->StartRecord());  // a range is open
+  PlayUntil(kRate + kRate / 2);
+  ASSERT_EQ(1, CAudTransport::StopRecord());
+  PlayUntil(2 * kRate);
+  ASSERT_EQ(1, CAudTransport::Stop()) << std::hex << theAudHR;
+
+  CAudTrack* takes = Takes(0);
+  ASSERT_EQ(1, takes->GetLength());
+  long time = -1;
+  CAudEvent* clip = nullptr;
+  takes->GetAt(0, &time, &clip);
+  EXPECT_GE(time, kRate / 2);
+  EXPECT_LT(time, kRate + kRate / 2);
+  // The clip spans the range: from its start to where recording stopped.
+  EXPECT_GE(clip->GetDuration(), kRate / 2);
+  EXPECT_LE(time + clip->GetDuration(), 2 * kRate + kRate / 2);
+}
+
+TEST_F(MMRecordCapture, AnEmptyTakeDeletesItsFileAndMakesNoClip)
+{
+  const int before = TemporaryTakeFiles();
+  ASSERT_EQ(S_OK, wave->ArmRecord(0, 0, 1));
+  // The punch lies beyond what plays: nothing is written.
+  ASSERT_EQ(S_OK, wave->EnableAutoPunch(10 * kRate, 11 * kRate));
+  ASSERT_EQ(1, CAudTransport::StartRecord());
+  ASSERT_EQ(1, CAudTransport::SetPosition(0));
+  ASSERT_EQ(1, CAudTransport::PreRoll());
+  ASSERT_EQ(1, CAudTransport::Start());
+  PlayUntil(kRate / 2);
+  ASSERT_EQ(1, CAudTransport::Stop());
+  EXPECT_EQ(0, Takes(0)->GetLength());
+  EXPECT_EQ(before, TemporaryTakeFiles());
 }
 
 } // namespace
