@@ -4,10 +4,13 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "audio/engine/AudApi.h"
 #include "audio/engine/entry/AudErrors.h"
 #include "audio/engine/entry/AudLib.h"
+#include "audio/engine/settings/AudConfig.h"
 #include "audio/engine/transport/AudTransport.h"
 #include "audio/mmdriver/device/MMWaveDev.h"
 #include "audio/mmdriver/tests/FakeWaveCore.h"
@@ -240,6 +243,59 @@ TEST_F(MMExtensions, MixdownChoosesOutputsAndAnswersWithoutCapture)
   EXPECT_EQ(S_OK, mixdown->EnableMixdown(-1, 1));
   EXPECT_EQ(S_OK, mixdown->EnableMixdown(0, 1));
   EXPECT_EQ(E_INVALIDARG, mixdown->EnableMixdown(7, 1));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MMRunStateTest, AutoPunchArgumentsAndTheRangesAPreRollSetsUp)
+{
+  ASSERT_EQ(S_OK, device->Open());
+  struct Case
+  {
+    long in, out;
+    HRESULT result;
+    std::vector<long> ranges;  // after a pre-roll from 0 with channel 0 armed
+  };
+  const Case cases[] = {
+    {10000, 20000, S_OK, {10000, 20000}},
+    {-1, 20000, E_INVALIDARG, {}},
+    {20000, 10000, E_INVALIDARG, {}},
+    {10000, 0, S_OK, {}},   // a punch out of 0 makes no range
+    {10000, -1, S_OK, {}},  // nor one of -1
+  };
+  // Takes kept by name in the test's folder: no file system is needed to
+  // name them.
+  const int savedKeep = theAudCfg.m_bSaveTakes;
+  char savedDir[CAudConfig::FolderSize];
+  lstrcpynA(savedDir, theAudCfg.m_szTakeDir, sizeof savedDir);
+  theAudCfg.m_bSaveTakes = 1;
+  lstrcpynA(theAudCfg.m_szTakeDir, folder.Path().c_str(), CAudConfig::FolderSize);
+  ASSERT_EQ(S_OK, device->ArmRecord(0, 0, 1));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.in) + ".." + std::to_string(c.out));
+    ASSERT_EQ(S_OK, device->DisableAutoPunch());
+    EXPECT_EQ(c.result, device->EnableAutoPunch(c.in, c.out));
+    if (FAILED(c.result))
+      continue;
+    ASSERT_EQ(S_OK, device->StartRecord());  // with a punch: armed for the run
+    ASSERT_EQ(S_OK, device->SetPosition(0, 0));
+    ASSERT_GE(device->PreRoll(), 0);
+    EXPECT_EQ(c.ranges, device->RecordRanges());
+    ASSERT_EQ(S_OK, device->Start());
+    EXPECT_EQ(E_FAIL, device->EnableAutoPunch(1, 2));  // not while playing
+    EXPECT_EQ(E_FAIL, device->DisableAutoPunch());
+    ASSERT_EQ(S_OK, device->Stop());
+    // Without the engine's file system the free space is unknown: the run
+    // counts as short of room for its takes.
+    EXPECT_EQ(AUD_E_WRITE, device->FinishStop());
+    EXPECT_EQ(RunIdle, device->GetRunState());
+  }
+  ASSERT_EQ(S_OK, device->ArmRecord(0, 0, 0));
+  EXPECT_FALSE(device->IsRecordArmed(0));
+  theAudCfg.m_bSaveTakes = savedKeep;
+  lstrcpynA(theAudCfg.m_szTakeDir, savedDir, CAudConfig::FolderSize);
 }
 
 } // namespace
