@@ -28,6 +28,7 @@
 #include "audio/engine/wave/RiffWaveFile.h"
 #include "audio/mmdriver/sync/SampleSlip.h"
 #include "bench/BenchTiming.h"
+#include "bench/audio/BenchTestDriver.h"
 
 namespace {
 
@@ -35,14 +36,6 @@ const long kRate = 44100;
 const long kBlock = 14336;   // samples of a mix block (1024-sample DMA blocks)
 const long kLimit = 1433;    // the slip limit of such a block
 const long kSongSeconds = 4;
-
-std::string BesideProgram(const char* name)
-{
-    char path[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    const std::string program(path, length);
-    return program.substr(0, program.find_last_of('\\') + 1) + name;
-}
 
 bool WriteWave(const std::string& path, int seed)
 {
@@ -152,23 +145,9 @@ double SlipSamplesPerSecond(SlipRoutine routine, bool stereo, long n)
 
 int main()
 {
-    const std::string driverPath = BesideProgram("VLWAUDTD.DLL");
-    HMODULE driver = LoadLibraryA(driverPath.c_str());
-    auto setup = driver ? reinterpret_cast<TestDriverSetupProc>(
-                              reinterpret_cast<void*>(GetProcAddress(driver, "TestDriverSetup")))
-                        : nullptr;
-    if (!setup) {
-        std::printf("needs the tests' driver library %s (build with the tests)\n", driverPath.c_str());
+    HMODULE driver = BenchOpenEngineOnTestDriver(0x7FFFFFFF);
+    if (!driver)
         return 1;
-    }
-    TestDriverSetup options;
-    TestDriverDefaultSetup(&options);
-    options.diskFiles = 1;
-    setup(&options);
-    if (AudOpen(driverPath.c_str(), 0, 0x7FFFFFFF) != AudStatusOk) {
-        std::printf("the engine did not open on %s\n", driverPath.c_str());
-        return 1;
-    }
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
     const std::string folder =
@@ -208,5 +187,6 @@ int main()
     for (const std::string& path : paths)
         DeleteFileA(path.c_str());
     RemoveDirectoryA(folder.c_str());
+    FreeLibrary(driver);
     return 0;
 }

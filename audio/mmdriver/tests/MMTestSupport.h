@@ -7,6 +7,7 @@
 #endif
 #include <windows.h>
 #include <mmsystem.h>
+#include <unknwn.h>
 
 #include <cstring>
 #include <fstream>
@@ -135,4 +136,18 @@ class UnlimitedTracks
 public:
   UnlimitedTracks() { AudOpen("T:\\no-such-driver.dll", 0, 0x7FFFFFFF); }
   ~UnlimitedTracks() { AudClose(); }
+};
+
+// The driver object a wave device of the tests forwards IUnknown to: it
+// answers no interface and counts nothing.
+class NoOuter : public IUnknown
+{
+public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override
+  {
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
 };

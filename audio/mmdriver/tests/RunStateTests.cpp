@@ -18,18 +18,6 @@
 
 namespace {
 
-class NoOuter : public IUnknown
-{
-public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override
-  {
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
-};
-
 class MMRunStateTest : public ::testing::Test
 {
 protected:
