@@ -287,3 +287,56 @@ TEST_F(MMRunStateTest, AutoPunchArgumentsAndTheRangesAPreRollSetsUp)
 }
 
 } // namespace
+
+namespace {
+
+class MovableMaster : public CAudTimeMaster
+{
+public:
+  long sampleTime = 0;
+  unsigned long GetClockCount() override { return 0; }
+  unsigned long GetClockPeriod() override { return 1; }
+  unsigned long GetClocksPerSec() override { return 1000; }
+  long GetSampleTime() override { return sampleTime; }
+};
+
+TEST_F(MMRunStateTest, StartFollowsAMasterFarFromThePreparedPosition)
+{
+  const long rate = 44100;
+  struct Case
+  {
+    long master;        // where the master is at Start
+    bool startsAtOnce;
+  };
+  const Case cases[] = {{rate * 4 / 10, true}, {-rate * 4 / 10, true}, {rate * 6 / 10, false},
+                        {rate * 5, false}};
+  // The master outlives every device that follows it.
+  MovableMaster master;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.master);
+    device.reset(new CMMWaveDev(&outer, &core, config.get()));
+    ASSERT_EQ(S_OK, device->Open());
+    master.sampleTime = 0;
+    ASSERT_EQ(S_OK, device->SetTimeMaster(&master, 0));
+    ASSERT_EQ(S_OK, device->PreRoll());
+    master.sampleTime = c.master;
+    ASSERT_EQ(S_OK, device->Start());
+    if (c.startsAtOnce) {
+      EXPECT_EQ(RunPlaying, device->GetRunState());
+      continue;
+    }
+    // Prepared anew two seconds beyond the master; it starts when the
+    // master gets there.
+    EXPECT_EQ(RunPrerolled, device->GetRunState());
+    master.sampleTime = c.master + 2 * rate - 1;
+    ASSERT_EQ(S_OK, device->PumpData());
+    EXPECT_EQ(RunPrerolled, device->GetRunState());
+    master.sampleTime = c.master + 2 * rate;
+    ASSERT_EQ(S_OK, device->PumpData());
+    EXPECT_EQ(RunPlaying, device->GetRunState());
+    ASSERT_EQ(S_OK, device->Stop());
+  }
+  device.reset();
+}
+
+} // namespace
