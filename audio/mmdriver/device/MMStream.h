@@ -44,6 +44,7 @@ struct CMMStream
   int wraps = 0;                  // loop wraps of the render position
   long startOffset = 0;
   MixBlock* mixBlocks = nullptr;  // M entries (outputs)
+  int scrubLoops = 0;             // times the scrub sound is still to sound
   int mixdown = 0;                // this output's sub-buffers are captured
   CRiffWaveFile* mixdownFile[2] = {nullptr, nullptr};  // left (or mono), right
   char mixdownName[2][MAX_PATH] = {{0}, {0}};

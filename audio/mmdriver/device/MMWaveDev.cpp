@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "audio/engine/entry/AudErrors.h"
+#include "audio/engine/tracks/AudTrack.h"
 #include "audio/mmdriver/entry/MMModule.h"
 
 CMMWaveDev::CMMWaveDev(IUnknown* outer, IWaveCore* core, CMMConfig* config)
@@ -11,14 +12,14 @@ CMMWaveDev::CMMWaveDev(IUnknown* outer, IWaveCore* core, CMMConfig* config)
       m_pFormat(nullptr), m_pSync(nullptr), m_pControllers(nullptr), m_pairing(),
       m_bOneDeviceOnly(true), m_bRateFixed(0), m_lLastRate(0), m_bHalfDuplexOp(1),
       m_lPosition(0), m_state(RunIdle), m_lStopPosition(0), m_lLoopStart(-1), m_lLoopEnd(-1),
-      m_lDeferredStart(-1), m_lInputStart(0), m_pActiveOut(nullptr), m_pActiveIn(nullptr),
+      m_lDeferredStart(-1), m_lInputStart(0), m_lScrubPosition(0), m_pActiveOut(nullptr), m_pActiveIn(nullptr),
       m_nOpenedOutputs(0), m_nOutputsWithTracks(0), m_bFatalUnderrun(0), m_bSwitching(0),
       m_bStopping(0), m_bDiskFull(0), m_bRunWrites(0), m_bMixdownAll(0), m_takes(), m_ranges(), m_nRangeIndex(0),
       m_bRecordArmed(0), m_bRecording(0), m_bPunchArmed(0), m_lPunchIn(-1), m_lPunchOut(-1), m_hrHalfway(S_OK), m_nVoices(0), m_nVoiceSize(0),
       m_pSlip(nullptr), m_drift(), m_pTimeAdvise(nullptr), m_ulTimeAdvise16(0), m_pTimeMaster(nullptr),
       m_ulTimeMaster16(0), m_sizes(), m_pOutputs(nullptr), m_nOutputs(0), m_pInputs(nullptr),
       m_nInputs(0), m_ppVoices(nullptr), m_pScratch(nullptr), m_apWork(), m_lWorkBytes(0),
-      m_pVoiceMemory(nullptr), m_midiController(this), m_scrub(), m_vuMeter(this), m_mixdown(this)
+      m_pVoiceMemory(nullptr), m_midiController(this), m_scrub(this), m_vuMeter(this), m_mixdown(this)
 {
   InitializeCriticalSection(&m_lock);
   InitializeCriticalSection(&m_tickLock);
@@ -33,14 +34,20 @@ CMMWaveDev::CMMWaveDev(IUnknown* outer, IWaveCore* core, CMMConfig* config)
 
 CMMWaveDev::~CMMWaveDev()
 {
-  if (m_state == RunPlaying || m_state == RunScrubbing)
+  if (m_state == RunScrubbing)
+    EnableScrubbing(0);
+  if (m_state == RunPlaying)
     Stop();
   if (m_state != RunIdle)
     FinishStop();
   m_thread.Destroy();
   DeleteMixdownFiles();
-  for (TakeSlot& slot : m_takes)
-    delete slot.track;
+  for (TakeSlot& slot : m_takes) {
+    if (slot.track) {
+      slot.track->DestroyAndRemoveAll();
+      delete slot.track;
+    }
+  }
   // Devices a run left open are closed before their buffers go.
   for (int i = 0; i < m_nOutputs; ++i)
     if (m_pOutputs[i].set && m_pOutputs[i].set->device)

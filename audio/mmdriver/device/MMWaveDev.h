@@ -102,6 +102,8 @@ public:
   HRESULT ResetControllers();
   HRESULT GetOutputMeters(long* levels);
   HRESULT GetInputMeters(long* levels);
+  HRESULT EnableScrubbing(int on);
+  HRESULT ScrubTo(long position);
   HRESULT EnableMixdown(int output, int on);
   HRESULT GetMixdownEvents(int output, CAudEvent** left, CAudEvent** right);
   // The position as the driver itself reads it: while playing, advanced by
@@ -140,6 +142,7 @@ private:
   void TakeInInputs();
   HRESULT WriteRecorded(CMMStream& input, int buffer);
   HRESULT TakesIntoClips();
+  void PumpScrub();
   // Mixdown capture: the files of a run, one per channel of each output
   // that captures, written after each sub-buffer.
   void CreateMixdownFiles();
@@ -178,6 +181,7 @@ private:
   long m_lLoopEnd;
   long m_lDeferredStart;     // -1 when none
   long m_lInputStart;
+  long m_lScrubPosition;
   CMMStream* m_pActiveOut;
   CMMStream* m_pActiveIn;
   int m_nOpenedOutputs;

@@ -14,8 +14,15 @@ HRESULT STDMETHODCALLTYPE CMMMidiController::ResetControllers()
   return m_pDevice->ResetControllers();
 }
 
-HRESULT STDMETHODCALLTYPE CMMScrub::EnableScrubbing(int) { return AudSetHR(E_NOTIMPL); }
-HRESULT STDMETHODCALLTYPE CMMScrub::ScrubTo(long) { return AudSetHR(E_NOTIMPL); }
+HRESULT STDMETHODCALLTYPE CMMScrub::EnableScrubbing(int on)
+{
+  return m_pDevice->EnableScrubbing(on);
+}
+
+HRESULT STDMETHODCALLTYPE CMMScrub::ScrubTo(long position)
+{
+  return m_pDevice->ScrubTo(position);
+}
 
 int STDMETHODCALLTYPE CMMVUMeter::GetOutputMeterCount()
 {

@@ -1,6 +1,6 @@
-// The wave device's extension tables: each forwards to its device. Scrub
-// and input monitoring are not in this library yet: they answer E_NOTIMPL
-// (also in theAudHR).
+// The wave device's extension tables: each forwards to its device. Input
+// monitoring is not in this library yet: it answers E_NOTIMPL (also in
+// theAudHR).
 #pragma once
 
 #include "audio/engine/driver/WaveDev.h"
@@ -21,8 +21,12 @@ private:
 class CMMScrub : public IScrub
 {
 public:
+  explicit CMMScrub(CMMWaveDev* device) : m_pDevice(device) {}
   HRESULT STDMETHODCALLTYPE EnableScrubbing(int on) override;
   HRESULT STDMETHODCALLTYPE ScrubTo(long position) override;
+
+private:
+  CMMWaveDev* m_pDevice;
 };
 
 class CMMVUMeter : public IVUMeter

@@ -11,6 +11,8 @@ long CMMWaveDev::CurrentPosition(bool interpolate)
     return m_lStopPosition;
   case RunIdle:
     return m_lPosition;
+  case RunScrubbing:
+    return m_lScrubPosition;
   default:
     break;
   }

@@ -183,6 +183,10 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::PumpData()
     if (FAILED(hr))
       return hr;
   }
+  if (m_state == RunScrubbing) {
+    PumpScrub();
+    return S_OK;
+  }
   if (m_pTimeMaster && m_lDeferredStart >= 0 &&
       m_pTimeMaster->GetSampleTime() >= m_lDeferredStart) {
     const HRESULT hr = Start();

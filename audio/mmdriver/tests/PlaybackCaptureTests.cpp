@@ -331,6 +331,41 @@ TEST_F(MMPlaybackCapture, MetersAreZeroWhileStoppedAndFollowASteadyTone)
   EXPECT_EQ(0, levels[1]);
 }
 
+// Scrubbing sounds the stretch at the scrub position ScrubLoops times.
+class MMScrubCapture : public MMPlaybackCapture
+{
+protected:
+  MMScrubCapture() : MMPlaybackCapture("[Wave]\r\nScrubLoops=3\r\nScrubMS=100\r\n") {}
+};
+
+TEST_F(MMScrubCapture, TheScrubStretchSoundsScrubLoopsTimes)
+{
+  Track(1)->Add(0, Clip("scrub.wav", Tone(3 * kRate, 330, 6000, 700)));
+  CAudTransport::SetTracks(&tracks);
+  ASSERT_EQ(1, CAudTransport::SetPosition(0));
+  ASSERT_EQ(1, CAudTransport::EnableScrubbing(1)) << std::hex << theAudHR;
+  ASSERT_EQ(1, CAudTransport::ScrubTo(kRate));
+  EXPECT_EQ(kRate, CAudTransport::GetPosition());
+  const long stretch = kRate / 10;  // ScrubMS
+  // Pumping writes the stretch again each time it comes back, until the
+  // capture file holds all three (bounded against a stuck device).
+  std::vector<uint32_t> captured;
+  const DWORD started = GetTickCount();
+  for (;;) {
+    ASSERT_EQ(1, CAudTransport::PumpData());
+    captured = ReadFrames(kCapturePath);
+    captured.erase(std::remove(captured.begin(), captured.end(), 0u), captured.end());
+    if (static_cast<long>(captured.size()) >= 3 * stretch || GetTickCount() - started > 20000)
+      break;
+    Sleep(10);
+  }
+  ASSERT_EQ(1, CAudTransport::EnableScrubbing(0));
+  const std::vector<uint32_t> mix = OfflineMix(kRate + stretch);
+  ASSERT_EQ(3 * stretch, static_cast<long>(captured.size()));
+  for (long i = 0; i < 3 * stretch; ++i)
+    ASSERT_EQ(mix[kRate + i % stretch], captured[i]) << "frame " << i;
+}
+
 // Recording beside playback on a card that plays and records at once. The
 // test prefix's input records silence, so the takes are checked by their
 // spans, lengths, names and clips.

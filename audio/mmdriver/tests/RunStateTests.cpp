@@ -340,3 +340,27 @@ TEST_F(MMRunStateTest, StartFollowsAMasterFarFromThePreparedPosition)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MMExtensions, ScrubbingStatesAndRefusals)
+{
+  ASSERT_EQ(S_OK, device->Open());
+  IScrub* scrub = Table<IScrub>(IID_IScrub);
+  EXPECT_EQ(E_FAIL, scrub->ScrubTo(1000));  // not scrubbing
+  ASSERT_EQ(S_OK, scrub->EnableScrubbing(1));
+  EXPECT_EQ(RunScrubbing, device->GetRunState());
+  EXPECT_EQ(S_OK, scrub->EnableScrubbing(1));  // already
+  EXPECT_EQ(S_OK, scrub->ScrubTo(5000));
+  long position = 0;
+  ASSERT_EQ(S_OK, device->GetPosition(&position));
+  EXPECT_EQ(5000, position);
+  EXPECT_EQ(S_OK, scrub->EnableScrubbing(0));
+  EXPECT_EQ(RunIdle, device->GetRunState());
+  ASSERT_EQ(S_OK, device->PreRoll());
+  ASSERT_EQ(S_OK, device->Start());
+  EXPECT_EQ(E_FAIL, scrub->EnableScrubbing(1));  // not while playing
+  ASSERT_EQ(S_OK, device->Stop());
+}
+
+} // namespace
