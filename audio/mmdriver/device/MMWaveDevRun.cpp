@@ -514,8 +514,16 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::Stop()
       m_pInputs[i].set->syncMark = 0;
       if (m_pInputs[i].IsOpen()) {
         // What was recorded so far comes back and is written.
-        m_pInputs[i].set->moreData = 0;
-        m_pCore->InStop(m_pInputs[i].set);
+        WaveBufferSet* set = m_pInputs[i].set;
+        set->moreData = 0;
+        m_pCore->InStop(set);
+        // The buffer being recorded returns through the callback; the bound
+        // only keeps a device that never returns it from holding the stop.
+        const WAVEHDR& current = set->Header(m_pInputs[i].refillIndex);
+        const DWORD asked = timeGetTime();
+        while (set->outstanding > 0 && !(current.dwFlags & WHDR_DONE) &&
+               timeGetTime() - asked < 500)
+          Sleep(1);
       }
     }
     TakeInInputs();
