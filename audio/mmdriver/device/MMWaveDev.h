@@ -123,6 +123,7 @@ private:
   HRESULT CloseOutputs();
   void Go();
   HRESULT Relocate(long position);
+  HRESULT FixRateAndSizeBuffers();
   void ResetRing(CMMStream& stream);
   long ProfileOffsetSamples() const;
   static void PrepareVoicesGuarded(void* device);

@@ -49,6 +49,18 @@ long CMMWaveDev::ProfileOffsetSamples() const
   }
 }
 
+HRESULT CMMWaveDev::FixRateAndSizeBuffers()
+{
+  // The first run fixes the rate of the settings; later runs keep it.
+  if (!m_bRateFixed) {
+    const HRESULT hr = SetSampleRate(GetSampleRate());
+    if (FAILED(hr))
+      return hr;
+  }
+  const HRESULT hr = SizeBuffers();
+  return FAILED(hr) ? AudSetHR(hr) : S_OK;
+}
+
 void CMMWaveDev::ResetRing(CMMStream& stream)
 {
   WaveBufferSet* set = stream.set;
@@ -194,14 +206,9 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::PreRoll()
     return AudSetHR(E_FAIL);
   if (!m_pCore || !m_pFormat)
     return AudSetHR(E_FAIL);
-  if (!m_bRateFixed) {
-    const HRESULT hr = SetSampleRate(GetSampleRate());
-    if (FAILED(hr))
-      return hr;
-  }
-  HRESULT hr = SizeBuffers();
+  HRESULT hr = FixRateAndSizeBuffers();
   if (FAILED(hr))
-    return AudSetHR(hr);
+    return hr;
   m_pSlip = SlipTableOfMode(m_pConfig->m_nSmpteMode);
   if (m_pTimeMaster)
     m_drift.Init(m_pTimeMaster, m_sizes.subBufferSamples * m_sizes.subBuffersPerBlock,

@@ -29,14 +29,9 @@ HRESULT CMMWaveDev::EnableScrubbing(int on)
     if (FAILED(hr))
       return hr;
   }
-  if (!m_bRateFixed) {
-    const HRESULT hr = SetSampleRate(GetSampleRate());
-    if (FAILED(hr))
-      return hr;
-  }
-  HRESULT hr = SizeBuffers();
+  HRESULT hr = FixRateAndSizeBuffers();
   if (FAILED(hr))
-    return AudSetHR(hr);
+    return hr;
   // The tracks' own levels while scrubbing, not the controllers' last ones.
   if (CAudTrackDict* tracks = CAudTransport::m_pTracks) {
     for (int i = 0; i < tracks->GetCount(); ++i) {
