@@ -491,6 +491,25 @@ TEST_F(MMRecordCapture, AManualRangeBecomesOneClipAtItsStart)
   EXPECT_LE(time + clip->GetDuration(), 2 * kRate + kRate / 2);
 }
 
+TEST_F(MMRecordCapture, ARangeTheRunStoppedInsideMakesNoClip)
+{
+  const int before = TemporaryTakeFiles();
+  ASSERT_EQ(S_OK, wave->ArmRecord(0, 0, 1));
+  ASSERT_EQ(1, CAudTransport::SetPosition(0));
+  ASSERT_EQ(1, CAudTransport::PreRoll());
+  EXPECT_EQ(before + 1, TemporaryTakeFiles());  // the run's take file
+  ASSERT_EQ(1, CAudTransport::Start());
+  PlayUntil(kRate / 4);
+  ASSERT_EQ(1, CAudTransport::StartRecord());
+  PlayUntil(kRate);
+  // Stopped without StopRecord: the range has no end.
+  ASSERT_EQ(1, CAudTransport::Stop());
+  EXPECT_EQ(0, Takes(0)->GetLength());
+  // No clip refers to the temporary take file: it goes with the clip of
+  // the whole take.
+  EXPECT_EQ(before, TemporaryTakeFiles());
+}
+
 TEST_F(MMRecordCapture, AnEmptyTakeDeletesItsFileAndMakesNoClip)
 {
   const int before = TemporaryTakeFiles();
