@@ -181,19 +181,27 @@ TEST_F(MMPlaybackCapture, TenSecondsOfASongLandInTheCaptureFileAsTheOfflineMix)
   EXPECT_EQ(1, log.stops);
   EXPECT_FALSE(wave->IsPlaying());
 
-  // Wine writes what it was given to the capture file; a busy machine can
-  // only add silence ahead of the first block. What follows the ten seconds
-  // is cut short (or padded with silence) by the stop.
-  std::vector<uint32_t> captured = ReadFrames(kCapturePath);
-  size_t lead = 0;
-  while (lead < captured.size() && captured[lead] == 0)
-    ++lead;
-  captured.erase(captured.begin(), captured.begin() + lead);
-  ASSERT_GE(static_cast<long>(captured.size()), kPlayed);
-  const long compared = kPlayed;
-  const std::vector<uint32_t> expected = OfflineMix(compared);
-  for (long i = 0; i < compared; ++i)
-    ASSERT_EQ(expected[i], captured[i]) << "frame " << i << " of " << compared;
+  // Wine writes what it was given to the capture file. The null device
+  // takes data faster than real time, and when Wine's own mixing falls
+  // behind on a busy machine it writes runs of silence of its own (before
+  // the first block or between two): only such runs are passed over. What
+  // follows the ten seconds is cut short (or padded with silence) by the
+  // stop. A silent frame of the song's own matches the first silent frame
+  // there; the next sounding frame then passes over the rest.
+  const std::vector<uint32_t> captured = ReadFrames(kCapturePath);
+  const std::vector<uint32_t> expected = OfflineMix(kPlayed);
+  size_t at = 0;
+  size_t inserted = 0;
+  for (long i = 0; i < kPlayed; ++i) {
+    while (expected[i] != 0 && at < captured.size() && captured[at] == 0) {
+      ++at;
+      ++inserted;
+    }
+    ASSERT_LT(at, captured.size()) << "the capture ends at frame " << i;
+    ASSERT_EQ(expected[i], captured[at]) << "frame " << i << " of " << kPlayed;
+    ++at;
+  }
+  std::printf("frames of silence Wine wrote in between: %u\n", static_cast<unsigned>(inserted));
 }
 
 TEST_F(MMPlaybackCapture, LoopPlayFoldsThePositionIntoTheLoop)
@@ -347,6 +355,14 @@ TEST_F(MMScrubCapture, TheScrubStretchSoundsScrubLoopsTimes)
   ASSERT_EQ(1, CAudTransport::ScrubTo(kRate));
   EXPECT_EQ(kRate, CAudTransport::GetPosition());
   const long stretch = kRate / 10;  // ScrubMS
+  // Silent frames are passed over on both sides: Wine writes silence of its
+  // own between the stretches.
+  const std::vector<uint32_t> mix = OfflineMix(kRate + stretch);
+  std::vector<uint32_t> expected;
+  for (int pass = 0; pass < 3; ++pass)
+    for (long i = 0; i < stretch; ++i)
+      if (mix[kRate + i] != 0)
+        expected.push_back(mix[kRate + i]);
   // Pumping writes the stretch again each time it comes back, until the
   // capture file holds all three (bounded against a stuck device).
   std::vector<uint32_t> captured;
@@ -355,15 +371,16 @@ TEST_F(MMScrubCapture, TheScrubStretchSoundsScrubLoopsTimes)
     ASSERT_EQ(1, CAudTransport::PumpData());
     captured = ReadFrames(kCapturePath);
     captured.erase(std::remove(captured.begin(), captured.end(), 0u), captured.end());
-    if (static_cast<long>(captured.size()) >= 3 * stretch || GetTickCount() - started > 20000)
+    if (captured.size() >= expected.size() || GetTickCount() - started > 20000)
       break;
     Sleep(10);
   }
   ASSERT_EQ(1, CAudTransport::EnableScrubbing(0));
-  const std::vector<uint32_t> mix = OfflineMix(kRate + stretch);
-  ASSERT_EQ(3 * stretch, static_cast<long>(captured.size()));
-  for (long i = 0; i < 3 * stretch; ++i)
-    ASSERT_EQ(mix[kRate + i % stretch], captured[i]) << "frame " << i;
+  captured = ReadFrames(kCapturePath);
+  captured.erase(std::remove(captured.begin(), captured.end(), 0u), captured.end());
+  ASSERT_EQ(expected.size(), captured.size());
+  for (size_t i = 0; i < expected.size(); ++i)
+    ASSERT_EQ(expected[i], captured[i]) << "frame " << i;
 }
 
 // Recording beside playback on a card that plays and records at once. The
