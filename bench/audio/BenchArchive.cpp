@@ -18,20 +18,13 @@
 #include "audio/engine/testdriver/TestDriverControl.h"
 #include "audio/engine/wave/RiffWaveFile.h"
 #include "bench/BenchTiming.h"
+#include "bench/audio/BenchTestDriver.h"
 #include "util/files/MemFile.h"
 
 namespace {
 
 const int kFiles = 8;
 const long kFileSamples = 44100;
-
-std::string BesideProgram(const char* name)
-{
-    char path[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    const std::string program(path, length);
-    return program.substr(0, program.find_last_of('\\') + 1) + name;
-}
 
 bool WriteWave(const std::string& path)
 {
@@ -112,23 +105,9 @@ int main(int argc, char** argv)
     const int clips = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
     const int regions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 16;
 
-    const std::string driverPath = BesideProgram("VLWAUDTD.DLL");
-    HMODULE driver = LoadLibraryA(driverPath.c_str());
-    auto setup = driver ? reinterpret_cast<TestDriverSetupProc>(
-                              reinterpret_cast<void*>(GetProcAddress(driver, "TestDriverSetup")))
-                        : nullptr;
-    if (!setup) {
-        std::printf("needs the tests' driver library %s (build with the tests)\n", driverPath.c_str());
+    HMODULE driver = BenchOpenEngineOnTestDriver(16);
+    if (!driver)
         return 1;
-    }
-    TestDriverSetup options;
-    TestDriverDefaultSetup(&options);
-    options.diskFiles = 1;
-    setup(&options);
-    if (AudOpen(driverPath.c_str(), 0, 16) != AudStatusOk) {
-        std::printf("the engine did not open on %s\n", driverPath.c_str());
-        return 1;
-    }
 
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);

@@ -1,22 +1,28 @@
-// The wave device's object, its device queries and the operations of a run
-// that this library does not have yet.
+// The wave device's object and its device queries.
 #include "audio/mmdriver/device/MMWaveDev.h"
 
 #include <cstring>
 
 #include "audio/engine/entry/AudErrors.h"
+#include "audio/engine/tracks/AudTrack.h"
 #include "audio/mmdriver/entry/MMModule.h"
 
 CMMWaveDev::CMMWaveDev(IUnknown* outer, IWaveCore* core, CMMConfig* config)
     : m_pOuter(outer), m_pCore(core), m_pConfig(config), m_llPerfFrequency(0),
       m_pFormat(nullptr), m_pSync(nullptr), m_pControllers(nullptr), m_pairing(),
       m_bOneDeviceOnly(true), m_bRateFixed(0), m_lLastRate(0), m_bHalfDuplexOp(1),
-      m_lPosition(0), m_pTimeAdvise(nullptr), m_ulTimeAdvise16(0), m_pTimeMaster(nullptr),
+      m_lPosition(0), m_state(RunIdle), m_lStopPosition(0), m_lLoopStart(-1), m_lLoopEnd(-1),
+      m_lDeferredStart(-1), m_lInputStart(0), m_lScrubPosition(0), m_pActiveOut(nullptr), m_pActiveIn(nullptr),
+      m_nOpenedOutputs(0), m_nOutputsWithTracks(0), m_bFatalUnderrun(0), m_bSwitching(0),
+      m_bStopping(0), m_bDiskFull(0), m_bRunWrites(0), m_bMixdownAll(0), m_takes(), m_ranges(), m_nRangeIndex(0),
+      m_bRecordArmed(0), m_bRecording(0), m_bPunchArmed(0), m_lPunchIn(-1), m_lPunchOut(-1), m_hrHalfway(S_OK), m_nVoices(0), m_nVoiceSize(0),
+      m_pSlip(nullptr), m_drift(), m_pTimeAdvise(nullptr), m_ulTimeAdvise16(0), m_pTimeMaster(nullptr),
       m_ulTimeMaster16(0), m_sizes(), m_pOutputs(nullptr), m_nOutputs(0), m_pInputs(nullptr),
       m_nInputs(0), m_ppVoices(nullptr), m_pScratch(nullptr), m_apWork(), m_lWorkBytes(0),
-      m_pVoiceMemory(nullptr)
+      m_pVoiceMemory(nullptr), m_midiController(this), m_scrub(this), m_vuMeter(this), m_mixdown(this)
 {
   InitializeCriticalSection(&m_lock);
+  InitializeCriticalSection(&m_tickLock);
   m_thread.SetClient(this);
   m_thread.SetInterval(CAudThread::DefaultInterval);
   if (m_pCore) {
@@ -28,7 +34,20 @@ CMMWaveDev::CMMWaveDev(IUnknown* outer, IWaveCore* core, CMMConfig* config)
 
 CMMWaveDev::~CMMWaveDev()
 {
+  if (m_state == RunScrubbing)
+    EnableScrubbing(0);
+  if (m_state == RunPlaying)
+    Stop();
+  if (m_state != RunIdle)
+    FinishStop();
   m_thread.Destroy();
+  DeleteMixdownFiles();
+  for (TakeSlot& slot : m_takes) {
+    if (slot.track) {
+      slot.track->DestroyAndRemoveAll();
+      delete slot.track;
+    }
+  }
   // Devices a run left open are closed before their buffers go.
   for (int i = 0; i < m_nOutputs; ++i)
     if (m_pOutputs[i].set && m_pOutputs[i].set->device)
@@ -37,6 +56,7 @@ CMMWaveDev::~CMMWaveDev()
     if (m_pInputs[i].set && m_pInputs[i].set->device)
       m_pCore->InClose(m_pInputs[i].set);
   ReleaseBuffers();
+  DeleteCriticalSection(&m_tickLock);
   DeleteCriticalSection(&m_lock);
 }
 
@@ -53,11 +73,6 @@ ULONG STDMETHODCALLTYPE CMMWaveDev::AddRef()
 ULONG STDMETHODCALLTYPE CMMWaveDev::Release()
 {
   return m_pOuter->Release();
-}
-
-DWORD CMMWaveDev::OnTick()
-{
-  return 0;
 }
 
 GUID STDMETHODCALLTYPE CMMWaveDev::GetDeviceCLSID()
@@ -163,47 +178,6 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::SetTimeMaster(CAudTimeMaster* master, unsi
   m_ulTimeMaster16 = cookie;
   return S_OK;
 }
-
-HRESULT STDMETHODCALLTYPE CMMWaveDev::SetPosition(long position, int origin)
-{
-  if (origin == 0)
-    m_lPosition = position;
-  else if (origin == 1)
-    m_lPosition += position;
-  else
-    return AudSetHR(E_INVALIDARG);
-  return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CMMWaveDev::GetPosition(long* position)
-{
-  if (!position)
-    return AudSetHR(E_POINTER);
-  *position = m_lPosition;
-  return S_OK;
-}
-
-int STDMETHODCALLTYPE CMMWaveDev::IsPlaying() { return 0; }
-int STDMETHODCALLTYPE CMMWaveDev::IsRecording() { return 0; }
-int STDMETHODCALLTYPE CMMWaveDev::IsRecordArmed(int) { return 0; }
-
-// The run of the device is not in this library yet.
-HRESULT STDMETHODCALLTYPE CMMWaveDev::ArmRecord(int, int, int) { return AudSetHR(E_NOTIMPL); }
-HRESULT STDMETHODCALLTYPE CMMWaveDev::GetRecordEvents(int, CAudTrack* track)
-{
-  return AudSetHR(track ? E_NOTIMPL : E_INVALIDARG);
-}
-HRESULT STDMETHODCALLTYPE CMMWaveDev::Start() { return AudSetHR(E_NOTIMPL); }
-HRESULT STDMETHODCALLTYPE CMMWaveDev::PumpData() { return AudSetHR(E_NOTIMPL); }
-HRESULT STDMETHODCALLTYPE CMMWaveDev::Stop() { return AudSetHR(E_NOTIMPL); }
-HRESULT STDMETHODCALLTYPE CMMWaveDev::EnableAutoPunch(long, long) { return AudSetHR(E_NOTIMPL); }
-HRESULT STDMETHODCALLTYPE CMMWaveDev::DisableAutoPunch() { return AudSetHR(E_NOTIMPL); }
-HRESULT STDMETHODCALLTYPE CMMWaveDev::StartRecord() { return AudSetHR(E_NOTIMPL); }
-HRESULT STDMETHODCALLTYPE CMMWaveDev::StopRecord() { return AudSetHR(E_NOTIMPL); }
-HRESULT STDMETHODCALLTYPE CMMWaveDev::EnableLoopPlay(long, long) { return AudSetHR(E_NOTIMPL); }
-HRESULT STDMETHODCALLTYPE CMMWaveDev::DisableLoopPlay() { return AudSetHR(E_NOTIMPL); }
-HRESULT STDMETHODCALLTYPE CMMWaveDev::PreRoll() { return AudSetHR(E_NOTIMPL); }
-HRESULT STDMETHODCALLTYPE CMMWaveDev::FinishStop() { return AudSetHR(E_NOTIMPL); }
 
 CMMStream* CMMWaveDev::GetOutputStream(int i) const
 {

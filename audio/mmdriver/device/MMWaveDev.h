@@ -1,9 +1,14 @@
 // CMMWaveDev: the sound-card driver's wave device behind IWaveDev. It pairs
 // the outputs with the inputs of the same card, checks formats, fixes the
-// sample rate and sizes every buffer a run uses. The run itself (streaming,
-// recording, synchronisation, meters, scrub, mixdown, effects) is not in
-// this library yet: those operations answer E_NOTIMPL.
+// sample rate and sizes every buffer a run uses. It runs playback: it
+// prepares a run, renders the song's tracks into a ring of mix blocks ahead
+// of time (PumpData), and its streaming thread cuts the blocks into
+// sub-buffers for the wave outputs, slipping samples to follow a master
+// clock. Recording, meters, scrub, mixdown and effects are not in this
+// library yet: those operations answer E_NOTIMPL.
 #pragma once
+
+#include <vector>
 
 #include "audio/engine/driver/WaveDev.h"
 #include "audio/engine/settings/AudThread.h"
@@ -13,9 +18,14 @@
 #include "audio/mmdriver/device/MMStream.h"
 #include "audio/mmdriver/device/MMWaveDevExtensions.h"
 #include "audio/mmdriver/settings/MMConfig.h"
+#include "audio/mmdriver/stream/BlockRanges.h"
+#include "audio/mmdriver/sync/DriftMeasure.h"
+#include "audio/mmdriver/sync/SampleSlip.h"
 
 // The track limit that lets the device use every installed card.
 const int kUnlimitedTracks = 0x7FFFFFFF;
+
+class CRiffWaveFile;
 
 class VLWAUDMM_API CMMWaveDev : public IWaveDev, private IAudThreadClient
 {
@@ -80,12 +90,73 @@ public:
   long DmaBlockSamples() const;
   CMMStream* GetOutputStream(int i) const;
   CMMStream* GetInputStream(int i) const;
+  MMRunState GetRunState() const { return m_state; }
+  int IsFatalUnderrun() const { return m_bFatalUnderrun; }
+  long GetLoopStart() const { return m_lLoopStart; }
+  long GetLoopEnd() const { return m_lLoopEnd; }
+  CDriftMeasure& Drift() { return m_drift; }
+  int IsRecordingFlag() const { return m_bRecording; }
+  const std::vector<long>& RecordRanges() const { return m_ranges; }
+  // The extension tables' work.
+  HRESULT SetController(int track, DWORD message);
+  HRESULT ResetControllers();
+  HRESULT GetOutputMeters(long* levels);
+  HRESULT GetInputMeters(long* levels);
+  HRESULT EnableScrubbing(int on);
+  HRESULT ScrubTo(long position);
+  HRESULT EnableMixdown(int output, int on);
+  HRESULT GetMixdownEvents(int output, CAudEvent** left, CAudEvent** right);
+  // The position as the driver itself reads it: while playing, advanced by
+  // the time since the last completion.
+  long CurrentPosition(bool interpolate);
 
   CMMWaveDev(const CMMWaveDev&) = delete;
   CMMWaveDev& operator=(const CMMWaveDev&) = delete;
 
 private:
   DWORD OnTick() override;
+  void Tick();
+  // Run preparation and control.
+  HRESULT PrepareVoices();
+  HRESULT RenderAllBlocks();
+  HRESULT OpenRunDevices();
+  HRESULT CloseOutputs();
+  void Go();
+  HRESULT Relocate(long position);
+  HRESULT FixRateAndSizeBuffers();
+  void ResetRing(CMMStream& stream);
+  long ProfileOffsetSamples() const;
+  static void PrepareVoicesGuarded(void* device);
+  static void OpenStepsGuarded(void* device);
+  HRESULT OpenSteps();
+  // Recording: the record ranges, the inputs, the take files.
+  bool ChannelArmed(int channel) const { return channel >= 0 && channel < kTakeSlots && m_takes[channel].track; }
+  bool InputArmed(int input) const;
+  int ChannelsPerInput() const { return IsMono() ? 1 : 2; }
+  long Boundary(size_t index) const { return index < m_ranges.size() ? m_ranges[index] : -1; }
+  void SetUpRecordRanges();
+  void QueueInputPositions();
+  HRESULT OpenTakeFiles();
+  void CloseTakeFiles(bool remove);
+  HRESULT OpenInputs();
+  void CloseInputs();
+  void TakeInInputs();
+  HRESULT WriteRecorded(CMMStream& input, int buffer);
+  HRESULT TakesIntoClips();
+  void PumpScrub();
+  // Mixdown capture: the files of a run, one per channel of each output
+  // that captures, written after each sub-buffer.
+  void CreateMixdownFiles();
+  void CloseMixdownFiles();
+  void DeleteMixdownFiles();
+  HRESULT AppendMixdown(CMMStream& stream, int header);
+  // Streaming.
+  HRESULT RenderBlock(CMMStream& stream, int block);
+  void CutSubBuffer(CMMStream& stream, int header);
+  HRESULT Fill();
+  SlipSettings CurrentSlipSettings() const;
+  bool SyncOn() const { return m_pTimeMaster && m_pConfig->m_nSmpteMode != 0; }
+  int OutputDevice(int output) const { return m_bOneDeviceOnly ? m_pConfig->m_nDriverID : output; }
   HRESULT SizeBuffers();
   void ReleaseBuffers();
   void WriteFormat(long rate, int channels);
@@ -104,7 +175,47 @@ private:
   int m_bRateFixed;
   long m_lLastRate;
   int m_bHalfDuplexOp;
-  long m_lPosition;
+  long m_lPosition;          // the start position of the next run
+  MMRunState m_state;
+  long m_lStopPosition;
+  long m_lLoopStart;
+  long m_lLoopEnd;
+  long m_lDeferredStart;     // -1 when none
+  long m_lInputStart;
+  long m_lScrubPosition;
+  CMMStream* m_pActiveOut;
+  CMMStream* m_pActiveIn;
+  int m_nOpenedOutputs;
+  int m_nOutputsWithTracks;
+  volatile LONG m_bFatalUnderrun;
+  volatile LONG m_bSwitching;
+  int m_bStopping;
+  int m_bDiskFull;
+  int m_bRunWrites;           // the run writes take or mixdown files
+  int m_bMixdownAll;
+  // Take slots, one per input channel: the take track exists exactly while
+  // the channel is armed.
+  enum { kTakeSlots = 64 };
+  struct TakeSlot
+  {
+    CAudTrack* track;
+    CRiffWaveFile* file;
+    char name[MAX_PATH];
+  };
+  TakeSlot m_takes[kTakeSlots];
+  std::vector<long> m_ranges;  // record ranges as {start, end} pairs
+  size_t m_nRangeIndex;        // the pair being recorded or awaited
+  int m_bRecordArmed;
+  int m_bRecording;
+  int m_bPunchArmed;
+  long m_lPunchIn;
+  long m_lPunchOut;
+  std::vector<char> m_mixdownFlags;  // per output, kept across runs
+  HRESULT m_hrHalfway;        // the result of a guarded step
+  int m_nVoices;              // voices of the last voice-memory allocation
+  int m_nVoiceSize;           // bytes of one voice as allocated
+  const SlipRoutineTable* m_pSlip;
+  CDriftMeasure m_drift;
   CAudTimeAdvise* m_pTimeAdvise;
   unsigned long m_ulTimeAdvise16;
   CAudTimeMaster* m_pTimeMaster;
@@ -121,6 +232,9 @@ private:
   long m_lWorkBytes;
   void* m_pVoiceMemory;
   CRITICAL_SECTION m_lock;
+  // Held by the streaming thread for one tick and by whoever closes the
+  // devices, so that no header is written to a device being closed.
+  CRITICAL_SECTION m_tickLock;
 
   CMMMidiController m_midiController;
   CMMScrub m_scrub;

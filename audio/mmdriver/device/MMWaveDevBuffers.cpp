@@ -77,6 +77,7 @@ HRESULT CMMWaveDev::SizeBuffers()
 
 void CMMWaveDev::ReleaseBuffers()
 {
+  DeleteMixdownFiles();
   for (int o = 0; o < m_nOutputs; ++o) {
     CMMStream& stream = m_pOutputs[o];
     m_pCore->FreeBufferSet(stream.set);

@@ -113,7 +113,8 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::SetSampleRate(long rate)
   const HRESULT sized = SizeBuffers();
   if (FAILED(sized))
     return AudSetHR(sized);
-  // (The drift measure that a new rate resets belongs to the run.)
+  if (applied != m_lLastRate)
+    m_drift.OnRateChanged();
   m_lLastRate = applied;
   return check;
 }

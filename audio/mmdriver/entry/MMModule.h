@@ -10,5 +10,6 @@
 #define IDS_MM_LEFT 1
 #define IDS_MM_RIGHT 2
 #define IDS_MM_MONO 6
+#define IDS_MM_TAKE 119
 
 HINSTANCE MMGetInstance();

@@ -21,6 +21,8 @@ public:
   int inCloses = 0;
   int setsAllocated = 0;
   int setsFreed = 0;
+  int outWrites = 0;
+  int outRestarts = 0;
 
   int Init() override { return m_records.Init(); }
   int Term() override { return m_records.Term(); }
@@ -80,10 +82,24 @@ public:
   }
   MMRESULT OutPrepare(WaveBufferSet*, int) override { return MMSYSERR_NOERROR; }
   MMRESULT OutUnprepare(WaveBufferSet*, int) override { return MMSYSERR_NOERROR; }
-  MMRESULT OutWrite(WaveBufferSet*, int) override { return MMSYSERR_NOERROR; }
+  // A written header stays with the device until the test completes it.
+  MMRESULT OutWrite(WaveBufferSet* set, int) override
+  {
+    ++outWrites;
+    InterlockedIncrement16(const_cast<SHORT*>(&set->outstanding));
+    return MMSYSERR_NOERROR;
+  }
   MMRESULT OutPause(WaveBufferSet*) override { return MMSYSERR_NOERROR; }
-  MMRESULT OutRestart(WaveBufferSet*) override { return MMSYSERR_NOERROR; }
-  MMRESULT OutReset(WaveBufferSet*) override { return MMSYSERR_NOERROR; }
+  MMRESULT OutRestart(WaveBufferSet*) override
+  {
+    ++outRestarts;
+    return MMSYSERR_NOERROR;
+  }
+  MMRESULT OutReset(WaveBufferSet* set) override
+  {
+    set->outstanding = 0;
+    return MMSYSERR_NOERROR;
+  }
   MMRESULT OutGetPosition(WaveBufferSet*, DWORD* samples) override
   {
     *samples = 0;

@@ -7,12 +7,14 @@
 #endif
 #include <windows.h>
 #include <mmsystem.h>
+#include <unknwn.h>
 
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "audio/engine/entry/AudLib.h"
 #include "audio/mmdriver/settings/WaveDeviceList.h"
 
 struct FakeCard
@@ -126,3 +128,26 @@ inline std::string MMTestProgramFolder()
   std::string result(path, length);
   return result.substr(0, result.find_last_of('\\') + 1);
 }
+
+// The engine's track limit as the wave device reads it: unlimited while
+// this object lives (the engine is opened without a driver it can load).
+class UnlimitedTracks
+{
+public:
+  UnlimitedTracks() { AudOpen("T:\\no-such-driver.dll", 0, 0x7FFFFFFF); }
+  ~UnlimitedTracks() { AudClose(); }
+};
+
+// The driver object a wave device of the tests forwards IUnknown to: it
+// answers no interface and counts nothing.
+class NoOuter : public IUnknown
+{
+public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override
+  {
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+};

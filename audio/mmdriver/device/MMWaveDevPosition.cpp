@@ -1,0 +1,78 @@
+// The play position: reading it by run state, setting the start of the
+// next run, and loop play.
+#include "audio/mmdriver/device/MMWaveDev.h"
+
+#include "audio/engine/entry/AudErrors.h"
+
+long CMMWaveDev::CurrentPosition(bool interpolate)
+{
+  switch (m_state) {
+  case RunStopped:
+    return m_lStopPosition;
+  case RunIdle:
+    return m_lPosition;
+  case RunScrubbing:
+    return m_lScrubPosition;
+  default:
+    break;
+  }
+  if (m_pTimeMaster)
+    return m_pTimeMaster->GetSampleTime();
+  CMMStream* timed = (m_pActiveOut && m_pActiveOut->IsOpen()) ? m_pActiveOut : m_pActiveIn;
+  if (!timed || !timed->set)
+    return m_lPosition;
+  long position = timed->set->positionBase;
+  if (interpolate && m_state == RunPlaying) {
+    const DWORD since = timeGetTime() - timed->set->lastTime;
+    position += static_cast<long>(static_cast<long long>(since) * m_pFormat->nSamplesPerSec / 1000);
+  }
+  return FoldIntoLoop(position, m_lLoopStart, m_lLoopEnd);
+}
+
+HRESULT STDMETHODCALLTYPE CMMWaveDev::GetPosition(long* position)
+{
+  if (!position)
+    return AudSetHR(E_POINTER);
+  *position = CurrentPosition(false);
+  return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CMMWaveDev::SetPosition(long position, int origin)
+{
+  if (origin != 0 && origin != 1)
+    return AudSetHR(E_INVALIDARG);
+  if (m_state == RunPlaying)
+    return AudSetHR(E_FAIL);
+  if (origin == 1)
+    position += CurrentPosition(false);
+  if (m_state == RunStopped || m_state == RunPrerolled) {
+    const HRESULT hr = FinishStop();
+    if (FAILED(hr))
+      return hr;
+  }
+  m_lPosition = position;
+  for (int o = 0; o < m_nOutputs; ++o)
+    m_pOutputs[o].position = position;
+  return S_OK;
+}
+
+int STDMETHODCALLTYPE CMMWaveDev::IsPlaying()
+{
+  return m_state == RunPlaying;
+}
+
+HRESULT STDMETHODCALLTYPE CMMWaveDev::EnableLoopPlay(long from, long to)
+{
+  if (from < 0 || from >= to)
+    return AudSetHR(E_INVALIDARG);
+  m_lLoopStart = from;
+  m_lLoopEnd = to;
+  return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CMMWaveDev::DisableLoopPlay()
+{
+  m_lLoopStart = -1;
+  m_lLoopEnd = -1;
+  return S_OK;
+}

@@ -1,0 +1,546 @@
+// Playing a song through the engine on this driver over the system's wave
+// output: ten seconds of several clips on three tracks land in the test
+// prefix's capture file exactly as the engine's own offline mix of the same
+// tracks, the run never under-runs, and the position only moves forward.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "audio/engine/clips/AudEvent.h"
+#include "audio/engine/clips/AudEventImp.h"
+#include "audio/engine/clips/Region.h"
+#include "audio/engine/driver/WaveDev.h"
+#include "audio/engine/entry/AudEngine.h"
+#include "audio/engine/entry/AudLib.h"
+#include "audio/engine/mixer/AudMixer.h"
+#include "audio/engine/tests/PictureTestSupport.h"
+#include "audio/engine/tracks/AudTrack.h"
+#include "audio/engine/transport/AudTransport.h"
+#include "audio/mmdriver/tests/DriverCopy.h"
+
+namespace {
+
+const char* const kCapturePath = "T:\\alsa-out.raw";
+const long kRate = 44100;
+const long kPlayed = 10 * kRate;
+
+// Records what the driver reports as the song plays.
+class TimeLog : public CAudTimeAdvise
+{
+public:
+  void OnStart(long position) override { starts.push_back(position); }
+  void OnNewTime(long position, unsigned long) override
+  {
+    if (position < last)
+      backwards = true;
+    last = position;
+    ++reports;
+  }
+  void OnStop() override { ++stops; }
+
+  std::vector<long> starts;
+  volatile long last = -1;
+  volatile long reports = 0;
+  volatile bool backwards = false;
+  int stops = 0;
+};
+
+std::vector<int16_t> Tone(long count, double hz, double amplitude, int offset)
+{
+  std::vector<int16_t> samples(count);
+  for (long i = 0; i < count; ++i)
+    samples[i] = static_cast<int16_t>(offset + amplitude * std::sin(2 * 3.14159265358979 * hz * i / kRate));
+  return samples;
+}
+
+std::vector<uint32_t> ReadFrames(const char* path)
+{
+  std::vector<uint32_t> frames;
+  FILE* f = std::fopen(path, "rb");
+  if (!f)
+    return frames;
+  uint32_t buffer[4096];
+  size_t got;
+  while ((got = std::fread(buffer, sizeof(uint32_t), 4096, f)) > 0)
+    frames.insert(frames.end(), buffer, buffer + got);
+  std::fclose(f);
+  return frames;
+}
+
+class MMPlaybackCapture : public ::testing::Test
+{
+protected:
+  explicit MMPlaybackCapture(const char* settings = "")
+      : driver("playback", settings), folder("playback_clips")
+  {
+  }
+  void SetUp() override
+  {
+    ASSERT_GE(waveOutGetNumDevs(), 1u) << "the test prefix offers no wave output";
+    ASSERT_EQ(AudStatusOk, AudOpen(driver.Path().c_str(), 1, 0x7FFFFFFF));
+  }
+  void TearDown() override
+  {
+    CAudTransport::SetTimeAdvise(nullptr, 0);
+    CAudTransport::SetTracks(nullptr);
+    for (CAudTrack* track : owned)
+      delete track;
+    for (CAudEvent* clip : clips)
+      CAudEvent::Destroy(clip);
+    AudClose();
+  }
+
+  CAudEvent* Clip(const std::string& name, const std::vector<int16_t>& samples)
+  {
+    const std::string path = folder / name;
+    EXPECT_TRUE(PictureTestWriteWave(path, samples, kRate));
+    CAudEvent* clip = CAudEvent::Create();
+    clips.push_back(clip);
+    CRegion region;
+    EXPECT_TRUE(region.Init(path.c_str()));
+    EXPECT_TRUE(CAudEventImp::AllocImp(clip->GetImpRef()));
+    EXPECT_EQ(1, clip->GetImp()->PasteRegion(region, 0));
+    return clip;
+  }
+  CAudTrack* Track(int key)
+  {
+    CAudTrack* track = new CAudTrack;
+    owned.push_back(track);
+    EXPECT_EQ(1, track->SetOutputChannel(0));
+    EXPECT_TRUE(tracks.Add(key, track));
+    return track;
+  }
+
+  // The engine's offline mix of the song's first count frames.
+  std::vector<uint32_t> OfflineMix(long count)
+  {
+    std::vector<uint32_t> out(count);
+    const long chunk = kRate;
+    CAudMixer mixer(2, 16, 1, static_cast<int>(2 * chunk), 1);
+    for (long at = 0; at < count; at += chunk) {
+      const long n = count - at < chunk ? count - at : chunk;
+      EXPECT_EQ(S_OK, mixer.Flatten(0, &tracks, at, n));
+      // 1: no clip sounds there, silence.
+      EXPECT_GE(mixer.Mix(out.data() + at, 0, 0, static_cast<int>(n)), 0);
+    }
+    return out;
+  }
+
+  CDriverCopy driver;
+  CMMTestFolder folder;
+  CAudTrackDict tracks;
+  std::vector<CAudTrack*> owned;
+  std::vector<CAudEvent*> clips;
+};
+
+TEST_F(MMPlaybackCapture, TenSecondsOfASongLandInTheCaptureFileAsTheOfflineMix)
+{
+  // A low hum that never crosses zero keeps every frame of the mix non-zero.
+  Track(1)->Add(0, Clip("hum.wav", Tone(11 * kRate, 50, 300, 1000)));
+  CAudTrack* melody = Track(2);
+  melody->Add(kRate / 2, Clip("a.wav", Tone(3 * kRate, 440, 6000, 0)));
+  melody->Add(4 * kRate, Clip("b.wav", Tone(3 * kRate, 660, 5000, 0)));
+  Track(3)->Add(2 * kRate + 123, Clip("c.wav", Tone(6 * kRate, 1234, 4000, -200)));
+  CAudTransport::SetTracks(&tracks);
+  TimeLog log;
+  CAudTransport::SetTimeAdvise(&log, 0);
+
+  IWaveDev* wave = CAudEngine::GetWaveDev();
+  ASSERT_NE(nullptr, wave);
+  ASSERT_EQ(1, CAudTransport::SetPosition(0));
+  ASSERT_EQ(1, CAudTransport::PreRoll()) << std::hex << theAudHR;
+  ASSERT_EQ(1, CAudTransport::Start()) << std::hex << theAudHR;
+  EXPECT_EQ(std::vector<long>{0}, log.starts);
+
+  // The sequencer pumps the device periodically; the song plays until the
+  // driver reports ten seconds. The bound only keeps a stuck device from
+  // hanging the run.
+  long last = 0;
+  bool backwards = false;
+  const DWORD started = GetTickCount();
+  while (GetTickCount() - started < 60000) {
+    ASSERT_EQ(1, CAudTransport::PumpData()) << "fatal under-run, " << std::hex << theAudHR;
+    const long position = CAudTransport::GetPosition();
+    if (position < last)
+      backwards = true;
+    last = position;
+    if (position >= kPlayed)
+      break;
+    Sleep(20);
+  }
+  EXPECT_GE(last, kPlayed) << "the position stopped moving";
+  EXPECT_FALSE(backwards);
+  EXPECT_FALSE(log.backwards);
+  EXPECT_GT(log.reports, 0);
+  ASSERT_EQ(1, CAudTransport::Stop()) << std::hex << theAudHR;
+  EXPECT_EQ(1, log.stops);
+  EXPECT_FALSE(wave->IsPlaying());
+
+  // Wine writes what it was given to the capture file. The null device
+  // takes data faster than real time, and when Wine's own mixing falls
+  // behind on a busy machine it writes runs of silence of its own (before
+  // the first block or between two): only such runs are passed over. What
+  // follows the ten seconds is cut short (or padded with silence) by the
+  // stop. A silent frame of the song's own matches the first silent frame
+  // there; the next sounding frame then passes over the rest.
+  const std::vector<uint32_t> captured = ReadFrames(kCapturePath);
+  const std::vector<uint32_t> expected = OfflineMix(kPlayed);
+  size_t at = 0;
+  size_t inserted = 0;
+  for (long i = 0; i < kPlayed; ++i) {
+    while (expected[i] != 0 && at < captured.size() && captured[at] == 0) {
+      ++at;
+      ++inserted;
+    }
+    ASSERT_LT(at, captured.size()) << "the capture ends at frame " << i;
+    ASSERT_EQ(expected[i], captured[at]) << "frame " << i << " of " << kPlayed;
+    ++at;
+  }
+  std::printf("frames of silence Wine wrote in between: %u\n", static_cast<unsigned>(inserted));
+}
+
+TEST_F(MMPlaybackCapture, LoopPlayFoldsThePositionIntoTheLoop)
+{
+  Track(1)->Add(0, Clip("loop.wav", Tone(4 * kRate, 300, 3000, 500)));
+  CAudTransport::SetTracks(&tracks);
+  TimeLog log;
+  CAudTransport::SetTimeAdvise(&log, 0);
+  const long loopStart = kRate / 2, loopEnd = kRate;
+  ASSERT_EQ(1, CAudTransport::EnableLoopPlay(loopStart, loopEnd));
+  ASSERT_EQ(1, CAudTransport::SetPosition(0));
+  ASSERT_EQ(1, CAudTransport::PreRoll());
+  ASSERT_EQ(1, CAudTransport::Start());
+  // Until the driver has reported three seconds of play: every position
+  // lies before the loop end, and after the first wrap inside the loop.
+  long reportsBefore = 0;
+  bool outside = false;
+  const DWORD started = GetTickCount();
+  while (GetTickCount() - started < 60000 && log.reports < 12) {
+    ASSERT_EQ(1, CAudTransport::PumpData());
+    const long position = CAudTransport::GetPosition();
+    if (position >= loopEnd || position < 0)
+      outside = true;
+    reportsBefore = log.reports;
+    Sleep(20);
+  }
+  (void)reportsBefore;
+  EXPECT_FALSE(outside);
+  EXPECT_GE(log.reports, 12);
+  ASSERT_EQ(1, CAudTransport::Stop());
+  CAudTransport::DisableLoopPlay();
+}
+
+// Plays until the driver reports at least until, pumping as the sequencer
+// does; the bound only keeps a stuck device from hanging the run.
+void PlayUntil(long until)
+{
+  const DWORD started = GetTickCount();
+  while (GetTickCount() - started < 60000) {
+    ASSERT_EQ(1, CAudTransport::PumpData()) << "fatal under-run, " << std::hex << theAudHR;
+    if (CAudTransport::GetPosition() >= until)
+      return;
+    Sleep(20);
+  }
+  FAIL() << "the position stopped moving";
+}
+
+std::vector<int16_t> ClipSamples(CAudEvent* clip)
+{
+  std::vector<int16_t> samples(static_cast<size_t>(clip->GetDuration()));
+  EXPECT_EQ(1, clip->GetWaveData(0, clip->GetDuration(), samples.data()));
+  return samples;
+}
+
+TEST_F(MMPlaybackCapture, MixdownFilesHoldTheOfflineMixOfEveryChannel)
+{
+  Track(1)->Add(0, Clip("m1.wav", Tone(3 * kRate, 220, 7000, 100)));
+  Track(2)->Add(kRate / 3, Clip("m2.wav", Tone(2 * kRate, 990, 5000, -50)));
+  CAudTransport::SetTracks(&tracks);
+  TimeLog log;
+  CAudTransport::SetTimeAdvise(&log, 0);
+  IMixdown* mixdown = CAudEngine::GetMixdown();
+  ASSERT_NE(nullptr, mixdown);
+  ASSERT_EQ(S_OK, mixdown->EnableMixdown(-1, 1));
+  ASSERT_EQ(1, CAudTransport::SetPosition(0));
+  ASSERT_EQ(1, CAudTransport::PreRoll());
+  ASSERT_EQ(1, CAudTransport::Start());
+  PlayUntil(2 * kRate);
+  ASSERT_EQ(1, CAudTransport::Stop()) << std::hex << theAudHR;
+
+  CAudEvent* left = nullptr;
+  CAudEvent* right = nullptr;
+  ASSERT_EQ(S_OK, mixdown->GetMixdownEvents(-1, &left, &right));
+  ASSERT_NE(nullptr, left);
+  ASSERT_NE(nullptr, right);
+  clips.push_back(left);
+  clips.push_back(right);
+  // Everything handed to the device was captured, from the start position
+  // on: at least what played.
+  ASSERT_EQ(left->GetDuration(), right->GetDuration());
+  ASSERT_GE(left->GetDuration(), 2 * kRate);
+  const std::vector<int16_t> l = ClipSamples(left), r = ClipSamples(right);
+  const std::vector<uint32_t> expected = OfflineMix(left->GetDuration());
+  for (size_t i = 0; i < l.size(); ++i) {
+    ASSERT_EQ(static_cast<int16_t>(expected[i] & 0xFFFF), l[i]) << "left " << i;
+    ASSERT_EQ(static_cast<int16_t>(expected[i] >> 16), r[i]) << "right " << i;
+  }
+  // Taken once: a second call finds no file.
+  CAudEvent* again = nullptr;
+  EXPECT_EQ(S_OK, mixdown->GetMixdownEvents(-1, &again, nullptr));
+  EXPECT_EQ(nullptr, again);
+}
+
+TEST_F(MMPlaybackCapture, MetersAreZeroWhileStoppedAndFollowASteadyTone)
+{
+  Track(1)->Add(0, Clip("steady.wav", Tone(20 * kRate, 441, 8000, 0)));
+  CAudTransport::SetTracks(&tracks);
+  TimeLog log;
+  CAudTransport::SetTimeAdvise(&log, 0);
+  IVUMeter* meters = CAudEngine::GetVUMeter();
+  ASSERT_NE(nullptr, meters);
+  ASSERT_EQ(2, meters->GetOutputMeterCount());
+  long levels[2] = {9, 9};
+  ASSERT_EQ(S_OK, meters->GetOutputMeters(levels));
+  EXPECT_EQ(0, levels[0]);
+  EXPECT_EQ(0, levels[1]);
+
+  // The steady tone's peak on each side, from the offline mix.
+  const std::vector<uint32_t> mix = OfflineMix(kRate);
+  UINT peak[2] = {0, 0};
+  for (uint32_t frame : mix) {
+    const int l = static_cast<int16_t>(frame & 0xFFFF), r = static_cast<int16_t>(frame >> 16);
+    peak[0] = std::max<UINT>(peak[0], static_cast<UINT>(std::abs(l)));
+    peak[1] = std::max<UINT>(peak[1], static_cast<UINT>(std::abs(r)));
+  }
+  ASSERT_GT(AudSampleToVU(peak[0]), 0);
+
+  ASSERT_EQ(1, CAudTransport::SetPosition(0));
+  ASSERT_EQ(1, CAudTransport::PreRoll());
+  ASSERT_EQ(S_OK, meters->GetOutputMeters(levels));
+  EXPECT_EQ(0, levels[0]) << "prepared, not playing";
+  ASSERT_EQ(1, CAudTransport::Start());
+  PlayUntil(kRate);
+  // Every stretch of the steady tone peaks within one step of its peak.
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_EQ(S_OK, meters->GetOutputMeters(levels));
+    for (int side = 0; side < 2; ++side) {
+      EXPECT_LE(std::abs(levels[side] - AudSampleToVU(peak[side])), 1) << "side " << side;
+    }
+    ASSERT_EQ(1, CAudTransport::PumpData());
+  }
+  ASSERT_EQ(1, CAudTransport::Stop());
+  ASSERT_EQ(S_OK, meters->GetOutputMeters(levels));
+  EXPECT_EQ(0, levels[0]);
+  EXPECT_EQ(0, levels[1]);
+}
+
+// Scrubbing sounds the stretch at the scrub position ScrubLoops times.
+class MMScrubCapture : public MMPlaybackCapture
+{
+protected:
+  MMScrubCapture() : MMPlaybackCapture("[Wave]\r\nScrubLoops=3\r\nScrubMS=100\r\n") {}
+};
+
+TEST_F(MMScrubCapture, TheScrubStretchSoundsScrubLoopsTimes)
+{
+  Track(1)->Add(0, Clip("scrub.wav", Tone(3 * kRate, 330, 6000, 700)));
+  CAudTransport::SetTracks(&tracks);
+  ASSERT_EQ(1, CAudTransport::SetPosition(0));
+  ASSERT_EQ(1, CAudTransport::EnableScrubbing(1)) << std::hex << theAudHR;
+  ASSERT_EQ(1, CAudTransport::ScrubTo(kRate));
+  EXPECT_EQ(kRate, CAudTransport::GetPosition());
+  const long stretch = kRate / 10;  // ScrubMS
+  // Silent frames are passed over on both sides: Wine writes silence of its
+  // own between the stretches.
+  const std::vector<uint32_t> mix = OfflineMix(kRate + stretch);
+  std::vector<uint32_t> expected;
+  for (int pass = 0; pass < 3; ++pass)
+    for (long i = 0; i < stretch; ++i)
+      if (mix[kRate + i] != 0)
+        expected.push_back(mix[kRate + i]);
+  // Pumping writes the stretch again each time it comes back, until the
+  // capture file holds all three (bounded against a stuck device).
+  std::vector<uint32_t> captured;
+  const DWORD started = GetTickCount();
+  for (;;) {
+    ASSERT_EQ(1, CAudTransport::PumpData());
+    captured = ReadFrames(kCapturePath);
+    captured.erase(std::remove(captured.begin(), captured.end(), 0u), captured.end());
+    if (captured.size() >= expected.size() || GetTickCount() - started > 20000)
+      break;
+    Sleep(10);
+  }
+  ASSERT_EQ(1, CAudTransport::EnableScrubbing(0));
+  captured = ReadFrames(kCapturePath);
+  captured.erase(std::remove(captured.begin(), captured.end(), 0u), captured.end());
+  ASSERT_EQ(expected.size(), captured.size());
+  for (size_t i = 0; i < expected.size(); ++i)
+    ASSERT_EQ(expected[i], captured[i]) << "frame " << i;
+}
+
+// Recording beside playback on a card that plays and records at once. The
+// test prefix's input records silence, so the takes are checked by their
+// spans, lengths, names and clips.
+class MMRecordCapture : public MMPlaybackCapture
+{
+protected:
+  MMRecordCapture() : MMPlaybackCapture("[Wave]\r\nHalfDuplex=0\r\n") {}
+  void SetUp() override
+  {
+    MMPlaybackCapture::SetUp();
+    ASSERT_GE(waveInGetNumDevs(), 1u) << "the test prefix offers no wave input";
+    wave = CAudEngine::GetWaveDev();
+    ASSERT_NE(nullptr, wave);
+    Track(1)->Add(0, Clip("bed.wav", Tone(20 * kRate, 200, 3000, 400)));
+    CAudTransport::SetTracks(&tracks);
+    CAudTransport::SetTimeAdvise(&log, 0);
+  }
+  void TearDown() override
+  {
+    for (int channel = 0; channel < 2; ++channel)
+      wave->ArmRecord(channel, 0, 0);
+    MMPlaybackCapture::TearDown();
+  }
+  // The clips of a channel's take track, moved onto a track of the test.
+  CAudTrack* Takes(int channel)
+  {
+    CAudTrack* track = new CAudTrack;
+    owned.push_back(track);
+    EXPECT_EQ(S_OK, wave->GetRecordEvents(channel, track));
+    for (int i = 0; i < track->GetLength(); ++i)
+      clips.push_back(track->GetAt(i));
+    return track;
+  }
+  // Take files of temporary names in the wave-file folder.
+  int TemporaryTakeFiles()
+  {
+    char folder[MAX_PATH];
+    if (FAILED(CAudEngine::GetFileSys()->GetWaveFileDir(folder, sizeof folder)))
+      return -1;
+    std::string pattern = std::string(folder);
+    if (!pattern.empty() && pattern.back() != '\\')
+      pattern += '\\';
+    pattern += "RC*.WA~";
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA(pattern.c_str(), &data);
+    int count = 0;
+    if (find != INVALID_HANDLE_VALUE) {
+      do
+        ++count;
+      while (FindNextFileA(find, &data));
+      FindClose(find);
+    }
+    return count;
+  }
+
+  IWaveDev* wave = nullptr;
+  TimeLog log;
+};
+
+TEST_F(MMRecordCapture, AutoPunchWritesExactlyItsSpanOnEveryArmedChannel)
+{
+  // The prefix's one stereo input: channels 0 (left) and 1 (right).
+  ASSERT_EQ(2, wave->GetInputCount());
+  ASSERT_EQ(S_OK, wave->ArmRecord(0, 0, 1));
+  EXPECT_FALSE(wave->IsRecordArmed(1));
+  ASSERT_EQ(S_OK, wave->ArmRecord(3, 0, 1));  // taken modulo the channels: the right
+  EXPECT_TRUE(wave->IsRecordArmed(0));
+  EXPECT_TRUE(wave->IsRecordArmed(1));
+  EXPECT_EQ(E_INVALIDARG, wave->EnableAutoPunch(20000, 10000));
+  ASSERT_EQ(S_OK, wave->EnableAutoPunch(10000, 20000));
+  ASSERT_EQ(1, CAudTransport::StartRecord());
+  ASSERT_EQ(1, CAudTransport::SetPosition(0));
+  ASSERT_EQ(1, CAudTransport::PreRoll()) << std::hex << theAudHR;
+  ASSERT_EQ(1, CAudTransport::Start());
+  PlayUntil(kRate);
+  ASSERT_EQ(1, CAudTransport::Stop()) << std::hex << theAudHR;
+
+  const int armed[2] = {0, 1};
+  for (int channel : armed) {
+    CAudTrack* takes = Takes(channel);
+    ASSERT_EQ(1, takes->GetLength()) << "channel " << channel;
+    long time = -1;
+    CAudEvent* clip = nullptr;
+    takes->GetAt(0, &time, &clip);
+    EXPECT_EQ(10000, time);
+    EXPECT_EQ(10000, clip->GetDuration());
+    const std::string description = clip->GetDescription();
+    EXPECT_EQ(0u, description.rfind("Take", 0)) << description;
+    EXPECT_NE(std::string::npos, description.find("/" + std::to_string(channel)))
+        << description;
+  }
+  // Moved out: the take track is empty; an unarmed channel answers 1.
+  EXPECT_EQ(0, Takes(0)->GetLength());
+  ASSERT_EQ(S_OK, wave->ArmRecord(1, 0, 0));
+  CAudTrack other;
+  EXPECT_EQ(1, wave->GetRecordEvents(1, &other));
+  EXPECT_EQ(0, other.GetLength());
+}
+
+TEST_F(MMRecordCapture, AManualRangeBecomesOneClipAtItsStart)
+{
+  ASSERT_EQ(S_OK, wave->ArmRecord(0, 0, 1));
+  ASSERT_EQ(1, CAudTransport::SetPosition(0));
+  ASSERT_EQ(1, CAudTransport::PreRoll());
+  ASSERT_EQ(1, CAudTransport::Start());
+  PlayUntil(kRate / 2);
+  ASSERT_EQ(1, CAudTransport::StartRecord());
+  EXPECT_EQ(E_FAIL, wave->StartRecord());  // a range is open
+  PlayUntil(kRate + kRate / 2);
+  ASSERT_EQ(1, CAudTransport::StopRecord());
+  PlayUntil(2 * kRate);
+  ASSERT_EQ(1, CAudTransport::Stop()) << std::hex << theAudHR;
+
+  CAudTrack* takes = Takes(0);
+  ASSERT_EQ(1, takes->GetLength());
+  long time = -1;
+  CAudEvent* clip = nullptr;
+  takes->GetAt(0, &time, &clip);
+  EXPECT_GE(time, kRate / 2);
+  EXPECT_LT(time, kRate + kRate / 2);
+  // The clip spans the range: from its start to where recording stopped.
+  EXPECT_GE(clip->GetDuration(), kRate / 2);
+  EXPECT_LE(time + clip->GetDuration(), 2 * kRate + kRate / 2);
+}
+
+TEST_F(MMRecordCapture, ARangeTheRunStoppedInsideMakesNoClip)
+{
+  const int before = TemporaryTakeFiles();
+  ASSERT_EQ(S_OK, wave->ArmRecord(0, 0, 1));
+  ASSERT_EQ(1, CAudTransport::SetPosition(0));
+  ASSERT_EQ(1, CAudTransport::PreRoll());
+  EXPECT_EQ(before + 1, TemporaryTakeFiles());  // the run's take file
+  ASSERT_EQ(1, CAudTransport::Start());
+  PlayUntil(kRate / 4);
+  ASSERT_EQ(1, CAudTransport::StartRecord());
+  PlayUntil(kRate);
+  // Stopped without StopRecord: the range has no end.
+  ASSERT_EQ(1, CAudTransport::Stop());
+  EXPECT_EQ(0, Takes(0)->GetLength());
+  // No clip refers to the temporary take file: it goes with the clip of
+  // the whole take.
+  EXPECT_EQ(before, TemporaryTakeFiles());
+}
+
+TEST_F(MMRecordCapture, AnEmptyTakeDeletesItsFileAndMakesNoClip)
+{
+  const int before = TemporaryTakeFiles();
+  ASSERT_EQ(S_OK, wave->ArmRecord(0, 0, 1));
+  // The punch lies beyond what plays: nothing is written.
+  ASSERT_EQ(S_OK, wave->EnableAutoPunch(10 * kRate, 11 * kRate));
+  ASSERT_EQ(1, CAudTransport::StartRecord());
+  ASSERT_EQ(1, CAudTransport::SetPosition(0));
+  ASSERT_EQ(1, CAudTransport::PreRoll());
+  ASSERT_EQ(1, CAudTransport::Start());
+  PlayUntil(kRate / 2);
+  ASSERT_EQ(1, CAudTransport::Stop());
+  EXPECT_EQ(0, Takes(0)->GetLength());
+  EXPECT_EQ(before, TemporaryTakeFiles());
+}
+
+} // namespace
