@@ -10,24 +10,13 @@
 #include "seqeng/realtime/send/DeferredSendQueue.h"
 #include "seqeng/realtime/send/MciCommands.h"
 #include "seqeng/realtime/send/PlayState.h"
+#include "seqeng/tests/RecordedMci.h"
 
 #include <string>
 #include <vector>
 
 namespace
 {
-std::vector<std::string>& SentMci()
-{
-    static std::vector<std::string> sent;
-    return sent;
-}
-
-DWORD RecordMci(const char* command)
-{
-    SentMci().push_back(command);
-    return 0;
-}
-
 BOOL s_playing = FALSE;
 BOOL IsPlaying()
 {
@@ -48,19 +37,17 @@ protected:
         track->SetPort(-1);
         s_playing = FALSE;
         SendPlayState::SetQueries(nullptr, &IsPlaying);
-        SentMci().clear();
-        MciCommands::SetSender(&RecordMci);
         DeferredSendQueue::Clear();
         ClearLog();
     }
     void TearDown() override
     {
-        MciCommands::SetSender(nullptr);
         SendPlayState::SetQueries(nullptr, nullptr);
         CSeq::Destroy(song);
         CEngineOnTestDriver::TearDown();
     }
 
+    RecordedMci mci;
     CSeq* song = nullptr;
     CTrack* track = nullptr;
 };
@@ -83,7 +70,7 @@ TEST_F(AudioPortRender, AnMciCommandRunsNowWhenStoppedAndAtTheIdlePollWhilePlayi
         const CEvent now(CEvent::MCICmd, "play intro");
         CTheOutPorts::RenderEvent(track, now, 0, 0);
     }
-    EXPECT_EQ(SentMci(), std::vector<std::string>{"play intro"});
+    EXPECT_EQ(RecordedMci::Sent(), std::vector<std::string>{"play intro"});
 
     s_playing = TRUE;
     {
@@ -91,9 +78,9 @@ TEST_F(AudioPortRender, AnMciCommandRunsNowWhenStoppedAndAtTheIdlePollWhilePlayi
         const CEvent later(CEvent::MCICmd, "stop intro");
         CTheOutPorts::RenderEvent(track, later, 0, 0);
     }
-    EXPECT_EQ(SentMci().size(), 1u);
+    EXPECT_EQ(RecordedMci::Sent().size(), 1u);
     DeferredSendQueue::SendDue(0);
-    EXPECT_EQ(SentMci(), (std::vector<std::string>{"play intro", "stop intro"}));
+    EXPECT_EQ(RecordedMci::Sent(), (std::vector<std::string>{"play intro", "stop intro"}));
 }
 
 } // namespace

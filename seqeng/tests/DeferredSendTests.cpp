@@ -8,6 +8,7 @@
 #include "seqeng/model/sysx/SysxBank.h"
 #include "seqeng/realtime/send/DeferredSendQueue.h"
 #include "seqeng/realtime/send/MciCommands.h"
+#include "seqeng/tests/RecordedMci.h"
 
 #include <string>
 #include <vector>
@@ -18,30 +19,6 @@ using capture_engine::Sysex;
 
 namespace
 {
-std::vector<std::string>& SentMci()
-{
-    static std::vector<std::string> sent;
-    return sent;
-}
-
-DWORD RecordMci(const char* command)
-{
-    SentMci().push_back(command);
-    return 0;
-}
-
-// The MCI sender is replaced by a recorder while a test runs.
-class RecordedMci
-{
-public:
-    RecordedMci()
-    {
-        SentMci().clear();
-        MciCommands::SetSender(&RecordMci);
-    }
-    ~RecordedMci() { MciCommands::SetSender(nullptr); }
-};
-
 TEST(MciCommands, OnlyThePlaybackFormsOfThePreviewAreAllowed)
 {
     struct Case
@@ -88,7 +65,7 @@ TEST(MciCommands, ARefusedCommandIsCountedAndNeverSent)
     EXPECT_FALSE(MciCommands::Send("save intro C:\\WINDOWS\\WIN.INI"));
     EXPECT_TRUE(MciCommands::Send("play intro"));
     EXPECT_EQ(MciCommands::GetRefusedCount(), refused + 1);
-    EXPECT_EQ(SentMci(), std::vector<std::string>{"play intro"});
+    EXPECT_EQ(RecordedMci::Sent(), std::vector<std::string>{"play intro"});
 }
 
 TEST(DeferredSendQueue, EntriesGoOutInOrderOnceDue)
@@ -102,22 +79,22 @@ TEST(DeferredSendQueue, EntriesGoOutInOrderOnceDue)
     ASSERT_TRUE(DeferredSendQueue::Add(960, &second, 0));
     ASSERT_TRUE(DeferredSendQueue::Add(960, &third, 0));
     DeferredSendQueue::SendDue(959);
-    EXPECT_EQ(SentMci(), std::vector<std::string>{"play a"});
+    EXPECT_EQ(RecordedMci::Sent(), std::vector<std::string>{"play a"});
     DeferredSendQueue::SendDue(960);
-    EXPECT_EQ(SentMci(), (std::vector<std::string>{"play a", "play b", "play c"}));
+    EXPECT_EQ(RecordedMci::Sent(), (std::vector<std::string>{"play a", "play b", "play c"}));
     EXPECT_EQ(DeferredSendQueue::GetCount(), 0);
 
     // A stop sends everything at once; a cancelled start sends nothing.
-    SentMci().clear();
+    RecordedMci::Sent().clear();
     DeferredSendQueue::Add(5000, &first, 0);
     DeferredSendQueue::Add(9000, &second, 0);
     DeferredSendQueue::SendAll();
-    EXPECT_EQ(SentMci(), (std::vector<std::string>{"play a", "play b"}));
-    SentMci().clear();
+    EXPECT_EQ(RecordedMci::Sent(), (std::vector<std::string>{"play a", "play b"}));
+    RecordedMci::Sent().clear();
     DeferredSendQueue::Add(0, &third, 0);
     DeferredSendQueue::Clear();
     DeferredSendQueue::SendAll();
-    EXPECT_TRUE(SentMci().empty());
+    EXPECT_TRUE(RecordedMci::Sent().empty());
 }
 
 TEST(DeferredSendQueue, AFullRingRefusesTheEntryInsteadOfLosingTheWaitingOnes)
@@ -139,9 +116,9 @@ TEST(DeferredSendQueue, AFullRingRefusesTheEntryInsteadOfLosingTheWaitingOnes)
     DeferredSendQueue::SendDue(0);
     EXPECT_TRUE(DeferredSendQueue::Add(1000, &events.back(), 0));
     DeferredSendQueue::SendAll();
-    ASSERT_EQ(SentMci().size(), static_cast<size_t>(DeferredSendQueue::Capacity));
+    ASSERT_EQ(RecordedMci::Sent().size(), static_cast<size_t>(DeferredSendQueue::Capacity));
     for (int i = 0; i < DeferredSendQueue::Capacity; ++i)
-        EXPECT_EQ(SentMci()[i], "play e" + std::to_string(i));
+        EXPECT_EQ(RecordedMci::Sent()[i], "play e" + std::to_string(i));
 }
 
 TEST(DeferredSendQueue, ACopiedEntryOutlivesTheCallersEvent)
@@ -153,7 +130,7 @@ TEST(DeferredSendQueue, ACopiedEntryOutlivesTheCallersEvent)
         ASSERT_TRUE(DeferredSendQueue::AddCopy(0, passing, 0));
     }
     DeferredSendQueue::SendAll();
-    EXPECT_EQ(SentMci(), std::vector<std::string>{"close intro"});
+    EXPECT_EQ(RecordedMci::Sent(), std::vector<std::string>{"close intro"});
 }
 
 using DeferredSysx = CapturePortEngine;

@@ -10,7 +10,7 @@
 #include "seqeng/model/tracks/Track.h"
 #include "seqeng/realtime/ports/TheOutPorts.h"
 #include "seqeng/realtime/send/DeferredSendQueue.h"
-#include "seqeng/realtime/send/MciCommands.h"
+#include "seqeng/tests/RecordedMci.h"
 
 #include <string>
 #include <vector>
@@ -159,18 +159,6 @@ TEST_F(EventRender, SystemExclusiveDataAndBanksGoOutWhole)
     CSeq::Destroy(song);
 }
 
-std::vector<std::string>& SentMci()
-{
-    static std::vector<std::string> sent;
-    return sent;
-}
-
-DWORD RecordMci(const char* command)
-{
-    SentMci().push_back(command);
-    return 0;
-}
-
 TEST_F(EventRender, TracksRenderOnTheirPortAndChannel)
 {
     CSeq* song = CSeq::Create();
@@ -184,16 +172,14 @@ TEST_F(EventRender, TracksRenderOnTheirPortAndChannel)
 
     // Without audio outputs an audio track renders nothing, not even its
     // MCI commands.
-    MciCommands::SetSender(&RecordMci);
-    SentMci().clear();
+    RecordedMci mci;
     track->SetPort(-1);
     ClearPorts();
     CTheOutPorts::RenderEvent(track, CEvent(CEvent::MCICmd, "play wave"), 0, 0);
     CTheOutPorts::RenderEvent(track, NoteOn(0, 60, 100), 0, 0);
-    EXPECT_TRUE(SentMci().empty());
+    EXPECT_TRUE(RecordedMci::Sent().empty());
     EXPECT_TRUE(Shorts(Port(0)).empty());
     EXPECT_TRUE(Shorts(Port(1)).empty());
-    MciCommands::SetSender(nullptr);
     CSeq::Destroy(song);
 }
 
