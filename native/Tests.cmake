@@ -29,6 +29,11 @@ vlw_native_test_program(seqeng_native_tests seqeng/tests
     SeqCorePathTests.cpp
     SeqEngineOpenTests.cpp
     SeqEnginePortTests.cpp
+    # Sending to MIDI devices, MCI and the audio engine's outputs.
+    AudioPortRenderTests.cpp
+    DeferredSendTests.cpp
+    EventRenderTests.cpp
+    SongSendTests.cpp
   EXCLUDE_TESTS
     # Wave files embedded in older work files are imported through the ACM.
     WorkFileAudio.TheOlderVersionEmbedsEachClipAsAWaveFile)
