@@ -6,7 +6,7 @@
 
 class CDsPin;
 
-class CDsEnumMediaTypes : public IEnumMediaTypes
+class CDsEnumMediaTypes final : public IEnumMediaTypes
 {
 public:
   // A new enumerator with one reference, at position; null when out of memory.

@@ -6,7 +6,7 @@
 
 class CDsFilter;
 
-class CDsEnumPins : public IEnumPins
+class CDsEnumPins final : public IEnumPins
 {
 public:
   // A new enumerator with one reference, at position; null when out of memory.

@@ -3,7 +3,7 @@
 
 #include "platform/dshow/testfx/TestPlugInKinds.h"
 
-class CTestPlugInFactory : public IClassFactory
+class CTestPlugInFactory final : public IClassFactory
 {
 public:
   CTestPlugInFactory(ETestPlugInKind kind, REFCLSID clsid);
