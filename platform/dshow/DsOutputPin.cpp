@@ -13,6 +13,19 @@ CDsOutputPin::~CDsOutputPin()
     m_pInput->Release();
 }
 
+HRESULT CDsOutputPin::SetBuffers(IMemAllocator* allocator, long count, long bytes)
+{
+  ALLOCATOR_PROPERTIES wanted = {};
+  wanted.cBuffers = count;
+  wanted.cbBuffer = bytes;
+  wanted.cbAlign = 1;
+  ALLOCATOR_PROPERTIES granted = {};
+  const HRESULT hr = allocator->SetProperties(&wanted, &granted);
+  if (FAILED(hr))
+    return hr;
+  return granted.cbBuffer < bytes ? E_FAIL : S_OK;
+}
+
 HRESULT CDsOutputPin::CompleteConnect(IPin* receivePin)
 {
   IMemInputPin* input = nullptr;

@@ -16,6 +16,10 @@ public:
   // zero where it has none) and checks what was granted.
   virtual HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* requested) = 0;
 
+  // Asks allocator for count buffers of bytes each; E_FAIL when it grants
+  // smaller ones. For DecideBufferSize.
+  static HRESULT SetBuffers(IMemAllocator* allocator, long count, long bytes);
+
   IMemAllocator* GetAllocator() const { return m_pAllocator; }
   // An empty sample of the agreed allocator (blocks while none is free).
   HRESULT GetDeliveryBuffer(IMediaSample** sample, REFERENCE_TIME* start, REFERENCE_TIME* stop, DWORD flags);

@@ -62,22 +62,13 @@ HRESULT CDsTransformOutputPin::GetMediaType(int position, CDsMediaType* type)
 HRESULT CDsTransformOutputPin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* requested)
 {
   // Samples pass through unchanged in size: ask for what the input has.
-  ALLOCATOR_PROPERTIES wanted = *requested;
+  long count = requested->cBuffers > 1 ? requested->cBuffers : 1;
+  long bytes = requested->cbBuffer > 1 ? requested->cbBuffer : 1;
   IMemAllocator* upstream = m_pTransform->GetInputPin()->GetAllocator();
   ALLOCATOR_PROPERTIES input = {};
-  if (upstream && SUCCEEDED(upstream->GetProperties(&input)) && input.cbBuffer > 0) {
-    wanted.cBuffers = input.cBuffers > wanted.cBuffers ? input.cBuffers : wanted.cBuffers;
-    wanted.cbBuffer = input.cbBuffer > wanted.cbBuffer ? input.cbBuffer : wanted.cbBuffer;
+  if (upstream && SUCCEEDED(upstream->GetProperties(&input))) {
+    count = input.cBuffers > count ? input.cBuffers : count;
+    bytes = input.cbBuffer > bytes ? input.cbBuffer : bytes;
   }
-  if (wanted.cBuffers < 1)
-    wanted.cBuffers = 1;
-  if (wanted.cbBuffer < 1)
-    wanted.cbBuffer = 1;
-  if (wanted.cbAlign < 1)
-    wanted.cbAlign = 1;
-  ALLOCATOR_PROPERTIES granted = {};
-  const HRESULT hr = allocator->SetProperties(&wanted, &granted);
-  if (FAILED(hr))
-    return hr;
-  return granted.cbBuffer < wanted.cbBuffer ? E_FAIL : S_OK;
+  return SetBuffers(allocator, count, bytes);
 }

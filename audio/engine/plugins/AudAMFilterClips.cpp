@@ -19,6 +19,17 @@ namespace {
 const int kMixBufferBytes = 32768;
 }
 
+HRESULT CAudAMFilterImp::RunOver(CAudioSource* source, long from, long to)
+{
+  m_pSource->GetStream()->SetSourceData(source, from, to);
+  m_pRenderer->SetSourceData(source, from, to);
+  const HRESULT hr = Run();
+  // The source ends with this run.
+  m_pSource->GetStream()->SetSourceData(nullptr, 0, 0);
+  m_pRenderer->SetSourceData(nullptr, 0, 0);
+  return hr;
+}
+
 int CAudAMFilterImp::AddClip(CDict<int, CAudTrack*>* pDst, int position, long time, CAudEvent* clip)
 {
   CAudTrack* track = pDst && position < pDst->GetCount() ? pDst->GetAt(position) : nullptr;
@@ -55,11 +66,7 @@ int CAudAMFilterImp::ProcessTrack(CAudTrack* track, CDict<int, CAudTrack*>* pDst
     for (int pass = 0; pass < m_nPasses; ++pass) {
       BeginPass(pass, a, b - a);
       CAudioEventSource source(clip);
-      m_pSource->GetStream()->SetSourceData(&source, a - time, b - time);
-      m_pRenderer->SetSourceData(&source, a - time, b - time);
-      last = Run();
-      m_pSource->GetStream()->SetSourceData(nullptr, 0, 0);
-      m_pRenderer->SetSourceData(nullptr, 0, 0);
+      last = RunOver(&source, a - time, b - time);
       if (FAILED(last))
         return AudFailWith(last);
       if (IsCancelled())
@@ -92,11 +99,7 @@ int CAudAMFilterImp::ProcessMix(CDict<int, CAudTrack*>* pSrc, CDict<int, CAudTra
         track->GetImp()->SetPlayPosition(lFrom);
     }
     std::unique_ptr<CAudioStereoSource> source(new CAudioStereoSource(pSrc, lFrom, lTo, kMixBufferBytes));
-    m_pSource->GetStream()->SetSourceData(source.get(), lFrom, lTo);
-    m_pRenderer->SetSourceData(source.get(), lFrom, lTo);
-    last = Run();
-    m_pSource->GetStream()->SetSourceData(nullptr, 0, 0);
-    m_pRenderer->SetSourceData(nullptr, 0, 0);
+    last = RunOver(source.get(), lFrom, lTo);
     if (FAILED(last))
       return AudFailWith(last);
   }

@@ -10,6 +10,7 @@
 #include "platform/dshow/DsTypes.h"
 
 class CAudEvent;
+class CAudioSource;
 class CPlugInDst;
 class CPlugInSrc;
 
@@ -35,6 +36,8 @@ private:
   HRESULT RunLoop();
   static void RunGuarded(void* context);
   long WaitEvent(DWORD timeout);
+  // One run of the graph over [from, to) of source.
+  HRESULT RunOver(CAudioSource* source, long from, long to);
 
   // The clips (AudAMFilterClips.cpp).
   int ProcessTrack(CAudTrack* track, CDict<int, CAudTrack*>* pDst, int firstDst, long lFrom, long lTo);

@@ -56,18 +56,9 @@ HRESULT CPlugInSrcStream::GetMediaType(int position, CDsMediaType* type)
 HRESULT CPlugInSrcStream::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES*)
 {
   CDsLockScope lock(m_pFilter->GetStateLock());
-  ALLOCATOR_PROPERTIES wanted = {};
-  wanted.cBuffers = 2;
-  wanted.cbBuffer = m_lBufferSize;
   // A mono source widened in place needs room for the stereo frames.
-  if (m_bChannelConvert && m_format.nChannels == 2)
-    wanted.cbBuffer *= 2;
-  wanted.cbAlign = 1;
-  ALLOCATOR_PROPERTIES granted = {};
-  const HRESULT hr = allocator->SetProperties(&wanted, &granted);
-  if (FAILED(hr))
-    return hr;
-  return granted.cbBuffer < wanted.cbBuffer ? E_FAIL : S_OK;
+  const long bytes = m_bChannelConvert && m_format.nChannels == 2 ? 2 * m_lBufferSize : m_lBufferSize;
+  return SetBuffers(allocator, 2, bytes);
 }
 
 void CPlugInSrcStream::SetSourceData(CAudioSource* source, long from, long to)

@@ -64,12 +64,12 @@ protected:
     if (graph)
       graph->Release();
     // Only our own references are left: each release is the last.
-    if (source)
-      EXPECT_EQ(0u, source->Release());
-    if (gain)
-      EXPECT_EQ(0u, gain->Release());
-    if (renderer)
-      EXPECT_EQ(0u, renderer->Release());
+    CDsUnknown* const filters[] = {source, gain, renderer};
+    for (CDsUnknown* filter : filters) {
+      if (filter) {
+        EXPECT_EQ(0u, filter->NonDelegatingRelease());
+      }
+    }
     EXPECT_EQ(liveBefore, CDsUnknown::GetLiveObjects());
     CoUninitialize();
   }

@@ -42,12 +42,7 @@ HRESULT CTestSourcePin::GetMediaType(int position, CDsMediaType* type)
 
 HRESULT CTestSourcePin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES*)
 {
-  ALLOCATOR_PROPERTIES wanted = {2, m_bufferBytes, 1, 0};
-  ALLOCATOR_PROPERTIES granted = {};
-  const HRESULT hr = allocator->SetProperties(&wanted, &granted);
-  if (FAILED(hr))
-    return hr;
-  return granted.cbBuffer < m_bufferBytes ? E_FAIL : S_OK;
+  return SetBuffers(allocator, 2, m_bufferBytes);
 }
 
 HRESULT CTestSourcePin::Push(const void* bytes, long size)
