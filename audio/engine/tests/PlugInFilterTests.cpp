@@ -246,4 +246,36 @@ TEST_F(PlugInFilters, ARenderersTailGetsTheAudioThatFollowsTheRangeUpToTheSource
   EXPECT_TRUE(expected == written);
 }
 
+TEST_F(PlugInFilters, ARendererThatCannotWriteAbortsTheGraphWithItsError)
+{
+  CPlugInDst* renderer = new CPlugInDst(nullptr, nullptr, 1, 0);
+  Build(1, 0, renderer, renderer->GetInputPin());
+  CAudioEventSource source(RampClip("unwritable.wav", 1, 2000));
+  ASSERT_EQ(S_OK, renderer->InitFileRefs()) << std::hex << theAudHR;
+  // Open for reading only: every write falls short.
+  ASSERT_EQ(S_OK, renderer->ReopenFileRefs());
+  IMediaEvent* events = nullptr;
+  ASSERT_EQ(S_OK, m_graph->QueryInterface(IID_IMediaEvent, reinterpret_cast<void**>(&events)));
+  ASSERT_TRUE(SUCCEEDED(m_control->Run()));
+  m_source->GetStream()->SetSourceData(&source, 0, 2000);
+  renderer->SetSourceData(&source, 0, 2000);
+  AudClearHR();
+  EXPECT_EQ(AUD_E_WRITE, m_source->GetStream()->PushBuffer());
+  EXPECT_EQ(AUD_E_WRITE, theAudHR);
+  // The graph's own events (a clock change on running) come first.
+  long code = 0;
+  LONG_PTR param1 = 0;
+  LONG_PTR param2 = 0;
+  HRESULT error = S_OK;
+  while (code != EC_ERRORABORT && events->GetEvent(&code, &param1, &param2, 5000) == S_OK) {
+    if (code == EC_ERRORABORT)
+      error = static_cast<HRESULT>(param1);
+    events->FreeEventParams(code, param1, param2);
+  }
+  events->Release();
+  EXPECT_EQ(EC_ERRORABORT, code);
+  EXPECT_EQ(AUD_E_WRITE, error);
+  EXPECT_EQ(0, renderer->GetWriteCount());
+}
+
 }  // namespace
