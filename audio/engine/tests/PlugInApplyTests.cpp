@@ -30,10 +30,13 @@ protected:
   {
     IBaseFilter* plugIn = PlugIn(kind);
     CAudAMFilter filter(plugIn);
-    if (plugIn)
-      plugIn->Release();
     AudClearHR();
-    return filter.Apply(src, dst, from, to, mode);
+    const int result = filter.Apply(src, dst, from, to, mode);
+    // The run gave back every reference it took on the plug-in.
+    if (plugIn) {
+      EXPECT_EQ(0u, plugIn->Release());
+    }
+    return result;
   }
 };
 
