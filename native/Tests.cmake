@@ -47,6 +47,9 @@ vlw_native_test_program(vlwaud_native_tests audio/engine/tests
     ImportStretchTests.cpp
     ImportWaveTests.cpp
     WaveFileSoxTests.cpp
+    # DirectShow filter graphs and the tests' plug-in module.
+    PlugInApplyTests.cpp
+    PlugInFilterTests.cpp
     # Drive letters of the Wine prefix (C:, D:, T:) as separate roots.
     DosFileSysTests.cpp
     # Dialog windows.
