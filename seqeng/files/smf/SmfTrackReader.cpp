@@ -54,6 +54,7 @@ bool CSmfFileReader::readTrack(uint32_t length)
 
     const long start = m_in.GetPosition();
     const long long statedEnd = static_cast<long long>(start) + length;
+    m_lChunkBytes = length < static_cast<uint32_t>(m_in.BytesLeft()) ? static_cast<long>(length) : m_in.BytesLeft();
     bool endOfTrack = false;
     while (m_result == CSeq::Ok && !endOfTrack)
     {
