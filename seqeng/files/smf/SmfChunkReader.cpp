@@ -13,14 +13,6 @@
 
 namespace
 {
-// A channel message takes about 3 bytes of a chunk (running status and
-// short delta times make fewer, meta events and system-exclusive data
-// more): a new track's stream is given room for that many at its start.
-const long ChunkBytesPerEvent = 3;
-// The room a stream keeps ahead while it is filled: more than one message
-// adds (a patch with the bank selects it folds, a text).
-const int EventsAhead = 8;
-
 // A MIDI file may carry 128 bytes of other data in front of its header.
 const long PrefixBytes = 128;
 const unsigned long HeaderLength = 6;
@@ -47,7 +39,7 @@ CSmfFileReader::CSmfFileReader(CSmfByteReader& in, CSeq* song, long dataEnd)
       m_nChunk(-1),
       m_nChunkCount(0),
       m_ullFirstNote(UINT64_MAX),
-      m_lChunkBytes(0),
+      m_anChunkMessages{},
       m_ullTime(0),
       m_bRunning(0),
       m_nPort(255),
@@ -190,7 +182,7 @@ CStream* CSmfFileReader::streamFor(int number, CTrack** pTrack)
         CStream* stream = track->GetStreams()->GetCount() > 0
                               ? track->GetStreams()->GetAt(0)
                               : CStream::Create(track, 1, CStream::RecordInTrack);
-        if (!stream || !startFilling(stream))
+        if (!stream || !startFilling(stream, number))
             return nullptr;
         cached = CachedTrack{number, track, stream};
     }
@@ -200,19 +192,27 @@ CStream* CSmfFileReader::streamFor(int number, CTrack** pTrack)
     return cached.stream;
 }
 
-bool CSmfFileReader::startFilling(CStream* stream)
+bool CSmfFileReader::startFilling(CStream* stream, int number)
 {
     for (const FilledStream& filled : m_filled)
         if (filled.stream == stream)
             return true;
     m_filled.push_back(FilledStream{stream, stream->GetAutoShrink()});
     stream->SetAutoShrink(CStream::AutoShrinkOff);
-    // Format 0 spreads one chunk over the channels' tracks, so only the
-    // other formats know what a track's events come to. Too little room is
-    // grown later, too much given back at the end; a reserve that fails
-    // leaves the array to grow as it fills.
-    if (m_nFormat != 0 && stream->GetLength() == 0)
-        stream->Reserve(static_cast<int>(m_lChunkBytes / ChunkBytesPerEvent));
+    // Format 0 gives each channel a track; the other formats give the whole
+    // chunk one. The messages are about the events to come: a note is one
+    // message kept (its note-off ends it), a controller of an RPN one of
+    // four. Too little room is grown later, too much given back at the end;
+    // a reserve that fails leaves the array to grow as it fills.
+    if (stream->GetLength() > 0)
+        return true;
+    long long messages = 0;
+    if (m_nFormat != 0)
+        for (int count : m_anChunkMessages)
+            messages += count;
+    else if (number >= 0 && number < 16)
+        messages = m_anChunkMessages[number];
+    stream->Reserve(messages < INT_MAX ? static_cast<int>(messages) : INT_MAX);
     return true;
 }
 
@@ -221,14 +221,13 @@ void CSmfFileReader::makeRoom(CStream* stream)
     // An array holds fewer events than its capacity (it always keeps a free
     // slot).
     const int count = stream->GetLength();
-    if (count < stream->GetCapacity() - EventsAhead)
+    if (count < stream->GetCapacity() - 1)
         return;
     // Doubling copies each event a few times at most over the whole file,
     // where growing by the array's own step would copy the array again every
     // 256 events. A reserve that fails (or a count beyond the largest array)
     // leaves the step growth to the insert.
-    const int wanted = count < INT_MAX / 2 ? 2 * count : INT_MAX;
-    stream->Reserve(wanted > count + EventsAhead ? wanted : count + EventsAhead);
+    stream->Reserve(count < INT_MAX / 2 ? 2 * count : INT_MAX);
 }
 
 bool CSmfFileReader::append(CStream* stream, const CEvent& event)

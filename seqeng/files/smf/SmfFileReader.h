@@ -81,11 +81,11 @@ private:
     // TrackForEvent: the first stream of track number, made when absent;
     // null when it cannot be had.
     CStream* streamFor(int number, CTrack** track = nullptr);
-    // Takes a stream into the reading: its array stops shrinking, and a new
-    // stream of a chunk that is a track of its own gets room for the
-    // events the chunk's bytes are likely to hold.
-    bool startFilling(CStream* stream);
-    // Room for a few more events, grown by doubling.
+    // Takes the stream of track number into the reading: its array stops
+    // shrinking, and a new stream gets room for the messages the chunk
+    // holds for it.
+    bool startFilling(CStream* stream, int number);
+    // Room for one more event, grown by doubling.
     void makeRoom(CStream* stream);
     int chunkTrackNumber() const { return m_nChunk < 0 ? 0 : m_nChunk; }
     // Format 0 spreads channels over tracks; the other formats keep a chunk
@@ -163,7 +163,7 @@ private:
     std::vector<FilledStream> m_filled;
 
     // Per chunk.
-    long m_lChunkBytes; // its stated length, no more than the file holds
+    int m_anChunkMessages[16]; // its channel messages by channel, counted ahead
     uint64_t m_ullTime; // running time in file ticks
     uint8_t m_bRunning; // running status, 0 for none
     int m_nPort;        // 255: none
