@@ -196,6 +196,14 @@ TEST_F(SmfReader, StreamsEndWithTheCapacityTheirCountNeeds)
         return events;
     };
     const Bytes many = Track(notes(1500, 1));
+    // Note-offs without notes: each becomes a note of no length, more
+    // events than the messages counted ahead, so the stream grows.
+    Bytes loneOffs;
+    for (int i = 0; i < 700; ++i)
+    {
+        const Bytes off = NoteOff(1, 0, 60);
+        loneOffs.insert(loneOffs.end(), off.begin(), off.end());
+    }
     Bytes cut = Cat({Header(1, 2, 96), Track(notes(700, 1)), many});
     cut.resize(cut.size() - 100);
     const struct
@@ -206,6 +214,7 @@ TEST_F(SmfReader, StreamsEndWithTheCapacityTheirCountNeeds)
     } cases[] = {
         {"format 0 over three channels", Cat({Header(0, 1, 96), Track(notes(1300, 3))}), CSeq::Ok},
         {"format 1", Cat({Header(1, 2, 96), many, Track(notes(10, 1))}), CSeq::Ok},
+        {"a stream that grows", Cat({Header(1, 2, 96), Track(notes(10, 1)), Track(loneOffs)}), CSeq::Ok},
         {"a second chunk cut short", cut, CSeq::ReadError},
     };
     for (const auto& c : cases)
