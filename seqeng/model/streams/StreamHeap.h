@@ -3,7 +3,7 @@
 // never destroyed. It is created serialized: recording appends to a take on
 // the input thread while the main thread edits other streams, and both reach
 // this heap. Large freed blocks are kept, up to a total, for the arrays of
-// the next song (see StreamHeap.cpp).
+// the next song (StreamKeptBlocks.h).
 #pragma once
 
 #include <cstddef>
