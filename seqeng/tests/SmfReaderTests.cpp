@@ -179,6 +179,62 @@ TEST_F(SmfReader, NotesPairInStreamsOfMoreThan65534Events)
     EXPECT_EQ(0u, NotesOf({read.back()}).size());
 }
 
+TEST_F(SmfReader, StreamsEndWithTheCapacityTheirCountNeeds)
+{
+    // Room reserved ahead while reading is given back: every stream ends with
+    // the first multiple of 256 above its count, and shrinks again, whether
+    // the read succeeded or failed part way.
+    auto notes = [](int count, int chans) {
+        Bytes events;
+        for (int i = 0; i < count; ++i)
+        {
+            const Bytes on = NoteOn(1, i % chans, 40 + i % 40, 100);
+            const Bytes off = NoteOff(1, i % chans, 40 + i % 40);
+            events.insert(events.end(), on.begin(), on.end());
+            events.insert(events.end(), off.begin(), off.end());
+        }
+        return events;
+    };
+    const Bytes many = Track(notes(1500, 1));
+    // Note-offs without notes: each becomes a note of no length, more
+    // events than the messages counted ahead, so the stream grows.
+    Bytes loneOffs;
+    for (int i = 0; i < 700; ++i)
+    {
+        const Bytes off = NoteOff(1, 0, 60);
+        loneOffs.insert(loneOffs.end(), off.begin(), off.end());
+    }
+    Bytes cut = Cat({Header(1, 2, 96), Track(notes(700, 1)), many});
+    cut.resize(cut.size() - 100);
+    const struct
+    {
+        const char* name;
+        Bytes file;
+        CSeq::FileResult result;
+    } cases[] = {
+        {"format 0 over three channels", Cat({Header(0, 1, 96), Track(notes(1300, 3))}), CSeq::Ok},
+        {"format 1", Cat({Header(1, 2, 96), many, Track(notes(10, 1))}), CSeq::Ok},
+        {"a stream that grows", Cat({Header(1, 2, 96), Track(notes(10, 1)), Track(loneOffs)}), CSeq::Ok},
+        {"a second chunk cut short", cut, CSeq::ReadError},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_EQ(c.result, Read(c.file)) << c.name;
+        int streams = 0;
+        for (int t = 0; t < song->GetTracks()->GetCount(); ++t)
+        {
+            const CStreamPtrArray* list = song->GetTracks()->GetAt(t)->GetStreams();
+            for (int s = 0; s < list->GetCount(); ++s, ++streams)
+            {
+                CStream* stream = list->GetAt(s);
+                EXPECT_EQ((stream->GetLength() + 256) / 256 * 256, stream->GetCapacity()) << c.name;
+                EXPECT_EQ(CStream::AutoShrinkOn, stream->GetAutoShrink()) << c.name;
+            }
+        }
+        EXPECT_GE(streams, 2) << c.name;
+    }
+}
+
 TEST_F(SmfReader, ChannelMessagesWithRunningStatus)
 {
     RpnTranslator::SetTranslationEnabled(1);

@@ -48,6 +48,50 @@ TEST_F(StreamEvents, ArrayGrowsAndShrinksInStepsOf256UnlessAutoShrinkIsOff)
     }
 }
 
+TEST_F(StreamEvents, ALargeFreedArrayIsUsedAgainWithNothingOfItsEventsLeft)
+{
+    // Arrays of this size are kept when freed and given to the next array
+    // that fits: the new stream reads zeros beyond its events, and a stream
+    // that grows into a kept block keeps its own events. The streams keep
+    // the room they are made with, as the file readers' streams do.
+    auto isZero = [](const CEvent& slot) {
+        static const unsigned char zeros[sizeof(CEvent)] = {};
+        return std::memcmp(&slot, zeros, sizeof(CEvent)) == 0;
+    };
+    const int large = 40000;
+    CStream* first = CStream::Create(AsTrack(&track), large, CStream::RecordInTrack);
+    ASSERT_NE(nullptr, first);
+    first->SetAutoShrink(CStream::AutoShrinkOff);
+    for (int i = 0; i < large; ++i)
+        ASSERT_TRUE(first->Append(NoteAt(i)));
+    const CEvent* firstArray = &first->GetRefAt(0, nullptr);
+    CStream::Destroy(first);
+
+    CStream* second = CStream::Create(AsTrack(&track), large, CStream::RecordInTrack);
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(firstArray, &second->GetRefAt(0, nullptr)) << "the freed array was not used again";
+    second->SetAutoShrink(CStream::AutoShrinkOff);
+    for (int i = 0; i < second->GetCapacity(); ++i)
+        ASSERT_TRUE(isZero(second->GetRefAt(i, nullptr))) << i;
+    for (int i = 0; i < large; ++i)
+        ASSERT_TRUE(second->Append(NoteAt(i)));
+    CStream::Destroy(second);
+
+    const int grown = 20000;
+    CStream* third = CStream::Create(AsTrack(&track), grown, CStream::RecordInTrack);
+    ASSERT_NE(nullptr, third);
+    for (int i = 0; i < grown; ++i)
+        ASSERT_TRUE(third->Append(NoteAt(i)));
+    third->SetAutoShrink(CStream::AutoShrinkOff);
+    ASSERT_TRUE(third->Reserve(large - 1));
+    EXPECT_EQ(firstArray, &third->GetRefAt(0, nullptr)) << "the growth did not take the freed array";
+    for (int i = 0; i < grown; ++i)
+        ASSERT_EQ(i, third->GetAt(i).GetTime()) << i;
+    for (int i = grown; i < third->GetCapacity(); ++i)
+        ASSERT_TRUE(isZero(third->GetRefAt(i, nullptr))) << i;
+    CStream::Destroy(third);
+}
+
 TEST_F(StreamEvents, CreateHintRoundsUpToTheNextMultipleOf256)
 {
     const struct

@@ -2,6 +2,7 @@
 // and how file ticks become song ticks.
 #include "seqeng/files/smf/SmfFileReader.h"
 
+#include <climits>
 #include <cstring>
 
 #include "seqeng/files/smf/SmfByteReader.h"
@@ -38,6 +39,7 @@ CSmfFileReader::CSmfFileReader(CSmfByteReader& in, CSeq* song, long dataEnd)
       m_nChunk(-1),
       m_nChunkCount(0),
       m_ullFirstNote(UINT64_MAX),
+      m_anChunkMessages{},
       m_ullTime(0),
       m_bRunning(0),
       m_nPort(255),
@@ -51,6 +53,14 @@ CSmfFileReader::CSmfFileReader(CSmfByteReader& in, CSeq* song, long dataEnd)
 {
     for (CachedTrack& cached : m_cache)
         cached = CachedTrack{-1, nullptr, nullptr};
+}
+
+CSmfFileReader::~CSmfFileReader()
+{
+    // Back to the capacity the count needs (when auto-shrink was on), the
+    // room reserved ahead given back; on success and failure alike.
+    for (const FilledStream& filled : m_filled)
+        filled.stream->SetAutoShrink(static_cast<CStream::EAutoShrink>(filled.autoShrink));
 }
 
 CSeq::FileResult CSmfFileReader::Read()
@@ -172,13 +182,52 @@ CStream* CSmfFileReader::streamFor(int number, CTrack** pTrack)
         CStream* stream = track->GetStreams()->GetCount() > 0
                               ? track->GetStreams()->GetAt(0)
                               : CStream::Create(track, 1, CStream::RecordInTrack);
-        if (!stream)
+        if (!stream || !startFilling(stream, number))
             return nullptr;
         cached = CachedTrack{number, track, stream};
     }
+    makeRoom(cached.stream);
     if (pTrack)
         *pTrack = cached.track;
     return cached.stream;
+}
+
+bool CSmfFileReader::startFilling(CStream* stream, int number)
+{
+    for (const FilledStream& filled : m_filled)
+        if (filled.stream == stream)
+            return true;
+    m_filled.push_back(FilledStream{stream, stream->GetAutoShrink()});
+    stream->SetAutoShrink(CStream::AutoShrinkOff);
+    // Format 0 gives each channel a track; the other formats give the whole
+    // chunk one. The messages are about the events to come: a note is one
+    // message kept (its note-off ends it), a controller of an RPN one of
+    // four. Too little room is grown later, too much given back at the end;
+    // a reserve that fails leaves the array to grow as it fills.
+    if (stream->GetLength() > 0)
+        return true;
+    long long messages = 0;
+    if (m_nFormat != 0)
+        for (int count : m_anChunkMessages)
+            messages += count;
+    else if (number >= 0 && number < 16)
+        messages = m_anChunkMessages[number];
+    stream->Reserve(messages < INT_MAX ? static_cast<int>(messages) : INT_MAX);
+    return true;
+}
+
+void CSmfFileReader::makeRoom(CStream* stream)
+{
+    // An array holds fewer events than its capacity (it always keeps a free
+    // slot).
+    const int count = stream->GetLength();
+    if (count < stream->GetCapacity() - 1)
+        return;
+    // Doubling copies each event a few times at most over the whole file,
+    // where growing by the array's own step would copy the array again every
+    // 256 events. A reserve that fails (or a count beyond the largest array)
+    // leaves the step growth to the insert.
+    stream->Reserve(count < INT_MAX / 2 ? 2 * count : INT_MAX);
 }
 
 bool CSmfFileReader::append(CStream* stream, const CEvent& event)

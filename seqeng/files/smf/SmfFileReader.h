@@ -34,6 +34,8 @@ public:
     // Reads the file from the reader's position; sets the song's file type
     // and gives the result. May throw std::bad_alloc.
     CSeq::FileResult Read();
+    // Gives the streams it filled their usual capacity back.
+    ~CSmfFileReader();
 
     CSmfFileReader(const CSmfFileReader&) = delete;
     CSmfFileReader& operator=(const CSmfFileReader&) = delete;
@@ -64,6 +66,12 @@ private:
         CTrack* track;
         CStream* stream;
     };
+    // A stream being filled, with the auto-shrink setting it had before.
+    struct FilledStream
+    {
+        CStream* stream;
+        int autoShrink;
+    };
 
     // SmfChunkReader.cpp
     bool readHeader();
@@ -73,6 +81,12 @@ private:
     // TrackForEvent: the first stream of track number, made when absent;
     // null when it cannot be had.
     CStream* streamFor(int number, CTrack** track = nullptr);
+    // Takes the stream of track number into the reading: its array stops
+    // shrinking, and a new stream gets room for the messages the chunk
+    // holds for it.
+    bool startFilling(CStream* stream, int number);
+    // Room for one more event, grown by doubling.
+    void makeRoom(CStream* stream);
     int chunkTrackNumber() const { return m_nChunk < 0 ? 0 : m_nChunk; }
     // Format 0 spreads channels over tracks; the other formats keep a chunk
     // in one track.
@@ -146,8 +160,10 @@ private:
     // The file's first note in file ticks: set-up data lies before it.
     uint64_t m_ullFirstNote;
     std::vector<ConductorEvent> m_conductor;
+    std::vector<FilledStream> m_filled;
 
     // Per chunk.
+    int m_anChunkMessages[16]; // its channel messages by channel, counted ahead
     uint64_t m_ullTime; // running time in file ticks
     uint8_t m_bRunning; // running status, 0 for none
     int m_nPort;        // 255: none

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "seqeng/files/smf/SmfByteReader.h"
+#include "seqeng/files/smf/SmfEventCount.h"
 #include "seqeng/model/instruments/Instrument.h"
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
@@ -54,6 +55,7 @@ bool CSmfFileReader::readTrack(uint32_t length)
 
     const long start = m_in.GetPosition();
     const long long statedEnd = static_cast<long long>(start) + length;
+    CountChunkMessages(m_in, statedEnd, m_anChunkMessages);
     bool endOfTrack = false;
     while (m_result == CSeq::Ok && !endOfTrack)
     {

@@ -233,6 +233,11 @@ CStreamStore* CStream::copyStore(const CStreamStore* pSource, CStream* pOwner)
 
 void CStream::unshareImpForStreamsBelongingToOtherSequences()
 {
+    // Every edit comes here first: a store of this stream alone has no one
+    // to keep apart.
+    const int members = m_pStore->GetCount();
+    if (members == 0 || (members == 1 && m_pStore->GetAt(0) == this))
+        return;
     CSeq* mySeq = GetParentSeq();
     CStreamStore* copy = nullptr;
     // Leaving changes the sibling set, so look again from the start each time.

@@ -1,6 +1,5 @@
 #include "seqeng/model/streams/StreamStore.h"
 
-#include <cstring>
 #include <new>
 
 #include "seqeng/model/streams/StreamHeap.h"
@@ -49,9 +48,8 @@ BOOL CStreamStore::ReserveFor(int n)
     void* block = StreamHeapReAlloc(m_pEvents, static_cast<size_t>(bytes));
     if (!block)
         return 0;
+    // The slots added beyond the old capacity come zeroed from the heap.
     m_pEvents = static_cast<CEvent*>(block);
-    if (needed > m_nCapacity)
-        std::memset(static_cast<void*>(m_pEvents + m_nCapacity), 0, (needed - m_nCapacity) * sizeof(CEvent));
     m_nCapacity = needed;
     return 1;
 }
