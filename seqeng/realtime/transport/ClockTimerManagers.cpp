@@ -24,16 +24,12 @@ void CInternalTimerManager::Run(long tick)
 
 int CInternalTimerManager::PumpData()
 {
-    if (m_bAudio && !CAudTransport::PumpData())
-        return 0;
-    return pumpPlayBuffers();
+    return pumpWithAudio();
 }
 
 void CInternalTimerManager::Stop()
 {
-    if (SeqCoreObject* core = CTransport::GetCore())
-        core->StopClock();
-    commonStop();
+    stopClock();
 }
 
 void CInternalTimerManager::SetTempoRatio(int ratio)
@@ -52,16 +48,12 @@ void CMidiSyncTimerManager::Run(long tick)
 
 int CMidiSyncTimerManager::PumpData()
 {
-    if (m_bAudio && !CAudTransport::PumpData())
-        return 0;
-    return pumpPlayBuffers();
+    return pumpWithAudio();
 }
 
 void CMidiSyncTimerManager::Stop()
 {
-    if (SeqCoreObject* core = CTransport::GetCore())
-        core->StopClock();
-    commonStop();
+    stopClock();
 }
 
 unsigned long CAudioTimerManager::ClockForSamples(long samples, long rate, unsigned long clockRate)
@@ -120,9 +112,7 @@ int CAudioTimerManager::PumpData()
 
 void CAudioTimerManager::Stop()
 {
-    if (SeqCoreObject* core = CTransport::GetCore())
-        core->StopClock();
-    commonStop();
+    stopClock();
     m_lLastSampleTime = 0;
     setAudioFlag(1);
 }

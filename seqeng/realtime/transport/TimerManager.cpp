@@ -217,6 +217,20 @@ int CTimerManager::pumpPlayBuffers()
     return 1;
 }
 
+int CTimerManager::pumpWithAudio()
+{
+    if (m_bAudio && !CAudTransport::PumpData())
+        return 0;
+    return pumpPlayBuffers();
+}
+
+void CTimerManager::stopClock()
+{
+    if (SeqCoreObject* core = CTransport::GetCore())
+        core->StopClock();
+    commonStop();
+}
+
 void CTimerManager::commonStop()
 {
     if (m_bAudio)

@@ -63,7 +63,11 @@ protected:
     int loopInForce();
     void fillPlayBuffer(seqcore::PlayBuffer& buffer, long first, int restart, int loopRestart);
     int pumpPlayBuffers();
+    // Pumps the audio engine first when audio takes part, then the buffers.
+    int pumpWithAudio();
     void commonStop();
+    // The core's clock stops, then the common stop.
+    void stopClock();
     void setAudioFlag(int on);
     int startClockWith(unsigned long source);
 
