@@ -4,13 +4,16 @@
 // Timing tolerance: the core times each entry from the high-resolution
 // counter and wakes within a few milliseconds; Wine's 1 ms timer was
 // measured on this kind of machine at p99 4-8 ms with a maximum of 13 ms
-// and more under heavy load. The tests allow 25 ms for any one message and
-// 5 ms for the median. A wrong tempo, timebase, tempo ratio or merge moves
-// messages of these songs by 60 ms or more, so the limits still catch such
-// faults while a loaded machine does not fail the tests. Times count from
-// the moment the core's clock began to run, which the core reports in its
-// clock counts (microseconds since it started). The songs play at double
-// speed (tempo ratio 128) to keep the tests short.
+// and more under heavy load, and a four-minute run of the transport's own
+// benchmark at a load average near 30 gave notes p99 23 ms and max 130 ms
+// (the timer's max 151 ms). So a single message may be 150 ms late, nine
+// in ten must be within 25 ms and the median within 5 ms. A wrong tempo,
+// timebase or tempo ratio moves far more than one message in ten of these
+// songs by 60 ms or more, which the nine in ten catch; an event cooked into
+// the wrong buffer moves by a buffer (500 ms), which the 150 ms catch.
+// Times count from the moment the core's clock began to run, which the core
+// reports in its clock counts (microseconds since it started). The songs
+// play at double speed (tempo ratio 128) to keep the tests short.
 #include "seqeng/model/maps/TempoMap.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/streams/Stream.h"
@@ -32,7 +35,8 @@
 namespace
 {
 
-const double kMaxErrorMs = 25.0;
+const double kMaxErrorMs = 150.0;
+const double kMaxNineInTenErrorMs = 25.0;
 const double kMaxMedianErrorMs = 5.0;
 const int kPpq = 120;
 
@@ -178,6 +182,7 @@ protected:
         if (!errors.empty())
         {
             EXPECT_LT(errors[errors.size() / 2], kMaxMedianErrorMs);
+            EXPECT_LT(errors[errors.size() * 9 / 10], kMaxNineInTenErrorMs);
         }
     }
 
@@ -370,8 +375,8 @@ TEST_F(TransportPlayback, ADeferredEventWaitsForTheFirstIdleAtOrAfterItsTick)
             sent.push_back((c.record.time - origin) * 1000.0 / frequency.QuadPart);
         }
     ASSERT_EQ(sent.size(), 1u);
-    // Not before its tick; at the latest one poll (2 ms) and the timing
-    // tolerance after it.
+    // Not before its tick; at the latest one poll (2 ms) and the largest
+    // delay allowed after it.
     EXPECT_GT(sent[0], TickMs(240) - 1.0);
     EXPECT_LT(sent[0], TickMs(240) + kMaxErrorMs + 2.0);
 }

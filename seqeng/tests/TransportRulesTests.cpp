@@ -103,6 +103,30 @@ TEST(EngineThreads, StopEndsTheThreadBeforeItReturnsEvenWhenSuspended)
     EXPECT_EQ(s_passes, after) << "no pass after Stop returned";
 }
 
+DWORD WINAPI Nothing(void*)
+{
+    return 0;
+}
+
+TEST(EngineThreads, ASuspendRightAfterResumeNeverBlocksAThreadStartingElsewhere)
+{
+    // A thread stopped by the system's suspension while it is still
+    // starting would hold the loader's lock, and the next thread started in
+    // the process would wait for it for ever (a hang here).
+    for (int i = 0; i < 50; ++i)
+    {
+        CEngineThread thread({"TestThreadPriority", "TestThreadSleepTime", 1, &PlayThreadPriorityFor}, &CountPass);
+        ASSERT_TRUE(thread.Create());
+        thread.Resume();
+        thread.Suspend();
+        HANDLE other = CreateThread(nullptr, 0, &Nothing, nullptr, 0, nullptr);
+        ASSERT_NE(other, nullptr);
+        EXPECT_EQ(WaitForSingleObject(other, 10000), WAIT_OBJECT_0) << "pass " << i;
+        CloseHandle(other);
+        thread.Stop();
+    }
+}
+
 TEST(Pauser, ForASongNotPlayingOnlyTheCountMovesAndItIsLoweredOnce)
 {
     const int before = CTransport::GetPauseCount();

@@ -6,6 +6,8 @@
 #include "seqeng/model/maps/TempoMap.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/tracks/Track.h"
+#include "seqeng/realtime/entry/SeqEngine.h"
+#include "seqeng/realtime/transport/ClockTimerManagers.h"
 #include "seqeng/realtime/transport/Pauser.h"
 #include "seqeng/realtime/transport/Transport.h"
 
@@ -73,6 +75,17 @@ public:
     unsigned long SetTempoRatio(unsigned long ratio) override
     {
         Note("SetTempoRatio", ratio);
+        return 0;
+    }
+    unsigned long GetClockRate() override { return 1; }
+    unsigned long AdvanceAudioClock(unsigned long count) override
+    {
+        Note("AdvanceAudioClock", count);
+        return 0;
+    }
+    unsigned long ResetAudioClock(unsigned long count) override
+    {
+        Note("ResetAudioClock", count);
         return 0;
     }
 };
@@ -193,6 +206,47 @@ TEST_F(TransportSongHooks, APauserStopsThePlayingSongAndStartsItAgain)
     }
     EXPECT_TRUE(CTransport::IsPlaying());
     EXPECT_EQ(CTransport::GetPauseCount(), count);
+}
+
+TEST_F(TransportSongHooks, TheCoreTurnsAFrameCountIntoASongTimeOnTheSixteenth)
+{
+    // 100 beats a minute, PPQ 120, 30 frames a second: frame 30 is one
+    // second, tick 200, which rounds up to the sixteenth at 210; that is
+    // frame 31.5, given back as a whole frame.
+    long frame = 30, tick = -1;
+    EXPECT_EQ(seq16CallbackProc(1, static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(&frame)),
+                                static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(&tick))),
+              0u);
+    EXPECT_EQ(tick, 210);
+    EXPECT_GE(frame, 31);
+    EXPECT_LE(frame, 32);
+    ASSERT_TRUE(CTransport::SetPlaySeq(nullptr));
+    frame = 30;
+    CTransport::TranslateFrameToTime(&frame, &tick);
+    EXPECT_EQ(frame, 0);
+    EXPECT_EQ(tick, 0);
+}
+
+TEST_F(TransportSongHooks, AnAudioSampleTimeThatGoesBackResetsTheCoresAudioClock)
+{
+    auto* audio = static_cast<CAudioTimerManager*>(CTimerManager::ForClock(CSeq::ClockAudio));
+    audio->OnStart(44100);
+    audio->OnNewTime(88200, 0);
+    audio->OnNewTime(22050, 0);
+    const std::vector<std::string> expected = {"AdvanceAudioClock 2000000 0 0 0", "ResetAudioClock 500000 0 0 0"};
+    EXPECT_EQ(core.calls, expected);
+}
+
+TEST_F(TransportSongHooks, TheIdleAfterASwitchToTheNextSongReportsItOnce)
+{
+    ASSERT_TRUE(CTransport::Start(nullptr, nullptr));
+    CTransport::SetNextSeq(other);
+    EXPECT_TRUE(CTransport::SwitchToNextSeq());
+    EXPECT_EQ(CTransport::GetPlaySeq(), other);
+    EXPECT_EQ(CTransport::GetNextSeq(), nullptr);
+    EXPECT_TRUE(CTransport::IsPlaying());
+    EXPECT_EQ(CTransport::Idle(), CTransport::IdleStoppedAndNextStarted);
+    EXPECT_NE(CTransport::Idle(), CTransport::IdleStoppedAndNextStarted);
 }
 
 } // namespace

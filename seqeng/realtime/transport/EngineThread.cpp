@@ -61,6 +61,9 @@ BOOL CEngineThread::Create()
     if (m_nPeriod < 1)
         m_nPeriod = 1;
     SetThreadPriority(m_hThread, THREAD_PRIORITY_IDLE);
+    // The thread runs from here on but makes no pass while it is marked
+    // suspended.
+    ResumeThread(m_hThread);
     return TRUE;
 }
 
@@ -70,17 +73,20 @@ void CEngineThread::Resume()
         return;
     SetThreadPriority(m_hThread, m_nPriority);
     InterlockedExchange(&m_bSuspended, 0);
-    ResumeThread(m_hThread);
 }
 
+// The thread is never stopped by the system's thread suspension: a thread
+// suspended while it holds a lock of the system's own (the loader's lock
+// while it starts, the heap's) would block every other thread that needs
+// it. The mark is set under the thread's lock instead, so a pass under way
+// ends first and no new pass begins once this returns.
 void CEngineThread::Suspend()
 {
     if (!m_hThread || m_bSuspended)
         return;
     EnterCriticalSection(&m_lock);
-    SuspendThread(m_hThread);
-    SetThreadPriority(m_hThread, THREAD_PRIORITY_IDLE);
     InterlockedExchange(&m_bSuspended, 1);
+    SetThreadPriority(m_hThread, THREAD_PRIORITY_IDLE);
     LeaveCriticalSection(&m_lock);
 }
 
@@ -89,12 +95,8 @@ void CEngineThread::Stop()
     if (!m_hThread)
         return;
     InterlockedExchange(&m_bStop, 1);
-    // A suspended thread is resumed as often as it takes to let it run.
-    while (ResumeThread(m_hThread) > 1)
-    {
-    }
     // Waited for without a limit: the thread checks the request after every
-    // pass, and what it uses is freed after this returns.
+    // pass and every sleep, and what it uses is freed after this returns.
     WaitForSingleObject(m_hThread, INFINITE);
     CloseHandle(m_hThread);
     m_hThread = nullptr;
@@ -131,7 +133,10 @@ void CEngineThread::run()
             int ok = 1;
             try
             {
-                ok = m_pass();
+                // Looked at again under the lock: Suspend may have come
+                // between.
+                if (!m_bSuspended)
+                    ok = m_pass();
             }
             catch (...)
             {

@@ -1,7 +1,7 @@
 // One of the engine's two threads (play and input): it polls at a fixed
 // period, sits at idle priority while suspended and runs at its own
-// priority while the transport needs it. Suspending takes the thread's lock
-// first, so the thread is never stopped in the middle of a pass.
+// priority while the transport needs it. Suspending marks the thread under
+// its lock, so a pass under way ends first and none begins afterwards.
 #pragma once
 
 #include "seqeng/SeqApi.h"
@@ -33,8 +33,8 @@ public:
     CEngineThread(const CEngineThread&) = delete;
     CEngineThread& operator=(const CEngineThread&) = delete;
 
-    // Created suspended at idle priority; 0 when a thread exists or it
-    // cannot be made.
+    // Created marked suspended, at idle priority; 0 when a thread exists or
+    // it cannot be made.
     BOOL Create();
     void Resume();
     void Suspend();
