@@ -100,5 +100,12 @@ vlw_native_library(seqeng_native
     seqeng/realtime/ports/TheOutPortsTable.cpp
     seqeng/realtime/echo/MidiEchoUpdate.cpp
     seqeng/realtime/metronome/MetronomeCoreBlock.cpp
+    # Sending to MIDI devices and to the system's MCI interface.
+    seqeng/model/instruments/InstrumentSendBankPatch.cpp
+    seqeng/model/sysx/SysxBankSend.cpp
+    seqeng/model/song/SeqDevices.cpp
+    seqeng/realtime/ports/TheOutPortsRender.cpp
+    seqeng/realtime/send/DeferredSendQueue.cpp
+    seqeng/realtime/send/MciCommands.cpp
   LIBS vlwaud_native vlwutil_native)
 target_compile_definitions(seqeng_native PUBLIC SEQENG_STATIC)

@@ -64,22 +64,5 @@ done
 ln -sfn "$VLW_BUILD/bin" "$dosdevices/d:"
 ln -sfn "$VLW_TEST_DRIVE" "$dosdevices/t:"
 
-# The project's MIDI port driver, when the build has it, is the prefix's
-# audio driver: its ports are listed like hardware ports, and it hands wave
-# audio on to Wine's ALSA driver. Copied through a temporary name, so a
-# program that has the old one loaded is not disturbed.
-driver="$VLW_BUILD/bin/winevlwmidi.drv"
-if [ -f "$driver" ]; then
-  sysdir="$WINEPREFIX/drive_c/windows/system32"
-  cp "$driver" "$sysdir/.winevlwmidi.drv.new"
-  mv -f "$sysdir/.winevlwmidi.drv.new" "$sysdir/winevlwmidi.drv"
-  if ! grep -q '"Audio"="vlwmidi"' "$WINEPREFIX/user.reg"; then
-    "$VLW_WINE" reg add 'HKCU\Software\Wine\Drivers' /v Audio /d vlwmidi /f </dev/null >/dev/null 2>&1 || true
-    wineserver -w >/dev/null 2>&1 || true
-    wineserver -k >/dev/null 2>&1 || true
-  fi
-  if ! grep -q '"Audio"="vlwmidi"' "$WINEPREFIX/user.reg"; then
-    echo "prepare-prefix.sh: could not set the audio driver of $WINEPREFIX" >&2
-    exit 1
-  fi
-fi
+# The project's MIDI port driver is the prefix's audio driver.
+bash "$here/install-midiport.sh" "$VLW_BUILD"

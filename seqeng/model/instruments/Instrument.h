@@ -20,6 +20,7 @@
 
 class CEvent;
 class CStream;
+class CMidiOutDev;
 
 class SEQENG_API CInstrument
 {
@@ -133,6 +134,15 @@ public:
     // The same events written to events[0..2]; their number, 0 for a method
     // outside 0..3 or any bank outside 0..16383 other than -1.
     static unsigned int SeparateBankAndPatch(const CEvent& patch, CEvent* const events);
+
+    // Sends patch's bank-select messages by the event's own method and its
+    // patch change on channel (0-15) to device. Nothing at all for a method
+    // outside 0..3 or, for method 0, a bank outside 0..16383; no patch
+    // change for patch -1.
+    void SendBankAndPatch(const CEvent& patch, int channel, CMidiOutDev* device) const;
+    // The packed short messages SendBankAndPatch sends, into messages[0..2];
+    // their number.
+    static unsigned int GetBankAndPatchMessages(const CEvent& patch, int channel, unsigned long* const messages);
 
 private:
     CInstrument(const CInstrument&) = delete;

@@ -237,3 +237,41 @@ unsigned int CInstrument::SeparateBankAndPatch(const CEvent& patch, CEvent* cons
         next(CEvent::Patch).SetPatch(number & 127);
     return count;
 }
+
+unsigned int CInstrument::GetBankAndPatchMessages(const CEvent& patch, int channel, unsigned long* const messages)
+{
+    const unsigned long control = 0xB0 | (static_cast<unsigned long>(channel) & 0x0F);
+    const unsigned long change = 0xC0 | (static_cast<unsigned long>(channel) & 0x0F);
+    const int bank = patch.GetBank();
+    unsigned int count = 0;
+    auto add = [&](unsigned long status, int data1, int data2) {
+        messages[count++] = status | ((static_cast<unsigned long>(data1) & 0x7F) << 8)
+                            | ((static_cast<unsigned long>(data2) & 0x7F) << 16);
+    };
+    if (bank != -1)
+    {
+        switch (patch.GetBankSelectMethod())
+        {
+        case BankSelNormal:
+            if (bank < 0 || bank > kLargestBank)
+                return 0;
+            add(control, 0, (bank >> 7) & 127);
+            add(control, 32, bank & 127);
+            break;
+        case BankSelCtrl0:
+            add(control, 0, bank & 127);
+            break;
+        case BankSelCtrl32:
+            add(control, 32, ctrl32OfBank(bank));
+            break;
+        case BankSelPatch100:
+            add(change, patchOfBank(bank), 0);
+            break;
+        default:
+            return 0;
+        }
+    }
+    if (patch.GetPatch() != -1)
+        add(change, patch.GetPatch() & 127, 0);
+    return count;
+}

@@ -170,6 +170,18 @@ public:
     // caller owns the strings.
     static FileResult GetAudioFileReferences(CFile& file, CStringPtrArray& paths, int withNames);
 
+    // MIDI outputs -------------------------------------------------------------
+
+    // Sends every bank with the auto-send flag, in ascending bank number.
+    void SendAllSysxAutoBanks();
+    // 1 when a device of the output port table caches patches.
+    int RequiresPatchCaching() const;
+    // Has each caching device of the port table drop its patches and load
+    // those the song plays on it (the tracks' patches and patch events,
+    // the drum keys of channel 10 and the metronome's). 0 when a device
+    // could not hold them all; the other devices are still served.
+    int CachePatches();
+
     // Audio tracks and effects -------------------------------------------------
 
     // 1 when the audio bridge holds an audio track.

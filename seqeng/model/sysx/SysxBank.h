@@ -131,6 +131,13 @@ public:
     static void* operator new(size_t bytes) noexcept;
     static void operator delete(void* block) noexcept;
 
+    // Sends the bytes to the bank's port in packets of the send options,
+    // telling the sink (when given) the bytes sent so far before each packet
+    // and at the end. With delayAfterF7 a packet ends after its first F7 and
+    // waits until delayMsecs have passed since the last packet of any bank.
+    SendResult Send(ISysxSend* sink) const;
+    SendResult Send(ISysxSend* sink, const SendOptions& options) const;
+
 private:
     explicit CSysxBank(CSeq* song);
     ~CSysxBank();

@@ -12,6 +12,8 @@
 #include <windows.h>
 
 class CMidiOutDev;
+class CEvent;
+class CTrack;
 
 // MIDI port p >= 0 is entry p modulo the table's size, so a song made for
 // more ports than are configured plays its higher ports on the existing
@@ -61,6 +63,21 @@ public:
     // The port of audio output channel chan: (chan modulo A) - A; 0 when
     // there are no audio outputs.
     static int ConvertAudioChannelToPortNumber(int chan);
+
+    // chan, or the event's own channel when chan is -1.
+    static int GetChanForEvent(const CEvent& event, int chan);
+    // The event's kind (high nibble) with GetChanForEvent.
+    static int MakeMidiStatusByte(const CEvent& event, int chan);
+
+    // Sends the event at once to MIDI port's device on chan (-1: the
+    // event's own), a note's key and velocity moved by the offsets (the
+    // key by whole octaves within 0..127, the velocity within 1..127).
+    // Nothing for a negative port or a port without a device.
+    static void RenderMidiEvent(int port, int chan, const CEvent& event, int keyOffset, int velOffset);
+    // The same on the track's port and channel. On an audio port, an MCI
+    // command runs (now when stopped, else at the next idle poll) and a
+    // controller goes to the audio track; other kinds send nothing.
+    static void RenderEvent(CTrack* track, const CEvent& event, int keyOffset, int velOffset);
 
 private:
     static int loadConfig();

@@ -1,0 +1,199 @@
+// The deferred send queue (sending by due time and in order, clearing, a
+// full ring that refuses rather than overwrites) and the MCI commands that
+// song events may run.
+#include "seqeng/tests/CapturePortEngine.h"
+
+#include "seqeng/model/events/Event.h"
+#include "seqeng/model/song/Seq.h"
+#include "seqeng/model/sysx/SysxBank.h"
+#include "seqeng/realtime/send/DeferredSendQueue.h"
+#include "seqeng/realtime/send/MciCommands.h"
+
+#include <string>
+#include <vector>
+
+using capture_engine::CapturePortEngine;
+using capture_engine::PlayStateAnswers;
+using capture_engine::Sysex;
+
+namespace
+{
+std::vector<std::string>& SentMci()
+{
+    static std::vector<std::string> sent;
+    return sent;
+}
+
+DWORD RecordMci(const char* command)
+{
+    SentMci().push_back(command);
+    return 0;
+}
+
+// The MCI sender is replaced by a recorder while a test runs.
+class RecordedMci
+{
+public:
+    RecordedMci()
+    {
+        SentMci().clear();
+        MciCommands::SetSender(&RecordMci);
+    }
+    ~RecordedMci() { MciCommands::SetSender(nullptr); }
+};
+
+TEST(MciCommands, OnlyThePlaybackFormsOfThePreviewAreAllowed)
+{
+    struct Case
+    {
+        const char* text;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"open waveaudio!C:\\SONGS\\INTRO.WAV alias intro", true},
+        {"OPEN WaveAudio!intro.wav ALIAS Intro_1", true},
+        {"play intro", true},
+        {"play intro notify", true},
+        {"  stop   intro  ", true},
+        {"stop intro notify", true},
+        {"close intro", true},
+        {"", false},
+        {"play", false},
+        {"play intro wait", false},          // would hold the main thread
+        {"play intro from 0", false},
+        {"close all", false},                // every device of the program
+        {"play all", false},
+        {"open sequencer!x.mid alias a", false},
+        {"open waveaudio!a.wav", false},
+        {"open waveaudio!\"a b.wav\" alias a", false},
+        {"open new type waveaudio alias a", false},
+        {"record intro", false},
+        {"save intro C:\\WINDOWS\\WIN.INI", false},
+        {"delete intro", false},
+        {"set intro door open", false},
+        {"sysinfo all quantity", false},
+        {"capture intro", false},
+        {"close intro\r\nsave x y", false},
+        {"close in-tro", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MciCommands::IsAllowed(c.text) != FALSE, c.allowed) << c.text;
+    EXPECT_FALSE(MciCommands::IsAllowed(nullptr));
+}
+
+TEST(MciCommands, ARefusedCommandIsCountedAndNeverSent)
+{
+    RecordedMci recorded;
+    const long refused = MciCommands::GetRefusedCount();
+    EXPECT_FALSE(MciCommands::Send("save intro C:\\WINDOWS\\WIN.INI"));
+    EXPECT_TRUE(MciCommands::Send("play intro"));
+    EXPECT_EQ(MciCommands::GetRefusedCount(), refused + 1);
+    EXPECT_EQ(SentMci(), std::vector<std::string>{"play intro"});
+}
+
+TEST(DeferredSendQueue, EntriesGoOutInOrderOnceDue)
+{
+    RecordedMci recorded;
+    DeferredSendQueue::Clear();
+    const CEvent first(CEvent::MCICmd, "play a");
+    const CEvent second(CEvent::MCICmd, "play b");
+    const CEvent third(CEvent::MCICmd, "play c");
+    ASSERT_TRUE(DeferredSendQueue::Add(480, &first, 0));
+    ASSERT_TRUE(DeferredSendQueue::Add(960, &second, 0));
+    ASSERT_TRUE(DeferredSendQueue::Add(960, &third, 0));
+    DeferredSendQueue::SendDue(959);
+    EXPECT_EQ(SentMci(), std::vector<std::string>{"play a"});
+    DeferredSendQueue::SendDue(960);
+    EXPECT_EQ(SentMci(), (std::vector<std::string>{"play a", "play b", "play c"}));
+    EXPECT_EQ(DeferredSendQueue::GetCount(), 0);
+
+    // A stop sends everything at once; a cancelled start sends nothing.
+    SentMci().clear();
+    DeferredSendQueue::Add(5000, &first, 0);
+    DeferredSendQueue::Add(9000, &second, 0);
+    DeferredSendQueue::SendAll();
+    EXPECT_EQ(SentMci(), (std::vector<std::string>{"play a", "play b"}));
+    SentMci().clear();
+    DeferredSendQueue::Add(0, &third, 0);
+    DeferredSendQueue::Clear();
+    DeferredSendQueue::SendAll();
+    EXPECT_TRUE(SentMci().empty());
+}
+
+TEST(DeferredSendQueue, AFullRingRefusesTheEntryInsteadOfLosingTheWaitingOnes)
+{
+    RecordedMci recorded;
+    DeferredSendQueue::Clear();
+    std::vector<CEvent> events;
+    for (int i = 0; i < DeferredSendQueue::Capacity; ++i)
+        events.emplace_back(CEvent::MCICmd, ("play e" + std::to_string(i)).c_str());
+    for (int i = 0; i < DeferredSendQueue::Capacity - 1; ++i)
+        ASSERT_TRUE(DeferredSendQueue::Add(i, &events[i], 0)) << i;
+    const long lost = DeferredSendQueue::GetLostCount();
+    EXPECT_FALSE(DeferredSendQueue::Add(1000, &events.back(), 0));
+    EXPECT_FALSE(DeferredSendQueue::AddCopy(1000, events.back(), 0));
+    EXPECT_EQ(DeferredSendQueue::GetLostCount(), lost + 2);
+    EXPECT_EQ(DeferredSendQueue::GetCount(), DeferredSendQueue::Capacity - 1);
+
+    // Every waiting entry is still there; once one went out, there is room.
+    DeferredSendQueue::SendDue(0);
+    EXPECT_TRUE(DeferredSendQueue::Add(1000, &events.back(), 0));
+    DeferredSendQueue::SendAll();
+    ASSERT_EQ(SentMci().size(), static_cast<size_t>(DeferredSendQueue::Capacity));
+    for (int i = 0; i < DeferredSendQueue::Capacity; ++i)
+        EXPECT_EQ(SentMci()[i], "play e" + std::to_string(i));
+}
+
+TEST(DeferredSendQueue, ACopiedEntryOutlivesTheCallersEvent)
+{
+    RecordedMci recorded;
+    DeferredSendQueue::Clear();
+    {
+        const CEvent passing(CEvent::MCICmd, "close intro");
+        ASSERT_TRUE(DeferredSendQueue::AddCopy(0, passing, 0));
+    }
+    DeferredSendQueue::SendAll();
+    EXPECT_EQ(SentMci(), std::vector<std::string>{"close intro"});
+}
+
+using DeferredSysx = CapturePortEngine;
+
+TEST_F(DeferredSysx, SystemExclusiveGoesToItsPortWithAPlaySongAndIsDroppedWithout)
+{
+    DeferredSendQueue::Clear();
+    CSeq* song = CSeq::Create();
+    ASSERT_NE(song, nullptr);
+    CSysxBank* bank = CSysxBank::Create(song, 3);
+    ASSERT_NE(bank, nullptr);
+    ASSERT_EQ(bank->SetDataFromText("F0 43 10 4C 00 00 7E 00 F7", nullptr), CSysxBank::TextOk);
+    bank->SetPort(1);
+    const uint8_t bytes[] = {0xF0, 0x41, 0x10, 0x42, 0x12, 0xF7};
+    const CEvent data(CEvent::SysxData, bytes, sizeof bytes);
+    const CEvent reference(CEvent::SysxBank, 3);
+
+    // No play song: both are dropped when due.
+    DeferredSendQueue::Add(0, &data, 0);
+    DeferredSendQueue::Add(0, &reference, 0);
+    DeferredSendQueue::SendAll();
+    EXPECT_TRUE(Sysex(Port(0)).empty());
+    EXPECT_TRUE(Sysex(Port(1)).empty());
+
+    // With a play song: data on its entry's port (an audio port has no
+    // device and drops it, the entries behind still go), the bank on its
+    // own port.
+    PlayStateAnswers::Song() = song;
+    DeferredSendQueue::Add(10, &data, -1);
+    DeferredSendQueue::Add(20, &data, 0);
+    DeferredSendQueue::Add(30, &reference, 0);
+    DeferredSendQueue::SendDue(30);
+    const auto first = Sysex(Port(0));
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].data, std::vector<uint8_t>(bytes, bytes + sizeof bytes));
+    const auto second = Sysex(Port(1));
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].data.size(), 9u);
+    PlayStateAnswers::Song() = nullptr;
+    CSeq::Destroy(song);
+}
+
+} // namespace
