@@ -35,7 +35,7 @@ class NullOutput : public ICookOutput
 public:
     unsigned long DeviceFor(int port) override { return 1 + static_cast<unsigned long>(port); }
     void RenderNow(CTrack*, const CEvent&) override {}
-    void Defer(long, const CEvent*, int) override {}
+    int Defer(long, const CEvent*, int) override { return 1; }
 };
 
 struct Stats

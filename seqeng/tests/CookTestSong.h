@@ -55,7 +55,11 @@ public:
         }
         rendered.push_back({track->GetTrackNumber(), type, a, b});
     }
-    void Defer(long time, const CEvent* event, int port) override { deferred.push_back({time, event, port}); }
+    int Defer(long time, const CEvent* event, int port) override
+    {
+        deferred.push_back({time, event, port});
+        return 1;
+    }
 
     std::vector<Rendered> rendered;
     std::vector<Deferred> deferred;

@@ -16,8 +16,10 @@ public:
     // Sends the event now on the track's port and channel.
     virtual void RenderNow(CTrack* track, const CEvent& event) = 0;
     // Keeps the event (which stays valid while it plays) until the idle
-    // poll finds Now at or past time.
-    virtual void Defer(long time, const CEvent* event, int port) = 0;
+    // poll finds Now at or past time. 0 when it cannot be kept now (the
+    // queue is full): cooking then ends the buffer at that tick and the
+    // next buffer tries again.
+    virtual int Defer(long time, const CEvent* event, int port) = 0;
 
 protected:
     ~ICookOutput() = default;

@@ -11,7 +11,7 @@ class SEQENG_API CEngineCookOutput : public ICookOutput
 public:
     unsigned long DeviceFor(int port) override;
     void RenderNow(CTrack* track, const CEvent& event) override;
-    void Defer(long time, const CEvent* event, int port) override;
+    int Defer(long time, const CEvent* event, int port) override;
 
     static CEngineCookOutput& Get();
 

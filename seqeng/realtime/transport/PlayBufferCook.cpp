@@ -68,7 +68,8 @@ uint32_t ShortData(int status, int data1, int data2)
 }
 
 // The entries of one event of a MIDI track at tick. False, with nothing
-// written, when the buffer has no room for all of them.
+// written, when the buffer has no room for all of them or the deferred
+// send queue cannot take the event now.
 bool WriteMidiEvent(BufferWriter& out, ICookOutput& output, long tick, CTrack* track, unsigned long device,
                     const CEvent& event, int port)
 {
@@ -132,8 +133,8 @@ bool WriteMidiEvent(BufferWriter& out, ICookOutput& output, long tick, CTrack* t
     case CEvent::SysxBank:
         if (!out.HasRoom(1))
             return false;
-        if (!track->GetIsMute())
-            output.Defer(tick, &event, port);
+        if (!track->GetIsMute() && !output.Defer(tick, &event, port))
+            return false;
         out.Write(tick, seqcore::MakeData(seqcore::kPlaceHolder, 0), number, device, 0);
         return true;
     default:

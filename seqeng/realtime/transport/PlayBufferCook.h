@@ -26,7 +26,8 @@ struct CookContext
 // its count; it sets the ready flag afterwards. A window with more entries
 // than a buffer holds is ended early at the tick where the buffer filled:
 // its end tick becomes that tick (and its loop-end flag is cleared), so the
-// next buffer goes on from there and nothing is dropped. Returns 1.
+// next buffer goes on from there and nothing is dropped. A full deferred
+// send queue ends the buffer the same way. Returns 1.
 SEQENG_API int CookPlayBuffer(const CookContext& context, seqcore::PlayBuffer& buffer);
 
 // The tempo and meter entry words of the map entries in force at tick, and

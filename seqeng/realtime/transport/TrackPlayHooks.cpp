@@ -3,7 +3,7 @@
 #include "seqeng/model/tracks/Track.h"
 
 #include "seqeng/model/events/Event.h"
-#include "seqeng/realtime/transport/EngineCookOutput.h"
+#include "seqeng/realtime/ports/TheOutPorts.h"
 #include "seqeng/realtime/transport/Transport.h"
 
 namespace
@@ -30,11 +30,11 @@ void CTrack::sendToPlaySong(int what) const
     {
         CEvent patch(CEvent::Patch, m_nBank, m_nPatch);
         patch.SetBankSelectMethod(m_nBankSelMethod);
-        CEngineCookOutput::Get().RenderNow(self, patch);
+        CTheOutPorts::RenderEvent(self, patch, 0, 0);
     }
     else
     {
-        CEngineCookOutput::Get().RenderNow(self, CEvent(CEvent::Control, what, what == 7 ? m_nVolume : m_nPan));
+        CTheOutPorts::RenderEvent(self, CEvent(CEvent::Control, what, what == 7 ? m_nVolume : m_nPan), 0, 0);
     }
 }
 

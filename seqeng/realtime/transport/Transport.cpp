@@ -10,6 +10,7 @@
 #include "seqeng/realtime/devices/MidiInDev.h"
 #include "seqeng/realtime/devices/MidiOutDev.h"
 #include "seqeng/realtime/ports/TheOutPorts.h"
+#include "seqeng/realtime/send/PlayState.h"
 #include "seqeng/realtime/transport/EngineCookOutput.h"
 #include "seqeng/realtime/transport/EngineThread.h"
 #include "seqeng/realtime/transport/PlayBufferCook.h"
@@ -124,6 +125,8 @@ void CTransport::LowerPauseCount()
 BOOL CTransport::OnSeqOpen(SeqCoreObject* core)
 {
     s_pCore = core;
+    // Sending events asks the transport for its play song and state.
+    SendPlayState::SetQueries(&CTransport::GetPlaySeq, &CTransport::IsPlaying);
     if (!core || !GetPlayThread().Create())
         return FALSE;
     const SeqCoreAddress ring = core->GetRecordBuffers();
@@ -553,6 +556,8 @@ BOOL CTransport::doSwitchToNextSeq()
     SetPlaySeq(next);
     m_pseqNext = nullptr;
     next->Rewind();
+    next->CachePatches();
+    next->SendAllSysxAutoBanks();
     return Start(nullptr, nullptr);
 }
 
