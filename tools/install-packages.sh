@@ -12,6 +12,7 @@ packages=(
   xvfb xauth fonts-wine
   sox libsox-fmt-all sndfile-programs
   python3-mido midicsv python3-numpy python3-scipy
+  openttd-openmsx
   imagemagick
   clang libclang-rt-14-dev gcc-multilib libc6-dev-i386 lib32stdc++-12-dev valgrind
   qemu-user

@@ -5,6 +5,7 @@
 // ideal time. In the same run a 1 ms multimedia timer of the system records
 // its own intervals, for comparison. Run in the test prefix:
 //   tools/wine/with-wine.sh build-win64 tools/wine/run.sh build-win64/bin/bench_core_timing.exe [seconds]
+#include "bench/BenchJitter.h"
 #include "platform/midiport/MidiPortProtocol.h"
 #include "seqeng/realtime/core/SeqCoreLayouts.h"
 
@@ -59,33 +60,6 @@ void Fill(seqcore::PlayBuffer& buffer, int first, unsigned long device)
     buffer.ready = 1;
 }
 
-struct Stats {
-    double p50, p99, max;
-};
-
-Stats Summarise(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    if (values.empty())
-        return {0, 0, 0};
-    auto at = [&](double q) { return values[static_cast<size_t>(q * (values.size() - 1))]; };
-    return {at(0.5), at(0.99), values.back()};
-}
-
-std::vector<int64_t> g_timerTimes;
-volatile LONG g_timerCount = 0;
-
-void CALLBACK TimerTick(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR)
-{
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    const LONG i = g_timerCount;
-    if (i < static_cast<LONG>(g_timerTimes.size())) {
-        g_timerTimes[i] = now.QuadPart;
-        g_timerCount = i + 1;
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -122,9 +96,8 @@ int main(int argc, char** argv)
     next += kWindow;
     pair->playing = 1;
 
-    g_timerTimes.assign(static_cast<size_t>(seconds) * 1000 + 1000, 0);
-    timeBeginPeriod(1);
-    MMRESULT timer = timeSetEvent(1, 0, TimerTick, 0, TIME_PERIODIC | TIME_CALLBACK_FUNCTION);
+    MultimediaTimerProbe timer(seconds);
+    timer.Start();
 
     LARGE_INTEGER frequency, start;
     QueryPerformanceFrequency(&frequency);
@@ -143,8 +116,7 @@ int main(int argc, char** argv)
     while (core->GetPosition() < endTick)
         Sleep(20);
     core->StopClock();
-    timeKillEvent(timer);
-    timeEndPeriod(1);
+    timer.Stop();
 
     // Note errors against ideal times.
     const double usPerTick = 60.0e6 / (kTempo / 100.0) / kPpq;
@@ -161,18 +133,13 @@ int main(int argc, char** argv)
         const double actual = (read.record.time - start.QuadPart) * 1.0e6 / frequency.QuadPart;
         noteErrors.push_back(std::fabs(actual - ideal));
     }
-    std::vector<double> timerErrors;
-    for (LONG i = 1; i < g_timerCount; ++i) {
-        const double interval = (g_timerTimes[i] - g_timerTimes[i - 1]) * 1.0e6 / frequency.QuadPart;
-        timerErrors.push_back(std::fabs(interval - 1000.0));
-    }
-    const Stats notes = Summarise(noteErrors);
-    const Stats ticks = Summarise(timerErrors);
+    const JitterStats notes = SummariseJitter(noteErrors);
+    const JitterStats ticks = SummariseJitter(timer.IntervalErrorsUs());
     std::printf("song: %d s, %d note-ons (expected %d)\n", seconds, onIndex, (endTick / kStep) * 4);
     std::printf("note timing error at the capture port (us): p50 %.0f  p99 %.0f  max %.0f\n", notes.p50, notes.p99,
                 notes.max);
     std::printf("1 ms multimedia timer interval error (us):  p50 %.0f  p99 %.0f  max %.0f  (%ld ticks)\n", ticks.p50,
-                ticks.p99, ticks.max, static_cast<long>(g_timerCount));
+                ticks.p99, ticks.max, timer.Ticks());
     core->CloseMidiOut(device);
     core->Close();
     midiOutClose(reader);

@@ -11,7 +11,7 @@
 #include "seqeng/realtime/ports/TheOutPorts.h"
 #include "seqeng/realtime/echo/MidiEcho.h"
 #include "seqeng/realtime/metronome/Metronome.h"
-#include "seqeng/tests/OptionsFileLock.h"
+#include "seqeng/tests/EnginePortConfig.h"
 #include "platform/midiport/tests/MidiPortTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -47,34 +47,6 @@ bool Has(const std::vector<std::string>& names, const char* name)
             return true;
     return false;
 }
-
-// The port configuration and options of one test, removed again at its end
-// (under the lock of the shared settings file).
-class PortConfig
-{
-public:
-    PortConfig()
-    {
-        const char* ini = SeqGetOptionsPath();
-        WritePrivateProfileStringA("MIDI Output Devices", "MaxOutPort", "2", ini);
-        WritePrivateProfileStringA("MIDI Output Devices", "0", "VLW Capture 1", ini);
-        WritePrivateProfileStringA("MIDI Output Devices", "1", "No Such Device", ini);
-        WritePrivateProfileStringA("MIDI Output Devices", "2", "VLW Capture 2", ini);
-        WritePrivateProfileStringA("MIDI Input Devices", "MaxInPort", "0", ini);
-        WritePrivateProfileStringA("MIDI Input Devices", "0", "VLW Test In 1", ini);
-        WriteSeqOption("SendLocalOn", 1);
-    }
-    ~PortConfig()
-    {
-        const char* ini = SeqGetOptionsPath();
-        WritePrivateProfileStringA("MIDI Output Devices", nullptr, nullptr, ini);
-        WritePrivateProfileStringA("MIDI Input Devices", nullptr, nullptr, ini);
-        WritePrivateProfileStringA("Options", "SendLocalOn", nullptr, ini);
-    }
-
-private:
-    OptionsFileLock lock_;
-};
 
 std::vector<DWORD> LocalControl(DWORD value)
 {

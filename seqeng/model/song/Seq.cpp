@@ -80,7 +80,7 @@ CSeq* CSeq::Create()
 
 void CSeq::Destroy(CSeq* song)
 {
-    if (!song)
+    if (!song || song->isPlaying())
         return;
     while (!song->m_tracks.IsEmpty())
         CTrack::Destroy(song->m_tracks.GetAt(0));

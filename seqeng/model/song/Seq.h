@@ -93,7 +93,8 @@ public:
 
     // Time ---------------------------------------------------------------------
 
-    long GetNow() const { return m_lNow; }
+    // While this song plays, Now follows the transport's position.
+    long GetNow() const;
     void SetNow(long now);
     // To the shuttle's rewind-to time when that is on and Now is elsewhere;
     // otherwise to 0.
@@ -116,7 +117,8 @@ public:
     static int GetMinPPQ() { return 48; }
     static int GetMaxPPQ() { return 480; }
     Clock GetClockSource() const { return m_eClock; }
-    void SetClockSource(Clock clock) { m_eClock = clock; }
+    // Refused while the transport plays this song.
+    void SetClockSource(Clock clock);
 
     // What the song holds ----------------------------------------------------
 
@@ -131,10 +133,11 @@ public:
     const CSeqInputProps* GetInputProps() const { return &m_inputProps; }
     const CSeqOutputProps* GetOutputProps() const { return &m_outputProps; }
     const CSeqShuttleProps* GetShuttleProps() const { return &m_shuttleProps; }
-    // The records are changed as a whole.
-    void SetInputProps(const CSeqInputProps& props) { m_inputProps = props; }
-    void SetOutputProps(const CSeqOutputProps& props) { m_outputProps = props; }
-    void SetShuttleProps(const CSeqShuttleProps& props) { m_shuttleProps = props; }
+    // The records are changed as a whole; the play song's new settings go
+    // to the sequencer core at once.
+    void SetInputProps(const CSeqInputProps& props);
+    void SetOutputProps(const CSeqOutputProps& props);
+    void SetShuttleProps(const CSeqShuttleProps& props);
     CSeqChan2Track* GetChan2Track() { return &m_chan2Track; }
     CString* GetTitleString() { return &m_strTitle; }
     CString* GetSubTitleString() { return &m_strSubTitle; }
@@ -220,6 +223,9 @@ private:
     CSeq(const CSeq&) = delete;
     CSeq& operator=(const CSeq&) = delete;
 
+    // 1 while the transport plays this song: what would change its times
+    // or free its objects is refused then.
+    int isPlaying() const;
     // Frees the maps and bridge that exist, in reverse order of making.
     void destroyParts();
 
@@ -236,7 +242,7 @@ private:
     CSeqChan2Track m_chan2Track;
     CMetronome m_metronome;
     CMidiEcho m_midiEcho;
-    long m_lNow;
+    mutable long m_lNow;
     int m_bHasMoved;
     Clock m_eClock;
     int m_nPPQ;

@@ -14,16 +14,6 @@ void CSeq::OnTempoMapRecalculated(CTempoMap* map)
         m_pBridge->OnTempoMapRecalculated();
 }
 
-void CSeq::OnTempoChanged(CTempoMap* map, int index)
-{
-    // Only a playing song hands a tempo change to the sequencer core.
-}
-
-void CSeq::OnTempoRatioChanged(CTempoMap* map, int value)
-{
-    // Only a playing song hands the ratio to the transport.
-}
-
 long CSeq::TickToSample(long tick, long sampleRate) const
 {
     return m_pTempoMap ? m_pTempoMap->Tick2Sample(tick, sampleRate) : 0;

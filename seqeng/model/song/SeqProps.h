@@ -69,6 +69,10 @@ public:
     int m_bMmcOn;             // MIDI Machine Control
     int m_nMmcDeviceNumber;
 
+    // Gives the core the sync output settings: MIDI clock, start never
+    // continue, and the device of the sync port (none below 0).
+    void Update() const;
+
     // 1 when the processor is of the 386 or 486 class.
     static int IsSlowProcessor();
 };

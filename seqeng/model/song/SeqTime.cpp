@@ -18,6 +18,8 @@ void CSeq::SetNow(long now)
 
 void CSeq::Rewind()
 {
+    if (isPlaying())
+        return;
     m_bHasMoved = 1;
     if (m_shuttleProps.m_bRewindToOn && m_lNow != m_shuttleProps.m_lRewindToTime)
         m_lNow = m_shuttleProps.m_lRewindToTime;
@@ -52,7 +54,7 @@ int CSeq::FixPPQ(int n)
 void CSeq::SetPPQ(int n)
 {
     const int old = m_nPPQ;
-    if (n == old || n <= 0)
+    if (n == old || n <= 0 || isPlaying())
         return;
     // Linked streams share their events: each store is scaled once.
     CStreamPpqScaler scaler(old, n);

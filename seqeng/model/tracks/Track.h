@@ -88,15 +88,28 @@ public:
     void SetTimePlus(long ticks);
     void SetIsMute(int mute);
     void SetIsArchived(int archived);
-    void SetKeyPlus(int semitones) { m_nKeyPlus = semitones; }
+    void SetKeyPlus(int semitones);
     void SetVelPlus(int offset);
-    void SetBankSelectMethod(int method) { m_nBankSelMethod = method; }
+    // For the play song, bank, patch and method changes send the track's
+    // patch at once (nothing for patch -1), volume and pan their
+    // controller (nothing for -1).
+    void SetBankSelectMethod(int method);
     // -1: none.
-    void SetBank(int bank) { m_nBank = bank; }
-    void SetPatch(int patch) { m_nPatch = patch; }
+    void SetBank(int bank);
+    void SetPatch(int patch);
     void SetVolume(int volume);
     void SetPan(int pan);
     void SetStaveConfig(const CStaveConfig& config) { m_staveConfig = config; }
+    // Mutes of one message class in the sequencer core, for the play song
+    // only: on/off, channel 0-15 or -1 for all, and the note, controller,
+    // RPN or NRPN number.
+    void SetNoteMute(int on, int chan, int key) const;
+    void SetKeyAftMute(int on, int chan, int key) const;
+    void SetCtrlMute(int on, int chan, int ctrl) const;
+    void SetRpnMute(int on, int chan, int rpn) const;
+    void SetNrpnMute(int on, int chan, int nrpn) const;
+    void SetChanAftMute(int on, int chan) const;
+    void SetWheelMute(int on, int chan) const;
     // Takes ownership; the layout held before is freed.
     void SetPercLayout(CPercLayout* layout);
 
@@ -135,6 +148,9 @@ private:
 
     // The bridge mirrors these properties (CSeqAudBridge::TrackProp bits).
     void mirror(int props) const;
+    // Sends the track's patch (what 0) or its volume or pan controller now
+    // when its song is the play song.
+    void sendToPlaySong(int what) const;
     void takeAssignedBankSelMethod();
 
     CSeq* m_pSeq;

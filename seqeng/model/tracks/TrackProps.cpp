@@ -4,6 +4,7 @@
 #include "seqeng/model/audio/SeqAudBridge.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/tracks/TrackInstrument.h"
+#include "seqeng/realtime/transport/Transport.h"
 
 void CTrack::takeAssignedBankSelMethod()
 {
@@ -35,12 +36,14 @@ void CTrack::SetChan(int chan)
 void CTrack::SetTimePlus(long ticks)
 {
     m_lTimePlus = ticks;
+    CTransport::LowerMinPlayTimePlus(ticks);
 }
 
 void CTrack::SetIsMute(int mute)
 {
     m_bMute = mute ? 1 : 0;
     mirror(CSeqAudBridge::PropMute);
+    CTransport::OnTrackPropsChanged(*this);
 }
 
 void CTrack::SetIsArchived(int archived)
@@ -53,16 +56,48 @@ void CTrack::SetVelPlus(int offset)
 {
     m_nVelPlus = offset;
     mirror(CSeqAudBridge::PropVelPlus);
+    CTransport::OnTrackPropsChanged(*this);
 }
 
 void CTrack::SetVolume(int volume)
 {
     m_nVolume = volume;
+    if (volume != -1)
+        sendToPlaySong(7);
     mirror(CSeqAudBridge::PropVolume);
 }
 
 void CTrack::SetPan(int pan)
 {
     m_nPan = pan;
+    if (pan != -1)
+        sendToPlaySong(10);
     mirror(CSeqAudBridge::PropPan);
+}
+
+void CTrack::SetKeyPlus(int semitones)
+{
+    m_nKeyPlus = semitones;
+    CTransport::OnTrackPropsChanged(*this);
+}
+
+void CTrack::SetBankSelectMethod(int method)
+{
+    m_nBankSelMethod = method;
+    if (m_nPatch != -1)
+        sendToPlaySong(0);
+}
+
+void CTrack::SetBank(int bank)
+{
+    m_nBank = bank;
+    if (m_nPatch != -1)
+        sendToPlaySong(0);
+}
+
+void CTrack::SetPatch(int patch)
+{
+    m_nPatch = patch;
+    if (patch != -1)
+        sendToPlaySong(0);
 }

@@ -7,6 +7,7 @@
 #include "seqeng/realtime/entry/SeqAudioTrackLimit.h"
 #include "seqeng/realtime/ports/TheInPorts.h"
 #include "seqeng/realtime/ports/TheOutPorts.h"
+#include "seqeng/realtime/transport/Transport.h"
 
 #include <climits>
 
@@ -17,12 +18,6 @@ BOOL s_bOpen = FALSE;
 SeqEngineServices DefaultServices()
 {
     return {SeqGetCore(), &AudOpen, &AudClose, &AudGetCoreAdvise};
-}
-
-// The transport's share of opening: it needs the core's record ring.
-BOOL TransportOnSeqOpen(SeqCoreObject* core)
-{
-    return core->GetRecordBuffers() != 0;
 }
 
 // Every close hook of the parts that may have opened, in closing order.
@@ -69,7 +64,7 @@ SeqOpenResult SeqOpenWith(const SeqEngineServices& services, const char* driverP
         if (services.audGetCoreAdvise(&advise) && advise)
             core->SetCoreAdvise(advise);
     }
-    if (!TransportOnSeqOpen(core))
+    if (!CTransport::OnSeqOpen(core))
     {
         // Nothing stays open: the hooks, then the audio engine and the core
         // that opened above.
@@ -90,6 +85,8 @@ SeqOpenResult SeqOpenWith(const SeqEngineServices& services, const char* driverP
 void SeqCloseWith(const SeqEngineServices& services)
 {
     s_bOpen = FALSE;
+    // The transport stops and its threads end before what they use closes.
+    CTransport::OnSeqClose();
     services.audClose();
     CloseHooks();
     MidiDevicesOnSeqClose();
@@ -121,10 +118,17 @@ unsigned long SeqGetMidiActivity(unsigned long residue)
 
 unsigned long seq16CallbackProc(unsigned long message, unsigned long param1, unsigned long param2)
 {
-    // Message 1 (an SMPTE frame count to a song time) belongs to the
-    // transport; until it is there the time stays as it is.
-    (void)message;
-    (void)param1;
-    (void)param2;
+    // Message 1: an SMPTE frame count (param1 points at it) to a song time
+    // (param2 points at it), both rounded to the sixteenth note.
+    try
+    {
+        if (message == 1 && param1 && param2)
+            CTransport::TranslateFrameToTime(reinterpret_cast<long*>(static_cast<UINT_PTR>(param1)),
+                                             reinterpret_cast<long*>(static_cast<UINT_PTR>(param2)));
+    }
+    catch (...)
+    {
+        // The core's context: nothing may escape.
+    }
     return 0;
 }
