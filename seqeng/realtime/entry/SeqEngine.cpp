@@ -7,6 +7,7 @@
 #include "seqeng/realtime/entry/SeqAudioTrackLimit.h"
 #include "seqeng/realtime/ports/TheInPorts.h"
 #include "seqeng/realtime/ports/TheOutPorts.h"
+#include "seqeng/realtime/sysx/SysxRecorder.h"
 
 #include <climits>
 
@@ -29,6 +30,8 @@ BOOL TransportOnSeqOpen(SeqCoreObject* core)
 void CloseHooks()
 {
     CTheInstrMap::OnSeqClose();
+    // The recorder's buffers belong to the input devices: they go first.
+    CSysxRecorder::OnSeqClose();
     CTheInPorts::OnSeqClose();
     CTheOutPorts::OnSeqClose();
 }
@@ -81,6 +84,7 @@ SeqOpenResult SeqOpenWith(const SeqEngineServices& services, const char* driverP
     MidiDevicesOnSeqOpen();
     CTheInPorts::OnSeqOpen();
     CTheOutPorts::OnSeqOpen();
+    CSysxRecorder::OnSeqOpen();
     CTheInstrMap::OnSeqOpen();
     InstrumentsOnSeqOpen();
     s_bOpen = TRUE;
