@@ -5,6 +5,7 @@
 #include "seqeng/realtime/core/SeqCoreLayouts.h"
 #include "seqeng/realtime/entry/SeqEngine.h"
 #include "seqeng/realtime/entry/SeqOptions.h"
+#include "seqeng/realtime/monitor/MidiInputMonitor.h"
 #include "seqeng/realtime/ports/TheInPorts.h"
 #include "seqeng/realtime/sysx/SysxRecorder.h"
 #include "seqeng/tests/FakeSeqCore.h"
@@ -112,11 +113,16 @@ public:
 std::mutex s_monitorLock;
 std::vector<Bytes> s_monitored;
 
-void Monitor(const BYTE* data, int length)
+class MonitorObserver : public CMidiInputMonitor::CObserver
 {
-    std::lock_guard<std::mutex> hold(s_monitorLock);
-    s_monitored.emplace_back(data, data + length);
-}
+public:
+    void OnData(DWORD) override {}
+    void OnSysxData(const BYTE* data, WORD length) override
+    {
+        std::lock_guard<std::mutex> hold(s_monitorLock);
+        s_monitored.emplace_back(data, data + length);
+    }
+};
 
 Bytes Message(size_t size, BYTE seed)
 {
@@ -144,7 +150,7 @@ protected:
         SeqOpen("", INT_MAX);
         ASSERT_TRUE(SeqIsOpen());
         CSysxRecorder::SetRecordTarget(&target);
-        CSysxRecorder::SetMonitor(&Monitor);
+        ASSERT_TRUE(CMidiInputMonitor::Add(&monitor));
         core = SeqGetCore();
         ring = static_cast<seqcore::RecordRing*>(
             core->MapPointer(core->GetRecordBuffers(), seqcore::kRecordRingBytes, 0));
@@ -157,7 +163,7 @@ protected:
     void TearDown() override
     {
         CSysxRecorder::SetRecordTarget(nullptr);
-        CSysxRecorder::SetMonitor(nullptr);
+        CMidiInputMonitor::Remove(&monitor);
         SeqClose();
         const char* ini = SeqGetOptionsPath();
         WritePrivateProfileStringA("MIDI Output Devices", nullptr, nullptr, ini);
@@ -218,6 +224,7 @@ protected:
 
     OptionsFileLock lock;
     RecordingTarget target;
+    MonitorObserver monitor;
     SeqCoreObject* core = nullptr;
     seqcore::RecordRing* ring = nullptr;
 };

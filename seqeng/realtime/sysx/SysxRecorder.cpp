@@ -3,6 +3,7 @@
 #include "seqeng/realtime/core/SeqCore.h"
 #include "seqeng/realtime/devices/MidiInDev.h"
 #include "seqeng/realtime/entry/SeqOptions.h"
+#include "seqeng/realtime/monitor/MidiInputMonitor.h"
 #include "seqeng/realtime/ports/TheInPorts.h"
 
 #include <mutex>
@@ -24,7 +25,6 @@ BOOL s_bOn = FALSE;
 // delivered.
 std::mutex s_lock;
 ISysxRecordTarget* s_pTarget = nullptr;
-SysxMonitorProc s_pMonitor = nullptr;
 
 // A message longer than one core buffer comes in pieces, one ring entry
 // each; they are put together here so that it is recorded whole.
@@ -186,18 +186,11 @@ void CSysxRecorder::OnData(long time)
     if (Assemble(area, static_cast<int>(length), time, &whole, &wholeTime) && s_pTarget &&
         s_pTarget->IsPlayingAndRecording())
         s_pTarget->AppendRecordedSysx(wholeTime, whole.data(), static_cast<int>(whole.size()));
-    if (s_pMonitor)
-        s_pMonitor(area, static_cast<int>(length));
+    CMidiInputMonitor::OnSysxData(area, static_cast<WORD>(length));
 }
 
 void CSysxRecorder::SetRecordTarget(ISysxRecordTarget* target)
 {
     std::lock_guard<std::mutex> hold(s_lock);
     s_pTarget = target;
-}
-
-void CSysxRecorder::SetMonitor(SysxMonitorProc monitor)
-{
-    std::lock_guard<std::mutex> hold(s_lock);
-    s_pMonitor = monitor;
 }

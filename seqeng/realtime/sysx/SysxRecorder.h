@@ -2,7 +2,7 @@
 // input buffers for every input port, fetches each buffer the core has
 // filled when the record ring signals it, records whole messages into the
 // current take while the transport records, and passes every buffer on to
-// whoever watches MIDI input. Options "SysxRecordEnabled" and
+// the MIDI input monitor. Options "SysxRecordEnabled" and
 // "SysxRecordBuffers" (buffers per input port, at least 2).
 #pragma once
 
@@ -25,9 +25,6 @@ public:
 protected:
     ~ISysxRecordTarget() = default;
 };
-
-// Receives every buffer as the core filled it, whole message or piece.
-typedef void (*SysxMonitorProc)(const BYTE* data, int length);
 
 class SEQENG_API CSysxRecorder
 {
@@ -60,7 +57,6 @@ public:
     // at time (ticks).
     static void OnData(long time);
 
-    // The transport and the input monitor connect here; null disconnects.
+    // The transport connects here; null disconnects.
     static void SetRecordTarget(ISysxRecordTarget* target);
-    static void SetMonitor(SysxMonitorProc monitor);
 };
