@@ -34,10 +34,9 @@ std::vector<Bytes> Sysex(const vlwmidi_test::CaptureReader& reader)
 // F0 7F dd 06 <command> F7
 Bytes Mmc(Bytes command, uint8_t device = 0x7F)
 {
-    Bytes message{0xF0, 0x7F, device, 0x06};
-    message.insert(message.end(), command.begin(), command.end());
-    message.push_back(0xF7);
-    return message;
+    command.insert(command.begin(), {0xF0, 0x7F, device, 0x06});
+    command.push_back(0xF7);
+    return command;
 }
 
 // The three capture ports as output ports 0..2 and the machine-control
