@@ -75,7 +75,9 @@ TEST(SysxRecorderBuffers, TheCoreIsAskedForEveryPortsBuffersAndStopsAddingAtTheF
         {"no buffers: stays off", 0, 1, 0, false},
         {"the first port refused: no more ports", 1, 0, 1, true},
     };
-    ASSERT_EQ(CSysxRecorder::GetBuffersDesired(), 128);
+    // 128 per port until the engine reads the options.
+    const unsigned long perPort = static_cast<unsigned long>(CSysxRecorder::GetBuffersDesired());
+    EXPECT_EQ(perPort, 128u);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -83,10 +85,10 @@ TEST(SysxRecorderBuffers, TheCoreIsAskedForEveryPortsBuffersAndStopsAddingAtTheF
         core.allocResult = c.allocResult;
         core.addResult = c.addResult;
         CSysxRecorder::StartWith(&core, handles, 3);
-        EXPECT_EQ(core.allocs, std::vector<unsigned long>{384});
+        EXPECT_EQ(core.allocs, std::vector<unsigned long>{3 * perPort});
         ASSERT_EQ(core.adds.size(), c.adds);
         for (size_t i = 0; i < core.adds.size(); ++i)
-            EXPECT_EQ(core.adds[i], std::make_pair(128ul, handles[i]));
+            EXPECT_EQ(core.adds[i], std::make_pair(perPort, handles[i]));
         EXPECT_EQ(CSysxRecorder::IsOn() != FALSE, c.on);
         CSysxRecorder::StopWith(&core, handles, 3);
         EXPECT_FALSE(CSysxRecorder::IsOn());
