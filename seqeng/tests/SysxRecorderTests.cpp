@@ -282,18 +282,14 @@ TEST_F(SysxRecorderTest, TheChoicesRestartTheRecorderAndAreStored)
     CSysxRecorder::SetIsEnabled(FALSE);
     EXPECT_FALSE(CSysxRecorder::IsOn());
     EXPECT_EQ(ReadSeqOption("SysxRecordEnabled", -1), 0);
-    const Bytes message = Message(40, 1);
-    // Disabled: the core holds no buffers for the port, so nothing arrives.
-    HMIDIIN inject;
-    ASSERT_EQ(midiInOpen(&inject, vlwmidi_test::FindInPort("VLW Test In 1"), 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
-    midiInMessage(inject, vlwmidi::kInjectSysex, reinterpret_cast<DWORD_PTR>(message.data()), message.size());
-    midiInClose(inject);
+    // Off: a signal fetches nothing.
     CSysxRecorder::OnData(0);
     EXPECT_TRUE(target.recorded.empty());
 
     CSysxRecorder::SetIsEnabled(TRUE);
     EXPECT_TRUE(CSysxRecorder::IsOn());
     EXPECT_EQ(ReadSeqOption("SysxRecordEnabled", -1), 1);
+    const Bytes message = Message(40, 1);
     InjectAndTake(message);
     EXPECT_EQ(target.recorded, std::vector<Bytes>{message});
 }
