@@ -138,6 +138,7 @@ unsigned CoreDevices::OpenIn(unsigned long* handle, unsigned device)
     if (result != MMSYSERR_NOERROR)
         return result;
     ins_[slot].in = in;
+    ins_[slot].started = false;
     *handle = slot + 1;
     return MMSYSERR_NOERROR;
 }
@@ -146,6 +147,11 @@ void CoreDevices::CloseIn(unsigned handle)
 {
     if (handle == 0 || handle > kMaxDevices)
         return;
+    {
+        // Closing: the buffers' removal must not start input again.
+        std::lock_guard<std::mutex> hold(lock_);
+        ins_[handle - 1].started = false;
+    }
     RemoveSysxBuffers(handle);
     HMIDIIN in = nullptr;
     {
@@ -167,7 +173,13 @@ unsigned CoreDevices::StartIn(unsigned handle)
         if (handle && handle <= kMaxDevices)
             in = ins_[handle - 1].in;
     }
-    return in ? midiInStart(in) : MMSYSERR_INVALHANDLE;
+    if (!in)
+        return MMSYSERR_INVALHANDLE;
+    const unsigned result = midiInStart(in);
+    std::lock_guard<std::mutex> hold(lock_);
+    if (result == MMSYSERR_NOERROR && ins_[handle - 1].in == in)
+        ins_[handle - 1].started = true;
+    return result;
 }
 
 unsigned CoreDevices::StopIn(unsigned handle)
@@ -175,8 +187,10 @@ unsigned CoreDevices::StopIn(unsigned handle)
     HMIDIIN in = nullptr;
     {
         std::lock_guard<std::mutex> hold(lock_);
-        if (handle && handle <= kMaxDevices)
+        if (handle && handle <= kMaxDevices) {
             in = ins_[handle - 1].in;
+            ins_[handle - 1].started = false;
+        }
     }
     return in ? midiInStop(in) : MMSYSERR_INVALHANDLE;
 }
@@ -225,17 +239,24 @@ void CoreDevices::Requeue(unsigned handle, MIDIHDR* header)
 void CoreDevices::RemoveSysxBuffers(unsigned handle)
 {
     HMIDIIN in = nullptr;
+    bool started = false;
     std::vector<MIDIHDR*> buffers;
     {
         std::lock_guard<std::mutex> hold(lock_);
         if (handle == 0 || handle > kMaxDevices)
             return;
         in = ins_[handle - 1].in;
+        started = ins_[handle - 1].started;
         ins_[handle - 1].draining = true;
         buffers.swap(ins_[handle - 1].buffers);
     }
-    if (in)
+    if (in) {
         midiInReset(in);  // every buffer comes back, marked done
+        // The reset also stopped input; a started device goes on
+        // receiving its short messages.
+        if (started)
+            midiInStart(in);
+    }
     for (MIDIHDR* header : buffers) {
         if (in)
             midiInUnprepareHeader(in, header, sizeof(MIDIHDR));

@@ -49,6 +49,7 @@ private:
     struct InDevice {
         HMIDIIN in = nullptr;
         bool draining = false;
+        bool started = false;  // midiInStart succeeded and no stop since
         std::vector<MIDIHDR*> buffers;
     };
     static void CALLBACK InputCallback(HMIDIIN, UINT message, DWORD_PTR instance, DWORD_PTR param1, DWORD_PTR param2);

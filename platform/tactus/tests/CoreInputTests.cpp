@@ -125,6 +125,32 @@ TEST(CoreInput, SystemExclusiveInputIsDeliveredWhole)
     core->CloseMidiIn(in);
 }
 
+// Taking the system-exclusive buffers back resets the device, which also
+// stops its input: a started device must go on receiving.
+TEST(CoreInput, ADeviceKeepsReceivingAfterItsSysxBuffersAreTakenBack)
+{
+    CoreHost core;
+    ASSERT_TRUE(core.IsReady());
+    Ring ring{static_cast<seqcore::RecordRing*>(core->MapPointer(core->GetRecordBuffers(), 32772, 1))};
+    const unsigned long in = core.OpenIn("VLW Test In 1");
+    ASSERT_NE(core->AllocSysxBuffers(4) & 0xFFFF, 0u);
+    ASSERT_GE(static_cast<int16_t>(core->AddSysxBuffer(4, in, 255)), 1);
+    ASSERT_EQ(core->StartMidiIn(in) & 0xFFFF, 0u);
+    core->RemoveSysxBuffer(in);
+    core->FreeSysxBuffers();
+
+    Injector inject("VLW Test In 1");
+    inject.Short(0x00403C90);
+    std::vector<seqcore::RecordEntry> got;
+    ASSERT_TRUE(core.WaitUntil([&] {
+        for (const auto& e : ring.Take())
+            got.push_back(e);
+        return !got.empty();
+    }));
+    EXPECT_EQ(got[0].data, 0x00403C90u);
+    core->CloseMidiIn(in);
+}
+
 TEST(CoreInput, EchoMovesInputToTheEchoPortExceptTheLocalOnPort)
 {
     CoreHost core;

@@ -7,6 +7,7 @@
 #include "seqeng/realtime/entry/SeqAudioTrackLimit.h"
 #include "seqeng/realtime/ports/TheInPorts.h"
 #include "seqeng/realtime/ports/TheOutPorts.h"
+#include "seqeng/realtime/sysx/SysxRecorder.h"
 #include "seqeng/realtime/transport/Transport.h"
 
 #include <climits>
@@ -24,6 +25,8 @@ SeqEngineServices DefaultServices()
 void CloseHooks()
 {
     CTheInstrMap::OnSeqClose();
+    // The recorder's buffers belong to the input devices: they go first.
+    CSysxRecorder::OnSeqClose();
     CTheInPorts::OnSeqClose();
     CTheOutPorts::OnSeqClose();
 }
@@ -76,6 +79,7 @@ SeqOpenResult SeqOpenWith(const SeqEngineServices& services, const char* driverP
     MidiDevicesOnSeqOpen();
     CTheInPorts::OnSeqOpen();
     CTheOutPorts::OnSeqOpen();
+    CSysxRecorder::OnSeqOpen();
     CTheInstrMap::OnSeqOpen();
     InstrumentsOnSeqOpen();
     s_bOpen = TRUE;
