@@ -88,7 +88,9 @@ TEST(SeqEnginePorts, TheEngineListsTheDriversPortsByName)
             EXPECT_EQ(device->GetNumVoices(), 32);
         }
         if (std::string(device->GetName()) == "VLW Capture 2")
+        {
             EXPECT_TRUE(device->NeedsPatchCaching());
+        }
     }
     SeqClose();
     EXPECT_FALSE(SeqIsOpen());

@@ -161,7 +161,8 @@ TEST(FxFilterIIR, IsExportedByItsPlainName)
 {
   HMODULE engine = GetModuleHandleA("VLWAUD.DLL");
   ASSERT_NE(nullptr, engine);
-  EXPECT_EQ(reinterpret_cast<FARPROC>(&FilterIIR), GetProcAddress(engine, "FilterIIR"));
+  EXPECT_EQ(reinterpret_cast<void*>(&FilterIIR),
+            reinterpret_cast<void*>(GetProcAddress(engine, "FilterIIR")));
 }
 
 } // namespace
