@@ -107,6 +107,7 @@ vlw_native_library(seqeng_native
     # Sending to MIDI devices and to the system's MCI interface.
     seqeng/model/instruments/InstrumentSendBankPatch.cpp
     seqeng/model/sysx/SysxBankSend.cpp
+    seqeng/model/sysx/SysxBankReceive.cpp
     seqeng/model/song/SeqDevices.cpp
     seqeng/realtime/ports/TheOutPortsRender.cpp
     seqeng/realtime/send/DeferredSendQueue.cpp

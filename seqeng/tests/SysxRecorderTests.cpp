@@ -10,6 +10,7 @@
 #include "seqeng/realtime/sysx/SysxRecorder.h"
 #include "seqeng/tests/FakeSeqCore.h"
 #include "seqeng/tests/OptionsFileLock.h"
+#include "seqeng/tests/SysxInputSupport.h"
 #include "platform/midiport/InputRing.h"
 #include "platform/midiport/tests/MidiPortTestSupport.h"
 
@@ -23,7 +24,8 @@
 
 namespace
 {
-typedef std::vector<BYTE> Bytes;
+using sysx_input::Bytes;
+using sysx_input::Message;
 
 // A core that notes the buffer requests and grants what it is told to.
 class BufferCountingCore : public FakeSeqCore
@@ -126,16 +128,6 @@ public:
     }
 };
 
-Bytes Message(size_t size, BYTE seed)
-{
-    Bytes message(size);
-    message.front() = 0xF0;
-    for (size_t i = 1; i + 1 < size; ++i)
-        message[i] = static_cast<BYTE>((seed + i) & 0x7F);
-    message.back() = 0xF7;
-    return message;
-}
-
 // The engine open on both test input ports with the options of one test;
 // the test takes the transport's part of reading the record ring.
 class SysxRecorderTest : public ::testing::Test
@@ -153,11 +145,8 @@ protected:
         ASSERT_TRUE(SeqIsOpen());
         CSysxRecorder::SetRecordTarget(&target);
         ASSERT_TRUE(CMidiInputMonitor::Add(&monitor));
-        core = SeqGetCore();
-        ring = static_cast<seqcore::RecordRing*>(
-            core->MapPointer(core->GetRecordBuffers(), seqcore::kRecordRingBytes, 0));
+        ring = sysx_input::MapEmptyRecordRing();
         ASSERT_NE(ring, nullptr);
-        ring->readIndex = ring->writeIndex;
         std::lock_guard<std::mutex> hold(s_monitorLock);
         s_monitored.clear();
     }
@@ -194,13 +183,7 @@ protected:
         const DWORD start = GetTickCount();
         while (MonitoredBytes() < message.size() && GetTickCount() - start < 5000)
         {
-            while (ring->readIndex != ring->writeIndex)
-            {
-                const seqcore::RecordEntry entry = ring->entries[ring->readIndex];
-                if (entry.data & seqcore::kRecordSysxWaiting)
-                    CSysxRecorder::OnData(entry.tick);
-                ring->readIndex = static_cast<uint16_t>((ring->readIndex + 1) % seqcore::kRecordEntries);
-            }
+            sysx_input::HandRingToRecorder(ring);
             Sleep(1);
         }
         midiInClose(inject);
@@ -227,7 +210,6 @@ protected:
     OptionsFileLock lock;
     RecordingTarget target;
     MonitorObserver monitor;
-    SeqCoreObject* core = nullptr;
     seqcore::RecordRing* ring = nullptr;
 };
 

@@ -137,6 +137,13 @@ public:
     // waits until delayMsecs have passed since the last packet of any bank.
     SendResult Send(ISysxSend* sink) const;
     SendResult Send(ISysxSend* sink, const SendOptions& options) const;
+    // Appends what arrives at the MIDI inputs, after sending request (when
+    // given) on every MIDI output port, polling the sink (required) until it
+    // returns FALSE. ReceiveOk keeps a bank of F0 ... F7; ReceiveNothing for
+    // an empty bank, ReceiveIncomplete otherwise. Any other result (the
+    // sink's own, or ReceiveNoMemory when an append failed) and
+    // ReceiveIncomplete take the bank back to its length before.
+    ReceiveResult Receive(ISysxReceive* sink, const BYTE* request, unsigned long requestLength);
 
 private:
     explicit CSysxBank(CSeq* song);
