@@ -112,5 +112,24 @@ vlw_native_library(seqeng_native
     seqeng/realtime/ports/TheOutPortsRender.cpp
     seqeng/realtime/send/DeferredSendQueue.cpp
     seqeng/realtime/send/MciCommands.cpp
+    # The transport with its threads, cooking and timer managers, MIDI
+    # Machine Control and the system-exclusive recorder: they drive the
+    # sequencer core and the MIDI devices. The song's and the tracks' play
+    # hooks stay; standins/TransportAbsent.cpp answers them.
+    seqeng/realtime/transport/Chase.cpp
+    seqeng/realtime/transport/ClockTimerManagers.cpp
+    seqeng/realtime/transport/EngineCookOutput.cpp
+    seqeng/realtime/transport/EngineThread.cpp
+    seqeng/realtime/transport/Pauser.cpp
+    seqeng/realtime/transport/PlayBufferCook.cpp
+    seqeng/realtime/transport/PlayingList.cpp
+    seqeng/realtime/transport/TimeMaster.cpp
+    seqeng/realtime/transport/TimerManager.cpp
+    seqeng/realtime/transport/Transport.cpp
+    seqeng/realtime/mmc/MmcMessage.cpp
+    seqeng/realtime/mmc/MmcOptions.cpp
+    seqeng/realtime/mmc/MmcSenders.cpp
+    seqeng/realtime/sysx/SysxRecorder.cpp
   LIBS vlwaud_native vlwutil_native)
+target_sources(seqeng_native PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/standins/TransportAbsent.cpp)
 target_compile_definitions(seqeng_native PUBLIC SEQENG_STATIC)

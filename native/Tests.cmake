@@ -34,6 +34,16 @@ vlw_native_test_program(seqeng_native_tests seqeng/tests
     DeferredSendTests.cpp
     EventRenderTests.cpp
     SongSendTests.cpp
+    # The transport, MIDI Machine Control and the system-exclusive recorder
+    # and receiver, which drive the sequencer core and the MIDI ports.
+    MmcSenderTests.cpp
+    PlayBufferCookTests.cpp
+    SysxBankReceiveTests.cpp
+    SysxRecorderTests.cpp
+    TransportFilePlaybackTests.cpp
+    TransportPlaybackTests.cpp
+    TransportRulesTests.cpp
+    TransportSongHooksTests.cpp
   EXCLUDE_TESTS
     # Wave files embedded in older work files are imported through the ACM.
     WorkFileAudio.TheOlderVersionEmbedsEachClipAsAWaveFile)

@@ -1,10 +1,13 @@
 // The multimedia types the engine's wave-file code names: the result type
-// and the millisecond clock. No devices.
+// and the millisecond clock. No devices: the MIDI handle types exist only so
+// that headers naming them compile.
 #pragma once
 
 #include <windows.h>
 
 typedef UINT MMRESULT;
+typedef struct HMIDIIN__* HMIDIIN;
+typedef struct HMIDIOUT__* HMIDIOUT;
 #define MMSYSERR_NOERROR 0
 #define MMSYSERR_ERROR 1
 #define MMSYSERR_NOMEM 7

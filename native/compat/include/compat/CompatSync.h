@@ -36,6 +36,12 @@ void LeaveCriticalSection(LPCRITICAL_SECTION section);
 // Full-barrier operations on 32-bit values; each gives the value the
 // platform's does (the new value for increment and decrement, the old one
 // for exchange and compare-exchange).
+// A full fence, as the system's macro is on x86.
+inline void MemoryBarrier()
+{
+    __atomic_thread_fence(__ATOMIC_SEQ_CST);
+}
+
 inline LONG InterlockedIncrement(LONG volatile* value)
 {
     return __atomic_add_fetch(value, 1, __ATOMIC_SEQ_CST);
