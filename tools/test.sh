@@ -34,6 +34,10 @@ bash "$root/tools/wine/prepare-prefix.sh" "$build"
 bash "$root/tools/wine/with-wine.sh" "$build" \
   ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@" || wine_status=$?
 
+if [ -d "$build/testdrive/shots" ]; then
+  echo "Screenshots taken by the tests: $build/testdrive/shots"
+fi
+
 native_status=0
 wait "$native_pid" || native_status=$?
 echo "---- native sanitizer run and fuzzers ----"

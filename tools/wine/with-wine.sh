@@ -43,7 +43,10 @@ wineserver -p </dev/null >/dev/null 2>&1
 "$VLW_WINE" wineboot </dev/null >/dev/null 2>&1 || true
 # The desktop process starts with the first program that makes a window and
 # would inherit that program's output pipe, holding the test runner waiting
-# until it ends: start it here, detached.
-"$VLW_WINE" explorer.exe /desktop </dev/null >/dev/null 2>&1 &
+# until it ends: start it here, detached. It is a virtual desktop the size
+# of the X screen: Wine then draws every window whole, frames and captions
+# included (bare Xvfb has no window manager to draw them), so screenshots
+# show what a user sees.
+"$VLW_WINE" explorer.exe /desktop=Default,1024x768 </dev/null >/dev/null 2>&1 &
 
 "$@"
