@@ -4,8 +4,8 @@
 // prepares a run, renders the song's tracks into a ring of mix blocks ahead
 // of time (PumpData), and its streaming thread cuts the blocks into
 // sub-buffers for the wave outputs, slipping samples to follow a master
-// clock. Recording, meters, scrub, mixdown and effects are not in this
-// library yet: those operations answer E_NOTIMPL.
+// clock. It records takes, meters, scrubs and captures mixdowns; the
+// effect factory is not in this library yet.
 #pragma once
 
 #include <vector>
@@ -86,8 +86,9 @@ public:
   int IsMono() const;
   // The current format index 0..7.
   int CurrentFormatIndex() const;
-  // The output's DMA block of the current format in samples (at least 1).
-  long DmaBlockSamples() const;
+  // The output's (or input's) DMA block of the current format in samples
+  // (at least 1).
+  long DmaBlockSamples(bool input = false) const;
   CMMStream* GetOutputStream(int i) const;
   CMMStream* GetInputStream(int i) const;
   MMRunState GetRunState() const { return m_state; }
@@ -102,6 +103,8 @@ public:
   HRESULT ResetControllers();
   HRESULT GetOutputMeters(long* levels);
   HRESULT GetInputMeters(long* levels);
+  HRESULT EnableInputMonitor(int on);
+  int IsInputMonitor() const { return m_bInputMonitor; }
   HRESULT EnableScrubbing(int on);
   HRESULT ScrubTo(long position);
   HRESULT EnableMixdown(int output, int on);
@@ -133,12 +136,27 @@ private:
   bool ChannelArmed(int channel) const { return channel >= 0 && channel < kTakeSlots && m_takes[channel].track; }
   bool InputArmed(int input) const;
   int ChannelsPerInput() const { return IsMono() ? 1 : 2; }
+  // Half-duplex operation with a song to play: recording switches the card
+  // over from playing.
+  bool HalfDuplexPlaying() const { return m_bHalfDuplexOp && m_nOutputsWithTracks > 0; }
   long Boundary(size_t index) const { return index < m_ranges.size() ? m_ranges[index] : -1; }
   void SetUpRecordRanges();
+  bool LoopOn() const { return m_lLoopStart >= 0 && m_lLoopStart < m_lLoopEnd; }
+  // The loop range, narrowed to the punch range while punch is armed, as
+  // the next record range (none when that leaves it empty).
+  void AppendLoopRange();
+  // An input's running position moved on: past the loop end it goes back
+  // into the loop.
+  void FoldInputPosition(CMMStream& input);
+  // Writes what a recorded buffer holds of the song positions from..to,
+  // the first of them at offset samples into the buffer.
+  void WriteRecordedPart(CMMStream& input, int buffer, long from, long to, long offset,
+                         bool* split, HRESULT* hr);
   void QueueInputPositions();
   HRESULT OpenTakeFiles();
   void CloseTakeFiles(bool remove);
-  HRESULT OpenInputs();
+  // Opens the inputs of armed channels, or every input.
+  HRESULT OpenInputs(bool all);
   void CloseInputs();
   void TakeInInputs();
   HRESULT WriteRecorded(CMMStream& input, int buffer);
@@ -154,6 +172,14 @@ private:
   HRESULT RenderBlock(CMMStream& stream, int block);
   void CutSubBuffer(CMMStream& stream, int header);
   HRESULT Fill();
+  // The stream whose device position is the song's time: the active
+  // output, or the active input while the outputs are closed.
+  CMMStream* TimedStream() const;
+  // The device position of the timed stream since the run started.
+  bool DevicePosition(const CMMStream& stream, long* position) const;
+  // Timing from the device position (AltTiming): every half mix block the
+  // position goes to the synchronisation or the time advise.
+  void ReportDevicePosition();
   SlipSettings CurrentSlipSettings() const;
   bool SyncOn() const { return m_pTimeMaster && m_pConfig->m_nSmpteMode != 0; }
   int OutputDevice(int output) const { return m_bOneDeviceOnly ? m_pConfig->m_nDriverID : output; }
@@ -183,6 +209,7 @@ private:
   long m_lDeferredStart;     // -1 when none
   long m_lInputStart;
   long m_lScrubPosition;
+  long m_lLastDevicePosition;  // the last one reported with AltTiming
   CMMStream* m_pActiveOut;
   CMMStream* m_pActiveIn;
   int m_nOpenedOutputs;
@@ -207,7 +234,9 @@ private:
   size_t m_nRangeIndex;        // the pair being recorded or awaited
   int m_bRecordArmed;
   int m_bRecording;
+  int m_bInputMonitor;        // the inputs run for the meters, nothing is written
   int m_bPunchArmed;
+  int m_bLoopRecording;       // every loop pass records a range of its own
   long m_lPunchIn;
   long m_lPunchOut;
   std::vector<char> m_mixdownFlags;  // per output, kept across runs
