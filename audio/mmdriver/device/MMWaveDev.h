@@ -124,7 +124,19 @@ private:
   HRESULT RenderAllBlocks();
   HRESULT OpenRunDevices();
   HRESULT CloseOutputs();
-  void Go();
+  // Starts the open devices; startThread also sets the streaming thread
+  // going (a half-duplex switch leaves it running).
+  void Go(bool startThread = true);
+  // Half-duplex switching: stops the inputs and writes what they recorded;
+  // closes the outputs and records; closes the inputs and plays on from
+  // resume; switches when the open direction has run out.
+  void StopInputsTakingIn();
+  HRESULT SwitchToRecording();
+  HRESULT SwitchToPlaying(long resume);
+  HRESULT SwitchWhenDrained();
+  // The end of the record range that touches from..from + length, or -1:
+  // in half-duplex operation the input stops there.
+  long RecordEndWithin(long from, long length) const;
   HRESULT Relocate(long position);
   HRESULT FixRateAndSizeBuffers();
   void ResetRing(CMMStream& stream);
@@ -232,6 +244,7 @@ private:
   TakeSlot m_takes[kTakeSlots];
   std::vector<long> m_ranges;  // record ranges as {start, end} pairs
   size_t m_nRangeIndex;        // the pair being recorded or awaited
+  long m_lLastRangeEnd;        // where the last range passed ended
   int m_bRecordArmed;
   int m_bRecording;
   int m_bInputMonitor;        // the inputs run for the meters, nothing is written

@@ -107,14 +107,18 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::StartRecord()
     return S_OK;
   if (m_ranges.size() % 2)
     return AudSetHR(E_FAIL);  // a range is open already
-  if (m_state == RunPlaying && m_bHalfDuplexOp && m_nOutputsWithTracks > 0)
-    return AudSetHR(E_NOTIMPL);  // switching the devices over is not built yet
   m_ranges.push_back(CurrentPosition(true));
   if (LoopOn()) {
     // In loop play the range ends at the loop end; each pass after it
     // records one of its own.
     m_bLoopRecording = 1;
     m_ranges.push_back(m_lLoopEnd);
+  }
+  if (m_state == RunPlaying && HalfDuplexPlaying()) {
+    const HRESULT hr = SwitchToRecording();
+    if (FAILED(hr))
+      return AudSetHR(hr);
+    PumpData();
   }
   return S_OK;
 }
@@ -132,7 +136,23 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::StopRecord()
   if (m_ranges.size() % 2)
     m_ranges.push_back(p);
   m_bLoopRecording = 0;
+  if (m_pActiveIn && m_pActiveIn->IsOpen() && (HalfDuplexPlaying() || m_bStopping)) {
+    // The card plays on from where recording stopped.
+    PumpData();
+    const HRESULT hr = SwitchToPlaying(p);
+    PumpData();
+    if (FAILED(hr))
+      return AudSetHR(hr);
+  }
   return S_OK;
+}
+
+long CMMWaveDev::RecordEndWithin(long from, long length) const
+{
+  if (!HalfDuplexPlaying() || m_nRangeIndex >= m_ranges.size())
+    return -1;
+  const long end = Boundary(m_nRangeIndex + 1);
+  return end > from && end <= from + length ? end : -1;
 }
 
 void CMMWaveDev::AppendLoopRange()
@@ -192,16 +212,26 @@ void CMMWaveDev::QueueInputPositions()
     WaveBufferSet* set = input.set;
     ResetRing(input);
     input.position = m_lInputStart;
+    set->fillIndex = 0;
     for (int h = 0; h < set->count; ++h) {
-      set->Header(h).dwBufferLength = static_cast<DWORD>(B * align);
+      // A half-duplex card records up to the range's end and stops there.
+      long length = B;
+      const long end = RecordEndWithin(input.position, B);
+      if (end >= 0)
+        length = end - input.position;
+      set->Header(h).dwBufferLength = static_cast<DWORD>(length * align);
       set->Header(h).dwFlags &= ~WHDR_DONE;
       // Without a master the expected length is the requested one.
-      set->tableA[h] = B;
-      input.position += B;
+      set->tableA[h] = length;
+      input.position += length;
       FoldInputPosition(input);
       set->tableB[h] = input.position;
+      if (end >= 0) {
+        set->moreData = 0;
+        set->fillIndex = static_cast<int16_t>(h + 1);  // the buffers to queue
+        break;
+      }
     }
-    set->fillIndex = 0;
     if (input.position > furthest)
       furthest = input.position;
   }
@@ -223,9 +253,10 @@ HRESULT CMMWaveDev::OpenInputs(bool all)
       continue;
     }
     WaveBufferSet* set = input.set;
+    const int queued = set->moreData ? set->count : set->fillIndex;
     for (int h = 0; h < set->count; ++h) {
       mm = m_pCore->InPrepare(set, h);
-      if (mm == MMSYSERR_NOERROR)
+      if (mm == MMSYSERR_NOERROR && h < queued)
         mm = m_pCore->InAddBuffer(set, h);
       if (mm != MMSYSERR_NOERROR)
         collected = AUD_E_MMSYSTEM(mm);
@@ -274,12 +305,23 @@ void CMMWaveDev::TakeInInputs()
       if (!m_bInputMonitor)
         WriteRecorded(input, h);
       header.dwFlags &= ~WHDR_DONE;
-      const long expected = set->tableA[h];
-      input.position += expected;
-      FoldInputPosition(input);
-      set->tableB[h] = input.position;
-      if (more && header.dwBufferLength != 0)
-        m_pCore->InAddBuffer(set, h);
+      if (more) {
+        // Queued again for the stretch after the queue's end; a half-duplex
+        // card stops at the range's end.
+        long length = m_sizes.subBufferSamples * m_sizes.subBuffersPerBlock;
+        const long end = RecordEndWithin(input.position, length);
+        if (end >= 0) {
+          length = end - input.position;
+          set->moreData = 0;
+        }
+        header.dwBufferLength = static_cast<DWORD>(length * m_pFormat->nBlockAlign);
+        set->tableA[h] = length;
+        input.position += length;
+        FoldInputPosition(input);
+        set->tableB[h] = input.position;
+        if (length != 0)
+          m_pCore->InAddBuffer(set, h);
+      }
       input.refillIndex = (h + 1) % set->count;
     }
   }
@@ -336,6 +378,7 @@ void CMMWaveDev::WriteRecordedPart(CMMStream& input, int buffer, long from, long
     if (closes) {
       writeEnd = stop > at ? stop : at;
       m_bRecording = 0;
+      m_lLastRangeEnd = stop;
       // Passing a range: in loop play the next pass records a range of its
       // own.
       if ((m_bPunchArmed || m_bLoopRecording) && LoopOn())

@@ -253,6 +253,8 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::PreRoll()
       m_bRecording = start == m_lPosition;
     if (m_bRecording)
       m_lInputStart = m_lPosition;
+    else if (HalfDuplexPlaying())
+      m_lInputStart = start;  // the inputs start when the song gets there
   }
   if (m_pTimeMaster)
     CDriftMeasure::ResetError(m_pSync, m_lPosition);
@@ -366,7 +368,9 @@ HRESULT CMMWaveDev::OpenRunDevices()
   if (!m_pActiveOut || !m_pActiveIn)
     return E_FAIL;
 
-  CreateMixdownFiles();
+  // A half-duplex switch goes on capturing into the run's files.
+  if (!m_bSwitching)
+    CreateMixdownFiles();
 
   const DWORD now = timeGetTime();
   const long offset = ProfileOffsetSamples();
@@ -435,7 +439,7 @@ HRESULT CMMWaveDev::CloseOutputs()
   return result;
 }
 
-void CMMWaveDev::Go()
+void CMMWaveDev::Go(bool startThread)
 {
   m_lLastDevicePosition = 0;
   if (m_pTimeMaster && SyncOn())
@@ -467,6 +471,8 @@ void CMMWaveDev::Go()
       input.startOffset = static_cast<long>(at);
   }
   m_state = RunPlaying;
+  if (!startThread)
+    return;
   m_thread.SetInterval(5);
   m_thread.SetPriority(THREAD_PRIORITY_TIME_CRITICAL);
   m_thread.Resume();
@@ -544,24 +550,7 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::Stop()
       if (m_pOutputs[o].IsOpen())
         m_pCore->OutPause(m_pOutputs[o].set);
     }
-    for (int i = 0; i < m_nInputs; ++i) {
-      m_pInputs[i].set->adviseMark = 0;
-      m_pInputs[i].set->syncMark = 0;
-      if (m_pInputs[i].IsOpen()) {
-        // What was recorded so far comes back and is written.
-        WaveBufferSet* set = m_pInputs[i].set;
-        set->moreData = 0;
-        m_pCore->InStop(set);
-        // The buffer being recorded returns through the callback; the bound
-        // only keeps a device that never returns it from holding the stop.
-        const WAVEHDR& current = set->Header(m_pInputs[i].refillIndex);
-        const DWORD asked = timeGetTime();
-        while (set->outstanding > 0 && !(current.dwFlags & WHDR_DONE) &&
-               timeGetTime() - asked < 500)
-          Sleep(1);
-      }
-    }
-    TakeInInputs();
+    StopInputsTakingIn();
     m_bRecording = 0;
     m_nRangeIndex = 0;
     m_lPunchIn = -1;

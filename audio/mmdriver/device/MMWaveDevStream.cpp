@@ -137,6 +137,16 @@ HRESULT CMMWaveDev::Fill()
       if (stream.mixdown && !m_bDiskFull)
         AppendMixdown(stream, h);
       set->fillIndex = static_cast<int16_t>((h + 1) % K);
+      // A half-duplex card plays up to the next record range, then
+      // switches over once the output has run out.
+      if (HalfDuplexPlaying() && m_nRangeIndex < m_ranges.size()) {
+        const long start = Boundary(m_nRangeIndex), end = Boundary(m_nRangeIndex + 1);
+        const long at = set->tableB[h];
+        if (at > start && (end < 0 || at <= end)) {
+          set->moreData = 0;
+          break;
+        }
+      }
     }
   }
   DWORD elapsed;
@@ -223,6 +233,9 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::PumpData()
   }
   if (m_state != RunPlaying)
     return S_OK;
+  const HRESULT switched = SwitchWhenDrained();
+  if (FAILED(switched))
+    return switched;
   TakeInInputs();
   const int M = m_sizes.mixBlocks;
   for (int o = 0; o < m_nOutputs && !m_bInputMonitor; ++o) {

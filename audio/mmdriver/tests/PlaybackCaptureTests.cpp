@@ -335,4 +335,32 @@ TEST_F(MMRecordCapture, AnEmptyTakeDeletesItsFileAndMakesNoClip)
   EXPECT_EQ(before, TemporaryTakeFiles());
 }
 
+// Timing from the device position instead of the completions.
+class MMAltTimingCapture : public MMPlaybackCapture
+{
+protected:
+  MMAltTimingCapture() : MMPlaybackCapture("[Wave]\r\nAltTiming=1\r\n") {}
+};
+
+TEST_F(MMAltTimingCapture, TheDevicePositionTimesTheSong)
+{
+  Track(1)->Add(0, Clip("alt.wav", Tone(4 * kRate, 300, 3000, 500)));
+  CAudTransport::SetTracks(&tracks);
+  TimeLog log;
+  CAudTransport::SetTimeAdvise(&log, 0);
+  ASSERT_EQ(1, CAudTransport::SetPosition(0));
+  ASSERT_EQ(1, CAudTransport::PreRoll());
+  ASSERT_EQ(1, CAudTransport::Start());
+  PlayUntil(2 * kRate);
+  const long reported = log.last;
+  const long position = CAudTransport::GetPosition();
+  ASSERT_EQ(1, CAudTransport::Stop());
+  // The streaming thread told the advise as the device played on, never
+  // ahead of the device and never back.
+  EXPECT_GT(log.reports, 0);
+  EXPECT_FALSE(log.backwards);
+  EXPECT_GT(reported, 0);
+  EXPECT_LE(reported, position);
+}
+
 } // namespace
