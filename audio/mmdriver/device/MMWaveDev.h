@@ -138,6 +138,11 @@ private:
   // in half-duplex operation the input stops there.
   long RecordEndWithin(long from, long length) const;
   HRESULT Relocate(long position);
+  // Prepares the voices and renders every mix block from position on.
+  HRESULT RenderFrom(long position);
+  // Releases a prepared or stopped run, then fixes the rate and sizes the
+  // buffers (scrubbing and input monitoring start from there).
+  HRESULT ReleaseRunAndSizeBuffers();
   HRESULT FixRateAndSizeBuffers();
   void ResetRing(CMMStream& stream);
   long ProfileOffsetSamples() const;

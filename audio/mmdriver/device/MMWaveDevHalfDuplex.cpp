@@ -4,7 +4,6 @@
 #include "audio/mmdriver/device/MMWaveDev.h"
 
 #include "audio/engine/entry/AudErrors.h"
-#include "audio/engine/settings/AudGuard.h"
 
 namespace {
 
@@ -92,17 +91,9 @@ HRESULT CMMWaveDev::SwitchToPlaying(long resume)
     return S_OK;
   // The song plays on from the range's end; with a master the slip makes
   // good the time the switch took.
-  m_lPosition = resume;
-  for (int o = 0; o < m_nOutputs; ++o)
-    m_pOutputs[o].position = resume;
-  m_hrHalfway = S_OK;
-  if (AudRunGuarded(&PrepareVoicesGuarded, this, nullptr) != AudGuardDone)
-    return AudSetHR(E_ABORT);
-  if (FAILED(m_hrHalfway))
-    return AudSetHR(m_hrHalfway);
-  HRESULT hr = RenderAllBlocks();
+  HRESULT hr = RenderFrom(resume);
   if (FAILED(hr))
-    return AudSetHR(hr);
+    return hr;
   for (int o = 0; o < m_nOutputs; ++o)
     m_pOutputs[o].set->moreData = 1;
   hr = OpenRunDevices();

@@ -31,12 +31,7 @@ HRESULT CMMWaveDev::EnableInputMonitor(int on)
     return AudSetHR(E_FAIL);
   if (!m_pCore || !m_pFormat)
     return AudSetHR(E_FAIL);
-  if (m_state != RunIdle) {
-    const HRESULT hr = FinishStop();
-    if (FAILED(hr))
-      return hr;
-  }
-  HRESULT hr = FixRateAndSizeBuffers();
+  HRESULT hr = ReleaseRunAndSizeBuffers();
   if (FAILED(hr))
     return hr;
   m_bRecordArmed = 1;

@@ -478,7 +478,7 @@ void CMMWaveDev::Go(bool startThread)
   m_thread.Resume();
 }
 
-HRESULT CMMWaveDev::Relocate(long position)
+HRESULT CMMWaveDev::RenderFrom(long position)
 {
   m_lPosition = position;
   for (int o = 0; o < m_nOutputs; ++o) {
@@ -490,11 +490,27 @@ HRESULT CMMWaveDev::Relocate(long position)
     return AudSetHR(E_ABORT);
   if (FAILED(m_hrHalfway))
     return AudSetHR(m_hrHalfway);
-  HRESULT hr = RenderAllBlocks();
+  const HRESULT hr = RenderAllBlocks();
+  return FAILED(hr) ? AudSetHR(hr) : S_OK;
+}
+
+HRESULT CMMWaveDev::Relocate(long position)
+{
+  const HRESULT hr = RenderFrom(position);
   if (FAILED(hr))
-    return AudSetHR(hr);
+    return hr;
   m_lDeferredStart = position;
   return S_OK;
+}
+
+HRESULT CMMWaveDev::ReleaseRunAndSizeBuffers()
+{
+  if (m_state != RunIdle) {
+    const HRESULT hr = FinishStop();
+    if (FAILED(hr))
+      return hr;
+  }
+  return FixRateAndSizeBuffers();
 }
 
 HRESULT STDMETHODCALLTYPE CMMWaveDev::Start()

@@ -18,7 +18,7 @@ struct StereoTake
   std::vector<int16_t> left, right;
 };
 
-TEST_F(MMRecordCapture, AutoPunchRecordsTheInputsSignalSampleForSample)
+TEST_F(MMRecordCapture, AutoPunchTakesHoldTheInputsFramesUnchangedAndInOrder)
 {
   WriteInput(CountedTone(20 * kRate));
   ASSERT_EQ(S_OK, wave->ArmRecord(0, 0, 1));
@@ -28,6 +28,11 @@ TEST_F(MMRecordCapture, AutoPunchRecordsTheInputsSignalSampleForSample)
   ASSERT_EQ(1, CAudTransport::SetPosition(0));
   ASSERT_EQ(1, CAudTransport::PreRoll()) << std::hex << theAudHR;
   ASSERT_EQ(1, CAudTransport::Start());
+  PlayUntil(kRate / 2);
+  // While the inputs run, the left input meter follows the tone.
+  long levels[2] = {0, 0};
+  ASSERT_EQ(S_OK, CAudEngine::GetVUMeter()->GetInputMeters(levels));
+  EXPECT_LE(std::abs(levels[0] - AudSampleToVU(8000)), 1) << levels[0];
   PlayUntil(2 * kRate);
   ASSERT_EQ(1, CAudTransport::Stop()) << std::hex << theAudHR;
 

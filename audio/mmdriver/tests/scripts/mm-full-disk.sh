@@ -8,13 +8,6 @@
 set -uo pipefail
 source "$(dirname "$(realpath "$0")")/../../../../tests/support/host-step.sh"
 host_step_begin mm-full-disk "${1:-}"
-host_step_folder mm-full
-if ! mount -t tmpfs -o size=128k,mode=0755 vlw-mm-full "$out" 2>/dev/null; then
-  echo "mm-full-disk: cannot mount a small disk on $out here (needs root); skipped" >&2
-  exit 77
-fi
-# The Wine server may still hold the folder for a moment after the test
-# program ends: a lazy unmount never leaves the disk mounted.
-trap 'umount "$out" 2>/dev/null || umount -l "$out"; rm -rf "$out"' EXIT
+host_step_small_disk mm-full
 export VLW_MM_SMALL_DISK="$out_t"
 host_step_run vlwaudmm_tests.exe 'MMRecordFullDisk.*'
