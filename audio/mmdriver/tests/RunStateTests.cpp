@@ -346,6 +346,44 @@ public:
   long GetSampleTime() override { return sampleTime; }
 };
 
+TEST_F(MMRunStateTest, LoopRecordingRangesAPreRollSetsUp)
+{
+  ASSERT_EQ(S_OK, device->Open());
+  struct Case
+  {
+    const char* name;
+    long position;          // where the run starts
+    long punchIn, punchOut; // -1: no auto punch
+    std::vector<long> ranges;
+    bool recordsAtOnce;
+  };
+  // Loop play from 1000 to 5000; recording is started before the run.
+  const Case cases[] = {
+    {"from the start", 0, -1, -1, {0, 5000}, true},
+    {"inside the loop", 2000, -1, -1, {2000, 5000}, true},
+    {"punch inside the loop", 0, 3000, 4000, {3000, 4000}, false},
+    {"punch ending before the run", 6000, 3000, 4000, {}, false},
+  };
+  KeptTakes kept(folder.Path());
+  ASSERT_EQ(S_OK, device->ArmRecord(0, 0, 1));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(S_OK, device->DisableAutoPunch());
+    ASSERT_EQ(S_OK, device->EnableLoopPlay(1000, 5000));
+    if (c.punchIn >= 0)
+      ASSERT_EQ(S_OK, device->EnableAutoPunch(c.punchIn, c.punchOut));
+    ASSERT_EQ(S_OK, device->SetPosition(c.position, 0));
+    ASSERT_EQ(S_OK, device->StartRecord());
+    ASSERT_GE(device->PreRoll(), 0);
+    EXPECT_EQ(c.ranges, device->RecordRanges());
+    EXPECT_EQ(c.recordsAtOnce, device->IsRecordingFlag() != 0);
+    ASSERT_EQ(S_OK, device->Stop());
+    device->FinishStop();
+  }
+  ASSERT_EQ(S_OK, device->ArmRecord(0, 0, 0));
+  ASSERT_EQ(S_OK, device->DisableLoopPlay());
+}
+
 TEST_F(MMRunStateTest, StartFollowsAMasterFarFromThePreparedPosition)
 {
   const long rate = 44100;
