@@ -118,8 +118,9 @@ HRESULT CMMWaveDev::SwitchWhenDrained()
     // first, which passes the range.
     TakeInInputs();
     const HRESULT hr = SwitchToPlaying(m_lLastRangeEnd);
-    if (SUCCEEDED(hr) && m_bLoopRecording && LoopOn()) {
-      AppendLoopRange();
+    // In loop recording the next pass's range is in the list already: the
+    // inputs wait for it.
+    if (SUCCEEDED(hr) && m_bLoopRecording && m_nRangeIndex < m_ranges.size()) {
       m_lInputStart = Boundary(m_nRangeIndex);
       QueueInputPositions();
     }
