@@ -260,6 +260,18 @@ protected:
       clips.push_back(track->GetAt(i));
     return track;
   }
+  // The one clip of a channel's take track (moved to a track of the test)
+  // and its time; null when the track holds another count.
+  CAudEvent* OnlyTake(int channel, long* time)
+  {
+    CAudTrack* takes = Takes(channel);
+    EXPECT_EQ(1, takes->GetLength()) << "channel " << channel;
+    if (takes->GetLength() != 1)
+      return nullptr;
+    CAudEvent* clip = nullptr;
+    takes->GetAt(0, time, &clip);
+    return clip;
+  }
   // Take files of temporary names in the wave-file folder.
   int TemporaryTakeFiles()
   {

@@ -16,10 +16,8 @@ protected:
   void OneClipEach(long* time, long* length, std::vector<int16_t> samples[2])
   {
     for (int channel = 0; channel < 2; ++channel) {
-      CAudTrack* takes = Takes(channel);
-      ASSERT_EQ(1, takes->GetLength()) << "channel " << channel;
-      CAudEvent* clip = nullptr;
-      takes->GetAt(0, time, &clip);
+      CAudEvent* clip = OnlyTake(channel, time);
+      ASSERT_NE(nullptr, clip);
       *length = clip->GetDuration();
       samples[channel] = ClipSamples(clip);
     }

@@ -254,11 +254,9 @@ TEST_F(MMRecordCapture, AutoPunchWritesExactlyItsSpanOnEveryArmedChannel)
 
   const int armed[2] = {0, 1};
   for (int channel : armed) {
-    CAudTrack* takes = Takes(channel);
-    ASSERT_EQ(1, takes->GetLength()) << "channel " << channel;
     long time = -1;
-    CAudEvent* clip = nullptr;
-    takes->GetAt(0, &time, &clip);
+    CAudEvent* clip = OnlyTake(channel, &time);
+    ASSERT_NE(nullptr, clip);
     EXPECT_EQ(10000, time);
     EXPECT_EQ(10000, clip->GetDuration());
     const std::string description = clip->GetDescription();

@@ -64,11 +64,9 @@ TEST_F(MMRecordFullDisk, AFullDiskEndsTheTakesAndKeepsWhatWasWritten)
   // the signal without a break.
   std::vector<int16_t> samples[2];
   for (int channel = 0; channel < 2; ++channel) {
-    CAudTrack* takes = Takes(channel);
-    ASSERT_EQ(1, takes->GetLength()) << "channel " << channel;
     long time = -1;
-    CAudEvent* clip = nullptr;
-    takes->GetAt(0, &time, &clip);
+    CAudEvent* clip = OnlyTake(channel, &time);
+    ASSERT_NE(nullptr, clip);
     EXPECT_EQ(0, time);
     EXPECT_GT(clip->GetDuration(), 0);
     EXPECT_LT(clip->GetDuration(), 128 * 1024 / 2);

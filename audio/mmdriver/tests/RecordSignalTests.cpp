@@ -38,10 +38,8 @@ TEST_F(MMRecordCapture, AutoPunchTakesHoldTheInputsFramesUnchangedAndInOrder)
 
   StereoTake take;
   for (int channel = 0; channel < 2; ++channel) {
-    CAudTrack* takes = Takes(channel);
-    ASSERT_EQ(1, takes->GetLength());
-    CAudEvent* clip = nullptr;
-    takes->GetAt(0, &take.time, &clip);
+    CAudEvent* clip = OnlyTake(channel, &take.time);
+    ASSERT_NE(nullptr, clip);
     ASSERT_EQ(50000, clip->GetDuration());
     (channel ? take.right : take.left) = ClipSamples(clip);
   }
