@@ -102,12 +102,13 @@ TEST_F(MMRecordCapture, LoopRecordingCutsTheTakeIntoOneClipPerPass)
       CAudEvent* clip = nullptr;
       takes->GetAt(order[pass].second, &time, &clip);
       EXPECT_EQ(pass == 0 ? 0 : loopStart, time) << "pass " << pass;
-      if (pass == 0)
-        EXPECT_EQ(loopEnd, clip->GetDuration());
-      else if (pass < passes - 1)
-        EXPECT_EQ(loop, clip->GetDuration()) << "pass " << pass;
-      else
-        EXPECT_LE(clip->GetDuration(), loop);
+      // The first pass runs from the start, the last one up to the stop.
+      const long full = pass == 0 ? loopEnd : loop;
+      if (pass < passes - 1) {
+        EXPECT_EQ(full, clip->GetDuration()) << "pass " << pass;
+      } else {
+        EXPECT_LE(clip->GetDuration(), full);
+      }
       const std::vector<int16_t> samples = ClipSamples(clip);
       take[channel].insert(take[channel].end(), samples.begin(), samples.end());
     }

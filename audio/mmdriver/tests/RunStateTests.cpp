@@ -370,8 +370,9 @@ TEST_F(MMRunStateTest, LoopRecordingRangesAPreRollSetsUp)
     SCOPED_TRACE(c.name);
     ASSERT_EQ(S_OK, device->DisableAutoPunch());
     ASSERT_EQ(S_OK, device->EnableLoopPlay(1000, 5000));
-    if (c.punchIn >= 0)
+    if (c.punchIn >= 0) {
       ASSERT_EQ(S_OK, device->EnableAutoPunch(c.punchIn, c.punchOut));
+    }
     ASSERT_EQ(S_OK, device->SetPosition(c.position, 0));
     ASSERT_EQ(S_OK, device->StartRecord());
     ASSERT_GE(device->PreRoll(), 0);
