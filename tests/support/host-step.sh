@@ -7,6 +7,10 @@
 #                                    on the test drive (removed at exit), and
 #                                    $out_t: the same folder as the program
 #                                    sees it (T:\AREA\...)
+#   host_step_small_disk AREA        like host_step_folder, with a 128 KB
+#                                    tmpfs mounted on $out (unmounted at
+#                                    exit); a step that cannot mount it (it
+#                                    needs root) is skipped (exit 77)
 #   host_step_run PROGRAM FILTER     runs the tests of a test program in the
 #                                    build's bin folder; prints their output
 #                                    and ends the step unless every one of
@@ -26,6 +30,17 @@ host_step_folder() {
   rm -rf "$out"
   mkdir -p "$out"
   trap 'rm -rf "$out"' EXIT
+}
+
+host_step_small_disk() {
+  host_step_folder "$1"
+  if ! mount -t tmpfs -o size=128k,mode=0755 "vlw-$1" "$out" 2>/dev/null; then
+    echo "$host_step_name: cannot mount a small disk on $out here (needs root); skipped" >&2
+    exit 77
+  fi
+  # The Wine server may still hold the folder for a moment after the test
+  # program ends: a lazy unmount never leaves the disk mounted.
+  trap 'umount "$out" 2>/dev/null || umount -l "$out"; rm -rf "$out"' EXIT
 }
 
 host_step_run() {

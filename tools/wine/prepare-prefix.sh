@@ -2,7 +2,8 @@
 # Prepares the private Wine prefix of a build tree: NT-family Windows version,
 # no drive letter for the Linux root, D: = the build's programs, T: = a scratch
 # folder for tests, Wine's fonts, and an ALSA configuration whose playback
-# lands in T:\alsa-out.raw. Safe to run again.
+# lands in T:\alsa-out.raw and whose capture reads T:\alsa-in.raw (silence
+# past its end; it starts empty). Safe to run again.
 # Usage: prepare-prefix.sh BUILD_DIR
 set -euo pipefail
 VLW_BUILD=$(realpath "${1:?usage: prepare-prefix.sh BUILD_DIR}")
@@ -14,12 +15,30 @@ mkdir -p "$VLW_BUILD/bin" "$VLW_TEST_DRIVE" "$VLW_BUILD/alsa"
 cat > "$ALSA_CONFIG_PATH" <<ALSA
 </usr/share/alsa/alsa.conf>
 pcm.!default {
-    type file
-    slave.pcm "null"
-    file "$VLW_TEST_DRIVE/alsa-out.raw"
-    format "raw"
+    type asym
+    playback.pcm {
+        type file
+        slave.pcm "null"
+        file "$VLW_TEST_DRIVE/alsa-out.raw"
+        format "raw"
+    }
+    # Wine reads more frames at once than the capture buffer holds, which
+    # the file plugin refuses; the plugin in front reads it in pieces.
+    capture.pcm {
+        type linear
+        slave.format S16_LE
+        slave.pcm {
+            type file
+            slave.pcm "null"
+            file "/dev/null"
+            infile "$VLW_TEST_DRIVE/alsa-in.raw"
+            format "raw"
+        }
+    }
 }
 ALSA
+# Each capture opened reads the file from its start.
+: > "$VLW_TEST_DRIVE/alsa-in.raw"
 
 if [ ! -f "$WINEPREFIX/.vlw-ready" ]; then
   rm -rf "$WINEPREFIX"

@@ -4,8 +4,8 @@
 // prepares a run, renders the song's tracks into a ring of mix blocks ahead
 // of time (PumpData), and its streaming thread cuts the blocks into
 // sub-buffers for the wave outputs, slipping samples to follow a master
-// clock. Recording, meters, scrub, mixdown and effects are not in this
-// library yet: those operations answer E_NOTIMPL.
+// clock. It records takes, meters, scrubs and captures mixdowns; the
+// effect factory is not in this library yet.
 #pragma once
 
 #include <vector>
@@ -86,8 +86,9 @@ public:
   int IsMono() const;
   // The current format index 0..7.
   int CurrentFormatIndex() const;
-  // The output's DMA block of the current format in samples (at least 1).
-  long DmaBlockSamples() const;
+  // The output's (or input's) DMA block of the current format in samples
+  // (at least 1).
+  long DmaBlockSamples(bool input = false) const;
   CMMStream* GetOutputStream(int i) const;
   CMMStream* GetInputStream(int i) const;
   MMRunState GetRunState() const { return m_state; }
@@ -102,6 +103,8 @@ public:
   HRESULT ResetControllers();
   HRESULT GetOutputMeters(long* levels);
   HRESULT GetInputMeters(long* levels);
+  HRESULT EnableInputMonitor(int on);
+  int IsInputMonitor() const { return m_bInputMonitor; }
   HRESULT EnableScrubbing(int on);
   HRESULT ScrubTo(long position);
   HRESULT EnableMixdown(int output, int on);
@@ -121,8 +124,25 @@ private:
   HRESULT RenderAllBlocks();
   HRESULT OpenRunDevices();
   HRESULT CloseOutputs();
-  void Go();
+  // Starts the open devices; startThread also sets the streaming thread
+  // going (a half-duplex switch leaves it running).
+  void Go(bool startThread = true);
+  // Half-duplex switching: stops the inputs and writes what they recorded;
+  // closes the outputs and records; closes the inputs and plays on from
+  // resume; switches when the open direction has run out.
+  void StopInputsTakingIn();
+  HRESULT SwitchToRecording();
+  HRESULT SwitchToPlaying(long resume);
+  HRESULT SwitchWhenDrained();
+  // The end of the record range that touches from..from + length, or -1:
+  // in half-duplex operation the input stops there.
+  long RecordEndWithin(long from, long length) const;
   HRESULT Relocate(long position);
+  // Prepares the voices and renders every mix block from position on.
+  HRESULT RenderFrom(long position);
+  // Releases a prepared or stopped run, then fixes the rate and sizes the
+  // buffers (scrubbing and input monitoring start from there).
+  HRESULT ReleaseRunAndSizeBuffers();
   HRESULT FixRateAndSizeBuffers();
   void ResetRing(CMMStream& stream);
   long ProfileOffsetSamples() const;
@@ -133,12 +153,27 @@ private:
   bool ChannelArmed(int channel) const { return channel >= 0 && channel < kTakeSlots && m_takes[channel].track; }
   bool InputArmed(int input) const;
   int ChannelsPerInput() const { return IsMono() ? 1 : 2; }
+  // Half-duplex operation with a song to play: recording switches the card
+  // over from playing.
+  bool HalfDuplexPlaying() const { return m_bHalfDuplexOp && m_nOutputsWithTracks > 0; }
   long Boundary(size_t index) const { return index < m_ranges.size() ? m_ranges[index] : -1; }
   void SetUpRecordRanges();
+  bool LoopOn() const { return m_lLoopStart >= 0 && m_lLoopStart < m_lLoopEnd; }
+  // The loop range, narrowed to the punch range while punch is armed, as
+  // the next record range (none when that leaves it empty).
+  void AppendLoopRange();
+  // An input's running position moved on: past the loop end it goes back
+  // into the loop.
+  void FoldInputPosition(CMMStream& input);
+  // Writes what a recorded buffer holds of the song positions from..to,
+  // the first of them at offset samples into the buffer.
+  void WriteRecordedPart(CMMStream& input, int buffer, long from, long to, long offset,
+                         bool* split, HRESULT* hr);
   void QueueInputPositions();
   HRESULT OpenTakeFiles();
   void CloseTakeFiles(bool remove);
-  HRESULT OpenInputs();
+  // Opens the inputs of armed channels, or every input.
+  HRESULT OpenInputs(bool all);
   void CloseInputs();
   void TakeInInputs();
   HRESULT WriteRecorded(CMMStream& input, int buffer);
@@ -154,6 +189,14 @@ private:
   HRESULT RenderBlock(CMMStream& stream, int block);
   void CutSubBuffer(CMMStream& stream, int header);
   HRESULT Fill();
+  // The stream whose device position is the song's time: the active
+  // output, or the active input while the outputs are closed.
+  CMMStream* TimedStream() const;
+  // The device position of the timed stream since the run started.
+  bool DevicePosition(const CMMStream& stream, long* position) const;
+  // Timing from the device position (AltTiming): every half mix block the
+  // position goes to the synchronisation or the time advise.
+  void ReportDevicePosition();
   SlipSettings CurrentSlipSettings() const;
   bool SyncOn() const { return m_pTimeMaster && m_pConfig->m_nSmpteMode != 0; }
   int OutputDevice(int output) const { return m_bOneDeviceOnly ? m_pConfig->m_nDriverID : output; }
@@ -183,6 +226,7 @@ private:
   long m_lDeferredStart;     // -1 when none
   long m_lInputStart;
   long m_lScrubPosition;
+  long m_lLastDevicePosition;  // the last one reported with AltTiming
   CMMStream* m_pActiveOut;
   CMMStream* m_pActiveIn;
   int m_nOpenedOutputs;
@@ -205,9 +249,12 @@ private:
   TakeSlot m_takes[kTakeSlots];
   std::vector<long> m_ranges;  // record ranges as {start, end} pairs
   size_t m_nRangeIndex;        // the pair being recorded or awaited
+  long m_lLastRangeEnd;        // where the last range passed ended
   int m_bRecordArmed;
   int m_bRecording;
+  int m_bInputMonitor;        // the inputs run for the meters, nothing is written
   int m_bPunchArmed;
+  int m_bLoopRecording;       // every loop pass records a range of its own
   long m_lPunchIn;
   long m_lPunchOut;
   std::vector<char> m_mixdownFlags;  // per output, kept across runs

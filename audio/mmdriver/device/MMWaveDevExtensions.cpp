@@ -44,7 +44,10 @@ HRESULT STDMETHODCALLTYPE CMMVUMeter::GetInputMeters(long* levels)
   return m_pDevice->GetInputMeters(levels);
 }
 
-HRESULT STDMETHODCALLTYPE CMMVUMeter::EnableInputMonitor(int) { return AudSetHR(E_NOTIMPL); }
+HRESULT STDMETHODCALLTYPE CMMVUMeter::EnableInputMonitor(int on)
+{
+  return m_pDevice->EnableInputMonitor(on);
+}
 
 HRESULT STDMETHODCALLTYPE CMMMixdown::EnableMixdown(int output, int on)
 {

@@ -1,6 +1,4 @@
-// The wave device's extension tables: each forwards to its device. Input
-// monitoring is not in this library yet: it answers E_NOTIMPL (also in
-// theAudHR).
+// The wave device's extension tables: each forwards to its device.
 #pragma once
 
 #include "audio/engine/driver/WaveDev.h"

@@ -32,9 +32,10 @@ int CMMWaveDev::CurrentFormatIndex() const
   return m_pConfig->m_nFs & 7;
 }
 
-long CMMWaveDev::DmaBlockSamples() const
+long CMMWaveDev::DmaBlockSamples(bool input) const
 {
-  const DeviceProfile& row = m_pConfig->m_outputProfile[CurrentFormatIndex()];
+  const DeviceProfile& row =
+      (input ? m_pConfig->m_inputProfile : m_pConfig->m_outputProfile)[CurrentFormatIndex()];
   const long rate = m_pFormat && m_pFormat->nSamplesPerSec ? m_pFormat->nSamplesPerSec
                                                            : RateOfFs();
   const long align = m_pFormat && m_pFormat->nBlockAlign ? m_pFormat->nBlockAlign : 4;

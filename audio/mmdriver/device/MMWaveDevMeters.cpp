@@ -26,6 +26,32 @@ HRESULT CMMWaveDev::ResetControllers()
   return S_OK;
 }
 
+namespace {
+
+// The peaks of pairs sample pairs at data as meter values: left and right,
+// or, for mono data scanned as pairs, one value from the larger peak.
+void ScanLevels(const char* data, int pairs, bool stereo, long* levels)
+{
+  const uint32_t peaks = ScanPeaks_16S(reinterpret_cast<const uint32_t*>(data), pairs);
+  const UINT left = peaks & 0xFFFFu, right = peaks >> 16;
+  if (stereo) {
+    levels[0] = AudSampleToVU(left);
+    levels[1] = AudSampleToVU(right);
+  } else {
+    levels[0] = AudSampleToVU(left > right ? left : right);
+  }
+}
+
+// Bytes a device has played or recorded into the header it holds now,
+// estimated from the time since the set's last completion.
+long BytesSinceCompletion(const WaveBufferSet* set, long rate, long align)
+{
+  return static_cast<long>(static_cast<long long>(timeGetTime() - set->lastTime) * rate / 1000 *
+                           align);
+}
+
+} // namespace
+
 HRESULT CMMWaveDev::GetOutputMeters(long* levels)
 {
   if (!levels)
@@ -37,14 +63,14 @@ HRESULT CMMWaveDev::GetOutputMeters(long* levels)
   const DeviceProfile& row = m_pConfig->m_outputProfile[CurrentFormatIndex()];
   if (row.dmaSize <= 0)
     return AudSetHR(E_FAIL);
-  if (m_state != RunPlaying || !m_pFormat)
+  if (m_state != RunPlaying || !m_pFormat || (m_bHalfDuplexOp && m_bRecording))
     return S_OK;
-  const long dma = DmaBlockSamples();
+  const long dma = DmaBlockSamples(false);
   const long align = m_pFormat->nBlockAlign;
   const long dmaBytes = dma * align;
   const long rate = static_cast<long>(m_pFormat->nSamplesPerSec);
   // Mono data are scanned as pairs of samples.
-  int pairs = static_cast<int>(stereo ? dma : dma / 2);
+  const int pairs = static_cast<int>(stereo ? dma : dma / 2);
   for (int o = 0; o < m_nOutputs && o < m_pairing.outputs; ++o) {
     CMMStream& stream = m_pOutputs[o];
     if (!stream.IsOpen())
@@ -52,8 +78,7 @@ HRESULT CMMWaveDev::GetOutputMeters(long* levels)
     WaveBufferSet* set = stream.set;
     const WAVEHDR& header = set->Header(set->doneIndex);
     const long length = static_cast<long>(header.dwBufferLength);
-    long played = static_cast<long>(static_cast<long long>(timeGetTime() - set->lastTime) *
-                                    rate / 1000 * align);
+    long played = BytesSinceCompletion(set, rate, align);
     if (played > length - dmaBytes)
       played = length - dmaBytes;
     if (played < 0)
@@ -63,17 +88,8 @@ HRESULT CMMWaveDev::GetOutputMeters(long* levels)
     int scan = pairs;
     if (static_cast<long>(scan) * 4 > length - played)
       scan = static_cast<int>((length - played) / 4);
-    if (scan <= 0)
-      continue;
-    const uint32_t peaks =
-        ScanPeaks_16S(reinterpret_cast<const uint32_t*>(set->data[set->doneIndex] + played), scan);
-    const UINT left = peaks & 0xFFFFu, right = peaks >> 16;
-    if (stereo) {
-      levels[2 * o] = AudSampleToVU(left);
-      levels[2 * o + 1] = AudSampleToVU(right);
-    } else {
-      levels[o] = AudSampleToVU(left > right ? left : right);
-    }
+    if (scan > 0)
+      ScanLevels(set->data[set->doneIndex] + played, scan, stereo, levels + o * perOutput);
   }
   return S_OK;
 }
@@ -87,7 +103,42 @@ HRESULT CMMWaveDev::GetInputMeters(long* levels)
     levels[i] = 0;
   if (m_pConfig->m_inputProfile[CurrentFormatIndex()].dmaSize <= 0)
     return AudSetHR(E_FAIL);
-  // The inputs run only while recording, which this library does not do
-  // yet: the input meters stay at 0.
+  if (m_state != RunPlaying || !m_pFormat || (m_bHalfDuplexOp && !m_bRecording))
+    return S_OK;
+  const bool stereo = !IsMono();
+  const int perInput = stereo ? 2 : 1;
+  const long dma = DmaBlockSamples(true);
+  const long align = m_pFormat->nBlockAlign;
+  const long dmaBytes = dma * align;
+  const long rate = static_cast<long>(m_pFormat->nSamplesPerSec);
+  const int pairs = static_cast<int>(stereo ? dma : dma / 2);
+  for (int i = 0; i < m_nInputs && (i + 1) * perInput <= count; ++i) {
+    CMMStream& input = m_pInputs[i];
+    if (!input.IsOpen())
+      continue;
+    WaveBufferSet* set = input.set;
+    // The DMA block just before the record point of the header being
+    // recorded; before one block is in it, the last block of the one before.
+    int h = set->doneIndex;
+    long recorded = BytesSinceCompletion(set, rate, align);
+    const long length = static_cast<long>(set->Header(h).dwBufferLength);
+    if (recorded > length)
+      recorded = length;
+    recorded -= recorded % dmaBytes;
+    long from = recorded - dmaBytes;
+    if (from < 0) {
+      h = (h + set->count - 1) % set->count;
+      const long previous = static_cast<long>(set->Header(h).dwBufferLength);
+      from = previous - dmaBytes;
+      if (from < 0)
+        from = 0;
+    }
+    const long available = static_cast<long>(set->Header(h).dwBufferLength) - from;
+    int scan = pairs;
+    if (static_cast<long>(scan) * 4 > available)
+      scan = static_cast<int>(available / 4);
+    if (scan > 0)
+      ScanLevels(set->data[h] + from, scan, stereo, levels + i * perInput);
+  }
   return S_OK;
 }

@@ -18,15 +18,38 @@ long CMMWaveDev::CurrentPosition(bool interpolate)
   }
   if (m_pTimeMaster)
     return m_pTimeMaster->GetSampleTime();
-  CMMStream* timed = (m_pActiveOut && m_pActiveOut->IsOpen()) ? m_pActiveOut : m_pActiveIn;
+  CMMStream* timed = TimedStream();
   if (!timed || !timed->set)
     return m_lPosition;
   long position = timed->set->positionBase;
-  if (interpolate && m_state == RunPlaying) {
+  long played = 0;
+  if (m_pConfig->m_bAltTiming) {
+    if (m_state == RunPlaying && DevicePosition(*timed, &played))
+      position += played;
+  } else if (interpolate && m_state == RunPlaying) {
     const DWORD since = timeGetTime() - timed->set->lastTime;
     position += static_cast<long>(static_cast<long long>(since) * m_pFormat->nSamplesPerSec / 1000);
   }
   return FoldIntoLoop(position, m_lLoopStart, m_lLoopEnd);
+}
+
+CMMStream* CMMWaveDev::TimedStream() const
+{
+  return (m_pActiveOut && m_pActiveOut->IsOpen()) ? m_pActiveOut : m_pActiveIn;
+}
+
+bool CMMWaveDev::DevicePosition(const CMMStream& stream, long* position) const
+{
+  if (!stream.IsOpen())
+    return false;
+  DWORD samples = 0;
+  const bool output = &stream >= m_pOutputs && &stream < m_pOutputs + m_nOutputs;
+  const MMRESULT mm = output ? m_pCore->OutGetPosition(stream.set, &samples)
+                             : m_pCore->InGetPosition(stream.set, &samples);
+  if (mm != MMSYSERR_NOERROR)
+    return false;
+  *position = static_cast<long>(samples) - stream.startOffset;
+  return true;
 }
 
 HRESULT STDMETHODCALLTYPE CMMWaveDev::GetPosition(long* position)
@@ -67,6 +90,9 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::EnableLoopPlay(long from, long to)
     return AudSetHR(E_INVALIDARG);
   m_lLoopStart = from;
   m_lLoopEnd = to;
+  // Ranges waiting to be recorded record every pass of the loop.
+  if (m_nRangeIndex < m_ranges.size())
+    m_bLoopRecording = 1;
   return S_OK;
 }
 

@@ -107,9 +107,19 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::StartRecord()
     return S_OK;
   if (m_ranges.size() % 2)
     return AudSetHR(E_FAIL);  // a range is open already
-  if (m_state == RunPlaying && m_bHalfDuplexOp && m_nOutputsWithTracks > 0)
-    return AudSetHR(E_NOTIMPL);  // switching the devices over is not built yet
   m_ranges.push_back(CurrentPosition(true));
+  if (LoopOn()) {
+    // In loop play the range ends at the loop end; each pass after it
+    // records one of its own.
+    m_bLoopRecording = 1;
+    m_ranges.push_back(m_lLoopEnd);
+  }
+  if (m_state == RunPlaying && HalfDuplexPlaying()) {
+    const HRESULT hr = SwitchToRecording();
+    if (FAILED(hr))
+      return AudSetHR(hr);
+    PumpData();
+  }
   return S_OK;
 }
 
@@ -118,29 +128,78 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::StopRecord()
   if (!m_bRecordArmed)
     return S_OK;
   const long p = CurrentPosition(true);
-  if (m_bPunchArmed && m_ranges.size() % 2 == 0 && m_nRangeIndex + 1 < m_ranges.size() &&
+  if ((m_bPunchArmed || m_bLoopRecording) && m_nRangeIndex + 1 < m_ranges.size() &&
       p < m_ranges[m_nRangeIndex + 1])
-    m_ranges.pop_back();  // the range ends here instead
+    m_ranges.resize(m_nRangeIndex + 1);  // the range ends here instead
   if (m_state != RunPlaying)
     return S_OK;
   if (m_ranges.size() % 2)
     m_ranges.push_back(p);
+  m_bLoopRecording = 0;
+  if (m_pActiveIn && m_pActiveIn->IsOpen() && (HalfDuplexPlaying() || m_bStopping)) {
+    // The card plays on from where recording stopped.
+    PumpData();
+    const HRESULT hr = SwitchToPlaying(p);
+    PumpData();
+    if (FAILED(hr))
+      return AudSetHR(hr);
+  }
   return S_OK;
+}
+
+long CMMWaveDev::RecordEndWithin(long from, long length) const
+{
+  if (!HalfDuplexPlaying() || m_nRangeIndex >= m_ranges.size())
+    return -1;
+  const long end = Boundary(m_nRangeIndex + 1);
+  return end > from && end <= from + length ? end : -1;
+}
+
+void CMMWaveDev::AppendLoopRange()
+{
+  long start = m_lLoopStart;
+  long end = m_lLoopEnd;
+  if (m_bPunchArmed) {
+    if (m_lPunchIn > start)
+      start = m_lPunchIn;
+    if (m_lPunchOut > 0 && m_lPunchOut < end)
+      end = m_lPunchOut;
+  }
+  if (start < end) {
+    m_ranges.push_back(start);
+    m_ranges.push_back(end);
+  }
+}
+
+void CMMWaveDev::FoldInputPosition(CMMStream& input)
+{
+  if (LoopOn() && input.position >= m_lLoopEnd) {
+    input.position -= m_lLoopEnd - m_lLoopStart;
+    ++input.wraps;
+  }
 }
 
 void CMMWaveDev::SetUpRecordRanges()
 {
-  if (!m_bRecordArmed || !m_bPunchArmed)
+  if (!m_bRecordArmed || (!m_bPunchArmed && !m_bLoopRecording))
     return;
-  const long start = m_lPunchIn;
-  const long end = m_lPunchOut;
+  long start = m_bPunchArmed ? m_lPunchIn
+                             : (m_lLoopStart < m_lPosition ? m_lLoopStart : m_lPosition);
+  long end = m_bPunchArmed ? m_lPunchOut : m_lLoopEnd;
   // No range when the punch ends before the run starts (an end of 0 or -1
   // included).
   if (end <= m_lPosition)
     return;
-  const long from = start > m_lPosition ? start : m_lPosition;
-  if (from < end)
-    m_ranges.assign({from, end});
+  if (start < m_lPosition)
+    start = m_lPosition;
+  if (m_bPunchArmed && m_bLoopRecording && LoopOn()) {
+    if (start < m_lLoopStart)
+      start = m_lLoopStart;
+    if (end > m_lLoopEnd)
+      end = m_lLoopEnd;
+  }
+  if (start < end)
+    m_ranges.assign({start, end});
 }
 
 void CMMWaveDev::QueueInputPositions()
@@ -153,27 +212,39 @@ void CMMWaveDev::QueueInputPositions()
     WaveBufferSet* set = input.set;
     ResetRing(input);
     input.position = m_lInputStart;
+    set->fillIndex = 0;
     for (int h = 0; h < set->count; ++h) {
-      set->Header(h).dwBufferLength = static_cast<DWORD>(B * align);
+      // A half-duplex card records up to the range's end and stops there.
+      long length = B;
+      const long end = RecordEndWithin(input.position, B);
+      if (end >= 0)
+        length = end - input.position;
+      set->Header(h).dwBufferLength = static_cast<DWORD>(length * align);
       set->Header(h).dwFlags &= ~WHDR_DONE;
       // Without a master the expected length is the requested one.
-      set->tableA[h] = B;
-      input.position += B;
+      set->tableA[h] = length;
+      input.position += length;
+      FoldInputPosition(input);
       set->tableB[h] = input.position;
+      if (end >= 0) {
+        set->moreData = 0;
+        set->fillIndex = static_cast<int16_t>(h + 1);  // the buffers to queue
+        break;
+      }
     }
-    set->fillIndex = 0;
     if (input.position > furthest)
       furthest = input.position;
   }
   m_lInputStart = furthest;
 }
 
-HRESULT CMMWaveDev::OpenInputs()
+HRESULT CMMWaveDev::OpenInputs(bool all)
 {
   HRESULT collected = S_OK;
+  int opened = 0;
   for (int i = 0; i < m_nInputs; ++i) {
     CMMStream& input = m_pInputs[i];
-    if (!InputArmed(i) || input.IsOpen())
+    if ((!all && !InputArmed(i)) || input.IsOpen())
       continue;
     const UINT device = static_cast<UINT>(m_bOneDeviceOnly ? m_pConfig->m_nWaveInID : i);
     MMRESULT mm = m_pCore->InOpen(input.set, device, kWaveCoreCallbackFlags);
@@ -182,18 +253,21 @@ HRESULT CMMWaveDev::OpenInputs()
       continue;
     }
     WaveBufferSet* set = input.set;
+    const int queued = set->moreData ? set->count : set->fillIndex;
     for (int h = 0; h < set->count; ++h) {
       mm = m_pCore->InPrepare(set, h);
-      if (mm == MMSYSERR_NOERROR)
+      if (mm == MMSYSERR_NOERROR && h < queued)
         mm = m_pCore->InAddBuffer(set, h);
       if (mm != MMSYSERR_NOERROR)
         collected = AUD_E_MMSYSTEM(mm);
     }
     input.refillIndex = 0;  // the next buffer to take in
+    ++opened;
     if (m_bOneDeviceOnly)
       break;
   }
-  return collected;
+  // Monitoring runs with whichever inputs opened.
+  return all && opened > 0 ? S_OK : collected;
 }
 
 void CMMWaveDev::CloseInputs()
@@ -228,13 +302,26 @@ void CMMWaveDev::TakeInInputs()
       if (!(header.dwFlags & WHDR_DONE))
         break;
       const bool more = set->moreData != 0;
-      WriteRecorded(input, h);
+      if (!m_bInputMonitor)
+        WriteRecorded(input, h);
       header.dwFlags &= ~WHDR_DONE;
-      const long expected = set->tableA[h];
-      input.position += expected;
-      set->tableB[h] = input.position;
-      if (more && header.dwBufferLength != 0)
-        m_pCore->InAddBuffer(set, h);
+      if (more) {
+        // Queued again for the stretch after the queue's end; a half-duplex
+        // card stops at the range's end.
+        long length = m_sizes.subBufferSamples * m_sizes.subBuffersPerBlock;
+        const long end = RecordEndWithin(input.position, length);
+        if (end >= 0) {
+          length = end - input.position;
+          set->moreData = 0;
+        }
+        header.dwBufferLength = static_cast<DWORD>(length * m_pFormat->nBlockAlign);
+        set->tableA[h] = length;
+        input.position += length;
+        FoldInputPosition(input);
+        set->tableB[h] = input.position;
+        if (length != 0)
+          m_pCore->InAddBuffer(set, h);
+      }
       input.refillIndex = (h + 1) % set->count;
     }
   }
@@ -248,37 +335,64 @@ HRESULT CMMWaveDev::WriteRecorded(CMMStream& input, int buffer)
   const long recorded = static_cast<long>(header.dwBytesRecorded) / align;
   const long end = set->tableB[buffer];
   const long first = end - set->tableA[buffer];
-  const long partEnd = first + recorded;
-  const int inputIndex = static_cast<int>(&input - m_pInputs);
   bool split = false;
-  long at = first;
-  while (at < partEnd) {
+  HRESULT hr = S_OK;
+  if (LoopOn() && input.wraps > 0 && first < m_lLoopStart) {
+    // The buffer began before the input went back into the loop: its first
+    // part belongs to the end of the loop, the rest to its start.
+    const long before = m_lLoopStart - first;
+    const long head = before < recorded ? before : recorded;
+    WriteRecordedPart(input, buffer, m_lLoopEnd - before, m_lLoopEnd - before + head, 0, &split,
+                      &hr);
+    if (SUCCEEDED(hr) && head < recorded)
+      WriteRecordedPart(input, buffer, m_lLoopStart, m_lLoopStart + recorded - head, head, &split,
+                        &hr);
+    return hr;
+  }
+  WriteRecordedPart(input, buffer, first, first + recorded, 0, &split, &hr);
+  return hr;
+}
+
+void CMMWaveDev::WriteRecordedPart(CMMStream& input, int buffer, long from, long to, long offset,
+                                   bool* split, HRESULT* hr)
+{
+  WaveBufferSet* set = input.set;
+  const int align = m_pFormat->nBlockAlign;
+  const long recorded = static_cast<long>(set->Header(buffer).dwBytesRecorded) / align;
+  const int inputIndex = static_cast<int>(&input - m_pInputs);
+  long at = from;
+  while (at < to) {
     const long start = Boundary(m_nRangeIndex);
     const long stop = Boundary(m_nRangeIndex + 1);
     // A range that began before this buffer (a manual start reads the
     // position late) records from the buffer's first sample.
-    if (!m_bRecording && start >= 0 && start < partEnd) {
+    if (!m_bRecording && start >= 0 && start < to) {
       m_bRecording = 1;
       if (start > at)
         at = start;
     }
     if (!m_bRecording)
       break;
-    long writeEnd = partEnd;
-    const bool closes = stop >= 0 && stop <= partEnd;
+    long writeEnd = to;
+    const bool closes = stop >= 0 && stop <= to;
     if (closes) {
       writeEnd = stop > at ? stop : at;
       m_bRecording = 0;
+      m_lLastRangeEnd = stop;
+      // Passing a range: in loop play the next pass records a range of its
+      // own.
+      if ((m_bPunchArmed || m_bLoopRecording) && LoopOn())
+        AppendLoopRange();
       m_nRangeIndex += 2;
     }
     const long count = writeEnd - at;
     if (count > 0 && !m_bDiskFull) {
       char* data = set->data[buffer];
-      if (!split && m_pFormat->nChannels == 2) {
+      if (!*split && m_pFormat->nChannels == 2) {
         // Left samples first, then right, each in one run.
         WaveMix_Deinterleave(reinterpret_cast<const uint32_t*>(data),
                              reinterpret_cast<int16_t*>(m_pScratch), recorded, recorded);
-        split = true;
+        *split = true;
       }
       const int per = ChannelsPerInput();
       for (int c = 0; c < per; ++c) {
@@ -287,11 +401,12 @@ HRESULT CMMWaveDev::WriteRecorded(CMMStream& input, int buffer)
           continue;
         const int16_t* samples = per == 2 ? reinterpret_cast<int16_t*>(m_pScratch) + c * recorded
                                           : reinterpret_cast<int16_t*>(data);
-        const long offset = at - first;
-        if (slot.file->Write(reinterpret_cast<char*>(const_cast<int16_t*>(samples + offset)),
+        const long skip = offset + (at - from);
+        if (slot.file->Write(reinterpret_cast<char*>(const_cast<int16_t*>(samples + skip)),
                              count) != count) {
           m_bDiskFull = 1;
-          return AudSetHR(AUD_E_WRITE);
+          *hr = AudSetHR(AUD_E_WRITE);
+          return;
         }
       }
     }
@@ -299,5 +414,4 @@ HRESULT CMMWaveDev::WriteRecorded(CMMStream& input, int buffer)
     if (!closes)
       break;
   }
-  return S_OK;
 }

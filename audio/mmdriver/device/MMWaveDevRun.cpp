@@ -242,9 +242,20 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::PreRoll()
   SetUpRecordRanges();
   m_nRangeIndex = 0;
   m_bRecording = 0;
-  if (m_bRecordArmed && m_ranges.size() >= 2 && m_bPunchArmed && m_ranges[0] <= m_lPosition &&
-      m_lPosition < m_ranges[1])
-    m_bRecording = 1;
+  if (m_bRecordArmed && !m_ranges.empty()) {
+    // A punch or loop range records at once when the run starts inside it,
+    // a manual one when the run starts where it does.
+    const long start = m_ranges[0];
+    const long end = Boundary(1);
+    if (m_bPunchArmed || m_bLoopRecording)
+      m_bRecording = start <= m_lPosition && (end < 0 || m_lPosition < end);
+    else
+      m_bRecording = start == m_lPosition;
+    if (m_bRecording)
+      m_lInputStart = m_lPosition;
+    else if (HalfDuplexPlaying())
+      m_lInputStart = start;  // the inputs start when the song gets there
+  }
   if (m_pTimeMaster)
     CDriftMeasure::ResetError(m_pSync, m_lPosition);
   m_lDeferredStart = -1;
@@ -300,16 +311,20 @@ HRESULT CMMWaveDev::OpenRunDevices()
         in.wMid == kOutputsFirstMid && in.wPid == kOutputsFirstPid;
     order = (outMatch || inMatch) ? 2 : 1;
   }
-  // Inputs open for armed channels; a half-duplex card that plays the
-  // song cannot record at the same time (switching it over is not built).
-  const bool inputs = m_bRecordArmed && !(m_bHalfDuplexOp && m_nOutputsWithTracks > 0);
+  // Monitoring opens every input and no output. A half-duplex card plays
+  // or records: the outputs while it plays the song, the inputs of armed
+  // channels while it records (or has nothing to play).
+  const bool outputs = !m_bInputMonitor && !(m_bHalfDuplexOp && m_bRecording);
+  const bool inputs = m_bInputMonitor || (m_bRecordArmed && !(HalfDuplexPlaying() && !m_bRecording));
   if (inputs && order == 1) {
-    const HRESULT opened = OpenInputs();
+    const HRESULT opened = OpenInputs(m_bInputMonitor != 0);
     if (FAILED(opened))
       collected = opened;
+    else if (m_bInputMonitor)
+      collected = S_OK;
   }
   int lastOpened = -1;
-  for (int o = 0; o < m_nOutputs; ++o) {
+  for (int o = 0; outputs && o < m_nOutputs; ++o) {
     CMMStream& stream = m_pOutputs[o];
     if (!stream.HasTracks())
       continue;
@@ -326,9 +341,11 @@ HRESULT CMMWaveDev::OpenRunDevices()
       break;
   }
   if (inputs && order == 2) {
-    const HRESULT opened = OpenInputs();
+    const HRESULT opened = OpenInputs(m_bInputMonitor != 0);
     if (FAILED(opened))
       collected = opened;
+    else if (m_bInputMonitor)
+      collected = S_OK;
   }
 
   // The output that carries time: DriverID's when it opened (or when none
@@ -351,7 +368,9 @@ HRESULT CMMWaveDev::OpenRunDevices()
   if (!m_pActiveOut || !m_pActiveIn)
     return E_FAIL;
 
-  CreateMixdownFiles();
+  // A half-duplex switch goes on capturing into the run's files.
+  if (!m_bSwitching)
+    CreateMixdownFiles();
 
   const DWORD now = timeGetTime();
   const long offset = ProfileOffsetSamples();
@@ -420,31 +439,46 @@ HRESULT CMMWaveDev::CloseOutputs()
   return result;
 }
 
-void CMMWaveDev::Go()
+void CMMWaveDev::Go(bool startThread)
 {
+  m_lLastDevicePosition = 0;
   if (m_pTimeMaster && SyncOn())
     m_pSync->lastClock = m_pTimeMaster->GetClockCount();
+  const bool altTiming = m_pConfig->m_bAltTiming != 0;
   if (m_pActiveOut && m_pActiveOut->IsOpen()) {
     Fill();
     if (m_pTimeAdvise)
       m_pTimeAdvise->OnStart(m_pActiveOut->set->positionBase);
     const DWORD now = timeGetTime();
-    for (int o = 0; o < m_nOutputs; ++o)
-      if (m_pOutputs[o].IsOpen()) {
-        m_pOutputs[o].set->lastTime = now;
-        m_pCore->OutRestart(m_pOutputs[o].set);
-      }
+    for (int o = 0; o < m_nOutputs; ++o) {
+      CMMStream& stream = m_pOutputs[o];
+      if (!stream.IsOpen())
+        continue;
+      stream.set->lastTime = now;
+      m_pCore->OutRestart(stream.set);
+      DWORD at = 0;
+      if (altTiming && m_pCore->OutGetPosition(stream.set, &at) == MMSYSERR_NOERROR)
+        stream.startOffset = static_cast<long>(at);
+    }
   }
-  for (int i = 0; i < m_nInputs; ++i)
-    if (m_pInputs[i].IsOpen())
-      m_pCore->InStart(m_pInputs[i].set);
+  for (int i = 0; i < m_nInputs; ++i) {
+    CMMStream& input = m_pInputs[i];
+    if (!input.IsOpen())
+      continue;
+    m_pCore->InStart(input.set);
+    DWORD at = 0;
+    if (altTiming && m_pCore->InGetPosition(input.set, &at) == MMSYSERR_NOERROR)
+      input.startOffset = static_cast<long>(at);
+  }
   m_state = RunPlaying;
+  if (!startThread)
+    return;
   m_thread.SetInterval(5);
   m_thread.SetPriority(THREAD_PRIORITY_TIME_CRITICAL);
   m_thread.Resume();
 }
 
-HRESULT CMMWaveDev::Relocate(long position)
+HRESULT CMMWaveDev::RenderFrom(long position)
 {
   m_lPosition = position;
   for (int o = 0; o < m_nOutputs; ++o) {
@@ -456,11 +490,27 @@ HRESULT CMMWaveDev::Relocate(long position)
     return AudSetHR(E_ABORT);
   if (FAILED(m_hrHalfway))
     return AudSetHR(m_hrHalfway);
-  HRESULT hr = RenderAllBlocks();
+  const HRESULT hr = RenderAllBlocks();
+  return FAILED(hr) ? AudSetHR(hr) : S_OK;
+}
+
+HRESULT CMMWaveDev::Relocate(long position)
+{
+  const HRESULT hr = RenderFrom(position);
   if (FAILED(hr))
-    return AudSetHR(hr);
+    return hr;
   m_lDeferredStart = position;
   return S_OK;
+}
+
+HRESULT CMMWaveDev::ReleaseRunAndSizeBuffers()
+{
+  if (m_state != RunIdle) {
+    const HRESULT hr = FinishStop();
+    if (FAILED(hr))
+      return hr;
+  }
+  return FixRateAndSizeBuffers();
 }
 
 HRESULT STDMETHODCALLTYPE CMMWaveDev::Start()
@@ -516,29 +566,13 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::Stop()
       if (m_pOutputs[o].IsOpen())
         m_pCore->OutPause(m_pOutputs[o].set);
     }
-    for (int i = 0; i < m_nInputs; ++i) {
-      m_pInputs[i].set->adviseMark = 0;
-      m_pInputs[i].set->syncMark = 0;
-      if (m_pInputs[i].IsOpen()) {
-        // What was recorded so far comes back and is written.
-        WaveBufferSet* set = m_pInputs[i].set;
-        set->moreData = 0;
-        m_pCore->InStop(set);
-        // The buffer being recorded returns through the callback; the bound
-        // only keeps a device that never returns it from holding the stop.
-        const WAVEHDR& current = set->Header(m_pInputs[i].refillIndex);
-        const DWORD asked = timeGetTime();
-        while (set->outstanding > 0 && !(current.dwFlags & WHDR_DONE) &&
-               timeGetTime() - asked < 500)
-          Sleep(1);
-      }
-    }
-    TakeInInputs();
+    StopInputsTakingIn();
     m_bRecording = 0;
     m_nRangeIndex = 0;
     m_lPunchIn = -1;
     m_lPunchOut = -1;
     m_bPunchArmed = 0;
+    m_bLoopRecording = 0;
     m_state = RunStopped;
   }
   if (m_pTimeAdvise)

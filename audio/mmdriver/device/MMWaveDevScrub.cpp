@@ -24,12 +24,7 @@ HRESULT CMMWaveDev::EnableScrubbing(int on)
     return S_OK;
   if (m_state == RunPlaying)
     return AudSetHR(E_FAIL);
-  if (m_state != RunIdle) {
-    const HRESULT hr = FinishStop();
-    if (FAILED(hr))
-      return hr;
-  }
-  HRESULT hr = FixRateAndSizeBuffers();
+  HRESULT hr = ReleaseRunAndSizeBuffers();
   if (FAILED(hr))
     return hr;
   // The tracks' own levels while scrubbing, not the controllers' last ones.

@@ -123,6 +123,10 @@ HRESULT CMMWaveDev::Fill()
       continue;
     for (; idle > 0; --idle) {
       const int h = set->fillIndex;
+      // Timing from the device position counts the frames played; the
+      // song moves on by the block's slip more than that.
+      if (set->altTiming && SyncOn() && stream.subBufferCounter == m_sizes.subBuffersPerBlock - 1)
+        set->positionBase += stream.mixBlocks[stream.mixIndex].slip;
       CutSubBuffer(stream, h);
       if (m_state == RunPlaying && set->outstanding == 0 && !m_bSwitching)
         InterlockedExchange(&m_bFatalUnderrun, 1);
@@ -133,6 +137,16 @@ HRESULT CMMWaveDev::Fill()
       if (stream.mixdown && !m_bDiskFull)
         AppendMixdown(stream, h);
       set->fillIndex = static_cast<int16_t>((h + 1) % K);
+      // A half-duplex card plays up to the next record range, then
+      // switches over once the output has run out.
+      if (HalfDuplexPlaying() && m_nRangeIndex < m_ranges.size()) {
+        const long start = Boundary(m_nRangeIndex), end = Boundary(m_nRangeIndex + 1);
+        const long at = set->tableB[h];
+        if (at > start && (end < 0 || at <= end)) {
+          set->moreData = 0;
+          break;
+        }
+      }
     }
   }
   DWORD elapsed;
@@ -147,14 +161,38 @@ HRESULT CMMWaveDev::Fill()
   return S_OK;
 }
 
+void CMMWaveDev::ReportDevicePosition()
+{
+  CMMStream* timed = TimedStream();
+  long position = 0;
+  if (!timed || !DevicePosition(*timed, &position))
+    return;
+  const long advance = position - m_lLastDevicePosition;
+  if (advance < m_sizes.subBufferSamples * m_sizes.subBuffersPerBlock / 2)
+    return;
+  const long song = position + timed->set->positionBase;
+  if (SyncOn()) {
+    m_drift.MeasureAtDevicePosition(m_pTimeMaster, static_cast<long>(m_pFormat->nSamplesPerSec),
+                                    advance, song, m_pSync);
+  } else if (m_pTimeAdvise) {
+    // Folded like the positions the completions report in loop play.
+    m_pTimeAdvise->OnNewTime(FoldIntoLoop(song, m_lLoopStart, m_lLoopEnd), timeGetTime());
+  }
+  m_lLastDevicePosition = position;
+}
+
 void CMMWaveDev::Tick()
 {
   if (m_bSwitching || m_state != RunPlaying)
     return;
   if (m_pActiveOut && m_pActiveOut->IsOpen()) {
-    if (FAILED(Fill()))
+    if (FAILED(Fill())) {
       InterlockedExchange(&m_bFatalUnderrun, 1);
+      return;
+    }
   }
+  if (m_pConfig->m_bAltTiming)
+    ReportDevicePosition();
 }
 
 DWORD CMMWaveDev::OnTick()
@@ -195,9 +233,12 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::PumpData()
   }
   if (m_state != RunPlaying)
     return S_OK;
+  const HRESULT switched = SwitchWhenDrained();
+  if (FAILED(switched))
+    return switched;
   TakeInInputs();
   const int M = m_sizes.mixBlocks;
-  for (int o = 0; o < m_nOutputs; ++o) {
+  for (int o = 0; o < m_nOutputs && !m_bInputMonitor; ++o) {
     CMMStream& stream = m_pOutputs[o];
     if (!stream.HasTracks())
       continue;

@@ -26,6 +26,8 @@ void CDriftMeasure::Init(CAudTimeMaster* master, long blockSamples, long rate,
   m_lMeasured = 8 * perBlock;
   for (long& entry : sync->ringA)
     entry = perBlock;
+  for (long& entry : m_nominalRing)
+    entry = perBlock;
   sync->sumA = 8 * perBlock;
 }
 
@@ -92,4 +94,27 @@ void CDriftMeasure::BookCorrection(WaveSyncBlock* sync, long errorPart)
   sync->ringB[at] = errorPart;
   InterlockedExchangeAdd(&sync->sumB, errorPart);
   sync->ringBWrite = static_cast<int16_t>((at + 1) % 8);
+}
+
+void CDriftMeasure::MeasureAtDevicePosition(CAudTimeMaster* master, long rate, long advance,
+                                            long audioPosition, WaveSyncBlock* sync)
+{
+  if (!master || !sync || rate <= 0)
+    return;
+  const int old = sync->ringIndex & 7;
+  // The corrections of the stretch that has played are made good.
+  InterlockedExchangeAdd(&sync->sumB, -sync->ringB[old]);
+  sync->ringIndex = static_cast<int16_t>((old + 1) % 8);
+  const unsigned long clock = master->GetClockCount();
+  const long counts = static_cast<long>(clock - sync->lastClock);
+  sync->lastClock = clock;
+  const long long perSec = static_cast<long long>(master->GetClocksPerSec());
+  if (perSec)
+    sync->masterPosition += static_cast<long>(static_cast<long long>(counts) * rate / perSec);
+  sync->error = sync->masterPosition - audioPosition;
+  sync->sumA += counts - sync->ringA[old];
+  sync->ringA[old] = counts;
+  const long nominal = static_cast<long>(static_cast<long long>(advance) * perSec / rate);
+  m_lNominal += nominal - m_nominalRing[old];
+  m_nominalRing[old] = nominal;
 }

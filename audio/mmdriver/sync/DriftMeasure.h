@@ -19,7 +19,7 @@ struct SlipSettings
 class VLWAUDMM_API CDriftMeasure
 {
 public:
-  CDriftMeasure() : m_lNominal(0), m_lMeasured(0) {}
+  CDriftMeasure() : m_lNominal(0), m_lMeasured(0), m_nominalRing() {}
 
   // At a run's preparation with a master: sets the nominal and measured
   // counts of 8 blocks of blockSamples frames anew when the master's clock
@@ -38,6 +38,12 @@ public:
             WaveSyncBlock* sync, long* errorPart);
   // Books a block's error part as in flight until the block has played.
   static void BookCorrection(WaveSyncBlock* sync, long errorPart);
+  // Timing from the device position instead of the completions: the device
+  // has played advance more frames and the audio stands at audioPosition.
+  // Measures the master's clock over that stretch, and the nominal count of
+  // the same stretch.
+  void MeasureAtDevicePosition(CAudTimeMaster* master, long rate, long advance,
+                               long audioPosition, WaveSyncBlock* sync);
 
   long Nominal() const { return m_lNominal; }
   long Measured() const { return m_lMeasured; }
@@ -51,4 +57,5 @@ public:
 private:
   long m_lNominal;   // clock counts of 8 blocks at the nominal rate
   long m_lMeasured;  // clock counts of 8 blocks as played
+  long m_nominalRing[8];  // nominal counts of the last 8 measures by device position
 };

@@ -23,6 +23,9 @@ public:
   int setsFreed = 0;
   int outWrites = 0;
   int outRestarts = 0;
+  // What the devices report as their positions, in samples.
+  volatile DWORD outPosition = 0;
+  volatile DWORD inPosition = 0;
 
   int Init() override { return m_records.Init(); }
   int Term() override { return m_records.Term(); }
@@ -102,7 +105,7 @@ public:
   }
   MMRESULT OutGetPosition(WaveBufferSet*, DWORD* samples) override
   {
-    *samples = 0;
+    *samples = outPosition;
     return MMSYSERR_NOERROR;
   }
   MMRESULT InPrepare(WaveBufferSet*, int) override { return MMSYSERR_NOERROR; }
@@ -113,7 +116,7 @@ public:
   MMRESULT InReset(WaveBufferSet*) override { return MMSYSERR_NOERROR; }
   MMRESULT InGetPosition(WaveBufferSet*, DWORD* samples) override
   {
-    *samples = 0;
+    *samples = inPosition;
     return MMSYSERR_NOERROR;
   }
   void SetChannelController(int index, DWORD message) override

@@ -4,139 +4,9 @@
 // tracks, the run never under-runs, and the position only moves forward.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <cstdint>
-#include <cstdio>
-#include <vector>
-
-#include "audio/engine/clips/AudEvent.h"
-#include "audio/engine/clips/AudEventImp.h"
-#include "audio/engine/clips/Region.h"
-#include "audio/engine/driver/WaveDev.h"
-#include "audio/engine/entry/AudEngine.h"
-#include "audio/engine/entry/AudLib.h"
-#include "audio/engine/mixer/AudMixer.h"
-#include "audio/engine/tests/PictureTestSupport.h"
-#include "audio/engine/tracks/AudTrack.h"
-#include "audio/engine/transport/AudTransport.h"
-#include "audio/mmdriver/tests/DriverCopy.h"
+#include "audio/mmdriver/tests/CaptureFixture.h"
 
 namespace {
-
-const char* const kCapturePath = "T:\\alsa-out.raw";
-const long kRate = 44100;
-const long kPlayed = 10 * kRate;
-
-// Records what the driver reports as the song plays.
-class TimeLog : public CAudTimeAdvise
-{
-public:
-  void OnStart(long position) override { starts.push_back(position); }
-  void OnNewTime(long position, unsigned long) override
-  {
-    if (position < last)
-      backwards = true;
-    last = position;
-    ++reports;
-  }
-  void OnStop() override { ++stops; }
-
-  std::vector<long> starts;
-  volatile long last = -1;
-  volatile long reports = 0;
-  volatile bool backwards = false;
-  int stops = 0;
-};
-
-std::vector<int16_t> Tone(long count, double hz, double amplitude, int offset)
-{
-  std::vector<int16_t> samples(count);
-  for (long i = 0; i < count; ++i)
-    samples[i] = static_cast<int16_t>(offset + amplitude * std::sin(2 * 3.14159265358979 * hz * i / kRate));
-  return samples;
-}
-
-std::vector<uint32_t> ReadFrames(const char* path)
-{
-  std::vector<uint32_t> frames;
-  FILE* f = std::fopen(path, "rb");
-  if (!f)
-    return frames;
-  uint32_t buffer[4096];
-  size_t got;
-  while ((got = std::fread(buffer, sizeof(uint32_t), 4096, f)) > 0)
-    frames.insert(frames.end(), buffer, buffer + got);
-  std::fclose(f);
-  return frames;
-}
-
-class MMPlaybackCapture : public ::testing::Test
-{
-protected:
-  explicit MMPlaybackCapture(const char* settings = "")
-      : driver("playback", settings), folder("playback_clips")
-  {
-  }
-  void SetUp() override
-  {
-    ASSERT_GE(waveOutGetNumDevs(), 1u) << "the test prefix offers no wave output";
-    ASSERT_EQ(AudStatusOk, AudOpen(driver.Path().c_str(), 1, 0x7FFFFFFF));
-  }
-  void TearDown() override
-  {
-    CAudTransport::SetTimeAdvise(nullptr, 0);
-    CAudTransport::SetTracks(nullptr);
-    for (CAudTrack* track : owned)
-      delete track;
-    for (CAudEvent* clip : clips)
-      CAudEvent::Destroy(clip);
-    AudClose();
-  }
-
-  CAudEvent* Clip(const std::string& name, const std::vector<int16_t>& samples)
-  {
-    const std::string path = folder / name;
-    EXPECT_TRUE(PictureTestWriteWave(path, samples, kRate));
-    CAudEvent* clip = CAudEvent::Create();
-    clips.push_back(clip);
-    CRegion region;
-    EXPECT_TRUE(region.Init(path.c_str()));
-    EXPECT_TRUE(CAudEventImp::AllocImp(clip->GetImpRef()));
-    EXPECT_EQ(1, clip->GetImp()->PasteRegion(region, 0));
-    return clip;
-  }
-  CAudTrack* Track(int key)
-  {
-    CAudTrack* track = new CAudTrack;
-    owned.push_back(track);
-    EXPECT_EQ(1, track->SetOutputChannel(0));
-    EXPECT_TRUE(tracks.Add(key, track));
-    return track;
-  }
-
-  // The engine's offline mix of the song's first count frames.
-  std::vector<uint32_t> OfflineMix(long count)
-  {
-    std::vector<uint32_t> out(count);
-    const long chunk = kRate;
-    CAudMixer mixer(2, 16, 1, static_cast<int>(2 * chunk), 1);
-    for (long at = 0; at < count; at += chunk) {
-      const long n = count - at < chunk ? count - at : chunk;
-      EXPECT_EQ(S_OK, mixer.Flatten(0, &tracks, at, n));
-      // 1: no clip sounds there, silence.
-      EXPECT_GE(mixer.Mix(out.data() + at, 0, 0, static_cast<int>(n)), 0);
-    }
-    return out;
-  }
-
-  CDriverCopy driver;
-  CMMTestFolder folder;
-  CAudTrackDict tracks;
-  std::vector<CAudTrack*> owned;
-  std::vector<CAudEvent*> clips;
-};
 
 TEST_F(MMPlaybackCapture, TenSecondsOfASongLandInTheCaptureFileAsTheOfflineMix)
 {
@@ -235,26 +105,6 @@ TEST_F(MMPlaybackCapture, LoopPlayFoldsThePositionIntoTheLoop)
   CAudTransport::DisableLoopPlay();
 }
 
-// Plays until the driver reports at least until, pumping as the sequencer
-// does; the bound only keeps a stuck device from hanging the run.
-void PlayUntil(long until)
-{
-  const DWORD started = GetTickCount();
-  while (GetTickCount() - started < 60000) {
-    ASSERT_EQ(1, CAudTransport::PumpData()) << "fatal under-run, " << std::hex << theAudHR;
-    if (CAudTransport::GetPosition() >= until)
-      return;
-    Sleep(20);
-  }
-  FAIL() << "the position stopped moving";
-}
-
-std::vector<int16_t> ClipSamples(CAudEvent* clip)
-{
-  std::vector<int16_t> samples(static_cast<size_t>(clip->GetDuration()));
-  EXPECT_EQ(1, clip->GetWaveData(0, clip->GetDuration(), samples.data()));
-  return samples;
-}
 
 TEST_F(MMPlaybackCapture, MixdownFilesHoldTheOfflineMixOfEveryChannel)
 {
@@ -383,64 +233,6 @@ TEST_F(MMScrubCapture, TheScrubStretchSoundsScrubLoopsTimes)
     ASSERT_EQ(expected[i], captured[i]) << "frame " << i;
 }
 
-// Recording beside playback on a card that plays and records at once. The
-// test prefix's input records silence, so the takes are checked by their
-// spans, lengths, names and clips.
-class MMRecordCapture : public MMPlaybackCapture
-{
-protected:
-  MMRecordCapture() : MMPlaybackCapture("[Wave]\r\nHalfDuplex=0\r\n") {}
-  void SetUp() override
-  {
-    MMPlaybackCapture::SetUp();
-    ASSERT_GE(waveInGetNumDevs(), 1u) << "the test prefix offers no wave input";
-    wave = CAudEngine::GetWaveDev();
-    ASSERT_NE(nullptr, wave);
-    Track(1)->Add(0, Clip("bed.wav", Tone(20 * kRate, 200, 3000, 400)));
-    CAudTransport::SetTracks(&tracks);
-    CAudTransport::SetTimeAdvise(&log, 0);
-  }
-  void TearDown() override
-  {
-    for (int channel = 0; channel < 2; ++channel)
-      wave->ArmRecord(channel, 0, 0);
-    MMPlaybackCapture::TearDown();
-  }
-  // The clips of a channel's take track, moved onto a track of the test.
-  CAudTrack* Takes(int channel)
-  {
-    CAudTrack* track = new CAudTrack;
-    owned.push_back(track);
-    EXPECT_EQ(S_OK, wave->GetRecordEvents(channel, track));
-    for (int i = 0; i < track->GetLength(); ++i)
-      clips.push_back(track->GetAt(i));
-    return track;
-  }
-  // Take files of temporary names in the wave-file folder.
-  int TemporaryTakeFiles()
-  {
-    char folder[MAX_PATH];
-    if (FAILED(CAudEngine::GetFileSys()->GetWaveFileDir(folder, sizeof folder)))
-      return -1;
-    std::string pattern = std::string(folder);
-    if (!pattern.empty() && pattern.back() != '\\')
-      pattern += '\\';
-    pattern += "RC*.WA~";
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA(pattern.c_str(), &data);
-    int count = 0;
-    if (find != INVALID_HANDLE_VALUE) {
-      do
-        ++count;
-      while (FindNextFileA(find, &data));
-      FindClose(find);
-    }
-    return count;
-  }
-
-  IWaveDev* wave = nullptr;
-  TimeLog log;
-};
 
 TEST_F(MMRecordCapture, AutoPunchWritesExactlyItsSpanOnEveryArmedChannel)
 {
@@ -462,11 +254,9 @@ TEST_F(MMRecordCapture, AutoPunchWritesExactlyItsSpanOnEveryArmedChannel)
 
   const int armed[2] = {0, 1};
   for (int channel : armed) {
-    CAudTrack* takes = Takes(channel);
-    ASSERT_EQ(1, takes->GetLength()) << "channel " << channel;
     long time = -1;
-    CAudEvent* clip = nullptr;
-    takes->GetAt(0, &time, &clip);
+    CAudEvent* clip = OnlyTake(channel, &time);
+    ASSERT_NE(nullptr, clip);
     EXPECT_EQ(10000, time);
     EXPECT_EQ(10000, clip->GetDuration());
     const std::string description = clip->GetDescription();
@@ -541,6 +331,34 @@ TEST_F(MMRecordCapture, AnEmptyTakeDeletesItsFileAndMakesNoClip)
   ASSERT_EQ(1, CAudTransport::Stop());
   EXPECT_EQ(0, Takes(0)->GetLength());
   EXPECT_EQ(before, TemporaryTakeFiles());
+}
+
+// Timing from the device position instead of the completions.
+class MMAltTimingCapture : public MMPlaybackCapture
+{
+protected:
+  MMAltTimingCapture() : MMPlaybackCapture("[Wave]\r\nAltTiming=1\r\n") {}
+};
+
+TEST_F(MMAltTimingCapture, TheDevicePositionTimesTheSong)
+{
+  Track(1)->Add(0, Clip("alt.wav", Tone(4 * kRate, 300, 3000, 500)));
+  CAudTransport::SetTracks(&tracks);
+  TimeLog log;
+  CAudTransport::SetTimeAdvise(&log, 0);
+  ASSERT_EQ(1, CAudTransport::SetPosition(0));
+  ASSERT_EQ(1, CAudTransport::PreRoll());
+  ASSERT_EQ(1, CAudTransport::Start());
+  PlayUntil(2 * kRate);
+  const long reported = log.last;
+  const long position = CAudTransport::GetPosition();
+  ASSERT_EQ(1, CAudTransport::Stop());
+  // The streaming thread told the advise as the device played on, never
+  // ahead of the device and never back.
+  EXPECT_GT(log.reports, 0);
+  EXPECT_FALSE(log.backwards);
+  EXPECT_GT(reported, 0);
+  EXPECT_LE(reported, position);
 }
 
 } // namespace

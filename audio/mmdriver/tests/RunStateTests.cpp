@@ -11,6 +11,7 @@
 #include "audio/engine/entry/AudErrors.h"
 #include "audio/engine/entry/AudLib.h"
 #include "audio/engine/settings/AudConfig.h"
+#include "audio/engine/tracks/AudTrack.h"
 #include "audio/engine/transport/AudTransport.h"
 #include "audio/mmdriver/device/MMWaveDev.h"
 #include "audio/mmdriver/tests/FakeWaveCore.h"
@@ -59,6 +60,31 @@ protected:
   CAudTrackDict tracks;
   std::unique_ptr<CMMConfig> config;
   std::unique_ptr<CMMWaveDev> device;
+};
+
+// Takes kept by name in a folder while this lives: no file system is
+// needed to name them.
+class KeptTakes
+{
+public:
+  explicit KeptTakes(const std::string& folder)
+  {
+    m_saved = theAudCfg.m_bSaveTakes;
+    lstrcpynA(m_dir, theAudCfg.m_szTakeDir, sizeof m_dir);
+    theAudCfg.m_bSaveTakes = 1;
+    lstrcpynA(theAudCfg.m_szTakeDir, folder.c_str(), CAudConfig::FolderSize);
+  }
+  ~KeptTakes()
+  {
+    theAudCfg.m_bSaveTakes = m_saved;
+    lstrcpynA(theAudCfg.m_szTakeDir, m_dir, CAudConfig::FolderSize);
+  }
+  KeptTakes(const KeptTakes&) = delete;
+  KeptTakes& operator=(const KeptTakes&) = delete;
+
+private:
+  int m_saved;
+  char m_dir[CAudConfig::FolderSize];
 };
 
 struct StateCase
@@ -130,6 +156,34 @@ TEST_F(MMRunStateTest, PositionsByState)
   ASSERT_EQ(S_OK, device->FinishStop());
   ASSERT_EQ(S_OK, device->GetPosition(&p));
   EXPECT_EQ(stopped, p);  // the next run starts where this one stopped
+}
+
+TEST_F(MMRunStateTest, AltTimingTakesThePositionFromTheDevice)
+{
+  // Nothing plays: the armed input carries the time.
+  KeptTakes kept(folder.Path());
+  ASSERT_EQ(S_OK, device->Open());
+  config->m_bAltTiming = 1;
+  ASSERT_EQ(S_OK, device->ArmRecord(0, 0, 1));
+  ASSERT_EQ(S_OK, device->SetPosition(1000, 0));
+  ASSERT_GE(device->PreRoll(), 0);
+  ASSERT_TRUE(device->GetInputStream(0)->IsOpen());
+  core.inPosition = 300;  // where the device stands when the run starts
+  ASSERT_EQ(S_OK, device->Start());
+  long p = 0;
+  ASSERT_EQ(S_OK, device->GetPosition(&p));
+  EXPECT_EQ(1000, p);
+  core.inPosition = 300 + 4410;
+  ASSERT_EQ(S_OK, device->GetPosition(&p));
+  EXPECT_EQ(1000 + 4410, p);
+  // In loop play folded into the loop like every position of the streams.
+  ASSERT_EQ(S_OK, device->EnableLoopPlay(1000, 3000));
+  ASSERT_EQ(S_OK, device->GetPosition(&p));
+  EXPECT_EQ(1000 + 4410 % 2000, p);
+  ASSERT_EQ(S_OK, device->DisableLoopPlay());
+  ASSERT_EQ(S_OK, device->Stop());
+  device->FinishStop();
+  ASSERT_EQ(S_OK, device->ArmRecord(0, 0, 0));
 }
 
 TEST_F(MMRunStateTest, LoopPlayNeedsAStartBeforeItsEnd)
@@ -253,13 +307,7 @@ TEST_F(MMRunStateTest, AutoPunchArgumentsAndTheRangesAPreRollSetsUp)
     {10000, 0, S_OK, {}},   // a punch out of 0 makes no range
     {10000, -1, S_OK, {}},  // nor one of -1
   };
-  // Takes kept by name in the test's folder: no file system is needed to
-  // name them.
-  const int savedKeep = theAudCfg.m_bSaveTakes;
-  char savedDir[CAudConfig::FolderSize];
-  lstrcpynA(savedDir, theAudCfg.m_szTakeDir, sizeof savedDir);
-  theAudCfg.m_bSaveTakes = 1;
-  lstrcpynA(theAudCfg.m_szTakeDir, folder.Path().c_str(), CAudConfig::FolderSize);
+  KeptTakes kept(folder.Path());
   ASSERT_EQ(S_OK, device->ArmRecord(0, 0, 1));
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.in) + ".." + std::to_string(c.out));
@@ -282,8 +330,6 @@ TEST_F(MMRunStateTest, AutoPunchArgumentsAndTheRangesAPreRollSetsUp)
   }
   ASSERT_EQ(S_OK, device->ArmRecord(0, 0, 0));
   EXPECT_FALSE(device->IsRecordArmed(0));
-  theAudCfg.m_bSaveTakes = savedKeep;
-  lstrcpynA(theAudCfg.m_szTakeDir, savedDir, CAudConfig::FolderSize);
 }
 
 } // namespace
@@ -299,6 +345,45 @@ public:
   unsigned long GetClocksPerSec() override { return 1000; }
   long GetSampleTime() override { return sampleTime; }
 };
+
+TEST_F(MMRunStateTest, LoopRecordingRangesAPreRollSetsUp)
+{
+  ASSERT_EQ(S_OK, device->Open());
+  struct Case
+  {
+    const char* name;
+    long position;          // where the run starts
+    long punchIn, punchOut; // -1: no auto punch
+    std::vector<long> ranges;
+    bool recordsAtOnce;
+  };
+  // Loop play from 1000 to 5000; recording is started before the run.
+  const Case cases[] = {
+    {"from the start", 0, -1, -1, {0, 5000}, true},
+    {"inside the loop", 2000, -1, -1, {2000, 5000}, true},
+    {"punch inside the loop", 0, 3000, 4000, {3000, 4000}, false},
+    {"punch ending before the run", 6000, 3000, 4000, {}, false},
+  };
+  KeptTakes kept(folder.Path());
+  ASSERT_EQ(S_OK, device->ArmRecord(0, 0, 1));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(S_OK, device->DisableAutoPunch());
+    ASSERT_EQ(S_OK, device->EnableLoopPlay(1000, 5000));
+    if (c.punchIn >= 0) {
+      ASSERT_EQ(S_OK, device->EnableAutoPunch(c.punchIn, c.punchOut));
+    }
+    ASSERT_EQ(S_OK, device->SetPosition(c.position, 0));
+    ASSERT_EQ(S_OK, device->StartRecord());
+    ASSERT_GE(device->PreRoll(), 0);
+    EXPECT_EQ(c.ranges, device->RecordRanges());
+    EXPECT_EQ(c.recordsAtOnce, device->IsRecordingFlag() != 0);
+    ASSERT_EQ(S_OK, device->Stop());
+    device->FinishStop();
+  }
+  ASSERT_EQ(S_OK, device->ArmRecord(0, 0, 0));
+  ASSERT_EQ(S_OK, device->DisableLoopPlay());
+}
 
 TEST_F(MMRunStateTest, StartFollowsAMasterFarFromThePreparedPosition)
 {

@@ -8,13 +8,6 @@
 set -uo pipefail
 source "$(dirname "$(realpath "$0")")/../../../../tests/support/host-step.sh"
 host_step_begin fx-full-disk "${1:-}"
-host_step_folder fx-full
-if ! mount -t tmpfs -o size=128k,mode=0755 vlw-fx-full "$out" 2>/dev/null; then
-  echo "fx-full-disk: cannot mount a small disk on $out here (needs root); skipped" >&2
-  exit 77
-fi
-# The Wine server may still hold the folder for a moment after the test
-# program ends: a lazy unmount never leaves the disk mounted.
-trap 'umount "$out" 2>/dev/null || umount -l "$out"; rm -rf "$out"' EXIT
+host_step_small_disk fx-full
 export VLW_FX_SMALL_DISK="$out_t"
 host_step_run vlwaud_tests.exe 'FxFullDisk.*'
