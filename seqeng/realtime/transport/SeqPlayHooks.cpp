@@ -5,6 +5,7 @@
 
 #include "seqeng/model/maps/TempoMap.h"
 #include "seqeng/realtime/devices/MidiOutDev.h"
+#include "seqeng/realtime/mmc/MmcSenders.h"
 #include "seqeng/realtime/ports/TheOutPorts.h"
 #include "seqeng/realtime/transport/Transport.h"
 
@@ -56,7 +57,12 @@ void CSeq::SetOutputProps(const CSeqOutputProps& props)
 {
     m_outputProps = props;
     if (IsPlaySong(this))
+    {
+        // The machine is set up again for the new device id first.
+        MmcSenders::Reset(this);
+        MmcSenders::Assign(this);
         m_outputProps.Update();
+    }
 }
 
 void CSeqOutputProps::Update() const

@@ -9,6 +9,7 @@
 #include "seqeng/model/tracks/Track.h"
 #include "seqeng/realtime/devices/MidiInDev.h"
 #include "seqeng/realtime/devices/MidiOutDev.h"
+#include "seqeng/realtime/mmc/MmcSenders.h"
 #include "seqeng/realtime/ports/TheOutPorts.h"
 #include "seqeng/realtime/send/PlayState.h"
 #include "seqeng/realtime/transport/EngineCookOutput.h"
@@ -194,6 +195,8 @@ BOOL CTransport::SetPlaySeq(CSeq* song)
     song->SetInputProps(*song->GetInputProps());
     song->GetMidiEcho()->Update();
     song->GetOutputProps()->Update();
+    MmcSenders::Reset(song);
+    MmcSenders::Assign(song);
     if (!s_pTimer->StartClock())
         return FALSE;
     if (s_pCore)
@@ -513,6 +516,11 @@ BOOL CTransport::GetRecordTimeFilter(long* from, long* thru)
     return m_bRecordTimeFilter;
 }
 
+MmcPunchRange CTransport::GetMmcPunchRange()
+{
+    return MmcPunchRange{m_bRecordTimeFilter != FALSE, m_tRecordTimeFilterFrom, m_tRecordTimeFilterThru};
+}
+
 CTransport::IdleResult CTransport::Idle()
 {
     if (s_bIdlePending)
@@ -532,6 +540,7 @@ CTransport::IdleResult CTransport::Idle()
     {
         const long now = song->GetNow();
         CEngineCookOutput::SendDue(now);
+        MmcSenders::OnIdle(song, m_bRec != FALSE, GetMmcPunchRange(), now);
         const CSeqShuttleProps* loop = song->GetShuttleProps();
         if (s_pTimer->IsSlave())
             ended = s_pTimer->IsDone() != 0;

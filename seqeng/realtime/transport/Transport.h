@@ -21,6 +21,7 @@ class CTrack;
 class CPlayingList;
 class CTimerManager;
 class CEngineThread;
+struct MmcPunchRange;
 
 // Implemented by the host to follow a start; each call returns non-zero to
 // cancel it.
@@ -85,6 +86,8 @@ public:
     static void EnableRecordTimeFilter(long from, long thru);
     static void DisableRecordTimeFilter() { m_bRecordTimeFilter = FALSE; }
     static BOOL GetRecordTimeFilter(long* from, long* thru);
+    // The record time filter as the machine's punch range.
+    static MmcPunchRange GetMmcPunchRange();
 
     // Core pass-throughs.
     static BOOL EnableMidiMacro(HWND window, int value);
