@@ -5,7 +5,6 @@
 
 #include "seqeng/model/maps/TempoMap.h"
 #include "seqeng/realtime/devices/MidiOutDev.h"
-#include "seqeng/realtime/mmc/MmcSenders.h"
 #include "seqeng/realtime/ports/TheOutPorts.h"
 #include "seqeng/realtime/transport/Transport.h"
 
@@ -58,9 +57,8 @@ void CSeq::SetOutputProps(const CSeqOutputProps& props)
     m_outputProps = props;
     if (IsPlaySong(this))
     {
-        // The machine is set up again for the new device id first.
-        MmcSenders::Reset(this);
-        MmcSenders::Assign(this);
+        // The machine learns its (perhaps new) device id first.
+        CTransport::SendMachineControlSetUp(this);
         m_outputProps.Update();
     }
 }

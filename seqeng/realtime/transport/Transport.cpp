@@ -195,8 +195,7 @@ BOOL CTransport::SetPlaySeq(CSeq* song)
     song->SetInputProps(*song->GetInputProps());
     song->GetMidiEcho()->Update();
     song->GetOutputProps()->Update();
-    MmcSenders::Reset(song);
-    MmcSenders::Assign(song);
+    SendMachineControlSetUp(song);
     if (!s_pTimer->StartClock())
         return FALSE;
     if (s_pCore)
@@ -594,6 +593,12 @@ void CTransport::OnSetTempoRatio(CSeq* song, int ratio)
 {
     if (song && song == m_pseqPlay && s_pTimer)
         s_pTimer->SetTempoRatio(ratio);
+}
+
+void CTransport::SendMachineControlSetUp(const CSeq* song)
+{
+    MmcSenders::Reset(song);
+    MmcSenders::Assign(song);
 }
 
 void CTransport::OnTrackPropsChanged(const CTrack& track)

@@ -72,6 +72,9 @@ public:
     static long GetPosition();
     static void OnSetTempoRatio(CSeq* song, int ratio);
     static void OnTrackPropsChanged(const CTrack& track);
+    // The machine-control set-up of a song (reset once, assign): when it
+    // becomes the play song and when the play song's output changes.
+    static void SendMachineControlSetUp(const CSeq* song);
     // Engine open and close: the threads and the record ring.
     static BOOL OnSeqOpen(SeqCoreObject* core);
     static void OnSeqClose();
