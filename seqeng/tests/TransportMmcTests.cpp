@@ -12,6 +12,7 @@
 #include "seqeng/realtime/mmc/MmcSenders.h"
 #include "seqeng/realtime/transport/Transport.h"
 #include "seqeng/tests/EnginePortConfig.h"
+#include "seqeng/tests/MmcCapture.h"
 #include "platform/midiport/tests/MidiPortTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,26 +22,9 @@
 
 namespace
 {
-typedef std::vector<uint8_t> Bytes;
-
-// F0 7F dd 06 <command> F7
-Bytes Mmc(Bytes command, uint8_t device = 0x7F)
-{
-    command.insert(command.begin(), {0xF0, 0x7F, device, 0x06});
-    command.push_back(0xF7);
-    return command;
-}
+using namespace mmc_capture;
 
 const Bytes kDeletePunchEvents = {0x51, 0x02, 0x01, 0x01, 0x51, 0x02, 0x01, 0x02};
-
-std::vector<Bytes> Sysex(const vlwmidi_test::CaptureReader& reader)
-{
-    std::vector<Bytes> messages;
-    for (const auto& c : reader.Read())
-        if (c.record.kind == vlwmidi::kSysex)
-            messages.push_back(c.data);
-    return messages;
-}
 
 // Gives up a start that waits for a master longer than a failing test
 // should take.
