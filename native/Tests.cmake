@@ -41,9 +41,11 @@ vlw_native_test_program(seqeng_native_tests seqeng/tests
     SysxBankReceiveTests.cpp
     SysxRecorderTests.cpp
     TransportFilePlaybackTests.cpp
+    TransportMmcTests.cpp
     TransportPlaybackTests.cpp
     TransportRulesTests.cpp
     TransportSongHooksTests.cpp
+    TransportTimeMasterTests.cpp
   EXCLUDE_TESTS
     # Wave files embedded in older work files are imported through the ACM.
     WorkFileAudio.TheOlderVersionEmbedsEachClipAsAWaveFile)

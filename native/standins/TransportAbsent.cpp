@@ -21,6 +21,10 @@ void CTransport::OnTrackPropsChanged(const CTrack&)
 {
 }
 
+void CTransport::SendMachineControlSetUp(const CSeq*)
+{
+}
+
 void CTransport::LowerMinPlayTimePlus(long)
 {
 }

@@ -8,6 +8,7 @@
 #include "seqeng/realtime/mmc/MmcOptions.h"
 #include "seqeng/realtime/mmc/MmcSenders.h"
 #include "seqeng/realtime/ports/TheOutPorts.h"
+#include "seqeng/tests/MmcCapture.h"
 #include "seqeng/tests/OptionsFileLock.h"
 #include "platform/midiport/tests/MidiPortTestSupport.h"
 
@@ -20,24 +21,7 @@
 
 namespace
 {
-typedef std::vector<uint8_t> Bytes;
-
-std::vector<Bytes> Sysex(const vlwmidi_test::CaptureReader& reader)
-{
-    std::vector<Bytes> messages;
-    for (const auto& c : reader.Read())
-        if (c.record.kind == vlwmidi::kSysex)
-            messages.push_back(c.data);
-    return messages;
-}
-
-// F0 7F dd 06 <command> F7
-Bytes Mmc(Bytes command, uint8_t device = 0x7F)
-{
-    command.insert(command.begin(), {0xF0, 0x7F, device, 0x06});
-    command.push_back(0xF7);
-    return command;
-}
+using namespace mmc_capture;
 
 // The three capture ports as output ports 0..2 and the machine-control
 // options of one test, removed again at its end; the engine is open

@@ -19,6 +19,7 @@
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
 #include "seqeng/realtime/entry/SeqEngine.h"
+#include "seqeng/realtime/send/MciCommands.h"
 #include "seqeng/realtime/transport/EngineThread.h"
 #include "seqeng/realtime/transport/Transport.h"
 #include "seqeng/tests/EnginePortConfig.h"
@@ -30,6 +31,7 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace
@@ -379,6 +381,72 @@ TEST_F(TransportPlayback, ADeferredEventWaitsForTheFirstIdleAtOrAfterItsTick)
     // delay allowed after it.
     EXPECT_GT(sent[0], TickMs(240) - 1.0);
     EXPECT_LT(sent[0], TickMs(240) + kMaxErrorMs + 2.0);
+}
+
+// What the MCI command path was given, with Now, the thread and the
+// counter at that moment, instead of the system's MCI interface.
+struct SentMci
+{
+    std::string text;
+    long now;
+    DWORD thread;
+    LONGLONG counter;
+};
+
+std::vector<SentMci>& SentMciCommands()
+{
+    static std::vector<SentMci> sent;
+    return sent;
+}
+
+DWORD RecordMci(const char* text)
+{
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    SentMciCommands().push_back({text, CTransport::GetPosition(), GetCurrentThreadId(), counter.QuadPart});
+    return 0;
+}
+
+TEST_F(TransportPlayback, AnMciCommandWaitsForTheFirstIdleAtOrAfterItsTick)
+{
+    // MCI commands cannot go through the play buffers: cooking queues them
+    // and the host's idle poll sends them once Now has reached their tick.
+    CEvent open(CEvent::MCICmd, "open waveaudio!C:\\vlw-no-such-file.wav alias xport_take");
+    open.SetTime(240);
+    CEvent close(CEvent::MCICmd, "close xport_take");
+    close.SetTime(360);
+    AddTrack(1, 0, {Note(0, 60), open, close, Note(480, 62)});
+    SentMciCommands().clear();
+    MciCommands::SetSender(&RecordMci);
+    ASSERT_TRUE(CTransport::SetPlaySeq(song));
+
+    ASSERT_TRUE(CTransport::Start(nullptr, nullptr));
+    const LONGLONG origin = ClockOrigin();
+    EXPECT_EQ(PlayToEnd(), CTransport::IdleStopped);
+    MciCommands::SetSender(nullptr);
+
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    const std::vector<SentMci> sent = SentMciCommands();
+    ASSERT_EQ(sent.size(), 2u);
+    const struct
+    {
+        const char* text;
+        long tick;
+    } expected[] = {{"open waveaudio!C:\\vlw-no-such-file.wav alias xport_take", 240}, {"close xport_take", 360}};
+    for (size_t i = 0; i < sent.size(); ++i)
+    {
+        SCOPED_TRACE(expected[i].text);
+        EXPECT_EQ(sent[i].text, expected[i].text);
+        // From the host's thread, by a poll that found Now at its tick.
+        EXPECT_EQ(sent[i].thread, GetCurrentThreadId());
+        EXPECT_GE(sent[i].now, expected[i].tick);
+        // At the latest one poll (2 ms) and the largest delay allowed after
+        // it.
+        const double ms = (sent[i].counter - origin) * 1000.0 / frequency.QuadPart;
+        EXPECT_GT(ms, TickMs(expected[i].tick) - 1.0);
+        EXPECT_LT(ms, TickMs(expected[i].tick) + kMaxErrorMs + 2.0);
+    }
 }
 
 } // namespace

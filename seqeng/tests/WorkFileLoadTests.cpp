@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "WorkFileImage.h"
+#include "seqeng/model/song/SeqBagSet.h"
+#include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
 
 using namespace WorkTest;
@@ -147,4 +149,56 @@ TEST(WorkFileLoad, AnImageInsideAnotherFileLoadsFromItsPosition)
     CTrack* track = nullptr;
     ASSERT_TRUE(song->GetTracks()->Lookup(3, &track));
     EXPECT_STREQ("Bass", track->GetName());
+}
+
+TEST(WorkFileLoad, ALargeSongLoadsWholeAndLeavesTheFileRightAfterItsEnd)
+{
+    // Many records, a bag read straight from the file and data that follows
+    // the song in the same file.
+    SongHolder song(CSeq::Create());
+    CTrack* track = CTrack::Create(song.song, 1);
+    CStream* stream = CStream::Create(track, 1, CStream::RecordInTrack);
+    for (int i = 0; i < 30000; ++i)
+    {
+        CEvent note(CEvent::Note);
+        note.SetTime(i * 7L);
+        note.SetKey(i % 128);
+        note.SetVel(1 + i % 127);
+        note.SetDur(static_cast<uint16_t>(1 + i % 300));
+        ASSERT_TRUE(stream->Append(note));
+    }
+    std::string data(100000, '\0');
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>(i * 31 % 251);
+    CSeqBag* bag = CSeqBag::Create();
+    bag->SetName("BIG");
+    ASSERT_TRUE(bag->SetData(data.data(), static_cast<long>(data.size())));
+    song->GetBags()->Add(bag);
+    Bytes image = Save(song.song);
+    const size_t songEnd = image.size();
+    image.insert(image.end(), {'T', 'A', 'I', 'L'});
+
+    ByteFile file(image);
+    SongHolder loaded(CSeq::Create());
+    ASSERT_EQ(CSeq::Ok, loaded->Load(file, ""));
+    EXPECT_EQ(static_cast<long>(songEnd), file.GetPosition());
+    char tail[4] = {};
+    EXPECT_EQ(4, file.Read(tail, 4));
+    EXPECT_EQ(std::string("TAIL"), std::string(tail, 4));
+
+    CTrack* trackBack = TrackOf(loaded.song, 1);
+    ASSERT_NE(nullptr, trackBack);
+    ASSERT_EQ(1, trackBack->GetStreams()->GetCount());
+    CStream* back = trackBack->GetStreams()->GetAt(0);
+    ASSERT_EQ(30000, back->GetLength());
+    for (int i = 0; i < 30000; i += 997)
+    {
+        EXPECT_EQ(i * 7L, back->GetAt(i).GetTime()) << i;
+        EXPECT_EQ(i % 128, back->GetAt(i).GetKey()) << i;
+        EXPECT_EQ(1 + i % 300, back->GetAt(i).GetDur()) << i;
+    }
+    CSeqBag* bagBack = nullptr;
+    ASSERT_TRUE(loaded->GetBags()->Find("BIG", &bagBack));
+    ASSERT_EQ(static_cast<long>(data.size()), bagBack->GetDataLength());
+    EXPECT_EQ(0, std::memcmp(data.data(), bagBack->GetDataPtr(), data.size()));
 }

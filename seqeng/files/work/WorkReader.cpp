@@ -1,14 +1,28 @@
 #include "seqeng/files/work/WorkReader.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "util/files/File.h"
 #include "util/memory/UtilHeap.h"
 #include "util/strings/String.h"
 
-CWorkReader::CWorkReader(CFile& file, CSeq::FileResult& result)
-    : m_file(file), m_result(result), m_lPosition(0), m_lFileEnd(0), m_lLimit(0)
+namespace
 {
+const long kBlockSize = 32 * 1024;
+}
+
+CWorkReader::CWorkReader(CFile& file, CSeq::FileResult& result)
+    : m_file(file), m_result(result), m_lPosition(0), m_lFileEnd(0), m_lLimit(0),
+      m_pBlock(new (std::nothrow) uint8_t[kBlockSize]), m_lBlockSize(m_pBlock ? kBlockSize : 0), m_lBlockStart(0),
+      m_lBlockCount(0)
+{
+}
+
+CWorkReader::~CWorkReader()
+{
+    putFileBack();
 }
 
 bool CWorkReader::Begin()
@@ -22,6 +36,46 @@ bool CWorkReader::Begin()
     }
     m_lFileEnd = end;
     m_lLimit = end;
+    dropBlock(m_lPosition);
+    return true;
+}
+
+CFile& CWorkReader::GetFile()
+{
+    if (!putFileBack())
+        Fail(CSeq::ReadError);
+    return m_file;
+}
+
+void CWorkReader::dropBlock(long position)
+{
+    m_lBlockStart = position;
+    m_lBlockCount = 0;
+}
+
+bool CWorkReader::putFileBack()
+{
+    if (m_lBlockCount == 0 || m_lPosition == m_lBlockStart + m_lBlockCount)
+    {
+        dropBlock(m_lPosition);
+        return true;
+    }
+    const bool back = m_file.Seek(m_lPosition, CFile::FromStart) == m_lPosition;
+    dropBlock(m_lPosition);
+    return back;
+}
+
+bool CWorkReader::moveTo(long position)
+{
+    if (position >= m_lBlockStart && position <= m_lBlockStart + m_lBlockCount)
+    {
+        m_lPosition = position;
+        return true;
+    }
+    if (m_file.Seek(position, CFile::FromStart) != position)
+        return false;
+    m_lPosition = position;
+    dropBlock(position);
     return true;
 }
 
@@ -52,13 +106,11 @@ void CWorkReader::EndRecord()
     m_lLimit = m_lFileEnd;
     if (m_lPosition == end)
         return;
-    if (m_file.Seek(end, CFile::FromStart) != end)
+    if (!moveTo(end))
     {
         Fail(CSeq::ReadError);
         Resync();
-        return;
     }
-    m_lPosition = end;
 }
 
 bool CWorkReader::Read(void* buffer, long count)
@@ -71,12 +123,44 @@ bool CWorkReader::Read(void* buffer, long count)
         Fail(CSeq::ReadError);
         return false;
     }
-    const long got = m_file.Read(buffer, count);
-    if (got > 0)
-        m_lPosition += got;
-    if (got == count)
+    uint8_t* out = static_cast<uint8_t*>(buffer);
+    long done = 0;
+    while (done < count)
+    {
+        const long inBlock = m_lBlockStart + m_lBlockCount - m_lPosition;
+        if (inBlock > 0)
+        {
+            const long take = std::min(inBlock, count - done);
+            std::memcpy(out + done, m_pBlock.get() + (m_lPosition - m_lBlockStart), static_cast<size_t>(take));
+            m_lPosition += take;
+            done += take;
+            continue;
+        }
+        // The block is used up and the file stands at the reader's position.
+        long got;
+        if (count - done >= m_lBlockSize)
+        {
+            // Too large for a block: straight into the caller's buffer.
+            got = m_file.Read(out + done, count - done);
+            if (got > 0)
+            {
+                m_lPosition += got;
+                done += got;
+            }
+            dropBlock(m_lPosition);
+        }
+        else
+        {
+            got = m_file.Read(m_pBlock.get(), std::min(m_lBlockSize, FileBytesLeft()));
+            m_lBlockStart = m_lPosition;
+            m_lBlockCount = got > 0 ? got : 0;
+        }
+        if (got <= 0)
+            break;
+    }
+    if (done == count)
         return true;
-    std::memset(static_cast<char*>(buffer) + (got > 0 ? got : 0), 0, static_cast<size_t>(count - (got > 0 ? got : 0)));
+    std::memset(out + done, 0, static_cast<size_t>(count - done));
     Fail(CSeq::ReadError);
     return false;
 }
@@ -90,13 +174,12 @@ bool CWorkReader::Skip(long count)
         Fail(CSeq::ReadError);
         return false;
     }
-    if (m_file.Seek(m_lPosition + count, CFile::FromStart) != m_lPosition + count)
+    if (!moveTo(m_lPosition + count))
     {
         Fail(CSeq::ReadError);
         Resync();
         return false;
     }
-    m_lPosition += count;
     return true;
 }
 
@@ -167,7 +250,10 @@ void CWorkReader::Resync()
 {
     const long position = m_file.GetPosition();
     if (position < 0)
+    {
         Fail(CSeq::ReadError);
-    else
-        m_lPosition = position;
+        return;
+    }
+    m_lPosition = position;
+    dropBlock(position);
 }

@@ -7,9 +7,15 @@
 //
 // The result is the load's; the first failure stays, later ones do not
 // replace it.
+//
+// Records are small and many, so the reader takes the file in blocks and
+// serves its reads from the block; the file's own position runs ahead of
+// the reader's. GetFile puts it back for code that reads the file directly,
+// and so does the end of the reader, for whatever reads the file next.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "seqeng/model/song/Seq.h"
 
@@ -20,12 +26,14 @@ class CWorkReader
 {
 public:
     CWorkReader(CFile& file, CSeq::FileResult& result);
+    ~CWorkReader();
 
     // Notes the position and where the file ends; false (ReadError) when the
     // file cannot tell. Call once before reading.
     bool Begin();
 
-    CFile& GetFile() const { return m_file; }
+    // The file at the reader's position (call Resync after reading it).
+    CFile& GetFile();
     bool IsOk() const { return m_result == CSeq::Ok; }
     CSeq::FileResult GetResult() const { return m_result; }
     void Fail(CSeq::FileResult failure);
@@ -74,9 +82,22 @@ private:
     CWorkReader(const CWorkReader&) = delete;
     CWorkReader& operator=(const CWorkReader&) = delete;
 
+    // Moves the reader to position, within the block when it is there.
+    bool moveTo(long position);
+    // Forgets the block: the file and the reader are both at position.
+    void dropBlock(long position);
+    // The file back at the reader's position, the block forgotten.
+    bool putFileBack();
+
     CFile& m_file;
     CSeq::FileResult& m_result;
     long m_lPosition;
     long m_lFileEnd;
     long m_lLimit;
+    // The block read ahead: the bytes from m_lBlockStart; the file stands at
+    // its end. Without a block (no memory for it) every read goes to the file.
+    std::unique_ptr<uint8_t[]> m_pBlock;
+    long m_lBlockSize;
+    long m_lBlockStart;
+    long m_lBlockCount;
 };

@@ -3,6 +3,7 @@
 #include "audio/engine/transport/AudTransport.h"
 #include "seqeng/model/maps/TempoMap.h"
 #include "seqeng/model/song/Seq.h"
+#include "seqeng/realtime/mmc/MmcSenders.h"
 #include "seqeng/realtime/transport/Transport.h"
 
 int CInternalTimerManager::IsDone()
@@ -54,6 +55,22 @@ int CMidiSyncTimerManager::PumpData()
 void CMidiSyncTimerManager::Stop()
 {
     stopClock();
+}
+
+void CSmpteTimerManager::Run(long tick)
+{
+    // The machine goes to the start point (less its pre-roll) first, and is
+    // told to play once the core's clock waits for its time code.
+    const CSeq* song = CTransport::GetPlaySeq();
+    MmcSenders::Locate(song, tick);
+    CMidiSyncTimerManager::Run(tick);
+    MmcSenders::Play(song, CTransport::GetMmcPunchRange());
+}
+
+void CSmpteTimerManager::Stop()
+{
+    MmcSenders::Stop(CTransport::GetPlaySeq());
+    CMidiSyncTimerManager::Stop();
 }
 
 unsigned long CAudioTimerManager::ClockForSamples(long samples, long rate, unsigned long clockRate)

@@ -37,11 +37,15 @@ public:
     void Stop() override;
 };
 
+// Follows MIDI time code; with machine control on, it also locates, starts
+// and stops the machine that generates the code.
 class SEQENG_API CSmpteTimerManager : public CMidiSyncTimerManager
 {
 public:
     int SendsSppAfterLocate() override { return 1; }
     int StartClock() override { return startClockWith(2); }
+    void Run(long tick) override;
+    void Stop() override;
 };
 
 // The audio engine leads: its sample time drives the core's clock.

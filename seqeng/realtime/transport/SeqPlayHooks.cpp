@@ -56,7 +56,11 @@ void CSeq::SetOutputProps(const CSeqOutputProps& props)
 {
     m_outputProps = props;
     if (IsPlaySong(this))
+    {
+        // The machine learns its (perhaps new) device id first.
+        CTransport::SendMachineControlSetUp(this);
         m_outputProps.Update();
+    }
 }
 
 void CSeqOutputProps::Update() const

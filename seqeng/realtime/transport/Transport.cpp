@@ -9,6 +9,7 @@
 #include "seqeng/model/tracks/Track.h"
 #include "seqeng/realtime/devices/MidiInDev.h"
 #include "seqeng/realtime/devices/MidiOutDev.h"
+#include "seqeng/realtime/mmc/MmcSenders.h"
 #include "seqeng/realtime/ports/TheOutPorts.h"
 #include "seqeng/realtime/send/PlayState.h"
 #include "seqeng/realtime/transport/EngineCookOutput.h"
@@ -194,6 +195,7 @@ BOOL CTransport::SetPlaySeq(CSeq* song)
     song->SetInputProps(*song->GetInputProps());
     song->GetMidiEcho()->Update();
     song->GetOutputProps()->Update();
+    SendMachineControlSetUp(song);
     if (!s_pTimer->StartClock())
         return FALSE;
     if (s_pCore)
@@ -513,6 +515,11 @@ BOOL CTransport::GetRecordTimeFilter(long* from, long* thru)
     return m_bRecordTimeFilter;
 }
 
+MmcPunchRange CTransport::GetMmcPunchRange()
+{
+    return MmcPunchRange{m_bRecordTimeFilter != FALSE, m_tRecordTimeFilterFrom, m_tRecordTimeFilterThru};
+}
+
 CTransport::IdleResult CTransport::Idle()
 {
     if (s_bIdlePending)
@@ -532,6 +539,7 @@ CTransport::IdleResult CTransport::Idle()
     {
         const long now = song->GetNow();
         CEngineCookOutput::SendDue(now);
+        MmcSenders::OnIdle(song, m_bRec != FALSE, GetMmcPunchRange(), now);
         const CSeqShuttleProps* loop = song->GetShuttleProps();
         if (s_pTimer->IsSlave())
             ended = s_pTimer->IsDone() != 0;
@@ -585,6 +593,12 @@ void CTransport::OnSetTempoRatio(CSeq* song, int ratio)
 {
     if (song && song == m_pseqPlay && s_pTimer)
         s_pTimer->SetTempoRatio(ratio);
+}
+
+void CTransport::SendMachineControlSetUp(const CSeq* song)
+{
+    MmcSenders::Reset(song);
+    MmcSenders::Assign(song);
 }
 
 void CTransport::OnTrackPropsChanged(const CTrack& track)

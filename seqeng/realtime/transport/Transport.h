@@ -21,6 +21,7 @@ class CTrack;
 class CPlayingList;
 class CTimerManager;
 class CEngineThread;
+struct MmcPunchRange;
 
 // Implemented by the host to follow a start; each call returns non-zero to
 // cancel it.
@@ -71,6 +72,9 @@ public:
     static long GetPosition();
     static void OnSetTempoRatio(CSeq* song, int ratio);
     static void OnTrackPropsChanged(const CTrack& track);
+    // The machine-control set-up of a song (reset once, assign): when it
+    // becomes the play song and when the play song's output changes.
+    static void SendMachineControlSetUp(const CSeq* song);
     // Engine open and close: the threads and the record ring.
     static BOOL OnSeqOpen(SeqCoreObject* core);
     static void OnSeqClose();
@@ -85,6 +89,8 @@ public:
     static void EnableRecordTimeFilter(long from, long thru);
     static void DisableRecordTimeFilter() { m_bRecordTimeFilter = FALSE; }
     static BOOL GetRecordTimeFilter(long* from, long* thru);
+    // The record time filter as the machine's punch range.
+    static MmcPunchRange GetMmcPunchRange();
 
     // Core pass-throughs.
     static BOOL EnableMidiMacro(HWND window, int value);
