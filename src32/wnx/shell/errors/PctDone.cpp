@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/errors/GuardedDialogProc.h"
 #include "src32/wnx/shell/loop/MessageLoop.h"
 #include "src32/wnx/shell/nxinit/ProgramGlobals.h"
 #include "util/module/MulDiv32.h"
@@ -98,18 +99,6 @@ INT_PTR pctMessage(HWND box, UINT message, WPARAM wParam, LPARAM)
     return FALSE;
 }
 
-INT_PTR CALLBACK pctProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    try
-    {
-        return pctMessage(box, message, wParam, lParam);
-    }
-    catch (...)
-    {
-        return FALSE;
-    }
-}
-
 void closeBox()
 {
     if (!g_pct.box)
@@ -147,7 +136,7 @@ int UpdatePctDone(HWND owner, long done, long total, const char* caption, int ca
         g_pct.lastDrawn = -1;
         g_pct.percent = 0;
         g_pct.box = ::CreateDialogParamA(g_hInstance ? g_hInstance : ::GetModuleHandleA(nullptr), "PCTDONE", owner,
-                                         pctProc, 0);
+                                         GuardedDialogProc<pctMessage>, 0);
         if (!g_pct.box)
             return 1;
         if (caption)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/errors/GuardedDialogProc.h"
 #include "src32/wnx/shell/nxinit/GdiObjects.h"
 #include "src32/wnx/shell/nxinit/ProgramGlobals.h"
 
@@ -180,21 +181,9 @@ INT_PTR aboutMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     return FALSE;
 }
 
-INT_PTR CALLBACK aboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    try
-    {
-        return aboutMessage(dialog, message, wParam, lParam);
-    }
-    catch (...)
-    {
-        return FALSE;
-    }
-}
-
 } // namespace
 
 INT_PTR ShowAboutBox(HWND owner)
 {
-    return ::DialogBoxParamA(g_hInstance, "ABOUTBOX", owner, aboutProc, 0);
+    return ::DialogBoxParamA(g_hInstance, "ABOUTBOX", owner, GuardedDialogProc<aboutMessage>, 0);
 }

@@ -1,6 +1,7 @@
 #include "src32/wnx/shell/startup/QuickStart.h"
 
 #include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/errors/GuardedDialogProc.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
 #include "src32/wnx/shell/nxinit/GdiObjects.h"
@@ -91,18 +92,6 @@ INT_PTR quickStartMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM)
     return FALSE;
 }
 
-INT_PTR CALLBACK quickStartProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    try
-    {
-        return quickStartMessage(dialog, message, wParam, lParam);
-    }
-    catch (...)
-    {
-        return FALSE;
-    }
-}
-
 } // namespace
 
 INT_PTR OpenQuickStart(int force)
@@ -110,5 +99,5 @@ INT_PTR OpenQuickStart(int force)
     CRegKey key("", CRegKey::Read, CRegKey::User);
     if (force != 1 && !key.GetDword(kShowValue, 1))
         return 0;
-    return ::DialogBoxParamA(g_hInstance, "QUICKSTART", MessageOwner(), quickStartProc, 0);
+    return ::DialogBoxParamA(g_hInstance, "QUICKSTART", MessageOwner(), GuardedDialogProc<quickStartMessage>, 0);
 }

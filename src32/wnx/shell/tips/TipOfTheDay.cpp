@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/errors/GuardedDialogProc.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
 #include "src32/wnx/shell/nxinit/GdiObjects.h"
 #include "src32/wnx/shell/nxinit/ProgramGlobals.h"
@@ -77,18 +78,6 @@ INT_PTR tipMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     return FALSE;
 }
 
-INT_PTR CALLBACK tipProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    try
-    {
-        return tipMessage(dialog, message, wParam, lParam);
-    }
-    catch (...)
-    {
-        return FALSE;
-    }
-}
-
 } // namespace
 
 int StepTip(const char* tipFile, bool previous, std::string* text)
@@ -130,5 +119,5 @@ INT_PTR ShowTipOfTheDay(int force)
     const unsigned long show = key.GetDword("Show", 1);
     if (force != 1 && !show)
         return 0;
-    return ::DialogBoxParamA(g_hInstance, "TIP_OF_THE_DAY", MessageOwner(), tipProc, show ? 1 : 0);
+    return ::DialogBoxParamA(g_hInstance, "TIP_OF_THE_DAY", MessageOwner(), GuardedDialogProc<tipMessage>, show ? 1 : 0);
 }
