@@ -11,6 +11,7 @@
 #include "src32/wnx/shell/loop/ThreadMsg.h"
 #include "src32/wnx/shell/nxinit/GdiObjects.h"
 #include "src32/wnx/shell/nxinit/WindowClasses.h"
+#include "src32/wnx/shell/startup/AboutBox.h"
 
 namespace {
 
@@ -155,6 +156,87 @@ TEST_F(Accelerators_, TheViewKeyTableWorksOnlyWhileItIsOn)
     DosViewKeys = 0;
     ASSERT_EQ(1u, s_commands.size());
     EXPECT_EQ(static_cast<UINT>(CMD_VIEW_KEY_NEXT), s_commands[0]);
+}
+
+// Inside a modal dialog the dialog's own loop runs: the message filter hook
+// still turns Ctrl+K into the keyboard command and F1 into help at the
+// current topic, and lets Ctrl+Shift+K and other keys through.
+struct KeysInDialog
+{
+    static std::vector<UINT> s_keys;
+    static int s_step;
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD)
+    {
+        HWND dialog = ::GetActiveWindow();
+        char cls[16] = "";
+        if (!dialog || !::GetClassNameA(dialog, cls, sizeof cls) || std::string(cls) != "#32770")
+            return;
+        if (s_step < static_cast<int>(s_keys.size()))
+        {
+            BYTE keys[256] = {};
+            ::GetKeyboardState(keys);
+            const UINT key = s_keys[static_cast<size_t>(s_step)];
+            keys[VK_CONTROL] = (key & 0x10000) ? 0x80 : 0;
+            keys[VK_SHIFT] = (key & 0x20000) ? 0x80 : 0;
+            ::SetKeyboardState(keys);
+            ::PostMessageA(dialog, WM_KEYDOWN, key & 0xFFFF, 1);
+            ++s_step;
+            return;
+        }
+        BYTE keys[256] = {};
+        ::GetKeyboardState(keys);
+        keys[VK_CONTROL] = keys[VK_SHIFT] = 0;
+        ::SetKeyboardState(keys);
+        ::KillTimer(nullptr, id);
+        ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    }
+};
+std::vector<UINT> KeysInDialog::s_keys;
+int KeysInDialog::s_step = 0;
+
+std::vector<std::pair<UINT, WPARAM>> g_frameMessages;
+
+TEST_F(Accelerators_, TheKeyFilterKeepsCtrlKAndF1WorkingInsideModalDialogs)
+{
+    HelpContext = 4711;
+    static WNDPROC original = nullptr;
+    original = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
+        FrameWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+            if (m == WM_SHOWHELP)
+                g_frameMessages.push_back({m, wp});
+            return ::CallWindowProcA(original, w, m, wp, lp);
+        })));
+    KeysInDialog::s_keys = {'K' | 0x10000, 'K' | 0x30000, VK_F1, 'U' | 0x10000};
+    KeysInDialog::s_step = 0;
+    ::SetTimer(nullptr, 0, 50, KeysInDialog::OnTimer);
+    ShowAboutBox(FrameWindow);
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        ::DispatchMessageA(&msg);
+    HelpContext = 0;
+
+    // Ctrl+K once (Ctrl+Shift+K is let through); Ctrl+U while its command
+    // is enabled in the frame's menu.
+    auto count = [](UINT command) {
+        int n = 0;
+        for (UINT id : s_commands)
+            n += id == command;
+        return n;
+    };
+    EXPECT_EQ(1, count(CMD_KEYBOARD));
+    EXPECT_EQ(1, count(CMD_UPDATE_PATCH_CACHE));
+    ASSERT_EQ(1u, g_frameMessages.size());
+    EXPECT_EQ(4711u, g_frameMessages[0].second);
+
+    // A disabled Update Patch Cache is not posted.
+    ::EnableMenuItem(::GetMenu(FrameWindow), CMD_UPDATE_PATCH_CACHE, MF_BYCOMMAND | MF_GRAYED);
+    KeysInDialog::s_keys = {'U' | 0x10000};
+    KeysInDialog::s_step = 0;
+    ::SetTimer(nullptr, 0, 50, KeysInDialog::OnTimer);
+    ShowAboutBox(FrameWindow);
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        ::DispatchMessageA(&msg);
+    EXPECT_EQ(1, count(CMD_UPDATE_PATCH_CACHE));
 }
 
 } // namespace
