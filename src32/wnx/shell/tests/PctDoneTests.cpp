@@ -91,4 +91,13 @@ TEST_F(PctDoneBox, ANewCaptionBufferChangesTheCaptionAtTheNextPercentage)
     EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(box, IDCANCEL)));
 }
 
+TEST_F(PctDoneBox, AQuitMessageTakenByItsPumpIsLeftForTheMainLoop)
+{
+    ::PostQuitMessage(5);
+    EXPECT_EQ(1, UpdatePctDone(m_owner, 1, 2, nullptr, 1));
+    MSG msg;
+    ASSERT_TRUE(::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(5u, msg.wParam);
+}
+
 } // namespace
