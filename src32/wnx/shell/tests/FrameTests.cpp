@@ -4,6 +4,7 @@
 // screenshots of the frame, splash, About box, Quick Start and tip of the
 // day (saved as artifacts of the run).
 #include "src32/wnx/shell/tests/ShellSandbox.h"
+#include "src32/wnx/shell/tests/ThreadDialog.h"
 
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
@@ -176,10 +177,8 @@ struct DialogShooter
     static int s_seen;
     static void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD)
     {
-        HWND dialog = ::GetActiveWindow();
-        char cls[16] = "";
-        if (!dialog || !::GetClassNameA(dialog, cls, sizeof cls) || std::string(cls) != "#32770" ||
-            !::IsWindowVisible(dialog))
+        HWND dialog = VisibleThreadDialog();
+        if (!dialog)
             return;
         // Shot once it has been up for a few turns of the dialog's loop, so
         // that it has been drawn.

@@ -2,6 +2,7 @@
 // their object on the UI thread, unknown ones are dropped, the accelerator
 // tables load and a disabled command's accelerator does nothing.
 #include "src32/wnx/shell/tests/ShellSandbox.h"
+#include "src32/wnx/shell/tests/ThreadDialog.h"
 
 #include <thread>
 
@@ -167,9 +168,8 @@ struct KeysInDialog
     static int s_step;
     static void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD)
     {
-        HWND dialog = ::GetActiveWindow();
-        char cls[16] = "";
-        if (!dialog || !::GetClassNameA(dialog, cls, sizeof cls) || std::string(cls) != "#32770")
+        HWND dialog = VisibleThreadDialog();
+        if (!dialog)
             return;
         if (s_step < static_cast<int>(s_keys.size()))
         {
