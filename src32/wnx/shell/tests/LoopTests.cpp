@@ -195,17 +195,20 @@ std::vector<UINT> KeysInDialog::s_keys;
 int KeysInDialog::s_step = 0;
 
 std::vector<std::pair<UINT, WPARAM>> g_frameMessages;
+WNDPROC g_originalFrameProc = nullptr;
+
+LRESULT CALLBACK watchFrame(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SHOWHELP)
+        g_frameMessages.push_back({message, wParam});
+    return ::CallWindowProcA(g_originalFrameProc, window, message, wParam, lParam);
+}
 
 TEST_F(Accelerators_, TheKeyFilterKeepsCtrlKAndF1WorkingInsideModalDialogs)
 {
     HelpContext = 4711;
-    static WNDPROC original = nullptr;
-    original = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
-        FrameWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-            if (m == WM_SHOWHELP)
-                g_frameMessages.push_back({m, wp});
-            return ::CallWindowProcA(original, w, m, wp, lp);
-        })));
+    g_originalFrameProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(FrameWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watchFrame)));
     KeysInDialog::s_keys = {'K' | 0x10000, 'K' | 0x30000, VK_F1, 'U' | 0x10000};
     KeysInDialog::s_step = 0;
     ::SetTimer(nullptr, 0, 50, KeysInDialog::OnTimer);

@@ -10,21 +10,20 @@
 
 #include <cstring>
 
+inline BOOL CALLBACK FindVisibleDialog(HWND window, LPARAM data)
+{
+    char cls[16] = "";
+    if (::IsWindowVisible(window) && ::GetClassNameA(window, cls, sizeof cls) && std::strcmp(cls, "#32770") == 0)
+    {
+        *reinterpret_cast<HWND*>(data) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 inline HWND VisibleThreadDialog()
 {
     HWND found = nullptr;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND window, LPARAM data) -> BOOL {
-            char cls[16] = "";
-            if (::IsWindowVisible(window) && ::GetClassNameA(window, cls, sizeof cls) &&
-                std::strcmp(cls, "#32770") == 0)
-            {
-                *reinterpret_cast<HWND*>(data) = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindVisibleDialog, reinterpret_cast<LPARAM>(&found));
     return found;
 }
