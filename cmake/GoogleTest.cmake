@@ -21,7 +21,10 @@ add_library(vlw_gtest_main STATIC ${vlw_gtest_root}/tests/support/TestMain.cpp)
 target_link_libraries(vlw_gtest_main PUBLIC gtest gmock)
 target_include_directories(vlw_gtest_main PUBLIC ${vlw_gtest_root})
 
-# Window screenshots that test programs save as artifacts of the run.
-add_library(vlw_windowshot STATIC ${vlw_gtest_root}/tests/support/shots/WindowShot.cpp)
-target_include_directories(vlw_windowshot PUBLIC ${vlw_gtest_root})
-target_link_libraries(vlw_windowshot PUBLIC user32 gdi32)
+# Window screenshots that test programs save as artifacts of the run; only
+# the Windows builds have windows (the native build includes this file too).
+if(WIN32)
+  add_library(vlw_windowshot STATIC ${vlw_gtest_root}/tests/support/shots/WindowShot.cpp)
+  target_include_directories(vlw_windowshot PUBLIC ${vlw_gtest_root})
+  target_link_libraries(vlw_windowshot PUBLIC user32 gdi32)
+endif()

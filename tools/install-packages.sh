@@ -9,7 +9,7 @@ packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
   googletest
   wine wine32:i386 wine64
-  xvfb xauth fonts-wine
+  xvfb xauth fonts-wine xdotool
   sox libsox-fmt-all sndfile-programs
   python3-mido midicsv python3-numpy python3-scipy
   openttd-openmsx

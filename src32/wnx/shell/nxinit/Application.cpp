@@ -1,0 +1,141 @@
+#include "src32/wnx/shell/nxinit/Application.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+
+#include "seqeng/model/instruments/InsFile.h"
+#include "seqeng/model/instruments/TheInstrMap.h"
+#include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/errors/ErrorBox.h"
+#include "src32/wnx/shell/frame/FrameWindow.h"
+#include "src32/wnx/shell/loop/MessageLoop.h"
+#include "src32/wnx/shell/nxinit/OpenSong.h"
+#include "src32/wnx/shell/nxinit/PendingSubsystems.h"
+#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/nxinit/StartOptions.h"
+#include "src32/wnx/shell/nxinit/StartSettings.h"
+#include "src32/wnx/shell/nxinit/WindowPlacement.h"
+#include "src32/wnx/shell/startup/QuickStart.h"
+#include "src32/wnx/shell/startup/Splash.h"
+#include "src32/wnx/shell/tips/TipOfTheDay.h"
+
+unsigned int ClipboardFormats[4] = {};
+
+namespace {
+
+const char kMainWindow[] = "Main Window";
+
+void reportUnknownOptions(const StartOptions& options)
+{
+    const std::string format = LoadProgramString(IDS_UNKNOWN_OPTION);
+    for (char letter : options.unknown)
+    {
+        char text[256];
+        std::snprintf(text, sizeof text, format.c_str(), letter);
+        ErrorBox(text);
+    }
+}
+
+} // namespace
+
+int InitApplication(const char* commandLine, int showCommand)
+{
+    const StartOptions options = ParseStartOptions(commandLine, LoadProgramString(IDS_OPTION_PLAY).c_str(),
+                                                   LoadProgramString(IDS_OPTION_ICON).c_str());
+    if (options.minimised)
+        showCommand = SW_SHOWMINNOACTIVE;
+    reportUnknownOptions(options);
+
+    ReadRegistryStartSettings(&Settings);
+    DosViewKeys = Settings.dosViewKeys;
+    if (Settings.splashDelay && showCommand != SW_SHOWMINNOACTIVE)
+        ShowSplash(Settings.splashDelay);
+
+    ReadIniStartSettings(&Settings);
+
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
+    ::InitCommonControlsEx(&controls);
+
+    RECT work = {};
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    int x = work.left, y = work.top, width = work.right - work.left, height = work.bottom - work.top;
+    if (showCommand != SW_SHOWMINNOACTIVE && showCommand != SW_SHOWMAXIMIZED)
+        LoadWindowPlacement(kMainWindow, &showCommand, &x, &y, &width, &height);
+
+    if (!CreateFrameWindow(showCommand, x, y, width, height))
+    {
+        CloseSplash(1);
+        return 0;
+    }
+    // The views, printing, the plug-in menu and the event filters are not
+    // part of the program yet: their "not available" leaves the frame
+    // without them.
+    StartViewRegistry();
+    InitPrinting();
+    BuildPlugInMenu();
+    if (!LoadAcceleratorTables(g_hInstance ? g_hInstance : ::GetModuleHandleA(nullptr)))
+    {
+        CloseSplash(1);
+        return 0;
+    }
+    ResetEventFilters();
+
+    static const char* const kFormats[] = {"CF_NORVANTA_40", "CF_VLWSEQ", "Standard MIDI File",
+                                           "CF_NorvantaPanorix"};
+    for (int i = 0; i < 4; ++i)
+        ClipboardFormats[i] = ::RegisterClipboardFormatA(kFormats[i]);
+
+    if (!SeqReadInstrumentFile(ProgramFile("MASTER.INS").c_str()))
+        ErrorBoxId(IDS_MASTER_INS_FAILED);
+    CTheInstrMap::ReadFile(ProgramFile("INSTRMAP.INI").c_str());
+
+    ::ShowWindow(FrameWindow, showCommand);
+    ::UpdateWindow(FrameWindow);
+    if (showCommand != SW_SHOWMINNOACTIVE)
+        ShowControlBar();
+    if (MdiClientWindow)
+        ::SendMessageA(MdiClientWindow, WM_MDIICONARRANGE, 0, 0);
+
+    CloseSplash(0);
+    RunFirstPortSetUp();
+
+    bool opened = false;
+    if (!options.file.empty())
+    {
+        opened = OpenSongFile(options.file.c_str());
+        if (opened && options.play)
+            ::PostMessageA(FrameWindow, WM_COMMAND, CMD_PLAY, 0);
+    }
+    else
+        NewSongFromTemplate(LoadProgramString(IDS_TEMPLATE_NORMAL).c_str());
+
+    if (!options.play)
+    {
+        AskForMissingPorts();
+        if (!opened && showCommand != SW_SHOWMINNOACTIVE)
+        {
+            ShowTipOfTheDay(0);
+            OpenQuickStart(0);
+        }
+    }
+    return 1;
+}
+
+void TermApplication()
+{
+    TerminateViewRegistry();
+    ClearUndoHistory();
+    if (FrameWindow && !::IsIconic(FrameWindow))
+    {
+        WINDOWPLACEMENT placement = {};
+        placement.length = sizeof placement;
+        if (::GetWindowPlacement(FrameWindow, &placement))
+            SaveWindowPlacement(kMainWindow, placement);
+    }
+    ReleasePlugInSupport();
+}

@@ -1,0 +1,12 @@
+// Everything between the window classes and the message loop: options,
+// splash, settings, the frame, accelerators, clipboard formats,
+// instruments, the first song and the first-minute windows; and its undoing.
+#pragma once
+
+// 0 when the frame, the view registry, the plug-in menu, an accelerator
+// table or the event filters could not be set up.
+int InitApplication(const char* commandLine, int showCommand);
+void TermApplication();
+
+// The clipboard formats registered at start-up.
+extern unsigned int ClipboardFormats[4];

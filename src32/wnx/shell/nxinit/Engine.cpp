@@ -1,0 +1,113 @@
+#include "src32/wnx/shell/nxinit/Engine.h"
+
+#include <cstring>
+#include <string>
+
+#include "seqeng/model/song/Seq.h"
+#include "seqeng/realtime/transport/Transport.h"
+#include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/errors/ErrorBox.h"
+#include "src32/wnx/shell/nxinit/NoteSpeller.h"
+#include "src32/wnx/shell/nxinit/PendingSubsystems.h"
+#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/settings/IniSettings.h"
+#include "src32/wnx/shell/settings/ProductKeys.h"
+#include "src32/wnx/shell/settings/RegKey.h"
+
+namespace {
+
+const EngineEntry kSeqEngine = {SeqOpen, SeqClose};
+const EngineEntry* g_engine = &kSeqEngine;
+bool g_engineOpen = false;
+
+} // namespace
+
+const EngineEntry* SetEngineEntry(const EngineEntry* entry)
+{
+    const EngineEntry* previous = g_engine;
+    g_engine = entry ? entry : &kSeqEngine;
+    return previous;
+}
+
+std::string AudioDriverPath()
+{
+    char path[MAX_PATH] = "";
+    GetIniString(nullptr, "AudExtDLL", "", path, sizeof path);
+    if (!path[0] || !std::strstr(path, "VLWAUDMM.DLL"))
+    {
+        const std::string beside = ProgramFile("VLWAUDMM.DLL");
+        PutIniString(nullptr, "AudExtDLL", beside.c_str());
+        return beside;
+    }
+    return path;
+}
+
+int OpenEngine()
+{
+    UpgradeRegistryKeys();
+    {
+        CRegKey machine("", CRegKey::Write, CRegKey::Machine, 1);
+        // The migration marks itself done only once it has run, so a
+        // program without it asks again when it has one.
+        if (machine.GetDword("Migrated Existing Preferences", 0) == 0 && RunSettingsMigration() == SubsystemOk)
+            machine.SetDword("Migrated Existing Preferences", 1);
+    }
+
+    const std::string driver = AudioDriverPath();
+    switch (g_engine->open(driver.c_str(), 4))
+    {
+    case SeqOpenOk:
+        break;
+    case SeqOpenAlreadyOpen:
+        ErrorBoxId(IDS_ENGINE_ALREADY_OPEN);
+        return 0;
+    case SeqOpenNoAudioDriver:
+        ErrorBoxId(IDS_AUDIO_DRIVER_MISSING);
+        break;
+    case SeqOpenBadAudioVersion:
+        ErrorBoxId(IDS_AUDIO_DRIVER_VERSION);
+        break;
+    case SeqOpenAudioOutOfMemory:
+        ErrorBoxId(IDS_AUDIO_OUT_OF_MEMORY);
+        break;
+    case SeqOpenAudioDeviceFailed:
+        ErrorBoxId(IDS_AUDIO_DEVICE_FAILED);
+        break;
+    default:
+        ErrorBoxId(IDS_UNKNOWN_ENGINE_ERROR);
+        return 0;
+    }
+    g_engineOpen = true;
+
+    StartMidiActivityMonitor();
+    SeqSetIDiatonicString(&IOurDiatonicString);
+    LoadSoundFontSupport();
+
+    CurrentSeq = CSeq::Create();
+    if (!CurrentSeq)
+    {
+        ErrorBoxId(IDS_OUT_OF_MEMORY);
+        SeqSetIDiatonicString(nullptr);
+        g_engine->close();
+        g_engineOpen = false;
+        return 0;
+    }
+    return 1;
+}
+
+void CloseEngine()
+{
+    if (!g_engineOpen)
+        return;
+    g_engineOpen = false;
+    UnloadSoundFontSupport();
+    StopMidiActivityMonitor();
+    CTransport::SetPlaySeq(nullptr);
+    if (CurrentSeq)
+    {
+        CSeq::Destroy(CurrentSeq);
+        CurrentSeq = nullptr;
+    }
+    SeqSetIDiatonicString(nullptr);
+    g_engine->close();
+}

@@ -1,0 +1,25 @@
+#include "src32/wnx/shell/nxinit/PendingSubsystems.h"
+
+// Not yet part of the program: "not available" everywhere, with nothing
+// done. (The migration in particular searches no drive and copies no file.)
+
+SubsystemResult RunSettingsMigration() { return SubsystemNotAvailable; }
+SubsystemResult StartMidiActivityMonitor() { return SubsystemNotAvailable; }
+void StopMidiActivityMonitor() {}
+SubsystemResult LoadSoundFontSupport() { return SubsystemNotAvailable; }
+void UnloadSoundFontSupport() {}
+SubsystemResult StartDdeServer() { return SubsystemNotAvailable; }
+void StopDdeServer() {}
+SubsystemResult StartViewRegistry() { return SubsystemNotAvailable; }
+void TerminateViewRegistry() {}
+SubsystemResult InitPrinting() { return SubsystemNotAvailable; }
+SubsystemResult BuildPlugInMenu() { return SubsystemNotAvailable; }
+void ReleasePlugInSupport() {}
+SubsystemResult ResetEventFilters() { return SubsystemNotAvailable; }
+SubsystemResult ClearUndoHistory() { return SubsystemNotAvailable; }
+SubsystemResult ShowControlBar() { return SubsystemNotAvailable; }
+SubsystemResult RunFirstPortSetUp() { return SubsystemNotAvailable; }
+SubsystemResult AskForMissingPorts() { return SubsystemNotAvailable; }
+SubsystemResult NewSongFromTemplate(const char*) { return SubsystemNotAvailable; }
+SubsystemResult ShowHelpTopic(unsigned long) { return SubsystemNotAvailable; }
+void UpdateAllViewsRefresh() {}

@@ -1,0 +1,36 @@
+// The narrow interfaces through which start-up and shut-down reach parts of
+// the program that are not built yet (the views and their registry, the
+// settings migration, the MIDI activity monitor, SoundFonts, the DDE
+// server, printing, the plug-in menu, the event filters, the control bar,
+// the MIDI ports set-up, templates). Each answers "not available" and the
+// start-up goes on as it does when that step fails without ending it.
+// When a part is built, its real entry replaces the one here.
+#pragma once
+
+enum SubsystemResult
+{
+    SubsystemOk = 1,
+    SubsystemNotAvailable = 2
+};
+
+SubsystemResult RunSettingsMigration();
+SubsystemResult StartMidiActivityMonitor();
+void StopMidiActivityMonitor();
+SubsystemResult LoadSoundFontSupport();
+void UnloadSoundFontSupport();
+SubsystemResult StartDdeServer();
+void StopDdeServer();
+SubsystemResult StartViewRegistry();
+void TerminateViewRegistry();
+SubsystemResult InitPrinting();
+SubsystemResult BuildPlugInMenu();
+void ReleasePlugInSupport();
+SubsystemResult ResetEventFilters();
+SubsystemResult ClearUndoHistory();
+SubsystemResult ShowControlBar();
+SubsystemResult RunFirstPortSetUp();
+SubsystemResult AskForMissingPorts();
+SubsystemResult NewSongFromTemplate(const char* templateName);
+SubsystemResult ShowHelpTopic(unsigned long context);
+// The refresh broadcast to the views.
+void UpdateAllViewsRefresh();

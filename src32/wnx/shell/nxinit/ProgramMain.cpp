@@ -1,0 +1,117 @@
+#include "src32/wnx/shell/nxinit/ProgramMain.h"
+
+#include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/errors/ErrorBox.h"
+#include "src32/wnx/shell/errors/MessageBoxSink.h"
+#include "src32/wnx/shell/frame/FrameWindow.h"
+#include "src32/wnx/shell/loop/MessageLoop.h"
+#include "src32/wnx/shell/nxinit/Application.h"
+#include "src32/wnx/shell/nxinit/Engine.h"
+#include "src32/wnx/shell/nxinit/GdiObjects.h"
+#include "src32/wnx/shell/nxinit/MaintenanceSwitches.h"
+#include "src32/wnx/shell/nxinit/PendingSubsystems.h"
+#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/nxinit/WindowClasses.h"
+#include "src32/wnx/shell/settings/IniSettings.h"
+#include "src32/wnx/shell/settings/RegKey.h"
+
+namespace {
+
+// The frame's WM_DESTROY: the start-up undone in reverse.
+void shutDown()
+{
+    DeleteGdiObjects();
+    TermApplication();
+    CloseEngine();
+}
+
+void selectWallpaper()
+{
+    // The wallpaper belongs to the colours and wallpaper part, which is not
+    // part of the program yet; the setting is read where it will be used.
+    CRegKey key("", CRegKey::Read, CRegKey::User);
+    char wallpaper[MAX_PATH] = "";
+    key.GetString("Wallpaper", "", wallpaper, sizeof wallpaper);
+}
+
+} // namespace
+
+int CheckAcmVersion()
+{
+    char found[MAX_PATH] = "";
+    if (!::SearchPathA(nullptr, "MSACM32.DLL", nullptr, MAX_PATH, found, nullptr))
+        return 0;
+    HMODULE acm = ::LoadLibraryA(found);
+    if (!acm)
+        return 0;
+    typedef DWORD(WINAPI * AcmGetVersion)();
+    AcmGetVersion getVersion = reinterpret_cast<AcmGetVersion>(
+        reinterpret_cast<void*>(::GetProcAddress(acm, "acmGetVersion")));
+    const bool ok = getVersion && getVersion() > 0x0200FFFFu;
+    ::FreeLibrary(acm);
+    return ok ? 1 : 0;
+}
+
+int RunProgram(HINSTANCE instance, const char* commandLine, int showCommand)
+{
+    g_hInstance = instance;
+    g_pszCommandLine = commandLine ? commandLine : "";
+    g_nCmdShow = showCommand;
+
+    if (RunMaintenanceSwitches(g_pszCommandLine) == MaintenanceDone)
+        return 1;
+
+    SetIniPath(nullptr, kIniFileName);
+    if (!CheckAcmVersion())
+    {
+        ErrorBoxId(IDS_ACM_MISSING);
+        return 0;
+    }
+    if (!OpenEngine())
+        return 0;
+    if (!CreateGdiObjects())
+    {
+        ErrorBoxId(IDS_GDI_FAILED);
+        CloseEngine();
+        return 0;
+    }
+    selectWallpaper();
+    if (!RegisterWindowClasses())
+    {
+        CloseEngine();
+        DeleteGdiObjects();
+        ErrorBoxId(IDS_OUT_OF_MEMORY);
+        return 0;
+    }
+    SYSTEM_INFO system = {};
+    ::GetSystemInfo(&system);
+    if (system.dwNumberOfProcessors > 1)
+        ShellMessageBox(nullptr, LoadProgramString(IDS_MULTIPROCESSOR).c_str(), "", MB_OK | MB_ICONWARNING);
+
+    FrameShutDown = shutDown;
+    if (!InitApplication(g_pszCommandLine, showCommand))
+    {
+        FrameShutDown = nullptr;
+        if (FrameWindow)
+            ::DestroyWindow(FrameWindow);
+        CloseEngine();
+        DeleteGdiObjects();
+        ErrorBoxId(IDS_OUT_OF_MEMORY);
+        return 0;
+    }
+    // The DDE server is not part of the program yet: "not available" is no
+    // failure, the program runs without it.
+    const SubsystemResult dde = StartDdeServer();
+    if (dde != SubsystemOk && dde != SubsystemNotAvailable)
+    {
+        ::DestroyWindow(FrameWindow);
+        ErrorBoxId(IDS_DDE_FAILED);
+        return 0;
+    }
+    if (!::SetTimer(FrameWindow, 1, 300, nullptr))
+        ErrorBoxId(IDS_TIMER_FAILED);
+
+    RunMessageLoop();
+    StopDdeServer();
+    return 0;
+}

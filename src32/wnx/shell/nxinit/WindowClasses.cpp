@@ -1,0 +1,36 @@
+#include "src32/wnx/shell/nxinit/WindowClasses.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <objbase.h>
+
+#include "src32/wnx/shell/frame/FrameWindow.h"
+#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+
+int RegisterWindowClasses()
+{
+    WNDCLASSA existing;
+    if (!::GetClassInfoA(g_hInstance, kFrameClass, &existing))
+    {
+        WNDCLASSA frame = {};
+        frame.lpfnWndProc = FrameWndProc;
+        frame.hInstance = g_hInstance;
+        frame.hIcon = ::LoadIconA(g_hInstance, "Olvane");
+        frame.hCursor = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+        frame.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        frame.lpszMenuName = "NORVBRIX";
+        frame.lpszClassName = kFrameClass;
+        if (!::RegisterClassA(&frame))
+            return 0;
+    }
+    // The plug-in support creates its objects through COM.
+    const HRESULT com = ::CoInitialize(nullptr);
+    if (FAILED(com))
+        return 0;
+    // The custom controls, the control bar, the views and print preview
+    // register their classes with their own parts, which are not part of
+    // the program yet.
+    return 1;
+}

@@ -1,0 +1,130 @@
+// Opening the engine at start-up: each answer of the sequencing engine
+// gives its message and either goes on (with or without audio) or ends the
+// start, never a crash; the migration marker and the current song.
+#include "src32/wnx/shell/tests/ShellSandbox.h"
+
+#include "seqeng/model/song/Seq.h"
+#include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/nxinit/Engine.h"
+#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/settings/IniSettings.h"
+
+namespace {
+
+const std::string kProduct = "Software\\Norvanta Music Software\\Norvanta Zelta Brix\\6.0";
+
+SeqOpenResult g_answer = SeqOpenOk;
+std::string g_openedWith;
+int g_opens = 0, g_closes = 0;
+
+SeqOpenResult fakeOpen(const char* driver, int maxTracks)
+{
+    ++g_opens;
+    g_openedWith = std::string(driver) + "|" + std::to_string(maxTracks);
+    return g_answer;
+}
+
+void fakeClose()
+{
+    ++g_closes;
+}
+
+const EngineEntry kFakeEngine = {fakeOpen, fakeClose};
+
+class EngineStart : public ShellSandbox
+{
+protected:
+    void SetUp() override
+    {
+        ShellSandbox::SetUp();
+        SetEngineEntry(&kFakeEngine);
+        g_opens = g_closes = 0;
+    }
+    void TearDown() override
+    {
+        CloseEngine();
+        SetEngineEntry(nullptr);
+        ShellSandbox::TearDown();
+    }
+};
+
+TEST_F(EngineStart, EachAnswerOfTheEngineHasItsMessageAndOutcome)
+{
+    struct Case
+    {
+        SeqOpenResult answer;
+        UINT message; // 0: none
+        int goesOn;
+    } cases[] = {
+        {SeqOpenOk, 0, 1},
+        {SeqOpenAlreadyOpen, IDS_ENGINE_ALREADY_OPEN, 0},
+        {SeqOpenNoAudioDriver, IDS_AUDIO_DRIVER_MISSING, 1},
+        {SeqOpenBadAudioVersion, IDS_AUDIO_DRIVER_VERSION, 1},
+        {SeqOpenAudioOutOfMemory, IDS_AUDIO_OUT_OF_MEMORY, 1},
+        {SeqOpenAudioDeviceFailed, IDS_AUDIO_DEVICE_FAILED, 1},
+        {SeqOpenFailed, IDS_UNKNOWN_ENGINE_ERROR, 0},
+        {static_cast<SeqOpenResult>(42), IDS_UNKNOWN_ENGINE_ERROR, 0},
+    };
+    for (const Case& c : cases)
+    {
+        s_boxes.clear();
+        g_answer = c.answer;
+        g_opens = g_closes = 0;
+        EXPECT_EQ(c.goesOn, OpenEngine()) << c.answer;
+        EXPECT_EQ(1, g_opens);
+        EXPECT_EQ(ProgramFile("VLWAUDMM.DLL") + "|4", g_openedWith);
+        if (c.message)
+        {
+            ASSERT_EQ(1u, s_boxes.size()) << c.answer;
+            EXPECT_EQ(Text(c.message), s_boxes[0].text);
+            EXPECT_EQ(Text(IDS_ERROR_CAPTION), s_boxes[0].caption);
+        }
+        else
+            EXPECT_TRUE(s_boxes.empty()) << c.answer;
+        // A start that goes on has its song; one that ends leaves the engine
+        // as it was (the answer "already open" closes nothing).
+        EXPECT_EQ(c.goesOn != 0, CurrentSeq != nullptr) << c.answer;
+        CloseEngine();
+        EXPECT_EQ(c.goesOn ? 1 : 0, g_closes) << c.answer;
+        EXPECT_EQ(nullptr, CurrentSeq);
+    }
+}
+
+TEST_F(EngineStart, CloseRunsOncePerRun)
+{
+    g_answer = SeqOpenOk;
+    ASSERT_EQ(1, OpenEngine());
+    CloseEngine();
+    CloseEngine();
+    EXPECT_EQ(1, g_closes);
+}
+
+TEST_F(EngineStart, WithoutTheMigrationTheMarkerStaysForItsFirstRun)
+{
+    // The migration is not part of the program yet: the marker is left at
+    // 0, so that it runs once it is.
+    g_answer = SeqOpenOk;
+    ASSERT_EQ(1, OpenEngine());
+    EXPECT_EQ(0xDEADBEEFu, DwordValue(HKEY_LOCAL_MACHINE, kProduct, "Migrated Existing Preferences"));
+}
+
+TEST_F(EngineStart, TheOlderTreeIsBroughtOverBeforeTheMigrationCheck)
+{
+    const std::string older = "Software\\Norvanta Music Software\\Norvanta Zelta Brix\\4.0";
+    SetDwordValue(HKEY_LOCAL_MACHINE, older, "Migrated Existing Preferences", 1);
+    SetDwordValue(HKEY_CURRENT_USER, older, "ToolTips", 0);
+    g_answer = SeqOpenOk;
+    ASSERT_EQ(1, OpenEngine());
+    EXPECT_EQ(1u, DwordValue(HKEY_LOCAL_MACHINE, kProduct, "Migrated Existing Preferences"));
+    EXPECT_EQ(0u, DwordValue(HKEY_CURRENT_USER, kProduct, "ToolTips"));
+}
+
+TEST_F(EngineStart, AnotherDriverLibraryIsReplacedBeforeTheEngineOpens)
+{
+    PutIniString(nullptr, "AudExtDLL", "C:\\Elsewhere\\OTHER.DLL");
+    g_answer = SeqOpenOk;
+    ASSERT_EQ(1, OpenEngine());
+    EXPECT_EQ(ProgramFile("VLWAUDMM.DLL") + "|4", g_openedWith);
+}
+
+} // namespace

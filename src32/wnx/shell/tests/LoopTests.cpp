@@ -1,0 +1,245 @@
+// The message loop's routing: thread messages from other threads reach
+// their object on the UI thread, unknown ones are dropped, the accelerator
+// tables load and a disabled command's accelerator does nothing.
+#include "src32/wnx/shell/tests/ShellSandbox.h"
+#include "src32/wnx/shell/tests/ThreadDialog.h"
+
+#include <thread>
+
+#include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/frame/FrameWindow.h"
+#include "src32/wnx/shell/loop/MessageLoop.h"
+#include "src32/wnx/shell/loop/ThreadMsg.h"
+#include "src32/wnx/shell/nxinit/GdiObjects.h"
+#include "src32/wnx/shell/nxinit/WindowClasses.h"
+#include "src32/wnx/shell/startup/AboutBox.h"
+
+namespace {
+
+struct Receiver : CThreadMsg
+{
+    explicit Receiver(const char* name) : CThreadMsg(name) {}
+    void OnMessage(WPARAM wParam, LPARAM lParam) override
+    {
+        received.push_back({wParam, lParam, ::GetCurrentThreadId()});
+    }
+    struct Got
+    {
+        WPARAM w;
+        LPARAM l;
+        DWORD thread;
+    };
+    std::vector<Got> received;
+};
+
+// Dispatches this thread's messages until done() or a safety bound of 10 s
+// (the bound only keeps a broken build from hanging; it times nothing).
+template <class Done> void pumpUntil(Done done)
+{
+    const DWORD start = ::GetTickCount();
+    while (!done() && ::GetTickCount() - start < 10000)
+    {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchOneMessage(&msg);
+    }
+}
+
+std::string uniqueName(const char* what)
+{
+    return std::string("NxShellTests.") + what + "." + std::to_string(::GetCurrentProcessId());
+}
+
+TEST(ThreadMessages, APostFromAWorkerReachesItsObjectOnThisThread)
+{
+    Receiver receiver(uniqueName("worker").c_str());
+    MSG msg;
+    ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE); // this thread has a queue
+    std::thread worker([&] {
+        receiver.Post(7, 70);
+        receiver.Post(8, 80);
+    });
+    worker.join();
+    pumpUntil([&] { return receiver.received.size() >= 2; });
+    ASSERT_EQ(2u, receiver.received.size());
+    EXPECT_EQ(7u, receiver.received[0].w);
+    EXPECT_EQ(70, receiver.received[0].l);
+    EXPECT_EQ(8u, receiver.received[1].w);
+    EXPECT_EQ(::GetCurrentThreadId(), receiver.received[0].thread);
+}
+
+TEST(ThreadMessages, TheFirstObjectOfANameKeepsItAndUnknownIdsAreDropped)
+{
+    const std::string name = uniqueName("twice");
+    Receiver first(name.c_str());
+    {
+        Receiver second(name.c_str());
+        EXPECT_EQ(first.MessageId(), second.MessageId());
+        second.Post(1, 0);
+        pumpUntil([&] { return !first.received.empty(); });
+        EXPECT_EQ(1u, first.received.size());
+        EXPECT_TRUE(second.received.empty());
+    }
+    // The second one's end takes nothing from the first.
+    first.Post(2, 0);
+    pumpUntil([&] { return first.received.size() >= 2; });
+    EXPECT_EQ(2u, first.received.size());
+
+    MSG unknown = {};
+    unknown.message = ::RegisterWindowMessageA(uniqueName("nobody").c_str());
+    EXPECT_EQ(0, DispatchThreadMsg(unknown));
+    unknown.hwnd = ::GetDesktopWindow();
+    unknown.message = first.MessageId();
+    EXPECT_EQ(0, DispatchThreadMsg(unknown)); // a window's message is no thread message
+}
+
+class Accelerators_ : public ShellSandbox
+{
+protected:
+    void SetUp() override
+    {
+        ShellSandbox::SetUp();
+        ASSERT_EQ(1, CreateGdiObjects());
+        ASSERT_EQ(1, RegisterWindowClasses());
+        ASSERT_NE(nullptr, CreateFrameWindow(SW_SHOWNORMAL, 0, 0, 600, 400));
+        ASSERT_EQ(1, LoadAcceleratorTables(::GetModuleHandleA(nullptr)));
+        s_commands.clear();
+        FrameCommandObserver = [](UINT id) { s_commands.push_back(id); };
+    }
+    void TearDown() override
+    {
+        FrameCommandObserver = nullptr;
+        if (FrameWindow)
+            ::DestroyWindow(FrameWindow);
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            ;
+        DeleteGdiObjects();
+        ShellSandbox::TearDown();
+    }
+    void press(UINT key)
+    {
+        MSG msg = {};
+        msg.hwnd = FrameWindow;
+        msg.message = WM_KEYDOWN;
+        msg.wParam = key;
+        msg.lParam = 1;
+        DispatchOneMessage(&msg);
+    }
+    static std::vector<UINT> s_commands;
+};
+std::vector<UINT> Accelerators_::s_commands;
+
+TEST_F(Accelerators_, AKeyBecomesItsCommandUnlessTheCommandIsDisabled)
+{
+    press(VK_F11);
+    ASSERT_EQ(1u, s_commands.size());
+    EXPECT_EQ(static_cast<UINT>(CMD_INSERT_MARKER), s_commands[0]);
+
+    ::EnableMenuItem(::GetMenu(FrameWindow), CMD_INSERT_MARKER, MF_BYCOMMAND | MF_GRAYED);
+    s_commands.clear();
+    press(VK_F11);
+    EXPECT_TRUE(s_commands.empty());
+
+    press(VK_F5);
+    ASSERT_EQ(1u, s_commands.size());
+    EXPECT_EQ(static_cast<UINT>(CMD_GOTO_TIME), s_commands[0]);
+}
+
+TEST_F(Accelerators_, TheViewKeyTableWorksOnlyWhileItIsOn)
+{
+    DosViewKeys = 0;
+    press(VK_F6);
+    EXPECT_TRUE(s_commands.empty());
+    DosViewKeys = 1;
+    press(VK_F6);
+    DosViewKeys = 0;
+    ASSERT_EQ(1u, s_commands.size());
+    EXPECT_EQ(static_cast<UINT>(CMD_VIEW_KEY_NEXT), s_commands[0]);
+}
+
+// Inside a modal dialog the dialog's own loop runs: the message filter hook
+// still turns Ctrl+K into the keyboard command and F1 into help at the
+// current topic, and lets Ctrl+Shift+K and other keys through.
+struct KeysInDialog
+{
+    static std::vector<UINT> s_keys;
+    static int s_step;
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD)
+    {
+        HWND dialog = VisibleThreadDialog();
+        if (!dialog)
+            return;
+        if (s_step < static_cast<int>(s_keys.size()))
+        {
+            BYTE keys[256] = {};
+            ::GetKeyboardState(keys);
+            const UINT key = s_keys[static_cast<size_t>(s_step)];
+            keys[VK_CONTROL] = (key & 0x10000) ? 0x80 : 0;
+            keys[VK_SHIFT] = (key & 0x20000) ? 0x80 : 0;
+            ::SetKeyboardState(keys);
+            ::PostMessageA(dialog, WM_KEYDOWN, key & 0xFFFF, 1);
+            ++s_step;
+            return;
+        }
+        BYTE keys[256] = {};
+        ::GetKeyboardState(keys);
+        keys[VK_CONTROL] = keys[VK_SHIFT] = 0;
+        ::SetKeyboardState(keys);
+        ::KillTimer(nullptr, id);
+        ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    }
+};
+std::vector<UINT> KeysInDialog::s_keys;
+int KeysInDialog::s_step = 0;
+
+std::vector<std::pair<UINT, WPARAM>> g_frameMessages;
+WNDPROC g_originalFrameProc = nullptr;
+
+LRESULT CALLBACK watchFrame(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SHOWHELP)
+        g_frameMessages.push_back({message, wParam});
+    return ::CallWindowProcA(g_originalFrameProc, window, message, wParam, lParam);
+}
+
+TEST_F(Accelerators_, TheKeyFilterKeepsCtrlKAndF1WorkingInsideModalDialogs)
+{
+    HelpContext = 4711;
+    g_originalFrameProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(FrameWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watchFrame)));
+    KeysInDialog::s_keys = {'K' | 0x10000, 'K' | 0x30000, VK_F1, 'U' | 0x10000};
+    KeysInDialog::s_step = 0;
+    ::SetTimer(nullptr, 0, 50, KeysInDialog::OnTimer);
+    ShowAboutBox(FrameWindow);
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        ::DispatchMessageA(&msg);
+    HelpContext = 0;
+
+    // Ctrl+K once (Ctrl+Shift+K is let through); Ctrl+U while its command
+    // is enabled in the frame's menu.
+    auto count = [](UINT command) {
+        int n = 0;
+        for (UINT id : s_commands)
+            n += id == command;
+        return n;
+    };
+    EXPECT_EQ(1, count(CMD_KEYBOARD));
+    EXPECT_EQ(1, count(CMD_UPDATE_PATCH_CACHE));
+    ASSERT_EQ(1u, g_frameMessages.size());
+    EXPECT_EQ(4711u, g_frameMessages[0].second);
+
+    // A disabled Update Patch Cache is not posted.
+    ::EnableMenuItem(::GetMenu(FrameWindow), CMD_UPDATE_PATCH_CACHE, MF_BYCOMMAND | MF_GRAYED);
+    KeysInDialog::s_keys = {'U' | 0x10000};
+    KeysInDialog::s_step = 0;
+    ::SetTimer(nullptr, 0, 50, KeysInDialog::OnTimer);
+    ShowAboutBox(FrameWindow);
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        ::DispatchMessageA(&msg);
+    EXPECT_EQ(1, count(CMD_UPDATE_PATCH_CACHE));
+}
+
+} // namespace
