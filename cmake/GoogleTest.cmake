@@ -25,3 +25,8 @@ target_include_directories(vlw_gtest_main PUBLIC ${vlw_gtest_root})
 add_library(vlw_windowshot STATIC ${vlw_gtest_root}/tests/support/shots/WindowShot.cpp)
 target_include_directories(vlw_windowshot PUBLIC ${vlw_gtest_root})
 target_link_libraries(vlw_windowshot PUBLIC user32 gdi32)
+
+# Answers the message boxes and modal dialogs a test's code opens.
+add_library(vlw_boxanswer STATIC ${vlw_gtest_root}/tests/support/boxes/BoxAnswerer.cpp)
+target_include_directories(vlw_boxanswer PUBLIC ${vlw_gtest_root})
+target_link_libraries(vlw_boxanswer PUBLIC user32)
