@@ -17,6 +17,7 @@
 #include "audio/mmdriver/entry/MMModule.h"
 #include "audio/mmdriver/tests/FakeWaveCore.h"
 #include "audio/mmdriver/tests/MMTestSupport.h"
+#include "audio/mmdriver/tests/ProfilerTestSupport.h"
 #include "tests/support/boxes/BoxAnswerer.h"
 #include "tests/support/shots/WindowShot.h"
 
@@ -237,6 +238,39 @@ TEST_F(SettingsDialogs, SwitchingLowLatencyOnShowsTheNoticeOnce)
   // Already on: no notice.
   EXPECT_EQ(S_OK, RunConfigure(context, turnOn, &seen));
   EXPECT_EQ(1u, seen.size());
+}
+
+TEST_F(SettingsDialogs, TheProfilerButtonProfilesAndTheDialogTakesTheNewProfile)
+{
+  CProfilerTestClock clock;
+  CProfilerTestCore measuring(clock);
+  context.core = &measuring;
+  context.clock = &clock;
+  bool asked = false, profiled = false;
+  const int result = RunConfigure(context, [&](HWND dialog, const std::string& title) {
+    if (title == kConfigTitle) {
+      if (!asked) {
+        asked = true;
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(1023, BN_CLICKED), 0);
+        return 0;
+      }
+      return profiled ? IDOK : 0;
+    }
+    if (title.find("The Zave Zevizura plays and records") == 0)
+      return IDYES;
+    if (title == "Audio hardware has been successfully profiled.") {
+      profiled = true;
+      return IDOK;
+    }
+    return 0;
+  });
+  EXPECT_EQ(S_OK, result);
+  EXPECT_TRUE(profiled);
+  // 44100 Hz stereo, as the test core measured it.
+  EXPECT_EQ(2048, config->m_outputProfile[2].dmaSize);
+  WAVEOUTCAPSA caps;
+  devices.OutputCaps(0, &caps);
+  EXPECT_EQ("2048 2 1 3 1024 2 1 3 1 1", IniValue(folder / "AUDMM.INI", CMMConfig::ProfileSectionName(IdentityOf(caps)), "2"));
 }
 
 TEST_F(SettingsDialogs, Screenshots)
