@@ -41,13 +41,6 @@ enum
 
 const int kFolderChars = 260;
 
-std::string LoadText(HINSTANCE module, UINT id)
-{
-  char text[512];
-  const int length = LoadStringA(module, id, text, sizeof text);
-  return length > 0 ? std::string(text, static_cast<size_t>(length)) : std::string();
-}
-
 } // namespace
 
 CMMAdvancedDialog::CMMAdvancedDialog(const MMDialogContext& context, int dialogId, int format, HWND parent)
@@ -66,8 +59,8 @@ BOOL CMMAdvancedDialog::OnInitDialog()
   CMMConfig& config = *m_ctx.config;
   const CAudConfig& engine = *m_ctx.engine;
   FillDmaDevices();
-  std::string sizeUnits = LoadText(m_ctx.module, IDS_MM_SIZE_UNITS);
-  std::string offsetUnits = LoadText(m_ctx.module, IDS_MM_OFFSET_UNITS);
+  std::string sizeUnits = MMLoadText(m_ctx.module, IDS_MM_SIZE_UNITS);
+  std::string offsetUnits = MMLoadText(m_ctx.module, IDS_MM_OFFSET_UNITS);
   FillComboBox(kSizeUnit, &sizeUnits[0]);
   FillComboBox(kOffsetUnit, &offsetUnits[0]);
   LoadDma();
@@ -80,7 +73,7 @@ BOOL CMMAdvancedDialog::OnInitDialog()
   if (config.m_bLowLatency) {
     SetEditLong(kQueue, config.m_lQueueMS);
   } else {
-    SetDlgItemTextA(GetHWnd(), kQueueLabel, LoadText(m_ctx.module, IDS_MM_QUEUE_BUFFERS).c_str());
+    SetDlgItemTextA(GetHWnd(), kQueueLabel, MMLoadText(m_ctx.module, IDS_MM_QUEUE_BUFFERS).c_str());
     SetEditInt(kQueue, config.m_nWaveOutBuffers);
   }
   if (!FullDuplexPossible()) {

@@ -27,13 +27,6 @@ enum
 
 const long kRates[4] = {11025, 22050, 44100, 48000};
 
-std::string LoadText(HINSTANCE module, UINT id)
-{
-  char text[512];
-  const int length = LoadStringA(module, id, text, sizeof text);
-  return length > 0 ? std::string(text, static_cast<size_t>(length)) : std::string();
-}
-
 } // namespace
 
 CMMConfigDialog::CMMConfigDialog(const MMDialogContext& context, HWND parent)
@@ -63,15 +56,15 @@ BOOL CMMConfigDialog::OnInitDialog()
   }
   FillDevices();
   if (AudGetMaxTracks() != kUnlimitedTracks) {
-    SetDlgItemTextA(GetHWnd(), kPlayLabel, LoadText(m_ctx.module, IDS_MM_PLAY_DEVICE).c_str());
-    SetDlgItemTextA(GetHWnd(), kRecordLabel, LoadText(m_ctx.module, IDS_MM_RECORD_DEVICE).c_str());
+    SetDlgItemTextA(GetHWnd(), kPlayLabel, MMLoadText(m_ctx.module, IDS_MM_PLAY_DEVICE).c_str());
+    SetDlgItemTextA(GetHWnd(), kRecordLabel, MMLoadText(m_ctx.module, IDS_MM_RECORD_DEVICE).c_str());
   }
   return TRUE;
 }
 
 void CMMConfigDialog::FillRates()
 {
-  const std::string format = LoadText(m_ctx.module, IDS_MM_RATE);
+  const std::string format = MMLoadText(m_ctx.module, IDS_MM_RATE);
   SendDlgItemMessageA(GetHWnd(), kRateList, CB_RESETCONTENT, 0, 0);
   for (long rate : kRates) {
     char text[64];
@@ -84,10 +77,10 @@ void CMMConfigDialog::FillDevices()
 {
   const CMMConfig& config = *m_ctx.config;
   const IWaveDeviceList& devices = config.Devices();
-  const std::string itemFormat = LoadText(m_ctx.module, IDS_MM_PLAY_ITEM);
+  const std::string itemFormat = MMLoadText(m_ctx.module, IDS_MM_PLAY_ITEM);
   HWND play = GetDlgItem(kPlayList);
   SendMessageA(play, CB_RESETCONTENT, 0, 0);
-  const std::string none = LoadText(m_ctx.module, IDS_MM_NONE);
+  const std::string none = MMLoadText(m_ctx.module, IDS_MM_NONE);
   LRESULT item = SendMessageA(play, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(none.c_str()));
   SendMessageA(play, CB_SETITEMDATA, item, static_cast<LPARAM>(-1));
   for (UINT d = 0; d < devices.OutputCount(); ++d) {
@@ -101,7 +94,7 @@ void CMMConfigDialog::FillDevices()
   }
   SelectData(kPlayList, config.m_nDriverID);
 
-  const std::string recordFormat = LoadText(m_ctx.module, IDS_MM_RECORD_ITEM);
+  const std::string recordFormat = MMLoadText(m_ctx.module, IDS_MM_RECORD_ITEM);
   HWND record = GetDlgItem(kRecordList);
   SendMessageA(record, CB_RESETCONTENT, 0, 0);
   for (UINT d = 0; d < devices.InputCount(); ++d) {

@@ -1,24 +1,11 @@
 #include "audio/mmdriver/dialogs/MMConfigure.h"
 
-#include <string>
-
 #include "audio/engine/settings/AudConfig.h"
 #include "audio/engine/transport/AudTransport.h"
 #include "audio/mmdriver/device/MMWaveDev.h"
 #include "audio/mmdriver/dialogs/MMConfigDialog.h"
 #include "audio/mmdriver/dialogs/MMSettingsSnapshot.h"
 #include "audio/mmdriver/entry/MMModule.h"
-
-namespace {
-
-std::string LoadText(HINSTANCE module, UINT id)
-{
-  char text[512];
-  const int length = LoadStringA(module, id, text, sizeof text);
-  return length > 0 ? std::string(text, static_cast<size_t>(length)) : std::string();
-}
-
-} // namespace
 
 int MMConfigure(const MMDialogContext& context, HWND parent)
 {
@@ -34,8 +21,8 @@ int MMConfigure(const MMDialogContext& context, HWND parent)
   CMMConfigDialog dialog(ctx, parent);
   if (dialog.DoModal(1) == 1) {
     if (!before.LowLatency() && ctx.config->m_bLowLatency) {
-      MessageBoxA(parent, LoadText(ctx.module, IDS_MM_LOW_LATENCY_NOTICE).c_str(),
-                  LoadText(ctx.module, IDS_MM_CONFIG_TITLE).c_str(), MB_OK | MB_ICONINFORMATION);
+      MessageBoxA(parent, MMLoadText(ctx.module, IDS_MM_LOW_LATENCY_NOTICE).c_str(),
+                  MMLoadText(ctx.module, IDS_MM_CONFIG_TITLE).c_str(), MB_OK | MB_ICONINFORMATION);
     }
     return ctx.device ? ctx.device->ReapplySettings() : 0;
   }

@@ -2,6 +2,13 @@
 
 #include <cstring>
 
+std::string MMLoadText(HINSTANCE module, UINT id)
+{
+  char text[1024];
+  const int length = LoadStringA(module, id, text, sizeof text);
+  return length > 0 ? std::string(text, static_cast<size_t>(length)) : std::string();
+}
+
 void MMHelpFileName(HINSTANCE module, char* buffer, int size)
 {
   if (size <= 0)

@@ -8,6 +8,8 @@
 #endif
 #include <windows.h>
 
+#include <string>
+
 class CAudConfig;
 class CMMConfig;
 class CMMWaveDev;
@@ -24,6 +26,9 @@ struct MMDialogContext
   IProfilerClock* clock = nullptr;  // the profiler's; null for the system's
   char helpFile[MAX_PATH] = "";     // the library's path ending in ".HLP"
 };
+
+// A string of the driver library; empty when it has none of that id.
+std::string MMLoadText(HINSTANCE module, UINT id);
 
 // The help file beside the driver library: its path with ".HLP".
 void MMHelpFileName(HINSTANCE module, char* buffer, int size);

@@ -4,17 +4,33 @@
 
 namespace {
 
-// Copies every field between the settings objects and the values, in the
-// direction given, so both directions name the same fields.
-template <class Driver, class Values>
-void MoveDriver(Driver& c, Values& v, bool toValues)
+// Copies one field between a settings object and the values, in the
+// direction given, so that both directions name the same fields.
+struct Mover
 {
-  auto move = [toValues](auto& field, auto& value) {
+  bool toValues;
+  template <class T>
+  void operator()(T& field, T& value) const
+  {
     if (toValues)
       value = field;
     else
       field = value;
-  };
+  }
+  template <size_t N>
+  void operator()(char (&field)[N], char (&value)[N]) const
+  {
+    if (toValues)
+      std::memcpy(value, field, N);
+    else
+      std::memcpy(field, value, N);
+  }
+};
+
+template <class Driver, class Values>
+void MoveDriver(Driver& c, Values& v, bool toValues)
+{
+  const Mover move{toValues};
   move(c.m_nDriverID, v.driverId);
   move(c.m_nWaveInID, v.waveInId);
   move(c.m_lQueueMS, v.queueMs);
@@ -45,24 +61,13 @@ void MoveDriver(Driver& c, Values& v, bool toValues)
 template <class Engine, class Values>
 void MoveEngine(Engine& c, Values& v, bool toValues)
 {
-  auto move = [toValues](auto& field, auto& value) {
-    if (toValues)
-      value = field;
-    else
-      field = value;
-  };
-  auto text = [toValues](auto& field, auto& value) {
-    if (toValues)
-      std::memcpy(value, field, sizeof value);
-    else
-      std::memcpy(field, value, sizeof value);
-  };
+  const Mover move{toValues};
   move(c.m_nPicCacheMB, v.picCacheMb);
-  text(c.m_szPictureDir, v.pictureDir);
+  move(c.m_szPictureDir, v.pictureDir);
   move(c.m_bFxMemoEnabled, v.fxMemoEnabled);
   move(c.m_lFxMemoThreshold, v.fxMemoThreshold);
-  text(c.m_szDataDir, v.dataDir);
-  text(c.m_szTakeDir, v.takeDir);
+  move(c.m_szDataDir, v.dataDir);
+  move(c.m_szTakeDir, v.takeDir);
   move(c.m_bCopyOnImport, v.copyOnImport);
   move(c.m_bReadCache, v.readCache);
   move(c.m_bWriteCache, v.writeCache);

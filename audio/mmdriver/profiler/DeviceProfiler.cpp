@@ -5,6 +5,7 @@
 
 #include "audio/engine/entry/AudErrors.h"
 #include "audio/mmdriver/device/DevicePairing.h"
+#include "audio/mmdriver/dialogs/MMDialogContext.h"
 #include "audio/mmdriver/entry/MMModule.h"
 #include "audio/mmdriver/profiler/ProfilerDialog.h"
 
@@ -48,9 +49,7 @@ CMMProfiler::~CMMProfiler()
 
 std::string CMMProfiler::String(UINT id) const
 {
-  char text[1024];
-  const int length = LoadStringA(m_hModule, id, text, sizeof text);
-  return length > 0 ? std::string(text, static_cast<size_t>(length)) : std::string();
+  return MMLoadText(m_hModule, id);
 }
 
 int CMMProfiler::Ask(HWND owner, const std::string& text, UINT style) const
