@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "audio/engine/entry/AudErrors.h"
 #include "audio/mmdriver/entry/MMModule.h"
 #include "audio/mmdriver/profiler/DeviceProfiler.h"
 #include "audio/mmdriver/tests/MMTestSupport.h"
@@ -198,6 +199,28 @@ TEST_F(Profiler, CardsThatBehaveBadlyGetTheProfileTheirMeasurementsGive)
     EXPECT_EQ(c.skipsDuplexCheck, ReadText(Log()).find("11025 Hz (M) ... skipping unsupported format\r\n") !=
                                        std::string::npos);
   }
+}
+
+// A core without a format record: the run fails (it measured nothing)
+// instead of answering E_OUTOFMEMORY, which would read as success.
+class CNoFormatCore : public CProfilerTestCore
+{
+public:
+  using CProfilerTestCore::CProfilerTestCore;
+  WAVEFORMATEX* GetFormat() override { return nullptr; }
+};
+
+TEST_F(Profiler, ACoreWithoutFormatRecordFailsTheRun)
+{
+  CNoFormatCore noFormat(clock);
+  CMMConfig config(Ini().c_str(), nullptr, devices);
+  CMMProfiler profiler(&noFormat, &config, Module(), &clock);
+  vlwtest::BoxAnswerer answerer({IDYES});
+  AudClearHR();
+  EXPECT_EQ(FALSE, profiler.Run(TRUE, nullptr));
+  EXPECT_EQ(E_OUTOFMEMORY, theAudHR);
+  EXPECT_EQ(1u, answerer.Seen().size());
+  EXPECT_FALSE(Exists(Log()));
 }
 
 TEST_F(Profiler, AnOutputWithoutInputIsSkipped)
