@@ -21,10 +21,17 @@ add_library(vlw_gtest_main STATIC ${vlw_gtest_root}/tests/support/TestMain.cpp)
 target_link_libraries(vlw_gtest_main PUBLIC gtest gmock)
 target_include_directories(vlw_gtest_main PUBLIC ${vlw_gtest_root})
 
-# Window screenshots that test programs save as artifacts of the run; only
-# the Windows builds have windows (the native build includes this file too).
+# Window helpers of the Windows test programs: screenshots saved as
+# artifacts of the run, and an answerer of the message boxes and dialogs a
+# test's code opens. The native build has no windows.
 if(WIN32)
+  # Window screenshots that test programs save as artifacts of the run.
   add_library(vlw_windowshot STATIC ${vlw_gtest_root}/tests/support/shots/WindowShot.cpp)
   target_include_directories(vlw_windowshot PUBLIC ${vlw_gtest_root})
   target_link_libraries(vlw_windowshot PUBLIC user32 gdi32)
+
+  # Answers the message boxes and modal dialogs a test's code opens.
+  add_library(vlw_boxanswer STATIC ${vlw_gtest_root}/tests/support/boxes/BoxAnswerer.cpp)
+  target_include_directories(vlw_boxanswer PUBLIC ${vlw_gtest_root})
+  target_link_libraries(vlw_boxanswer PUBLIC user32)
 endif()

@@ -10,6 +10,7 @@
 
 #include "audio/engine/dialogs/AudConfigDialog.h"
 #include "audio/engine/tests/ConfigDialogTestIds.h"
+#include "tests/support/shots/WindowShot.h"
 
 namespace {
 
@@ -267,6 +268,33 @@ TEST(ConfigDialogModal, ANestedDialogWithoutAHookOfItsOwnGetsF1ThroughTheEnclosi
   EXPECT_EQ(7, outer.nestedResult);
   EXPECT_EQ(1, inner.helpKeys);
   EXPECT_EQ(0, outer.helpKeys);
+}
+
+// Shots of the dialog as a user sees it: filled by the helpers, and with a
+// refused number field holding the focus and its text selected. The base
+// class itself runs it (the test dialog above scripts itself to an end).
+TEST(ConfigDialogShots, FilledAndWithARefusedField)
+{
+  CAudConfigDialog dialog(GetModuleHandleA(nullptr), IDD_CONFIG_TEST, nullptr);
+  HWND window = dialog.Create();
+  ASSERT_NE(nullptr, window);
+  char units[] = "|msec|samples|bytes";
+  dialog.FillComboBox(IDC_CONFIG_COMBO, units);
+  SendMessageA(dialog.GetDlgItem(IDC_CONFIG_COMBO), CB_SETCURSEL, 1, 0);
+  char items[] = "|11025 Hz|22050 Hz|44100 Hz|48000 Hz";
+  dialog.FillListBox(IDC_CONFIG_LIST, items);
+  dialog.SetCheck(IDC_CONFIG_CHECK, 1);
+  dialog.SetRadioGroup(IDC_CONFIG_RADIO0, IDC_CONFIG_RADIO2, 2);
+  dialog.SetEditInt(IDC_CONFIG_EDIT, 64);
+  ShowWindow(window, SW_SHOW);
+  EXPECT_FALSE(vlwtest::SaveWindowShot(window, L"config-dialog-base").empty());
+
+  dialog.SetEditText(IDC_CONFIG_EDIT, "999");
+  int value = 0;
+  EXPECT_FALSE(dialog.GetEditInt(IDC_CONFIG_EDIT, &value, 1, 65));
+  EXPECT_EQ(dialog.GetDlgItem(IDC_CONFIG_EDIT), GetFocus());
+  EXPECT_FALSE(vlwtest::SaveWindowShot(window, L"config-dialog-base-refused").empty());
+  DestroyWindow(window);
 }
 
 }  // namespace

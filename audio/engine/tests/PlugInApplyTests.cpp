@@ -11,6 +11,7 @@
 #include "audio/engine/plugins/AudioStereoSource.h"
 #include "audio/engine/settings/AudProgress.h"
 #include "audio/engine/tests/AudTestSupport.h"
+#include "tests/support/boxes/BoxAnswerer.h"
 
 namespace {
 
@@ -243,6 +244,32 @@ TEST_F(PlugInApply, FailingMissingOrCancelledRunsLeaveTheClipsUnchanged)
   EXPECT_EQ(0, Apply(TestPlugInGain, &src, nullptr, 0, 5000, AMFilterReplaceClips));
   AudSetProgressAdvise(nullptr);
   EXPECT_EQ(E_ABORT, theAudHR);
+  EXPECT_TRUE(a == Samples(clip));
+}
+
+TEST_F(PlugInApply, APlugInThatFaultsIsReportedAndEndsTheRunWithTheClipsUnchanged)
+{
+  const std::vector<int16_t> a = ClipTestRamp(1, 5000);
+  CAudEvent* clip = RampClip("faulting.wav", 1, 5000);
+  CDict<int, CAudTrack*> src;
+  AddTrack(&src, 1, clip, 0);
+
+  // The fault report asks the user; OK stops the run.
+  vlwtest::BoxAnswerer answerer({IDOK});
+  IBaseFilter* plugIn = PlugIn(TestPlugInCrashing);
+  ASSERT_NE(nullptr, plugIn);
+  {
+    CAudAMFilter filter(plugIn);
+    AudClearHR();
+    EXPECT_EQ(0, filter.Apply(&src, nullptr, 0, 5000, AMFilterReplaceClips));
+    EXPECT_EQ(E_ABORT, theAudHR);
+  }
+  plugIn->Release();
+
+  ASSERT_EQ(1u, answerer.Seen().size());
+  EXPECT_EQ("Fatal Exception", answerer.Seen()[0].caption);
+  EXPECT_NE(std::string::npos, answerer.Seen()[0].text.find("(Access Violation)")) << answerer.Seen()[0].text;
+  EXPECT_NE(std::string::npos, answerer.Seen()[0].text.find("VLWTFX.DLL")) << answerer.Seen()[0].text;
   EXPECT_TRUE(a == Samples(clip));
 }
 

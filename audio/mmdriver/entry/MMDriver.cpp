@@ -44,6 +44,7 @@ HRESULT CMMDriver::Create(HINSTANCE module, CMMDriver** out)
     driver->m_pFileSys = new (std::nothrow) CDosFileSys(driver);
     driver->m_pWaveDev =
         new (std::nothrow) CMMWaveDev(driver, driver->m_core.core, driver->m_pConfig);
+    driver->m_pConfig->AttachWaveDevice(driver->m_pWaveDev, driver->m_core.core);
   }
   *out = driver;
   return S_OK;

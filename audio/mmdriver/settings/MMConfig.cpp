@@ -1,6 +1,9 @@
 // Loading and storing the driver's settings.
 #include "audio/mmdriver/settings/MMConfig.h"
 
+#include "audio/mmdriver/dialogs/MMConfigure.h"
+#include "audio/mmdriver/entry/MMModule.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -107,9 +110,14 @@ ULONG STDMETHODCALLTYPE CMMConfig::Release()
   return m_pOuter ? m_pOuter->Release() : 1;
 }
 
-int STDMETHODCALLTYPE CMMConfig::Configure(HWND)
+int STDMETHODCALLTYPE CMMConfig::Configure(HWND parent)
 {
-  return 1;
+  MMDialogContext context;
+  context.module = MMGetInstance();
+  context.config = this;
+  context.device = m_pWaveDev;
+  context.core = m_pCore;
+  return MMConfigure(context, parent);
 }
 
 BOOL CMMConfig::UpdateData(int save)

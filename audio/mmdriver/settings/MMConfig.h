@@ -23,6 +23,9 @@ struct WaveDeviceIdentity
 VLWAUDMM_API WaveDeviceIdentity IdentityOf(const WAVEOUTCAPSA& caps);
 VLWAUDMM_API WaveDeviceIdentity IdentityOf(const WAVEINCAPSA& caps);
 
+class CMMWaveDev;
+class IWaveCore;
+
 class VLWAUDMM_API CMMConfig : public IConfig, public CIniFile
 {
 public:
@@ -36,9 +39,15 @@ public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
   ULONG STDMETHODCALLTYPE AddRef() override;
   ULONG STDMETHODCALLTYPE Release() override;
-  // The settings dialogs are not part of this library yet: nothing changes
-  // and no restart is needed (1).
+  // The settings dialogs (see MMConfigure).
   int STDMETHODCALLTYPE Configure(HWND parent) override;
+  // The wave device and core the dialogs ask and the profiler measures
+  // with; either may be null.
+  void AttachWaveDevice(CMMWaveDev* device, IWaveCore* core)
+  {
+    m_pWaveDev = device;
+    m_pCore = core;
+  }
 
   // Loads (0) or stores (1) the settings and profiles; loading applies the
   // checks of each value. Always 1.
@@ -99,5 +108,7 @@ private:
 
   IUnknown* m_pOuter;
   const IWaveDeviceList* m_pDevices;
+  CMMWaveDev* m_pWaveDev = nullptr;
+  IWaveCore* m_pCore = nullptr;
   char m_szShippedPath[PathSize];
 };

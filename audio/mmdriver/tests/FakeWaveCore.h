@@ -6,7 +6,7 @@
 
 #include "audio/mmdriver/core/BuiltinWaveCore.h"
 
-class CFakeWaveCore final : public IWaveCore
+class CFakeWaveCore : public IWaveCore
 {
 public:
   CFakeWaveCore() { m_records.Init(); }

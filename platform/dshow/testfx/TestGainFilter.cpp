@@ -1,5 +1,6 @@
 #include "platform/dshow/testfx/TestGainFilter.h"
 
+#include <cstdint>
 #include <new>
 
 CTestGainFilter* CTestGainFilter::Create(ETestPlugInKind kind, REFCLSID clsid)
@@ -39,6 +40,11 @@ HRESULT CTestGainFilter::Transform(IMediaSample* sample)
 {
   if (m_kind == TestPlugInFailing)
     return E_FAIL;
+  if (m_kind == TestPlugInCrashing) {
+    // A plug-in with a bug: the host must survive its fault.
+    volatile uintptr_t bad = 0x10;
+    *reinterpret_cast<volatile int*>(bad) = 1;
+  }
   BYTE* data = nullptr;
   if (FAILED(sample->GetPointer(&data)))
     return E_POINTER;

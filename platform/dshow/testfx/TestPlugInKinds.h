@@ -14,6 +14,7 @@ enum ETestPlugInKind
   TestPlugInStereoOnly = 3,  // doubles, takes stereo only
   TestPlugInTwoPass = 4,     // two passes: x2 in the first, x3 in the second
   TestPlugInFailing = 5,     // refuses every sample with E_FAIL
+  TestPlugInCrashing = 6,    // faults (writes through a bad address) on its first sample
   TestPlugInKindEnd
 };
 

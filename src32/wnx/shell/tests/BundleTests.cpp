@@ -10,6 +10,8 @@
 #include "seqeng/tests/WorkFileAudioSupport.h"
 #include "src32/wnx/shell/bundle/BundleChunk.h"
 #include "src32/wnx/shell/bundle/BundleSong.h"
+#include "src32/wnx/shell/bundle/BundleWriteCommand.h"
+#include "tests/support/boxes/BoxAnswerer.h"
 
 using namespace WorkTest;
 
@@ -269,6 +271,99 @@ TEST_F(Bundle, ABundleCutShortLoadsWithAnErrorAndNoCrash)
     CSeq* loaded = NewSong();
     EXPECT_FALSE(LoadBundle(loaded, cutPath.c_str())) << "cut at " << cut;
     AudClearHR();
+  }
+}
+
+// The program around the bundle command, as the tests set it.
+class CBundleHost : public IBundleWriteHost
+{
+public:
+  bool changed = false;
+  bool saveSucceeds = true;
+  int saves = 0;
+  bool CurrentSongChanged() override { return changed; }
+  std::string CurrentSongTitle() override { return "Demo.wrk"; }
+  bool SaveCurrentSong() override
+  {
+    ++saves;
+    if (saveSucceeds)
+      changed = false;
+    return saveSucceeds;
+  }
+  HWND BoxOwner() override { return nullptr; }
+  std::string BoxCaption() override { return "Bundle test"; }
+};
+
+// Each case: the song's state, the answer to the question, whether File
+// Save succeeds, whether the compactor is already busy and whether the
+// bundle's folder exists; what the command returns, whether the bundle is
+// written, how often File Save ran and the box it shows.
+struct WriteCommandCase
+{
+  const char* name;
+  bool changed;
+  int answer;
+  bool saveSucceeds;
+  bool busy;
+  bool folderExists;
+  bool result;
+  bool written;
+  int saves;
+  const char* box;
+};
+
+const WriteCommandCase kWriteCommandCases[] = {
+    {"unchanged song", false, 0, true, false, true, true, true, 0, nullptr},
+    {"changed, declined", true, IDCANCEL, true, false, true, true, false, 0, kBundleMustSaveText},
+    {"changed, save fails", true, IDOK, false, false, true, true, false, 1, kBundleMustSaveText},
+    {"changed, saved", true, IDOK, true, false, true, true, true, 1, kBundleMustSaveText},
+    {"compactor busy", false, 0, true, true, true, false, false, 0, kBundleOutOfMemoryText},
+    {"audio not written", false, 0, true, false, false, false, false, 0, kBundleDiskFullText},
+};
+
+TEST_F(Bundle, TheCommandAsksToSaveFirstAndReportsWhatFailed)
+{
+  for (const WriteCommandCase& c : kWriteCommandCases) {
+    SCOPED_TRACE(c.name);
+    CSeq* song = SongWithAudio();
+    const std::string path = c.folderExists ? BundlePath("command.bun") : BundlePath("no-such-folder\\command.bun");
+    DeleteFileA(path.c_str());
+    const std::string other = BundlePath("other.bun");
+    if (c.busy) {
+      ASSERT_TRUE(CAudDataCompactor::CreateBundle(other.c_str()));
+    }
+    CBundleHost host;
+    host.changed = c.changed;
+    host.saveSucceeds = c.saveSucceeds;
+    bool result;
+    std::vector<vlwtest::SeenBox> seen;
+    {
+      vlwtest::BoxAnswerer answerer(std::vector<int>{c.answer ? c.answer : IDOK});
+      result = WriteBundle(song, path.c_str(), host);
+      seen = answerer.Seen();
+    }
+    if (c.busy)
+      CAudDataCompactor::Abort();
+    AudClearHR();
+
+    EXPECT_EQ(c.result, result);
+    EXPECT_EQ(c.saves, host.saves);
+    EXPECT_EQ(c.written, GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES);
+    if (c.written) {
+      const auto chunks = TopChunks(ReadAll(path));
+      ASSERT_EQ(2u, chunks.size());
+      EXPECT_EQ("wrk4", chunks[1].id);
+    }
+    if (!c.box) {
+      EXPECT_TRUE(seen.empty());
+      continue;
+    }
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_EQ("Bundle test", seen[0].caption);
+    if (c.box == kBundleMustSaveText)
+      EXPECT_EQ("Demo.wrk must be saved before the bundle file can be written.  Save it now?", seen[0].text);
+    else
+      EXPECT_EQ(c.box, seen[0].text);
   }
 }
 

@@ -1,0 +1,53 @@
+#include "src32/wnx/shell/bundle/BundleWriteCommand.h"
+
+#include <cstdio>
+
+#include "src32/wnx/shell/bundle/BundleSong.h"
+
+const char kBundleMustSaveText[] = "%s must be saved before the bundle file can be written.  Save it now?";
+const char kBundleOutOfMemoryText[] = "Out of memory.";
+const char kBundleDiskFullText[] = "Unable to write output file.  The audio disk may be full.";
+
+namespace {
+
+void ErrorBox(IBundleWriteHost& host, const char* text)
+{
+  const std::string caption = host.BoxCaption();
+  MessageBoxA(host.BoxOwner(), text, caption.c_str(), MB_OK | MB_ICONSTOP);
+}
+
+// Asks to save the changed song; true when the bundle may be written.
+bool SavedFirst(IBundleWriteHost& host)
+{
+  if (!host.CurrentSongChanged())
+    return true;
+  const std::string title = host.CurrentSongTitle();
+  char text[512];
+  std::snprintf(text, sizeof text, kBundleMustSaveText, title.c_str());
+  const std::string caption = host.BoxCaption();
+  if (MessageBoxA(host.BoxOwner(), text, caption.c_str(), MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+    return false;
+  return host.SaveCurrentSong();
+}
+
+} // namespace
+
+bool WriteBundle(CSeq* song, const char* path, IBundleWriteHost& host)
+{
+  if (!SavedFirst(host))
+    return true;
+  switch (WriteBundleSong(song, path)) {
+  case BundleWritten:
+  case BundleAudioCancelled:
+    return true;
+  case BundleNotStarted:
+    ErrorBox(host, kBundleOutOfMemoryText);
+    return false;
+  case BundleAudioFailed:
+    ErrorBox(host, kBundleDiskFullText);
+    return false;
+  case BundleSongFailed:
+    break;
+  }
+  return false;
+}

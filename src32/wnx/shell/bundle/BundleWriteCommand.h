@@ -1,0 +1,42 @@
+// Writing a bundle as File Save As and Extract run it: the question that
+// saves a changed song first, the compaction of its audio into the bundle,
+// the song's chunk, and the messages of the cases that fail.
+#pragma once
+
+#ifndef WIN32_LEAN_AND_MEAN
+#  define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <string>
+
+class CSeq;
+
+// What writing a bundle needs of the program around it.
+class IBundleWriteHost
+{
+public:
+  // The current song has changes not yet saved.
+  virtual bool CurrentSongChanged() = 0;
+  virtual std::string CurrentSongTitle() = 0;
+  // File Save of the current song; false when it was not saved.
+  virtual bool SaveCurrentSong() = 0;
+  // The owner and the caption of the boxes.
+  virtual HWND BoxOwner() = 0;
+  virtual std::string BoxCaption() = 0;
+
+protected:
+  ~IBundleWriteHost() = default;
+};
+
+// The program's texts of the bundle command.
+extern const char kBundleMustSaveText[];    // "%s must be saved before ..."
+extern const char kBundleOutOfMemoryText[]; // "Out of memory."
+extern const char kBundleDiskFullText[];    // "Unable to write output file. ..."
+
+// Writes song with its audio as a bundle at path. True also when the user
+// declined to save the changed song first, when that save failed, or when
+// the audio writing was cancelled: nothing is written then. False after a
+// failure, which the boxes above report for the compactor's start and the
+// audio; the song's chunk failing is left to the caller to report.
+bool WriteBundle(CSeq* song, const char* path, IBundleWriteHost& host);
