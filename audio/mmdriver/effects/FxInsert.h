@@ -3,15 +3,13 @@
 #pragma once
 
 #include "audio/mmdriver/effects/FxChain.h"
+#include "audio/mmdriver/effects/FxComObject.h"
 
-class VLWAUDMM_API CFxInsert final : public IFxInsert
+class VLWAUDMM_API CFxInsert final : public CFxComObject<CFxInsert, IFxInsert>
 {
 public:
-  CFxInsert() : m_lRefs(1), m_chain(this, 1), m_nValue(0) {}
+  CFxInsert() : CFxComObject(IID_IFxInsert_Aud), m_chain(this, 1), m_nValue(0) {}
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
   IFxChain* STDMETHODCALLTYPE GetChain() override { return &m_chain; }
   int STDMETHODCALLTYPE SetValue(int value) override { return m_nValue = value; }
   int STDMETHODCALLTYPE GetValue() override { return m_nValue; }
@@ -19,8 +17,8 @@ public:
   CFxChain* Chain() { return &m_chain; }
 
 private:
+  friend class CFxComObject<CFxInsert, IFxInsert>;
   ~CFxInsert() = default;
-  volatile LONG m_lRefs;
   CFxChain m_chain;
   int m_nValue;
 };

@@ -6,10 +6,11 @@
 
 #include "audio/engine/mixing/AudVolPan.h"
 #include "audio/mmdriver/effects/FxChain.h"
+#include "audio/mmdriver/effects/FxComObject.h"
 
 class CAudMixer;
 
-class VLWAUDMM_API CFxLoop final : public IFxLoop
+class VLWAUDMM_API CFxLoop final : public CFxComObject<CFxLoop, IFxLoop>
 {
 public:
   enum { kTracks = 256 };
@@ -20,9 +21,6 @@ public:
   // Null when the loop's mixer could not be made.
   CAudMixer* Mixer() const { return m_pMixer; }
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
   IFxChain* STDMETHODCALLTYPE GetChain() override { return &m_chain; }
   int STDMETHODCALLTYPE SetPostFader(int postFader) override { return m_bPostFader = postFader; }
   int STDMETHODCALLTYPE GetPostFader() override { return m_bPostFader; }
@@ -37,8 +35,8 @@ public:
   AudVolPan* PostFaderTable() { return m_postFader; }
 
 private:
+  friend class CFxComObject<CFxLoop, IFxLoop>;
   ~CFxLoop();
-  volatile LONG m_lRefs;
   CAudMixer* m_pMixer;
   CFxChain m_chain;
   int m_bPostFader;

@@ -22,40 +22,14 @@
 class CFxMapperEntry
 {
 public:
-  CFxMapperEntry(REFCLSID clsid, const std::wstring& name) : m_clsid(clsid)
+  CFxMapperEntry(REFCLSID clsid, const std::wstring& name)
+      : m_clsid(clsid), m_hr(TestPlugInRegisterWithMapper(clsid, name.c_str(), kAudPlugInPcmSubtype))
   {
-    IFilterMapper2* mapper = nullptr;
-    m_hr = CoCreateInstance(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterMapper2,
-                            reinterpret_cast<void**>(&mapper));
-    if (FAILED(m_hr))
-      return;
-    REGPINTYPES types = {&MEDIATYPE_Audio, &kAudPlugInPcmSubtype};
-    REGFILTERPINS pins[2] = {};
-    pins[0].strName = const_cast<LPWSTR>(L"In");
-    pins[0].nMediaTypes = 1;
-    pins[0].lpMediaType = &types;
-    pins[1].strName = const_cast<LPWSTR>(L"Out");
-    pins[1].bOutput = TRUE;
-    pins[1].nMediaTypes = 1;
-    pins[1].lpMediaType = &types;
-    REGFILTER2 filter = {};
-    filter.dwVersion = 1;
-    filter.dwMerit = MERIT_DO_NOT_USE;
-    filter.cPins = 2;
-    filter.rgPins = pins;
-    m_hr = mapper->RegisterFilter(clsid, name.c_str(), nullptr, &CLSID_LegacyAmFilterCategory,
-                                  nullptr, &filter);
-    mapper->Release();
   }
   ~CFxMapperEntry()
   {
-    IFilterMapper2* mapper = nullptr;
-    if (SUCCEEDED(m_hr) &&
-        SUCCEEDED(CoCreateInstance(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC_SERVER,
-                                   IID_IFilterMapper2, reinterpret_cast<void**>(&mapper)))) {
-      mapper->UnregisterFilter(&CLSID_LegacyAmFilterCategory, nullptr, m_clsid);
-      mapper->Release();
-    }
+    if (SUCCEEDED(m_hr))
+      TestPlugInUnregisterFromMapper(m_clsid);
   }
   HRESULT GetResult() const { return m_hr; }
 
