@@ -149,6 +149,13 @@ TEST_F(FxChainTest, EditingKeepsTheOrderAndRemovingTheLastLeavesAnEmptyUnbuiltCh
   EXPECT_EQ(objects[2], moved);
   EXPECT_TRUE(other->Chain()->IsBuilt());
 
+  // A plug-in that is not installed is refused; the chain stays as it was.
+  FxPlugInInfo missing = infos[0];
+  missing.clsid = FxTestClsid(99);
+  EXPECT_EQ(0, chain->Insert(0, &missing));
+  EXPECT_EQ(2, chain->GetCount());
+  EXPECT_TRUE(chain->IsBuilt());
+
   EXPECT_EQ(0, chain->Remove(5));
   ASSERT_EQ(1, chain->Remove(0));
   ASSERT_EQ(1, chain->Remove(0));
