@@ -8,6 +8,7 @@
 #include "audio/mmdriver/effects/FxInsert.h"
 #include "audio/mmdriver/effects/FxLoop.h"
 #include "audio/mmdriver/effects/FxPlugInList.h"
+#include "audio/mmdriver/effects/FxProcessing.h"
 #include "audio/mmdriver/tests/FxTestSupport.h"
 
 namespace {
@@ -52,6 +53,22 @@ TEST_F(FxChainTest, AnInsertWithTheGainPlugInDoublesTheBlockInPlace)
   ASSERT_EQ(S_OK, chain->Push(voice.data(), bytes, voice.data(), bytes, scratch.data()));
   for (size_t i = 0; i < voice.size(); ++i)
     ASSERT_EQ(FxTestScaled(before[i], 2), voice[i]) << i;
+}
+
+TEST_F(FxChainTest, AFlushedChainProcessesTheNextBlock)
+{
+  InsertPtr insert(new CFxInsert());
+  const FxPlugInInfo gain = PlugIn(TestPlugInGain);
+  ASSERT_EQ(1, insert->Chain()->Insert(0, &gain));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const std::vector<int16_t> before = Ramp(1000, 3 + round);
+    std::vector<int16_t> voice = before;
+    ASSERT_EQ(S_OK, insert->Chain()->Push(voice.data(), 2000, voice.data(), 2000, scratch.data()));
+    for (size_t i = 0; i < voice.size(); ++i)
+      ASSERT_EQ(FxTestScaled(before[i], 2), voice[i]) << i;
+    FxFlushChains();
+  }
 }
 
 TEST_F(FxChainTest, ChannelFallbacksKeepTheChainsOwnLayout)
