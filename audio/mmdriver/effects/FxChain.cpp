@@ -22,6 +22,18 @@ void ReleaseAndClear(T*& p)
   p = nullptr;
 }
 
+// Inserts without letting a failed allocation leave the library.
+bool InsertAt(std::vector<FxPlugInInstance*>* list, int index, FxPlugInInstance* instance)
+{
+  try {
+    list->insert(list->begin() + index, instance);
+    return true;
+  } catch (...) {
+    AudSetHR(E_OUTOFMEMORY);
+    return false;
+  }
+}
+
 }  // namespace
 
 CFxChain::CFxChain(const void* owner, int channels)
@@ -103,9 +115,9 @@ int CFxChain::Insert(int index, const FxPlugInInfo* info)
   if (!instance)
     return 0;
   TearDown();
-  m_plugIns.insert(m_plugIns.begin() + index, instance);
-  if (FAILED(Build())) {
-    m_plugIns.erase(m_plugIns.begin() + index);
+  if (!InsertAt(&m_plugIns, index, instance) || FAILED(Build())) {
+    if (index < GetCount() && m_plugIns[index] == instance)
+      m_plugIns.erase(m_plugIns.begin() + index);
     FreeInstance(instance);
     CFxGraph::RunIfAnyBuilt();
     return 0;
@@ -153,9 +165,10 @@ int CFxChain::Move(int index, IFxChain* to, int toIndex)
   if (to == this) {
     if (toIndex > GetCount()) {
       result = 0;
-    } else {
-      m_plugIns.insert(m_plugIns.begin() + toIndex, instance);
+    } else if (InsertAt(&m_plugIns, toIndex, instance)) {
       m_plugIns.erase(m_plugIns.begin() + (toIndex <= index ? index + 1 : index));
+    } else {
+      result = 0;
     }
   } else {
     m_plugIns.erase(m_plugIns.begin() + index);
@@ -183,8 +196,7 @@ int CFxChain::InsertEntry(int index, FxPlugInInstance* instance)
   if (!instance || index < 0 || index > GetCount())
     return 0;
   TearDown();
-  m_plugIns.insert(m_plugIns.begin() + index, instance);
-  if (FAILED(Build())) {
+  if (!InsertAt(&m_plugIns, index, instance) || FAILED(Build())) {
     CFxGraph::RunIfAnyBuilt();
     return 0;
   }

@@ -22,7 +22,12 @@ int CFxFactory::CreateInsert(IFxInsert** insert)
 {
   if (!insert)
     return 0;
-  *insert = new (std::nothrow) CFxInsert();
+  // The chain joins the process's dictionary, which may fail to grow.
+  try {
+    *insert = new (std::nothrow) CFxInsert();
+  } catch (...) {
+    *insert = nullptr;
+  }
   if (!*insert) {
     AudSetHR(E_OUTOFMEMORY);
     return 0;
@@ -36,7 +41,12 @@ int CFxFactory::CreateLoop(IFxLoop** loop)
     return 0;
   *loop = nullptr;
   const int channels = m_pDevice->IsMono() ? 1 : 2;
-  CFxLoop* made = new (std::nothrow) CFxLoop(channels, m_pDevice->GetMultiMix());
+  CFxLoop* made = nullptr;
+  try {
+    made = new (std::nothrow) CFxLoop(channels, m_pDevice->GetMultiMix());
+  } catch (...) {
+    made = nullptr;
+  }
   if (!made || !made->Mixer()) {
     if (made)
       made->Release();

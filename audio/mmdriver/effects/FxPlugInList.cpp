@@ -71,10 +71,15 @@ HRESULT CFxPlugInList::Build()
     if (SUCCEEDED(result) && !IsSkipped(filter->Clsid)) {
       char name[128];
       if (WideCharToMultiByte(CP_ACP, 0, filter->Name ? filter->Name : L"", -1, name, sizeof name,
-                              nullptr, nullptr) == 0)
+                              nullptr, nullptr) == 0) {
         result = E_OUTOFMEMORY;
-      else
-        AddSorted(name, filter->Clsid);
+      } else {
+        try {
+          AddSorted(name, filter->Clsid);
+        } catch (...) {
+          result = E_OUTOFMEMORY;
+        }
+      }
     }
     CoTaskMemFree(filter);
   }
