@@ -68,7 +68,8 @@ HRESULT CFxPlugInList::Build()
   HRESULT result = S_OK;
   for (ULONG i = 0; i < fetched && i < kFetchAtOnce; ++i) {
     REGFILTER* filter = found[i];
-    if (SUCCEEDED(result) && !IsSkipped(filter->Clsid)) {
+    // A name that does not fit leaves out that plug-in alone.
+    if (!IsSkipped(filter->Clsid)) {
       char name[128];
       if (WideCharToMultiByte(CP_ACP, 0, filter->Name ? filter->Name : L"", -1, name, sizeof name,
                               nullptr, nullptr) == 0) {

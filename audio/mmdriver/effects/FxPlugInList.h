@@ -26,7 +26,8 @@ public:
   static CFxPlugInList& Instance();
 
   // Lists the mapper's audio plug-ins anew. Without a filter mapper the
-  // list stays empty and the result is S_OK.
+  // list stays empty and the result is S_OK; a plug-in whose name does not
+  // fit 127 characters is left out and the result is E_OUTOFMEMORY.
   HRESULT Build();
   void Clear() { m_entries.clear(); }
 

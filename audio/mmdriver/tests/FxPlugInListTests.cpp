@@ -94,6 +94,17 @@ TEST_F(FxPlugInListTest, TheMappersOwnAudioFiltersAreNeverListed)
   EXPECT_EQ(std::vector<std::string>{"listed filter"}, OwnNames());
 }
 
+TEST_F(FxPlugInListTest, ANameTooLongLeavesOutThatPlugInAlone)
+{
+  CFxMapperEntry tooLong(FxTestClsid(5), FxTestName((L"long name " + std::wstring(130, L'x')).c_str()));
+  CFxMapperEntry shortName(FxTestClsid(6), FxTestName(L"short name"));
+  ASSERT_EQ(S_OK, tooLong.GetResult());
+  ASSERT_EQ(S_OK, shortName.GetResult());
+  EXPECT_EQ(E_OUTOFMEMORY, CFxPlugInList::Instance().Build());
+  EXPECT_EQ(-1, CFxPlugInList::Instance().Find(FxTestClsid(5)));
+  EXPECT_EQ(std::vector<std::string>{"short name"}, OwnNames());
+}
+
 TEST(FxPlugInListSort, ANewNameGoesBeforeEqualNames)
 {
   CFxPlugInList& list = CFxPlugInList::Instance();

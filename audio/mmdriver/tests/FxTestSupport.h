@@ -48,9 +48,7 @@ inline CLSID FxTestClsid(int n)
 
 inline std::wstring FxTestName(const wchar_t* stem)
 {
-  wchar_t name[96];
-  swprintf(name, 96, L"%ls %lu", stem, static_cast<unsigned long>(GetCurrentProcessId()));
-  return name;
+  return std::wstring(stem) + L" " + std::to_wstring(GetCurrentProcessId());
 }
 
 class FxTest : public ::testing::Test
