@@ -29,6 +29,7 @@
 #include "audio/mmdriver/sync/SampleSlip.h"
 #include "bench/BenchTiming.h"
 #include "bench/audio/BenchTestDriver.h"
+#include "bench/audio/BenchThreadCpu.h"
 
 namespace {
 
@@ -49,22 +50,6 @@ bool WriteWave(const std::string& path, int seed)
            SUCCEEDED(file.SetWaveFormat(&format)) &&
            file.Write(reinterpret_cast<char*>(data.data()), samples) == samples &&
            SUCCEEDED(file.Close());
-}
-
-// The CPU seconds (user and kernel) the calling thread spends in work.
-template <class Work>
-double ThreadCpuSeconds(Work work)
-{
-    auto now = [] {
-        FILETIME created, exited, kernel, user;
-        GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
-        const ULONGLONG k = (static_cast<ULONGLONG>(kernel.dwHighDateTime) << 32) | kernel.dwLowDateTime;
-        const ULONGLONG u = (static_cast<ULONGLONG>(user.dwHighDateTime) << 32) | user.dwLowDateTime;
-        return (k + u) / 1e7;
-    };
-    const double before = now();
-    work();
-    return now() - before;
 }
 
 // Milliseconds of CPU per second of audio for clips tracks playing at once.

@@ -45,6 +45,9 @@ struct WaveControllerTable
   AudVolPan channelSend[Sends][Channels]; // volume is the level into the send
   int16_t linkSendPan;                    // a channel's pan also sets its send pans
 };
+static_assert(offsetof(WaveControllerTable, send) ==
+                  WaveControllerTable::Channels * sizeof(AudVolPan),
+              "the send masters continue the channel table");
 
 // One direction's buffers of one device: a header followed by count
 // WAVEHDRs; the tables and the data live in their own blocks.

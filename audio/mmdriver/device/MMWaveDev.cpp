@@ -5,6 +5,7 @@
 
 #include "audio/engine/entry/AudErrors.h"
 #include "audio/engine/tracks/AudTrack.h"
+#include "audio/mmdriver/effects/FxPlugInList.h"
 #include "audio/mmdriver/entry/MMModule.h"
 
 CMMWaveDev::CMMWaveDev(IUnknown* outer, IWaveCore* core, CMMConfig* config)
@@ -19,7 +20,8 @@ CMMWaveDev::CMMWaveDev(IUnknown* outer, IWaveCore* core, CMMConfig* config)
       m_pSlip(nullptr), m_drift(), m_pTimeAdvise(nullptr), m_ulTimeAdvise16(0), m_pTimeMaster(nullptr),
       m_ulTimeMaster16(0), m_sizes(), m_pOutputs(nullptr), m_nOutputs(0), m_pInputs(nullptr),
       m_nInputs(0), m_ppVoices(nullptr), m_pScratch(nullptr), m_apWork(), m_lWorkBytes(0),
-      m_pVoiceMemory(nullptr), m_midiController(this), m_scrub(this), m_vuMeter(this), m_mixdown(this)
+      m_pVoiceMemory(nullptr), m_midiController(this), m_scrub(this), m_vuMeter(this), m_mixdown(this),
+      m_fxFactory(this)
 {
   InitializeCriticalSection(&m_lock);
   InitializeCriticalSection(&m_tickLock);
@@ -41,6 +43,7 @@ CMMWaveDev::~CMMWaveDev()
   if (m_state != RunIdle)
     FinishStop();
   m_thread.Destroy();
+  CFxPlugInList::Instance().Clear();
   DeleteMixdownFiles();
   for (TakeSlot& slot : m_takes) {
     if (slot.track) {
@@ -93,7 +96,9 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::QueryExtension(REFIID iid, void** out)
     *out = static_cast<IVUMeter*>(&m_vuMeter);
   else if (IsEqualIID(iid, IID_IMixdown))
     *out = static_cast<IMixdown*>(&m_mixdown);
-  // The effect factory comes with the effect framework; ISmpte never.
+  else if (IsEqualIID(iid, IID_IFxFactory_Aud))
+    *out = static_cast<IFxFactory*>(&m_fxFactory);
+  // ISmpte never.
   if (!*out)
     return AudSetHR(E_NOINTERFACE);
   return S_OK;

@@ -4,8 +4,8 @@
 // prepares a run, renders the song's tracks into a ring of mix blocks ahead
 // of time (PumpData), and its streaming thread cuts the blocks into
 // sub-buffers for the wave outputs, slipping samples to follow a master
-// clock. It records takes, meters, scrubs and captures mixdowns; the
-// effect factory is not in this library yet.
+// clock, and feeds the tracks through their effect inserts and loops. It
+// records takes, meters, scrubs and captures mixdowns.
 #pragma once
 
 #include <vector>
@@ -17,6 +17,7 @@
 #include "audio/mmdriver/device/DevicePairing.h"
 #include "audio/mmdriver/device/MMStream.h"
 #include "audio/mmdriver/device/MMWaveDevExtensions.h"
+#include "audio/mmdriver/effects/FxFactory.h"
 #include "audio/mmdriver/settings/MMConfig.h"
 #include "audio/mmdriver/stream/BlockRanges.h"
 #include "audio/mmdriver/sync/DriftMeasure.h"
@@ -25,6 +26,7 @@
 // The track limit that lets the device use every installed card.
 const int kUnlimitedTracks = 0x7FFFFFFF;
 
+class CAudMixer;
 class CRiffWaveFile;
 
 class VLWAUDMM_API CMMWaveDev : public IWaveDev, private IAudThreadClient
@@ -84,6 +86,7 @@ public:
   const DevicePairing& GetPairing() const { return m_pairing; }
   int IsRateFixed() const { return m_bRateFixed; }
   int IsMono() const;
+  int GetMultiMix() const { return m_pConfig->m_nMultiMix; }
   // The current format index 0..7.
   int CurrentFormatIndex() const;
   // The output's (or input's) DMA block of the current format in samples
@@ -185,6 +188,13 @@ private:
   void CloseMixdownFiles();
   void DeleteMixdownFiles();
   HRESULT AppendMixdown(CMMStream& stream, int header);
+  // Real-time effects: inserts after each output's block is flattened,
+  // loops once every output has rendered a block index.
+  bool EffectsOn() const { return !m_bOneDeviceOnly; }
+  HRESULT FeedInserts(CMMStream& stream, int block);
+  HRESULT MixLoops(int block);
+  void PrepareLoops();
+  void FlushEffects();
   // Streaming.
   HRESULT RenderBlock(CMMStream& stream, int block);
   void CutSubBuffer(CMMStream& stream, int header);
@@ -287,4 +297,6 @@ private:
   CMMScrub m_scrub;
   CMMVUMeter m_vuMeter;
   CMMMixdown m_mixdown;
+  CFxFactory m_fxFactory;
+  std::vector<CAudMixer*> m_fxMixers;  // per output, null without voices
 };

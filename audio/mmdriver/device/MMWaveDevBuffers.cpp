@@ -48,7 +48,10 @@ HRESULT CMMWaveDev::SizeBuffers()
     if (!stream.mixer) {
       stream.mixer = new CAudMixer(channels, m_pConfig->m_nMultiMix, M, 0, 1);
       if (stream.mixer && m_pControllers)
-        stream.mixer->SetVolPan(m_pControllers->channel, WaveControllerTable::Channels);
+        // The send masters follow the channels: effect returns carry keys
+        // 256..259.
+        stream.mixer->SetVolPan(m_pControllers->channel,
+                                WaveControllerTable::Channels + WaveControllerTable::Sends);
     }
     if (!stream.set || !stream.mixBlocks || !stream.mixer)
       return E_OUTOFMEMORY;

@@ -4,6 +4,7 @@
 
 #include "audio/engine/entry/AudErrors.h"
 #include "audio/engine/entry/AudLib.h"
+#include "audio/mmdriver/effects/FxPlugInList.h"
 
 HRESULT STDMETHODCALLTYPE CMMWaveDev::Open()
 {
@@ -26,6 +27,11 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::Open()
   if (!m_pFormat || !m_pSync || !m_pControllers)
     return AudSetHR(E_OUTOFMEMORY);
   m_pControllers->linkSendPan = static_cast<int16_t>(m_pConfig->m_bLinkSendPan);
+  // A plug-in that cannot be listed costs only its own entry, not the
+  // device.
+  const HRESULT listed = CFxPlugInList::Instance().Build();
+  if (FAILED(listed))
+    AudSetHR(listed);
 
   const IWaveDeviceList& devices = m_pConfig->Devices();
   m_pairing = PairWaveDevices(devices, m_bOneDeviceOnly);

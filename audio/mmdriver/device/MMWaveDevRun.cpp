@@ -11,6 +11,7 @@
 #include "audio/engine/tracks/AudTrack.h"
 #include "audio/engine/tracks/AudTrackImp.h"
 #include "audio/engine/transport/AudTransport.h"
+#include "audio/mmdriver/effects/FxProcessing.h"
 
 namespace {
 
@@ -101,8 +102,9 @@ HRESULT CMMWaveDev::PrepareVoices()
     const int output = track->GetOutputChannel();
     if (output >= 0 && output < m_nOutputs)
       m_pOutputs[output].tracks.Add(key);
-    // Until the effect inserts exist every track plays all its clips.
-    track->SetPolyphonic(1);
+    // A track with an insert plays one clip at a time, so that its voices
+    // run through the insert one after the other.
+    track->SetPolyphonic(FxTrackHasInsert(key) ? 0 : 1);
   }
   m_nOutputsWithTracks = 0;
   for (int o = 0; o < m_nOutputs; ++o)
@@ -142,6 +144,7 @@ HRESULT CMMWaveDev::PrepareVoices()
   }
   for (int o = 0; o < m_nOutputs; ++o)
     m_pOutputs[o].mixer->Reset();
+  PrepareLoops();
   return S_OK;
 }
 
@@ -168,6 +171,9 @@ HRESULT CMMWaveDev::RenderAllBlocks()
       if (FAILED(hr))
         return hr;
     }
+    const HRESULT hr = MixLoops(j);
+    if (FAILED(hr))
+      return hr;
   }
   // Every block of the ring is rendered: the refill index has gone round.
   for (int o = 0; o < m_nOutputs; ++o)
@@ -191,6 +197,7 @@ HRESULT CMMWaveDev::OpenSteps()
     if (FAILED(hr))
       return hr;
   }
+  FlushEffects();
   HRESULT hr = RenderAllBlocks();
   if (FAILED(hr))
     return hr;

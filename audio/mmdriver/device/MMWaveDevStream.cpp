@@ -43,6 +43,8 @@ HRESULT CMMWaveDev::RenderBlock(CMMStream& stream, int block)
     return hr;
   hr = stream.mixer->Flatten(block, CAudTransport::m_pTracks, &stream.tracks, ranges.range,
                              ranges.count);
+  if (SUCCEEDED(hr))
+    hr = FeedInserts(stream, block);
   if (FAILED(hr))
     return hr;
   stream.position = position;
@@ -238,12 +240,20 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::PumpData()
     return switched;
   TakeInInputs();
   const int M = m_sizes.mixBlocks;
+  int lastWithTracks = -1;
+  for (int o = 0; o < m_nOutputs; ++o)
+    if (m_pOutputs[o].HasTracks())
+      lastWithTracks = o;
   for (int o = 0; o < m_nOutputs && !m_bInputMonitor; ++o) {
     CMMStream& stream = m_pOutputs[o];
     if (!stream.HasTracks())
       continue;
     while (stream.refillIndex != stream.mixIndex) {
-      const HRESULT hr = RenderBlock(stream, stream.refillIndex);
+      HRESULT hr = RenderBlock(stream, stream.refillIndex);
+      // The outputs render in step: after the last one, every output has
+      // this block index and the loops can mix it.
+      if (SUCCEEDED(hr) && o == lastWithTracks)
+        hr = MixLoops(stream.refillIndex);
       if (FAILED(hr))
         return AudSetHR(hr);
       stream.refillIndex = (stream.refillIndex + 1) % M;

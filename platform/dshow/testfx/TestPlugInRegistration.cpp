@@ -62,12 +62,7 @@ CTestPlugInRegistration::CTestPlugInRegistration(ETestPlugInKind kind) : m_hr(S_
 
 CTestPlugInRegistration::~CTestPlugInRegistration()
 {
-  IFilterMapper2* mapper = nullptr;
-  if (SUCCEEDED(CoCreateInstance(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterMapper2,
-                                 reinterpret_cast<void**>(&mapper)))) {
-    mapper->UnregisterFilter(&CLSID_LegacyAmFilterCategory, nullptr, m_clsid);
-    mapper->Release();
-  }
+  TestPlugInUnregisterFromMapper(m_clsid);
   // The class key is this process's own.
   RegDeleteTreeW(HKEY_CLASSES_ROOT, m_clsidKey);
 }
@@ -90,14 +85,14 @@ HRESULT CTestPlugInRegistration::RegisterClass()
   return status == ERROR_SUCCESS ? S_OK : HRESULT_FROM_WIN32(status);
 }
 
-HRESULT CTestPlugInRegistration::RegisterWithMapper()
+HRESULT TestPlugInRegisterWithMapper(REFCLSID clsid, const wchar_t* name, const GUID& subtype)
 {
   IFilterMapper2* mapper = nullptr;
   HRESULT hr = CoCreateInstance(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterMapper2,
                                 reinterpret_cast<void**>(&mapper));
   if (FAILED(hr))
     return hr;
-  REGPINTYPES types = {&MEDIATYPE_Audio, &MEDIASUBTYPE_PCM};
+  REGPINTYPES types = {&MEDIATYPE_Audio, &subtype};
   REGFILTERPINS pins[2] = {};
   pins[0].strName = const_cast<LPWSTR>(L"In");
   pins[0].bOutput = FALSE;
@@ -112,9 +107,24 @@ HRESULT CTestPlugInRegistration::RegisterWithMapper()
   filter.dwMerit = MERIT_DO_NOT_USE;
   filter.cPins = 2;
   filter.rgPins = pins;
-  hr = mapper->RegisterFilter(m_clsid, m_name, nullptr, &CLSID_LegacyAmFilterCategory, nullptr, &filter);
+  hr = mapper->RegisterFilter(clsid, name, nullptr, &CLSID_LegacyAmFilterCategory, nullptr, &filter);
   mapper->Release();
   return hr;
+}
+
+void TestPlugInUnregisterFromMapper(REFCLSID clsid)
+{
+  IFilterMapper2* mapper = nullptr;
+  if (SUCCEEDED(CoCreateInstance(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterMapper2,
+                                 reinterpret_cast<void**>(&mapper)))) {
+    mapper->UnregisterFilter(&CLSID_LegacyAmFilterCategory, nullptr, clsid);
+    mapper->Release();
+  }
+}
+
+HRESULT CTestPlugInRegistration::RegisterWithMapper()
+{
+  return TestPlugInRegisterWithMapper(m_clsid, m_name, MEDIASUBTYPE_PCM);
 }
 
 IBaseFilter* CTestPlugInRegistration::CreateThroughMapper() const

@@ -7,6 +7,11 @@
 
 #include "platform/dshow/testfx/TestPlugInKinds.h"
 
+// Enters clsid under name in the filter mapper, with one input and one
+// output pin of audio of the given subtype; the next removes the entry.
+HRESULT TestPlugInRegisterWithMapper(REFCLSID clsid, const wchar_t* name, const GUID& subtype);
+void TestPlugInUnregisterFromMapper(REFCLSID clsid);
+
 class CTestPlugInRegistration
 {
 public:
