@@ -21,6 +21,7 @@ class CTrack;
 class CPlayingList;
 class CTimerManager;
 class CEngineThread;
+class CStreamPtrList;
 
 // Implemented by the host to follow a start; each call returns non-zero to
 // cancel it.
@@ -85,6 +86,19 @@ public:
     static void EnableRecordTimeFilter(long from, long thru);
     static void DisableRecordTimeFilter() { m_bRecordTimeFilter = FALSE; }
     static BOOL GetRecordTimeFilter(long* from, long* thru);
+    // While playing, the current take ends at Now first.
+    static void SetRecordTrack(int trackNumber);
+    static BOOL GetCurrentRecordStream(CStream** stream);
+    static CStreamPtrList& GetStreamsLastRecorded();
+    static BOOL CanCancelLoopRecordTake();
+    static void CancelLoopRecordTake();
+
+    // Step recording into a stream while stopped; the window is told after
+    // each chord.
+    static BOOL StartStepRecording(CStream* stream, HWND window);
+    static BOOL IsStepRecording();
+    static BOOL StopStepRecording();
+    static void SetStepRecordProps(long time, unsigned short duration, int velocity, long step);
 
     // Core pass-throughs.
     static BOOL EnableMidiMacro(HWND window, int value);
@@ -128,4 +142,10 @@ private:
     static void startMetronome();
     static int playPass();
     static int inputPass();
+    // The take boundary at Now with a spare take on either side; FALSE when
+    // a spare could not be made.
+    static BOOL closeTakeAtNow();
+    // Recording's side of engine open: the system-exclusive recorder
+    // records into the current take.
+    static void connectRecording();
 };
