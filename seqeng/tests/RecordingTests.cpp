@@ -20,6 +20,8 @@
 #include "seqeng/realtime/core/SeqCoreLayouts.h"
 #include "seqeng/realtime/entry/SeqEngine.h"
 #include "seqeng/realtime/monitor/MidiInputMonitor.h"
+#include "seqeng/realtime/ports/TheInPorts.h"
+#include "seqeng/realtime/sysx/SysxRecorder.h"
 #include "seqeng/realtime/record/StepRecordObserver.h"
 #include "seqeng/realtime/transport/EngineThread.h"
 #include "seqeng/realtime/transport/Transport.h"
@@ -394,6 +396,97 @@ TEST_F(Recording, ABurstOfFourThousandMessagesLosesNothing)
                 ++wrong;
         EXPECT_EQ(wrong, 0);
     }
+}
+
+TEST_F(Recording, TheRecordTrackChangesWhilePlayingAndAFinishedTakeCanBeDropped)
+{
+    StartRecording();
+    SendAll({On(60)});
+    CStream* first = nullptr;
+    ASSERT_TRUE(CTransport::GetCurrentRecordStream(&first));
+    // The current take ends at Now; the next one records into track 5,
+    // made for it.
+    CTransport::SetRecordTrack(5);
+    EXPECT_TRUE(CTransport::CanCancelLoopRecordTake());
+    const std::vector<Note> closed = NotesOf(first);
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_LT(closed[0].duration, 65535) << "ended at the change";
+    CStream* second = nullptr;
+    ASSERT_TRUE(CTransport::GetCurrentRecordStream(&second));
+    ASSERT_NE(second, first);
+    CTrack* track5 = second->GetParentTrack();
+    ASSERT_NE(track5, nullptr);
+    EXPECT_EQ(track5->GetTrackNumber(), 5);
+    SendAll({Off(60), On(62), Off(62)});
+    CTransport::CancelLoopRecordTake();
+    EXPECT_FALSE(CTransport::CanCancelLoopRecordTake());
+    ASSERT_TRUE(CTransport::Stop(0));
+
+    const std::vector<CStream*> takes = LastRecorded();
+    ASSERT_EQ(takes.size(), 1u);
+    EXPECT_EQ(takes[0], second);
+    EXPECT_EQ(takes[0]->GetParentTrack(), track5);
+    const std::vector<Note> notes = NotesOf(takes[0]);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].key, 62);
+    EXPECT_EQ(track5->GetStreams()->GetCount(), 1);
+    CTransport::SetRecordTrack(0);
+}
+
+// Injects a system-exclusive message at the test port in pieces the port
+// takes and waits until the monitor has been offered its bytes.
+class SysxBytesObserver : public CMidiInputMonitor::CObserver
+{
+public:
+    void OnData(DWORD) override {}
+    void OnSysxData(const BYTE*, WORD length) override { bytes += length; }
+    volatile LONG bytes = 0;
+};
+
+TEST_F(Recording, SystemExclusiveInputIsRecordedWholeAlsoAfterTheInputPortsChanged)
+{
+    SysxBytesObserver sysx;
+    ASSERT_TRUE(CMidiInputMonitor::Add(&sysx));
+    std::vector<BYTE> message(300);
+    for (size_t i = 0; i < message.size(); ++i)
+        message[i] = static_cast<BYTE>(i & 0x7F);
+    message.front() = 0xF0;
+    message.back() = 0xF7;
+    // The second round: the port table emptied and the port added again.
+    // The recorder's core buffers belong to the devices: without its
+    // restart the port would get none and no message would come in.
+    for (const bool reopen : {false, true})
+    {
+        SCOPED_TRACE(reopen ? "after the port table changed" : "as opened");
+        if (reopen)
+        {
+            CTheInPorts::RemoveAllMidiInPorts();
+            EXPECT_EQ(CTheInPorts::GetMidiPortCount(), 0);
+            EXPECT_FALSE(CSysxRecorder::IsOn());
+            ASSERT_EQ(CTheInPorts::AddMidiInPort("VLW Test In 1"), 1);
+            EXPECT_EQ(CTheInPorts::AddMidiInPort("No Such Device"), 0);
+            EXPECT_EQ(CTheInPorts::GetMidiPortCount(), 1);
+        }
+        ASSERT_TRUE(CSysxRecorder::IsOn());
+        StartRecording();
+        const LONG before = sysx.bytes;
+        ASSERT_EQ(midiInMessage(inject, vlwmidi::kInjectSysex, reinterpret_cast<DWORD_PTR>(message.data()),
+                                message.size()),
+                  MMSYSERR_NOERROR);
+        ASSERT_TRUE(WaitUntil([&] { return sysx.bytes >= before + static_cast<LONG>(message.size()); }));
+        ASSERT_TRUE(CTransport::Stop(0));
+        const std::vector<CStream*> takes = LastRecorded();
+        ASSERT_EQ(takes.size(), 1u);
+        std::vector<BYTE> joined;
+        for (int i = 0; i < takes[0]->GetLength(); ++i)
+        {
+            const CEvent e = takes[0]->GetAt(i);
+            ASSERT_EQ(e.GetType(), CEvent::SysxData);
+            joined.insert(joined.end(), e.GetSysxData(), e.GetSysxData() + e.GetSysxDataLength());
+        }
+        EXPECT_EQ(joined, message);
+    }
+    CMidiInputMonitor::Remove(&sysx);
 }
 
 // A window of the test's thread that counts the step notifications.
