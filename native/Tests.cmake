@@ -44,6 +44,9 @@ vlw_native_test_program(seqeng_native_tests seqeng/tests
     TransportPlaybackTests.cpp
     TransportRulesTests.cpp
     TransportSongHooksTests.cpp
+    # Recording and step recording through the engine's threads, the core
+    # and the test input port.
+    RecordingTests.cpp
   EXCLUDE_TESTS
     # Wave files embedded in older work files are imported through the ACM.
     WorkFileAudio.TheOlderVersionEmbedsEachClipAsAWaveFile)

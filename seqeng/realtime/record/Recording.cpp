@@ -7,6 +7,7 @@
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
 #include "seqeng/realtime/record/PendingNotes.h"
+#include "seqeng/realtime/record/ShortMessage.h"
 #include "seqeng/realtime/record/SysxPieces.h"
 #include "seqeng/realtime/transport/PlayingList.h"
 #include "seqeng/realtime/transport/Transport.h"
@@ -252,13 +253,13 @@ void CRecording::RecordShortMessage(long time, DWORD message)
         return;
     if (time < 0)
         time = 0;
-    const int status = static_cast<int>(message & 0xFF);
-    const int channel = status & 0x0F;
-    const int data1 = static_cast<int>((message >> 8) & 0x7F);
-    const int data2 = static_cast<int>((message >> 16) & 0x7F);
-    if (status < 0x80 || status >= 0xF0)
+    const ShortMessage m(message);
+    if (!m.IsChannelMessage())
         return;
-    switch (status & 0xF0)
+    const int channel = m.channel;
+    const int data1 = m.data1;
+    const int data2 = m.data2;
+    switch (m.kind)
     {
     case 0x90:
         if (data2 > 0)

@@ -3,6 +3,7 @@
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/instruments/Instrument.h"
 #include "seqeng/model/streams/Stream.h"
+#include "seqeng/realtime/record/ShortMessage.h"
 #include "seqeng/realtime/record/SysxPieces.h"
 
 namespace
@@ -54,14 +55,14 @@ void StepRecordObserver::OnData(DWORD message)
     Hold hold(m_lock);
     if (!m_pStream)
         return;
-    const int status = static_cast<int>(message & 0xFF);
-    const int channel = status & 0x0F;
-    const int data1 = static_cast<int>((message >> 8) & 0x7F);
-    const int data2 = static_cast<int>((message >> 16) & 0x7F);
-    if (status < 0x80 || status >= 0xF0)
+    const ShortMessage m(message);
+    if (!m.IsChannelMessage())
         return;
+    const int channel = m.channel;
+    const int data1 = m.data1;
+    const int data2 = m.data2;
     CEvent event;
-    switch (status & 0xF0)
+    switch (m.kind)
     {
     case 0x90:
         if (data2 > 0)
