@@ -130,6 +130,12 @@ vlw_native_library(seqeng_native
     seqeng/realtime/mmc/MmcOptions.cpp
     seqeng/realtime/mmc/MmcSenders.cpp
     seqeng/realtime/sysx/SysxRecorder.cpp
+    # Recording into takes and step recording: the transport's record side,
+    # the playing list and the host's window. The pending-note table and
+    # the system-exclusive pieces stay.
+    seqeng/realtime/transport/TransportRecord.cpp
+    seqeng/realtime/record/Recording.cpp
+    seqeng/realtime/record/StepRecordObserver.cpp
   LIBS vlwaud_native vlwutil_native)
 target_sources(seqeng_native PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/standins/TransportAbsent.cpp)
 target_compile_definitions(seqeng_native PUBLIC SEQENG_STATIC)

@@ -46,6 +46,9 @@ vlw_native_test_program(seqeng_native_tests seqeng/tests
     TransportRulesTests.cpp
     TransportSongHooksTests.cpp
     TransportTimeMasterTests.cpp
+    # Recording and step recording through the engine's threads, the core
+    # and the test input port.
+    RecordingTests.cpp
   EXCLUDE_TESTS
     # Wave files embedded in older work files are imported through the ACM.
     WorkFileAudio.TheOlderVersionEmbedsEachClipAsAWaveFile)

@@ -553,6 +553,12 @@ int64_t TactusCore::PlayPass(int64_t now)
             SendPendingUpTo(buffer->endTick, false);
             SendPendingUpTo(0, true);
             clock_.JumpAt(buffer->endTick, loopStart_);
+            {
+                // The input that follows belongs to the next pass: the
+                // engine closes its take at the loop end.
+                std::lock_guard<std::mutex> input(inputLock_);
+                Record(buffer->endTick, seqcore::kRecordTakeBoundary);
+            }
             const double ticksPerClock = clock_.Timebase() / 24.0;
             const double beatTicks = clocksPerBeat_ * ticksPerClock;
             if (metronomeOn_ && beatTicks > 0) {

@@ -3,6 +3,7 @@
 #include "seqeng/realtime/devices/MidiDevLists.h"
 #include "seqeng/realtime/devices/MidiInDev.h"
 #include "seqeng/realtime/entry/SeqOptions.h"
+#include "seqeng/realtime/sysx/SysxRecorder.h"
 #include "util/containers/PtrArray.h"
 
 #include <cstdio>
@@ -61,6 +62,35 @@ void CTheInPorts::OnSeqClose()
 {
     delete s_pTable;
     s_pTable = nullptr;
+}
+
+int CTheInPorts::AddMidiInPort(const char* name)
+{
+    CMidiInDev* device = name ? FindByName(name) : nullptr;
+    if (!device || !s_pTable)
+        return 0;
+    CSysxRecorder::Stop();
+    int added = 0;
+    if (device->Open())
+    {
+        added = s_pTable->InsertAt(s_pTable->GetCount(), device) ? 1 : 0;
+        if (!added)
+            device->Close();
+    }
+    CSysxRecorder::Start();
+    return added;
+}
+
+void CTheInPorts::RemoveAllMidiInPorts()
+{
+    CSysxRecorder::Stop();
+    if (s_pTable)
+        s_pTable->RemoveAll();
+    CMidiInDevPtrList* list = SeqGetTheMidiInDevices();
+    for (int i = 0; list && i < list->GetCount(); ++i)
+        if (list->GetAt(i)->IsOpen())
+            list->GetAt(i)->Close();
+    CSysxRecorder::Start();
 }
 
 int CTheInPorts::GetMidiPortCount()

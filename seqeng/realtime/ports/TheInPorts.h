@@ -14,6 +14,14 @@ public:
     // started). 0 when the table cannot be made.
     static int OnSeqOpen();
     static void OnSeqClose();
+    // The first input device of that name opened and appended as the next
+    // port; 0 when there is none, it does not open, or the table cannot
+    // grow. The system-exclusive recorder, whose core buffers belong to the
+    // devices, is stopped while the table changes and started again.
+    static int AddMidiInPort(const char* name);
+    // Empties the table and closes every open input device, the recorder
+    // stopped around it.
+    static void RemoveAllMidiInPorts();
     static int GetMidiPortCount();
     static int GetMidiConfigCount();
     // Null for a port outside the table.

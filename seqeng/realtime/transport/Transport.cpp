@@ -11,6 +11,7 @@
 #include "seqeng/realtime/devices/MidiOutDev.h"
 #include "seqeng/realtime/mmc/MmcSenders.h"
 #include "seqeng/realtime/ports/TheOutPorts.h"
+#include "seqeng/realtime/record/Recording.h"
 #include "seqeng/realtime/send/PlayState.h"
 #include "seqeng/realtime/transport/EngineCookOutput.h"
 #include "seqeng/realtime/transport/EngineThread.h"
@@ -132,6 +133,7 @@ BOOL CTransport::OnSeqOpen(SeqCoreObject* core)
         return FALSE;
     const SeqCoreAddress ring = core->GetRecordBuffers();
     s_pRing = ring ? static_cast<seqcore::RecordRing*>(core->MapPointer(ring, seqcore::kRecordRingBytes, 1)) : nullptr;
+    connectRecording();
     if (!s_pRing || !GetInputThread().Create())
     {
         GetPlayThread().Stop();
@@ -304,6 +306,9 @@ BOOL CTransport::Start(ISeqStartPlayAdvise* advise, long* startTick)
     if (!s_pTimer->IsSlave())
         sendSPP(1, &readyTime);
 
+    if (!CRecording::BeginRecordPass(song))
+        return FALSE;
+
     s_pCore->SetPlayEnable(0);
     long start = song->GetNow();
     s_pTimer->Seek(start);
@@ -464,6 +469,8 @@ BOOL CTransport::Stop(int abort)
     if (m_pseqPlay && m_pseqPlay->GetOutputProps()->m_bZeroCtrlsOnStop)
         zeroControllers();
     PlayingList().RemoveAll();
+    if (m_pseqPlay)
+        CRecording::EndRecordPass(m_pseqPlay, m_pseqPlay->GetNow(), abort);
     InterlockedExchange(&s_bPumpFailed, 0);
     return TRUE;
 }
@@ -492,6 +499,8 @@ BOOL CTransport::StopRecord()
     if (!m_pseqPlay || !m_bRec || !s_pTimer)
         return FALSE;
     m_bRec = FALSE;
+    if (m_bPlay && !closeTakeAtNow())
+        Stop(0);
     s_pTimer->StopRecord(m_bPlay);
     CMetronome* metronome = m_pseqPlay->GetMetronome();
     if (s_pTimer->CanMetronome() && metronome->GetIsOnDuringRec() && !metronome->GetIsOnDuringPlay() && s_pCore)
@@ -549,7 +558,15 @@ CTransport::IdleResult CTransport::Idle()
             ended = !m_bRec && s_pTimer->IsDone() && PlayingList().IsExhausted() && s_pCore->QueryPlayDone();
     }
     if (!ended)
+    {
+        // Loop recording: the take that follows the next loop point.
+        if (!s_pTimer->IsSlave() && m_bRec && !CRecording::EnsureSpareTake(song))
+        {
+            Stop(0);
+            return IdleStopped;
+        }
         return IdleNothing;
+    }
     Stop(0);
     return doSwitchToNextSeq() ? IdleStoppedAndNextStarted : IdleStopped;
 }
@@ -654,14 +671,6 @@ int CTransport::CookPlayBuffer(seqcore::PlayBuffer* buffer)
     const CookContext context = {m_pseqPlay, &PlayingList(), s_pCore, &CEngineCookOutput::Get(), &m_ixTempoMap,
                                  &m_ixMeterMap};
     return ::CookPlayBuffer(context, *buffer);
-}
-
-void CTransport::OnData(seqcore::RecordRing* ring)
-{
-    // Recording and the input monitor are not yet part of the engine: the
-    // ring is emptied so that the core never finds it full.
-    while (ring->writeIndex != ring->readIndex)
-        ring->readIndex = static_cast<uint16_t>((ring->readIndex + 1) % seqcore::kRecordEntries);
 }
 
 void CTransport::AddStreamToPlayingList(CStream* stream, long time, int sorted)

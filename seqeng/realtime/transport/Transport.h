@@ -22,6 +22,7 @@ class CPlayingList;
 class CTimerManager;
 class CEngineThread;
 struct MmcPunchRange;
+class CStreamPtrList;
 
 // Implemented by the host to follow a start; each call returns non-zero to
 // cancel it.
@@ -91,6 +92,19 @@ public:
     static BOOL GetRecordTimeFilter(long* from, long* thru);
     // The record time filter as the machine's punch range.
     static MmcPunchRange GetMmcPunchRange();
+    // While playing, the current take ends at Now first.
+    static void SetRecordTrack(int trackNumber);
+    static BOOL GetCurrentRecordStream(CStream** stream);
+    static CStreamPtrList& GetStreamsLastRecorded();
+    static BOOL CanCancelLoopRecordTake();
+    static void CancelLoopRecordTake();
+
+    // Step recording into a stream while stopped; the window is told after
+    // each chord.
+    static BOOL StartStepRecording(CStream* stream, HWND window);
+    static BOOL IsStepRecording();
+    static BOOL StopStepRecording();
+    static void SetStepRecordProps(long time, unsigned short duration, int velocity, long step);
 
     // Core pass-throughs.
     static BOOL EnableMidiMacro(HWND window, int value);
@@ -134,4 +148,10 @@ private:
     static void startMetronome();
     static int playPass();
     static int inputPass();
+    // The take boundary at Now with a spare take on either side; FALSE when
+    // a spare could not be made.
+    static BOOL closeTakeAtNow();
+    // Recording's side of engine open: the system-exclusive recorder
+    // records into the current take.
+    static void connectRecording();
 };
