@@ -1,0 +1,53 @@
+#include "src32/wnx/shell/ui/ControlClasses.h"
+
+#include "util/window/Draw3dRect.h"
+
+namespace {
+HINSTANCE resourceModule = nullptr;
+} // namespace
+
+bool RegisterControlClasses()
+{
+    const bool semi = RegisterSemiStatic();
+    const bool chk = RegisterChkBit();
+    const bool spin = RegisterSpinCtrl();
+    const bool env = RegisterEnvCtl();
+    return semi && chk && spin && env;
+}
+
+void SetControlResourceModule(HINSTANCE module)
+{
+    resourceModule = module;
+}
+
+HINSTANCE GetControlResourceModule()
+{
+    return resourceModule ? resourceModule : GetModuleHandleA(nullptr);
+}
+
+int StripMnemonicPairs(const char* text, char* out, int size)
+{
+    int n = 0;
+    for (const char* p = text; *p && n < size - 1; ++p)
+    {
+        if (*p == '&' && p[1])
+        {
+            ++p; // the mnemonic character goes with its '&'
+            continue;
+        }
+        out[n++] = *p;
+    }
+    if (size > 0)
+        out[n] = 0;
+    return n + 1;
+}
+
+void PaintSunkenBorder(HWND window)
+{
+    HDC dc = GetWindowDC(window);
+    RECT r;
+    GetWindowRect(window, &r);
+    OffsetRect(&r, -r.left, -r.top);
+    Draw3dRectInset(dc, r);
+    ReleaseDC(window, dc);
+}
