@@ -1,5 +1,6 @@
 #include "src32/wnx/shell/ui/ColorTable.h"
 
+#include "src32/wnx/shell/ui/ColorSettings.h"
 #include "src32/wnx/shell/ui/ShellHooks.h"
 #include "util/window/DisplayColors.h"
 
@@ -110,7 +111,8 @@ int ElementColorNameId(int index)
 
 void InitColors()
 {
-    loadDefaults();
+    colors.loaded = true;
+    LoadColorSettings();
     rebuildObjects();
 }
 

@@ -31,7 +31,8 @@ DWORD DefaultElementColor(int index, unsigned long displayColors);
 const char* ElementColorName(int index);
 int ElementColorNameId(int index);
 
-// Loads the defaults for the display and builds the pens and brushes.
+// Loads the defaults for the display and the stored colours over them,
+// and builds the pens and brushes.
 void InitColors();
 void TermColors();
 DWORD GetElementValue(int index);

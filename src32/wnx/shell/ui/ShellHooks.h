@@ -35,6 +35,11 @@ struct ShellHooks
     void (*updateAllViews)(int hint, long value) = nullptr;
     // The name of a track of the current song; false when it has none.
     bool (*trackName)(int track, char* text, int size) = nullptr;
+    // The program's registry key in HKEY_CURRENT_USER (the caller keeps
+    // it open); null: settings are not stored (reads give defaults).
+    HKEY (*productKey)() = nullptr;
+    // The MDI client, redrawn when the wallpaper changes.
+    HWND (*mdiClient)() = nullptr;
     // The marker list of time keys: a chosen time, or false.
     bool (*pickMarkerTime)(HWND owner, long* time) = nullptr;
 };
