@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cstring>
 #include <string>
 #include <vector>
 #include "seqeng/model/song/Seq.h"
@@ -245,6 +246,53 @@ TEST_F(FieldDialogTest, EveryNumericFieldGetsASpinControl)
     EXPECT_EQ(Run(), 1);
     EXPECT_EQ(spins, 3);
     EXPECT_EQ(fields[1].value, 120); // max 0: the next beat
+}
+
+// Holds Ctrl down in the thread's keyboard state for a scope.
+struct CtrlHeld
+{
+    CtrlHeld()
+    {
+        GetKeyboardState(keys);
+        BYTE held[256];
+        memcpy(held, keys, sizeof held);
+        held[VK_CONTROL] = 0x80;
+        SetKeyboardState(held);
+    }
+    ~CtrlHeld() { SetKeyboardState(keys); }
+    BYTE keys[256];
+};
+
+TEST_F(FieldDialogTest, TimeKeysTakeTheSelectionAndTheLastEvent)
+{
+    GetShellHooks().selectionTimes = [](long* from, long* thru) {
+        *from = 240;
+        *thru = 1200;
+        return true;
+    };
+    GetShellHooks().lastEventTime = [] { return 4800L; };
+    std::vector<std::string> seen;
+    uitest::OnDialog([&](HWND d) {
+        HWND from = GetDlgItem(d, IdFromTime);
+        HWND thru = GetDlgItem(d, IdThruTime);
+        SendMessageA(from, WM_KEYDOWN, VK_F9, 1);
+        seen.push_back(uitest::TextOf(from));
+        SendMessageA(thru, WM_KEYDOWN, VK_F10, 1);
+        seen.push_back(uitest::TextOf(thru));
+        {
+            CtrlHeld ctrl;
+            SendMessageA(thru, WM_SYSKEYDOWN, VK_F10, 1);
+            seen.push_back(uitest::TextOf(thru));
+            SendMessageA(from, WM_KEYDOWN, VK_F9, 1);
+            seen.push_back(uitest::TextOf(from));
+        }
+        SendMessageA(GetDlgItem(d, IdInteger), WM_KEYDOWN, VK_F9, 1); // no time field: nothing
+        seen.push_back(uitest::TextOf(GetDlgItem(d, IdInteger)));
+        Command(d, IDOK, BN_CLICKED);
+    });
+    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"1:03:000", "3:03:000", "11:01:000", "1:01:000", "5"}));
+    EXPECT_EQ(fields[2].value, 4800);
 }
 
 } // namespace
