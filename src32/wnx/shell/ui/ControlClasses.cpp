@@ -42,6 +42,33 @@ int StripMnemonicPairs(const char* text, char* out, int size)
     return n + 1;
 }
 
+bool RegisterControlClass(const char* name, WNDPROC procedure, UINT style, HBRUSH background)
+{
+    WNDCLASSA wc = {};
+    wc.style = style;
+    wc.lpfnWndProc = procedure;
+    wc.cbWndExtra = sizeof(LONG_PTR);
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = background;
+    wc.lpszClassName = name;
+    return RegisterClassA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+int SpinStepKey(int scrollCode)
+{
+    static const char keys[4] = {'+', '-', ']', '['};
+    return scrollCode >= SB_LINEUP && scrollCode <= SB_PAGEDOWN ? keys[scrollCode] : 0;
+}
+
+bool PaintSunkenBorderIfAny(HWND window)
+{
+    if (!(GetWindowLongA(window, GWL_STYLE) & WS_BORDER))
+        return false;
+    PaintSunkenBorder(window);
+    return true;
+}
+
 void PaintSunkenBorder(HWND window)
 {
     HDC dc = GetWindowDC(window);

@@ -27,6 +27,17 @@ HINSTANCE GetControlResourceModule();
 // '&' is copied): "SNAPTO&n" gives "SNAPTO". Returns the length + 1.
 int StripMnemonicPairs(const char* text, char* out, int size);
 
+// Registers one of the program's control classes: arrow cursor, one
+// pointer-sized window word; true also when it was registered before.
+bool RegisterControlClass(const char* name, WNDPROC procedure, UINT style, HBRUSH background);
+
+// The step key a spin control's scroll code stands for ('+', '-', ']',
+// '['), or 0.
+int SpinStepKey(int scrollCode);
+
 // Sunken frame over a bordered control's whole window instead of the
 // system's border (WM_NCPAINT of the program's controls).
 void PaintSunkenBorder(HWND window);
+// WM_NCPAINT of the program's controls: true when the window has a border
+// and it was painted sunken (the message is then handled).
+bool PaintSunkenBorderIfAny(HWND window);

@@ -63,14 +63,7 @@ int distanceToLine(POINT a, POINT b, POINT m)
 
 bool RegisterEnvCtl()
 {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = envCtlProc;
-    wc.cbWndExtra = sizeof(LONG_PTR);
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = className;
-    return RegisterClassA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    return RegisterControlClass(className, envCtlProc, 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
 }
 
 CPointArray::CPointArray(long yMin, long yMax, bool noInsertion, bool mirror)
@@ -328,11 +321,8 @@ LRESULT CPointArray::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_SIZE: setPlotRect(); return 0;
     case WM_PAINT: paint(window); return 0;
     case WM_NCPAINT:
-        if (GetWindowLongA(window, GWL_STYLE) & WS_BORDER)
-        {
-            PaintSunkenBorder(window);
+        if (PaintSunkenBorderIfAny(window))
             return 0;
-        }
         break;
     case WM_MOUSEMOVE:
         if (GetCapture() == window && m_dragged >= 0)

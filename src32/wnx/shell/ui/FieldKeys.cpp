@@ -3,6 +3,7 @@
 // '[' a large step, F5 F9 F10 fill in a time; typed characters are held to
 // what the field's kind accepts.
 #include <cstdint>
+#include "src32/wnx/shell/ui/ControlClasses.h"
 #include "src32/wnx/shell/ui/DialogField.h"
 #include "src32/wnx/shell/ui/ShellHooks.h"
 #include "src32/wnx/shell/values/ValueKinds.h"
@@ -105,13 +106,10 @@ LRESULT editKeys(HWND edit, DialogField* field, UINT message, WPARAM wParam, LPA
         if (!IsCharAllowed(static_cast<int>(wParam), field->kind))
             return 0;
         break;
-    case WM_VSCROLL: {
-        static const char keys[4] = {'+', '-', ']', '['};
-        const int code = LOWORD(wParam);
-        if (code >= SB_LINEUP && code <= SB_PAGEDOWN)
-            StepDialogField(dialog, field, keys[code]);
+    case WM_VSCROLL:
+        if (const int key = SpinStepKey(LOWORD(wParam)))
+            StepDialogField(dialog, field, key);
         return 0;
-    }
     default: break;
     }
     return CallWindowProcA(previousEditProc, edit, message, wParam, lParam);

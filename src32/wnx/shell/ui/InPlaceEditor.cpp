@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "src32/wnx/shell/ui/ControlClasses.h"
 #include "src32/wnx/shell/ui/ShellHooks.h"
 #include "src32/wnx/shell/values/PitchNames.h"
 #include "src32/wnx/shell/values/ValueFlags.h"
@@ -214,13 +215,10 @@ LRESULT CALLBACK editProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
                 return 0;
             }
             break;
-        case WM_VSCROLL: {
-            static const char keys[4] = {'+', '-', ']', '['};
-            const int code = LOWORD(wParam);
-            if (code >= SB_LINEUP && code <= SB_PAGEDOWN)
-                stepEdit(edit, keys[code]);
+        case WM_VSCROLL:
+            if (const int key = SpinStepKey(LOWORD(wParam)))
+                stepEdit(edit, key);
             return 0;
-        }
         default: break;
         }
         return CallWindowProcA(state.previousProc, edit, message, wParam, lParam);

@@ -60,11 +60,8 @@ LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: paint(window); return 0;
     case WM_NCPAINT:
-        if (GetWindowLongA(window, GWL_STYLE) & WS_BORDER)
-        {
-            PaintSunkenBorder(window);
+        if (PaintSunkenBorderIfAny(window))
             return 0;
-        }
         break;
     case WM_LBUTTONDOWN: SetCapture(window); return 0;
     case WM_LBUTTONUP:
@@ -100,12 +97,5 @@ LRESULT CALLBACK semiStaticProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 bool RegisterSemiStatic()
 {
-    WNDCLASSA wc = {};
-    wc.style = CS_HREDRAW;
-    wc.lpfnWndProc = semiStaticProc;
-    wc.cbWndExtra = sizeof(LONG_PTR);
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = className;
-    return RegisterClassA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    return RegisterControlClass(className, semiStaticProc, CS_HREDRAW, nullptr);
 }

@@ -221,11 +221,8 @@ LRESULT handle(HWND spin, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETDLGCODE: return DLGC_STATIC;
     case WM_PAINT: paint(spin); return 0;
     case WM_NCPAINT:
-        if (GetWindowLongA(spin, GWL_STYLE) & WS_BORDER)
-        {
-            PaintSunkenBorder(spin);
+        if (PaintSunkenBorderIfAny(spin))
             return 0;
-        }
         break;
     default: break;
     }
@@ -268,12 +265,5 @@ SpinPart SpinPartAt(HWND spin, POINT client)
 
 bool RegisterSpinCtrl()
 {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = spinCtrlProc;
-    wc.cbWndExtra = sizeof(LONG_PTR);
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = className;
-    return RegisterClassA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    return RegisterControlClass(className, spinCtrlProc, 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
 }

@@ -18,9 +18,7 @@ protected:
     {
         host = uitest::CreateHost("Event List", 300, 120);
         // The new window's activation is over before an editor takes the focus.
-        SetForegroundWindow(host);
-        SetFocus(host);
-        uitest::Pump();
+        ASSERT_TRUE(uitest::Activate(host));
         song = CSeq::Create();
         SetValueSong(song);
     }
@@ -35,8 +33,13 @@ protected:
     // Once the editor runs, sends it these messages in order.
     void Then(std::vector<std::pair<UINT, WPARAM>> messages)
     {
-        uitest::OnIdle([messages] {
+        uitest::OnIdle([this, messages] {
             HWND edit = GetInPlaceEdit();
+            if (!edit)
+            {
+                Then(messages); // the editor has not started yet
+                return;
+            }
             for (const auto& m : messages)
                 PostMessageA(edit, m.first, m.second, 1);
         });
@@ -44,7 +47,13 @@ protected:
 
     bool Edit(int kind, void* value, long min, long max, int first, int* endKey)
     {
-        return EditValueInPlace(host, nullptr, 10, 10, 120, 20, kind, value, min, max, 0, first, endKey);
+        const bool nested = GetInPlaceEdit() != nullptr;
+        const bool changed = EditValueInPlace(host, nullptr, 10, 10, 120, 20, kind, value, min, max, 0, first, endKey);
+        // The cell's window has the focus again when the next edit starts,
+        // as in a view (actions queued by Then wait for that edit).
+        if (!nested)
+            EXPECT_TRUE(uitest::Activate(host));
+        return changed;
     }
 
     HWND host = nullptr;
@@ -137,7 +146,7 @@ TEST_F(InPlaceEditorTest, AnInvalidNumberIsCorrectedBeforeItIsTaken)
     uitest::OnIdle([] {
         HWND edit = GetInPlaceEdit();
         SetWindowTextA(edit, "200");
-        PostMessageA(edit, WM_CHAR, '\r', 1);
+        PostMessageA(edit, WM_CHAR, '\r', 1); // refused: a beep, and the edit goes on
         uitest::OnIdle([] {
             HWND again = GetInPlaceEdit();
             SetWindowTextA(again, "20");
@@ -158,7 +167,8 @@ TEST_F(InPlaceEditorTest, AClickElsewhereWithAnInvalidNumberGivesUpAndTheClickAr
     });
     int32_t v = 5;
     int key = -1;
-    EXPECT_FALSE(Edit(Integer, &v, 0, 127, 0, &key));
+    // Without the helper's clean-up, which would take the click first.
+    EXPECT_FALSE(EditValueInPlace(host, nullptr, 10, 10, 120, 20, Integer, &v, 0, 127, 0, 0, &key));
     EXPECT_EQ(v, 5);
     EXPECT_EQ(key, 0);
     MSG msg;

@@ -112,6 +112,33 @@ void Pump()
     }
 }
 
+bool Activate(HWND window)
+{
+    // Only what is not so yet is asked for: each change makes the desktop
+    // send focus events of its own later.
+    if (GetForegroundWindow() != window)
+        SetForegroundWindow(window);
+    if (GetActiveWindow() != window)
+        SetActiveWindow(window);
+    if (GetFocus() != window)
+        SetFocus(window);
+    for (int look = 0; look < 200; ++look)
+    {
+        Pump();
+        if (GetForegroundWindow() == window && GetActiveWindow() == window && GetFocus() == window)
+        {
+            Pump();
+            return true;
+        }
+        // Waits for the next message, not for a time: the bound only ends
+        // a test whose window never becomes active.
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 25, QS_ALLINPUT);
+        if (GetFocus() != window && GetActiveWindow() == window)
+            SetFocus(window);
+    }
+    return false;
+}
+
 void OnDialog(std::function<void(HWND)> action)
 {
     dialogActions().push_back(std::move(action));

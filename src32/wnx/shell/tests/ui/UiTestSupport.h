@@ -24,6 +24,10 @@ HWND CreateHost(const char* title, int width, int height);
 std::vector<RecordedMessage>& Recorded(HWND host);
 // Dispatches every queued message.
 void Pump();
+// Makes the window the active one and dispatches messages until the
+// system agrees (the desktop's focus events come in their own time);
+// false when it did not within a few seconds.
+bool Activate(HWND window);
 
 // Runs action once the thread's message loop is idle with an enabled
 // dialog (class "#32770") of this thread on screen; the action gets it.
