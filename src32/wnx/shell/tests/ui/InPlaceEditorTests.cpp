@@ -190,4 +190,18 @@ TEST_F(InPlaceEditorTest, OnlyOneEditorAtATime)
     EXPECT_FALSE(second);
 }
 
+TEST_F(InPlaceEditorTest, AQuitRequestEndsTheEditAndStaysQueued)
+{
+    uitest::OnIdle([] { PostQuitMessage(3); });
+    int32_t v = 42;
+    int key = -1;
+    // Without the helper's clean-up, which would take the request first.
+    EXPECT_TRUE(EditValueInPlace(host, nullptr, 10, 10, 120, 20, Integer, &v, 0, 127, 0, 0, &key));
+    EXPECT_EQ(v, 42);
+    EXPECT_EQ(key, 0);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 3u);
+}
+
 } // namespace
