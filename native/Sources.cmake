@@ -139,3 +139,11 @@ vlw_native_library(seqeng_native
   LIBS vlwaud_native vlwutil_native)
 target_sources(seqeng_native PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/standins/TransportAbsent.cpp)
 target_compile_definitions(seqeng_native PUBLIC SEQENG_STATIC)
+
+# The main program's value kinds, pitch names and snapping: text forms and
+# stepping of values against a song's maps, with no window code.
+vlw_native_library(nxshell_values_native
+  FOLDERS
+    src32/wnx/shell/values
+  LIBS seqeng_native vlwaud_native vlwutil_native)
+target_compile_definitions(nxshell_values_native PUBLIC SEQENG_STATIC)

@@ -78,3 +78,7 @@ vlw_native_test_program(vlwaud_native_tests audio/engine/tests
   EXCLUDE_TESTS
     # The library's export table: here all code is linked into the program.
     FxFilterIIR.IsExportedByItsPlainName)
+
+# The main program's value kinds (their tests open a song with default maps).
+vlw_native_test_program(nxshell_values_native_tests src32/wnx/shell/tests/values
+  LIBS nxshell_values_native seqeng_native vlwaud_testdriver_native vlwaud_native vlwutil_native)

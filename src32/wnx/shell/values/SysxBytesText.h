@@ -1,0 +1,10 @@
+// System-exclusive bytes as text ("F0 43 10 4C F7") and back. The parser
+// completes a missing F0 and F7 and refuses what is not one message,
+// showing why (ValueMessages.h).
+#pragma once
+
+// data is a count byte followed by the bytes; text holds three characters
+// per byte.
+void FormatSysxBytes(const unsigned char* data, char* text);
+// Writes the count byte and at most max bytes (max is capped at 255).
+bool ParseSysxBytes(const char* text, unsigned char* data, long max);
