@@ -18,6 +18,7 @@ int __cdecl TestDriverGetLog(char* buffer, int size);
 int __cdecl TestDriverObjectCount();
 void* __cdecl TestDriverFxFactory();
 void __cdecl TestDriverWriteThrough(void* context);
+int __cdecl TestDriverAddRecordEvent(int input, long sample, void* clip);
 }
 
 namespace {
@@ -38,6 +39,7 @@ const CompatExport kExports[] = {
   {"TestDriverObjectCount", Export(&TestDriverObjectCount)},
   {"TestDriverFxFactory", Export(&TestDriverFxFactory)},
   {"TestDriverWriteThrough", Export(&TestDriverWriteThrough)},
+  {"TestDriverAddRecordEvent", Export(&TestDriverAddRecordEvent)},
 };
 
 const bool g_registered = CompatRegisterModule("VLWAUDTD.DLL", kExports, sizeof kExports / sizeof kExports[0]);

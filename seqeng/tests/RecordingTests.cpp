@@ -26,6 +26,9 @@
 #include "seqeng/realtime/transport/EngineThread.h"
 #include "seqeng/realtime/transport/Transport.h"
 #include "seqeng/tests/EnginePortConfig.h"
+#include "audio/engine/clips/AudEvent.h"
+#include "audio/engine/tests/AudTestSupport.h"
+#include "seqeng/model/audio/AudioRecordMapper.h"
 #include "platform/midiport/tests/MidiPortTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +36,7 @@
 #include <climits>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace
@@ -117,7 +121,7 @@ class Recording : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_LE(SeqOpen("", INT_MAX), SeqOpenNoAudioDriver);
+        ASSERT_LE(SeqOpen(audioDriver.c_str(), INT_MAX), SeqOpenNoAudioDriver);
         ASSERT_TRUE(SeqIsOpen());
         song = CSeq::Create();
         ASSERT_NE(song, nullptr);
@@ -176,6 +180,8 @@ protected:
         ASSERT_TRUE(CTransport::Start(nullptr, nullptr));
     }
 
+    // The audio driver library; none by default.
+    std::string audioDriver;
     PortConfig config;
     CSeq* song = nullptr;
     CountingObserver monitor;
@@ -431,6 +437,47 @@ TEST_F(Recording, TheRecordTrackChangesWhilePlayingAndAFinishedTakeCanBeDropped)
     EXPECT_EQ(notes[0].key, 62);
     EXPECT_EQ(track5->GetStreams()->GetCount(), 1);
     CTransport::SetRecordTrack(0);
+}
+
+// The same, with the audio engine open on the tests' wave driver.
+class RecordingWithAudio : public Recording
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(driver.IsLoaded()) << AudTestDriverPath();
+        audioDriver = AudTestDriverPath();
+        Recording::SetUp();
+    }
+    void TearDown() override
+    {
+        CAudioRecordMapper::m_map.RemoveAll();
+        Recording::TearDown();
+    }
+
+    CTestDriverLibrary driver;
+};
+
+TEST_F(RecordingWithAudio, TheAudioTakesFollowTheMidiTakeWhenThePassEnds)
+{
+    CAudioRecordMapper::SetDestinationTrackForInput(0, 3);
+    StartRecording();
+    SendAll({On(60), Off(60)});
+    CStream* midiTake = nullptr;
+    ASSERT_TRUE(CTransport::GetCurrentRecordStream(&midiTake));
+    CAudEvent* clip = CAudEvent::Create();
+    ASSERT_NE(clip, nullptr);
+    ASSERT_TRUE(driver.AddRecordEvent(0, 0, clip));
+    ASSERT_TRUE(CTransport::Stop(0));
+
+    const std::vector<CStream*> takes = LastRecorded();
+    ASSERT_EQ(takes.size(), 2u);
+    EXPECT_EQ(takes[0], midiTake);
+    CTrack* track = takes[1]->GetParentTrack();
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(track->GetTrackNumber(), 3);
+    ASSERT_EQ(takes[1]->GetLength(), 1);
+    EXPECT_EQ(takes[1]->GetRefAt(0, nullptr).GetType(), CEvent::Wave);
 }
 
 // Injects a system-exclusive message at the test port in pieces the port

@@ -72,6 +72,11 @@ typedef int(__cdecl* TestDriverGetLogProc)(char* buffer, int size);
 typedef int(__cdecl* TestDriverObjectCountProc)();
 // The effect-factory table the device hands out.
 typedef void*(__cdecl* TestDriverFxFactoryProc)();
+// Hands the device a recorded take of input (clip is a CAudEvent*, which
+// passes to whoever collects it): the next GetRecordEvents(input) adds
+// (sample, clip) to its track, takes in the order given, and forgets them.
+// Setups leave pending takes alone. 0 when 16 takes are pending already.
+typedef int(__cdecl* TestDriverAddRecordEventProc)(int input, long sample, void* clip);
 // Writes 1 through the pointer held in *context (a fault when invalid).
 typedef void(__cdecl* TestDriverWriteThroughProc)(void* context);
 

@@ -19,6 +19,15 @@ TestDriverSetup MakeDefaultSetup()
 TestDriverSetup g_setup = MakeDefaultSetup();
 char g_log[2048] = "";
 
+struct PendingTake
+{
+  int input;
+  long sample;
+  void* clip;
+};
+PendingTake g_takes[16];
+int g_takeCount = 0;
+
 } // namespace
 
 const TestDriverSetup& TestDriverCurrentSetup()
@@ -88,4 +97,27 @@ extern "C" __declspec(dllexport) void __cdecl TestDriverWriteThrough(void* conte
 {
   volatile int* target = *static_cast<int* volatile*>(context);
   *target = 1;
+}
+
+bool TestDriverTakeRecordEvent(int input, long* sample, void** clip)
+{
+  for (int i = 0; i < g_takeCount; ++i) {
+    if (g_takes[i].input != input)
+      continue;
+    *sample = g_takes[i].sample;
+    *clip = g_takes[i].clip;
+    for (int j = i + 1; j < g_takeCount; ++j)
+      g_takes[j - 1] = g_takes[j];
+    --g_takeCount;
+    return true;
+  }
+  return false;
+}
+
+extern "C" __declspec(dllexport) int __cdecl TestDriverAddRecordEvent(int input, long sample, void* clip)
+{
+  if (g_takeCount == static_cast<int>(sizeof g_takes / sizeof g_takes[0]))
+    return 0;
+  g_takes[g_takeCount++] = PendingTake{input, sample, clip};
+  return 1;
 }

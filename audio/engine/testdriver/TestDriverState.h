@@ -11,3 +11,6 @@ void TestDriverLog(const char* entry);
 HRESULT TestDriverCall(const char* name, const char* format = nullptr, ...);
 // Whether the setup lists the name among its failing calls.
 bool TestDriverCallFails(const char* name);
+// Takes out the first pending take of input given by the tests; false when
+// it has none.
+bool TestDriverTakeRecordEvent(int input, long* sample, void** clip);

@@ -4,6 +4,7 @@
 #include "audio/engine/driver/FxInterfaces.h"
 #include "audio/engine/entry/AudErrors.h"
 #include "audio/engine/testdriver/TestDriverState.h"
+#include "audio/engine/tracks/AudTrack.h"
 
 namespace {
 
@@ -236,7 +237,13 @@ HRESULT STDMETHODCALLTYPE CTestWaveDev::GetRecordEvents(int input, CAudTrack* tr
   HRESULT hr = TestDriverCall("GetRecordEvents", "%d", input);
   if (FAILED(hr))
     return hr;
-  return track ? 1 : AudSetHR(E_INVALIDARG);
+  if (!track)
+    return AudSetHR(E_INVALIDARG);
+  long sample;
+  void* clip;
+  while (TestDriverTakeRecordEvent(input, &sample, &clip))
+    track->Add(sample, static_cast<CAudEvent*>(clip));
+  return 1;
 }
 
 HRESULT STDMETHODCALLTYPE CTestWaveDev::SetTimeAdvise(CAudTimeAdvise* advise, unsigned long cookie)

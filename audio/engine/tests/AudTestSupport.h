@@ -125,6 +125,12 @@ public:
     auto proc = Proc<TestDriverFxFactoryProc>("TestDriverFxFactory");
     return proc ? proc() : nullptr;
   }
+  // The device will give clip as a take of input at sample.
+  bool AddRecordEvent(int input, long sample, void* clip) const
+  {
+    auto proc = Proc<TestDriverAddRecordEventProc>("TestDriverAddRecordEvent");
+    return proc && proc(input, sample, clip) != 0;
+  }
 
 private:
   HMODULE m_module;

@@ -12,6 +12,7 @@
 class CSeq;
 class CTrack;
 class CStream;
+class CStreamPtrList;
 class CEvent;
 class CFile;
 class CAudTrack;
@@ -98,6 +99,14 @@ public:
     // no clips keeps the old track.
     void OnStreamsMoved();
 
+    // Recording ------------------------------------------------------------------
+
+    // Each audio input's takes of the pass that ended go, one new stream per
+    // take, into the input's destination track (made, unmuted, when
+    // missing); the streams are appended to lastRecorded. Takes that find no
+    // track or stream are destroyed.
+    void StoreRecordedAudio(CStreamPtrList& lastRecorded);
+
     // Effect state (the work file's record) -------------------------------------
 
     // Loops, then inserts, each list ended by FxStateEnd. 0 when a plug-in
@@ -130,6 +139,10 @@ private:
     void makeAudioTrack(CTrack* track);
     // Adds every clip of the track's streams to audTrack; 0 at a failed add.
     int addTrackClips(CAudTrack* audTrack, CTrack* track, bool* visited);
+
+    // The input's destination track, made when the song lacks it.
+    CTrack* recordTrackForInput(int input);
+    void storeInputTakes(int input, CStreamPtrList& lastRecorded);
 
     CSeq* m_pSeq;
     CAudTrackDict m_audTracks;

@@ -1,5 +1,6 @@
 #include "seqeng/realtime/record/Recording.h"
 
+#include "seqeng/model/audio/SeqAudBridge.h"
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/events/RpnTranslator.h"
 #include "seqeng/model/instruments/Instrument.h"
@@ -185,6 +186,9 @@ void CRecording::EndRecordPass(CSeq* song, long endTime, int discard)
     s.takes.RemoveAll();
     s.current = 0;
     s.trackMadeForPass = false;
+    // The audio inputs' takes follow the MIDI takes in the same list.
+    if (CSeqAudBridge* bridge = song ? song->GetSeqAudBridge() : nullptr)
+        bridge->StoreRecordedAudio(s.lastRecorded);
 }
 
 void CRecording::CloseCurrentTake(long time)
