@@ -132,7 +132,7 @@ vlw_native_library(seqeng_native
     seqeng/realtime/sysx/SysxRecorder.cpp
     # Recording into takes and step recording: the transport's record side,
     # the playing list and the host's window. The pending-note table and
-    # the system-exclusive pieces stay.
+    # the system-exclusive chunks stay.
     seqeng/realtime/transport/TransportRecord.cpp
     seqeng/realtime/record/Recording.cpp
     seqeng/realtime/record/StepRecordObserver.cpp

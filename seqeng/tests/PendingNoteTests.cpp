@@ -1,9 +1,9 @@
-// The pending-note table of recording and the system-exclusive pieces a
+// The pending-note table of recording and the system-exclusive chunks a
 // take keeps a long message in.
 #include "StreamTestHost.h"
 
 #include "seqeng/realtime/record/PendingNotes.h"
-#include "seqeng/realtime/record/SysxPieces.h"
+#include "seqeng/realtime/record/SysxChunks.h"
 
 #include <vector>
 
@@ -91,12 +91,12 @@ TEST_F(PendingNotes, EntriesFollowTheirNotesWhenEventsBeforeThemAreRemoved)
     EXPECT_EQ(take->GetAt(1).GetDur(), 12);
 }
 
-TEST_F(PendingNotes, ALongSystemExclusiveMessageIsKeptWholeInPiecesOfOneTime)
+TEST_F(PendingNotes, ALongSystemExclusiveMessageIsKeptWholeInChunksOfOneTime)
 {
     struct Case
     {
         int length;
-        std::vector<int> pieces;
+        std::vector<int> chunks;
     };
     const Case cases[] = {{10, {10}}, {255, {255}}, {256, {255, 1}}, {600, {255, 255, 90}}};
     for (const Case& c : cases)
@@ -108,15 +108,15 @@ TEST_F(PendingNotes, ALongSystemExclusiveMessageIsKeptWholeInPiecesOfOneTime)
         message.front() = 0xF0;
         message.back() = 0xF7;
         CStream* take = Take({});
-        EXPECT_EQ(AppendSysxPieces(take, 77, message.data(), c.length), static_cast<int>(c.pieces.size()));
-        ASSERT_EQ(take->GetLength(), static_cast<int>(c.pieces.size()));
+        EXPECT_EQ(AppendSysxChunks(take, 77, message.data(), c.length), static_cast<int>(c.chunks.size()));
+        ASSERT_EQ(take->GetLength(), static_cast<int>(c.chunks.size()));
         std::vector<uint8_t> joined;
         for (int i = 0; i < take->GetLength(); ++i)
         {
             const CEvent e = take->GetAt(i);
             EXPECT_EQ(e.GetType(), CEvent::SysxData);
             EXPECT_EQ(e.GetTime(), 77);
-            EXPECT_EQ(e.GetSysxDataLength(), c.pieces[static_cast<size_t>(i)]);
+            EXPECT_EQ(e.GetSysxDataLength(), c.chunks[static_cast<size_t>(i)]);
             joined.insert(joined.end(), e.GetSysxData(), e.GetSysxData() + e.GetSysxDataLength());
         }
         EXPECT_EQ(joined, message);

@@ -9,7 +9,7 @@
 #include "seqeng/model/tracks/Track.h"
 #include "seqeng/realtime/record/PendingNotes.h"
 #include "seqeng/realtime/record/ShortMessage.h"
-#include "seqeng/realtime/record/SysxPieces.h"
+#include "seqeng/realtime/record/SysxChunks.h"
 #include "seqeng/realtime/transport/PlayingList.h"
 #include "seqeng/realtime/transport/Transport.h"
 
@@ -328,7 +328,7 @@ void CRecording::AppendRecordedSysx(long time, const BYTE* data, int length)
     CStream* take = CurrentTake(s);
     if (!take)
         return;
-    AppendSysxPieces(take, time < 0 ? 0 : time, data, length);
+    AppendSysxChunks(take, time < 0 ? 0 : time, data, length);
 }
 
 BOOL CRecording::GetCurrentTake(CStream** take)

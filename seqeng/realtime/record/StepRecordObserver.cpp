@@ -4,7 +4,7 @@
 #include "seqeng/model/instruments/Instrument.h"
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/realtime/record/ShortMessage.h"
-#include "seqeng/realtime/record/SysxPieces.h"
+#include "seqeng/realtime/record/SysxChunks.h"
 
 namespace
 {
@@ -128,5 +128,5 @@ void StepRecordObserver::OnSysxData(const BYTE* data, WORD length)
     Hold hold(m_lock);
     if (!m_pStream)
         return;
-    AppendSysxPieces(m_pStream, m_lTime, data, static_cast<int>(length));
+    AppendSysxChunks(m_pStream, m_lTime, data, static_cast<int>(length));
 }

@@ -1,4 +1,4 @@
-// Pieces of the start-up with outside effects: the song named on the
+// Start-up steps with outside effects: the song named on the
 // command line becomes the current song (a damaged one is refused and the
 // current song stays), and the keyboard program is brought forward when it
 // runs or reported when it cannot be started.
@@ -22,7 +22,7 @@ const unsigned char kSmallSong[] = {
     'M', 'T', 'r', 'k', 0, 0, 0, 12,
     0x00, 0x90, 60, 100, 0x60, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00};
 
-class StartupPieces : public ShellSandbox
+class StartupSideEffects : public ShellSandbox
 {
 protected:
     void TearDown() override
@@ -47,7 +47,7 @@ protected:
     std::vector<std::string> m_files;
 };
 
-TEST_F(StartupPieces, TheSongOnTheCommandLineBecomesTheCurrentSong)
+TEST_F(StartupSideEffects, TheSongOnTheCommandLineBecomesTheCurrentSong)
 {
     ASSERT_EQ(1, RegisterWindowClasses());
     ASSERT_NE(nullptr, CreateFrameWindow(SW_HIDE, 0, 0, 400, 300));
@@ -73,7 +73,7 @@ TEST_F(StartupPieces, TheSongOnTheCommandLineBecomesTheCurrentSong)
         ::DeleteFileA(path.c_str());
 }
 
-TEST_F(StartupPieces, TheKeyboardProgramIsReportedWhenItCannotStartAndRaisedWhenItRuns)
+TEST_F(StartupSideEffects, TheKeyboardProgramIsReportedWhenItCannotStartAndRaisedWhenItRuns)
 {
     // No keyboard program beside the test program: the NT family's message.
     ASSERT_EQ(nullptr, ::FindWindowA(kKeyboardClass, nullptr));

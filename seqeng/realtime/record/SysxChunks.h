@@ -11,4 +11,4 @@
 class CStream;
 
 // The number of events appended.
-SEQENG_API int AppendSysxPieces(CStream* stream, long time, const uint8_t* data, int length);
+SEQENG_API int AppendSysxChunks(CStream* stream, long time, const uint8_t* data, int length);
