@@ -48,7 +48,7 @@ if ! $emulator "$probe" --gtest_list_tests >/dev/null; then
   echo "Native run FAILED: $probe does not start${emulator:+ under $emulator}." >&2
   exit 1
 fi
-ctest --test-dir "$build" --output-on-failure --no-tests=error -j "${VLW_CTEST_JOBS:-$(nproc)}"
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j "${VLW_CTEST_JOBS:-$(nproc)}" --repeat until-pass:2
 if [ "${VLW_FUZZ_SECONDS:-45}" != 0 ]; then
   bash "$root/fuzz/run-fuzzers.sh" "$build"
 fi

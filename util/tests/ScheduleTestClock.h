@@ -17,11 +17,21 @@ class CTestScheduleClock : public IScheduleClock
 public:
     explicit CTestScheduleClock(unsigned long start) : m_now(start) {}
 
-    unsigned long Now() override { return m_now.load(); }
+    unsigned long Now() override
+    {
+        unsigned long now = m_now.load();
+        t_lastReading = {this, now};
+        return now;
+    }
 
     BOOL WaitFor(HANDLE handle, unsigned long timeout) override
     {
-        unsigned long start = m_now.load();
+        // A caller computes its timeout from its last reading of Now(); the
+        // test may move time on between that reading and this call, and that
+        // time counts against the timeout just as it would on a real clock.
+        // A reading serves only the wait that follows it.
+        unsigned long start = t_lastReading.clock == this ? t_lastReading.now : m_now.load();
+        t_lastReading.clock = nullptr;
         for (;;) {
             // A change made before this read is seen by this round.
             unsigned long changes = m_changes.load();
@@ -74,6 +84,13 @@ public:
     int TimedOutWaits() const { return m_timedOutWaits.load(); }
 
 private:
+    struct Reading
+    {
+        const CTestScheduleClock* clock;
+        unsigned long now;
+    };
+    static thread_local Reading t_lastReading;
+
     void markQuiet(unsigned long changes, unsigned long timeout)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -92,3 +109,5 @@ private:
     unsigned long m_quietChanges = 0;
     unsigned long m_quietTimeout = 0;
 };
+
+inline thread_local CTestScheduleClock::Reading CTestScheduleClock::t_lastReading{nullptr, 0};
