@@ -1,13 +1,10 @@
 #include "src32/wnx/shell/frame/FrameWindow.h"
 
 #include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/commands/FrameCommands.h"
 #include "src32/wnx/shell/loop/MessageLoop.h"
 #include "src32/wnx/shell/nxinit/PendingSubsystems.h"
 #include "src32/wnx/shell/nxinit/ProgramGlobals.h"
-#include "src32/wnx/shell/startup/AboutBox.h"
-#include "src32/wnx/shell/startup/KeyboardProgram.h"
-#include "src32/wnx/shell/startup/QuickStart.h"
-#include "src32/wnx/shell/tips/TipOfTheDay.h"
 
 const char kFrameClass[] = "NorvantaMDIFrame";
 const char kFrameCaption[] = "Norvanta Zelta Brix";
@@ -33,40 +30,6 @@ void createMdiClient(HWND frame)
                                         g_hInstance, &client);
 }
 
-// 1 when the frame handled the command itself.
-int onCommand(HWND frame, UINT id)
-{
-    switch (id)
-    {
-    case CMD_FILE_EXIT:
-        ::SendMessageA(frame, WM_CLOSE, 0, 0);
-        return 1;
-    case CMD_HELP_ABOUT:
-        ShowAboutBox(frame);
-        return 1;
-    case CMD_KEYBOARD:
-        StartKeyboardProgram();
-        return 1;
-    case CMD_TIP_OF_THE_DAY:
-        ShowTipOfTheDay(1);
-        return 1;
-    case CMD_QUICK_START:
-        OpenQuickStart(1);
-        return 1;
-    case CMD_WINDOW_CASCADE:
-        ::SendMessageA(MdiClientWindow, WM_MDICASCADE, 0, 0);
-        return 1;
-    case CMD_WINDOW_TILE:
-        ::SendMessageA(MdiClientWindow, WM_MDITILE, MDITILE_HORIZONTAL, 0);
-        return 1;
-    case CMD_WINDOW_ARRANGE:
-        ::SendMessageA(MdiClientWindow, WM_MDIICONARRANGE, 0, 0);
-        return 1;
-    default:
-        return 0;
-    }
-}
-
 LRESULT frameMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
@@ -81,7 +44,7 @@ LRESULT frameMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         if (FrameCommandObserver)
             FrameCommandObserver(LOWORD(wParam));
-        if (onCommand(window, LOWORD(wParam)))
+        if (OnFrameCommand(window, LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam)))
             return 0;
         break;
     case WM_ENTERIDLE:

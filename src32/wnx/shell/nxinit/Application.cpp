@@ -12,6 +12,7 @@
 #include "seqeng/model/instruments/TheInstrMap.h"
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
+#include "src32/wnx/shell/file/FileCommands.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
 #include "src32/wnx/shell/loop/MessageLoop.h"
 #include "src32/wnx/shell/nxinit/OpenSong.h"

@@ -20,6 +20,5 @@ SubsystemResult ClearUndoHistory() { return SubsystemNotAvailable; }
 SubsystemResult ShowControlBar() { return SubsystemNotAvailable; }
 SubsystemResult RunFirstPortSetUp() { return SubsystemNotAvailable; }
 SubsystemResult AskForMissingPorts() { return SubsystemNotAvailable; }
-SubsystemResult NewSongFromTemplate(const char*) { return SubsystemNotAvailable; }
 SubsystemResult ShowHelpTopic(unsigned long) { return SubsystemNotAvailable; }
 void UpdateAllViewsRefresh() {}

@@ -2,7 +2,7 @@
 // the program that are not built yet (the views and their registry, the
 // settings migration, the MIDI activity monitor, SoundFonts, the DDE
 // server, printing, the plug-in menu, the event filters, the control bar,
-// the MIDI ports set-up, templates). Each answers "not available" and the
+// the MIDI ports set-up). Each answers "not available" and the
 // start-up goes on as it does when that step fails without ending it.
 // When a part is built, its real entry replaces the one here.
 #pragma once
@@ -30,7 +30,6 @@ SubsystemResult ClearUndoHistory();
 SubsystemResult ShowControlBar();
 SubsystemResult RunFirstPortSetUp();
 SubsystemResult AskForMissingPorts();
-SubsystemResult NewSongFromTemplate(const char* templateName);
 SubsystemResult ShowHelpTopic(unsigned long context);
 // The refresh broadcast to the views.
 void UpdateAllViewsRefresh();

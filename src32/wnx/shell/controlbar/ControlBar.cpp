@@ -1,0 +1,3 @@
+#include "src32/wnx/shell/controlbar/ControlBar.h"
+
+HWND ControlBarWindow = nullptr;

@@ -1,0 +1,3 @@
+#include "src32/wnx/shell/views/AppViews.h"
+
+HWND ActiveViewWindow = nullptr;
