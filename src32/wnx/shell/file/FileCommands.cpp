@@ -1,9 +1,532 @@
 #include "src32/wnx/shell/file/FileCommands.h"
 
-// Not part of the program yet: each command reports that it did nothing.
-bool NewSongFromTemplate(const char*) { return false; }
-bool OpenFileCommand(const char*) { return false; }
-bool SaveSongFileAs(bool, const char*) { return false; }
-bool QuerySaveChanges() { return true; }
-bool LoadMergeFile(const char*) { return false; }
-bool ExtractClipboardSong(const char*) { return false; }
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "audio/engine/entry/AudLib.h"
+#include "audio/engine/transport/AudTransport.h"
+#include "seqeng/model/song/Seq.h"
+#include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/bundle/BundleSong.h"
+#include "src32/wnx/shell/bundle/BundleWriteCommand.h"
+#include "src32/wnx/shell/clipboard/ClipboardSong.h"
+#include "src32/wnx/shell/errors/ErrorBox.h"
+#include "src32/wnx/shell/errors/MessageBoxSink.h"
+#include "src32/wnx/shell/errors/WaitCursor.h"
+#include "src32/wnx/shell/file/CurrentSong.h"
+#include "src32/wnx/shell/file/FileDialogs.h"
+#include "src32/wnx/shell/file/FilePaths.h"
+#include "src32/wnx/shell/file/FileResult.h"
+#include "src32/wnx/shell/file/FileStats.h"
+#include "src32/wnx/shell/file/RecentFiles.h"
+#include "src32/wnx/shell/file/SaveFormatDialog.h"
+#include "src32/wnx/shell/file/SongName.h"
+#include "src32/wnx/shell/frame/FrameWindow.h"
+#include "src32/wnx/shell/hints/UpdateHints.h"
+#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/settings/IniSettings.h"
+#include "src32/wnx/shell/settings/RegKey.h"
+#include "src32/wnx/shell/ui/MessageBoxes.h"
+#include "util/files/BufDiskFile.h"
+
+#include <commdlg.h>
+
+namespace {
+
+const long kFileBuffer = 8192;
+
+// What writing a bundle of the current song needs of the program.
+class CBundleHost : public IBundleWriteHost
+{
+public:
+    bool CurrentSongChanged() override { return ChangeCounter != 0; }
+    std::string CurrentSongTitle() override { return GetSongFileName(SongTitle); }
+    bool SaveCurrentSong() override { return SaveSongFileAs(false, nullptr); }
+    HWND BoxOwner() override { return MessageOwner(); }
+    std::string BoxCaption() override { return kFrameCaption; }
+};
+
+bool userCancelledAudio(UINT* code)
+{
+    long hr = 0;
+    *code = 0;
+    return AudGetLastError(code, &hr) == AudStatusAborted;
+}
+
+// Reads path into the new song: a song file, or else a bundle. Returns the
+// file result; *fromBundle tells which; *cancelled that the user stopped
+// the audio engine (nothing is to be reported then).
+int readSongFile(CSeq*& song, const char* path, bool* fromBundle, bool* cancelled)
+{
+    *fromBundle = false;
+    *cancelled = false;
+    CBufDiskFile file(kFileBuffer);
+    if (!file.Open(path, CFile::OpenRead))
+        return CSeq::CannotOpen;
+    int result = song->Load(file, path);
+    file.Close();
+    if (result != CSeq::BadFormat)
+        return result;
+    // Not a song file: perhaps a bundle. It is read into a fresh song, as
+    // the failed read may have left parts behind.
+    CSeq* fresh = CSeq::Create();
+    if (!fresh)
+        return CSeq::OutOfMemory;
+    CSeq::Destroy(song);
+    song = fresh;
+    if (LoadBundle(song, path))
+    {
+        *fromBundle = true;
+        return CSeq::Ok;
+    }
+    UINT code = 0;
+    long hr = 0;
+    const AudStatus status = AudGetLastError(&code, &hr);
+    if (status == AudStatusAborted)
+        *cancelled = true;
+    else if (status == AudStatusEngineError && code == 262)
+        return CSeq::WriteError;
+    return CSeq::BadFormat;
+}
+
+// The user's name as the author of a song made from a template, and a
+// copyright line of this year after it.
+void fillAuthorAndCopyright(CSeq* song)
+{
+    if (!song)
+        return;
+    if (song->GetAuthorString()->IsEmpty())
+    {
+        CRegKey key(nullptr, CRegKey::Read, CRegKey::Machine);
+        char name[256] = "";
+        key.GetString("User Name", "", name, sizeof name);
+        *song->GetAuthorString() = name;
+    }
+    if (song->GetCopyrightString()->IsEmpty() && !song->GetAuthorString()->IsEmpty())
+    {
+        int year = 1995;
+        const std::time_t now = std::time(nullptr);
+        if (const std::tm* local = std::localtime(&now))
+            year = local->tm_year + 1900;
+        char text[512];
+        std::snprintf(text, sizeof text, LoadProgramString(IDS_COPYRIGHT_FORMAT).c_str(), year);
+        *song->GetCopyrightString() = (std::string(text) + static_cast<const char*>(*song->GetAuthorString())).c_str();
+    }
+}
+
+// Whether the template path names the Normal template, whose absence is no
+// error (a new song is then simply empty).
+bool isNormalTemplate(const char* path)
+{
+    char title[MAX_PATH] = "";
+    if (::GetFileTitleA(path, title, sizeof title) != 0)
+        return false;
+    const std::string normal = LoadProgramString(IDS_TEMPLATE_NORMAL);
+    return lstrcmpiA(title, (normal + ".tpl").c_str()) == 0 || lstrcmpiA(title, "NORMAL.TPL") == 0 ||
+           lstrcmpiA(title, normal.c_str()) == 0;
+}
+
+bool askSampleRateQuestion()
+{
+    return ShellMessageBox(MessageOwner(), LoadProgramString(IDS_CLIPBOARD_RATE_QUESTION).c_str(),
+                           LoadProgramString(IDS_FILE_LOAD_CAPTION).c_str(), MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+}
+
+bool confirmReplaceFile(const char* path)
+{
+    std::string text = std::string(path) + LoadProgramString(IDS_REPLACE_FILE);
+    if (text.size() > 516)
+        text.resize(516);
+    return ShellMessageBox(MessageOwner(), text.c_str(), kFrameCaption,
+                           MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
+}
+
+// Writes song to path in its own FileType (a template as a work file).
+int writeSongFile(CSeq* song, const char* path, bool asTemplate)
+{
+    CBufDiskFile file(kFileBuffer);
+    if (!file.Open(path, CFile::OpenCreate))
+        return CSeq::CannotOpen;
+    const CSeq::FileType kept = song->GetFileType();
+    if (asTemplate)
+        song->SetFileType(CSeq::WorkFile);
+    int result = song->Save(file);
+    song->SetFileType(kept);
+    if (!file.Close() && result == CSeq::Ok)
+        result = CSeq::WriteError;
+    return result;
+}
+
+// The file type a save type writes.
+CSeq::FileType fileTypeOfSaveType(int type)
+{
+    switch (type)
+    {
+    case SaveOldFormat:
+        return CSeq::WorkFileV2;
+    case SaveMidi0:
+        return CSeq::MidiFile0;
+    case SaveMidi1:
+        return CSeq::MidiFile1;
+    case SaveRiffMidi0:
+        return CSeq::RiffMidi0;
+    case SaveRiffMidi1:
+        return CSeq::RiffMidi1;
+    default:
+        return CSeq::WorkFile;
+    }
+}
+
+void removeFileStats(CSeq* song)
+{
+    CSeqBag* bag = nullptr;
+    if (song->GetBags()->Find(kFileStatsBag, &bag))
+        song->GetBags()->Remove(bag, 1);
+}
+
+} // namespace
+
+bool NewSongFromTemplate(const char* templateName)
+{
+    std::string folder = GetTemplateFolder();
+    if (folder.empty() || folder.back() != '\\')
+        folder += '\\';
+    folder += templateName ? templateName : LoadProgramString(IDS_TEMPLATE_NORMAL).c_str();
+    char path[MAX_PATH];
+    lstrcpynA(path, folder.c_str(), MAX_PATH);
+    AddDefaultExtension(path, ".tpl", true);
+    OpenSongFile(path, true);
+    return true;
+}
+
+bool OpenFileCommand(const char* path)
+{
+    if (path && *path)
+    {
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        if (::GetFileAttributesExA(path, GetFileExInfoStandard, &data) &&
+            !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && data.nFileSizeLow == 0 && data.nFileSizeHigh == 0)
+        {
+            // An empty file becomes a new song that will be saved there.
+            if (!QuerySaveChanges())
+                return false;
+            ChangeCounter = 0;
+            NewSongFromTemplate("NORMAL.TPL");
+            SetSongFileName(path);
+            return true;
+        }
+    }
+    return OpenSongFile(path, false);
+}
+
+bool OpenSongFile(const char* path, bool asTemplate)
+{
+    char file[MAX_PATH] = "";
+    if (path)
+    {
+        if (!QuerySaveChanges())
+            return false;
+        lstrcpynA(file, path, MAX_PATH);
+        PutLastFolderInFront(file);
+        AddDefaultExtension(file, ".wrk", false);
+    }
+    else
+    {
+        const std::string inFolder = std::string(GetLastFolder()) + "\\" + GetSongFileName(SongFileName);
+        if (!IsSongUntitled() && FileExists(inFolder.c_str()))
+            lstrcpynA(file, GetSongFileName(SongFileName), MAX_PATH);
+        if (!RunOpenDialog(file, nullptr))
+            return false;
+        RememberFolder(file);
+        if (!QuerySaveChanges())
+            return false;
+    }
+
+    CWaitCursor wait;
+    bool asked = false;
+    bool made = false;
+    int result;
+    do
+    {
+        // The current song stays until the new one is read; its sample
+        // rate is given up for the read unless the clipboard holds audio.
+        const bool clipboardAudio = ClipboardSongHasAudio(ClipboardSong.song);
+        const long rate = CAudTransport::GetSampleRate();
+        if (!clipboardAudio)
+            CAudTransport::SetSampleRate(-1);
+
+        bool fromBundle = false, cancelled = false, answeredYes = false;
+        CSeq* song = CSeq::Create();
+        result = song ? readSongFile(song, file, &fromBundle, &cancelled) : CSeq::OutOfMemory;
+        switch (result)
+        {
+        case CSeq::AudioMissing:
+            ErrorBoxId(IDS_AUDIO_FILES_MISSING);
+            result = CSeq::Ok;
+            break;
+        case CSeq::LoopsTruncated:
+            ErrorBoxId(IDS_LOOPS_NOT_EXPANDED);
+            result = CSeq::Ok;
+            break;
+        case CSeq::EffectsLost:
+            ErrorBoxId(IDS_EFFECTS_CLEARED);
+            result = CSeq::Ok;
+            break;
+        case CSeq::ClipboardRateMismatch:
+            if (clipboardAudio && !asked && askSampleRateQuestion())
+            {
+                ClearClipboardSong();
+                asked = answeredYes = true;
+            }
+            else if (!asked)
+                result = CSeq::CannotOpen;
+            break;
+        default:
+            break;
+        }
+        if (result != CSeq::Ok && song)
+        {
+            CSeq::Destroy(song);
+            song = nullptr;
+        }
+        if (asTemplate)
+            fillAuthorAndCopyright(song ? song : CurrentSeq);
+
+        bool templateMissing = false;
+        if (song)
+        {
+            CheckFileCreationDate(song);
+            const bool titled = !asTemplate && !fromBundle;
+            if (titled)
+                AddRecentFile(file);
+            ReleaseCurrentSong();
+            CSeq* previous = SetCurrentSong(song, titled ? file : "", nullptr, true);
+            if (previous && previous != song)
+                CSeq::Destroy(previous);
+            made = true;
+        }
+        else
+        {
+            if (rate > 0 && !clipboardAudio)
+                CAudTransport::SetSampleRate(rate);
+            // A template that cannot be read still gives a new (empty)
+            // song; any other file leaves the current song as it was.
+            if (asTemplate)
+                CloseCurrentSong();
+            templateMissing = asTemplate && result == CSeq::CannotOpen && isNormalTemplate(file);
+            if (!templateMissing && !cancelled && result != CSeq::BadData && !answeredYes)
+                ReportFileResult(result);
+        }
+        UpdateFileStats(CurrentSeq, false);
+        if (templateMissing)
+        {
+            ChangeCounter = 0;
+            UpdateFrameTitle();
+        }
+        if (song)
+        {
+            if (GetIniInt(nullptr, "CachePatches", 1) != 0 && song->RequiresPatchCaching() && !song->CachePatches())
+                ErrorBoxId(IDS_PATCH_CACHE_FAILED);
+            song->SendAllSysxAutoBanks();
+            if (fromBundle)
+            {
+                // A bundle's song has no file yet: it is a change to save.
+                ++ChangeCounter;
+                UpdateFrameTitle();
+            }
+        }
+    } while (asked && result == CSeq::ClipboardRateMismatch);
+    return made;
+}
+
+bool QuerySaveChanges()
+{
+    if (!ChangeCounter)
+        return true;
+    const std::string text = std::string(GetSongFileName(SongTitle)) + LoadProgramString(IDS_SAVE_CHANGES);
+    ::MessageBeep(MB_ICONEXCLAMATION);
+    switch (ShellMessageBox(MessageOwner(), text.c_str(), kFrameCaption, MB_YESNOCANCEL | MB_ICONEXCLAMATION))
+    {
+    case IDYES:
+        return SaveSongFileAs(false, nullptr);
+    case IDNO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool SaveSongFileAs(bool saveAs, const char* name)
+{
+    CSeq* song = CurrentSeq;
+    if (!song)
+        return false;
+    char path[MAX_PATH] = "";
+    int type = 0; // 0: the song's own FileType
+    if (saveAs && name)
+    {
+        lstrcpynA(path, name, MAX_PATH);
+        PutLastFolderInFront(path);
+        AddDefaultExtension(path, ".wrk", false);
+    }
+    else if (saveAs || IsSongUntitled())
+    {
+        if (!IsSongUntitled())
+            lstrcpynA(path, GetSongFileName(SongFileName), MAX_PATH);
+        type = SaveTypeOfFileType(song->GetFileType());
+        if (!RunSaveDialog(path, nullptr, &type))
+            return false;
+        RememberFolder(path);
+        if (type == SaveOldFormat && song->GetFileType() == CSeq::WorkFileV2)
+        {
+            const int format = AskSaveFormat();
+            if (format < 0)
+                return false;
+            song->SetFileType(format == 0 ? CSeq::WorkFile : CSeq::WorkFileV2);
+        }
+        else if (type != SaveTemplate && type != SaveBundle && type != SaveMetafile)
+            song->SetFileType(fileTypeOfSaveType(type));
+        AddDefaultExtension(path, SaveTypeExtension(type), true);
+        if (FileExists(path) && !confirmReplaceFile(path))
+            return false;
+    }
+    else
+    {
+        if (song->GetFileType() == CSeq::WorkFileV2)
+        {
+            const int format = AskSaveFormat();
+            if (format < 0)
+                return false;
+            if (format == 0)
+                song->SetFileType(CSeq::WorkFile);
+        }
+        lstrcpynA(path, GetSongFileName(SongFullPath), MAX_PATH);
+    }
+
+    CWaitCursor wait;
+    if (saveAs)
+        removeFileStats(song);
+    PrepareSongForSave();
+
+    int result = CSeq::Ok;
+    if (type == SaveBundle)
+    {
+        CBundleHost host;
+        if (!WriteBundle(song, path, host))
+            result = CSeq::WriteError;
+    }
+    else if (type == SaveMetafile)
+    {
+        // Writing a metafile with its streaming audio is not part of the
+        // program: nothing is written, and the user is told so.
+        ErrorBoxId(IDS_METAFILE_UNAVAILABLE);
+        return false;
+    }
+    else
+    {
+        result = writeSongFile(song, path, type == SaveTemplate);
+        if (result == CSeq::Ok)
+        {
+            SetSongFileName(path);
+            AddRecentFile(path);
+            ChangeCounter = 0;
+            UpdateFrameTitle();
+        }
+    }
+    if (result != CSeq::BadData)
+        ReportFileResult(result);
+    return result == CSeq::Ok;
+}
+
+bool LoadMergeFile(const char* path)
+{
+    char file[MAX_PATH] = "";
+    if (path)
+    {
+        lstrcpynA(file, path, MAX_PATH);
+        AddDefaultExtension(file, ".wrk", false);
+    }
+    else if (!RunOpenDialog(file, LoadProgramString(IDS_MERGE_CAPTION).c_str()))
+        return false;
+    RememberFolder(file);
+    CWaitCursor wait;
+
+    ClearClipboardSong();
+    int result = CSeq::Ok;
+    bool cancelled = false;
+    if (CreateClipboardSong())
+    {
+        bool fromBundle = false;
+        result = readSongFile(ClipboardSong.song, file, &fromBundle, &cancelled);
+        if (result == CSeq::AudioMissing)
+        {
+            ErrorBoxId(IDS_AUDIO_FILES_MISSING);
+            result = CSeq::Ok;
+        }
+    }
+    else
+        result = CSeq::OutOfMemory;
+    if (result == CSeq::Ok)
+    {
+        ClipboardSong.hasTempoChanges = ClipboardSong.hasMeterChanges = true;
+        NoteClipboardSongEnd();
+        return true;
+    }
+    ClearClipboardSong();
+    if (result != CSeq::BadData && !cancelled)
+        ReportFileResult(result);
+    return false;
+}
+
+bool ExtractClipboardSong(const char* path)
+{
+    CSeq* song = ClipboardSong.song;
+    if (!song)
+        return false;
+    char file[MAX_PATH] = "";
+    int type = SaveNormal;
+    if (path)
+    {
+        lstrcpynA(file, path, MAX_PATH);
+        PutLastFolderInFront(file);
+        AddDefaultExtension(file, ".wrk", false);
+        static const struct
+        {
+            const char* extension;
+            int type;
+        } kByExtension[] = {{".wrk", SaveNormal}, {".tpl", SaveTemplate}, {".bun", SaveBundle},
+                            {".mid", SaveMidi1},  {".rmi", SaveRiffMidi1}};
+        const char* dot = std::strrchr(file, '.');
+        type = 0;
+        for (const auto& entry : kByExtension)
+            if (dot && lstrcmpiA(dot, entry.extension) == 0)
+                type = entry.type;
+        if (!type)
+            return false;
+    }
+    else if (!RunSaveDialog(file, LoadProgramString(IDS_EXTRACT_CAPTION).c_str(), &type))
+        return false;
+    if (type == SaveMetafile)
+        return false;
+    RememberFolder(file);
+    if (type != SaveTemplate && type != SaveBundle)
+        song->SetFileType(fileTypeOfSaveType(type));
+    AddDefaultExtension(file, SaveTypeExtension(type), true);
+    if (FileExists(file) && !confirmReplaceFile(file))
+        return false;
+
+    CWaitCursor wait;
+    int result;
+    if (type == SaveBundle)
+    {
+        CBundleHost host;
+        result = WriteBundle(song, file, host) ? CSeq::Ok : CSeq::WriteError;
+    }
+    else
+        result = writeSongFile(song, file, type == SaveTemplate);
+    if (result != CSeq::BadData)
+        ReportFileResult(result);
+    return result == CSeq::Ok;
+}

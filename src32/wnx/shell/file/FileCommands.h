@@ -10,3 +10,9 @@ bool SaveSongFileAs(bool saveAs, const char* name);
 bool QuerySaveChanges();
 bool LoadMergeFile(const char* path);
 bool ExtractClipboardSong(const char* path);
+
+// Reads a song file (or a bundle) and makes it the current song; true when
+// a song was read. A template opens untitled, with the user's name as its
+// author. A file that cannot be read is reported and the current song
+// stays, except for a template, which leaves an empty song.
+bool OpenSongFile(const char* path, bool asTemplate);

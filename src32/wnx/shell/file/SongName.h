@@ -6,3 +6,17 @@
 void UpdateFrameTitle();
 // Commands 113 to 116: opens recent file 0 to 3.
 bool OpenRecentFile(int index);
+
+// Sets the full path, file name and title of the current song from path
+// ("" or null makes it untitled) and refreshes the caption.
+void SetSongFileName(const char* path);
+
+enum SongNameKind
+{
+    SongFullPath = 0,
+    SongFileName = 1, // the part after the last backslash
+    SongTitle = 2
+};
+// The asked part of the name; "(Untitled)" for a song without a file.
+const char* GetSongFileName(int kind);
+bool IsSongUntitled();

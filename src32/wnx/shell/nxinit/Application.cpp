@@ -15,7 +15,6 @@
 #include "src32/wnx/shell/file/FileCommands.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
 #include "src32/wnx/shell/loop/MessageLoop.h"
-#include "src32/wnx/shell/nxinit/OpenSong.h"
 #include "src32/wnx/shell/nxinit/PendingSubsystems.h"
 #include "src32/wnx/shell/nxinit/ProgramGlobals.h"
 #include "src32/wnx/shell/nxinit/StartOptions.h"
@@ -108,7 +107,7 @@ int InitApplication(const char* commandLine, int showCommand)
     bool opened = false;
     if (!options.file.empty())
     {
-        opened = OpenSongFile(options.file.c_str());
+        opened = OpenFileCommand(options.file.c_str());
         if (opened && options.play)
             ::PostMessageA(FrameWindow, WM_COMMAND, CMD_PLAY, 0);
     }

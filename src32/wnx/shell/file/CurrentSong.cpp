@@ -1,0 +1,62 @@
+#include "src32/wnx/shell/file/CurrentSong.h"
+
+#include "audio/engine/transport/AudTransport.h"
+#include "seqeng/model/audio/AudioRecordMapper.h"
+#include "seqeng/model/maps/TempoMap.h"
+#include "seqeng/model/song/Seq.h"
+#include "seqeng/realtime/transport/Transport.h"
+#include "src32/wnx/shell/clipboard/ClipboardSong.h"
+#include "src32/wnx/shell/file/SongName.h"
+#include "src32/wnx/shell/hints/UpdateHints.h"
+#include "src32/wnx/shell/nxinit/PendingSubsystems.h"
+#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/transport/TransportCommands.h"
+
+CSeq* SetCurrentSong(CSeq* song, const char* name, HWND sender, bool)
+{
+    CSeq* previous = CurrentSeq;
+    CurrentSeq = song;
+    SetSongFileName(name);
+    if (song)
+    {
+        if (song->GetClockSource() != CSeq::ClockAudio)
+            song->SetClockSource(CSeq::ClockInternal);
+        if (song->GetTempoMap())
+            song->GetTempoMap()->SetFrameOffset(0);
+        // A song opened for editing never sends machine control on its own.
+        CSeqOutputProps output = *song->GetOutputProps();
+        output.m_bMmcOn = 0;
+        song->SetOutputProps(output);
+    }
+    ChangeCounter = 0;
+    UpdateFrameTitle();
+    UpdateAllViews(sender, HINT_SONG_NEW, 0);
+    if (song && !g_bPlaying)
+        CTransport::SetPlaySeq(song);
+    return previous;
+}
+
+void ReleaseCurrentSong(bool resetSampleRate)
+{
+    UpdateAllViews(nullptr, HINT_SONG_CLOSED, 0);
+    ClearUndoHistory();
+    CSeq* empty = CSeq::Create();
+    // The engine lets go of the old song before it is destroyed.
+    if (empty || !g_bPlaying)
+        CTransport::SetPlaySeq(empty);
+    if (CurrentSeq && CurrentSeq != empty)
+        CSeq::Destroy(CurrentSeq);
+    CurrentSeq = empty;
+    CAudioRecordMapper::ClearAll();
+    // Audio waiting on the clipboard keeps the sample rate; otherwise the
+    // next song chooses it.
+    if (resetSampleRate && !ClipboardSongHasAudio(ClipboardSong.song))
+        CAudTransport::SetSampleRate(-1);
+}
+
+void CloseCurrentSong()
+{
+    ReleaseCurrentSong(true);
+    ChangeCounter = 0;
+    SetSongFileName(nullptr);
+}

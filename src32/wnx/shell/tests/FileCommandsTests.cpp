@@ -1,0 +1,411 @@
+// The File menu's song commands on files of the test's own: open of good,
+// damaged, empty and missing files, the question about unsaved changes,
+// Save As through the file dialog (its type following the typed name), the
+// recent-files list, the default extensions and the song's statistics.
+#include "src32/wnx/shell/tests/ShellSandbox.h"
+
+#include <algorithm>
+#include <fstream>
+#include <tuple>
+
+#include "seqeng/model/events/Event.h"
+#include "seqeng/model/song/Seq.h"
+#include "seqeng/model/streams/Stream.h"
+#include "seqeng/model/tracks/Track.h"
+#include "seqeng/realtime/transport/Transport.h"
+#include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/clipboard/ClipboardSong.h"
+#include "src32/wnx/shell/errors/MessageBoxSink.h"
+#include "src32/wnx/shell/file/CurrentSong.h"
+#include "src32/wnx/shell/file/FileCommands.h"
+#include "src32/wnx/shell/file/FileDialogs.h"
+#include "src32/wnx/shell/file/FilePaths.h"
+#include "src32/wnx/shell/file/FileResult.h"
+#include "src32/wnx/shell/file/FileStats.h"
+#include "src32/wnx/shell/file/RecentFiles.h"
+#include "src32/wnx/shell/file/SongName.h"
+#include "src32/wnx/shell/frame/FrameWindow.h"
+#include "src32/wnx/shell/hints/UpdateHints.h"
+#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/nxinit/WindowClasses.h"
+#include "src32/wnx/shell/tests/FileDialogDriver.h"
+
+namespace {
+
+// A format 1 file of 480 ticks a quarter: notes at times and lengths that a
+// coarser resolution could not hold.
+const unsigned char kFineSong[] = {
+    'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 1, 0x01, 0xE0,
+    'M', 'T', 'r', 'k', 0, 0, 0, 36,
+    0x00, 0x90, 60, 100,        // 0: C4 on
+    0x07, 0x91, 64, 90,         // 7: E4 on, channel 2
+    0x0D, 0x80, 60, 0,          // 20: C4 off
+    0x83, 0x56, 0x81, 64, 0,    // 490: E4 off
+    0x03, 0x90, 67, 1,          // 493: G4 on
+    0x85, 0x4B, 0x80, 67, 0,    // 1240: G4 off
+    0x00, 0xFF, 0x2F, 0x00};
+
+struct Note
+{
+    long time;
+    int key, vel, dur;
+    bool operator<(const Note& o) const
+    {
+        return std::tie(time, key, vel, dur) < std::tie(o.time, o.key, o.vel, o.dur);
+    }
+    bool operator==(const Note& o) const
+    {
+        return std::tie(time, key, vel, dur) == std::tie(o.time, o.key, o.vel, o.dur);
+    }
+};
+
+std::vector<Note> Notes(CSeq* song)
+{
+    std::vector<Note> notes;
+    CIntToTrackPtrDict* tracks = song->GetTracks();
+    for (int t = 0; t < tracks->GetCount(); ++t)
+    {
+        CStreamPtrArray* streams = tracks->GetAt(t)->GetStreams();
+        for (int s = 0; s < streams->GetCount(); ++s)
+            for (int e = 0; e < streams->GetAt(s)->GetLength(); ++e)
+            {
+                long time = 0;
+                const CEvent& event = streams->GetAt(s)->GetRefAt(e, &time);
+                if (event.GetType() == CEvent::Note)
+                    notes.push_back({time, event.GetKey(), event.GetVel(), event.GetDur()});
+            }
+    }
+    std::sort(notes.begin(), notes.end());
+    return notes;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The answer the test gives to every Yes/No/Cancel question, and the texts.
+int s_threeWayAnswer = IDCANCEL;
+std::vector<std::string> s_asked;
+int ThreeWayBox(HWND, const char* text, const char*, UINT type)
+{
+    s_asked.push_back(text ? text : "");
+    if ((type & MB_TYPEMASK) == MB_YESNOCANCEL)
+        return s_threeWayAnswer;
+    return (type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
+}
+
+class FileCommands : public ShellSandbox
+{
+protected:
+    void SetUp() override
+    {
+        ShellSandbox::SetUp();
+        ASSERT_EQ(1, RegisterWindowClasses());
+        ASSERT_NE(nullptr, CreateFrameWindow(SW_HIDE, 0, 0, 400, 300));
+        char temp[MAX_PATH] = "";
+        ::GetTempPathA(MAX_PATH, temp);
+        m_folder = std::string(temp) + "nxfile-" + std::to_string(::GetCurrentProcessId()) + "-" +
+                   testing::UnitTest::GetInstance()->current_test_info()->name();
+        ::CreateDirectoryA(m_folder.c_str(), nullptr);
+        SetLastFolder(m_folder.c_str());
+        CurrentSeq = CSeq::Create();
+        ChangeCounter = 0;
+        SetSongFileName(nullptr);
+    }
+    void TearDown() override
+    {
+        CTransport::SetPlaySeq(nullptr);
+        if (CurrentSeq)
+            CSeq::Destroy(CurrentSeq);
+        CurrentSeq = nullptr;
+        ClearClipboardSong();
+        ChangeCounter = 0;
+        SetSongFileName(nullptr);
+        if (FrameWindow)
+            ::DestroyWindow(FrameWindow);
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            ;
+        WIN32_FIND_DATAA data;
+        HANDLE find = ::FindFirstFileA((m_folder + "\\*").c_str(), &data);
+        if (find != INVALID_HANDLE_VALUE)
+        {
+            do
+                ::DeleteFileA((m_folder + "\\" + data.cFileName).c_str());
+            while (::FindNextFileA(find, &data));
+            ::FindClose(find);
+        }
+        ::RemoveDirectoryA(m_folder.c_str());
+        ShellSandbox::TearDown();
+    }
+    std::string Write(const char* name, const void* bytes, size_t size)
+    {
+        const std::string path = m_folder + "\\" + name;
+        std::ofstream(path, std::ios::binary).write(static_cast<const char*>(bytes), static_cast<long>(size));
+        return path;
+    }
+    std::string Path(const char* name) const { return m_folder + "\\" + name; }
+    static std::string Caption()
+    {
+        char caption[MAX_PATH] = "";
+        ::GetWindowTextA(FrameWindow, caption, sizeof caption);
+        return caption;
+    }
+    std::string m_folder;
+};
+
+TEST(FilePaths, ExtensionsFoldersAndTypedNames)
+{
+    struct Case
+    {
+        const char* path;
+        const char* extension;
+        bool replace;
+        const char* expected;
+    } cases[] = {
+        {"C:\\a\\song", ".wrk", false, "C:\\a\\song.wrk"},
+        {"C:\\a\\song.txt", ".wrk", false, "C:\\a\\song.txt.wrk"},
+        {"C:\\a\\song.MID", ".wrk", false, "C:\\a\\song.MID"},
+        {"C:\\a\\song.mid", ".tpl", true, "C:\\a\\song.tpl"},
+        {"C:\\a\\song.mff", ".mid", true, "C:\\a\\song.mff.mid"},
+        {"C:\\my.dir\\song", ".bun", false, "C:\\my.dir\\song.bun"},
+    };
+    for (const Case& c : cases)
+    {
+        char path[MAX_PATH];
+        lstrcpyA(path, c.path);
+        AddDefaultExtension(path, c.extension, c.replace);
+        EXPECT_STREQ(c.expected, path) << c.path << " + " << c.extension;
+    }
+
+    SetLastFolder("C:\\start");
+    RememberFolder("name.wrk");
+    EXPECT_STREQ("C:\\start", GetLastFolder());
+    RememberFolder("D:\\song.wrk");
+    EXPECT_STREQ("D:\\", GetLastFolder());
+    RememberFolder("D:\\Music\\Songs\\song.wrk");
+    EXPECT_STREQ("D:\\Music\\Songs", GetLastFolder());
+    char bare[MAX_PATH] = "take.mid";
+    PutLastFolderInFront(bare);
+    EXPECT_STREQ("D:\\Music\\Songs\\take.mid", bare);
+
+    // The save dialog: a typed extension chooses its type, a chosen type
+    // puts its extension on the name.
+    EXPECT_EQ(SaveRiffMidi1, FollowTypedName("song.rmi", SaveNormal));
+    EXPECT_EQ(SaveMidi0, FollowTypedName("song.mid", SaveNormal));
+    EXPECT_EQ(SaveMidi1, FollowTypedName("song.mid", SaveMidi1));
+    EXPECT_EQ(SaveBundle, FollowTypedName("song.bun", SaveMidi1));
+    EXPECT_EQ(SaveNormal, FollowTypedName("song.xyz", SaveNormal));
+    EXPECT_EQ(SaveNormal, FollowTypedName("song.m", SaveNormal));
+    char name[MAX_PATH] = "";
+    FollowChosenType(name, SaveTemplate);
+    EXPECT_STREQ("*.tpl", name);
+    lstrcpyA(name, "song.mid");
+    FollowChosenType(name, SaveNormal);
+    EXPECT_STREQ("song.wrk", name);
+    EXPECT_EQ(SaveMidi1, SaveTypeOfFileType(CSeq::MidiFile1));
+    EXPECT_EQ(SaveOldFormat, SaveTypeOfFileType(CSeq::WorkFileV2));
+
+    // Menu texts of the recent files.
+    SetLastFolder("C:\\Other");
+    EXPECT_EQ("C:\\Music\\...\\Demo.wrk", ShortenMenuPath("C:\\Music\\Songs\\Old\\Demo.wrk"));
+    EXPECT_EQ("C:\\Music\\Song\\Demo.wrk", ShortenMenuPath("C:\\Music\\Song\\Demo.wrk"));
+    EXPECT_EQ("C:\\Demo.wrk", ShortenMenuPath("C:\\Demo.wrk"));
+    SetLastFolder("c:\\music\\songs\\old");
+    EXPECT_EQ("Demo.wrk", ShortenMenuPath("C:\\Music\\Songs\\Old\\Demo.wrk"));
+}
+
+TEST_F(FileCommands, RecentFilesShiftNewestFirstAndShowInTheFileMenu)
+{
+    SetLastFolder("C:\\Elsewhere");
+    const std::string key = "Software\\Norvanta Music Software\\Norvanta Zelta Brix\\6.0\\Recent Files List";
+    auto list = [&] {
+        std::vector<std::string> files;
+        for (int i = 0; i < 4; ++i)
+            files.push_back(StringValue(HKEY_CURRENT_USER, key, ("File" + std::to_string(i)).c_str()));
+        return files;
+    };
+    for (const char* path : {"C:\\a.wrk", "C:\\b.wrk", "C:\\c.wrk", "C:\\d.wrk"})
+        AddRecentFile(path);
+    EXPECT_EQ((std::vector<std::string>{"C:\\d.wrk", "C:\\c.wrk", "C:\\b.wrk", "C:\\a.wrk"}), list());
+    AddRecentFile("c:\\D.WRK"); // already first: nothing moves
+    EXPECT_EQ((std::vector<std::string>{"C:\\d.wrk", "C:\\c.wrk", "C:\\b.wrk", "C:\\a.wrk"}), list());
+    AddRecentFile("C:\\b.wrk"); // third becomes first, the fourth stays
+    EXPECT_EQ((std::vector<std::string>{"C:\\b.wrk", "C:\\d.wrk", "C:\\c.wrk", "C:\\a.wrk"}), list());
+    AddRecentFile("C:\\c.wrk"); // third again
+    EXPECT_EQ((std::vector<std::string>{"C:\\c.wrk", "C:\\b.wrk", "C:\\d.wrk", "C:\\a.wrk"}), list());
+    AddRecentFile("C:\\Music\\Songs\\Old\\Demo.wrk"); // a fifth pushes the oldest out
+    EXPECT_EQ((std::vector<std::string>{"C:\\Music\\Songs\\Old\\Demo.wrk", "C:\\c.wrk", "C:\\b.wrk", "C:\\d.wrk"}),
+              list());
+
+    HMENU file = ::GetSubMenu(::GetMenu(FrameWindow), 0);
+    char item[MAX_PATH] = "";
+    ::GetMenuStringA(file, RecentFileFirstCommand, item, sizeof item, MF_BYCOMMAND);
+    EXPECT_STREQ("&1 C:\\Music\\...\\Demo.wrk", item);
+    ::GetMenuStringA(file, RecentFileFirstCommand + 3, item, sizeof item, MF_BYCOMMAND);
+    EXPECT_STREQ("&4 C:\\d.wrk", item);
+    // One separator however often the list is rebuilt.
+    const int count = ::GetMenuItemCount(file);
+    RebuildRecentFilesMenu();
+    EXPECT_EQ(count, ::GetMenuItemCount(file));
+}
+
+TEST_F(FileCommands, AFileThatCannotBeReadIsReportedAndTheCurrentSongStays)
+{
+    CSeq* current = CurrentSeq;
+    const std::string good = Write("good.mid", kFineSong, sizeof kFineSong);
+    ASSERT_TRUE(OpenFileCommand(good.c_str()));
+    current = CurrentSeq;
+    ++ChangeCounter;
+    s_answer = IDNO;
+
+    struct Case
+    {
+        std::string path;
+        UINT message;
+    } cases[] = {
+        {Write("damaged.mid", "MThd junk", 9), IDS_NOT_A_SONG_FILE},
+        {Write("cut.mid", kFineSong, 30), IDS_CANNOT_READ_FILE},
+        {Write("text.wrk", "just some words, no song at all", 31), IDS_NOT_A_SONG_FILE},
+        {Path("missing.mid"), IDS_CANNOT_OPEN_FILE},
+    };
+    SetShellMessageBoxFunction(ThreeWayBox);
+    for (const Case& c : cases)
+    {
+        s_asked.clear();
+        s_threeWayAnswer = IDNO; // do not save the changes first
+        EXPECT_FALSE(OpenFileCommand(c.path.c_str())) << c.path;
+        ASSERT_EQ(2u, s_asked.size()) << c.path;
+        EXPECT_EQ(Text(c.message), s_asked[1]) << c.path;
+        EXPECT_EQ(current, CurrentSeq);
+        EXPECT_STREQ(good.c_str(), GetSongFileName(SongFullPath));
+        EXPECT_NE(0u, ChangeCounter) << "the changes are still there to be saved";
+    }
+
+    // An empty file becomes a new song (the Normal template is not there:
+    // no message) that File Save then writes into the file.
+    s_asked.clear();
+    const std::string empty = Write("empty.wrk", "", 0);
+    EXPECT_TRUE(OpenFileCommand(empty.c_str()));
+    EXPECT_EQ(1u, s_asked.size()) << "only the question about the changes";
+    EXPECT_NE(current, CurrentSeq);
+    EXPECT_STREQ(empty.c_str(), GetSongFileName(SongFullPath));
+    EXPECT_EQ(0u, CountSongEvents());
+    ASSERT_TRUE(SaveSongFileAs(false, nullptr));
+    EXPECT_LT(0u, ReadFile(empty).size()) << "written";
+}
+
+TEST_F(FileCommands, ASongKeepsItsResolutionAndNotesThroughSaveAsAndReopen)
+{
+    const std::string original = Write("fine.mid", kFineSong, sizeof kFineSong);
+    ASSERT_TRUE(OpenFileCommand(original.c_str()));
+    EXPECT_EQ(480, CurrentSeq->GetPPQ());
+    const std::vector<Note> notes = Notes(CurrentSeq);
+    ASSERT_EQ(3u, notes.size());
+    EXPECT_EQ((Note{7, 64, 90, 483}), notes[1]);
+    EXPECT_EQ("fine.mid  - Norvanta Zelta Brix", Caption());
+    ++ChangeCounter;
+    UpdateFrameTitle();
+    EXPECT_EQ("fine.mid* - Norvanta Zelta Brix", Caption());
+
+    // Save As through the dialog: the typed extension picks the type.
+    {
+        FileDialogDriver dialogs({"as work.wrk", "as midi.mid"});
+        ASSERT_TRUE(SaveSongFileAs(true, nullptr)) << (s_boxes.empty() ? "" : s_boxes.back().text);
+        EXPECT_EQ(CSeq::WorkFile, CurrentSeq->GetFileType());
+        EXPECT_STREQ(Path("as work.wrk").c_str(), GetSongFileName(SongFullPath));
+        EXPECT_EQ(0u, ChangeCounter);
+        ASSERT_TRUE(SaveSongFileAs(true, nullptr));
+        EXPECT_EQ(CSeq::MidiFile0, CurrentSeq->GetFileType());
+        EXPECT_STREQ(Path("as midi.mid").c_str(), GetSongFileName(SongFullPath));
+        EXPECT_EQ(2u, dialogs.Captions().size());
+    }
+    FileStatsRecord stats;
+    ASSERT_TRUE(ReadFileStats(CurrentSeq, &stats));
+    EXPECT_EQ(1u, stats.revision) << "Save As starts the statistics again";
+    // Saves without changes in between count no new revision.
+    ASSERT_TRUE(SaveSongFileAs(false, nullptr));
+    ASSERT_TRUE(ReadFileStats(CurrentSeq, &stats));
+    EXPECT_EQ(1u, stats.revision);
+
+    for (const char* name : {"as work.wrk", "as midi.mid"})
+    {
+        ASSERT_TRUE(OpenFileCommand(Path(name).c_str())) << name;
+        EXPECT_EQ(480, CurrentSeq->GetPPQ()) << name;
+        EXPECT_EQ(notes, Notes(CurrentSeq)) << name;
+    }
+    EXPECT_TRUE(s_boxes.empty()) << s_boxes[0].text;
+
+    // A name given to Save As keeps the song's type whatever its extension.
+    ASSERT_TRUE(SaveSongFileAs(true, "named.bun"));
+    EXPECT_EQ(CSeq::MidiFile0, CurrentSeq->GetFileType());
+    EXPECT_EQ("MThd", ReadFile(Path("named.bun")).substr(0, 4));
+}
+
+TEST_F(FileCommands, AskingToSaveChangesYesNoAndCancel)
+{
+    const std::string path = Write("asked.mid", kFineSong, sizeof kFineSong);
+    ASSERT_TRUE(OpenFileCommand(path.c_str()));
+    const std::string before = ReadFile(path);
+    SetShellMessageBoxFunction(ThreeWayBox);
+
+    // Cancel: stop, nothing written, the changes stay.
+    ChangeCounter = 3;
+    s_asked.clear();
+    s_threeWayAnswer = IDCANCEL;
+    EXPECT_FALSE(QuerySaveChanges());
+    ASSERT_EQ(1u, s_asked.size());
+    EXPECT_EQ("asked.mid" + Text(IDS_SAVE_CHANGES), s_asked[0]);
+    EXPECT_EQ(3u, ChangeCounter);
+    EXPECT_EQ(before, ReadFile(path));
+    CSeq* song = CurrentSeq;
+    EXPECT_FALSE(OpenFileCommand(path.c_str())) << "Cancel also stops an open";
+    EXPECT_EQ(song, CurrentSeq);
+
+    // No: go on without saving.
+    s_threeWayAnswer = IDNO;
+    EXPECT_TRUE(QuerySaveChanges());
+    EXPECT_EQ(before, ReadFile(path));
+    EXPECT_EQ(3u, ChangeCounter);
+
+    // Yes: saved into its file, no changes left.
+    CurrentSeq->SetFileType(CSeq::WorkFile);
+    s_threeWayAnswer = IDYES;
+    EXPECT_TRUE(QuerySaveChanges());
+    EXPECT_EQ(0u, ChangeCounter);
+    EXPECT_NE(before, ReadFile(path));
+    EXPECT_EQ(" - Norvanta Zelta Brix", Caption().substr(Caption().size() - 22));
+    // Without changes there is no question.
+    s_asked.clear();
+    EXPECT_TRUE(QuerySaveChanges());
+    EXPECT_TRUE(s_asked.empty());
+}
+
+TEST_F(FileCommands, EachFileResultHasItsMessage)
+{
+    const struct
+    {
+        int result;
+        UINT message; // 0: none
+    } cases[] = {{CSeq::Ok, 0}, {CSeq::BadData, 0}, {CSeq::BadFormat, IDS_NOT_A_SONG_FILE},
+                 {CSeq::CannotOpen, IDS_CANNOT_OPEN_FILE}, {CSeq::ReadError, IDS_CANNOT_READ_FILE},
+                 {CSeq::WriteError, IDS_CANNOT_WRITE_FILE}, {CSeq::OutOfMemory, IDS_FILE_OUT_OF_MEMORY}};
+    for (const auto& c : cases)
+    {
+        s_boxes.clear();
+        ReportFileResult(c.result);
+        if (!c.message)
+            EXPECT_TRUE(s_boxes.empty()) << c.result;
+        else
+        {
+            ASSERT_EQ(1u, s_boxes.size()) << c.result;
+            EXPECT_EQ(Text(c.message), s_boxes[0].text) << c.result;
+        }
+    }
+    EXPECT_EQ("(Untitled)", std::string(GetSongFileName(SongTitle)));
+    EXPECT_TRUE(IsSongUntitled());
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+// Fills the file-name field of a common file dialog that the code under test
+// opens on the test's thread and presses OK (or Cancel). A thread timer runs
+// inside the dialog's own modal loop, so nothing waits by sleeping.
+#pragma once
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <commctrl.h>
+#include <dlgs.h>
+
+#include <string>
+#include <vector>
+
+class FileDialogDriver
+{
+public:
+    // Each dialog met gets the next name; an empty name presses Cancel.
+    explicit FileDialogDriver(std::vector<std::string> names) : m_names(std::move(names))
+    {
+        s_driver = this;
+        m_timer = ::SetTimer(nullptr, 0, 50, onTimer);
+    }
+    ~FileDialogDriver()
+    {
+        ::KillTimer(nullptr, m_timer);
+        s_driver = nullptr;
+    }
+    // Dialogs answered so far, with the caption each had.
+    const std::vector<std::string>& Captions() const { return m_captions; }
+
+    FileDialogDriver(const FileDialogDriver&) = delete;
+    FileDialogDriver& operator=(const FileDialogDriver&) = delete;
+
+private:
+    static BOOL CALLBACK findDialog(HWND window, LPARAM found)
+    {
+        char cls[16] = "";
+        ::GetClassNameA(window, cls, sizeof cls);
+        if (::IsWindowVisible(window) && lstrcmpA(cls, "#32770") == 0 && !::GetPropA(window, kAnswered) &&
+            (::GetDlgItem(window, cmb13) || ::GetDlgItem(window, edt1)) && ::GetDlgItem(window, cmb1))
+        {
+            *reinterpret_cast<HWND*>(found) = window;
+            return FALSE;
+        }
+        return TRUE;
+    }
+
+    // The field the user types the name into: the combo box's edit, or the
+    // plain edit of older dialogs (a dialog may hold both, one hidden).
+    static HWND nameField(HWND dialog)
+    {
+        HWND combo = ::GetDlgItem(dialog, cmb13);
+        if (!combo || !::IsWindowVisible(combo))
+            return ::GetDlgItem(dialog, edt1);
+        HWND edit = reinterpret_cast<HWND>(::SendMessageA(combo, CBEM_GETEDITCONTROL, 0, 0));
+        if (!edit)
+            edit = ::FindWindowExA(combo, nullptr, "Edit", nullptr);
+        return edit ? edit : combo;
+    }
+
+    static void CALLBACK onTimer(HWND, UINT, UINT_PTR, DWORD)
+    {
+        FileDialogDriver* self = s_driver;
+        if (!self || self->m_busy)
+            return;
+        HWND dialog = nullptr;
+        ::EnumThreadWindows(::GetCurrentThreadId(), findDialog, reinterpret_cast<LPARAM>(&dialog));
+        if (!dialog)
+            return;
+        self->m_busy = true;
+        ::SetPropA(dialog, kAnswered, reinterpret_cast<HANDLE>(1));
+        char caption[128] = "";
+        ::GetWindowTextA(dialog, caption, sizeof caption);
+        self->m_captions.push_back(caption);
+        const std::string name = self->m_next < self->m_names.size() ? self->m_names[self->m_next++] : "";
+        if (name.empty())
+            ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        else
+        {
+            // Set as typing would: the field tells its dialog of the change.
+            ::SendMessageA(nameField(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
+            ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        }
+        self->m_busy = false;
+    }
+
+    static constexpr const char* kAnswered = "FileDialogDriverAnswered";
+    static inline FileDialogDriver* s_driver = nullptr;
+    std::vector<std::string> m_names;
+    std::vector<std::string> m_captions;
+    size_t m_next = 0;
+    UINT_PTR m_timer = 0;
+    bool m_busy = false;
+};
