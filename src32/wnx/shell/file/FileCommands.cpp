@@ -230,7 +230,11 @@ bool OpenSongFile(const char* path, bool asTemplate)
             return false;
         lstrcpynA(file, path, MAX_PATH);
         PutLastFolderInFront(file);
-        AddDefaultExtension(file, ".wrk", false);
+        // A file that exists under the name given is opened as it is (a
+        // ".mff" file from the recent list, a file dropped on the frame);
+        // only a name without it gets the default extension.
+        if (!FileExists(file))
+            AddDefaultExtension(file, ".wrk", false);
     }
     else
     {

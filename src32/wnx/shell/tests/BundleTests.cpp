@@ -3,6 +3,7 @@
 // are cut short.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -11,6 +12,15 @@
 #include "src32/wnx/shell/bundle/BundleChunk.h"
 #include "src32/wnx/shell/bundle/BundleSong.h"
 #include "src32/wnx/shell/bundle/BundleWriteCommand.h"
+#include "seqeng/realtime/transport/Transport.h"
+#include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/errors/MessageBoxSink.h"
+#include "src32/wnx/shell/file/FileCommands.h"
+#include "src32/wnx/shell/file/FilePaths.h"
+#include "src32/wnx/shell/file/SongName.h"
+#include "src32/wnx/shell/hints/UpdateHints.h"
+#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/tests/FileDialogDriver.h"
 #include "tests/support/boxes/BoxAnswerer.h"
 
 using namespace WorkTest;
@@ -365,6 +375,61 @@ TEST_F(Bundle, TheCommandAsksToSaveFirstAndReportsWhatFailed)
     else
       EXPECT_EQ(c.box, seen[0].text);
   }
+}
+
+// The boxes the file commands show; their questions get No.
+std::vector<std::string> s_fileBoxes;
+int RecordFileBox(HWND, const char* text, const char*, UINT type)
+{
+  s_fileBoxes.push_back(text ? text : "");
+  return (type & MB_TYPEMASK) == MB_OK ? IDOK : IDNO;
+}
+
+TEST_F(Bundle, SaveAsWritesABundleThatFileOpenReadsBackSampleBySample)
+{
+  g_hInstance = GetModuleHandleA(nullptr);
+  s_fileBoxes.clear();
+  SetShellMessageBoxFunction(RecordFileBox);
+  const std::string bundle = BundlePath("moved.bun");
+  SetLastFolder(bundle.substr(0, bundle.rfind('\\')).c_str());
+  CSeq* song = SongWithAudio();
+  m_songs.erase(std::find(m_songs.begin(), m_songs.end(), song));
+  const auto audio = SongAudio(song);
+  CurrentSeq = song;
+  SetSongFileName("");
+  ChangeCounter = 0;
+
+  {
+    FileDialogDriver dialogs({"moved.bun"});
+    EXPECT_TRUE(SaveSongFileAs(true, nullptr));
+    EXPECT_EQ(1u, dialogs.Captions().size());
+  }
+  EXPECT_TRUE(s_fileBoxes.empty());
+  EXPECT_EQ(CSeq::WorkFile, song->GetFileType());
+  EXPECT_TRUE(IsSongUntitled()) << "a bundle does not name the song";
+
+  ASSERT_TRUE(OpenFileCommand(bundle.c_str()));
+  EXPECT_NE(song, CurrentSeq);
+  EXPECT_EQ(audio, SongAudio(CurrentSeq));
+  EXPECT_TRUE(IsSongUntitled());
+  EXPECT_NE(0u, ChangeCounter) << "an opened bundle is a song still to be saved";
+
+  // A plain wave file is no song: the message, and the bundle's song stays.
+  const std::string plain = BundlePath("plain.wav");
+  ASSERT_TRUE(PictureTestWriteWave(plain, ClipTestRamp(0, 100)));
+  CSeq* opened = CurrentSeq;
+  s_fileBoxes.clear();
+  EXPECT_FALSE(OpenFileCommand(plain.c_str()));
+  ASSERT_EQ(2u, s_fileBoxes.size()) << "the question about the changes, then the message";
+  EXPECT_EQ(LoadProgramString(IDS_NOT_A_SONG_FILE), s_fileBoxes[1]);
+  EXPECT_EQ(opened, CurrentSeq);
+  EXPECT_EQ(audio, SongAudio(CurrentSeq));
+
+  CTransport::SetPlaySeq(nullptr);
+  CSeq::Destroy(CurrentSeq);
+  CurrentSeq = nullptr;
+  ChangeCounter = 0;
+  SetShellMessageBoxFunction(nullptr);
 }
 
 // Writes a bundle for the host-side check (soxi) into the folder
