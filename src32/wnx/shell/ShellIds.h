@@ -157,9 +157,10 @@
 #define IDC_TIP_TEXT 164
 #define IDC_TIP_NEXT 1000
 #define IDC_TIP_PREVIOUS 1001
-// The save-format question of the file commands.
+// The save-format question and the template list of the file commands.
 #define IDC_FORMAT_NEW 900
 #define IDC_FORMAT_OLD 901
+#define IDC_TEMPLATE_LIST 702
 
 // Help topics the Quick Start buttons open.
 #define HELP_TOPIC_LEARN 1026

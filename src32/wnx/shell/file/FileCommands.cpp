@@ -23,6 +23,7 @@
 #include "src32/wnx/shell/file/RecentFiles.h"
 #include "src32/wnx/shell/file/SaveFormatDialog.h"
 #include "src32/wnx/shell/file/SongName.h"
+#include "src32/wnx/shell/file/TemplateDialog.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/nxinit/ProgramGlobals.h"
@@ -193,7 +194,12 @@ bool NewSongFromTemplate(const char* templateName)
     std::string folder = GetTemplateFolder();
     if (folder.empty() || folder.back() != '\\')
         folder += '\\';
-    folder += templateName ? templateName : LoadProgramString(IDS_TEMPLATE_NORMAL).c_str();
+    std::string name;
+    if (templateName)
+        name = templateName;
+    else if (!RunTemplateDialog(GetTemplateFolder(), &name))
+        return false;
+    folder += name;
     char path[MAX_PATH];
     lstrcpynA(path, folder.c_str(), MAX_PATH);
     AddDefaultExtension(path, ".tpl", true);

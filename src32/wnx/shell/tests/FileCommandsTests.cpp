@@ -24,6 +24,7 @@
 #include "src32/wnx/shell/file/FileStats.h"
 #include "src32/wnx/shell/file/RecentFiles.h"
 #include "src32/wnx/shell/file/SongName.h"
+#include "src32/wnx/shell/file/TemplateDialog.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/nxinit/ProgramGlobals.h"
@@ -250,6 +251,15 @@ TEST_F(FileCommands, RecentFilesShiftNewestFirstAndShowInTheFileMenu)
     const int count = ::GetMenuItemCount(file);
     RebuildRecentFilesMenu();
     EXPECT_EQ(count, ::GetMenuItemCount(file));
+
+    // An entry whose file is gone is reported and stays in the list.
+    AddRecentFile(Path("gone.wrk").c_str());
+    CSeq* song = CurrentSeq;
+    EXPECT_FALSE(OpenRecentFile(0));
+    ASSERT_EQ(1u, s_boxes.size());
+    EXPECT_EQ(Text(IDS_CANNOT_OPEN_FILE), s_boxes[0].text);
+    EXPECT_EQ(song, CurrentSeq);
+    EXPECT_EQ(Path("gone.wrk"), list()[0]);
 }
 
 TEST_F(FileCommands, AFileThatCannotBeReadIsReportedAndTheCurrentSongStays)
@@ -330,17 +340,26 @@ TEST_F(FileCommands, ASongKeepsItsResolutionAndNotesThroughSaveAsAndReopen)
     ASSERT_TRUE(ReadFileStats(CurrentSeq, &stats));
     EXPECT_EQ(1u, stats.revision);
 
-    for (const char* name : {"as work.wrk", "as midi.mid"})
     {
-        ASSERT_TRUE(OpenFileCommand(Path(name).c_str())) << name;
-        EXPECT_EQ(480, CurrentSeq->GetPPQ()) << name;
-        EXPECT_EQ(notes, Notes(CurrentSeq)) << name;
+        // The work file through the Open dialog, the MIDI file by its name.
+        FileDialogDriver dialogs({"as work.wrk"});
+        ASSERT_TRUE(OpenFileCommand(nullptr));
+        EXPECT_STREQ(Path("as work.wrk").c_str(), GetSongFileName(SongFullPath));
+        EXPECT_EQ(480, CurrentSeq->GetPPQ());
+        EXPECT_EQ(notes, Notes(CurrentSeq));
     }
+    ASSERT_TRUE(OpenFileCommand(Path("as midi.mid").c_str()));
+    EXPECT_EQ(480, CurrentSeq->GetPPQ());
+    EXPECT_EQ(notes, Notes(CurrentSeq));
+    // A file that exists under its name opens as it is, whatever its
+    // extension.
+    ASSERT_TRUE(OpenFileCommand(Write("fine.mff", kFineSong, sizeof kFineSong).c_str()));
+    EXPECT_EQ(notes, Notes(CurrentSeq));
     EXPECT_TRUE(s_boxes.empty()) << s_boxes[0].text;
 
     // A name given to Save As keeps the song's type whatever its extension.
     ASSERT_TRUE(SaveSongFileAs(true, "named.bun"));
-    EXPECT_EQ(CSeq::MidiFile0, CurrentSeq->GetFileType());
+    EXPECT_EQ(CSeq::MidiFile1, CurrentSeq->GetFileType());
     EXPECT_EQ("MThd", ReadFile(Path("named.bun")).substr(0, 4));
 }
 
@@ -406,6 +425,41 @@ TEST_F(FileCommands, EachFileResultHasItsMessage)
     }
     EXPECT_EQ("(Untitled)", std::string(GetSongFileName(SongTitle)));
     EXPECT_TRUE(IsSongUntitled());
+}
+
+// Picks the template named s_pick in the "NEW" dialog by a double click.
+std::string s_pick;
+void CALLBACK PickTemplate(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND dialog = ::GetActiveWindow();
+    HWND list = dialog ? ::GetDlgItem(dialog, IDC_TEMPLATE_LIST) : nullptr;
+    if (!list)
+        return;
+    const LRESULT index =
+        ::SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(s_pick.c_str()));
+    ::SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_TEMPLATE_LIST, LBN_DBLCLK), reinterpret_cast<LPARAM>(list));
+}
+
+TEST_F(FileCommands, TheTemplateListOffersTheFoldersTemplatesAndNormal)
+{
+    std::string chosen;
+    ASSERT_TRUE(RunTemplateDialog(m_folder, &chosen)) << "no templates: Normal without a question";
+    EXPECT_EQ("Normal", chosen);
+
+    Write("Band.tpl", "x", 1);
+    ::SetFileAttributesA(Write("Secret.tpl", "x", 1).c_str(), FILE_ATTRIBUTE_HIDDEN);
+    ::CreateDirectoryA(Path("Folder.tpl").c_str(), nullptr);
+    Write("song.wrk", "x", 1);
+    EXPECT_EQ((std::vector<std::string>{"Band", "Normal"}), ListTemplates(m_folder));
+
+    s_pick = "Band";
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, PickTemplate);
+    ASSERT_TRUE(RunTemplateDialog(m_folder, &chosen));
+    ::KillTimer(nullptr, timer);
+    EXPECT_EQ("Band", chosen);
+    ::SetFileAttributesA(Path("Secret.tpl").c_str(), FILE_ATTRIBUTE_NORMAL);
+    ::RemoveDirectoryA(Path("Folder.tpl").c_str());
 }
 
 } // namespace
