@@ -45,10 +45,9 @@ SaveTypeFollowerState* followerOf(HWND dialog)
     return static_cast<SaveTypeFollowerState*>(::GetPropA(dialog, kFollowerProp));
 }
 
-// The field the name is typed into: the edit of the name combo box in newer
-// dialogs (inside an extended combo box there), the plain edit of older ones;
-// a dialog may hold both, with only one of them shown.
-HWND nameField(HWND dialog)
+} // namespace
+
+HWND FileDialogNameField(HWND dialog)
 {
     HWND combo = ::GetDlgItem(dialog, cmb13);
     if (!combo || !::IsWindowVisible(combo))
@@ -59,15 +58,17 @@ HWND nameField(HWND dialog)
     return edit ? edit : combo;
 }
 
+namespace {
+
 void nameFieldText(HWND dialog, char* name)
 {
     name[0] = '\0';
-    ::GetWindowTextA(nameField(dialog), name, MAX_PATH);
+    ::GetWindowTextA(FileDialogNameField(dialog), name, MAX_PATH);
 }
 
 void setNameFieldText(HWND dialog, const char* name)
 {
-    ::SetWindowTextA(nameField(dialog), name);
+    ::SetWindowTextA(FileDialogNameField(dialog), name);
 }
 
 // The file dialog's own procedure, replaced while the save dialog is open so

@@ -37,6 +37,11 @@ bool RunOpenDialog(char* path, const char* caption);
 // user typed) comes back in *type.
 bool RunSaveDialog(char* path, const char* caption, int* type);
 
+// The field of a file dialog the name is typed into: the edit of the name
+// combo box in newer dialogs (inside an extended combo box there), the plain
+// edit of older ones; a dialog may hold both, with only one of them shown.
+HWND FileDialogNameField(HWND dialog);
+
 // Keeps the name field and the type list of a save dialog in step: a
 // chosen type puts its extension on the name, a typed extension chooses its
 // type. Exposed so a test can check it on a dialog it drives.

@@ -2,6 +2,7 @@
 // when another program asks, read back from what another program left, and
 // saved by File Extract.
 #include "src32/wnx/shell/tests/ShellSandbox.h"
+#include "src32/wnx/shell/tests/TestFiles.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -24,12 +25,6 @@ const unsigned char kTwoNotes[] = {
     0x83, 0x63, 0x80, 60, 0, // 490: C4 off
     0x01, 0x81, 64, 0,       // 491: E4 off
     0x00, 0xFF, 0x2F, 0x00};
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 class ClipboardSongTest : public ShellSandbox
 {
@@ -140,11 +135,11 @@ TEST_F(ClipboardSongTest, ExtractWritesByTheNamesExtension)
 
     ASSERT_TRUE(ExtractClipboardSong("part.mid"));
     m_files.push_back(m_folder + "\\part.mid");
-    EXPECT_EQ(std::string("MThd\0\0\0\6\0\1", 10), ReadFile(m_folder + "\\part.mid").substr(0, 10));
+    EXPECT_EQ(std::string("MThd\0\0\0\6\0\1", 10), ReadWholeFile(m_folder + "\\part.mid").substr(0, 10));
 
     ASSERT_TRUE(ExtractClipboardSong("part.abc"));
     m_files.push_back(m_folder + "\\part.abc.wrk");
-    const std::string work = ReadFile(m_folder + "\\part.abc.wrk");
+    const std::string work = ReadWholeFile(m_folder + "\\part.abc.wrk");
     ASSERT_FALSE(work.empty());
     EXPECT_NE("MThd", work.substr(0, 4));
     // The work file reads back as a song of the same notes.

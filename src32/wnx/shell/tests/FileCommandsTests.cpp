@@ -3,6 +3,7 @@
 // Save As through the file dialog (its type following the typed name), the
 // recent-files list, the default extensions and the song's statistics.
 #include "src32/wnx/shell/tests/ShellSandbox.h"
+#include "src32/wnx/shell/tests/TestFiles.h"
 
 #include <algorithm>
 #include <fstream>
@@ -10,6 +11,7 @@
 
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/song/Seq.h"
+#include "seqeng/model/song/SeqBag.h"
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
 #include "seqeng/realtime/transport/Transport.h"
@@ -78,12 +80,6 @@ std::vector<Note> Notes(CSeq* song)
     }
     std::sort(notes.begin(), notes.end());
     return notes;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The answer the test gives to every Yes/No/Cancel question, and the texts.
@@ -304,7 +300,7 @@ TEST_F(FileCommands, AFileThatCannotBeReadIsReportedAndTheCurrentSongStays)
     EXPECT_STREQ(empty.c_str(), GetSongFileName(SongFullPath));
     EXPECT_EQ(0u, CountSongEvents());
     ASSERT_TRUE(SaveSongFileAs(false, nullptr));
-    EXPECT_LT(0u, ReadFile(empty).size()) << "written";
+    EXPECT_LT(0u, ReadWholeFile(empty).size()) << "written";
 }
 
 TEST_F(FileCommands, ASongKeepsItsResolutionAndNotesThroughSaveAsAndReopen)
@@ -360,14 +356,14 @@ TEST_F(FileCommands, ASongKeepsItsResolutionAndNotesThroughSaveAsAndReopen)
     // A name given to Save As keeps the song's type whatever its extension.
     ASSERT_TRUE(SaveSongFileAs(true, "named.bun"));
     EXPECT_EQ(CSeq::MidiFile1, CurrentSeq->GetFileType());
-    EXPECT_EQ("MThd", ReadFile(Path("named.bun")).substr(0, 4));
+    EXPECT_EQ("MThd", ReadWholeFile(Path("named.bun")).substr(0, 4));
 }
 
 TEST_F(FileCommands, AskingToSaveChangesYesNoAndCancel)
 {
     const std::string path = Write("asked.mid", kFineSong, sizeof kFineSong);
     ASSERT_TRUE(OpenFileCommand(path.c_str()));
-    const std::string before = ReadFile(path);
+    const std::string before = ReadWholeFile(path);
     SetShellMessageBoxFunction(ThreeWayBox);
 
     // Cancel: stop, nothing written, the changes stay.
@@ -378,7 +374,7 @@ TEST_F(FileCommands, AskingToSaveChangesYesNoAndCancel)
     ASSERT_EQ(1u, s_asked.size());
     EXPECT_EQ("asked.mid" + Text(IDS_SAVE_CHANGES), s_asked[0]);
     EXPECT_EQ(3u, ChangeCounter);
-    EXPECT_EQ(before, ReadFile(path));
+    EXPECT_EQ(before, ReadWholeFile(path));
     CSeq* song = CurrentSeq;
     EXPECT_FALSE(OpenFileCommand(path.c_str())) << "Cancel also stops an open";
     EXPECT_EQ(song, CurrentSeq);
@@ -386,7 +382,7 @@ TEST_F(FileCommands, AskingToSaveChangesYesNoAndCancel)
     // No: go on without saving.
     s_threeWayAnswer = IDNO;
     EXPECT_TRUE(QuerySaveChanges());
-    EXPECT_EQ(before, ReadFile(path));
+    EXPECT_EQ(before, ReadWholeFile(path));
     EXPECT_EQ(3u, ChangeCounter);
 
     // Yes: saved into its file, no changes left.
@@ -394,7 +390,7 @@ TEST_F(FileCommands, AskingToSaveChangesYesNoAndCancel)
     s_threeWayAnswer = IDYES;
     EXPECT_TRUE(QuerySaveChanges());
     EXPECT_EQ(0u, ChangeCounter);
-    EXPECT_NE(before, ReadFile(path));
+    EXPECT_NE(before, ReadWholeFile(path));
     EXPECT_EQ(" - Norvanta Zelta Brix", Caption().substr(Caption().size() - 22));
     // Without changes there is no question.
     s_asked.clear();
@@ -425,6 +421,49 @@ TEST_F(FileCommands, EachFileResultHasItsMessage)
     }
     EXPECT_EQ("(Untitled)", std::string(GetSongFileName(SongTitle)));
     EXPECT_TRUE(IsSongUntitled());
+}
+
+DWORD s_clock = 0;
+DWORD TestClock()
+{
+    return s_clock;
+}
+
+TEST_F(FileCommands, StatisticsCountEditingTimeRevisionsAndMendABadCreationDate)
+{
+    DWORD (*kept)() = FileStatsClock;
+    FileStatsClock = TestClock;
+    s_clock = 0xFFFFFFFFu - 1000; // the system timer about to wrap
+    UpdateFileStats(CurrentSeq, false); // a new record, and the mark
+    FileStatsRecord record;
+    ASSERT_TRUE(ReadFileStats(CurrentSeq, &record));
+    EXPECT_EQ(16u, record.size);
+    EXPECT_EQ(1u, record.revision);
+    EXPECT_LT(0, record.created);
+    EXPECT_TRUE(s_boxes.empty());
+
+    s_clock += 3 * 3600 * 1000 + 2500; // past the wrap
+    ChangeCounter = 1;
+    UpdateFileStats(CurrentSeq, true);
+    ChangeCounter = 0;
+    UpdateFileStats(CurrentSeq, true);
+    ASSERT_TRUE(ReadFileStats(CurrentSeq, &record));
+    EXPECT_EQ(3u * 3600 + 2, record.editingSeconds);
+    EXPECT_EQ(2u, record.revision) << "only the update with changes counts";
+
+    // A record from a pre-release, created "before 1970".
+    CSeqBag* bag = nullptr;
+    ASSERT_TRUE(CurrentSeq->GetBags()->Find(kFileStatsBag, &bag));
+    const unsigned char bad[16] = {16, 0, 0, 0, 0, 0, 0, 0x80, 0, 0, 0, 0, 1, 0, 0, 0};
+    bag->SetData(bad, sizeof bad);
+    CheckFileCreationDate(CurrentSeq);
+    ASSERT_TRUE(ReadFileStats(CurrentSeq, &record));
+    EXPECT_LT(0, record.created);
+    ASSERT_EQ(1u, s_boxes.size());
+    EXPECT_EQ(Text(IDS_BAD_CREATION_DATE), s_boxes[0].text);
+    CheckFileCreationDate(CurrentSeq);
+    EXPECT_EQ(1u, s_boxes.size()) << "a good date is left alone";
+    FileStatsClock = kept;
 }
 
 // Picks the template named s_pick in the "NEW" dialog by a double click.

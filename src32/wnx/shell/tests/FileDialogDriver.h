@@ -7,11 +7,12 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
-#include <commctrl.h>
 #include <dlgs.h>
 
 #include <string>
 #include <vector>
+
+#include "src32/wnx/shell/file/FileDialogs.h"
 
 class FileDialogDriver
 {
@@ -47,19 +48,6 @@ private:
         return TRUE;
     }
 
-    // The field the user types the name into: the combo box's edit, or the
-    // plain edit of older dialogs (a dialog may hold both, one hidden).
-    static HWND nameField(HWND dialog)
-    {
-        HWND combo = ::GetDlgItem(dialog, cmb13);
-        if (!combo || !::IsWindowVisible(combo))
-            return ::GetDlgItem(dialog, edt1);
-        HWND edit = reinterpret_cast<HWND>(::SendMessageA(combo, CBEM_GETEDITCONTROL, 0, 0));
-        if (!edit)
-            edit = ::FindWindowExA(combo, nullptr, "Edit", nullptr);
-        return edit ? edit : combo;
-    }
-
     static void CALLBACK onTimer(HWND, UINT, UINT_PTR, DWORD)
     {
         FileDialogDriver* self = s_driver;
@@ -80,7 +68,7 @@ private:
         else
         {
             // Set as typing would: the field tells its dialog of the change.
-            ::SendMessageA(nameField(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
+            ::SendMessageA(FileDialogNameField(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
             ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
         }
         self->m_busy = false;
