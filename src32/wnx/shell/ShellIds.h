@@ -111,6 +111,7 @@
 // Strings of the file commands, the song name and the clipboard song.
 #define IDS_REPLACE_FILE 2
 #define IDS_SAVE_CHANGES 18
+#define IDS_CANNOT_ADD_TRACK 67
 #define IDS_FILE_OUT_OF_MEMORY 70
 #define IDS_NOT_A_SONG_FILE 73
 #define IDS_CANNOT_OPEN_FILE 76

@@ -8,8 +8,10 @@
 #include <fstream>
 
 #include "seqeng/model/song/Seq.h"
+#include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/clipboard/ClipboardSong.h"
+#include "src32/wnx/shell/clipboard/TrackHelpers.h"
 #include "src32/wnx/shell/file/FileCommands.h"
 #include "src32/wnx/shell/file/FilePaths.h"
 #include "src32/wnx/shell/nxinit/ProgramGlobals.h"
@@ -146,6 +148,29 @@ TEST_F(ClipboardSongTest, ExtractWritesByTheNamesExtension)
     ASSERT_TRUE(LoadMergeFile((m_folder + "\\part.abc.wrk").c_str()));
     EXPECT_EQ(7, ClipboardSong.lastEventTime);
     EXPECT_EQ(480, ClipboardSong.song->GetPPQ());
+}
+
+TEST_F(ClipboardSongTest, EnsureTrackMakesWhatIsMissing)
+{
+    CurrentSeq = CSeq::Create();
+    bool created = false;
+    EXPECT_EQ(nullptr, LookupTrack(3, CurrentSeq));
+    ASSERT_TRUE(EnsureTrack(3, true, &created));
+    EXPECT_TRUE(created);
+    CTrack* track = LookupTrack(3, CurrentSeq);
+    ASSERT_NE(nullptr, track);
+    EXPECT_EQ(1, track->GetStreams()->GetCount());
+    ASSERT_TRUE(EnsureTrack(3, true, &created));
+    EXPECT_FALSE(created) << "a track with a stream is left as it is";
+
+    // A track without streams gets one and counts as created.
+    ASSERT_NE(nullptr, CTrack::Create(CurrentSeq, 5));
+    ASSERT_TRUE(EnsureTrack(5, true, &created));
+    EXPECT_TRUE(created);
+    EXPECT_EQ(1, LookupTrack(5, CurrentSeq)->GetStreams()->GetCount());
+    EXPECT_TRUE(s_boxes.empty());
+    CSeq::Destroy(CurrentSeq);
+    CurrentSeq = nullptr;
 }
 
 // Writes the "Standard MIDI File" rendering for the host-side check
