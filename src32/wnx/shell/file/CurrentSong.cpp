@@ -42,8 +42,7 @@ void ReleaseCurrentSong(bool resetSampleRate)
     ClearUndoHistory();
     CSeq* empty = CSeq::Create();
     // The engine lets go of the old song before it is destroyed.
-    if (empty || !g_bPlaying)
-        CTransport::SetPlaySeq(empty);
+    CTransport::SetPlaySeq(empty);
     if (CurrentSeq && CurrentSeq != empty)
         CSeq::Destroy(CurrentSeq);
     CurrentSeq = empty;

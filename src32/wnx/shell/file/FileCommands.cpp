@@ -456,7 +456,8 @@ bool LoadMergeFile(const char* path)
     if (path)
     {
         lstrcpynA(file, path, MAX_PATH);
-        AddDefaultExtension(file, ".wrk", false);
+        if (!FileExists(file))
+            AddDefaultExtension(file, ".wrk", false);
     }
     else if (!RunOpenDialog(file, LoadProgramString(IDS_MERGE_CAPTION).c_str()))
         return false;
