@@ -423,6 +423,38 @@ TEST_F(FileCommands, EachFileResultHasItsMessage)
     EXPECT_TRUE(IsSongUntitled());
 }
 
+TEST_F(FileCommands, ATemplateOpensUntitledWithTheUsersNameAndAMissingNormalIsNoError)
+{
+    HKEY product = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_LOCAL_MACHINE,
+                                               "Software\\Norvanta Music Software\\Norvanta Zelta Brix\\6.0", 0,
+                                               nullptr, 0, KEY_ALL_ACCESS, nullptr, &product, nullptr));
+    const char user[] = "Ada Player";
+    ::RegSetValueExA(product, "User Name", 0, REG_SZ, reinterpret_cast<const BYTE*>(user), sizeof user);
+    ::RegCloseKey(product);
+
+    const std::string band = Write("Band.tpl", kFineSong, sizeof kFineSong);
+    ASSERT_TRUE(OpenSongFile(band.c_str(), true));
+    EXPECT_TRUE(IsSongUntitled());
+    EXPECT_STREQ("Ada Player", *CurrentSeq->GetAuthorString());
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    EXPECT_EQ("Copyright \xA9 " + std::to_string(now.wYear) + " by Ada Player",
+              std::string(*CurrentSeq->GetCopyrightString()));
+    EXPECT_EQ(3u, Notes(CurrentSeq).size());
+
+    ++ChangeCounter;
+    s_answer = IDNO;
+    SetShellMessageBoxFunction(ThreeWayBox);
+    s_threeWayAnswer = IDNO;
+    s_asked.clear();
+    EXPECT_FALSE(OpenSongFile(Path("Normal.tpl").c_str(), true));
+    EXPECT_EQ(1u, s_asked.size()) << "the question about the changes only";
+    EXPECT_EQ(0u, CountSongEvents()) << "an empty new song";
+    EXPECT_EQ(0u, ChangeCounter);
+    EXPECT_TRUE(IsSongUntitled());
+}
+
 DWORD s_clock = 0;
 DWORD TestClock()
 {
