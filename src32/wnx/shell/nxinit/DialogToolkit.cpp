@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "seqeng/model/song/Seq.h"
+#include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
@@ -34,6 +35,17 @@ HKEY productKey()
     return *key;
 }
 
+// The track lists of field dialogs show the current song's track names.
+bool trackName(int number, char* text, int size)
+{
+    CTrack* track = nullptr;
+    if (!CurrentSeq || !CurrentSeq->GetTracks()->Lookup(number, &track) || !track)
+        return false;
+    const char* name = track->GetName();
+    ::lstrcpynA(text, name ? name : "", size);
+    return true;
+}
+
 } // namespace
 
 void InitDialogToolkit()
@@ -54,6 +66,7 @@ void InitDialogToolkit()
     hooks.updateAllViews = [](int hint, long value) { UpdateAllViews(nullptr, static_cast<unsigned>(hint), value); };
     hooks.lastEventTime = [] { return CurrentSeq ? CurrentSeq->GetLastEventStartTime() : 0L; };
     hooks.currentSong = [] { return CurrentSeq; };
+    hooks.trackName = trackName;
     hooks.pickMarkerTime = PickMarkerTime;
     hooks.productKey = productKey;
 

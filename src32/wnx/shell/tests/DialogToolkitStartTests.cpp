@@ -4,7 +4,10 @@
 // from the user's settings, and the wallpaper setting picks the picture.
 #include "src32/wnx/shell/tests/ShellSandbox.h"
 
+#include "seqeng/model/song/Seq.h"
+#include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/shell/nxinit/DialogToolkit.h"
+#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
 #include "src32/wnx/shell/nxinit/GdiObjects.h"
 #include "src32/wnx/shell/nxinit/WindowClasses.h"
 #include "src32/wnx/shell/settings/RegKey.h"
@@ -53,8 +56,21 @@ TEST_F(DialogToolkitStart, ControlsHooksAndColoursAreReadyAfterStart)
     EXPECT_EQ(hooks.palette, HalftonePalette);
     ASSERT_NE(hooks.currentSong, nullptr);
     ASSERT_NE(hooks.productKey, nullptr);
+    ASSERT_NE(hooks.trackName, nullptr);
     EXPECT_EQ(GetElementValue(ColorRules), 0x30000000u);
     EXPECT_EQ(GetElementColor(ColorRules), GetSysColor(COLOR_BTNFACE));
+
+    CSeq* previous = CurrentSeq;
+    CurrentSeq = CSeq::Create();
+    ASSERT_NE(CurrentSeq, nullptr);
+    CTrack::Create(CurrentSeq, 3)->SetName("Bass");
+    char name[32] = "";
+    EXPECT_TRUE(hooks.trackName(3, name, sizeof name));
+    EXPECT_STREQ(name, "Bass");
+    EXPECT_FALSE(hooks.trackName(4, name, sizeof name));
+    EXPECT_EQ(hooks.currentSong(), CurrentSeq);
+    CSeq::Destroy(CurrentSeq);
+    CurrentSeq = previous;
 }
 
 TEST_F(DialogToolkitStart, TheWallpaperSettingChoosesThePicture)
