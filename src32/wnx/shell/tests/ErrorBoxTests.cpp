@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "src32/wnx/shell/errors/ErrorBox.h"
+#include "src32/wnx/shell/tests/ui/UiTestSupport.h"
 #include "src32/wnx/shell/ui/MessageBoxes.h"
 #include "src32/wnx/shell/ui/ShellHooks.h"
 #include "tests/support/boxes/BoxAnswerer.h"
@@ -28,6 +29,7 @@ TEST(ErrorBoxes, AreTheProgramsOwnBoxWithHelpForAHelpTopic)
         if (GetDlgItem(box, IdBoxHelp) && !helpPressed)
         {
             helpPressed = true;
+            uitest::Shot(box, "error_box_help");
             PostMessageA(box, WM_COMMAND, IdBoxHelp, 0);
             return 0; // still up after Help: answered on the next look
         }
