@@ -18,13 +18,9 @@ void ShowErrorBox(const char* caption, const char* text, int beep, DWORD helpCon
     if (beep)
         ::MessageBeep(MB_OK);
     SetSplashTopmost(0);
-    // The prompt and message box toolkit's own box (with its Help button)
-    // is not part of this program yet; the system box shows the text, and
-    // MB_HELP sends WM_HELP to the owner when a help topic is given.
-    UINT type = MB_OK | MB_ICONEXCLAMATION;
-    if (helpContext)
-        type |= MB_HELP;
-    ShellMessageBox(MessageOwner(), text, caption, type);
+    // The program's own box, so that a help topic gets a Help button that
+    // opens it while the box stays up.
+    ShellCustomMessageBox(MessageOwner(), text, caption, MB_OK | MB_ICONEXCLAMATION, static_cast<int>(helpContext));
     SetSplashTopmost(1);
 }
 

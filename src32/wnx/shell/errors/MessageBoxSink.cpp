@@ -1,5 +1,7 @@
 #include "src32/wnx/shell/errors/MessageBoxSink.h"
 
+#include "src32/wnx/shell/ui/MessageBoxes.h"
+
 namespace {
 
 int systemMessageBox(HWND owner, const char* text, const char* caption, UINT type)
@@ -21,4 +23,11 @@ ShellMessageBoxFn SetShellMessageBoxFunction(ShellMessageBoxFn fn)
 int ShellMessageBox(HWND owner, const char* text, const char* caption, UINT type)
 {
     return g_messageBox(owner, text, caption, type);
+}
+
+int ShellCustomMessageBox(HWND owner, const char* text, const char* caption, UINT type, int helpContext)
+{
+    if (g_messageBox != systemMessageBox)
+        return g_messageBox(owner, text, caption, helpContext ? (type | MB_HELP) : type);
+    return CustomMessageBox(owner, text, caption, type, helpContext ? BoxHelpButton : 0, helpContext);
 }

@@ -13,3 +13,8 @@ typedef int (*ShellMessageBoxFn)(HWND owner, const char* text, const char* capti
 // MessageBoxA unless a test set another; returns the previous one.
 ShellMessageBoxFn SetShellMessageBoxFunction(ShellMessageBoxFn fn);
 int ShellMessageBox(HWND owner, const char* text, const char* caption, UINT type);
+
+// The program's own message box (ui/MessageBoxes.h), with a Help button
+// that opens helpContext when it is nonzero. A test's function, when one is
+// set, gets it as a plain box (MB_HELP added for a help context).
+int ShellCustomMessageBox(HWND owner, const char* text, const char* caption, UINT type, int helpContext);

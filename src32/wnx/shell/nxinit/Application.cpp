@@ -15,6 +15,7 @@
 #include "src32/wnx/shell/file/FileCommands.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
 #include "src32/wnx/shell/loop/MessageLoop.h"
+#include "src32/wnx/shell/nxinit/DialogToolkit.h"
 #include "src32/wnx/shell/nxinit/PendingSubsystems.h"
 #include "src32/wnx/shell/nxinit/ProgramGlobals.h"
 #include "src32/wnx/shell/nxinit/StartOptions.h"
@@ -60,6 +61,7 @@ int InitApplication(const char* commandLine, int showCommand)
 
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&controls);
+    InitDialogToolkit();
 
     RECT work = {};
     ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
@@ -130,6 +132,7 @@ void TermApplication()
 {
     TerminateViewRegistry();
     ClearUndoHistory();
+    TermDialogToolkit();
     if (FrameWindow && !::IsIconic(FrameWindow))
     {
         WINDOWPLACEMENT placement = {};

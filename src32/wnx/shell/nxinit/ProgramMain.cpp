@@ -6,6 +6,7 @@
 #include "src32/wnx/shell/frame/FrameWindow.h"
 #include "src32/wnx/shell/loop/MessageLoop.h"
 #include "src32/wnx/shell/nxinit/Application.h"
+#include "src32/wnx/shell/nxinit/DialogToolkit.h"
 #include "src32/wnx/shell/nxinit/Engine.h"
 #include "src32/wnx/shell/nxinit/GdiObjects.h"
 #include "src32/wnx/shell/nxinit/MaintenanceSwitches.h"
@@ -23,15 +24,6 @@ void shutDown()
     DeleteGdiObjects();
     TermApplication();
     CloseEngine();
-}
-
-void selectWallpaper()
-{
-    // The wallpaper belongs to the colours and wallpaper part, which is not
-    // part of the program yet; the setting is read where it will be used.
-    CRegKey key("", CRegKey::Read, CRegKey::User);
-    char wallpaper[MAX_PATH] = "";
-    key.GetString("Wallpaper", "", wallpaper, sizeof wallpaper);
 }
 
 } // namespace
@@ -75,7 +67,7 @@ int RunProgram(HINSTANCE instance, const char* commandLine, int showCommand)
         CloseEngine();
         return 0;
     }
-    selectWallpaper();
+    SelectWallpaper();
     if (!RegisterWindowClasses())
     {
         CloseEngine();

@@ -8,6 +8,7 @@
 
 #include "src32/wnx/shell/frame/FrameWindow.h"
 #include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/ui/ControlClasses.h"
 
 int RegisterWindowClasses()
 {
@@ -29,8 +30,9 @@ int RegisterWindowClasses()
     const HRESULT com = ::CoInitialize(nullptr);
     if (FAILED(com))
         return 0;
-    // The custom controls, the control bar, the views and print preview
-    // register their classes with their own parts, which are not part of
-    // the program yet.
+    if (!RegisterControlClasses())
+        return 0;
+    // The control bar, the views and print preview register their classes
+    // with their own parts, which are not part of the program yet.
     return 1;
 }

@@ -10,6 +10,7 @@
 #include "src32/wnx/shell/loop/MessageLoop.h" // WM_SHOWHELP, the frame's help message
 
 class ISeqTimeHost;
+class CSeq;
 
 struct ShellHooks
 {
@@ -44,6 +45,11 @@ struct ShellHooks
     HWND (*mdiClient)() = nullptr;
     // The marker list of time keys: a chosen time, or false.
     bool (*pickMarkerTime)(HWND owner, long* time) = nullptr;
+    // The program's palette, selected while pictures are drawn (null: the
+    // DC's own).
+    HPALETTE palette = nullptr;
+    // The current song (its Now, end and markers); null: none.
+    CSeq* (*currentSong)() = nullptr;
 };
 
 ShellHooks& GetShellHooks();

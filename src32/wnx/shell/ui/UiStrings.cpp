@@ -1,6 +1,10 @@
 #include "src32/wnx/shell/ui/UiStrings.h"
 
+#include <windows.h>
 #include <cstdint>
+#include <map>
+#include <string>
+#include "src32/wnx/shell/ui/ControlClasses.h"
 #include "src32/wnx/shell/values/ValueMessages.h"
 
 namespace {
@@ -48,15 +52,37 @@ const Entry texts[] = {
     {UiStr::PromptFace, "MS Sans Serif"},
 };
 
+// The program's string table, read once per id: the texts keep their
+// addresses for the life of the process, as callers hold them.
+const char* tableText(int id)
+{
+    static std::map<int, std::string> loaded;
+    auto found = loaded.find(id);
+    if (found != loaded.end())
+        return found->second.empty() ? nullptr : found->second.c_str();
+    char text[512] = "";
+    const int n = LoadStringA(GetControlResourceModule(), static_cast<UINT>(id), text, sizeof text);
+    std::string& entry = loaded[id];
+    entry.assign(text, n > 0 ? static_cast<size_t>(n) : 0);
+    return entry.empty() ? nullptr : entry.c_str();
+}
+
 } // namespace
 
-const char* UiText(int id)
+const char* UiBuiltInText(int id)
 {
     for (const Entry& e : texts)
         if (e.id == id)
             return e.text;
     const char* message = ValueMessageText(id);
     return message ? message : "";
+}
+
+const char* UiText(int id)
+{
+    if (const char* text = tableText(id))
+        return text;
+    return UiBuiltInText(id);
 }
 
 const char* UiTextOrId(const char* textOrId)

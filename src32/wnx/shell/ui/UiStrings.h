@@ -1,6 +1,7 @@
-// The texts of the string ids the dialog toolkit shows. The program's
-// string table holds the same ids; these are the texts the toolkit falls
-// back on where it runs without the program's resources.
+// The texts of the string ids the dialog toolkit shows. They come from the
+// string table of the module the controls load their resources from (the
+// program's); the built-in texts below stand in where that module has no
+// such entry, so the toolkit also runs without the program's resources.
 #pragma once
 
 namespace UiStr {
@@ -43,8 +44,11 @@ enum
 };
 }
 
-// The text of a string id; an empty text for an id it does not know.
+// The text of a string id: the string table's, else the built-in one; an
+// empty text for an id neither knows. The text lives as long as the process.
 const char* UiText(int id);
+// The built-in text alone.
+const char* UiBuiltInText(int id);
 // The text of a value below 0x10000 taken as a string id, else the text
 // itself; null gives an empty text.
 const char* UiTextOrId(const char* textOrId);

@@ -1,6 +1,7 @@
 #include "src32/wnx/shell/ui/Wallpaper.h"
 
 #include "src32/wnx/shell/ui/ControlClasses.h"
+#include "src32/wnx/shell/ui/ShellHooks.h"
 
 namespace {
 
@@ -51,6 +52,12 @@ void DrawWallpaper(HDC dc, int width, int height)
         FillRect(dc, &r, GetSysColorBrush(COLOR_APPWORKSPACE));
         return;
     }
+    // On a palette display the picture's colours map through the program's
+    // palette, realised in the foreground like the views' own drawing.
+    HPALETTE palette = GetShellHooks().palette;
+    HPALETTE oldPalette = palette ? SelectPalette(dc, palette, FALSE) : nullptr;
+    if (palette)
+        RealizePalette(dc);
     HDC memory = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(memory, wallpaper.bitmap);
     for (int x = 0; x < width; x += wallpaper.width)
@@ -58,4 +65,6 @@ void DrawWallpaper(HDC dc, int width, int height)
             BitBlt(dc, x, y, wallpaper.width, wallpaper.height, memory, 0, 0, SRCCOPY);
     SelectObject(memory, old);
     DeleteDC(memory);
+    if (palette)
+        SelectPalette(dc, oldPalette, FALSE);
 }

@@ -106,7 +106,7 @@ TEST_F(ColorsTest, OkStoresTheColoursWhenAskedTo)
 
 TEST_F(ColorsTest, AWallpaperChangeStaysAfterCancel)
 {
-    SetWallpaper(WallpaperBuiltIn, nullptr); // no such resource in the tests: none
+    SetWallpaper(WallpaperBuiltIn, nullptr);
     std::string cancelText;
     uitest::OnDialog([&](HWND d) {
         uitest::Click(d, IdWallpaperNone);
@@ -160,6 +160,37 @@ TEST(Wallpaper, AMissingFileGivesNoneAndTheWorkspaceColour)
     DeleteObject(bitmap);
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
+}
+
+TEST(Wallpaper, TheBuiltInPictureTilesUnderTheProgramsPalette)
+{
+    ShellHooks saved = GetShellHooks();
+    SetWallpaper(WallpaperBuiltIn, nullptr);
+    ASSERT_EQ(GetWallpaperMode(), WallpaperBuiltIn);
+    HDC screen = GetDC(nullptr);
+    HPALETTE palette = CreateHalftonePalette(screen);
+    GetShellHooks().palette = palette;
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 200, 150);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const HGDIOBJ paletteBefore = GetCurrentObject(dc, OBJ_PAL);
+    DrawWallpaper(dc, 200, 150); // the picture is 64 x 64: tiles at 0, 64, 128, 192
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_PAL), paletteBefore);
+    for (int x : {0, 5, 33})
+        for (int y : {0, 17})
+        {
+            SCOPED_TRACE(x * 1000 + y);
+            EXPECT_EQ(GetPixel(dc, x + 64, y), GetPixel(dc, x, y));
+            EXPECT_EQ(GetPixel(dc, x + 128, y + 64), GetPixel(dc, x, y));
+        }
+    EXPECT_NE(GetPixel(dc, 0, 0), GetPixel(dc, 8, 0)); // a picture, not a plain fill
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    DeleteObject(palette);
+    ReleaseDC(nullptr, screen);
+    GetShellHooks() = saved;
+    SetWallpaper(WallpaperNone, nullptr);
 }
 
 } // namespace
