@@ -1,17 +1,18 @@
 // The Realtime commands on the real engine, heard at the capture ports:
 // Play plays the song's notes at their times and the idle poll sees the
-// end; Rewind stops and goes back; the loop restart plays the song again
-// in the same poll; "RewindAtEnd" decides where a play past the end
-// starts; a song played from the command line closes the program only
-// when it ends by itself unchanged; Panic sends exactly its reset
-// messages to every open port, and Reject Loop Take without a take only
-// beeps.
+// end; Rewind stops and goes back; MIDI echo follows a track in its mode;
+// the loop restart plays the song again in the same poll; "RewindAtEnd"
+// decides where a play past the end starts; a song played from the
+// command line closes the program only when it ends by itself unchanged;
+// Panic sends exactly its reset messages to every open port, and Reject
+// Loop Take without a take only beeps.
 #include "src32/wnx/shell/tests/TransportSupport.h"
 
 #include <algorithm>
 
 #include "seqeng/model/maps/TempoMap.h"
 #include "seqeng/model/song/Seq.h"
+#include "seqeng/model/tracks/Track.h"
 #include "seqeng/realtime/devices/MidiDevLists.h"
 #include "seqeng/realtime/devices/MidiOutDev.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
@@ -84,7 +85,7 @@ TEST_F(Transport, TheLoopRestartPlaysAgainInTheSamePollAndStopRewinds)
     EXPECT_EQ(0, m_song->GetNow()) << "the rewind flag rewinds at stop";
 }
 
-TEST_F(Transport, RewindStopsAndGoesBackToTheStart)
+TEST_F(Transport, RewindStopsAndGoesBackToTheStartAndEchoFollowsTheTrackInItsMode)
 {
     AddTrack(1, 0, {TestNote(0, 60), TestNote(4800, 62)});
     ASSERT_EQ(1, PlaySong());
@@ -93,6 +94,28 @@ TEST_F(Transport, RewindStopsAndGoesBackToTheStart)
     EXPECT_EQ(0, g_bPlaying);
     EXPECT_EQ(0, m_song->GetNow());
     EXPECT_EQ(0, countOf(Shorts(*m_first), NoteOnMessage(62)));
+
+    // MIDI echo takes the track's port, channel and offsets only in the
+    // follow-the-track mode.
+    CTrack* track = nullptr;
+    ASSERT_TRUE(m_song->GetTracks()->Lookup(1, &track));
+    track->SetPort(1);
+    track->SetChan(5);
+    track->SetKeyPlus(-12);
+    track->SetVelPlus(7);
+    CMidiEcho* echo = m_song->GetMidiEcho();
+    echo->SetMode(CMidiEcho::ModeManual);
+    SetMidiEchoTrack(track);
+    EXPECT_EQ(0, echo->GetPort());
+    EXPECT_EQ(0, echo->GetChan());
+    echo->SetMode(CMidiEcho::ModeAuto);
+    SetMidiEchoTrack(nullptr);
+    EXPECT_EQ(0, echo->GetChan());
+    SetMidiEchoTrack(track);
+    EXPECT_EQ(1, echo->GetPort());
+    EXPECT_EQ(5, echo->GetChan());
+    EXPECT_EQ(-12, echo->GetKeyPlus());
+    EXPECT_EQ(7, echo->GetVelPlus());
 }
 
 TEST_F(Transport, PlayPastTheEndStartsFromZeroOnlyWithRewindAtEnd)
@@ -209,7 +232,9 @@ TEST_F(Transport, PanicSendsExactlyItsMessagesToEveryOpenPort)
         ASSERT_FALSE(s_status.empty());
         EXPECT_EQ("", s_status.back()) << "the status line is cleared";
         if (strength)
+        {
             EXPECT_EQ("Panic: Sending Note Off Messages...", s_status.front());
+        }
         EXPECT_NE(s_status.end(),
                   std::find(s_status.begin(), s_status.end(), std::string("Panic: Wheels, Pedals, Controllers...")));
     }
