@@ -216,7 +216,7 @@ void UpdatePatchCache()
         cached = CurrentSeq->CachePatches();
     }
     if (!cached)
-        ErrorBoxId(IDS_PATCH_CACHE_FULL);
+        ErrorBoxId(IDS_PATCH_CACHE_FAILED);
     statusLine(nullptr);
 }
 
