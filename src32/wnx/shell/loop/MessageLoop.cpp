@@ -2,12 +2,12 @@
 
 #include <set>
 
-#include "seqeng/realtime/transport/Transport.h"
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
 #include "src32/wnx/shell/loop/ThreadMsg.h"
 #include "src32/wnx/shell/nxinit/PendingSubsystems.h"
 #include "src32/wnx/shell/settings/IniSettings.h"
+#include "src32/wnx/shell/transport/TransportCommands.h"
 
 AcceleratorTables Accelerators;
 int DosViewKeys = 0;
@@ -130,12 +130,7 @@ void DispatchOneMessage(MSG* msg)
 
 int TransportPlaying()
 {
-    return CTransport::IsPlaying();
-}
-
-void TransportIdle()
-{
-    CTransport::Idle();
+    return g_bPlaying;
 }
 
 int RunMessageLoop()

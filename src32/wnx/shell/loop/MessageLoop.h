@@ -37,8 +37,7 @@ void DispatchOneMessage(MSG* msg);
 // Runs until WM_QUIT; returns its exit code.
 int RunMessageLoop();
 
-// While the transport plays: its idle work (deferred sends, next song).
-void TransportIdle();
+// g_bPlaying: while it is set the loop polls and calls TransportIdle.
 int TransportPlaying();
 
 // The frame's WM_ENTERIDLE: playback goes on while a menu (reason 2) or a

@@ -11,6 +11,7 @@
 #include "seqeng/model/instruments/InsFile.h"
 #include "seqeng/model/instruments/TheInstrMap.h"
 #include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/controlbar/ControlBar.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
 #include "src32/wnx/shell/file/FileCommands.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
@@ -24,6 +25,7 @@
 #include "src32/wnx/shell/startup/QuickStart.h"
 #include "src32/wnx/shell/startup/Splash.h"
 #include "src32/wnx/shell/tips/TipOfTheDay.h"
+#include "src32/wnx/shell/transport/TransportCommands.h"
 
 unsigned int ClipboardFormats[4] = {};
 
@@ -98,6 +100,7 @@ int InitApplication(const char* commandLine, int showCommand)
 
     ::ShowWindow(FrameWindow, showCommand);
     ::UpdateWindow(FrameWindow);
+    LoadTransportSettings();
     if (showCommand != SW_SHOWMINNOACTIVE)
         ShowControlBar();
     if (MdiClientWindow)

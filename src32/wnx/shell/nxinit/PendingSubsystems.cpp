@@ -17,7 +17,6 @@ SubsystemResult BuildPlugInMenu() { return SubsystemNotAvailable; }
 void ReleasePlugInSupport() {}
 SubsystemResult ResetEventFilters() { return SubsystemNotAvailable; }
 SubsystemResult ClearUndoHistory() { return SubsystemNotAvailable; }
-SubsystemResult ShowControlBar() { return SubsystemNotAvailable; }
 SubsystemResult RunFirstPortSetUp() { return SubsystemNotAvailable; }
 SubsystemResult AskForMissingPorts() { return SubsystemNotAvailable; }
 SubsystemResult ShowHelpTopic(unsigned long) { return SubsystemNotAvailable; }

@@ -1,9 +1,9 @@
 // The narrow interfaces through which start-up and shut-down reach parts of
 // the program that are not built yet (the views and their registry, the
 // settings migration, the MIDI activity monitor, SoundFonts, the DDE
-// server, printing, the plug-in menu, the event filters, the control bar,
-// the MIDI ports set-up). Each answers "not available" and the
-// start-up goes on as it does when that step fails without ending it.
+// server, printing, the plug-in menu, the event filters, the MIDI ports
+// set-up). Each answers "not available" and the start-up goes on as it
+// does when that step fails without ending it.
 // When a part is built, its real entry replaces the one here.
 #pragma once
 
@@ -27,7 +27,6 @@ SubsystemResult BuildPlugInMenu();
 void ReleasePlugInSupport();
 SubsystemResult ResetEventFilters();
 SubsystemResult ClearUndoHistory();
-SubsystemResult ShowControlBar();
 SubsystemResult RunFirstPortSetUp();
 SubsystemResult AskForMissingPorts();
 SubsystemResult ShowHelpTopic(unsigned long context);

@@ -1,17 +1,234 @@
 #include "src32/wnx/shell/transport/TransportCommands.h"
 
+#include "audio/engine/transport/AudTransport.h"
+#include "seqeng/model/audio/AudioRecordMapper.h"
+#include "seqeng/model/events/Event.h"
+#include "seqeng/model/maps/MarkerMap.h"
+#include "seqeng/model/song/Seq.h"
+#include "seqeng/model/streams/Stream.h"
+#include "seqeng/model/tracks/Track.h"
+#include "seqeng/realtime/transport/Transport.h"
+#include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/controlbar/ControlBar.h"
+#include "src32/wnx/shell/errors/ErrorBox.h"
+#include "src32/wnx/shell/errors/WaitCursor.h"
+#include "src32/wnx/shell/frame/FrameWindow.h"
+#include "src32/wnx/shell/hints/UpdateHints.h"
+#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/settings/IniSettings.h"
+#include "src32/wnx/shell/transport/StartPlayAdvise.h"
+
 int g_bPlaying = 0;
 int g_bRecording = 0;
 int g_bPlayAndExit = 0;
 int g_bRewindAtEnd = 1;
 int g_bNoPatchCache = 0;
 
-// Not part of the program yet: nothing starts, nothing is sent.
-int PlaySong() { return g_bPlaying; }
-int StartPlayback(long*) { return 0; }
-int StopPlayback() { return 0; }
-int PlayStop() { return g_bPlaying ? StopPlayback() : PlaySong(); }
-void RewindCommand() {}
-void RejectLoopTake() {}
-void UpdatePatchCache() {}
-void Panic() {}
+namespace {
+
+int lowestTrackNumber()
+{
+    if (!CurrentSeq)
+        return 0;
+    const CIntToTrackPtrDict* tracks = CurrentSeq->GetTracks();
+    int lowest = 0;
+    bool any = false;
+    for (int i = 0; i < tracks->GetCount(); ++i)
+    {
+        int number = 0;
+        CTrack* track = nullptr;
+        tracks->GetAt(i, &number, &track);
+        if (track && (!any || number < lowest))
+        {
+            lowest = number;
+            any = true;
+        }
+    }
+    return lowest;
+}
+
+bool internalOrAudioClock(const CSeq* song)
+{
+    const CSeq::Clock clock = song->GetClockSource();
+    return clock == CSeq::ClockInternal || clock == CSeq::ClockAudio;
+}
+
+// Audio to play: an audio track (negative port) that is not archived with
+// a clip in one of its streams; audio to record: an audio input routed to
+// a track.
+bool songHasAudio(CSeq* song)
+{
+    CIntToTrackPtrDict* tracks = song->GetTracks();
+    for (int i = 0; i < tracks->GetCount(); ++i)
+    {
+        const CTrack* track = tracks->GetAt(i);
+        if (!track || track->GetPort() >= 0 || track->GetIsArchived())
+            continue;
+        const CStreamPtrArray* streams = track->GetStreams();
+        for (int s = 0; s < streams->GetCount(); ++s)
+        {
+            const CStream* stream = streams->GetAt(s);
+            for (int e = 0; stream && e < stream->GetLength(); ++e)
+                if (stream->GetAt(e).GetType() == CEvent::Wave)
+                    return true;
+        }
+    }
+    for (int input = 0; input < CAudioRecordMapper::GetInputCount(); ++input)
+        if (CAudioRecordMapper::GetDestinationTrackForInput(input) != -1)
+            return true;
+    return false;
+}
+
+void showTransportState()
+{
+    SetControlBarTransportState(g_bPlaying, g_bRecording);
+}
+
+void statusLine(const char* text)
+{
+    if (TransportStatusLine)
+        TransportStatusLine(text);
+}
+
+} // namespace
+
+void (*TransportStatusLine)(const char* text) = nullptr;
+int (*CurrentTrackNumber)() = lowestTrackNumber;
+
+void LoadTransportSettings()
+{
+    g_bRewindAtEnd = GetIniInt(nullptr, "RewindAtEnd", 1) != 0;
+    g_bNoPatchCache = GetIniInt(nullptr, "CachePatches", 1) == 0;
+}
+
+int PlaySong()
+{
+    if (g_bPlaying || !CurrentSeq)
+        return 0;
+    if (internalOrAudioClock(CurrentSeq))
+        CurrentSeq->SetClockSource(songHasAudio(CurrentSeq) ? CSeq::ClockAudio : CSeq::ClockInternal);
+    if (g_bRewindAtEnd && CurrentSeq->GetEndTime() < CurrentSeq->GetNow())
+        CurrentSeq->SetNow(0);
+    return StartPlayback(nullptr);
+}
+
+int StartPlayback(long* startTime)
+{
+    if (g_bPlaying || !CurrentSeq)
+        return 0;
+    CTransport::SetPlaySeq(CurrentSeq);
+    CTransport::SetNextSeq(nullptr);
+    CTransport::SetRecordTrack(CurrentTrackNumber ? CurrentTrackNumber() : 0);
+    {
+        IOurStartPlayAdvise advise;
+        g_bPlaying = CTransport::Start(&advise, startTime) ? 1 : 0;
+    }
+    showTransportState();
+    if (g_bPlaying)
+    {
+        if (CMarkerMap* markers = CurrentSeq->GetMarkerMap())
+            markers->InitPass();
+    }
+    if (CurrentSeq->GetTrackMuteChanged())
+        UpdateAllViews(nullptr, HINT_TRACK_PROPS, -1);
+    return g_bPlaying;
+}
+
+int StopPlayback()
+{
+    if (!g_bPlaying)
+        return 0;
+    CTransport::Stop(0);
+    g_bPlayAndExit = 0;
+    g_bRecording = 0;
+    g_bPlaying = 0;
+    showTransportState();
+    CAudTransport::DisableAutoPunch();
+    if (CurrentSeq && CurrentSeq->GetShuttleProps()->m_bRewindToOn && internalOrAudioClock(CurrentSeq))
+        CurrentSeq->Rewind();
+    return 0;
+}
+
+int PlayStop()
+{
+    return g_bPlaying ? StopPlayback() : PlaySong();
+}
+
+void TransportIdle()
+{
+    const CTransport::IdleResult result = CTransport::Idle();
+    if (result == CTransport::IdleStopped && g_bPlaying)
+    {
+        g_bRecording = 0;
+        g_bPlaying = 0;
+        if (g_bPlayAndExit && ChangeCounter == 0)
+        {
+            if (FrameWindow)
+                ::SendMessageA(FrameWindow, WM_CLOSE, 0, 0);
+        }
+        else if (CurrentSeq)
+        {
+            const CSeqShuttleProps shuttle = *CurrentSeq->GetShuttleProps();
+            const bool clockOurs = internalOrAudioClock(CurrentSeq);
+            if (shuttle.m_bRewindToOn && clockOurs)
+                CurrentSeq->Rewind();
+            // An empty loop (rewind and stop at the same time) would end
+            // again at once, for ever.
+            const bool emptyLoop = clockOurs && shuttle.m_bRewindToOn && shuttle.m_bStopAtOn &&
+                                   shuttle.m_lRewindToTime == shuttle.m_lStopAtTime;
+            if (shuttle.m_bRestartOn && !emptyLoop)
+                StartPlayback(nullptr);
+        }
+    }
+    if (result == CTransport::IdleStopped)
+        showTransportState();
+}
+
+void RewindCommand()
+{
+    StopPlayback();
+    if (!CurrentSeq)
+        return;
+    CurrentSeq->Rewind();
+    if (CurrentSeq->GetShuttleProps()->m_bRestartOn && (::GetKeyState(VK_SHIFT) & 0x8000))
+        StartPlayback(nullptr);
+}
+
+void RejectLoopTake()
+{
+    if (CTransport::CanCancelLoopRecordTake())
+    {
+        CTransport::CancelLoopRecordTake();
+        statusLine("Zapped last Loop Record take.");
+    }
+    else
+        ::MessageBeep(0);
+}
+
+void UpdatePatchCache()
+{
+    if (g_bNoPatchCache || !CurrentSeq || !CurrentSeq->RequiresPatchCaching())
+        return;
+    int cached = 0;
+    {
+        CWaitCursor wait;
+        statusLine("Updating the patches on your sound card...");
+        cached = CurrentSeq->CachePatches();
+    }
+    if (!cached)
+        ErrorBoxId(IDS_PATCH_CACHE_FAILED);
+    statusLine(nullptr);
+}
+
+void SetMidiEchoTrack(CTrack* track)
+{
+    if (!track || !CurrentSeq)
+        return;
+    CMidiEcho* echo = CurrentSeq->GetMidiEcho();
+    if (echo->GetMode() != CMidiEcho::ModeAuto)
+        return;
+    echo->SetPort(track->GetPort());
+    echo->SetChan(track->GetChan());
+    echo->SetKeyPlus(track->GetKeyPlus());
+    echo->SetVelPlus(track->GetVelPlus());
+}

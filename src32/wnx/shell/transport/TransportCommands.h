@@ -2,6 +2,8 @@
 // plays a song and then exits, and the Realtime commands.
 #pragma once
 
+class CTrack;
+
 extern int g_bPlaying;
 extern int g_bRecording;
 extern int g_bPlayAndExit;
@@ -17,3 +19,26 @@ void RewindCommand();
 void RejectLoopTake();
 void UpdatePatchCache();
 void Panic();
+
+// Reads "RewindAtEnd" (default 1) and "CachePatches" (default 1) into the
+// flags; start-up calls it once the INI file is chosen.
+void LoadTransportSettings();
+
+// The idle poll: the message loop calls it whenever its queue is empty
+// while g_bPlaying is set; so do the frame's menu and dialog idle, the
+// percent-done box and command auditions. It notices the end of playback
+// and runs auto-rewind, the loop restart and play-and-exit.
+void TransportIdle();
+
+// MIDI echo follows the track when the song's echo mode says so.
+void SetMidiEchoTrack(CTrack* track);
+
+// The status line of the transport's messages ("Panic: ...", "Zapped last
+// Loop Record take."); null text clears it. The frame's status bar takes it
+// when it exists; tests watch it.
+extern void (*TransportStatusLine)(const char* text);
+
+// The number of the track that recording goes to: the track view's
+// current row once that view exists; until then the song's lowest track
+// (0 without tracks).
+extern int (*CurrentTrackNumber)();
