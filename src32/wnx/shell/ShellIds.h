@@ -108,6 +108,11 @@
 #define IDS_ABOUT_RIGHTS 1992
 #define IDS_ABOUT_CREDITS 1993
 #define IDS_FILE_NOT_OPENED 1994
+// The frame, its status bar and the help.
+#define IDS_ONE_FILE_AT_A_TIME 1088
+#define IDS_SEND_ITEM 1094
+#define IDS_PRESS_ESCAPE_TO_CANCEL 1657
+#define IDS_HELP_FILE_MISSING 2040
 
 // Dialogs and their controls.
 #define IDC_PCT_BAR 1308

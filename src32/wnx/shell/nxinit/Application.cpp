@@ -24,6 +24,7 @@
 #include "src32/wnx/shell/startup/QuickStart.h"
 #include "src32/wnx/shell/startup/Splash.h"
 #include "src32/wnx/shell/tips/TipOfTheDay.h"
+#include "src32/wnx/shell/wndbase/ViewHelpers.h"
 
 unsigned int ClipboardFormats[4] = {};
 
@@ -52,6 +53,7 @@ int InitApplication(const char* commandLine, int showCommand)
         showCommand = SW_SHOWMINNOACTIVE;
     reportUnknownOptions(options);
 
+    ReadScreenSize();
     ReadRegistryStartSettings(&Settings);
     DosViewKeys = Settings.dosViewKeys;
     if (Settings.splashDelay && showCommand != SW_SHOWMINNOACTIVE)

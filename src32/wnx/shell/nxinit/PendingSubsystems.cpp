@@ -20,5 +20,4 @@ SubsystemResult ClearUndoHistory() { return SubsystemNotAvailable; }
 SubsystemResult ShowControlBar() { return SubsystemNotAvailable; }
 SubsystemResult RunFirstPortSetUp() { return SubsystemNotAvailable; }
 SubsystemResult AskForMissingPorts() { return SubsystemNotAvailable; }
-SubsystemResult ShowHelpTopic(unsigned long) { return SubsystemNotAvailable; }
 void UpdateAllViewsRefresh() {}

@@ -30,6 +30,5 @@ SubsystemResult ClearUndoHistory();
 SubsystemResult ShowControlBar();
 SubsystemResult RunFirstPortSetUp();
 SubsystemResult AskForMissingPorts();
-SubsystemResult ShowHelpTopic(unsigned long context);
 // The refresh broadcast to the views.
 void UpdateAllViewsRefresh();
