@@ -382,6 +382,14 @@ bool ActiveMdiChildMaximised()
     return child && maximised;
 }
 
+void EnableViewsAndControlBar(BOOL enable)
+{
+    if (MdiClientWindow)
+        ::EnableWindow(MdiClientWindow, enable);
+    if (ControlBarWindow)
+        ::EnableWindow(ControlBarWindow, enable);
+}
+
 int MenuBarPosition(int position)
 {
     return ActiveMdiChildMaximised() ? position - 1 : position;

@@ -36,6 +36,10 @@ bool ActiveMdiChildMaximised();
 // one less while the active view is maximised.
 int MenuBarPosition(int position);
 
+// Enables or disables the MDI client and the control bar together (the
+// wait and full-frame modes take input away from both).
+void EnableViewsAndControlBar(BOOL enable);
+
 // Called with each command the frame receives, before its own handling;
 // tests watch the commands through it.
 extern void (*FrameCommandObserver)(UINT id);

@@ -11,13 +11,6 @@ namespace {
 
 int endRequested = 0;
 
-void enableOthers(BOOL enable)
-{
-    if (MdiClientWindow)
-        ::EnableWindow(MdiClientWindow, enable);
-    if (ControlBarWindow)
-        ::EnableWindow(ControlBarWindow, enable);
-}
 
 } // namespace
 
@@ -61,7 +54,7 @@ int RunFullFrameWindow(const char* className)
     ::ShowWindow(window, SW_SHOW);
     ::UpdateWindow(window);
     ::SetFocus(window);
-    enableOthers(FALSE);
+    EnableViewsAndControlBar(FALSE);
 
     MSG msg = {};
     while (!endRequested && ::GetMessageA(&msg, nullptr, 0, 0) > 0)
@@ -73,7 +66,7 @@ int RunFullFrameWindow(const char* className)
     if (!endRequested && msg.message == WM_QUIT)
         ::PostQuitMessage(static_cast<int>(msg.wParam));
 
-    enableOthers(TRUE);
+    EnableViewsAndControlBar(TRUE);
     FullFrameActive = 0;
     endRequested = 0;
     if (::IsWindow(frame))

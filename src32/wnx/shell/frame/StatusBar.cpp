@@ -34,13 +34,6 @@ void showText(bool shown)
     ::UpdateWindow(StatusBarWindow);
 }
 
-void enableOthers(BOOL enable)
-{
-    if (MdiClientWindow)
-        ::EnableWindow(MdiClientWindow, enable);
-    if (ControlBarWindow)
-        ::EnableWindow(ControlBarWindow, enable);
-}
 
 } // namespace
 
@@ -93,7 +86,7 @@ void BeginStatusCancelMode()
     cancelMode = 1;
     if (StatusBarWindow)
         ::SetFocus(StatusBarWindow);
-    enableOthers(FALSE);
+    EnableViewsAndControlBar(FALSE);
     if (StatusBarWindow && UiBoldFont)
         ::SendMessageA(StatusBarWindow, WM_SETFONT, reinterpret_cast<WPARAM>(UiBoldFont), TRUE);
     SetStatusCancelText("");
@@ -104,7 +97,7 @@ void EndStatusCancelMode()
     if (!cancelMode)
         return;
     cancelMode = 0;
-    enableOthers(TRUE);
+    EnableViewsAndControlBar(TRUE);
     if (FrameWindow)
         ::SetFocus(FrameWindow);
     if (StatusBarWindow && UiFont)
