@@ -11,6 +11,7 @@
 #include "src32/wnx/shell/ui/ControlClasses.h"
 #include "src32/wnx/shell/wndbase/BaseWindow.h"
 #include "src32/wnx/shell/wndbase/DrawHelpers.h"
+#include "src32/wnx/shell/wndbase/ListBoxPairLine.h"
 #include "src32/wnx/shell/wndbase/Mnemonics.h"
 #include "src32/wnx/shell/wndbase/Tool.h"
 #include "src32/wnx/shell/wndbase/ViewHelpers.h"
@@ -81,13 +82,14 @@ struct Canvas
     HDC dc = ::CreateCompatibleDC(nullptr);
     HBITMAP bitmap;
     HGDIOBJ old;
-    Canvas()
+    int size;
+    explicit Canvas(int side = 40) : size(side)
     {
         HDC screen = ::GetDC(nullptr);
-        bitmap = ::CreateCompatibleBitmap(screen, 40, 40);
+        bitmap = ::CreateCompatibleBitmap(screen, size, size);
         ::ReleaseDC(nullptr, screen);
         old = ::SelectObject(dc, bitmap);
-        ::PatBlt(dc, 0, 0, 40, 40, WHITENESS);
+        ::PatBlt(dc, 0, 0, size, size, WHITENESS);
     }
     ~Canvas()
     {
@@ -99,8 +101,8 @@ struct Canvas
     int BlackCount() const
     {
         int count = 0;
-        for (int y = 0; y < 40; ++y)
-            for (int x = 0; x < 40; ++x)
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
                 count += Black(x, y);
         return count;
     }
@@ -147,6 +149,85 @@ TEST(DrawHelpers, TheDragFrameInvertsAndDrawingItTwiceRemovesIt)
     DrawXorRect(canvas.dc, 5, 5, 20, 10);
     EXPECT_EQ(0, canvas.BlackCount());
     ::SetROP2(canvas.dc, rop);
+}
+
+TEST(ListBoxPairLine, LinksTheSelectedItemsAcrossTheGapAndFollowsScrolling)
+{
+    HWND dialog = ::CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr, nullptr,
+                                    nullptr);
+    auto makeList = [dialog](int x) {
+        HWND list = ::CreateWindowExA(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER, x, 10, 100, 100,
+                                      dialog, nullptr, nullptr, nullptr);
+        for (int i = 0; i < 20; ++i)
+            ::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("item"));
+        return list;
+    };
+    HWND left = makeList(10), right = makeList(150);
+    ::SendMessageA(left, LB_SETCURSEL, 2, 0);
+    ::SendMessageA(right, LB_SETCURSEL, 4, 0);
+
+    CListBoxPairLine line(PS_SOLID, 1, RGB(0, 0, 0), RGB(255, 255, 255));
+    ASSERT_TRUE(line.Attach(dialog, left, right));
+    EXPECT_EQ(&line, CListBoxPairLine::OfDialog(dialog));
+    const RECT gap = line.Gap();
+    EXPECT_EQ(110, gap.left);
+    EXPECT_EQ(150, gap.right);
+    EXPECT_EQ(10, gap.top);
+    RECT box;
+    ::GetWindowRect(left, &box);
+    EXPECT_EQ(10 + box.bottom - box.top, gap.bottom); // lists keep whole items, so may be shorter
+    const int middle = (gap.left + gap.right) / 2;
+
+    const CListBoxPairLine::Anchor from = CListBoxPairLine::AnchorOf(dialog, left);
+    const CListBoxPairLine::Anchor to = CListBoxPairLine::AnchorOf(dialog, right);
+    ASSERT_TRUE(from.found && to.found);
+    EXPECT_FALSE(from.hidden || to.hidden);
+    EXPECT_LT(from.y, to.y);
+    {
+        Canvas canvas(100); // the line drawn shifted into it
+        ::SetWindowOrgEx(canvas.dc, gap.left - 2, from.y - 2, nullptr);
+        line.DrawLink(canvas.dc, left, right);
+        ::SetWindowOrgEx(canvas.dc, 0, 0, nullptr);
+        EXPECT_TRUE(canvas.Black(2, 2));                         // leaves the left list
+        EXPECT_TRUE(canvas.Black(middle - gap.left + 2, to.y - from.y)); // down the middle
+        EXPECT_TRUE(canvas.Black(gap.right - gap.left + 1, to.y - from.y + 2)); // reaches the right list
+    }
+
+    // The right item scrolled out of sight above: the line ends in the
+    // middle at the list's top.
+    ::SendMessageA(right, LB_SETTOPINDEX, 10, 0);
+    const CListBoxPairLine::Anchor above = CListBoxPairLine::AnchorOf(dialog, right);
+    EXPECT_TRUE(above.hidden);
+    EXPECT_EQ(10, above.y);
+    {
+        Canvas canvas(100);
+        ::SetWindowOrgEx(canvas.dc, gap.left - 2, 8, nullptr);
+        line.DrawLink(canvas.dc, left, right);
+        ::SetWindowOrgEx(canvas.dc, 0, 0, nullptr);
+        EXPECT_TRUE(canvas.Black(middle - gap.left + 2, 3));
+        EXPECT_FALSE(canvas.Black(gap.right - gap.left + 1, 2));
+    }
+    // Both out of sight: no line.
+    ::SendMessageA(left, LB_SETTOPINDEX, 10, 0);
+    {
+        Canvas canvas(100);
+        ::SetWindowOrgEx(canvas.dc, gap.left - 2, 8, nullptr);
+        line.DrawLink(canvas.dc, left, right);
+        ::SetWindowOrgEx(canvas.dc, 0, 0, nullptr);
+        EXPECT_EQ(0, canvas.BlackCount());
+    }
+
+    // Scrolling a list redraws the gap.
+    ::ValidateRect(dialog, nullptr);
+    ::SendMessageA(right, WM_VSCROLL, SB_LINEDOWN, 0);
+    RECT update = {};
+    EXPECT_TRUE(::GetUpdateRect(dialog, &update, FALSE));
+    EXPECT_LE(update.left, gap.left);
+    EXPECT_GE(update.right, gap.right);
+
+    ::DestroyWindow(left);
+    EXPECT_EQ(nullptr, CListBoxPairLine::OfDialog(dialog));
+    ::DestroyWindow(dialog);
 }
 
 TEST(Mnemonics, ClickTheMarkedButtonOfAWindowThatIsNotADialog)
