@@ -113,6 +113,7 @@
 #define IDS_SEND_ITEM 1094
 #define IDS_PRESS_ESCAPE_TO_CANCEL 1657
 #define IDS_HELP_FILE_MISSING 2040
+#define IDS_LOW_MEMORY_CLEAR_UNDO 1037
 
 // Dialogs and their controls.
 #define IDC_PCT_BAR 1308

@@ -16,7 +16,10 @@
 #include "src32/wnx/shell/menuhelp/MenuState.h"
 #include "src32/wnx/shell/nxinit/GdiObjects.h"
 #include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/nxinit/PendingSubsystems.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
+#include "src32/wnx/shell/ui/ColorTable.h"
+#include "src32/wnx/shell/ui/MessageBoxes.h"
 #include "src32/wnx/shell/ui/Wallpaper.h"
 
 const char kFrameClass[] = "NorvantaMDIFrame";
@@ -35,6 +38,7 @@ const UINT kBlinkTimer = 1;
 const UINT kIgnoredMessage = 0x8065;
 const UINT kSendCommand = 121;
 const int kMenuBarHit = HTMENU;
+const int kLowMemoryHelp = 251;
 
 UINT commdlgHelpMessage = 0;
 WNDPROC mdiClientDefault = nullptr;
@@ -208,6 +212,9 @@ void onMove(HWND frame)
 
 void onSysColorChange(HWND frame)
 {
+    // The colour table's pens and brushes are remade from the new system
+    // colours when next asked for.
+    TermColors();
     if (ButtonFaceBrush)
         ::DeleteObject(ButtonFaceBrush);
     ButtonFaceBrush = ::CreateSolidBrush(::GetSysColor(COLOR_BTNFACE));
@@ -222,6 +229,16 @@ void onSysColorChange(HWND frame)
             ::InvalidateRect(child, nullptr, TRUE);
         }
     }
+}
+
+// Low memory: offers to free the undo history.
+void onCompacting(HWND frame)
+{
+    ::HeapCompact(::GetProcessHeap(), 0);
+    ::MessageBeep(MB_ICONERROR);
+    const std::string question = LoadProgramString(IDS_LOW_MEMORY_CLEAR_UNDO);
+    if (AskYesNo(frame, question.c_str(), MB_ICONQUESTION, kLowMemoryHelp) == IDYES)
+        ClearUndoHistory();
 }
 
 // Realises the halftone palette on the frame; redraws everything when that
@@ -324,6 +341,7 @@ LRESULT frameMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             activatingApp = false;
         }
         break;
+    case WM_COMPACTING: onCompacting(window); return 0;
     case WM_POWER: return 0;
     case WM_NCLBUTTONDBLCLK:
         if (onNcDoubleClick(wParam, lParam))

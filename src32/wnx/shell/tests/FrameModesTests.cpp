@@ -22,6 +22,7 @@
 #include "src32/wnx/shell/nxinit/ProgramGlobals.h"
 #include "src32/wnx/shell/nxinit/WindowPlacement.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
+#include "tests/support/boxes/BoxAnswerer.h"
 #include "tests/support/shots/WindowShot.h"
 
 // Rectangles compared and printed in the expectations below.
@@ -226,6 +227,14 @@ TEST_F(FrameModes, ClosingWaitsForStopAndWindowsEndingLeavesTheRestartNote)
     ::SendMessageA(m_frame, WM_ENDSESSION, TRUE, 0);
     EXPECT_EQ(ProgramPath() + " C:\\Songs\\Night Drive.wrk",
               StringValue(HKEY_CURRENT_USER, runOnce, "Norvanta Zelta Brix"));
+
+    // Low memory asks whether to clear the undo history.
+    {
+        vlwtest::BoxAnswerer answers({IDNO});
+        ::SendMessageA(m_frame, WM_COMPACTING, 0x8000, 0);
+        ASSERT_EQ(1u, answers.Seen().size());
+        EXPECT_EQ(Text(IDS_LOW_MEMORY_CLEAR_UNDO), answers.Seen()[0].text);
+    }
 
     ::SendMessageA(m_frame, WM_CLOSE, 0, 0);
     EXPECT_FALSE(::IsWindow(m_frame));
