@@ -167,6 +167,12 @@
 #define IDS_CB_TIP_METER 1677
 #define IDS_CB_TIP_PANIC 1678
 #define IDS_CB_TIP_QUICK_START 2013
+// The frame, its status bar and the help.
+#define IDS_ONE_FILE_AT_A_TIME 1088
+#define IDS_SEND_ITEM 1094
+#define IDS_PRESS_ESCAPE_TO_CANCEL 1657
+#define IDS_HELP_FILE_MISSING 2040
+#define IDS_LOW_MEMORY_CLEAR_UNDO 1037
 
 // Dialogs and their controls.
 #define IDC_PCT_BAR 1308

@@ -1,8 +1,7 @@
 // The main window: an MDI frame of class "NorvantaMDIFrame" with its menu
-// of every top-level pop-up and the MDI client that will hold the views.
-// So far it runs the Help commands of the first minutes, the keyboard
-// program and the MDI window commands, and it closes the program from
-// File > Exit and WM_CLOSE.
+// of every top-level pop-up, the MDI client that holds the views, the
+// status bar in a strip at the bottom and the control bar docked to one
+// side or floating. Its window procedure hands each message to one handler.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -15,11 +14,31 @@ extern const char kFrameCaption[]; // "Norvanta Zelta Brix"
 
 extern HWND FrameWindow;
 extern HWND MdiClientWindow;
+// A solid brush of the button-face colour, remade when system colours change.
+extern HBRUSH ButtonFaceBrush;
+
+// Posted to the frame when the program becomes active: the Tools entries
+// look for finished work.
+const UINT WM_CHECKTOOLRESULTS = 0x8064;
+// The frame's menu position of the Window pop-up.
+const int kWindowMenuPosition = 9;
+const int kFileMenuPosition = 0;
 
 LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Creates the frame (hidden); the show command is its creation parameter.
 HWND CreateFrameWindow(int showCommand, int x, int y, int width, int height);
+
+// Whether the active view is maximised (its system menu then sits at the
+// start of the menu bar).
+bool ActiveMdiChildMaximised();
+// A position in the menu bar as the pop-up's number (File 0 .. Help 10),
+// one less while the active view is maximised.
+int MenuBarPosition(int position);
+
+// Enables or disables the MDI client and the control bar together (the
+// wait and full-frame modes take input away from both).
+void EnableViewsAndControlBar(BOOL enable);
 
 // Called with each command the frame receives, before its own handling;
 // tests watch the commands through it.

@@ -26,6 +26,7 @@
 #include "src32/wnx/shell/startup/Splash.h"
 #include "src32/wnx/shell/tips/TipOfTheDay.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
+#include "src32/wnx/shell/wndbase/ViewHelpers.h"
 
 unsigned int ClipboardFormats[4] = {};
 
@@ -54,6 +55,7 @@ int InitApplication(const char* commandLine, int showCommand)
         showCommand = SW_SHOWMINNOACTIVE;
     reportUnknownOptions(options);
 
+    ReadScreenSize();
     ReadRegistryStartSettings(&Settings);
     DosViewKeys = Settings.dosViewKeys;
     if (Settings.splashDelay && showCommand != SW_SHOWMINNOACTIVE)

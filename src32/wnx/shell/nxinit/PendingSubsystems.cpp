@@ -19,5 +19,4 @@ SubsystemResult ResetEventFilters() { return SubsystemNotAvailable; }
 SubsystemResult ClearUndoHistory() { return SubsystemNotAvailable; }
 SubsystemResult RunFirstPortSetUp() { return SubsystemNotAvailable; }
 SubsystemResult AskForMissingPorts() { return SubsystemNotAvailable; }
-SubsystemResult ShowHelpTopic(unsigned long) { return SubsystemNotAvailable; }
 void UpdateAllViewsRefresh() {}

@@ -29,6 +29,5 @@ SubsystemResult ResetEventFilters();
 SubsystemResult ClearUndoHistory();
 SubsystemResult RunFirstPortSetUp();
 SubsystemResult AskForMissingPorts();
-SubsystemResult ShowHelpTopic(unsigned long context);
 // The refresh broadcast to the views.
 void UpdateAllViewsRefresh();

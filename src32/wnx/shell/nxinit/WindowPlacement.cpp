@@ -1,5 +1,6 @@
 #include "src32/wnx/shell/nxinit/WindowPlacement.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "src32/wnx/shell/frame/FrameWindow.h"
@@ -16,6 +17,22 @@ struct StoredPlacement
 };
 #pragma pack(pop)
 static_assert(sizeof(StoredPlacement) == 20, "a placement is stored as 20 bytes");
+
+// A placement saved on a larger or another screen is brought back inside
+// the screen as it is now, so the window never opens out of reach.
+void keepInsideScreen(int* x, int* y, int* width, int* height)
+{
+    const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const int screenWidth = ::GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    const int screenHeight = ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    if (screenWidth <= 0 || screenHeight <= 0)
+        return;
+    *width = std::max(1, std::min(*width, screenWidth));
+    *height = std::max(1, std::min(*height, screenHeight));
+    *x = std::max(left, std::min(*x, left + screenWidth - *width));
+    *y = std::max(top, std::min(*y, top + screenHeight - *height));
+}
 
 bool mdiChildOfClass(const char* className)
 {
@@ -35,6 +52,7 @@ void LoadWindowPlacement(const char* key, int* showCommand, int* x, int* y, int*
         *y = stored.top;
         *width = stored.width;
         *height = stored.height;
+        keepInsideScreen(x, y, width, height);
     }
     if (mdiChildOfClass(key))
         *x = *y = static_cast<int>(CW_USEDEFAULT);

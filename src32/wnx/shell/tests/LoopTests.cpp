@@ -7,9 +7,11 @@
 #include <thread>
 
 #include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/commands/FrameCommands.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
 #include "src32/wnx/shell/loop/MessageLoop.h"
 #include "src32/wnx/shell/loop/ThreadMsg.h"
+#include "src32/wnx/shell/menuhelp/MenuState.h"
 #include "src32/wnx/shell/nxinit/GdiObjects.h"
 #include "src32/wnx/shell/nxinit/WindowClasses.h"
 #include "src32/wnx/shell/startup/AboutBox.h"
@@ -110,6 +112,7 @@ protected:
     void TearDown() override
     {
         FrameCommandObserver = nullptr;
+        MenuCommandEnabled = IsCommandEnabled;
         if (FrameWindow)
             ::DestroyWindow(FrameWindow);
         MSG msg;
@@ -137,10 +140,13 @@ TEST_F(Accelerators_, AKeyBecomesItsCommandUnlessTheCommandIsDisabled)
     ASSERT_EQ(1u, s_commands.size());
     EXPECT_EQ(static_cast<UINT>(CMD_INSERT_MARKER), s_commands[0]);
 
-    ::EnableMenuItem(::GetMenu(FrameWindow), CMD_INSERT_MARKER, MF_BYCOMMAND | MF_GRAYED);
+    // The menu's state comes from the enabling answer when the key looks
+    // at it, so the command is disabled there.
+    MenuCommandEnabled = [](UINT id) { return id == CMD_INSERT_MARKER ? 0 : 1; };
     s_commands.clear();
     press(VK_F11);
     EXPECT_TRUE(s_commands.empty());
+    EXPECT_TRUE(::GetMenuState(::GetMenu(FrameWindow), CMD_INSERT_MARKER, MF_BYCOMMAND) & MF_GRAYED);
 
     press(VK_F5);
     ASSERT_EQ(1u, s_commands.size());

@@ -1,0 +1,63 @@
+#include "src32/wnx/shell/frame/FrameSession.h"
+
+#include "src32/wnx/shell/file/FileCommands.h"
+#include "src32/wnx/shell/frame/FrameWindow.h"
+#include "src32/wnx/shell/frame/FullFrame.h"
+#include "src32/wnx/shell/frame/StatusBar.h"
+#include "src32/wnx/shell/nxinit/Engine.h"
+#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/transport/TransportCommands.h"
+
+std::string (*CurrentSongPath)() = [] { return std::string(); };
+
+namespace {
+
+const char kRunOnceKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+const char kRunOnceValue[] = "Norvanta Zelta Brix";
+
+bool everyViewAgrees()
+{
+    if (!MdiClientWindow)
+        return true;
+    for (HWND child = ::GetWindow(MdiClientWindow, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (!::SendMessageA(child, WM_QUERYENDSESSION, 0, 0))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool FrameMayClose()
+{
+    return !g_bPlaying && !FullFrameActive && !IsStatusCancelMode() && QuerySaveChanges() && everyViewAgrees();
+}
+
+bool FrameMayEndSession()
+{
+    return !g_bPlaying && QuerySaveChanges() && everyViewAgrees();
+}
+
+std::string RestartCommandLine()
+{
+    std::string line = ProgramPath();
+    const std::string song = CurrentSongPath ? CurrentSongPath() : std::string();
+    if (!song.empty())
+        line += " " + song;
+    return line;
+}
+
+void OnFrameEndSession(bool ending)
+{
+    if (!ending)
+        return;
+    StopPlayback();
+    CloseEngine();
+    const std::string line = RestartCommandLine();
+    HKEY key = nullptr;
+    if (::RegCreateKeyExA(HKEY_CURRENT_USER, kRunOnceKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
+        return;
+    ::RegSetValueExA(key, kRunOnceValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(line.c_str()),
+                     static_cast<DWORD>(line.size() + 1));
+    ::RegCloseKey(key);
+}

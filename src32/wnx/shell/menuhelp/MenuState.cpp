@@ -1,0 +1,138 @@
+#include "src32/wnx/shell/menuhelp/MenuState.h"
+
+#include "seqeng/model/maps/TempoMap.h"
+#include "seqeng/model/song/Seq.h"
+#include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/commands/FrameCommands.h"
+#include "src32/wnx/shell/frame/FrameWindow.h"
+#include "src32/wnx/shell/frame/FullFrame.h"
+#include "src32/wnx/shell/loop/MessageLoop.h"
+#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/nxinit/StartSettings.h"
+#include "src32/wnx/shell/transport/TransportCommands.h"
+
+int (*MenuCommandEnabled)(UINT id) = IsCommandEnabled;
+int (*MenuViewIsOpen)(UINT id) = nullptr;
+
+namespace {
+
+enum PopupPosition
+{
+    EditPopup = 1,
+    ViewPopup = 2,
+    RealtimePopup = 4,
+    TrackPopup = 6
+};
+const UINT kViewItems[] = {306, 307, 308, 322};
+const int kViewOptionsPosition = 1;
+const UINT kLoopItem = 157;
+
+struct MenuItem
+{
+    UINT id = 0;
+    HMENU subMenu = nullptr;
+    bool separator = false;
+};
+
+bool readItem(HMENU menu, int position, MenuItem* item)
+{
+    MENUITEMINFOA info = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE;
+    if (!::GetMenuItemInfoA(menu, static_cast<UINT>(position), TRUE, &info))
+        return false;
+    item->id = info.wID;
+    item->subMenu = info.hSubMenu;
+    item->separator = (info.fType & MFT_SEPARATOR) != 0;
+    return true;
+}
+
+bool commandEnabled(UINT id)
+{
+    return MenuCommandEnabled && MenuCommandEnabled(id) != 0;
+}
+
+bool anyItemEnabled(HMENU menu)
+{
+    const int count = ::GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i)
+    {
+        MenuItem item;
+        if (readItem(menu, i, &item) && !item.subMenu && !item.separator && item.id && commandEnabled(item.id))
+            return true;
+    }
+    return false;
+}
+
+void check(HMENU menu, UINT id, bool on)
+{
+    ::CheckMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void markViewPopup(HMENU menu)
+{
+    for (UINT id : kViewItems)
+        check(menu, id, MenuViewIsOpen && MenuViewIsOpen(id));
+    if (HMENU options = ::GetSubMenu(menu, kViewOptionsPosition))
+    {
+        check(options, 315, Settings.winAutoActivate != 0);
+        check(options, 316, DosViewKeys != 0);
+        check(options, 417, Settings.toolTips != 0);
+    }
+}
+
+void markRealtimePopup(HMENU menu)
+{
+    if (!CurrentSeq)
+        return;
+    const CSeqShuttleProps* shuttle = CurrentSeq->GetShuttleProps();
+    check(menu, kLoopItem, shuttle->m_bStopAtOn || shuttle->m_bRewindToOn || shuttle->m_bRestartOn);
+    const int ratio = CurrentSeq->GetTempoMap() ? CurrentSeq->GetTempoMap()->GetWhichTempoRatioInEffect() : -1;
+    check(menu, CMD_TEMPO_RATIO_1, ratio == CTempoMap::TempoRatio1);
+    check(menu, CMD_TEMPO_RATIO_2, ratio == CTempoMap::TempoRatio2);
+    check(menu, CMD_TEMPO_RATIO_3, ratio == CTempoMap::TempoRatio3);
+}
+
+} // namespace
+
+void EnableMenuCommands(HMENU menu)
+{
+    const int count = ::GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i)
+    {
+        MenuItem item;
+        if (!readItem(menu, i, &item))
+            continue;
+        bool enabled;
+        if (item.subMenu)
+            enabled = anyItemEnabled(item.subMenu);
+        else if (item.separator || !item.id)
+            continue;
+        else
+            enabled = commandEnabled(item.id);
+        ::EnableMenuItem(menu, static_cast<UINT>(i), MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
+    }
+}
+
+void OnInitMenuPopup(HWND frame, HMENU menu, int position, BOOL systemMenu)
+{
+    if (systemMenu)
+    {
+        const bool closing = !g_bPlaying && !FullFrameActive;
+        ::EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | (closing ? MF_ENABLED : MF_GRAYED));
+        return;
+    }
+    // Only the frame's own pop-ups are numbered by their place in its bar.
+    const bool ofTheBar = frame && ::GetMenu(frame) && ::GetSubMenu(::GetMenu(frame), position) == menu;
+    if (ofTheBar)
+    {
+        switch (MenuBarPosition(position))
+        {
+        case ViewPopup: markViewPopup(menu); break;
+        case RealtimePopup: markRealtimePopup(menu); break;
+        case TrackPopup: check(menu, CMD_SOLO, commandEnabled(CMD_UNSOLO)); break;
+        default: break;
+        }
+    }
+    EnableMenuCommands(menu);
+}
