@@ -63,12 +63,16 @@
 #define CMD_HELP_ACTIVE_VIEW 451
 #define CMD_TIP_OF_THE_DAY 462
 #define CMD_QUICK_START 464
-#define CMD_WINDOW_CASCADE 480
+#define CMD_WINDOW_CASCADE 483
 #define CMD_WINDOW_TILE 481
-#define CMD_WINDOW_ARRANGE 482
+#define CMD_WINDOW_ARRANGE 485
 #define CMD_SETTINGS_FIRST 400
 #define CMD_TOOLS_FIRST 551
 #define CMD_FIRST_MDI_CHILD 490
+// Command dispatch: the Window menu's other arrangements.
+#define CMD_WINDOW_TILE_COLUMNS 482
+#define CMD_WINDOW_CLOSE_ALL 484
+#define CMD_WINDOW_MINIMIZE_ALL 486
 
 // Strings.
 #define IDS_OUT_OF_MEMORY 1
@@ -108,6 +112,14 @@
 #define IDS_ABOUT_RIGHTS 1992
 #define IDS_ABOUT_CREDITS 1993
 #define IDS_FILE_NOT_OPENED 1994
+// Command dispatch: the read-me file and the maker's web site.
+#define IDS_README_MISSING 1097
+#define IDS_README_FAILED 1098
+#define IDS_README_FILE 1544
+#define IDS_MAKER_WEB_ADDRESS 2025
+// View framework: view window captions.
+#define IDS_VIEW_TITLE_TRACK 1091
+#define IDS_VIEW_TITLE_MULTIPLE 1092
 
 // Dialogs and their controls.
 #define IDC_PCT_BAR 1308

@@ -10,8 +10,6 @@ SubsystemResult LoadSoundFontSupport() { return SubsystemNotAvailable; }
 void UnloadSoundFontSupport() {}
 SubsystemResult StartDdeServer() { return SubsystemNotAvailable; }
 void StopDdeServer() {}
-SubsystemResult StartViewRegistry() { return SubsystemNotAvailable; }
-void TerminateViewRegistry() {}
 SubsystemResult InitPrinting() { return SubsystemNotAvailable; }
 SubsystemResult BuildPlugInMenu() { return SubsystemNotAvailable; }
 void ReleasePlugInSupport() {}
@@ -21,4 +19,3 @@ SubsystemResult ShowControlBar() { return SubsystemNotAvailable; }
 SubsystemResult RunFirstPortSetUp() { return SubsystemNotAvailable; }
 SubsystemResult AskForMissingPorts() { return SubsystemNotAvailable; }
 SubsystemResult ShowHelpTopic(unsigned long) { return SubsystemNotAvailable; }
-void UpdateAllViewsRefresh() {}

@@ -1,7 +1,6 @@
 // The narrow interfaces through which start-up and shut-down reach parts of
-// the program that are not built yet (the views and their registry, the
-// settings migration, the MIDI activity monitor, SoundFonts, the DDE
-// server, printing, the plug-in menu, the event filters, the control bar,
+// the program that are not built yet (the settings migration, the MIDI
+// activity monitor, SoundFonts, the DDE server, printing, the plug-in menu, the event filters, the control bar,
 // the MIDI ports set-up). Each answers "not available" and the
 // start-up goes on as it does when that step fails without ending it.
 // When a part is built, its real entry replaces the one here.
@@ -20,8 +19,6 @@ SubsystemResult LoadSoundFontSupport();
 void UnloadSoundFontSupport();
 SubsystemResult StartDdeServer();
 void StopDdeServer();
-SubsystemResult StartViewRegistry();
-void TerminateViewRegistry();
 SubsystemResult InitPrinting();
 SubsystemResult BuildPlugInMenu();
 void ReleasePlugInSupport();
@@ -31,5 +28,3 @@ SubsystemResult ShowControlBar();
 SubsystemResult RunFirstPortSetUp();
 SubsystemResult AskForMissingPorts();
 SubsystemResult ShowHelpTopic(unsigned long context);
-// The refresh broadcast to the views.
-void UpdateAllViewsRefresh();
