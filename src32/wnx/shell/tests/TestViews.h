@@ -37,6 +37,7 @@ public:
         m_executed.push_back(id);
         return 1;
     }
+    void BeforeSave() override { ++m_beforeSaves; }
     int SaveState(CFile* file) override;
     int LoadState(CFile* file, const GUID* guid, long length, int fromLayout) override;
 
@@ -45,6 +46,7 @@ public:
     int m_closable = 1;
     long m_state = 0;
     long m_loadedState = -1;
+    int m_beforeSaves = 0;
     // (code, value) of each WM_UPDATEHINT, in arrival order.
     std::vector<std::pair<unsigned, long>> m_hints;
     std::set<UINT> m_taken, m_enabled;

@@ -6,6 +6,7 @@
 
 #include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/shell/views/AppViews.h"
+#include "src32/wnx/shell/views/SongViewHooks.h"
 #include "src32/wnx/shell/views/ViewData.h"
 #include "src32/wnx/shell/views/ViewRegistry.h"
 
@@ -111,7 +112,7 @@ TEST_F(ViewFramework, RestoredPlacementsStayReachableInsideTheClient)
     EXPECT_EQ(300, got.rcNormalPosition.right - got.rcNormalPosition.left);
 }
 
-TEST_F(ViewFramework, StartUpFailsWhenATypeCannotStartAndTitlesNameTheTrack)
+TEST_F(ViewFramework, StartUpFailsWhenATypeCannotStartShutDownAndSongLoadsCloseViewsAndTitlesNameTheTrack)
 {
     EXPECT_EQ(1, StartViewRegistry());
     m_factory.m_initResult = 0;
@@ -124,6 +125,12 @@ TEST_F(ViewFramework, StartUpFailsWhenATypeCannotStartAndTitlesNameTheTrack)
     ASSERT_NE(nullptr, keeps);
     keeps->m_closable = 0;
     EXPECT_EQ(1, TermViewFactories());
+    EXPECT_EQ(std::vector<HWND>{keeps->GetHwnd()}, children());
+    // A song saved and another loaded: the same for the views.
+    m_frame->open(&m_factory);
+    ViewsBeforeSave();
+    EXPECT_EQ(1, keeps->m_beforeSaves);
+    ViewsAfterLoad();
     EXPECT_EQ(std::vector<HWND>{keeps->GetHwnd()}, children());
 
     // Captions name the view's track.
