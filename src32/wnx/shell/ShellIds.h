@@ -63,9 +63,9 @@
 #define CMD_HELP_ACTIVE_VIEW 451
 #define CMD_TIP_OF_THE_DAY 462
 #define CMD_QUICK_START 464
-#define CMD_WINDOW_CASCADE 480
+#define CMD_WINDOW_CASCADE 483
 #define CMD_WINDOW_TILE 481
-#define CMD_WINDOW_ARRANGE 482
+#define CMD_WINDOW_ARRANGE 485
 #define CMD_SETTINGS_FIRST 400
 #define CMD_TOOLS_FIRST 551
 #define CMD_FIRST_MDI_CHILD 490
@@ -75,6 +75,10 @@
 #define CMD_PANIC 159
 #define CMD_INSERT_TEMPO 353
 #define CMD_INSERT_METER 354
+// Command dispatch: the Window menu's other arrangements.
+#define CMD_WINDOW_TILE_COLUMNS 482
+#define CMD_WINDOW_CLOSE_ALL 484
+#define CMD_WINDOW_MINIMIZE_ALL 486
 
 // Strings.
 #define IDS_OUT_OF_MEMORY 1
@@ -173,6 +177,14 @@
 #define IDS_PRESS_ESCAPE_TO_CANCEL 1657
 #define IDS_HELP_FILE_MISSING 2040
 #define IDS_LOW_MEMORY_CLEAR_UNDO 1037
+// Command dispatch: the read-me file and the maker's web site.
+#define IDS_README_MISSING 1097
+#define IDS_README_FAILED 1098
+#define IDS_README_FILE 1544
+#define IDS_MAKER_WEB_ADDRESS 2025
+// View framework: view window captions.
+#define IDS_VIEW_TITLE_TRACK 1091
+#define IDS_VIEW_TITLE_MULTIPLE 1092
 
 // Dialogs and their controls.
 #define IDC_PCT_BAR 1308

@@ -1,46 +1,82 @@
 #include "src32/wnx/shell/commands/FrameCommands.h"
 
-#include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/commands/CommandTable.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
-#include "src32/wnx/shell/startup/AboutBox.h"
-#include "src32/wnx/shell/startup/KeyboardProgram.h"
-#include "src32/wnx/shell/startup/QuickStart.h"
-#include "src32/wnx/shell/tips/TipOfTheDay.h"
+#include "src32/wnx/shell/loop/MessageLoop.h"
+#include "src32/wnx/shell/nxinit/PendingSubsystems.h"
+#include "src32/wnx/shell/views/AppView.h"
+#include "src32/wnx/shell/views/AppViews.h"
+#include "src32/wnx/shell/views/ViewRegistry.h"
 
-int OnFrameCommand(HWND frame, UINT id, HWND, UINT)
+namespace {
+
+const UINT kKeyboardProgram = 160;
+const UINT kFirstTool = 551, kLastTool = 599;
+const UINT kFirstPlugIn = 600, kLastPlugIn = 699;
+const UINT kAcceleratorCode = 1;
+
+CAppView* ViewTaking(UINT id)
 {
-    switch (id)
-    {
-    case CMD_FILE_EXIT:
-        ::SendMessageA(frame, WM_CLOSE, 0, 0);
-        return 1;
-    case CMD_HELP_ABOUT:
-        ShowAboutBox(frame);
-        return 1;
-    case CMD_KEYBOARD:
-        StartKeyboardProgram();
-        return 1;
-    case CMD_TIP_OF_THE_DAY:
-        ShowTipOfTheDay(1);
-        return 1;
-    case CMD_QUICK_START:
-        OpenQuickStart(1);
-        return 1;
-    case CMD_WINDOW_CASCADE:
-        ::SendMessageA(MdiClientWindow, WM_MDICASCADE, 0, 0);
-        return 1;
-    case CMD_WINDOW_TILE:
-        ::SendMessageA(MdiClientWindow, WM_MDITILE, MDITILE_HORIZONTAL, 0);
-        return 1;
-    case CMD_WINDOW_ARRANGE:
-        ::SendMessageA(MdiClientWindow, WM_MDIICONARRANGE, 0, 0);
-        return 1;
-    default:
-        return 0;
-    }
+    CAppView* view = GetActiveAppView();
+    return view && view->HandlesCommand(id) ? view : nullptr;
 }
 
-int IsCommandEnabled(UINT)
+bool IsToolOrPlugIn(UINT id)
 {
+    return (id >= kFirstTool && id <= kLastTool) || (id >= kFirstPlugIn && id <= kLastPlugIn);
+}
+
+} // namespace
+
+int OnFrameCommand(HWND frame, UINT id, HWND, UINT code)
+{
+    // F1 was held over the menu item: its help instead of the command.
+    if (MenuHelpPending)
+    {
+        MenuHelpPending = 0;
+        ShowHelpTopic(id);
+        return 1;
+    }
+    if (code == kAcceleratorCode && !IsCommandEnabled(id))
+    {
+        ::MessageBeep(0);
+        return 1;
+    }
+    HelpContext = id;
+    if (CAppView* view = ViewTaking(id))
+    {
+        view->ExecuteCommand(id);
+        return 1;
+    }
+    if (const CommandEntry* entry = FindCommandEntry(id))
+    {
+        if (entry->run)
+            entry->run(frame, id);
+        return 1;
+    }
+    // The Tools entries and plug-in commands are not part of the program
+    // yet: nothing runs.
+    if (IsToolOrPlugIn(id))
+        return 1;
+    // A view type's id is its command id; other ids (the MDI windows of
+    // the Window menu) are the frame's own.
+    if (OpenAppView(static_cast<int>(id)))
+        return 1;
+    HelpContext = 0;
+    return 0;
+}
+
+int IsCommandEnabled(UINT id)
+{
+    // A modal dialog or the wait for playback runs: only the keyboard
+    // program may start.
+    if (FrameWindow && !::IsWindowEnabled(FrameWindow) && id != kKeyboardProgram)
+        return 0;
+    if (CAppView* view = ViewTaking(id))
+        return view->IsViewCommandEnabled(id);
+    if (const CommandEntry* entry = FindCommandEntry(id))
+        return entry->enabled(id);
+    if (IsToolOrPlugIn(id))
+        return 0;
     return 1;
 }

@@ -1,6 +1,8 @@
 // What the frame does with a command id (menus, accelerators, buttons):
 // the frame's WM_COMMAND handler and the enabling answer that menus, keys
-// and buttons share.
+// and buttons share. The active view is asked first; what it does not
+// take, the command tables of the menu groups handle; any other id opens
+// the view type registered under it.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN

@@ -44,3 +44,10 @@ extern unsigned long ChangeCounter;
 
 // Broadcasts one hint; the sender window, when given, is skipped.
 void UpdateAllViews(HWND sender, unsigned code, long value);
+
+// The Now of the last Now hint; 0x7FFFFFFF until the first, so the first
+// refresh always broadcasts.
+extern long LastBroadcastNow;
+
+// The message loop's periodic request: a Now hint when Now has moved.
+void UpdateAllViewsRefresh();

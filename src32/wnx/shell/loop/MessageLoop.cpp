@@ -4,6 +4,7 @@
 
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
+#include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/loop/ThreadMsg.h"
 #include "src32/wnx/shell/nxinit/PendingSubsystems.h"
 #include "src32/wnx/shell/settings/IniSettings.h"

@@ -27,6 +27,7 @@
 #include "src32/wnx/shell/tips/TipOfTheDay.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
 #include "src32/wnx/shell/wndbase/ViewHelpers.h"
+#include "src32/wnx/shell/views/ViewRegistry.h"
 
 unsigned int ClipboardFormats[4] = {};
 
@@ -78,10 +79,13 @@ int InitApplication(const char* commandLine, int showCommand)
         CloseSplash(1);
         return 0;
     }
-    // The views, printing, the plug-in menu and the event filters are not
-    // part of the program yet: their "not available" leaves the frame
-    // without them.
-    StartViewRegistry();
+    if (!StartViewRegistry())
+    {
+        CloseSplash(1);
+        return 0;
+    }
+    // Printing, the plug-in menu and the event filters are not part of the
+    // program yet: their "not available" leaves the frame without them.
     InitPrinting();
     BuildPlugInMenu();
     if (!LoadAcceleratorTables(g_hInstance ? g_hInstance : ::GetModuleHandleA(nullptr)))

@@ -10,8 +10,6 @@ SubsystemResult LoadSoundFontSupport() { return SubsystemNotAvailable; }
 void UnloadSoundFontSupport() {}
 SubsystemResult StartDdeServer() { return SubsystemNotAvailable; }
 void StopDdeServer() {}
-SubsystemResult StartViewRegistry() { return SubsystemNotAvailable; }
-void TerminateViewRegistry() {}
 SubsystemResult InitPrinting() { return SubsystemNotAvailable; }
 SubsystemResult BuildPlugInMenu() { return SubsystemNotAvailable; }
 void ReleasePlugInSupport() {}
@@ -19,4 +17,3 @@ SubsystemResult ResetEventFilters() { return SubsystemNotAvailable; }
 SubsystemResult ClearUndoHistory() { return SubsystemNotAvailable; }
 SubsystemResult RunFirstPortSetUp() { return SubsystemNotAvailable; }
 SubsystemResult AskForMissingPorts() { return SubsystemNotAvailable; }
-void UpdateAllViewsRefresh() {}

@@ -1,9 +1,8 @@
 // The narrow interfaces through which start-up and shut-down reach parts of
-// the program that are not built yet (the views and their registry, the
-// settings migration, the MIDI activity monitor, SoundFonts, the DDE
-// server, printing, the plug-in menu, the event filters, the MIDI ports
-// set-up). Each answers "not available" and the start-up goes on as it
-// does when that step fails without ending it.
+// the program that are not built yet (the settings migration, the MIDI
+// activity monitor, SoundFonts, the DDE server, printing, the plug-in menu,
+// the event filters, the MIDI ports set-up). Each answers "not available"
+// and the start-up goes on as it does when that step fails without ending it.
 // When a part is built, its real entry replaces the one here.
 #pragma once
 
@@ -20,8 +19,6 @@ SubsystemResult LoadSoundFontSupport();
 void UnloadSoundFontSupport();
 SubsystemResult StartDdeServer();
 void StopDdeServer();
-SubsystemResult StartViewRegistry();
-void TerminateViewRegistry();
 SubsystemResult InitPrinting();
 SubsystemResult BuildPlugInMenu();
 void ReleasePlugInSupport();
@@ -29,5 +26,3 @@ SubsystemResult ResetEventFilters();
 SubsystemResult ClearUndoHistory();
 SubsystemResult RunFirstPortSetUp();
 SubsystemResult AskForMissingPorts();
-// The refresh broadcast to the views.
-void UpdateAllViewsRefresh();

@@ -215,7 +215,8 @@ TEST_F(Accelerators_, TheKeyFilterKeepsCtrlKAndF1WorkingInsideModalDialogs)
     HelpContext = 4711;
     g_originalFrameProc = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrA(FrameWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watchFrame)));
-    KeysInDialog::s_keys = {'K' | 0x10000, 'K' | 0x30000, VK_F1, 'U' | 0x10000};
+    // F1 first: each command the frame runs becomes the help context.
+    KeysInDialog::s_keys = {VK_F1, 'K' | 0x10000, 'K' | 0x30000, 'U' | 0x10000};
     KeysInDialog::s_step = 0;
     ::SetTimer(nullptr, 0, 50, KeysInDialog::OnTimer);
     ShowAboutBox(FrameWindow);

@@ -1,0 +1,58 @@
+// GoTo menu: each moves Now; the jumps first stop playback.
+#include "seqeng/model/maps/MeterMap.h"
+#include "seqeng/model/song/Seq.h"
+#include "src32/wnx/shell/commands/CommandRules.h"
+#include "src32/wnx/shell/commands/CommandTable.h"
+#include "src32/wnx/shell/hints/UpdateHints.h"
+#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/transport/TransportCommands.h"
+
+namespace {
+
+void Beginning(HWND, UINT)
+{
+    StopPlayback();
+    if (CurrentSeq)
+        CurrentSeq->Rewind();
+}
+
+void End(HWND, UINT)
+{
+    StopPlayback();
+    if (CurrentSeq)
+        CurrentSeq->SetNow(CurrentSeq->GetEndTime());
+}
+
+void PreviousMeasure(HWND, UINT)
+{
+    StopPlayback();
+    if (!CurrentSeq)
+        return;
+    CurrentSeq->SetNow(CurrentSeq->GetMeterMap()->TickPrevMeas(CurrentSeq->GetNow()));
+    UpdateAllViews(nullptr, HINT_REFRESH, 0);
+}
+
+void NextMeasure(HWND, UINT)
+{
+    StopPlayback();
+    if (!CurrentSeq)
+        return;
+    CurrentSeq->SetNow(CurrentSeq->GetMeterMap()->TickNextMeas(CurrentSeq->GetNow()));
+    UpdateAllViews(nullptr, HINT_REFRESH, 0);
+}
+
+const CommandEntry kRows[] = {
+    {201, 201, "Time", nullptr, NotAvailableYet},
+    {202, 202, "From", nullptr, NotAvailableYet},
+    {203, 203, "Thru", nullptr, NotAvailableYet},
+    {204, 204, "Beginning", Beginning, EnabledAlways},
+    {205, 205, "End", End, EnabledAlways},
+    {206, 206, "Previous Measure", PreviousMeasure, EnabledAlways},
+    {207, 207, "Next Measure", NextMeasure, EnabledAlways},
+    {208, 208, "Search", nullptr, NotAvailableYet},
+    {209, 209, "Search Next", nullptr, NotAvailableYet},
+};
+
+} // namespace
+
+COMMAND_GROUP(GotoCommandGroup, kRows);

@@ -1,0 +1,46 @@
+// Realtime menu.
+#include "seqeng/model/song/Seq.h"
+#include "src32/wnx/shell/commands/CommandRules.h"
+#include "src32/wnx/shell/commands/CommandTable.h"
+#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/startup/KeyboardProgram.h"
+#include "src32/wnx/shell/transport/TransportCommands.h"
+
+namespace {
+
+void Play(HWND, UINT) { PlayStop(); }
+void Rewind(HWND, UINT) { RewindCommand(); }
+void RejectTake(HWND, UINT) { RejectLoopTake(); }
+void PatchCache(HWND, UINT) { UpdatePatchCache(); }
+void PanicCommand(HWND, UINT) { Panic(); }
+void Keyboard(HWND, UINT) { StartKeyboardProgram(); }
+
+// A take can only be rejected while the song loops.
+int PlayingAndLooping(UINT)
+{
+    return g_bPlaying && CurrentSeq && CurrentSeq->GetShuttleProps()->IsLooping();
+}
+
+int SongCachesPatches(UINT)
+{
+    return CurrentSeq && CurrentSeq->RequiresPatchCaching();
+}
+
+const CommandEntry kRows[] = {
+    {151, 151, "Play", Play, EnabledAlways},
+    {152, 152, "Record", nullptr, NotAvailableYet},
+    {153, 153, "Rewind", Rewind, EnabledAlways},
+    {154, 154, "Step Record", nullptr, NotAvailableYet},
+    {155, 155, "Record Mode", nullptr, NotAvailableYet},
+    {156, 156, "Reject Loop Take", RejectTake, PlayingAndLooping},
+    {157, 157, "Auto Shuttle", nullptr, NotAvailableYet},
+    {158, 158, "Update Patch Cache", PatchCache, SongCachesPatches},
+    {159, 159, "Panic", PanicCommand, EnabledAlways},
+    // Also while the frame is disabled (see IsCommandEnabled).
+    {160, 160, "On-screen keyboard", Keyboard, EnabledAlways},
+    {161, 163, "Tempo Ratio", nullptr, NotAvailableYet},
+};
+
+} // namespace
+
+COMMAND_GROUP(RealtimeCommandGroup, kRows);

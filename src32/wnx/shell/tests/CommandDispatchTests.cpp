@@ -1,0 +1,300 @@
+// The frame's command dispatch: every id's handler and enabled state while
+// stopped and while playing, the active view asked first, accelerators of
+// disabled commands, and commands that act on the song, the views and the
+// settings.
+#include "src32/wnx/shell/tests/ShellSandbox.h"
+#include "src32/wnx/shell/tests/TestViews.h"
+
+#include <cstring>
+
+#include "seqeng/model/maps/MeterMap.h"
+#include "seqeng/model/song/Seq.h"
+#include "seqeng/model/song/SeqProps.h"
+#include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/commands/CommandTable.h"
+#include "src32/wnx/shell/commands/FrameCommands.h"
+#include "src32/wnx/shell/loop/MessageLoop.h"
+#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/nxinit/StartSettings.h"
+#include "src32/wnx/shell/transport/TransportCommands.h"
+#include "src32/wnx/shell/views/AppViews.h"
+#include "src32/wnx/shell/views/ViewRegistry.h"
+
+namespace {
+
+const std::string kProduct = "Software\\Norvanta Music Software\\Norvanta Zelta Brix\\6.0";
+const UINT kAccelerator = 1;
+
+class CommandDispatch : public ShellSandbox
+{
+protected:
+    void SetUp() override
+    {
+        ShellSandbox::SetUp();
+        m_frame = new TestFrame;
+        m_song = m_frame->song;
+        g_bPlaying = 0;
+        MenuHelpPending = 0;
+        // Only the event list's type is built in these tests.
+        RegisterViewFactory(302, &m_eventLists);
+        m_eventLists.m_kind = 0;
+        RegisterViewFactory(303, &m_pianoRolls);
+        m_pianoRolls.m_kind = 1;
+    }
+    void TearDown() override
+    {
+        UnregisterViewFactory(302);
+        UnregisterViewFactory(303);
+        g_bPlaying = 0;
+        delete m_frame;
+        ShellSandbox::TearDown();
+    }
+    bool closePosted()
+    {
+        MSG msg;
+        return ::PeekMessageA(&msg, m_frame->frame, WM_CLOSE, WM_CLOSE, PM_REMOVE) != 0;
+    }
+    std::vector<HWND> children() const { return m_frame->children(); }
+
+    CTestViewFactory m_eventLists, m_pianoRolls;
+    TestFrame* m_frame = nullptr;
+    CSeq* m_song = nullptr;
+};
+
+struct IdCase
+{
+    UINT first, last;
+    // The handler's name; null for an id no group holds.
+    const char* action;
+    // Whether the frame runs something itself.
+    bool runs;
+    int stopped, playing;
+};
+
+// With a new song, no active view, and only the event list's view type
+// registered.
+const IdCase kIds[] = {
+    {102, 102, "New", true, 1, 0},
+    {103, 103, "Open", true, 1, 0},
+    {104, 104, "Save", true, 1, 0},
+    {105, 105, "Save As", true, 1, 0},
+    {106, 106, "Merge", true, 1, 0},
+    {107, 107, "Extract", false, 0, 0},
+    {108, 108, "Print Preview", true, 0, 0},
+    {109, 109, "Print", true, 0, 0},
+    {110, 110, "Print Setup", false, 0, 0},
+    {111, 111, "Exit", true, 1, 0},
+    {112, 112, "About", true, 1, 1},
+    {113, 116, "Recent file", true, 1, 0},
+    {117, 117, "Info", true, 0, 0},
+    {118, 124, nullptr, false, 0, 0},
+    {151, 151, "Play", true, 1, 1},
+    {152, 152, "Record", false, 0, 0},
+    {153, 153, "Rewind", true, 1, 1},
+    {154, 155, nullptr, false, 0, 0},
+    {156, 156, "Reject Loop Take", true, 0, 0},
+    {157, 157, "Auto Shuttle", false, 0, 0},
+    {158, 158, "Update Patch Cache", true, 0, 0},
+    {159, 159, "Panic", true, 1, 1},
+    {160, 160, "On-screen keyboard", true, 1, 1},
+    {161, 163, "Tempo Ratio", false, 0, 0},
+    {171, 180, nullptr, false, 0, 0},
+    {201, 203, nullptr, false, 0, 0},
+    {204, 204, "Beginning", true, 1, 1},
+    {205, 205, "End", true, 1, 1},
+    {206, 206, "Previous Measure", true, 1, 1},
+    {207, 207, "Next Measure", true, 1, 1},
+    {208, 209, nullptr, false, 0, 0},
+    {221, 221, "Reverse", false, 0, 0},
+    {222, 222, "(view only)", false, 0, 0},
+    {223, 232, nullptr, false, 0, 0},
+    {234, 234, "(view only)", false, 0, 0},
+    {251, 266, nullptr, false, 0, 0},
+    {268, 271, nullptr, false, 0, 0},
+    {302, 302, "Event List, Piano Roll, Staff", true, 1, 1},
+    {303, 303, "Event List, Piano Roll, Staff", true, 0, 0},
+    {304, 304, "Event List, Piano Roll, Staff", true, 0, 0},
+    {306, 308, "Tempo, Meter/Key, Markers", true, 0, 0},
+    {310, 310, "(no item)", false, 1, 0},
+    {312, 312, nullptr, false, 1, 1},
+    {314, 314, "Lyrics", true, 0, 0},
+    {315, 315, "Auto Activate", true, 1, 1},
+    {316, 316, "DOS F6 View Keys", true, 1, 1},
+    {317, 318, "Track view key", true, 1, 1},
+    {319, 319, "Event list key", true, 1, 1},
+    {320, 320, "Piano roll key", true, 1, 1},
+    {321, 322, "Audio, Audio Meters", true, 0, 0},
+    {323, 323, "MIDI Activity", false, 0, 0},
+    {324, 324, "Panel", true, 0, 0},
+    {325, 325, "Layouts", false, 0, 0},
+    {351, 357, nullptr, false, 0, 0},
+    {371, 373, nullptr, false, 0, 0},
+    {375, 377, nullptr, false, 0, 0},
+    {379, 390, nullptr, false, 0, 0},
+    {401, 401, "(no item)", false, 1, 0},
+    {402, 402, "Metronome", false, 0, 0},
+    {403, 403, "(no item)", false, 1, 0},
+    {404, 407, nullptr, false, 0, 0},
+    {408, 409, "(no item)", false, 1, 0},
+    {410, 411, nullptr, false, 0, 0},
+    {412, 412, "(no item)", false, 1, 0},
+    {413, 413, "Initialization File", false, 0, 0},
+    {414, 414, "Colors", true, 1, 0},
+    {415, 415, "Audio Options", true, 1, 0},
+    {416, 416, "Instruments", false, 0, 0},
+    {417, 417, "ToolTips", true, 1, 1},
+    {451, 451, "Help on the active view", true, 1, 1},
+    {452, 452, "Help Topics", true, 1, 1},
+    {453, 453, "Help topic", true, 1, 1},
+    {454, 454, "View README.RTF", true, 1, 1},
+    {455, 455, "Help topic", true, 1, 1},
+    {456, 456, "Search for Help on", true, 1, 1},
+    {458, 458, "Help on help", true, 1, 1},
+    {459, 459, "How to Upgrade", true, 1, 1},
+    {460, 460, "Web Site", true, 1, 1},
+    {462, 462, "Tip of the Day", true, 1, 1},
+    {464, 464, "Quick Start", true, 1, 1},
+    {481, 481, "Tile in Rows", true, 1, 1},
+    {482, 482, "Tile in Columns", true, 1, 1},
+    {483, 483, "Cascade", true, 1, 1},
+    {484, 484, "Close All", true, 1, 1},
+    {485, 485, "Arrange Icons", true, 1, 1},
+    {486, 486, "Minimize All", true, 1, 1},
+    {551, 599, nullptr, false, 0, 0},
+    {600, 699, nullptr, false, 0, 0},
+    {870, 871, "Insert/Delete Track", false, 1, 0},
+    {872, 874, nullptr, false, 0, 0},
+    {876, 877, nullptr, false, 0, 0},
+    {879, 879, "Select All Siblings", false, 0, 0},
+    {999, 999, nullptr, false, 1, 1},
+};
+
+TEST_F(CommandDispatch, EveryIdHasItsHandlerAndIsEnabledWhileStoppedAndWhilePlayingAsTheTableSays)
+{
+    UnregisterViewFactory(303);
+    int checked = 0;
+    for (const IdCase& c : kIds)
+        for (UINT id = c.first; id <= c.last; ++id)
+        {
+            SCOPED_TRACE(id);
+            const CommandEntry* entry = FindCommandEntry(id);
+            const bool tableId = !(c.action == nullptr && (id == 312 || id == 999 || id >= 551 && id <= 699));
+            ASSERT_EQ(tableId, entry != nullptr);
+            if (entry && c.action)
+                EXPECT_STREQ(c.action, entry->action);
+            if (entry)
+                EXPECT_EQ(c.runs, entry->run != nullptr);
+            g_bPlaying = 0;
+            EXPECT_EQ(c.stopped, IsCommandEnabled(id) ? 1 : 0);
+            g_bPlaying = 1;
+            EXPECT_EQ(c.playing, IsCommandEnabled(id) ? 1 : 0);
+            ++checked;
+        }
+    EXPECT_GT(checked, 250);
+
+    // The song's state decides the rest.
+    CSeqShuttleProps looping = *m_song->GetShuttleProps();
+    looping.m_bStopAtOn = looping.m_bRewindToOn = looping.m_bRestartOn = 1;
+    m_song->SetShuttleProps(looping);
+    g_bPlaying = 1;
+    EXPECT_EQ(1, IsCommandEnabled(156));
+    g_bPlaying = 0;
+    EXPECT_EQ(0, IsCommandEnabled(156));
+}
+
+TEST_F(CommandDispatch, TheActiveViewIsAskedFirstAndDisabledAcceleratorsDoNothing)
+{
+    CTestView* view = m_frame->open(&m_eventLists);
+    ASSERT_EQ(view, GetActiveAppView());
+    view->m_taken = {CMD_PLAY, CMD_PASTE_SPECIAL};
+    view->m_enabled = {CMD_PASTE_SPECIAL};
+    EXPECT_EQ(0, IsCommandEnabled(CMD_PLAY));
+    EXPECT_EQ(1, IsCommandEnabled(CMD_PASTE_SPECIAL));
+    EXPECT_EQ(1, OnFrameCommand(m_frame->frame, CMD_PASTE_SPECIAL, nullptr, kAccelerator));
+    // The menu path runs what the view takes; its key beeps when disabled.
+    EXPECT_EQ(1, OnFrameCommand(m_frame->frame, CMD_PLAY, nullptr, 0));
+    EXPECT_EQ(1, OnFrameCommand(m_frame->frame, CMD_PLAY, nullptr, kAccelerator));
+    EXPECT_EQ((std::vector<UINT>{CMD_PASTE_SPECIAL, CMD_PLAY}), view->m_executed);
+    EXPECT_EQ(static_cast<unsigned long>(CMD_PLAY), HelpContext);
+
+    // Exit is refused while playing when it comes from its key.
+    g_bPlaying = 1;
+    OnFrameCommand(m_frame->frame, CMD_FILE_EXIT, nullptr, kAccelerator);
+    EXPECT_FALSE(closePosted());
+    g_bPlaying = 0;
+    OnFrameCommand(m_frame->frame, CMD_FILE_EXIT, nullptr, kAccelerator);
+    EXPECT_TRUE(closePosted());
+
+    // F1 held over the menu item: help instead of the command.
+    MenuHelpPending = 1;
+    OnFrameCommand(m_frame->frame, CMD_FILE_EXIT, nullptr, 0);
+    EXPECT_FALSE(closePosted());
+    EXPECT_EQ(0, MenuHelpPending);
+
+    // A modal dialog disables the frame: only the keyboard program runs.
+    ::EnableWindow(m_frame->frame, FALSE);
+    EXPECT_EQ(0, IsCommandEnabled(CMD_HELP_ABOUT));
+    EXPECT_EQ(1, IsCommandEnabled(CMD_KEYBOARD));
+    ::EnableWindow(m_frame->frame, TRUE);
+
+    // Ids of no table open the view type registered under them; the rest
+    // go to the frame's default handling.
+    EXPECT_EQ(1, OnFrameCommand(m_frame->frame, 302, nullptr, 0));
+    EXPECT_EQ(2u, children().size());
+    EXPECT_EQ(0, OnFrameCommand(m_frame->frame, 999, nullptr, 0));
+    EXPECT_EQ(0ul, HelpContext);
+}
+
+TEST_F(CommandDispatch, GoToCommandsMoveNow)
+{
+    m_song->SetNow(1000);
+    OnFrameCommand(m_frame->frame, 207, nullptr, 0);
+    const long next = m_song->GetMeterMap()->TickNextMeas(1000);
+    EXPECT_GT(next, 1000);
+    EXPECT_EQ(next, m_song->GetNow());
+    OnFrameCommand(m_frame->frame, 206, nullptr, 0);
+    EXPECT_EQ(m_song->GetMeterMap()->TickPrevMeas(next), m_song->GetNow());
+    OnFrameCommand(m_frame->frame, 205, nullptr, 0);
+    EXPECT_EQ(m_song->GetEndTime(), m_song->GetNow());
+    m_song->SetNow(500);
+    OnFrameCommand(m_frame->frame, 204, nullptr, 0);
+    EXPECT_EQ(0, m_song->GetNow());
+}
+
+TEST_F(CommandDispatch, ViewKeysWindowCommandsAndSwitches)
+{
+    CTestView* list = m_frame->open(&m_eventLists);
+    CTestView* roll = m_frame->open(&m_pianoRolls);
+    m_frame->open(&m_pianoRolls);
+    ASSERT_TRUE(list && roll);
+    // Ctrl+F6: the event list in front, the piano rolls closed.
+    OnFrameCommand(m_frame->frame, 319, nullptr, 0);
+    EXPECT_EQ(std::vector<HWND>{list->GetHwnd()}, children());
+    EXPECT_EQ(list->GetHwnd(), ActiveViewWindow);
+    // Alt+F6 with no piano roll left opens one and closes the event list.
+    OnFrameCommand(m_frame->frame, 320, nullptr, 0);
+    ASSERT_EQ(1u, children().size());
+    EXPECT_EQ(1, GetAppView(children()[0])->IsViewKind(1));
+
+    // Close All leaves the track view alone.
+    CTestView* trackView = m_frame->open(&m_eventLists);
+    trackView->m_kind = 2;
+    TrackViewWindow = trackView->GetHwnd();
+    m_frame->open(&m_eventLists);
+    OnFrameCommand(m_frame->frame, 484, nullptr, 0);
+    TestFrame::pump();
+    EXPECT_EQ(std::vector<HWND>{TrackViewWindow}, children());
+
+    const int autoActivate = Settings.winAutoActivate;
+    OnFrameCommand(m_frame->frame, 315, nullptr, 0);
+    EXPECT_EQ(static_cast<DWORD>(!autoActivate), DwordValue(HKEY_CURRENT_USER, kProduct, "WinAutoActivate"));
+    EXPECT_EQ(static_cast<DWORD>(autoActivate), DwordValue(HKEY_CURRENT_USER, kProduct, "WinEat1stClick"));
+    OnFrameCommand(m_frame->frame, 315, nullptr, 0);
+    EXPECT_EQ(autoActivate, Settings.winAutoActivate);
+
+    // No README.RTF beside the test program.
+    OnFrameCommand(m_frame->frame, 454, nullptr, 0);
+    EXPECT_TRUE(Shown(IDS_README_MISSING));
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+// The view types' last state, kept in the user's product key under "View
+// Data", one binary value per type named by its class GUID.
+#include "src32/wnx/shell/views/ViewData.h"
+
+#include <cstdio>
+
+#include "src32/wnx/shell/settings/RegKey.h"
+#include "src32/wnx/shell/views/AppView.h"
+#include "src32/wnx/shell/views/AppViewFactory.h"
+#include "util/files/MemFile.h"
+
+std::string ViewDataValueName(const GUID& guid)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%08lx-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x",
+                  static_cast<unsigned long>(guid.Data1), guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1],
+                  guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]);
+    return text;
+}
+
+void CAppView::SaveViewData()
+{
+    CAppViewFactory* factory = GetFactory();
+    if (!factory)
+        return;
+    GUID guid = {};
+    factory->GetClassGuid(&guid);
+
+    HGLOBAL handle = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 128);
+    if (!handle)
+        return;
+    auto* block = static_cast<unsigned char*>(::GlobalLock(handle));
+    if (!block)
+    {
+        ::GlobalFree(handle);
+        return;
+    }
+    CMemFile file(256);
+    file.Open(block, 128);
+    const int saved = SaveState(&file);
+    const long length = file.GetPosition();
+    long size = 0;
+    file.Close(&block, &size);
+    // The file may have moved the block while it grew.
+    handle = ::GlobalHandle(block);
+    if (saved && length > 0)
+    {
+        CRegKey key("View Data", CRegKey::Write, CRegKey::User);
+        key.SetData(ViewDataValueName(guid).c_str(), block, static_cast<int>(length));
+    }
+    ::GlobalUnlock(handle);
+    ::GlobalFree(handle);
+}
+
+void CAppView::LoadViewData()
+{
+    CAppViewFactory* factory = GetFactory();
+    if (!factory)
+        return;
+    GUID guid = {};
+    factory->GetClassGuid(&guid);
+    const std::string name = ViewDataValueName(guid);
+
+    CRegKey key("View Data", CRegKey::Read, CRegKey::User);
+    const int length = key.GetDataLength(name.c_str());
+    if (length <= 0)
+        return;
+    HGLOBAL handle = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, length);
+    if (!handle)
+        return;
+    auto* block = static_cast<unsigned char*>(::GlobalLock(handle));
+    if (block && key.GetData(name.c_str(), block, length) == length)
+    {
+        CMemFile file(256);
+        file.Open(block, length);
+        LoadState(&file, &guid, length, 1);
+        long size = 0;
+        file.Close(&block, &size);
+        handle = ::GlobalHandle(block);
+    }
+    if (block)
+        ::GlobalUnlock(handle);
+    ::GlobalFree(handle);
+}

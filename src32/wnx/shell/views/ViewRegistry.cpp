@@ -1,0 +1,109 @@
+#include "src32/wnx/shell/views/ViewRegistry.h"
+
+#include <map>
+
+#include "src32/wnx/shell/frame/FrameWindow.h"
+#include "src32/wnx/shell/settings/RegKey.h"
+#include "src32/wnx/shell/views/AppView.h"
+#include "src32/wnx/shell/views/AppViewFactory.h"
+#include "src32/wnx/shell/views/AppViews.h"
+
+int LoadFromWrkFiles = 1;
+int OnLoadCloseOld = 1;
+
+namespace {
+
+// Ascending ids, so the track view (kTrackViewKey) comes last in every pass.
+std::map<int, CAppViewFactory*>& ViewFactoryRegistry()
+{
+    static std::map<int, CAppViewFactory*> registry;
+    return registry;
+}
+
+} // namespace
+
+void RegisterViewFactory(int id, CAppViewFactory* factory)
+{
+    ViewFactoryRegistry()[id] = factory;
+}
+
+void UnregisterViewFactory(int id)
+{
+    ViewFactoryRegistry().erase(id);
+}
+
+CAppViewFactory* FindViewFactory(int id)
+{
+    auto found = ViewFactoryRegistry().find(id);
+    return found == ViewFactoryRegistry().end() ? nullptr : found->second;
+}
+
+void RegisterViewFactories()
+{
+    // No view type is built yet: each one enters itself here when it is.
+    // Until then its command finds no type and is not available.
+}
+
+int RegisterViewClasses()
+{
+    for (auto& entry : ViewFactoryRegistry())
+        if (!entry.second->RegisterClasses())
+            return 0;
+    return 1;
+}
+
+int InitViewFactories()
+{
+    CRegKey layouts("Window Layouts", CRegKey::Read, CRegKey::User);
+    LoadFromWrkFiles = static_cast<int>(layouts.GetDword("LoadFromWrkFiles", 1));
+    OnLoadCloseOld = static_cast<int>(layouts.GetDword("OnLoadCloseOld", 1));
+    for (auto& entry : ViewFactoryRegistry())
+        if (!entry.second->Init())
+            return 0;
+    return 1;
+}
+
+int TermViewFactories()
+{
+    CloseClosableViews();
+    for (auto& entry : ViewFactoryRegistry())
+        if (!entry.second->Terminate())
+            return 0;
+    return 1;
+}
+
+int OpenAppView(int id)
+{
+    CAppViewFactory* factory = FindViewFactory(id);
+    if (!factory)
+        return 0;
+    const int showMode = ActiveChildIsMaximised() ? 3 : 1;
+    ::LockWindowUpdate(FrameWindow);
+    if (CAppView* view = factory->CreateOrActivate())
+    {
+        // The view open so far hands its state to the new one.
+        if (CAppView* other = factory->FindOtherView(view))
+            other->SaveViewData();
+        view->LoadViewData();
+        view->ShowViewWindow(showMode);
+    }
+    ::LockWindowUpdate(nullptr);
+    return 1;
+}
+
+int IsAppViewOpen(int id)
+{
+    CAppViewFactory* factory = FindViewFactory(id);
+    return factory ? factory->IsOpen() : 0;
+}
+
+int StartViewRegistry()
+{
+    RegisterViewFactories();
+    return RegisterViewClasses() && InitViewFactories();
+}
+
+void TerminateViewRegistry()
+{
+    TermViewFactories();
+}
