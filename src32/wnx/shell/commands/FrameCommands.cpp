@@ -3,7 +3,7 @@
 #include "src32/wnx/shell/commands/CommandTable.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
 #include "src32/wnx/shell/loop/MessageLoop.h"
-#include "src32/wnx/shell/nxinit/PendingSubsystems.h"
+#include "src32/wnx/shell/menuhelp/HelpTopics.h"
 #include "src32/wnx/shell/views/AppView.h"
 #include "src32/wnx/shell/views/AppViews.h"
 #include "src32/wnx/shell/views/ViewRegistry.h"

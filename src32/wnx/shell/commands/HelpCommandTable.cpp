@@ -2,18 +2,13 @@
 #include "src32/wnx/shell/commands/CommandRules.h"
 #include "src32/wnx/shell/commands/CommandTable.h"
 #include "src32/wnx/shell/commands/HelpFiles.h"
-#include "src32/wnx/shell/nxinit/PendingSubsystems.h"
+#include "src32/wnx/shell/menuhelp/HelpTopics.h"
 #include "src32/wnx/shell/startup/QuickStart.h"
 #include "src32/wnx/shell/tips/TipOfTheDay.h"
 #include "src32/wnx/shell/views/AppView.h"
 #include "src32/wnx/shell/views/AppViews.h"
 
 namespace {
-
-// Help contexts with a meaning of their own.
-const unsigned long kHelpContents = 0;
-const unsigned long kHelpKeywordSearch = static_cast<unsigned long>(-1);
-const unsigned long kHelpOnHelp = static_cast<unsigned long>(-3);
 
 void ActiveViewHelp(HWND, UINT)
 {
@@ -22,14 +17,14 @@ void ActiveViewHelp(HWND, UINT)
         return;
     const long topic = view->GetHelpId();
     if (topic != -1)
-        ShowHelpTopic(static_cast<unsigned long>(topic));
+        ShowHelpTopic(topic);
 }
 
-void Contents(HWND, UINT) { ShowHelpTopic(kHelpContents); }
+void Contents(HWND, UINT) { ShowHelpTopic(HelpTopicContents); }
 void TopicOfId(HWND, UINT id) { ShowHelpTopic(id); }
 void Readme(HWND, UINT) { ShowReadme(); }
-void Search(HWND, UINT) { ShowHelpTopic(kHelpKeywordSearch); }
-void HelpOnHelp(HWND, UINT) { ShowHelpTopic(kHelpOnHelp); }
+void Search(HWND, UINT) { ShowHelpTopic(HelpTopicKeyword, ""); }
+void HelpOnHelp(HWND, UINT) { ShowHelpTopic(HelpTopicHelpOnHelp); }
 void WebSite(HWND, UINT) { OpenWebSite(); }
 void Tip(HWND, UINT) { ShowTipOfTheDay(1); }
 void Start(HWND, UINT) { OpenQuickStart(1); }
