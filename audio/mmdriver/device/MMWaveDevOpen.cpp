@@ -43,6 +43,8 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::Open()
     return AudSetHR(AUD_E_NODEVICE);
 
   if (!m_pConfig->m_bProfiled) {
+    // The pair is not checked after the profiling: the first run's
+    // preparation fixes the rate and sizes the buffers as every run does.
     ProfileFirstTime();
     return S_OK;
   }
