@@ -9,7 +9,7 @@
 #include "audio/mmdriver/entry/MMModule.h"
 
 CMMWaveDev::CMMWaveDev(IUnknown* outer, IWaveCore* core, CMMConfig* config)
-    : m_pOuter(outer), m_pCore(core), m_pConfig(config), m_llPerfFrequency(0),
+    : m_pOuter(outer), m_pCore(core), m_pConfig(config), m_pProfilerClock(nullptr), m_llPerfFrequency(0),
       m_pFormat(nullptr), m_pSync(nullptr), m_pControllers(nullptr), m_pairing(),
       m_bOneDeviceOnly(true), m_bRateFixed(0), m_lLastRate(0), m_bHalfDuplexOp(1),
       m_lPosition(0), m_state(RunIdle), m_lStopPosition(0), m_lLoopStart(-1), m_lLoopEnd(-1),

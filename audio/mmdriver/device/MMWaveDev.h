@@ -28,6 +28,7 @@ const int kUnlimitedTracks = 0x7FFFFFFF;
 
 class CAudMixer;
 class CRiffWaveFile;
+class IProfilerClock;
 
 class VLWAUDMM_API CMMWaveDev : public IWaveDev, private IAudThreadClient
 {
@@ -78,6 +79,9 @@ public:
   // Checks that the pair plays the current format; with assumeFullDuplex 0
   // it also finds out whether the input opens while the output is open.
   HRESULT ProbeFullDuplex(int assumeFullDuplex);
+  // The clock of the profiling on the first open; null (the default) for
+  // the system's.
+  void SetProfilerClock(IProfilerClock* clock) { m_pProfilerClock = clock; }
   // Takes the settings anew after the settings dialogs changed them.
   HRESULT ReapplySettings();
   // Half-duplex operation: play and record not at the same time.
@@ -152,6 +156,9 @@ private:
   static void PrepareVoicesGuarded(void* device);
   static void OpenStepsGuarded(void* device);
   HRESULT OpenSteps();
+  // Profiles the devices once, on the first open: asks the user, measures,
+  // then stores that the question has been asked.
+  void ProfileFirstTime();
   // Recording: the record ranges, the inputs, the take files.
   bool ChannelArmed(int channel) const { return channel >= 0 && channel < kTakeSlots && m_takes[channel].track; }
   bool InputArmed(int input) const;
@@ -218,6 +225,7 @@ private:
   IUnknown* m_pOuter;
   IWaveCore* m_pCore;
   CMMConfig* m_pConfig;
+  IProfilerClock* m_pProfilerClock;
   CAudThread m_thread;
   LONGLONG m_llPerfFrequency;
   WAVEFORMATEX* m_pFormat;

@@ -5,6 +5,8 @@
 #include "audio/engine/entry/AudErrors.h"
 #include "audio/engine/entry/AudLib.h"
 #include "audio/mmdriver/effects/FxPlugInList.h"
+#include "audio/mmdriver/entry/MMModule.h"
+#include "audio/mmdriver/profiler/DeviceProfiler.h"
 
 HRESULT STDMETHODCALLTYPE CMMWaveDev::Open()
 {
@@ -40,10 +42,27 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::Open()
   if (m_pConfig->m_nDriverID == -1)
     return AudSetHR(AUD_E_NODEVICE);
 
-  // The first-time profiling of the devices is not in this library yet: the
-  // settings keep Profiled as it is, so the profiling still runs once it
-  // exists, and the device opens with the profiles it has.
+  if (!m_pConfig->m_bProfiled) {
+    // The pair is not checked after the profiling: the first run's
+    // preparation fixes the rate and sizes the buffers as every run does.
+    ProfileFirstTime();
+    return S_OK;
+  }
   return ProbeFullDuplex(0);
+}
+
+void CMMWaveDev::ProfileFirstTime()
+{
+  {
+    CMMProfiler profiler(m_pCore, m_pConfig, MMGetInstance(), m_pProfilerClock);
+    profiler.Run(TRUE, nullptr);
+  }
+  // Whatever the run gave (the user may have said No or cancelled), the
+  // question is asked once: the settings come back from the file with the
+  // profiles written, and Profiled is stored.
+  m_pConfig->UpdateData(0);
+  m_pConfig->m_bProfiled = 1;
+  m_pConfig->UpdateData(1);
 }
 
 HRESULT CMMWaveDev::ProbeFullDuplex(int assumeFullDuplex)

@@ -20,6 +20,7 @@ public:
     CopyFileA((MMTestProgramFolder() + "VLWAUDMM.DLL").c_str(), m_path.c_str(), FALSE);
     if (!settings.empty())
       WriteTextFile(m_folder / "AUDMM.INI", settings);
+    MarkProfiled(m_folder / "AUDMM.INI");
   }
   ~CDriverCopy()
   {

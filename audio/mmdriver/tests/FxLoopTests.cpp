@@ -1,11 +1,13 @@
 // Effect loops in a mix block: the loop's mixer takes a send of every
-// track voice (pre or post fader), its chain processes it and the result
-// lands in the loop's return voices of the output's mixer.
+// track voice of every output (pre or post fader), its chain processes it
+// and the result lands in the loop's return voices of one output's mixer.
 #include <vector>
 
+#include "audio/engine/entry/AudErrors.h"
 #include "audio/engine/mixer/AudMixer.h"
 #include "audio/engine/tracks/AudTrack.h"
 #include "audio/engine/transport/AudTransport.h"
+#include "audio/mmdriver/effects/FxInsert.h"
 #include "audio/mmdriver/effects/FxLoop.h"
 #include "audio/mmdriver/effects/FxProcessing.h"
 #include "audio/mmdriver/tests/FxTestSupport.h"
@@ -204,4 +206,106 @@ TEST_F(FxLoopTest, ALoopWithoutBuiltChainOrReturnOutputIsSkipped)
   FxPrepareLoops(Buffers(), Outputs(), memory, voiceBytes);
   EXPECT_EQ(-1, loop->GetFirstReturnVoice());
   EXPECT_EQ(0, output->GetNumSubMixVoices());
+}
+
+TEST_F(FxLoopTest, ALoopSendsFromEveryOutputAndReturnsIntoItsOwn)
+{
+  // Two outputs whose voices lie one after the other in the block's
+  // memory: track 1 plays on output 0, track 2 on output 1, and the loop
+  // returns into output 1.
+  int bytes = 0;
+  std::unique_ptr<void, int (*)(void*)> memoryOfBoth(CAudMixer::AllocVoiceMemory(2 * kVoices, 4000, &bytes),
+                                                     &CAudMixer::FreeVoiceMemory);
+  void* both = memoryOfBoth.get();
+  ASSERT_NE(nullptr, both);
+  CAudMixer first(2, kVoices, 1, 0, 1), second(2, kVoices, 1, 0, 1);
+  CAudMixer* outs[2] = {&first, &second};
+  for (int o = 0; o < 2; ++o) {
+    outs[o]->SetVolPan(table.channel, WaveControllerTable::Channels + WaveControllerTable::Sends);
+    ASSERT_EQ(S_OK, outs[o]->SetVoiceMemory(0, static_cast<char*>(both) + static_cast<size_t>(o) * kVoices * bytes,
+                                            bytes));
+    outs[o]->Reset();
+  }
+  loop = new CFxLoop(2, kVoices);
+  const FxPlugInInfo gain = PlugIn(TestPlugInGain);
+  ASSERT_EQ(1, loop->Chain()->Insert(0, &gain));
+  loop->SetReturnChannel(1);
+  loops[0] = loop;
+  const FxOutputs outputs = {outs, 2, kVoices};
+  FxPrepareLoops(Buffers(), outputs, both, bytes);
+  ASSERT_EQ(0, loop->GetFirstReturnVoice());
+  EXPECT_EQ(0, first.GetNumSubMixVoices());
+  ASSERT_EQ(2, second.GetNumSubMixVoices());
+
+  const uint32_t firstWords[1] = {kFullGain | 1};
+  const uint32_t secondWords[3] = {kMixSubMixGain | 256, kMixSubMixGain | 256, kFullGain | 2};
+  ASSERT_EQ(S_OK, first.SetVoiceTrkVel(0, firstWords, 1));
+  ASSERT_EQ(S_OK, second.SetVoiceTrkVel(0, secondWords, 3));
+  int16_t* one = first.GetVoiceBufPtr(0, 0);
+  int16_t* two = second.GetVoiceBufPtr(0, 2);
+  for (int i = 0; i < bytes / 2; ++i) {
+    one[i] = static_cast<int16_t>((i * 7) % 4000 - 2000);
+    two[i] = static_cast<int16_t>(((i * 11) % 3000 - 1500) * 2);
+  }
+  const std::vector<int16_t> oneBefore(one, one + bytes / 2);
+  ASSERT_EQ(S_OK, FxMixLoops(Buffers(), outputs, 0, both));
+
+  // The send: both tracks, as a plain mixer over all sixteen voices makes it.
+  CAudMixer plain(2, 2 * kVoices, 1, 0, 1);
+  plain.SetVolPan(table.channelSend[0], WaveControllerTable::Channels);
+  ASSERT_EQ(S_OK, plain.SetVoiceMemory(0, both, bytes));
+  uint32_t words[2 * kVoices];
+  for (uint32_t& word : words)
+    word = kWaveMixSilentVoice;
+  words[0] = kFullGain | 1;
+  words[kVoices + 2] = kFullGain | 2;
+  ASSERT_EQ(S_OK, plain.SetVoiceTrkVel(0, words, 2 * kVoices));
+  std::vector<int16_t> send(static_cast<size_t>(bytes));
+  ASSERT_GE(plain.Mix(send.data(), 0, 0, bytes / 2), 0);
+  for (int i = 0; i < bytes / 2; ++i) {
+    ASSERT_EQ(FxTestScaled(send[2 * i], 2), second.GetVoiceBufPtr(0, 0)[i]) << i;
+    ASSERT_EQ(FxTestScaled(send[2 * i + 1], 2), second.GetVoiceBufPtr(0, 1)[i]) << i;
+  }
+  // Output 0 has no returns: its track voice is as it was.
+  EXPECT_EQ(oneBefore, std::vector<int16_t>(one, one + bytes / 2));
+}
+
+TEST_F(FxLoopTest, APlugInThatConnectsInNeitherChannelCountIsRefusedAndTheVoicesKeepTheirSamples)
+{
+  // After a gain plug-in that plays, in a track's insert (mono) and in the
+  // stereo loop: the chain keeps its one plug-in and stays unbuilt.
+  MakeLoop(TestPlugInGain, 0);
+  CFxInsert* insert = new CFxInsert();
+  const FxPlugInInfo gain = PlugIn(TestPlugInGain);
+  ASSERT_EQ(1, insert->Chain()->Insert(0, &gain));
+  IUnknown* gainObject = nullptr;
+  ASSERT_EQ(1, insert->Chain()->GetPlugInObject(0, &gainObject));
+  const FxPlugInInfo six = PlugIn(TestPlugInSixChannels);
+  for (CFxChain* chain : {insert->Chain(), loop->Chain()}) {
+    AudClearHR();
+    EXPECT_EQ(0, chain->Insert(1, &six));
+    EXPECT_TRUE(FAILED(theAudHR));
+    EXPECT_EQ(1, chain->GetCount());
+    EXPECT_FALSE(chain->IsBuilt());
+    IUnknown* object = nullptr;
+    EXPECT_EQ(0, chain->GetPlugInObject(1, &object));
+  }
+  IUnknown* kept = nullptr;
+  ASSERT_EQ(1, insert->Chain()->GetPlugInObject(0, &kept));
+  EXPECT_EQ(gainObject, kept);
+
+  // Mixing the block leaves every voice, the returns included, as it was.
+  FillVoices();
+  for (int side = 0; side < 2; ++side)
+    for (int i = 0; i < voiceBytes / 2; ++i)
+      output->GetVoiceBufPtr(0, side)[i] = 77;
+  std::vector<int16_t> before;
+  for (int v = 0; v < 4; ++v)
+    before.insert(before.end(), output->GetVoiceBufPtr(0, v), output->GetVoiceBufPtr(0, v) + voiceBytes / 2);
+  EXPECT_EQ(S_OK, FxMixLoops(Buffers(), Outputs(), 0, memory));
+  std::vector<int16_t> after;
+  for (int v = 0; v < 4; ++v)
+    after.insert(after.end(), output->GetVoiceBufPtr(0, v), output->GetVoiceBufPtr(0, v) + voiceBytes / 2);
+  EXPECT_EQ(before, after);
+  insert->Release();
 }

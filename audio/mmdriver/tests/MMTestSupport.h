@@ -120,6 +120,15 @@ inline bool IniHasSection(const std::string& path, const char* section)
   return GetPrivateProfileStringA(section, nullptr, "", keys, sizeof keys, path.c_str()) > 0;
 }
 
+// The driver profiles the cards on its first open, after asking the user.
+// The tests' settings files say that has been done, unless the test set
+// Profiled itself.
+inline void MarkProfiled(const std::string& ini)
+{
+  if (IniValue(ini, "Wave", "Profiled") == "\x01missing")
+    WritePrivateProfileStringA("Wave", "Profiled", "1", ini.c_str());
+}
+
 // The folder of the test program.
 inline std::string MMTestProgramFolder()
 {

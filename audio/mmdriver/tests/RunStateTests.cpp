@@ -26,6 +26,7 @@ protected:
   {
     devices.outputs = {{1, 2, 0x100, "Card A Out", 0, 0}};
     devices.inputs = {{1, 3, 0x100, "Card A In", 0, 0}};
+    MarkProfiled(ini);
     config.reset(new CMMConfig(ini.c_str(), nullptr, devices));
     config->UpdateData(0);
     device.reset(new CMMWaveDev(&outer, &core, config.get()));

@@ -50,7 +50,7 @@ protected:
   {
     devices.outputs = {{1, 2, 0x100, "Card A Out", 0, 0}, {7, 2, 0x100, "Sync Out", WAVECAPS_SYNC, 0}};
     devices.inputs = {{1, 3, 0x100, "Card A In", 0, 0}};
-    WriteTextFile(folder / "AUDMM.INI", "[Wave]\r\nScrubMS=100\r\nMultiMix=8\r\n");
+    WriteTextFile(folder / "AUDMM.INI", "[Wave]\r\nScrubMS=100\r\nMultiMix=8\r\nProfiled=1\r\n");
     config.reset(new CMMConfig((folder / "AUDMM.INI").c_str(), nullptr, devices));
     config->UpdateData(0);
     engine.reset(new CAudConfig((folder / "AUD.INI").c_str(), folder.Path().c_str()));
@@ -114,6 +114,49 @@ TEST_F(SettingsDialogs, TheDeviceListsLeaveOutSyncDevicesAndNoneDisablesRecordin
   EXPECT_EQ((std::vector<std::string>{"Card A Out"}), ComboItems(advanced.window, 1014));
   EXPECT_EQ((std::vector<std::string>{"msec", "samples", "bytes"}), ComboItems(advanced.window, 1000));
   EXPECT_EQ((std::vector<std::string>{"msec", "samples", "bytes", "buffers"}), ComboItems(advanced.window, 1013));
+}
+
+// A device whose rate was fixed: the rate list shows that rate and cannot
+// be changed, and OK stores the format of that rate.
+struct FixedRateCase
+{
+  int fs;
+  long fixedRate;  // -1: not fixed
+  int selected;
+  bool mono;
+  bool listEnabled;
+  int fsStored;
+};
+
+const FixedRateCase kFixedRateCases[] = {
+    {2, -1, 2, false, true, 2},
+    {2, 22050, 1, false, false, 1},
+    {6, 11025, 0, true, false, 4},
+};
+
+TEST_F(SettingsDialogs, AFixedRateIsShownAndCannotBeChanged)
+{
+  for (const FixedRateCase& c : kFixedRateCases) {
+    SCOPED_TRACE(c.fixedRate);
+    config->m_nFs = c.fs;
+    device.reset(new CMMWaveDev(&outer, &core, config.get()));
+    ASSERT_EQ(S_OK, device->Open());
+    if (c.fixedRate != -1) {
+      ASSERT_EQ(S_OK, device->SetSampleRate(c.fixedRate));
+    }
+    context.device = device.get();
+    Modeless<CMMConfigDialog> config101(context, nullptr);
+    HWND dialog = config101.window;
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(c.selected, SendDlgItemMessageA(dialog, 1015, CB_GETCURSEL, 0, 0));
+    EXPECT_EQ(c.listEnabled, IsWindowEnabled(GetDlgItem(dialog, 1015)) != FALSE);
+    EXPECT_EQ(c.listEnabled, IsWindowEnabled(GetDlgItem(dialog, 1019)) != FALSE);
+    EXPECT_EQ(c.mono, IsDlgButtonChecked(dialog, 1022) == BST_CHECKED);
+    ShowWindow(dialog, SW_SHOW);
+    Command(dialog, IDOK);
+    EXPECT_EQ(c.fsStored, config->m_nFs);
+    EXPECT_EQ(std::to_string(c.fsStored), IniValue(folder / "AUDMM.INI", "Wave", "Fs"));
+  }
 }
 
 // A field of the advanced dialog and a text: whether OK takes it.

@@ -33,6 +33,8 @@ HRESULT CTestGainFilter::CheckInputType(const CDsMediaType* type)
     return VFW_E_TYPE_NOT_ACCEPTED;
   if (m_kind == TestPlugInStereoOnly && format->nChannels != 2)
     return VFW_E_TYPE_NOT_ACCEPTED;
+  if (m_kind == TestPlugInSixChannels)
+    return format->nChannels == 6 ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
   return format->nChannels == 1 || format->nChannels == 2 ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 

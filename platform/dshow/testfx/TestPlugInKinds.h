@@ -15,6 +15,7 @@ enum ETestPlugInKind
   TestPlugInTwoPass = 4,     // two passes: x2 in the first, x3 in the second
   TestPlugInFailing = 5,     // refuses every sample with E_FAIL
   TestPlugInCrashing = 6,    // faults (writes through a bad address) on its first sample
+  TestPlugInSixChannels = 7, // doubles, takes six channels only: neither mono nor stereo
   TestPlugInKindEnd
 };
 
