@@ -1,6 +1,7 @@
 // File menu and its run-time items.
 #include "src32/wnx/shell/commands/CommandRules.h"
 #include "src32/wnx/shell/commands/CommandTable.h"
+#include "src32/wnx/shell/clipboard/ClipboardSong.h"
 #include "src32/wnx/shell/file/FileCommands.h"
 #include "src32/wnx/shell/file/SongName.h"
 #include "src32/wnx/shell/startup/AboutBox.h"
@@ -15,6 +16,8 @@ void Open(HWND, UINT) { OpenFileCommand(nullptr); }
 void Save(HWND, UINT) { SaveSongFileAs(false, nullptr); }
 void SaveAs(HWND, UINT) { SaveSongFileAs(true, nullptr); }
 void Merge(HWND, UINT) { LoadMergeFile(nullptr); }
+void Extract(HWND, UINT) { ExtractClipboardSong(nullptr); }
+int StoppedWithAClipboardSong(UINT) { return EnabledWhenStopped(0) && IsClipboardSongAvailable(); }
 
 void PrintPreview(HWND, UINT)
 {
@@ -49,7 +52,7 @@ const CommandEntry kRows[] = {
     {104, 104, "Save", Save, EnabledWhenStopped},
     {105, 105, "Save As", SaveAs, EnabledWhenStopped},
     {106, 106, "Merge", Merge, EnabledWhenStopped},
-    {107, 107, "Extract", nullptr, NotAvailableYet},
+    {107, 107, "Extract", Extract, StoppedWithAClipboardSong},
     {108, 108, "Print Preview", PrintPreview, StoppedAndPrintable},
     {109, 109, "Print", Print, StoppedAndPrintable},
     {110, 110, "Print Setup", nullptr, NotAvailableYet},

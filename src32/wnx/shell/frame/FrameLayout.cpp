@@ -2,7 +2,28 @@
 
 #include <algorithm>
 
-ControlBarPlace (*ControlBarPlacement)() = [] { return ControlBarPlace(); };
+#include "src32/wnx/shell/controlbar/ControlBar.h"
+
+namespace {
+
+// The control bar's own answer: docked at the top (state 16) or the bottom
+// (state 17) with its size; floating while there is no bar.
+ControlBarPlace placeOfTheControlBar()
+{
+    ControlBarPlace place;
+    if (!ControlBarWindow)
+        return place;
+    const int state = GetControlBarSize(&place.width, &place.height);
+    if (state == 16)
+        place.dock = ControlBarTop;
+    else if (state == 17)
+        place.dock = ControlBarBottom;
+    return place;
+}
+
+} // namespace
+
+ControlBarPlace (*ControlBarPlacement)() = placeOfTheControlBar;
 
 int StatusStripHeight(int menuHeight)
 {

@@ -22,8 +22,8 @@ struct ControlBarPlace
     int width = 0, height = 0;
 };
 
-// The control bar's dock side and size as the control bar knows them.
-// Until the control bar provides its own, it floats.
+// The control bar's dock side and size as the control bar knows them
+// (tests put their own in).
 extern ControlBarPlace (*ControlBarPlacement)();
 
 struct FrameLayout

@@ -1,3 +1,4 @@
+#include "src32/wnx/shell/file/SongName.h"
 #include "src32/wnx/shell/frame/FrameSession.h"
 
 #include "src32/wnx/shell/file/FileCommands.h"
@@ -8,7 +9,7 @@
 #include "src32/wnx/shell/nxinit/ProgramGlobals.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
 
-std::string (*CurrentSongPath)() = [] { return std::string(); };
+std::string (*CurrentSongPath)() = [] { return IsSongUntitled() ? std::string() : std::string(GetSongFileName(0)); };
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/clipboard/ClipboardSong.h"
 #include "src32/wnx/shell/commands/FrameCommands.h"
 #include "src32/wnx/shell/controlbar/ControlBar.h"
 #include "src32/wnx/shell/frame/DroppedFiles.h"
@@ -369,6 +370,16 @@ LRESULT frameMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ENTERIDLE: OnFrameEnterIdle(wParam); return 0;
     case WM_DROPFILES: OnFrameDropFiles(reinterpret_cast<HDROP>(wParam)); return 0;
+    case WM_RENDERFORMAT: RenderClipboardFormat(static_cast<UINT>(wParam)); return 0;
+    case WM_RENDERALLFORMATS:
+        // The program ends: the clipboard song goes with it rather than
+        // being written out in every format.
+        if (::OpenClipboard(window))
+        {
+            ::EmptyClipboard();
+            ::CloseClipboard();
+        }
+        return 0;
     case WM_QUERYNEWPALETTE: return realisePalette(window, FALSE);
     case WM_PALETTECHANGED:
         if (reinterpret_cast<HWND>(wParam) != window)

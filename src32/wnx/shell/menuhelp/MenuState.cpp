@@ -1,3 +1,4 @@
+#include "src32/wnx/shell/views/ViewRegistry.h"
 #include "src32/wnx/shell/menuhelp/MenuState.h"
 
 #include "seqeng/model/maps/TempoMap.h"
@@ -12,7 +13,7 @@
 #include "src32/wnx/shell/transport/TransportCommands.h"
 
 int (*MenuCommandEnabled)(UINT id) = IsCommandEnabled;
-int (*MenuViewIsOpen)(UINT id) = nullptr;
+int (*MenuViewIsOpen)(UINT id) = [](UINT id) { return IsAppViewOpen(static_cast<int>(id)); };
 
 namespace {
 

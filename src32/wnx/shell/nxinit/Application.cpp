@@ -14,6 +14,7 @@
 #include "src32/wnx/shell/controlbar/ControlBar.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
 #include "src32/wnx/shell/file/FileCommands.h"
+#include "src32/wnx/shell/file/RecentFiles.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
 #include "src32/wnx/shell/loop/MessageLoop.h"
 #include "src32/wnx/shell/nxinit/DialogToolkit.h"
@@ -104,6 +105,7 @@ int InitApplication(const char* commandLine, int showCommand)
         ErrorBoxId(IDS_MASTER_INS_FAILED);
     CTheInstrMap::ReadFile(ProgramFile("INSTRMAP.INI").c_str());
 
+    RebuildRecentFilesMenu();
     ::ShowWindow(FrameWindow, showCommand);
     ::UpdateWindow(FrameWindow);
     LoadTransportSettings();
