@@ -84,6 +84,9 @@ public:
   void SetProfilerClock(IProfilerClock* clock) { m_pProfilerClock = clock; }
   // Takes the settings anew after the settings dialogs changed them.
   HRESULT ReapplySettings();
+  // The chains of the transport's effect loops take this output channel
+  // count (and input count too when inputToo) where they differ.
+  HRESULT MatchEffectLoopChannels(int channels, bool inputToo);
   // Half-duplex operation: play and record not at the same time.
   int IsHalfDuplexOperation() const { return m_bHalfDuplexOp; }
   const BufferSizes& GetBufferSizes() const { return m_sizes; }

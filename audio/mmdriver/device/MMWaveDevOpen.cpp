@@ -4,7 +4,11 @@
 
 #include "audio/engine/entry/AudErrors.h"
 #include "audio/engine/entry/AudLib.h"
+#include "audio/engine/transport/AudTransport.h"
+#include "audio/mmdriver/effects/FxChain.h"
+#include "audio/mmdriver/effects/FxGraph.h"
 #include "audio/mmdriver/effects/FxPlugInList.h"
+#include "audio/mmdriver/effects/FxProcessing.h"
 #include "audio/mmdriver/entry/MMModule.h"
 #include "audio/mmdriver/profiler/DeviceProfiler.h"
 
@@ -48,7 +52,30 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::Open()
     ProfileFirstTime();
     return S_OK;
   }
+  const HRESULT matched = MatchEffectLoopChannels(m_pConfig->m_nFs >= 4 ? 1 : 2, true);
+  if (FAILED(matched))
+    return matched;
   return ProbeFullDuplex(0);
+}
+
+HRESULT CMMWaveDev::MatchEffectLoopChannels(int channels, bool inputToo)
+{
+  IFxLoop** loops = CAudTransport::m_apIFxLoop;
+  if (!loops)
+    return S_OK;
+  for (int k = 0; k < kFxMaxLoops; ++k) {
+    // Only loops made by this library's factory have a chain to set.
+    CFxChain* chain = loops[k] ? CFxGraph::LookupChain(loops[k]) : nullptr;
+    if (!chain)
+      continue;
+    const int in = inputToo ? channels : chain->GetInputChannels();
+    if (chain->GetOutputChannels() == channels && chain->GetInputChannels() == in)
+      continue;
+    const HRESULT hr = chain->SetChannels(in, channels);
+    if (FAILED(hr))
+      return AudSetHR(hr);
+  }
+  return S_OK;
 }
 
 void CMMWaveDev::ProfileFirstTime()
@@ -127,7 +154,5 @@ HRESULT CMMWaveDev::ReapplySettings()
     return hr;
   m_bRateFixed = wasFixed;
   m_bHalfDuplexOp = m_pConfig->m_bHalfDuplex;
-  // The channel counts of the effect loops follow once the effect framework
-  // is in this library.
-  return S_OK;
+  return MatchEffectLoopChannels(IsMono() ? 1 : 2, false);
 }

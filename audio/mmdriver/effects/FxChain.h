@@ -51,6 +51,7 @@ public:
   int IsBuilt() const { return m_bBuilt; }
   int GetSourceChannels() const { return m_nSourceChannels; }
   int GetOutputChannels() const { return m_nOutChannels; }
+  int GetInputChannels() const { return m_nInChannels; }
   // Pushes bytes of data through the chain; the renderer writes into
   // destination (capacity bytes per channel plane). scratch must hold twice
   // the data for a source that widens mono to stereo.
