@@ -43,12 +43,15 @@ cmake -S "$root/native" -B "$build" -G Ninja \
 # A test program that cannot start must fail here, not be skipped: run one
 # before the suite so that a broken emulator stops the run with its message.
 ninja -C "$build" ${NINJAFLAGS:-}
+echo "Native run: built in $SECONDS s."
 probe=$build/bin/vlwutil_native_tests.exe
 if ! $emulator "$probe" --gtest_list_tests >/dev/null; then
   echo "Native run FAILED: $probe does not start${emulator:+ under $emulator}." >&2
   exit 1
 fi
 ctest --test-dir "$build" --output-on-failure --no-tests=error -j "${VLW_CTEST_JOBS:-$(nproc)}" --repeat until-pass:2
+echo "Native run: tests done at $SECONDS s."
 if [ "${VLW_FUZZ_SECONDS:-45}" != 0 ]; then
   bash "$root/fuzz/run-fuzzers.sh" "$build"
+  echo "Native run: fuzzers done at $SECONDS s."
 fi

@@ -14,8 +14,24 @@ set -euo pipefail
 root=$(dirname "$(dirname "$(realpath "$0")")")
 out=${VLW_BUILD_ROOT:-$root}
 
+# How long each phase took, printed at the end, so that a CI log shows where
+# its time went.
+phases=()
+phase_start=$SECONDS
+phase_done() {
+  phases+=("$(printf '%5d s  %s' $((SECONDS - phase_start)) "$1")")
+  phase_start=$SECONDS
+}
+print_phases() {
+  echo "---- time of the phases ----"
+  printf '%s\n' "${phases[@]}"
+  echo "$(printf '%5d s' "$SECONDS")  in all"
+}
+
 bash "$root/tools/install-packages.sh"
+phase_done "packages"
 bash "$root/tools/build.sh" "$out/build" i686
+phase_done "32-bit build"
 
 native_log="$out/native-test.log"
 bash "$root/tools/native-test.sh" "$out/build-native" >"$native_log" 2>&1 &
@@ -27,6 +43,7 @@ if ! /lib/ld-linux.so.2 --help >/dev/null 2>&1; then
   echo "This machine runs no 32-bit programs: testing the 64-bit build under 64-bit Wine."
   build="$out/build-win64"
   bash "$root/tools/build.sh" "$build" x86_64
+  phase_done "64-bit test build (the native build beside it)"
 fi
 
 wine_status=0
@@ -38,6 +55,7 @@ bash "$root/tools/wine/prepare-prefix.sh" "$build"
 # is really there fails twice, and the log keeps the first failure's output.
 bash "$root/tools/wine/with-wine.sh" "$build" \
   ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@" || wine_status=$?
+phase_done "Wine tests (the native tests and fuzzers beside them)"
 
 if [ -d "$build/testdrive/shots" ]; then
   echo "Screenshots taken by the tests: $build/testdrive/shots"
@@ -45,8 +63,10 @@ fi
 
 native_status=0
 wait "$native_pid" || native_status=$?
+phase_done "rest of the native run after the Wine tests"
 echo "---- native sanitizer run and fuzzers ----"
 cat "$native_log"
+print_phases
 if [ "$native_status" -ne 0 ]; then
   echo "The native sanitizer or fuzz run failed (exit $native_status)." >&2
 fi
