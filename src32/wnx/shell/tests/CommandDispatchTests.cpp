@@ -13,6 +13,7 @@
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/commands/CommandTable.h"
 #include "src32/wnx/shell/commands/FrameCommands.h"
+#include "src32/wnx/shell/frame/StatusBar.h"
 #include "src32/wnx/shell/loop/MessageLoop.h"
 #include "src32/wnx/shell/nxinit/ProgramGlobals.h"
 #include "src32/wnx/shell/nxinit/StartSettings.h"
@@ -230,6 +231,12 @@ TEST_F(CommandDispatch, TheActiveViewIsAskedFirstAndDisabledAcceleratorsDoNothin
     OnFrameCommand(m_frame->frame, CMD_FILE_EXIT, nullptr, 0);
     EXPECT_FALSE(closePosted());
     EXPECT_EQ(0, MenuHelpPending);
+
+    // While a long operation waits in the status bar no command starts.
+    BeginStatusCancelMode();
+    EXPECT_EQ(1, OnFrameCommand(m_frame->frame, CMD_FILE_EXIT, nullptr, 0));
+    EndStatusCancelMode();
+    EXPECT_FALSE(closePosted());
 
     // A modal dialog disables the frame: only the keyboard program runs.
     ::EnableWindow(m_frame->frame, FALSE);
