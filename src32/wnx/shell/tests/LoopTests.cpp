@@ -136,6 +136,8 @@ std::vector<UINT> Accelerators_::s_commands;
 
 TEST_F(Accelerators_, AKeyBecomesItsCommandUnlessTheCommandIsDisabled)
 {
+    // The key path alone: every command may run unless the test says not.
+    MenuCommandEnabled = [](UINT) { return 1; };
     press(VK_F11);
     ASSERT_EQ(1u, s_commands.size());
     EXPECT_EQ(static_cast<UINT>(CMD_INSERT_MARKER), s_commands[0]);

@@ -119,7 +119,8 @@ TEST_F(ProgramRun, StartsShowsItsFrameAndEndsFromFileExitAndFromWmClose)
         ASSERT_NE(nullptr, frame);
         char caption[64] = "";
         ::GetWindowTextA(frame, caption, sizeof caption);
-        EXPECT_STREQ("Norvanta Zelta Brix", caption);
+        // The untitled song's name, a blank for "not modified", the program.
+        EXPECT_STREQ("(Untitled)  - Norvanta Zelta Brix", caption);
         // Without a song on the command line the first start offers the tip
         // of the day and Quick Start (safe mode: their settings are at their
         // defaults).
