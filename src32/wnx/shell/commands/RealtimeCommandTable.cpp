@@ -1,7 +1,10 @@
 // Realtime menu.
 #include "seqeng/model/song/Seq.h"
 #include "src32/wnx/shell/commands/CommandRules.h"
+#include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/commands/CommandTable.h"
+#include "src32/wnx/shell/controlbar/ControlBar.h"
+#include "src32/wnx/shell/errors/ErrorBox.h"
 #include "src32/wnx/shell/nxinit/ProgramGlobals.h"
 #include "src32/wnx/shell/startup/KeyboardProgram.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
@@ -21,6 +24,23 @@ int PlayingAndLooping(UINT)
     return g_bPlaying && CurrentSeq && CurrentSeq->GetShuttleProps()->IsLooping();
 }
 
+// The settings dialog of the shuttle is not part of the program yet; the
+// control bar's Loop button, which shares this command's answer, is.
+void AutoShuttle(HWND, UINT) { ErrorBoxId(IDS_AUTO_SHUTTLE_UNAVAILABLE); }
+
+int AutoShuttleAllowed(UINT)
+{
+    return CurrentSeq && (CurrentSeq->GetClockSource() != CSeq::ClockInternal || !CurrentSeq->HasAudio());
+}
+
+// A tempo ratio scales the internal clock, and audio plays at its own rate.
+int InternalClockWithoutAudio(UINT)
+{
+    return CurrentSeq && CurrentSeq->GetClockSource() == CSeq::ClockInternal && !CurrentSeq->HasAudio();
+}
+
+void TempoRatio(HWND, UINT id) { SelectTempoRatio(static_cast<int>(id) - 161); }
+
 int SongCachesPatches(UINT)
 {
     return CurrentSeq && CurrentSeq->RequiresPatchCaching();
@@ -33,12 +53,12 @@ const CommandEntry kRows[] = {
     {154, 154, "Step Record", nullptr, NotAvailableYet},
     {155, 155, "Record Mode", nullptr, NotAvailableYet},
     {156, 156, "Reject Loop Take", RejectTake, PlayingAndLooping},
-    {157, 157, "Auto Shuttle", nullptr, NotAvailableYet},
+    {157, 157, "Auto Shuttle", AutoShuttle, AutoShuttleAllowed},
     {158, 158, "Update Patch Cache", PatchCache, SongCachesPatches},
     {159, 159, "Panic", PanicCommand, EnabledAlways},
     // Also while the frame is disabled (see IsCommandEnabled).
     {160, 160, "On-screen keyboard", Keyboard, EnabledAlways},
-    {161, 163, "Tempo Ratio", nullptr, NotAvailableYet},
+    {161, 163, "Tempo Ratio", TempoRatio, InternalClockWithoutAudio},
 };
 
 } // namespace

@@ -80,7 +80,7 @@ const IdCase kIds[] = {
     {104, 104, "Save", true, 1, 0},
     {105, 105, "Save As", true, 1, 0},
     {106, 106, "Merge", true, 1, 0},
-    {107, 107, "Extract", false, 0, 0},
+    {107, 107, "Extract", true, 0, 0}, // no clipboard song
     {108, 108, "Print Preview", true, 0, 0},
     {109, 109, "Print", true, 0, 0},
     {110, 110, "Print Setup", false, 0, 0},
@@ -94,11 +94,11 @@ const IdCase kIds[] = {
     {153, 153, "Rewind", true, 1, 1},
     {154, 155, nullptr, false, 0, 0},
     {156, 156, "Reject Loop Take", true, 0, 0},
-    {157, 157, "Auto Shuttle", false, 0, 0},
+    {157, 157, "Auto Shuttle", true, 1, 1},
     {158, 158, "Update Patch Cache", true, 0, 0},
     {159, 159, "Panic", true, 1, 1},
     {160, 160, "On-screen keyboard", true, 1, 1},
-    {161, 163, "Tempo Ratio", false, 0, 0},
+    {161, 163, "Tempo Ratio", true, 1, 1},
     {171, 180, nullptr, false, 0, 0},
     {201, 203, nullptr, false, 0, 0},
     {204, 204, "Beginning", true, 1, 1},
@@ -201,6 +201,13 @@ TEST_F(CommandDispatch, EveryIdHasItsHandlerAndIsEnabledWhileStoppedAndWhilePlay
     EXPECT_EQ(1, IsCommandEnabled(156));
     g_bPlaying = 0;
     EXPECT_EQ(0, IsCommandEnabled(156));
+
+    // On another clock the tempo ratios have nothing to scale; the shuttle
+    // settings stay open.
+    m_song->SetClockSource(CSeq::ClockMidiSync);
+    EXPECT_EQ(0, IsCommandEnabled(161));
+    EXPECT_EQ(1, IsCommandEnabled(157));
+    m_song->SetClockSource(CSeq::ClockInternal);
 }
 
 TEST_F(CommandDispatch, TheActiveViewIsAskedFirstAndDisabledAcceleratorsDoNothing)
