@@ -5,16 +5,11 @@
 // stops it, and Save As writes it as a work file and as a MIDI file that
 // each open again with the same notes.
 #include "src32/wnx/shell/tests/TransportSupport.h"
+#include "src32/wnx/shell/tests/SongNotes.h"
 
-#include <algorithm>
 #include <fstream>
-#include <tuple>
 
-#include "seqeng/model/events/Event.h"
 #include "seqeng/model/maps/TempoMap.h"
-#include "seqeng/model/song/Seq.h"
-#include "seqeng/model/streams/Stream.h"
-#include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/file/FilePaths.h"
 #include "src32/wnx/shell/file/SongName.h"
@@ -54,46 +49,6 @@ const unsigned char kTwoChannelSong[] = {
     0x82, 0x68, 0x91, 50, 100, // 720: D3, held
     0xBC, 0x00, 0x81, 50, 0,   // 8400
     0x00, 0xFF, 0x2F, 0x00};
-
-struct Note
-{
-    long time;
-    int chan, key, vel, dur;
-    bool operator<(const Note& o) const
-    {
-        return std::tie(time, chan, key, vel, dur) < std::tie(o.time, o.chan, o.key, o.vel, o.dur);
-    }
-    bool operator==(const Note& o) const
-    {
-        return std::tie(time, chan, key, vel, dur) == std::tie(o.time, o.chan, o.key, o.vel, o.dur);
-    }
-};
-
-std::ostream& operator<<(std::ostream& out, const Note& n)
-{
-    return out << "{" << n.time << " ch" << n.chan << " key " << n.key << " vel " << n.vel << " dur " << n.dur << "}";
-}
-
-// The song's notes in time order, with their channels.
-std::vector<Note> SongNotes(CSeq* song)
-{
-    std::vector<Note> notes;
-    CIntToTrackPtrDict* tracks = song->GetTracks();
-    for (int t = 0; t < tracks->GetCount(); ++t)
-    {
-        CStreamPtrArray* streams = tracks->GetAt(t)->GetStreams();
-        for (int s = 0; s < streams->GetCount(); ++s)
-            for (int e = 0; e < streams->GetAt(s)->GetLength(); ++e)
-            {
-                long time = 0;
-                const CEvent& event = streams->GetAt(s)->GetRefAt(e, &time);
-                if (event.GetType() == CEvent::Note)
-                    notes.push_back({time, event.GetMidiChan(), event.GetKey(), event.GetVel(), event.GetDur()});
-            }
-    }
-    std::sort(notes.begin(), notes.end());
-    return notes;
-}
 
 bool IsNoteMessage(DWORD message)
 {
@@ -209,8 +164,8 @@ TEST_F(EndToEnd, OpenPlayStopSaveAsWorkAndMidiFileAndReopen)
     ASSERT_EQ(480, CurrentSeq->GetPPQ());
     const int bpm = CurrentSeq->GetTempoMap()->GetAt(0).GetBPM();
     ASSERT_EQ(24000, bpm);
-    const std::vector<Note> notes = SongNotes(CurrentSeq);
-    const std::vector<Note> expectedNotes = {{0, 0, 60, 100, 120},   {240, 1, 48, 100, 120},
+    const std::vector<SongNote> notes = SongNotes(CurrentSeq);
+    const std::vector<SongNote> expectedNotes = {{0, 0, 60, 100, 120},   {240, 1, 48, 100, 120},
                                              {480, 0, 64, 100, 120}, {720, 1, 50, 100, 7680},
                                              {960, 0, 67, 100, 120}};
     ASSERT_EQ(expectedNotes, notes);
