@@ -4,10 +4,10 @@
 // recent-files list, the default extensions and the song's statistics.
 #include "src32/wnx/shell/tests/ShellSandbox.h"
 #include "src32/wnx/shell/tests/TestFiles.h"
+#include "src32/wnx/shell/tests/SongNotes.h"
 
 #include <algorithm>
 #include <fstream>
-#include <tuple>
 
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/song/Seq.h"
@@ -47,40 +47,6 @@ const unsigned char kFineSong[] = {
     0x03, 0x90, 67, 1,          // 493: G4 on
     0x85, 0x4B, 0x80, 67, 0,    // 1240: G4 off
     0x00, 0xFF, 0x2F, 0x00};
-
-struct Note
-{
-    long time;
-    int key, vel, dur;
-    bool operator<(const Note& o) const
-    {
-        return std::tie(time, key, vel, dur) < std::tie(o.time, o.key, o.vel, o.dur);
-    }
-    bool operator==(const Note& o) const
-    {
-        return std::tie(time, key, vel, dur) == std::tie(o.time, o.key, o.vel, o.dur);
-    }
-};
-
-std::vector<Note> Notes(CSeq* song)
-{
-    std::vector<Note> notes;
-    CIntToTrackPtrDict* tracks = song->GetTracks();
-    for (int t = 0; t < tracks->GetCount(); ++t)
-    {
-        CStreamPtrArray* streams = tracks->GetAt(t)->GetStreams();
-        for (int s = 0; s < streams->GetCount(); ++s)
-            for (int e = 0; e < streams->GetAt(s)->GetLength(); ++e)
-            {
-                long time = 0;
-                const CEvent& event = streams->GetAt(s)->GetRefAt(e, &time);
-                if (event.GetType() == CEvent::Note)
-                    notes.push_back({time, event.GetKey(), event.GetVel(), event.GetDur()});
-            }
-    }
-    std::sort(notes.begin(), notes.end());
-    return notes;
-}
 
 // The answer the test gives to every Yes/No/Cancel question, and the texts.
 int s_threeWayAnswer = IDCANCEL;
@@ -308,9 +274,9 @@ TEST_F(FileCommands, ASongKeepsItsResolutionAndNotesThroughSaveAsAndReopen)
     const std::string original = Write("fine.mid", kFineSong, sizeof kFineSong);
     ASSERT_TRUE(OpenFileCommand(original.c_str()));
     EXPECT_EQ(480, CurrentSeq->GetPPQ());
-    const std::vector<Note> notes = Notes(CurrentSeq);
+    const std::vector<SongNote> notes = SongNotes(CurrentSeq);
     ASSERT_EQ(3u, notes.size());
-    EXPECT_EQ((Note{7, 64, 90, 483}), notes[1]);
+    EXPECT_EQ((SongNote{7, 1, 64, 90, 483}), notes[1]);
     EXPECT_EQ("fine.mid  - Norvanta Zelta Brix", Caption());
     ++ChangeCounter;
     UpdateFrameTitle();
@@ -342,15 +308,15 @@ TEST_F(FileCommands, ASongKeepsItsResolutionAndNotesThroughSaveAsAndReopen)
         ASSERT_TRUE(OpenFileCommand(nullptr));
         EXPECT_STREQ(Path("as work.wrk").c_str(), GetSongFileName(SongFullPath));
         EXPECT_EQ(480, CurrentSeq->GetPPQ());
-        EXPECT_EQ(notes, Notes(CurrentSeq));
+        EXPECT_EQ(notes, SongNotes(CurrentSeq));
     }
     ASSERT_TRUE(OpenFileCommand(Path("as midi.mid").c_str()));
     EXPECT_EQ(480, CurrentSeq->GetPPQ());
-    EXPECT_EQ(notes, Notes(CurrentSeq));
+    EXPECT_EQ(notes, SongNotes(CurrentSeq));
     // A file that exists under its name opens as it is, whatever its
     // extension.
     ASSERT_TRUE(OpenFileCommand(Write("fine.mff", kFineSong, sizeof kFineSong).c_str()));
-    EXPECT_EQ(notes, Notes(CurrentSeq));
+    EXPECT_EQ(notes, SongNotes(CurrentSeq));
     EXPECT_TRUE(s_boxes.empty()) << s_boxes[0].text;
 
     // A name given to Save As keeps the song's type whatever its extension.
@@ -441,7 +407,7 @@ TEST_F(FileCommands, ATemplateOpensUntitledWithTheUsersNameAndAMissingNormalIsNo
     ::GetLocalTime(&now);
     EXPECT_EQ("Copyright \xA9 " + std::to_string(now.wYear) + " by Ada Player",
               std::string(*CurrentSeq->GetCopyrightString()));
-    EXPECT_EQ(3u, Notes(CurrentSeq).size());
+    EXPECT_EQ(3u, SongNotes(CurrentSeq).size());
 
     ++ChangeCounter;
     s_answer = IDNO;
