@@ -5,7 +5,6 @@
 #endif
 #include <windows.h>
 
-#include <cstring>
 #include <vector>
 
 #include "src32/wnx/shell/frame/FrameWindow.h"
@@ -14,7 +13,6 @@
 #include "src32/wnx/shell/views/AppViews.h"
 #include "src32/wnx/shell/views/ViewRegistry.h"
 #include "util/files/BufDiskFile.h"
-#include "util/files/MemFile.h"
 
 namespace {
 
@@ -42,31 +40,6 @@ bool ReadWholeFile(const char* path, std::vector<unsigned char>* bytes)
         read = size == 0 || file.Read(bytes->data(), size) == size;
     }
     file.Close();
-    return read;
-}
-
-// Reads the stream from a copy in global memory, as the song's bag is read.
-int ReadWindowDataFromBytes(const std::vector<unsigned char>& bytes)
-{
-    const long length = static_cast<long>(bytes.size());
-    HGLOBAL handle = ::GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(length));
-    if (!handle)
-        return 0;
-    auto* block = static_cast<unsigned char*>(::GlobalLock(handle));
-    if (!block)
-    {
-        ::GlobalFree(handle);
-        return 0;
-    }
-    std::memcpy(block, bytes.data(), bytes.size());
-    CMemFile file(256);
-    file.Open(block, length);
-    const int read = ReadWindowData(&file, 1);
-    long size = 0;
-    file.Close(&block, &size);
-    handle = ::GlobalHandle(block);
-    ::GlobalUnlock(handle);
-    ::GlobalFree(handle);
     return read;
 }
 
@@ -128,7 +101,7 @@ int LoadLayoutFile(const char* path, int keepViews, std::string* error)
     ::LockWindowUpdate(FrameWindow);
     if (OnLoadCloseOld && !keepViews)
         CloseClosableViews();
-    const int read = ReadWindowDataFromBytes(bytes);
+    const int read = ReadWindowDataFromBytes(bytes.data(), static_cast<long>(bytes.size()), 1);
     ::LockWindowUpdate(nullptr);
     if (!read)
         SetError(error, "Not every window of the layout could be opened: " + shown);

@@ -1,7 +1,5 @@
 #include "src32/wnx/shell/layouts/SongWindowData.h"
 
-#include <cstring>
-
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/song/SeqBag.h"
 #include "seqeng/model/song/SeqBagSet.h"
@@ -58,24 +56,5 @@ int ReadSongWindowData(CSeq* song)
     CSeqBag* bag = nullptr;
     if (!song || !song->GetBags()->Find(kWindowDataBagName, &bag) || bag->GetDataLength() <= 0)
         return 0;
-    const long length = bag->GetDataLength();
-    HGLOBAL handle = ::GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(length));
-    if (!handle)
-        return 0;
-    auto* block = static_cast<unsigned char*>(::GlobalLock(handle));
-    if (!block)
-    {
-        ::GlobalFree(handle);
-        return 0;
-    }
-    std::memcpy(block, bag->GetDataPtr(), static_cast<size_t>(length));
-    CMemFile file(256);
-    file.Open(block, length);
-    const int read = ReadWindowData(&file, 0);
-    long size = 0;
-    file.Close(&block, &size);
-    handle = ::GlobalHandle(block);
-    ::GlobalUnlock(handle);
-    ::GlobalFree(handle);
-    return read;
+    return ReadWindowDataFromBytes(bag->GetDataPtr(), bag->GetDataLength(), 0);
 }

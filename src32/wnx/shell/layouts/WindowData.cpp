@@ -12,6 +12,7 @@
 #include "src32/wnx/shell/views/AppViews.h"
 #include "src32/wnx/shell/views/ViewRegistry.h"
 #include "util/files/File.h"
+#include "util/files/MemFile.h"
 
 void (*SetCurrentTrackNumber)(int number) = nullptr;
 
@@ -162,4 +163,29 @@ int ReadWindowData(CFile* file, int fromLayout)
         if (!SeekTo(file, dataEnd))
             return 0;
     }
+}
+
+int ReadWindowDataFromBytes(const unsigned char* data, long length, int fromLayout)
+{
+    if (!data || length <= 0)
+        return 0;
+    HGLOBAL handle = ::GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(length));
+    if (!handle)
+        return 0;
+    auto* block = static_cast<unsigned char*>(::GlobalLock(handle));
+    if (!block)
+    {
+        ::GlobalFree(handle);
+        return 0;
+    }
+    std::memcpy(block, data, static_cast<size_t>(length));
+    CMemFile file(256);
+    file.Open(block, length);
+    const int read = ReadWindowData(&file, fromLayout);
+    long size = 0;
+    file.Close(&block, &size);
+    handle = ::GlobalHandle(block);
+    ::GlobalUnlock(handle);
+    ::GlobalFree(handle);
+    return read;
 }

@@ -19,3 +19,7 @@ int WriteWindowData(CFile* file);
 // track stays); 0: a song's stream. Views already opened stay open when it
 // stops at a bad record.
 int ReadWindowData(CFile* file, int fromLayout);
+
+// ReadWindowData on a copy of length bytes in global memory (a song's bag,
+// a layout file read whole).
+int ReadWindowDataFromBytes(const unsigned char* data, long length, int fromLayout);

@@ -24,6 +24,7 @@
 #include "src32/wnx/shell/views/AppViews.h"
 #include "src32/wnx/shell/views/SongViewHooks.h"
 #include "src32/wnx/shell/views/ViewRegistry.h"
+#include "util/files/File.h"
 
 namespace {
 
@@ -37,14 +38,41 @@ public:
     int SaveState(CFile*) override { return 0; }
 };
 
-class CFailingSaveFactory : public CTestViewFactory
+// A test view that keeps its window's placement before its number, as the
+// program's views do.
+class CPlacedView : public CTestView
+{
+public:
+    using CTestView::CTestView;
+    int SaveState(CFile* file) override
+    {
+        WINDOWPLACEMENT placement = {};
+        placement.length = sizeof placement;
+        ::GetWindowPlacement(GetHwnd(), &placement);
+        return file->Write(&placement, sizeof placement) == static_cast<long>(sizeof placement) &&
+               CTestView::SaveState(file);
+    }
+    int LoadState(CFile* file, const GUID* guid, long length, int fromLayout) override
+    {
+        WINDOWPLACEMENT placement = {};
+        if (length != static_cast<long>(sizeof placement + 4) ||
+            file->Read(&placement, sizeof placement) != static_cast<long>(sizeof placement))
+            return 0;
+        RestorePlacement(&placement);
+        return CTestView::LoadState(file, guid, 4, fromLayout);
+    }
+};
+
+// A test view type whose windows are View objects.
+template <class View>
+class CTestSubtypeFactory : public CTestViewFactory
 {
 public:
     CAppView* CreateOrActivate() override
     {
         RegisterClasses();
-        auto* view = new CFailingSaveView(this);
-        CAppView* made = CreateViewWindow("DispatchTestView", "Failing view", reinterpret_cast<LPARAM>(view),
+        auto* view = new View(this);
+        CAppView* made = CreateViewWindow("DispatchTestView", "Test subtype view", reinterpret_cast<LPARAM>(view),
                                           CW_USEDEFAULT, CW_USEDEFAULT, 300, 200, 0);
         if (!made)
             delete view;
@@ -200,6 +228,47 @@ TEST_F(LayoutFileTest, OpenViewsComeBackInTheirOrderWithTheirDataAndTheFileIsThe
     EXPECT_EQ(13u, shown().size());
 }
 
+TEST_F(LayoutFileTest, ViewsComeBackWhereTheyWere)
+{
+    CTestSubtypeFactory<CPlacedView> placed[2];
+    const RECT places[2] = {{10, 20, 210, 170}, {150, 60, 450, 300}};
+    for (int i = 0; i < 2; ++i)
+    {
+        placed[i].m_guid.Data2 = static_cast<unsigned short>(0x4000 + i);
+        RegisterViewFactory(kFirstId + 10 + i, &placed[i]);
+        CTestView* view = m_frame->open(&placed[i]);
+        ASSERT_NE(nullptr, view);
+        view->m_state = 100 + i;
+        const RECT& r = places[i];
+        ::MoveWindow(view->GetHwnd(), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    }
+    ASSERT_EQ(1, WriteLayoutFile(m_path.c_str()));
+    CloseClosableViews();
+    ASSERT_TRUE(m_frame->children().empty());
+
+    EXPECT_EQ(1, LoadLayoutFile(m_path.c_str(), 0));
+    const std::vector<HWND> reopened = m_frame->children();
+    ASSERT_EQ(2u, reopened.size());
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* view = static_cast<CTestView*>(GetAppView(reopened[1 - i]));
+        EXPECT_EQ(&placed[i], view->GetFactory());
+        EXPECT_EQ(100 + i, view->m_loadedState);
+        WINDOWPLACEMENT placement = {};
+        placement.length = sizeof placement;
+        ::GetWindowPlacement(reopened[1 - i], &placement);
+        const RECT& r = placement.rcNormalPosition;
+        EXPECT_EQ(places[i].left, r.left);
+        EXPECT_EQ(places[i].top, r.top);
+        EXPECT_EQ(places[i].right, r.right);
+        EXPECT_EQ(places[i].bottom, r.bottom);
+        EXPECT_TRUE(::IsWindowVisible(reopened[1 - i]));
+    }
+    CloseClosableViews();
+    for (int i = 0; i < 2; ++i)
+        UnregisterViewFactory(kFirstId + 10 + i);
+}
+
 TEST_F(LayoutFileTest, DamagedOrShortFilesAreRefusedBeforeAnyViewCloses)
 {
     open(1, 11);
@@ -282,7 +351,7 @@ TEST_F(LayoutFileTest, AFailedWriteLeavesTheOldFileAndTheSongWithoutWindowData)
     WriteSongWindowData(m_frame->song);
     ASSERT_TRUE(m_frame->song->GetBags()->Find(kWindowDataBagName, nullptr));
 
-    CFailingSaveFactory failing;
+    CTestSubtypeFactory<CFailingSaveView> failing;
     ASSERT_NE(nullptr, failing.CreateOrActivate());
     EXPECT_EQ(0, WriteLayoutFile(m_path.c_str()));
     EXPECT_EQ(old, fileBytes());
