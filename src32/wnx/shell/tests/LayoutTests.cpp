@@ -15,6 +15,8 @@
 #include "seqeng/model/song/SeqBag.h"
 #include "seqeng/model/song/SeqBagSet.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
+#include "src32/wnx/shell/nxinit/StartSettings.h"
+#include "src32/wnx/shell/layouts/LayoutEntries.h"
 #include "src32/wnx/shell/layouts/LayoutFiles.h"
 #include "src32/wnx/shell/layouts/LayoutNames.h"
 #include "src32/wnx/shell/layouts/SongWindowData.h"
@@ -394,6 +396,54 @@ TEST_F(LayoutFileTest, ASongReopensItsViewsSetsItsTrackAndStaysUnchanged)
     LoadFromWrkFiles = 0;
     ViewsAfterLoad();
     EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(LayoutFileTest, TheChoiceListsBothFoldersAndPanelFilesNeverCloseViews)
+{
+    const std::string oldLayouts = Settings.layoutFileDir, oldPanels = Settings.panorixFileDir;
+    const std::string base = m_path + ".dir";
+    Settings.layoutFileDir = base + "\\layouts";
+    Settings.panorixFileDir = base + "\\panels\\";
+    ::CreateDirectoryA(base.c_str(), nullptr);
+    ::CreateDirectoryA(Settings.layoutFileDir.c_str(), nullptr);
+    ::CreateDirectoryA(Settings.panorixFileDir.c_str(), nullptr);
+
+    open(1, 11);
+    const std::string mixing = Settings.layoutFileDir + "\\Mixing.NorvantaWindowLayout";
+    const std::string alpha = Settings.panorixFileDir + "alpha.NorvantaPanorix";
+    const std::string hidden = Settings.layoutFileDir + "\\Secret.NorvantaWindowLayout";
+    const std::string longer = Settings.layoutFileDir + "\\Old.NorvantaWindowLayoutOld";
+    const std::string folder = Settings.layoutFileDir + "\\Folder.NorvantaWindowLayout";
+    for (const std::string* path : {&mixing, &alpha, &hidden, &longer})
+        ASSERT_EQ(1, WriteLayoutFile(path->c_str()));
+    ::SetFileAttributesA(hidden.c_str(), FILE_ATTRIBUTE_HIDDEN);
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+
+    const std::vector<LayoutEntry> entries = ListLayoutEntries();
+    ASSERT_EQ(2u, entries.size());
+    EXPECT_EQ("alpha", entries[0].name);
+    EXPECT_EQ(LayoutEntry::PanelFile, entries[0].kind);
+    EXPECT_EQ("Mixing", entries[1].name);
+    EXPECT_EQ(LayoutEntry::WindowLayout, entries[1].kind);
+    EXPECT_EQ(mixing, LayoutEntryPath(entries[1]));
+    EXPECT_EQ(alpha, LayoutEntryPath(entries[0]));
+
+    EXPECT_EQ(1, LoadLayoutEntry(entries[0]));
+    EXPECT_STREQ("alpha", GetLastLayoutName());
+    EXPECT_EQ(2u, shown().size());
+    EXPECT_EQ(1, LoadLayoutEntry(entries[1]));
+    EXPECT_STREQ("", GetLastLayoutName());
+    EXPECT_EQ((std::vector<std::pair<int, long>>{{1, 11}}), shown());
+
+    ::SetFileAttributesA(hidden.c_str(), FILE_ATTRIBUTE_NORMAL);
+    for (const std::string* path : {&mixing, &alpha, &hidden, &longer})
+        ::DeleteFileA(path->c_str());
+    ::RemoveDirectoryA(folder.c_str());
+    ::RemoveDirectoryA(Settings.layoutFileDir.c_str());
+    ::RemoveDirectoryA(Settings.panorixFileDir.c_str());
+    ::RemoveDirectoryA(base.c_str());
+    Settings.layoutFileDir = oldLayouts;
+    Settings.panorixFileDir = oldPanels;
 }
 
 TEST(LayoutName, NamesAreTrimmedAndFileNameCharactersRefused)
