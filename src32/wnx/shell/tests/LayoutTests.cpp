@@ -16,6 +16,8 @@
 #include "seqeng/model/song/SeqBagSet.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/nxinit/StartSettings.h"
+#include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/layouts/LayoutEditing.h"
 #include "src32/wnx/shell/layouts/LayoutEntries.h"
 #include "src32/wnx/shell/layouts/LayoutFiles.h"
 #include "src32/wnx/shell/layouts/LayoutNames.h"
@@ -122,6 +124,30 @@ protected:
     void TearDown() override
     {
         ::DeleteFileA(m_path.c_str());
+        if (!m_base.empty())
+        {
+            for (const std::string& folder : {Settings.layoutFileDir, Settings.panorixFileDir})
+            {
+                WIN32_FIND_DATAA found = {};
+                HANDLE search = ::FindFirstFileA((folder + "\\*").c_str(), &found);
+                while (search != INVALID_HANDLE_VALUE)
+                {
+                    const std::string file = folder + "\\" + found.cFileName;
+                    ::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+                    if (!::DeleteFileA(file.c_str()))
+                        ::RemoveDirectoryA(file.c_str());
+                    if (!::FindNextFileA(search, &found))
+                    {
+                        ::FindClose(search);
+                        break;
+                    }
+                }
+                ::RemoveDirectoryA(folder.c_str());
+            }
+            ::RemoveDirectoryA(m_base.c_str());
+            Settings.layoutFileDir = m_oldLayouts;
+            Settings.panorixFileDir = m_oldPanels;
+        }
         for (int i = 0; i < 3; ++i)
             UnregisterViewFactory(kFirstId + i);
         delete m_frame;
@@ -132,6 +158,19 @@ protected:
         ShellSandbox::TearDown();
     }
 
+    // Layout and panel folders of the test's own, emptied and removed
+    // afterwards.
+    void useFolders()
+    {
+        m_oldLayouts = Settings.layoutFileDir;
+        m_oldPanels = Settings.panorixFileDir;
+        m_base = m_path + ".dir";
+        Settings.layoutFileDir = m_base + "\\layouts";
+        Settings.panorixFileDir = m_base + "\\panels";
+        ::CreateDirectoryA(m_base.c_str(), nullptr);
+        ::CreateDirectoryA(Settings.layoutFileDir.c_str(), nullptr);
+        ::CreateDirectoryA(Settings.panorixFileDir.c_str(), nullptr);
+    }
     CTestView* open(int type, long state)
     {
         CTestView* view = m_frame->open(&m_factories[type]);
@@ -185,7 +224,7 @@ protected:
     static const int kFirstId = 303;
     CTestViewFactory m_factories[3];
     TestFrame* m_frame = nullptr;
-    std::string m_path;
+    std::string m_path, m_base, m_oldLayouts, m_oldPanels;
     int m_oldOnLoadCloseOld = 1, m_oldLoadFromWrk = 1;
     int (*m_oldTrackGetter)() = nullptr;
 };
@@ -400,17 +439,10 @@ TEST_F(LayoutFileTest, ASongReopensItsViewsSetsItsTrackAndStaysUnchanged)
 
 TEST_F(LayoutFileTest, TheChoiceListsBothFoldersAndPanelFilesNeverCloseViews)
 {
-    const std::string oldLayouts = Settings.layoutFileDir, oldPanels = Settings.panorixFileDir;
-    const std::string base = m_path + ".dir";
-    Settings.layoutFileDir = base + "\\layouts";
-    Settings.panorixFileDir = base + "\\panels\\";
-    ::CreateDirectoryA(base.c_str(), nullptr);
-    ::CreateDirectoryA(Settings.layoutFileDir.c_str(), nullptr);
-    ::CreateDirectoryA(Settings.panorixFileDir.c_str(), nullptr);
-
+    useFolders();
     open(1, 11);
     const std::string mixing = Settings.layoutFileDir + "\\Mixing.NorvantaWindowLayout";
-    const std::string alpha = Settings.panorixFileDir + "alpha.NorvantaPanorix";
+    const std::string alpha = Settings.panorixFileDir + "\\alpha.NorvantaPanorix";
     const std::string hidden = Settings.layoutFileDir + "\\Secret.NorvantaWindowLayout";
     const std::string longer = Settings.layoutFileDir + "\\Old.NorvantaWindowLayoutOld";
     const std::string folder = Settings.layoutFileDir + "\\Folder.NorvantaWindowLayout";
@@ -435,15 +467,71 @@ TEST_F(LayoutFileTest, TheChoiceListsBothFoldersAndPanelFilesNeverCloseViews)
     EXPECT_STREQ("", GetLastLayoutName());
     EXPECT_EQ((std::vector<std::pair<int, long>>{{1, 11}}), shown());
 
-    ::SetFileAttributesA(hidden.c_str(), FILE_ATTRIBUTE_NORMAL);
-    for (const std::string* path : {&mixing, &alpha, &hidden, &longer})
-        ::DeleteFileA(path->c_str());
-    ::RemoveDirectoryA(folder.c_str());
-    ::RemoveDirectoryA(Settings.layoutFileDir.c_str());
-    ::RemoveDirectoryA(Settings.panorixFileDir.c_str());
-    ::RemoveDirectoryA(base.c_str());
-    Settings.layoutFileDir = oldLayouts;
-    Settings.panorixFileDir = oldPanels;
+}
+
+TEST_F(LayoutFileTest, AddingRenamingAndDeletingAskFirstAndNameWhatFails)
+{
+    useFolders();
+    open(1, 11);
+    char name[64] = "  Mixing ";
+    EXPECT_EQ(1, AddWindowLayout(name));
+    EXPECT_STREQ("Mixing", name);
+    EXPECT_TRUE(s_boxes.empty());
+    // Again: replacing asks first.
+    EXPECT_EQ(1, AddWindowLayout(name));
+    ASSERT_EQ(1u, s_boxes.size());
+    EXPECT_EQ(Text(IDS_LAYOUT_REPLACE) + "\"Mixing\"", s_boxes[0].text);
+
+    const struct
+    {
+        const char* name;
+    } invalid[] = {{"v1.2"}, {"C:drums"}};
+    for (const auto& c : invalid)
+    {
+        s_boxes.clear();
+        char bad[64];
+        std::strcpy(bad, c.name);
+        EXPECT_EQ(0, AddWindowLayout(bad)) << c.name;
+        ASSERT_EQ(1u, s_boxes.size()) << c.name;
+        EXPECT_EQ(Text(IDS_LAYOUT_INVALID_NAME) + "\"" + c.name + "\"", s_boxes[0].text);
+    }
+
+    // Renaming onto a panel file's name asks, naming the new name.
+    ASSERT_EQ(1, WriteLayoutFile((Settings.panorixFileDir + "\\Drums.NorvantaPanorix").c_str()));
+    s_boxes.clear();
+    const LayoutEntry mixing = {"Mixing", LayoutEntry::WindowLayout};
+    char newName[64] = "drums";
+    EXPECT_EQ(1, RenameLayoutEntry(mixing, newName));
+    ASSERT_EQ(1u, s_boxes.size());
+    EXPECT_EQ(Text(IDS_LAYOUT_REPLACE) + "\"drums\"", s_boxes[0].text);
+    std::vector<LayoutEntry> entries = ListLayoutEntries();
+    ASSERT_EQ(2u, entries.size());
+    // The same name without case: the window layout may come either side.
+    if (entries[0].kind != LayoutEntry::PanelFile)
+        std::swap(entries[0], entries[1]);
+    EXPECT_EQ("Drums", entries[0].name);
+    EXPECT_EQ(LayoutEntry::PanelFile, entries[0].kind);
+    EXPECT_EQ("drums", entries[1].name);
+    EXPECT_EQ(LayoutEntry::WindowLayout, entries[1].kind);
+    char sameName[64] = "DRUMS";
+    EXPECT_EQ(0, RenameLayoutEntry(entries[1], sameName));
+
+    // A folder that is not there: the message names the file.
+    s_boxes.clear();
+    const std::string folder = Settings.layoutFileDir;
+    Settings.layoutFileDir = m_base + "\\missing";
+    char other[64] = "Other";
+    EXPECT_EQ(0, AddWindowLayout(other));
+    ASSERT_EQ(1u, s_boxes.size());
+    EXPECT_EQ(Text(IDS_LAYOUT_CANNOT_CREATE) + "\"" + Settings.layoutFileDir + "\\Other.NorvantaWindowLayout\"",
+              s_boxes[0].text);
+    Settings.layoutFileDir = folder;
+
+    s_boxes.clear();
+    EXPECT_EQ(1, DeleteLayoutEntry(entries[1]));
+    ASSERT_EQ(1u, s_boxes.size());
+    EXPECT_EQ(Text(IDS_LAYOUT_DELETE) + "\"drums\"", s_boxes[0].text);
+    EXPECT_EQ(1u, ListLayoutEntries().size());
 }
 
 TEST(LayoutName, NamesAreTrimmedAndFileNameCharactersRefused)
