@@ -217,3 +217,10 @@
 // Help topics the Quick Start buttons open.
 #define HELP_TOPIC_LEARN 1026
 #define HELP_TOPIC_MORE 1027
+
+// Window layouts: the messages of adding, renaming and deleting layouts.
+#define IDS_LAYOUT_REPLACE 1693
+#define IDS_LAYOUT_DELETE 1808
+#define IDS_LAYOUT_INVALID_NAME 1827
+#define IDS_LAYOUT_CANNOT_CREATE 1834
+#define HELP_LAYOUTS 325

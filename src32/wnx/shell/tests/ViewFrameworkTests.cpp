@@ -4,7 +4,9 @@
 #include "src32/wnx/shell/tests/ShellSandbox.h"
 #include "src32/wnx/shell/tests/TestViews.h"
 
+#include "seqeng/model/song/Seq.h"
 #include "seqeng/model/tracks/Track.h"
+#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
 #include "src32/wnx/shell/views/AppViews.h"
 #include "src32/wnx/shell/views/SongViewHooks.h"
 #include "src32/wnx/shell/views/ViewData.h"
@@ -130,7 +132,13 @@ TEST_F(ViewFramework, StartUpFailsWhenATypeCannotStartShutDownAndSongLoadsCloseV
     m_frame->open(&m_factory);
     ViewsBeforeSave();
     EXPECT_EQ(1, keeps->m_beforeSaves);
+    // The other song has no window data of its own.
+    CSeq* saved = CurrentSeq;
+    CSeq* other = CSeq::Create();
+    CurrentSeq = other;
     ViewsAfterLoad();
+    CurrentSeq = saved;
+    CSeq::Destroy(other);
     EXPECT_EQ(std::vector<HWND>{keeps->GetHwnd()}, children());
 
     // Captions name the view's track.

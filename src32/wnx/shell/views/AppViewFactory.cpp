@@ -6,9 +6,11 @@
 #include "src32/wnx/shell/views/AppView.h"
 #include "src32/wnx/shell/views/AppViews.h"
 
-int CAppViewFactory::IsClassGuid(const GUID* guid, long length)
+int CAppViewFactory::IsClassGuid(const GUID* guid, long)
 {
-    if (!guid || length != static_cast<long>(sizeof(GUID)))
+    // The length is the record's data length: any type's data may be any
+    // size, so only the GUID decides.
+    if (!guid)
         return 0;
     GUID own = {};
     GetClassGuid(&own);

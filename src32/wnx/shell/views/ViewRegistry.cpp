@@ -38,6 +38,14 @@ CAppViewFactory* FindViewFactory(int id)
     return found == ViewFactoryRegistry().end() ? nullptr : found->second;
 }
 
+CAppViewFactory* FindViewFactoryOfRecord(const GUID* guid, long length)
+{
+    for (auto& entry : ViewFactoryRegistry())
+        if (entry.second->IsClassGuid(guid, length))
+            return entry.second;
+    return nullptr;
+}
+
 void RegisterViewFactories()
 {
     // No view type is built yet: each one enters itself here when it is.

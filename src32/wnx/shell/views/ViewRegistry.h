@@ -2,6 +2,11 @@
 // and shut-down passes over every type.
 #pragma once
 
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
 class CAppViewFactory;
 
 // Flags of the layout settings ("Window Layouts" in the user's product
@@ -14,6 +19,9 @@ extern int OnLoadCloseOld;
 void RegisterViewFactory(int id, CAppViewFactory* factory);
 void UnregisterViewFactory(int id);
 CAppViewFactory* FindViewFactory(int id);
+// The first type in id order whose IsClassGuid takes a saved record of
+// that GUID and length; null when none does.
+CAppViewFactory* FindViewFactoryOfRecord(const GUID* guid, long length);
 const int kTrackViewKey = 0x7FFFFFFE;
 
 // Every view type built so far.

@@ -1,0 +1,119 @@
+#include "src32/wnx/shell/layouts/LayoutFiles.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <vector>
+
+#include "src32/wnx/shell/frame/FrameWindow.h"
+#include "src32/wnx/shell/layouts/WindowData.h"
+#include "src32/wnx/shell/layouts/WindowDataFormat.h"
+#include "src32/wnx/shell/views/AppViews.h"
+#include "src32/wnx/shell/views/ViewRegistry.h"
+#include "util/files/BufDiskFile.h"
+
+namespace {
+
+const long kLayoutBufferSize = 8192;
+
+std::string LastLayoutName;
+
+void SetError(std::string* error, const std::string& text)
+{
+    if (error)
+        *error = text;
+}
+
+// The whole file, or false when it cannot be opened or read.
+bool ReadWholeFile(const char* path, std::vector<unsigned char>* bytes)
+{
+    CBufDiskFile file(kLayoutBufferSize);
+    if (!file.Open(path, CFile::OpenRead))
+        return false;
+    const long size = file.Seek(0, CFile::FromEnd);
+    bool read = size >= 0 && file.Seek(0, CFile::FromStart) == 0;
+    if (read)
+    {
+        bytes->resize(static_cast<size_t>(size));
+        read = size == 0 || file.Read(bytes->data(), size) == size;
+    }
+    file.Close();
+    return read;
+}
+
+} // namespace
+
+int WriteLayoutFile(const char* path)
+{
+    if (!path || !*path)
+        return 0;
+    const std::string target = path;
+    const std::string fresh = target + ".new";
+    CBufDiskFile file(kLayoutBufferSize);
+    if (!file.Open(fresh.c_str(), CFile::OpenCreate))
+        return 0;
+    const int written = WriteWindowData(&file);
+    const BOOL closed = file.Close();
+    if (!written || !closed)
+    {
+        ::DeleteFileA(fresh.c_str());
+        return 0;
+    }
+    // The old file goes only when the new one is complete; should the
+    // rename fail, the old one is put back.
+    const std::string previous = target + ".old";
+    const bool hadOld = ::GetFileAttributesA(target.c_str()) != INVALID_FILE_ATTRIBUTES;
+    ::DeleteFileA(previous.c_str());
+    if (hadOld && !::MoveFileA(target.c_str(), previous.c_str()))
+    {
+        ::DeleteFileA(fresh.c_str());
+        return 0;
+    }
+    if (!::MoveFileA(fresh.c_str(), target.c_str()))
+    {
+        if (hadOld)
+            ::MoveFileA(previous.c_str(), target.c_str());
+        ::DeleteFileA(fresh.c_str());
+        return 0;
+    }
+    if (hadOld)
+        ::DeleteFileA(previous.c_str());
+    return 1;
+}
+
+int LoadLayoutFile(const char* path, int keepViews, std::string* error)
+{
+    const std::string shown = std::string("\"") + (path ? path : "") + "\"";
+    std::vector<unsigned char> bytes;
+    if (!path || !ReadWholeFile(path, &bytes))
+    {
+        SetError(error, "Cannot read layout file: " + shown);
+        return 0;
+    }
+    // Checked before any view closes, so a bad file costs nothing.
+    if (!IsWholeWindowData(bytes.data(), static_cast<long>(bytes.size())))
+    {
+        SetError(error, "Damaged or incomplete layout file: " + shown);
+        return 0;
+    }
+    ::LockWindowUpdate(FrameWindow);
+    if (OnLoadCloseOld && !keepViews)
+        CloseClosableViews();
+    const int read = ReadWindowDataFromBytes(bytes.data(), static_cast<long>(bytes.size()), 1);
+    ::LockWindowUpdate(nullptr);
+    if (!read)
+        SetError(error, "Not every window of the layout could be opened: " + shown);
+    return read;
+}
+
+const char* GetLastLayoutName()
+{
+    return LastLayoutName.c_str();
+}
+
+void SetLastLayoutName(const char* name)
+{
+    LastLayoutName = name ? name : "";
+}

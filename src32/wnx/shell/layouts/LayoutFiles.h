@@ -1,0 +1,22 @@
+// Window layout files: the window data stream of the open views, nothing
+// before or after it, which any song can load.
+#pragma once
+
+#include <string>
+
+// Writes the open views to path. An existing file is replaced only once
+// the new one is complete; on failure no new file is left and an old one
+// stays as it was. 1 on success.
+int WriteLayoutFile(const char* path);
+
+// Opens the views of the layout file at path. The file is read and checked
+// whole first: one that does not open, is not a layout or is damaged or
+// cut short loads nothing and closes nothing, and *error (when given) says
+// why. Otherwise, when "OnLoadCloseOld" is on and keepViews is 0, the
+// closable views close first. 1 when the whole stream was read.
+int LoadLayoutFile(const char* path, int keepViews, std::string* error = nullptr);
+
+// The name of the last panel file loaded, "" after a window layout; never
+// null.
+const char* GetLastLayoutName();
+void SetLastLayoutName(const char* name);

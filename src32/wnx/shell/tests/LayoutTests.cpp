@@ -1,0 +1,562 @@
+// Window data: the open views written to a layout file or into the song and
+// opened again in their order with their data; damaged files refused before
+// anything closes; layout names checked.
+#include "src32/wnx/shell/tests/ShellSandbox.h"
+#include "src32/wnx/shell/tests/TestViews.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "seqeng/model/song/Seq.h"
+#include "seqeng/model/song/SeqBag.h"
+#include "seqeng/model/song/SeqBagSet.h"
+#include "src32/wnx/shell/hints/UpdateHints.h"
+#include "src32/wnx/shell/nxinit/StartSettings.h"
+#include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/layouts/LayoutEditing.h"
+#include "src32/wnx/shell/layouts/LayoutEntries.h"
+#include "src32/wnx/shell/layouts/LayoutFiles.h"
+#include "src32/wnx/shell/layouts/LayoutNames.h"
+#include "src32/wnx/shell/layouts/SongWindowData.h"
+#include "src32/wnx/shell/layouts/WindowData.h"
+#include "src32/wnx/shell/layouts/WindowDataFormat.h"
+#include "src32/wnx/shell/transport/TransportCommands.h"
+#include "src32/wnx/shell/views/AppViews.h"
+#include "src32/wnx/shell/views/SongViewHooks.h"
+#include "src32/wnx/shell/views/ViewRegistry.h"
+#include "util/files/File.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+// A test view whose saving fails.
+class CFailingSaveView : public CTestView
+{
+public:
+    using CTestView::CTestView;
+    int SaveState(CFile*) override { return 0; }
+};
+
+// A test view that keeps its window's placement before its number, as the
+// program's views do.
+class CPlacedView : public CTestView
+{
+public:
+    using CTestView::CTestView;
+    int SaveState(CFile* file) override
+    {
+        WINDOWPLACEMENT placement = {};
+        placement.length = sizeof placement;
+        ::GetWindowPlacement(GetHwnd(), &placement);
+        return file->Write(&placement, sizeof placement) == static_cast<long>(sizeof placement) &&
+               CTestView::SaveState(file);
+    }
+    int LoadState(CFile* file, const GUID* guid, long length, int fromLayout) override
+    {
+        WINDOWPLACEMENT placement = {};
+        if (length != static_cast<long>(sizeof placement + 4) ||
+            file->Read(&placement, sizeof placement) != static_cast<long>(sizeof placement))
+            return 0;
+        RestorePlacement(&placement);
+        return CTestView::LoadState(file, guid, 4, fromLayout);
+    }
+};
+
+// A test view type whose windows are View objects.
+template <class View>
+class CTestSubtypeFactory : public CTestViewFactory
+{
+public:
+    CAppView* CreateOrActivate() override
+    {
+        RegisterClasses();
+        auto* view = new View(this);
+        CAppView* made = CreateViewWindow("DispatchTestView", "Test subtype view", reinterpret_cast<LPARAM>(view),
+                                          CW_USEDEFAULT, CW_USEDEFAULT, 300, 200, 0);
+        if (!made)
+            delete view;
+        return made;
+    }
+};
+
+int s_trackSet = -1;
+int s_trackNumber = 0;
+void RecordTrack(int number)
+{
+    s_trackSet = number;
+}
+int GiveTrack()
+{
+    return s_trackNumber;
+}
+
+class LayoutFileTest : public ShellSandbox
+{
+protected:
+    void SetUp() override
+    {
+        ShellSandbox::SetUp();
+        m_frame = new TestFrame;
+        for (int i = 0; i < 3; ++i)
+        {
+            m_factories[i].m_guid.Data1 += static_cast<unsigned long>(i);
+            RegisterViewFactory(kFirstId + i, &m_factories[i]);
+        }
+        m_oldOnLoadCloseOld = OnLoadCloseOld;
+        m_oldLoadFromWrk = LoadFromWrkFiles;
+        m_oldTrackGetter = CurrentTrackNumber;
+        OnLoadCloseOld = 1;
+        LoadFromWrkFiles = 1;
+        CurrentTrackNumber = GiveTrack;
+        SetCurrentTrackNumber = RecordTrack;
+        s_trackSet = -1;
+        char folder[MAX_PATH] = "";
+        ::GetTempPathA(sizeof folder, folder);
+        m_path = std::string(folder) + "LayoutTest" + std::to_string(::GetCurrentProcessId()) + "-" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name() + ".NorvantaWindowLayout";
+        ::DeleteFileA(m_path.c_str());
+    }
+    void TearDown() override
+    {
+        ::DeleteFileA(m_path.c_str());
+        if (!m_base.empty())
+        {
+            for (const std::string& folder : {Settings.layoutFileDir, Settings.panorixFileDir})
+            {
+                WIN32_FIND_DATAA found = {};
+                HANDLE search = ::FindFirstFileA((folder + "\\*").c_str(), &found);
+                while (search != INVALID_HANDLE_VALUE)
+                {
+                    const std::string file = folder + "\\" + found.cFileName;
+                    ::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+                    if (!::DeleteFileA(file.c_str()))
+                        ::RemoveDirectoryA(file.c_str());
+                    if (!::FindNextFileA(search, &found))
+                    {
+                        ::FindClose(search);
+                        break;
+                    }
+                }
+                ::RemoveDirectoryA(folder.c_str());
+            }
+            ::RemoveDirectoryA(m_base.c_str());
+            Settings.layoutFileDir = m_oldLayouts;
+            Settings.panorixFileDir = m_oldPanels;
+        }
+        for (int i = 0; i < 3; ++i)
+            UnregisterViewFactory(kFirstId + i);
+        delete m_frame;
+        OnLoadCloseOld = m_oldOnLoadCloseOld;
+        LoadFromWrkFiles = m_oldLoadFromWrk;
+        CurrentTrackNumber = m_oldTrackGetter;
+        SetCurrentTrackNumber = nullptr;
+        ShellSandbox::TearDown();
+    }
+
+    // Layout and panel folders of the test's own, emptied and removed
+    // afterwards.
+    void useFolders()
+    {
+        m_oldLayouts = Settings.layoutFileDir;
+        m_oldPanels = Settings.panorixFileDir;
+        m_base = m_path + ".dir";
+        Settings.layoutFileDir = m_base + "\\layouts";
+        Settings.panorixFileDir = m_base + "\\panels";
+        ::CreateDirectoryA(m_base.c_str(), nullptr);
+        ::CreateDirectoryA(Settings.layoutFileDir.c_str(), nullptr);
+        ::CreateDirectoryA(Settings.panorixFileDir.c_str(), nullptr);
+    }
+    CTestView* open(int type, long state)
+    {
+        CTestView* view = m_frame->open(&m_factories[type]);
+        if (view)
+            view->m_state = state;
+        return view;
+    }
+    // (type, loaded state) of each view from the top.
+    std::vector<std::pair<int, long>> shown() const
+    {
+        std::vector<std::pair<int, long>> list;
+        for (HWND child : m_frame->children())
+        {
+            auto* view = static_cast<CTestView*>(GetAppView(child));
+            if (!view)
+                continue;
+            int type = -1;
+            for (int i = 0; i < 3; ++i)
+                if (view->GetFactory() == &m_factories[i])
+                    type = i;
+            list.emplace_back(type, view->m_loadedState);
+        }
+        return list;
+    }
+    Bytes fileBytes() const
+    {
+        std::ifstream in(m_path, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    void writeFile(const Bytes& bytes) const
+    {
+        std::ofstream out(m_path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    static void addRecord(Bytes* bytes, const GUID& guid, const Bytes& data)
+    {
+        unsigned char header[kWindowRecordHeaderSize];
+        PackWindowRecordHeader({guid, static_cast<unsigned long>(data.size())}, header);
+        bytes->insert(bytes->end(), header, header + kWindowRecordHeaderSize);
+        bytes->insert(bytes->end(), data.begin(), data.end());
+    }
+    // The stream GUID and the current-track record of track.
+    static Bytes streamStart(unsigned char track)
+    {
+        Bytes bytes(reinterpret_cast<const unsigned char*>(&kWindowStreamGuid),
+                    reinterpret_cast<const unsigned char*>(&kWindowStreamGuid) + 16);
+        addRecord(&bytes, kCurrentTrackGuid, {track, 0, 0, 0});
+        return bytes;
+    }
+
+    static const int kFirstId = 303;
+    CTestViewFactory m_factories[3];
+    TestFrame* m_frame = nullptr;
+    std::string m_path, m_base, m_oldLayouts, m_oldPanels;
+    int m_oldOnLoadCloseOld = 1, m_oldLoadFromWrk = 1;
+    int (*m_oldTrackGetter)() = nullptr;
+};
+
+TEST_F(LayoutFileTest, OpenViewsComeBackInTheirOrderWithTheirDataAndTheFileIsTheExactStream)
+{
+    // The track view stays open whatever a layout says.
+    CTestView* kept = open(0, 5);
+    ASSERT_NE(nullptr, kept);
+    kept->m_closable = 0;
+    open(1, 11);
+    open(2, 22);
+    open(1, 33); // on top
+    s_trackNumber = 7;
+    ASSERT_EQ(1, WriteLayoutFile(m_path.c_str()));
+
+    Bytes expected = streamStart(7);
+    const long states[] = {5, 11, 22, 33};
+    const int types[] = {0, 1, 2, 1};
+    for (int i = 0; i < 4; ++i)
+        addRecord(&expected, m_factories[types[i]].m_guid,
+                  Bytes(reinterpret_cast<const unsigned char*>(&states[i]),
+                        reinterpret_cast<const unsigned char*>(&states[i]) + 4));
+    addRecord(&expected, kWindowEndGuid, {});
+    EXPECT_EQ(expected, fileBytes());
+    EXPECT_EQ(1, IsWholeWindowData(expected.data(), static_cast<long>(expected.size())));
+
+    // Loading closes the closable views first and opens the file's, the
+    // top-most last; a layout file leaves the current track alone.
+    std::string error;
+    EXPECT_EQ(1, LoadLayoutFile(m_path.c_str(), 0, &error)) << error;
+    const std::vector<std::pair<int, long>> reopened = {{1, 33}, {2, 22}, {1, 11}, {0, 5}, {0, -1}};
+    EXPECT_EQ(reopened, shown());
+    EXPECT_EQ(-1, s_trackSet);
+
+    // With "OnLoadCloseOld" off (or keepViews) the file's views are added.
+    OnLoadCloseOld = 0;
+    EXPECT_EQ(1, LoadLayoutFile(m_path.c_str(), 0));
+    EXPECT_EQ(9u, shown().size());
+    OnLoadCloseOld = 1;
+    EXPECT_EQ(1, LoadLayoutFile(m_path.c_str(), 1));
+    EXPECT_EQ(13u, shown().size());
+}
+
+TEST_F(LayoutFileTest, ViewsComeBackWhereTheyWere)
+{
+    CTestSubtypeFactory<CPlacedView> placed[2];
+    const RECT places[2] = {{10, 20, 210, 170}, {150, 60, 450, 300}};
+    for (int i = 0; i < 2; ++i)
+    {
+        placed[i].m_guid.Data2 = static_cast<unsigned short>(0x4000 + i);
+        RegisterViewFactory(kFirstId + 10 + i, &placed[i]);
+        CTestView* view = m_frame->open(&placed[i]);
+        ASSERT_NE(nullptr, view);
+        view->m_state = 100 + i;
+        const RECT& r = places[i];
+        ::MoveWindow(view->GetHwnd(), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    }
+    ASSERT_EQ(1, WriteLayoutFile(m_path.c_str()));
+    CloseClosableViews();
+    ASSERT_TRUE(m_frame->children().empty());
+
+    EXPECT_EQ(1, LoadLayoutFile(m_path.c_str(), 0));
+    const std::vector<HWND> reopened = m_frame->children();
+    ASSERT_EQ(2u, reopened.size());
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* view = static_cast<CTestView*>(GetAppView(reopened[1 - i]));
+        EXPECT_EQ(&placed[i], view->GetFactory());
+        EXPECT_EQ(100 + i, view->m_loadedState);
+        WINDOWPLACEMENT placement = {};
+        placement.length = sizeof placement;
+        ::GetWindowPlacement(reopened[1 - i], &placement);
+        const RECT& r = placement.rcNormalPosition;
+        EXPECT_EQ(places[i].left, r.left);
+        EXPECT_EQ(places[i].top, r.top);
+        EXPECT_EQ(places[i].right, r.right);
+        EXPECT_EQ(places[i].bottom, r.bottom);
+        EXPECT_TRUE(::IsWindowVisible(reopened[1 - i]));
+    }
+    CloseClosableViews();
+    for (int i = 0; i < 2; ++i)
+        UnregisterViewFactory(kFirstId + 10 + i);
+}
+
+TEST_F(LayoutFileTest, DamagedOrShortFilesAreRefusedBeforeAnyViewCloses)
+{
+    open(1, 11);
+    open(2, 22);
+    ASSERT_EQ(1, WriteLayoutFile(m_path.c_str()));
+    const Bytes good = fileBytes();
+    const auto before = m_frame->children();
+
+    Bytes wrongGuid = good;
+    wrongGuid[0] ^= 0xFF;
+    Bytes hugeLength = good;
+    hugeLength[16 + 24 + 16] = 0xFF; // the first view record's length
+    Bytes longTrack = streamStart(1);
+    addRecord(&longTrack, kCurrentTrackGuid, {1, 2, 3, 4, 5, 6, 7, 8});
+    addRecord(&longTrack, kWindowEndGuid, {});
+    const struct
+    {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"part of the GUID", Bytes(good.begin(), good.begin() + 10)},
+        {"only the GUID", Bytes(good.begin(), good.begin() + 16)},
+        {"cut in a header", Bytes(good.begin(), good.begin() + 30)},
+        {"cut in a view's data", Bytes(good.begin(), good.begin() + 16 + 24 + 22)},
+        {"no end record", Bytes(good.begin(), good.end() - 20)},
+        {"end record cut", Bytes(good.begin(), good.end() - 1)},
+        {"not a layout", wrongGuid},
+        {"record longer than the file", hugeLength},
+        {"current track of 8 bytes", longTrack},
+    };
+    for (const auto& c : cases)
+    {
+        writeFile(c.bytes);
+        std::string error;
+        EXPECT_EQ(0, LoadLayoutFile(m_path.c_str(), 0, &error)) << c.what;
+        EXPECT_NE(std::string::npos, error.find(m_path)) << c.what << ": " << error;
+        EXPECT_EQ(before, m_frame->children()) << c.what;
+    }
+    ::DeleteFileA(m_path.c_str());
+    std::string error;
+    EXPECT_EQ(0, LoadLayoutFile(m_path.c_str(), 0, &error));
+    EXPECT_EQ(0u, error.find("Cannot read layout file: \""));
+    EXPECT_EQ(before, m_frame->children());
+}
+
+TEST_F(LayoutFileTest, UnknownRecordsAreSkippedAndAViewRefusingItsDataStopsTheRead)
+{
+    Bytes bytes = streamStart(3);
+    GUID unknown = m_factories[0].m_guid;
+    unknown.Data4[7] ^= 0x55;
+    addRecord(&bytes, unknown, {1, 2, 3, 4, 5, 6, 7});
+    addRecord(&bytes, m_factories[2].m_guid, {42, 0, 0, 0});
+    addRecord(&bytes, kWindowEndGuid, {});
+    writeFile(bytes);
+    EXPECT_EQ(1, LoadLayoutFile(m_path.c_str(), 0));
+    EXPECT_EQ((std::vector<std::pair<int, long>>{{2, 42}}), shown());
+
+    // A test view takes only 4 bytes: a record of 3 opens it, it refuses
+    // the data and goes again; the views read before it stay.
+    Bytes refused = streamStart(3);
+    addRecord(&refused, m_factories[1].m_guid, {9, 0, 0, 0});
+    addRecord(&refused, m_factories[0].m_guid, {1, 2, 3});
+    addRecord(&refused, m_factories[1].m_guid, {8, 0, 0, 0});
+    addRecord(&refused, kWindowEndGuid, {});
+    writeFile(refused);
+    const int liveBefore = LiveViews.GetCount();
+    std::string error;
+    EXPECT_EQ(0, LoadLayoutFile(m_path.c_str(), 0, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ((std::vector<std::pair<int, long>>{{1, 9}}), shown());
+    EXPECT_EQ(liveBefore, LiveViews.GetCount()); // one closed, one opened
+}
+
+TEST_F(LayoutFileTest, AFailedWriteLeavesTheOldFileAndTheSongWithoutWindowData)
+{
+    open(1, 11);
+    ASSERT_EQ(1, WriteLayoutFile(m_path.c_str()));
+    const Bytes old = fileBytes();
+    WriteSongWindowData(m_frame->song);
+    ASSERT_TRUE(m_frame->song->GetBags()->Find(kWindowDataBagName, nullptr));
+
+    CTestSubtypeFactory<CFailingSaveView> failing;
+    ASSERT_NE(nullptr, failing.CreateOrActivate());
+    EXPECT_EQ(0, WriteLayoutFile(m_path.c_str()));
+    EXPECT_EQ(old, fileBytes());
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((m_path + ".new").c_str()));
+    EXPECT_EQ(0, WriteSongWindowData(m_frame->song));
+    EXPECT_FALSE(m_frame->song->GetBags()->Find(kWindowDataBagName, nullptr));
+    CloseClosableViews();
+}
+
+TEST_F(LayoutFileTest, ASongReopensItsViewsSetsItsTrackAndStaysUnchanged)
+{
+    open(2, 22);
+    open(1, 11);
+    s_trackNumber = 4;
+    ViewsBeforeSave();
+    CSeqBag* bag = nullptr;
+    ASSERT_TRUE(m_frame->song->GetBags()->Find(kWindowDataBagName, &bag));
+    EXPECT_EQ(16 + 24 + 2 * 24 + 20, bag->GetDataLength());
+
+    // Opening the views counts a change here (as setting the track may):
+    // the loaded song is still unchanged afterwards.
+    SetCurrentTrackNumber = [](int number) {
+        s_trackSet = number;
+        ++ChangeCounter;
+    };
+    const unsigned long oldCounter = ChangeCounter;
+    ChangeCounter = 0;
+    ViewsAfterLoad();
+    EXPECT_EQ(4, s_trackSet);
+    EXPECT_EQ(0u, ChangeCounter);
+    EXPECT_EQ((std::vector<std::pair<int, long>>{{1, 11}, {2, 22}}), shown());
+    // A song that was already changed keeps its count.
+    ChangeCounter = 3;
+    ViewsAfterLoad();
+    EXPECT_EQ(4u, ChangeCounter);
+    ChangeCounter = oldCounter;
+
+    // With "LoadFromWrkFiles" off, views of types that open only then stay
+    // closed.
+    LoadFromWrkFiles = 0;
+    ViewsAfterLoad();
+    EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(LayoutFileTest, TheChoiceListsBothFoldersAndPanelFilesNeverCloseViews)
+{
+    useFolders();
+    open(1, 11);
+    const std::string mixing = Settings.layoutFileDir + "\\Mixing.NorvantaWindowLayout";
+    const std::string alpha = Settings.panorixFileDir + "\\alpha.NorvantaPanorix";
+    const std::string hidden = Settings.layoutFileDir + "\\Secret.NorvantaWindowLayout";
+    const std::string longer = Settings.layoutFileDir + "\\Old.NorvantaWindowLayoutOld";
+    const std::string folder = Settings.layoutFileDir + "\\Folder.NorvantaWindowLayout";
+    for (const std::string* path : {&mixing, &alpha, &hidden, &longer})
+        ASSERT_EQ(1, WriteLayoutFile(path->c_str()));
+    ::SetFileAttributesA(hidden.c_str(), FILE_ATTRIBUTE_HIDDEN);
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+
+    const std::vector<LayoutEntry> entries = ListLayoutEntries();
+    ASSERT_EQ(2u, entries.size());
+    EXPECT_EQ("alpha", entries[0].name);
+    EXPECT_EQ(LayoutEntry::PanelFile, entries[0].kind);
+    EXPECT_EQ("Mixing", entries[1].name);
+    EXPECT_EQ(LayoutEntry::WindowLayout, entries[1].kind);
+    EXPECT_EQ(mixing, LayoutEntryPath(entries[1]));
+    EXPECT_EQ(alpha, LayoutEntryPath(entries[0]));
+
+    EXPECT_EQ(1, LoadLayoutEntry(entries[0]));
+    EXPECT_STREQ("alpha", GetLastLayoutName());
+    EXPECT_EQ(2u, shown().size());
+    EXPECT_EQ(1, LoadLayoutEntry(entries[1]));
+    EXPECT_STREQ("", GetLastLayoutName());
+    EXPECT_EQ((std::vector<std::pair<int, long>>{{1, 11}}), shown());
+
+}
+
+TEST_F(LayoutFileTest, AddingRenamingAndDeletingAskFirstAndNameWhatFails)
+{
+    useFolders();
+    open(1, 11);
+    char name[64] = "  Mixing ";
+    EXPECT_EQ(1, AddWindowLayout(name));
+    EXPECT_STREQ("Mixing", name);
+    EXPECT_TRUE(s_boxes.empty());
+    // Again: replacing asks first.
+    EXPECT_EQ(1, AddWindowLayout(name));
+    ASSERT_EQ(1u, s_boxes.size());
+    EXPECT_EQ(Text(IDS_LAYOUT_REPLACE) + "\"Mixing\"", s_boxes[0].text);
+
+    const struct
+    {
+        const char* name;
+    } invalid[] = {{"v1.2"}, {"C:drums"}};
+    for (const auto& c : invalid)
+    {
+        s_boxes.clear();
+        char bad[64];
+        std::strcpy(bad, c.name);
+        EXPECT_EQ(0, AddWindowLayout(bad)) << c.name;
+        ASSERT_EQ(1u, s_boxes.size()) << c.name;
+        EXPECT_EQ(Text(IDS_LAYOUT_INVALID_NAME) + "\"" + c.name + "\"", s_boxes[0].text);
+    }
+
+    // Renaming onto a panel file's name asks, naming the new name.
+    ASSERT_EQ(1, WriteLayoutFile((Settings.panorixFileDir + "\\Drums.NorvantaPanorix").c_str()));
+    s_boxes.clear();
+    const LayoutEntry mixing = {"Mixing", LayoutEntry::WindowLayout};
+    char newName[64] = "drums";
+    EXPECT_EQ(1, RenameLayoutEntry(mixing, newName));
+    ASSERT_EQ(1u, s_boxes.size());
+    EXPECT_EQ(Text(IDS_LAYOUT_REPLACE) + "\"drums\"", s_boxes[0].text);
+    std::vector<LayoutEntry> entries = ListLayoutEntries();
+    ASSERT_EQ(2u, entries.size());
+    // The same name without case: the window layout may come either side.
+    if (entries[0].kind != LayoutEntry::PanelFile)
+        std::swap(entries[0], entries[1]);
+    EXPECT_EQ("Drums", entries[0].name);
+    EXPECT_EQ(LayoutEntry::PanelFile, entries[0].kind);
+    EXPECT_EQ("drums", entries[1].name);
+    EXPECT_EQ(LayoutEntry::WindowLayout, entries[1].kind);
+    char sameName[64] = "DRUMS";
+    EXPECT_EQ(0, RenameLayoutEntry(entries[1], sameName));
+
+    // A folder that is not there: the message names the file.
+    s_boxes.clear();
+    const std::string folder = Settings.layoutFileDir;
+    Settings.layoutFileDir = m_base + "\\missing";
+    char other[64] = "Other";
+    EXPECT_EQ(0, AddWindowLayout(other));
+    ASSERT_EQ(1u, s_boxes.size());
+    EXPECT_EQ(Text(IDS_LAYOUT_CANNOT_CREATE) + "\"" + Settings.layoutFileDir + "\\Other.NorvantaWindowLayout\"",
+              s_boxes[0].text);
+    Settings.layoutFileDir = folder;
+
+    s_boxes.clear();
+    EXPECT_EQ(1, DeleteLayoutEntry(entries[1]));
+    ASSERT_EQ(1u, s_boxes.size());
+    EXPECT_EQ(Text(IDS_LAYOUT_DELETE) + "\"drums\"", s_boxes[0].text);
+    EXPECT_EQ(1u, ListLayoutEntries().size());
+}
+
+TEST(LayoutName, NamesAreTrimmedAndFileNameCharactersRefused)
+{
+    const struct
+    {
+        const char* name;
+        int valid;
+        const char* after;
+    } cases[] = {
+        {"Mixing", 1, "Mixing"},     {"  Big screen \t", 1, "Big screen"}, {"", 0, ""},
+        {"   ", 0, ""},              {"v1.2", 0, "v1.2"},                  {"C:drums", 0, "C:drums"},
+        {"a/b", 0, "a/b"},           {"a\\b", 0, "a\\b"},                  {"say \"hi\"", 0, "say \"hi\""},
+        {"x*", 0, "x*"},             {"a+b", 0, "a+b"},                    {"[x]", 0, "[x]"},
+        {"a|b", 0, "a|b"},           {"<a>", 0, "<a>"},                    {"a=b;c,d?", 0, "a=b;c,d?"},
+    };
+    for (const auto& c : cases)
+    {
+        char name[64];
+        std::strcpy(name, c.name);
+        EXPECT_EQ(c.valid, IsValidLayoutName(name)) << c.name;
+        EXPECT_STREQ(c.after, name) << c.name;
+    }
+    EXPECT_EQ(0, IsValidLayoutName(nullptr));
+    EXPECT_STREQ("", GetLastLayoutName());
+}
+
+} // namespace
