@@ -84,7 +84,91 @@ void enableGroup(HWND page, const VariantGroup& group)
         ::EnableWindow(::GetDlgItem(page, id), on);
 }
 
-INT_PTR settingsPage(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
+void showSettings(HWND page, NetcastEncoder& encoder)
+{
+    const NetcastChoices& choices = encoder.Choices();
+    ::SetDlgItemTextA(page, IDC_NETCAST_OUTPUT, encoder.OutputPath().c_str());
+    ::SetDlgItemTextA(page, IDC_NETCAST_TITLE, choices.title.c_str());
+    ::SetDlgItemTextA(page, IDC_NETCAST_AUTHOR, choices.author.c_str());
+    ::SetDlgItemTextA(page, IDC_NETCAST_COPYRIGHT, choices.copyright.c_str());
+    ::CheckDlgButton(page, IDC_NETCAST_PERFECT_PLAY, choices.perfectPlay ? BST_CHECKED : BST_UNCHECKED);
+    ::CheckDlgButton(page, IDC_NETCAST_SELECTIVE, choices.selectiveRecord ? BST_CHECKED : BST_UNCHECKED);
+}
+
+bool takeSettings(HWND page, NetcastEncoder& encoder)
+{
+    NetcastChoices& choices = encoder.Choices();
+    takeEdited(page, IDC_NETCAST_TITLE, &choices.title);
+    takeEdited(page, IDC_NETCAST_AUTHOR, &choices.author);
+    takeEdited(page, IDC_NETCAST_COPYRIGHT, &choices.copyright);
+    choices.perfectPlay = isChecked(page, IDC_NETCAST_PERFECT_PLAY);
+    choices.selectiveRecord = isChecked(page, IDC_NETCAST_SELECTIVE);
+    return true;
+}
+
+void showFormats(HWND page, NetcastEncoder& encoder)
+{
+    const NetcastChoices& choices = encoder.Choices();
+    for (int f = 0; f < NetcastFormatCount; ++f)
+        ::CheckDlgButton(page, kFormatChecks[f], choices.formats[f] ? BST_CHECKED : BST_UNCHECKED);
+    for (int g = 0; g < 3; ++g)
+    {
+        const VariantGroup& group = kGroups[g];
+        for (int id = group.first; id <= group.last; ++id)
+            ::CheckDlgButton(page, id, id - group.first == choices.variants[g] ? BST_CHECKED : BST_UNCHECKED);
+        enableGroup(page, group);
+    }
+}
+
+// False (with the message shown) when no format is chosen.
+bool takeFormats(HWND page, NetcastEncoder& encoder)
+{
+    NetcastChoices& choices = encoder.Choices();
+    bool any = false;
+    for (int f = 0; f < NetcastFormatCount; ++f)
+        any = (choices.formats[f] = isChecked(page, kFormatChecks[f])) || any;
+    for (int g = 0; g < 3; ++g)
+    {
+        const VariantGroup& group = kGroups[g];
+        choices.variants[g] = -1;
+        for (int id = group.first; id <= group.last; ++id)
+            if (isChecked(page, id))
+                choices.variants[g] = id - group.first;
+    }
+    if (!any)
+        ShellMessageBox(page, LoadProgramString(IDS_NETCAST_NO_FORMAT).c_str(),
+                        LoadProgramString(IDS_NETCAST_SETTINGS_CAPTION).c_str(), MB_OK | MB_ICONEXCLAMATION);
+    return any;
+}
+
+// A format's check box enables its variants at once.
+void formatClicked(HWND page, int id)
+{
+    for (const VariantGroup& group : kGroups)
+        if (id == group.check)
+            enableGroup(page, group);
+}
+
+// What tells the two pages apart.
+struct PageKind
+{
+    const ContextHelp* help;
+    size_t helpCount;
+    long topic;
+    void (*show)(HWND, NetcastEncoder&);
+    bool (*take)(HWND, NetcastEncoder&); // false keeps the page open
+    void (*clicked)(HWND, int);          // may be null
+};
+
+const PageKind kSettingsPage = {kSettingsHelp, sizeof kSettingsHelp / sizeof *kSettingsHelp, 131202,
+                                showSettings,  takeSettings,                              nullptr};
+const PageKind kFormatsPage = {kFormatsHelp, sizeof kFormatsHelp / sizeof *kFormatsHelp, 131204,
+                               showFormats,  takeFormats,                              formatClicked};
+
+// Each page keeps the encoder it edits; it is filled when it becomes
+// active and read back when it is left.
+template <const PageKind& Kind>
+INT_PTR pageProcedure(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
     {
@@ -92,105 +176,28 @@ INT_PTR settingsPage(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
         ::SetWindowLongPtrA(page, DWLP_USER, reinterpret_cast<const PROPSHEETPAGEA*>(lParam)->lParam);
         return TRUE;
     case WM_HELP:
-        showContextHelp(reinterpret_cast<HELPINFO*>(lParam), kSettingsHelp, sizeof kSettingsHelp / sizeof *kSettingsHelp);
+        showContextHelp(reinterpret_cast<HELPINFO*>(lParam), Kind.help, Kind.helpCount);
         return TRUE;
+    case WM_COMMAND:
+        if (Kind.clicked && HIWORD(wParam) == BN_CLICKED)
+            Kind.clicked(page, LOWORD(wParam));
+        break;
     case WM_NOTIFY: {
         NetcastEncoder* encoder = encoderOf(page);
         if (!encoder)
             break;
-        NetcastChoices& choices = encoder->Choices();
         switch (reinterpret_cast<NMHDR*>(lParam)->code)
         {
         case PSN_SETACTIVE:
-            ::SetDlgItemTextA(page, IDC_NETCAST_OUTPUT, encoder->OutputPath().c_str());
-            ::SetDlgItemTextA(page, IDC_NETCAST_TITLE, choices.title.c_str());
-            ::SetDlgItemTextA(page, IDC_NETCAST_AUTHOR, choices.author.c_str());
-            ::SetDlgItemTextA(page, IDC_NETCAST_COPYRIGHT, choices.copyright.c_str());
-            ::CheckDlgButton(page, IDC_NETCAST_PERFECT_PLAY, choices.perfectPlay ? BST_CHECKED : BST_UNCHECKED);
-            ::CheckDlgButton(page, IDC_NETCAST_SELECTIVE, choices.selectiveRecord ? BST_CHECKED : BST_UNCHECKED);
+            Kind.show(page, *encoder);
             ::SetWindowLongPtrA(page, DWLP_MSGRESULT, 0);
             return TRUE;
         case PSN_KILLACTIVE:
-            takeEdited(page, IDC_NETCAST_TITLE, &choices.title);
-            takeEdited(page, IDC_NETCAST_AUTHOR, &choices.author);
-            takeEdited(page, IDC_NETCAST_COPYRIGHT, &choices.copyright);
-            choices.perfectPlay = isChecked(page, IDC_NETCAST_PERFECT_PLAY);
-            choices.selectiveRecord = isChecked(page, IDC_NETCAST_SELECTIVE);
-            ::SetWindowLongPtrA(page, DWLP_MSGRESULT, FALSE);
-            return TRUE;
-        case PSN_HELP:
-            ShowHelpTopic(131202);
-            return TRUE;
-        default:
-            break;
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    return FALSE;
-}
-
-INT_PTR formatsPage(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message)
-    {
-    case WM_INITDIALOG:
-        ::SetWindowLongPtrA(page, DWLP_USER, reinterpret_cast<const PROPSHEETPAGEA*>(lParam)->lParam);
-        return TRUE;
-    case WM_HELP:
-        showContextHelp(reinterpret_cast<HELPINFO*>(lParam), kFormatsHelp, sizeof kFormatsHelp / sizeof *kFormatsHelp);
-        return TRUE;
-    case WM_COMMAND:
-        if (HIWORD(wParam) == BN_CLICKED)
-            for (const VariantGroup& group : kGroups)
-                if (LOWORD(wParam) == group.check)
-                    enableGroup(page, group);
-        break;
-    case WM_NOTIFY: {
-        NetcastEncoder* encoder = encoderOf(page);
-        if (!encoder)
-            break;
-        NetcastChoices& choices = encoder->Choices();
-        switch (reinterpret_cast<NMHDR*>(lParam)->code)
-        {
-        case PSN_SETACTIVE:
-            for (int f = 0; f < NetcastFormatCount; ++f)
-                ::CheckDlgButton(page, kFormatChecks[f], choices.formats[f] ? BST_CHECKED : BST_UNCHECKED);
-            for (int g = 0; g < 3; ++g)
-            {
-                const VariantGroup& group = kGroups[g];
-                const int variant = choices.variants[g];
-                for (int id = group.first; id <= group.last; ++id)
-                    ::CheckDlgButton(page, id, id - group.first == variant ? BST_CHECKED : BST_UNCHECKED);
-                enableGroup(page, group);
-            }
-            ::SetWindowLongPtrA(page, DWLP_MSGRESULT, 0);
-            return TRUE;
-        case PSN_KILLACTIVE: {
-            bool any = false;
-            for (int f = 0; f < NetcastFormatCount; ++f)
-                any = (choices.formats[f] = isChecked(page, kFormatChecks[f])) || any;
-            for (int g = 0; g < 3; ++g)
-            {
-                const VariantGroup& group = kGroups[g];
-                choices.variants[g] = -1;
-                for (int id = group.first; id <= group.last; ++id)
-                    if (isChecked(page, id))
-                        choices.variants[g] = id - group.first;
-            }
-            if (!any)
-            {
-                ShellMessageBox(page, LoadProgramString(IDS_NETCAST_NO_FORMAT).c_str(),
-                                LoadProgramString(IDS_NETCAST_SETTINGS_CAPTION).c_str(), MB_OK | MB_ICONEXCLAMATION);
-            }
             // TRUE keeps the page open.
-            ::SetWindowLongPtrA(page, DWLP_MSGRESULT, any ? FALSE : TRUE);
+            ::SetWindowLongPtrA(page, DWLP_MSGRESULT, Kind.take(page, *encoder) ? FALSE : TRUE);
             return TRUE;
-        }
         case PSN_HELP:
-            ShowHelpTopic(131204);
+            ShowHelpTopic(Kind.topic);
             return TRUE;
         default:
             break;
@@ -210,7 +217,7 @@ INT_PTR RunNetcastSettingsSheet(NetcastEncoder& encoder)
     HINSTANCE instance = g_hInstance ? g_hInstance : ::GetModuleHandleA(nullptr);
     PROPSHEETPAGEA pages[2] = {};
     const char* templates[2] = {"REALAUDIO_SETTINGS", "REALAUDIO_FORMATS"};
-    DLGPROC procedures[2] = {GuardedDialogProc<&settingsPage>, GuardedDialogProc<&formatsPage>};
+    DLGPROC procedures[2] = {GuardedDialogProc<&pageProcedure<kSettingsPage>>, GuardedDialogProc<&pageProcedure<kFormatsPage>>};
     for (int i = 0; i < 2; ++i)
     {
         pages[i].dwSize = sizeof pages[i];
