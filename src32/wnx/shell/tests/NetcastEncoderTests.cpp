@@ -22,6 +22,7 @@
 #include "src32/wnx/shell/netcast/NetcastEncoder.h"
 #include "src32/wnx/shell/nxinit/ProgramGlobals.h"
 #include "tests/support/boxes/BoxAnswerer.h"
+#include "tests/support/shots/WindowShot.h"
 #include "tests/support/netcast/NetcastDoubleLog.h"
 
 namespace {
@@ -162,6 +163,7 @@ TEST_F(NetcastEncoderTest, TheSettingsPageHandsItsTextsAndOptionsToEveryEncode)
         char text[MAX_PATH] = "";
         ::GetDlgItemTextA(page, IDC_NETCAST_OUTPUT, text, sizeof text);
         shownOutput = text;
+        EXPECT_FALSE(vlwtest::SaveWindowShot(window, L"realaudio-settings").empty());
         // Typed: the fields know they were changed.
         for (const auto& field : {std::make_pair(IDC_NETCAST_TITLE, title.c_str()),
                                   std::make_pair(IDC_NETCAST_AUTHOR, "A. Composer")})
@@ -203,6 +205,7 @@ TEST_F(NetcastEncoderTest, TheFormatsPageRefusesNoFormatAndDisablesTheGroupOfACl
         for (int id = IDC_NETCAST_288_NARROW; id <= IDC_NETCAST_288_STEREO; ++id)
             enabled.push_back(::IsWindowEnabled(::GetDlgItem(page, id)));
         // Clearing the one chosen format leaves none.
+        EXPECT_FALSE(vlwtest::SaveWindowShot(window, L"realaudio-formats").empty());
         ::SendDlgItemMessageA(page, IDC_NETCAST_288, BM_CLICK, 0, 0);
         for (int id = IDC_NETCAST_288_NARROW; id <= IDC_NETCAST_288_STEREO; ++id)
             enabled.push_back(::IsWindowEnabled(::GetDlgItem(page, id)));
