@@ -243,14 +243,33 @@ TEST_F(StreamAudioSave, StoppingTheEncodingLeavesNoRealAudioFileAndNoMetafile)
     EXPECT_TRUE(s_boxes.empty()) << "the user's own stop needs no message";
 }
 
-TEST_F(StreamAudioSave, AMetafileThatCannotBeCreatedIsReported)
+TEST_F(StreamAudioSave, AMidiFileOrMetafileThatCannotBeWrittenIsReported)
 {
+    const std::string cannotWrite = LoadProgramString(IDS_EDIT_CANNOT_WRITE_FILE);
+    const std::string cannotOpen = LoadProgramString(IDS_EDIT_CANNOT_OPEN_FILE);
+    struct Case
+    {
+        const char* name;
+        const char* midi;
+        bool metafileIsAFolder;
+        const std::string& box;
+    } cases[] = {{"MIDI file in a missing folder", "missing\\tune.mid", false, cannotWrite},
+                 {"a folder where the metafile goes", "tune.mid", true, cannotOpen}};
     CSeq* song = Song(false);
-    ASSERT_TRUE(::CreateDirectoryA(File("tune.rts").c_str(), nullptr));
-    EXPECT_EQ(0, SaveSongWithStreamAudio(song, File("tune.rts").c_str(), File("tune.mid").c_str(),
-                                         File("tune.ra").c_str()));
-    EXPECT_EQ(std::vector<std::string>{LoadProgramString(IDS_EDIT_CANNOT_OPEN_FILE)}, s_boxes);
-    ::RemoveDirectoryA(File("tune.rts").c_str());
+    for (const Case& c : cases)
+    {
+        s_boxes.clear();
+        if (c.metafileIsAFolder)
+        {
+            ASSERT_TRUE(::CreateDirectoryA(File("tune.rts").c_str(), nullptr));
+        }
+        EXPECT_EQ(0, SaveSongWithStreamAudio(song, File("tune.rts").c_str(), File(c.midi).c_str(),
+                                             File("tune.ra").c_str()))
+            << c.name;
+        EXPECT_EQ(std::vector<std::string>{c.box}, s_boxes) << c.name;
+        EXPECT_EQ(c.metafileIsAFolder, Exists(File("tune.rts"))) << c.name << ": no metafile written";
+        ::RemoveDirectoryA(File("tune.rts").c_str());
+    }
 }
 
 // Save As through the file dialog, the name typed with ".rts".
