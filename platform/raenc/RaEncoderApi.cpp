@@ -21,6 +21,29 @@ raenc::EncoderInstance* Find(RAencInstance instance)
     return found == g_instances.end() ? nullptr : found->second.get();
 }
 
+int32_t SetText(RAencInstance instance, void (raenc::EncoderInstance::*set)(const char*),
+                const char* text)
+{
+    raenc::EncoderInstance* encoder = Find(instance);
+    if (!encoder)
+        return RAencBadInstance;
+    try {
+        (encoder->*set)(text);
+        return 0;
+    } catch (const std::exception&) {
+        return RAencCannotWrite;
+    }
+}
+
+int32_t SetFlag(RAencInstance instance, uint16_t flag, int32_t on)
+{
+    raenc::EncoderInstance* encoder = Find(instance);
+    if (!encoder)
+        return RAencBadInstance;
+    encoder->SetFlag(flag, on != 0);
+    return 0;
+}
+
 } // namespace
 
 RAENC_API int32_t RAenc_PackageInit(int32_t version)
@@ -135,59 +158,27 @@ RAENC_API int32_t RAenc_GetBufferSizes(RAencInstance instance, uint32_t* inputBl
 
 RAENC_API int32_t RAenc_Title(RAencInstance instance, const char* text)
 {
-    raenc::EncoderInstance* encoder = Find(instance);
-    if (!encoder)
-        return RAencBadInstance;
-    try {
-        encoder->SetTitle(text);
-        return 0;
-    } catch (const std::exception&) {
-        return RAencCannotWrite;
-    }
+    return SetText(instance, &raenc::EncoderInstance::SetTitle, text);
 }
 
 RAENC_API int32_t RAenc_Author(RAencInstance instance, const char* text)
 {
-    raenc::EncoderInstance* encoder = Find(instance);
-    if (!encoder)
-        return RAencBadInstance;
-    try {
-        encoder->SetAuthor(text);
-        return 0;
-    } catch (const std::exception&) {
-        return RAencCannotWrite;
-    }
+    return SetText(instance, &raenc::EncoderInstance::SetAuthor, text);
 }
 
 RAENC_API int32_t RAenc_Copyright(RAencInstance instance, const char* text)
 {
-    raenc::EncoderInstance* encoder = Find(instance);
-    if (!encoder)
-        return RAencBadInstance;
-    try {
-        encoder->SetCopyright(text);
-        return 0;
-    } catch (const std::exception&) {
-        return RAencCannotWrite;
-    }
+    return SetText(instance, &raenc::EncoderInstance::SetCopyright, text);
 }
 
 RAENC_API int32_t RAenc_SelRecBit(RAencInstance instance, int32_t on)
 {
-    raenc::EncoderInstance* encoder = Find(instance);
-    if (!encoder)
-        return RAencBadInstance;
-    encoder->SetFlag(raenc::kFlagSelectiveRecordBit, on != 0);
-    return 0;
+    return SetFlag(instance, raenc::kFlagSelectiveRecordBit, on);
 }
 
 RAENC_API int32_t RAenc_PerfPlayBit(RAencInstance instance, int32_t on)
 {
-    raenc::EncoderInstance* encoder = Find(instance);
-    if (!encoder)
-        return RAencBadInstance;
-    encoder->SetFlag(raenc::kFlagPerfectPlayBit, on != 0);
-    return 0;
+    return SetFlag(instance, raenc::kFlagPerfectPlayBit, on);
 }
 
 RAENC_API int32_t RAenc_Start(RAencInstance instance)
