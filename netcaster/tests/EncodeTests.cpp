@@ -268,3 +268,52 @@ TEST_F(EncodeTest, FailuresShowTheirMessageAndWriteNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EncodeTest, OutputOverTheInputFileIsRefusedAndTheInputKept)
+{
+    const Bytes wave = nctest::PcmWave({1, 1, 22050, 16}, nctest::Pcm16(nctest::Ramp(500)));
+    const std::string input = m_folder.Write("in.wav", wave);
+    NetcastSettings settings = Settings(input, input, 0);
+    vlwtest::BoxAnswerer boxes(std::vector<int>{IDOK});
+    api.DoEncode(bar.Handle(), &settings);
+
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].text.substr(0, 31), "Cannot open desired output file");
+    int rate = 0, bits = 0, channels = 0, size = 0;
+    api.GetWaveInfo(input.c_str(), &rate, &bits, &channels, &size);
+    EXPECT_EQ(size, static_cast<int>(wave.size()));
+    EXPECT_EQ(rate, 22050);
+}
+
+TEST(NetcasterOwnerTest, MessagesHaveTheOwnerOfDoInitUntilAbortOrEnd)
+{
+    const nctest::NetcasterApi& api = nctest::Api();
+    ASSERT_NE(api.DoInit, nullptr);
+    nctest::ScratchFolder folder;
+    const HWND owner = ::CreateWindowExA(0, "STATIC", "owner", WS_OVERLAPPED, 0, 0, 100, 100,
+                                         nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    std::vector<HWND> owners;
+    vlwtest::BoxAnswerer boxes([&](HWND box, const vlwtest::SeenBox&) {
+        owners.push_back(::GetWindow(box, GW_OWNER));
+        return IDOK;
+    });
+    const std::string missing = folder.Path("missing.wav");
+    const auto showMessage = [&] { api.GetWaveInfo(missing.c_str(), nullptr, nullptr, nullptr, nullptr); };
+
+    api.DoInit(owner);
+    showMessage();
+    api.DoAbort();
+    showMessage();
+    api.DoInit(owner);
+    showMessage();
+    api.DoEnd();
+    showMessage();
+    ::DestroyWindow(owner);
+
+    EXPECT_EQ(owners, (std::vector<HWND>{owner, nullptr, owner, nullptr}));
+}
+
+} // namespace
