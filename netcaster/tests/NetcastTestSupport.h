@@ -4,6 +4,7 @@
 // that records the positions it is sent.
 #pragma once
 #include "netcaster/Netcaster.h"
+#include "platform/raenc/tests/ContainerReader.h"
 #include <windows.h>
 #include <cstdint>
 #include <functional>
@@ -52,21 +53,9 @@ Bytes Pcm16(const std::vector<int16_t>& samples);
 // `count` distinct samples (a ramp that wraps).
 std::vector<int16_t> Ramp(size_t count);
 
-// The container the encoder library writes, read back.
-struct EncodedFile
-{
-    bool valid = false;
-    uint16_t flavorIndex = 0;
-    uint16_t flags = 0;
-    std::string flavorName;
-    uint32_t rate = 0;
-    uint16_t channels = 0;
-    uint16_t bits = 0;
-    uint32_t frames = 0;
-    std::string title, author, copyright;
-    std::vector<int16_t> samples;
-};
-EncodedFile ReadEncodedFile(const std::string& path);
+// The encoder library's output, read back.
+using raenctest::EncodedFile;
+using raenctest::ReadEncodedFile;
 
 // A folder of its own for each test and process, removed with its files.
 class ScratchFolder
