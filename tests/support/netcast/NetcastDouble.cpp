@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "src32/wnx/shell/netcast/NetcastLibrary.h"
+#include "netcaster/Netcaster.h"
 
 namespace {
 
@@ -43,14 +43,14 @@ void log(const std::string& line)
 
 extern "C" {
 
-__declspec(dllexport) int32_t NETCAST_CALL DoInit(HWND owner)
+__declspec(dllexport) int32_t NETCASTER_CALL DoInit(HWND owner)
 {
     s_aborted = false;
     log(std::string("DoInit ") + (owner ? "owner" : "none"));
     return 0;
 }
 
-__declspec(dllexport) BOOL NETCAST_CALL DoEncode(HWND progress, NetcastSettings* block)
+__declspec(dllexport) BOOL NETCASTER_CALL DoEncode(HWND progress, NetcastSettings* block)
 {
     ++s_encodes;
     char line[5000];
@@ -80,18 +80,18 @@ __declspec(dllexport) BOOL NETCAST_CALL DoEncode(HWND progress, NetcastSettings*
     return TRUE;
 }
 
-__declspec(dllexport) void NETCAST_CALL DoAbort()
+__declspec(dllexport) void NETCASTER_CALL DoAbort()
 {
     s_aborted = true;
     log("DoAbort");
 }
 
-__declspec(dllexport) void NETCAST_CALL DoEnd()
+__declspec(dllexport) void NETCASTER_CALL DoEnd()
 {
     log("DoEnd");
 }
 
-__declspec(dllexport) BOOL NETCAST_CALL GetWaveInfo(const char* path, int* rate, int* bits, int* channels, int* size)
+__declspec(dllexport) BOOL NETCASTER_CALL GetWaveInfo(const char* path, int* rate, int* bits, int* channels, int* size)
 {
     log("GetWaveInfo");
     *rate = *bits = *channels = 0;

@@ -122,6 +122,13 @@ protected:
     vlwtest::BoxAnswerer::Chooser SheetAnswer(int id)
     {
         return [this, id](HWND, const vlwtest::SeenBox& seen) {
+            // A box of the library's own is recorded and closed, so that a
+            // failure there fails the test instead of waiting.
+            if (!seen.text.empty())
+            {
+                s_boxes.push_back("library: " + seen.text);
+                return IDOK;
+            }
             if (seen.caption != LoadProgramString(IDS_NETCAST_SETTINGS_CAPTION))
                 return 0;
             ++m_sheets;
@@ -175,6 +182,40 @@ TEST_F(StreamAudioSave, ASongWithAudioGivesItsMixEncodedFromATemporaryWaveFileAn
     EXPECT_FALSE(Exists(wave)) << "the temporary wave file is deleted";
     EXPECT_EQ("DoEnd", lines[2]);
     EXPECT_EQ("MThd", ReadFile(File("tune.mid")).substr(0, 4));
+    EXPECT_EQ(Metafile("tune", {"tune.mid", "tune.ra"}), ReadFile(File("tune.rts")));
+    EXPECT_TRUE(s_boxes.empty());
+}
+
+// Through the real streaming-export library: the RealAudio file holds the
+// song's mix, its texts and its frame count.
+TEST_F(StreamAudioSave, TheStreamingExportLibraryEncodesTheSongsMix)
+{
+    CSeq* song = Song(true);
+    ReferenceMix(song);
+    const PictureTestFile mix = PictureTestReadFile(File("reference.wav"));
+    ASSERT_EQ(2u, mix.channels);
+    vlwtest::BoxAnswerer sheet(SheetAnswer(IDOK));
+
+    ASSERT_EQ(1, SaveSongWithStreamAudio(song, File("tune.rts").c_str(), File("tune.mid").c_str(),
+                                         File("tune.ra").c_str()));
+
+    EXPECT_EQ(1, m_sheets);
+    const std::string ra = ReadFile(File("tune.ra"));
+    ASSERT_GT(ra.size(), 76u);
+    EXPECT_EQ("VLWCAST1", ra.substr(0, 8));
+    uint32_t headerSize = 0, frames = 0, rate = 0;
+    uint16_t channels = 0;
+    std::memcpy(&headerSize, &ra[8], 4);
+    std::memcpy(&rate, &ra[64], 4);
+    std::memcpy(&channels, &ra[68], 2);
+    std::memcpy(&frames, &ra[72], 4);
+    EXPECT_EQ(44100u, rate);
+    EXPECT_EQ(2u, channels) << "28.8 Stereo";
+    EXPECT_EQ(mix.data.size() / 2, frames);
+    ASSERT_EQ(headerSize + mix.data.size() * 2, ra.size());
+    std::vector<int16_t> samples(mix.data.size());
+    std::memcpy(samples.data(), &ra[headerSize], ra.size() - headerSize);
+    EXPECT_EQ(mix.data, samples);
     EXPECT_EQ(Metafile("tune", {"tune.mid", "tune.ra"}), ReadFile(File("tune.rts")));
     EXPECT_TRUE(s_boxes.empty());
 }

@@ -1,6 +1,6 @@
 #include "src32/wnx/shell/netcast/NetcastLibrary.h"
 
-const char kNetcasterLibrary[] = "Netcaster.dll";
+const char kNetcasterLibrary[] = NETCASTER_DLL_NAME;
 
 namespace {
 
