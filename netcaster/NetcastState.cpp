@@ -1,0 +1,11 @@
+#include "netcaster/NetcastState.h"
+
+namespace netcast {
+
+NetcasterState& State()
+{
+    static NetcasterState state;
+    return state;
+}
+
+} // namespace netcast
