@@ -224,3 +224,17 @@
 #define IDS_LAYOUT_INVALID_NAME 1827
 #define IDS_LAYOUT_CANNOT_CREATE 1834
 #define HELP_LAYOUTS 325
+
+// Window Layouts dialog: its controls, the prompts of Add and Rename and
+// the command that opens it.
+#define CMD_LAYOUTS 325
+#define IDC_LAYOUT_LIST 702
+#define IDC_LAYOUT_ADD 716
+#define IDC_LAYOUT_DELETE 4
+#define IDC_LAYOUT_RENAME 1099
+#define IDC_LAYOUT_CLOSE_OLD 1092
+#define IDC_LAYOUT_FROM_WRK 1093
+#define IDS_LAYOUT_NAME_LABEL 1069
+#define IDS_LAYOUT_ADD_CAPTION 1692
+#define IDS_LAYOUT_RENAME_CAPTION 1707
+#define IDS_LAYOUT_NEW_NAME_LABEL 1708
