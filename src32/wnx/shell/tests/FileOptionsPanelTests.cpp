@@ -2,7 +2,7 @@
 // MIDI-file mark set or cleared through the "FileOptions" dialog, a change
 // counted only on OK, the file dialog's Cancel then reading "Close", and
 // the mark reaching a MIDI file saved afterwards.
-#include "src32/wnx/shell/tests/ShellSandbox.h"
+#include "src32/wnx/shell/tests/SongFileFixture.h"
 #include "src32/wnx/shell/tests/DialogScript.h"
 
 #include <dlgs.h>
@@ -30,49 +30,9 @@ namespace {
 const char kSaveCaption[] = "Save As";
 const char kOptionsCaption[] = "File Options";
 
-class FileOptionsPanel : public ShellSandbox
+class FileOptionsPanel : public SongFileFixture
 {
 protected:
-    void SetUp() override
-    {
-        ShellSandbox::SetUp();
-        ASSERT_EQ(1, RegisterWindowClasses());
-        ASSERT_NE(nullptr, CreateFrameWindow(SW_HIDE, 0, 0, 400, 300));
-        char temp[MAX_PATH] = "";
-        ::GetTempPathA(MAX_PATH, temp);
-        m_folder = std::string(temp) + "nxoptions-" + std::to_string(::GetCurrentProcessId()) + "-" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name();
-        ::CreateDirectoryA(m_folder.c_str(), nullptr);
-        SetLastFolder(m_folder.c_str());
-        CurrentSeq = CSeq::Create();
-        ChangeCounter = 0;
-        SetSongFileName(nullptr);
-    }
-    void TearDown() override
-    {
-        if (CurrentSeq)
-            CSeq::Destroy(CurrentSeq);
-        CurrentSeq = nullptr;
-        ChangeCounter = 0;
-        SetSongFileName(nullptr);
-        if (FrameWindow)
-            ::DestroyWindow(FrameWindow);
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            ;
-        WIN32_FIND_DATAA data;
-        HANDLE find = ::FindFirstFileA((m_folder + "\\*").c_str(), &data);
-        if (find != INVALID_HANDLE_VALUE)
-        {
-            do
-                ::DeleteFileA((m_folder + "\\" + data.cFileName).c_str());
-            while (::FindNextFileA(find, &data));
-            ::FindClose(find);
-        }
-        ::RemoveDirectoryA(m_folder.c_str());
-        ShellSandbox::TearDown();
-    }
-
     // The save dialog's child panel: the dialog child holding the button.
     static HWND panelOf(HWND dialog)
     {
@@ -118,7 +78,6 @@ protected:
         return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-    std::string m_folder;
     std::string m_buttonText, m_cancelBefore, m_cancelAfter;
     bool m_panelCheckHidden = false, m_markShown = false, m_focusInFileList = false;
     HWND m_savedDialog = nullptr;

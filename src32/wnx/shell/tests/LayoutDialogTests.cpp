@@ -1,10 +1,10 @@
 // The "Window Layouts" dialog driven as a user would: its owner-drawn list
 // of both folders, Load with and without closing the open views, Add,
 // Rename and Delete reaching the files, and Close changing nothing.
-#include "src32/wnx/shell/tests/ShellSandbox.h"
 #include "src32/wnx/shell/tests/DialogScript.h"
-#include "src32/wnx/shell/tests/TestViews.h"
+#include "src32/wnx/shell/tests/LayoutFixture.h"
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,83 +25,15 @@ namespace {
 
 const char kDialogCaption[] = "Window Layouts";
 
-class LayoutDialogTest : public ShellSandbox
+class LayoutDialogTest : public LayoutFixture
 {
 protected:
     void SetUp() override
     {
-        ShellSandbox::SetUp();
-        m_frame = new TestFrame;
-        for (int i = 0; i < 3; ++i)
-        {
-            m_factories[i].m_guid.Data1 += static_cast<unsigned long>(i);
-            RegisterViewFactory(kFirstId + i, &m_factories[i]);
-        }
-        m_oldCloseOld = OnLoadCloseOld;
-        m_oldFromWrk = LoadFromWrkFiles;
-        OnLoadCloseOld = 1;
-        LoadFromWrkFiles = 1;
-        char temp[MAX_PATH] = "";
-        ::GetTempPathA(sizeof temp, temp);
-        m_base = std::string(temp) + "LayoutDialog" + std::to_string(::GetCurrentProcessId()) + "-" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name();
-        m_oldLayouts = Settings.layoutFileDir;
-        m_oldPanels = Settings.panorixFileDir;
-        Settings.layoutFileDir = m_base + "\\layouts";
-        Settings.panorixFileDir = m_base + "\\panels";
-        ::CreateDirectoryA(m_base.c_str(), nullptr);
-        ::CreateDirectoryA(Settings.layoutFileDir.c_str(), nullptr);
-        ::CreateDirectoryA(Settings.panorixFileDir.c_str(), nullptr);
-    }
-    void TearDown() override
-    {
-        for (const std::string& folder : {Settings.layoutFileDir, Settings.panorixFileDir})
-        {
-            WIN32_FIND_DATAA found = {};
-            HANDLE search = ::FindFirstFileA((folder + "\\*").c_str(), &found);
-            if (search != INVALID_HANDLE_VALUE)
-            {
-                do
-                    ::DeleteFileA((folder + "\\" + found.cFileName).c_str());
-                while (::FindNextFileA(search, &found));
-                ::FindClose(search);
-            }
-            ::RemoveDirectoryA(folder.c_str());
-        }
-        ::RemoveDirectoryA(m_base.c_str());
-        Settings.layoutFileDir = m_oldLayouts;
-        Settings.panorixFileDir = m_oldPanels;
-        for (int i = 0; i < 3; ++i)
-            UnregisterViewFactory(kFirstId + i);
-        delete m_frame;
-        OnLoadCloseOld = m_oldCloseOld;
-        LoadFromWrkFiles = m_oldFromWrk;
-        ShellSandbox::TearDown();
+        LayoutFixture::SetUp();
+        useFolders();
     }
 
-    CTestView* open(int type, long state)
-    {
-        CTestView* view = m_frame->open(&m_factories[type]);
-        if (view)
-            view->m_state = state;
-        return view;
-    }
-    // (type, state) of each open view from the top; a loaded view shows
-    // the state it read.
-    std::vector<std::pair<int, long>> shown() const
-    {
-        std::vector<std::pair<int, long>> list;
-        for (HWND child : m_frame->children())
-            if (auto* view = static_cast<CTestView*>(GetAppView(child)))
-            {
-                int type = -1;
-                for (int i = 0; i < 3; ++i)
-                    if (view->GetFactory() == &m_factories[i])
-                        type = i;
-                list.emplace_back(type, view->m_loadedState >= 0 ? view->m_loadedState : view->m_state);
-            }
-        return list;
-    }
     // A layout file of one view of type with state; no view stays open.
     void writeLayout(const std::string& path, int type, long state)
     {
@@ -123,12 +55,6 @@ protected:
     {
         return DwordValue(HKEY_CURRENT_USER, std::string(kProductKey) + "\\Window Layouts", name);
     }
-
-    static const int kFirstId = 303;
-    CTestViewFactory m_factories[3];
-    TestFrame* m_frame = nullptr;
-    std::string m_base, m_oldLayouts, m_oldPanels;
-    int m_oldCloseOld = 1, m_oldFromWrk = 1;
 };
 
 TEST_F(LayoutDialogTest, TheListShowsBothFoldersOwnerDrawnAndLoadFollowsTheCloseSwitch)
@@ -139,11 +65,12 @@ TEST_F(LayoutDialogTest, TheListShowsBothFoldersOwnerDrawnAndLoadFollowsTheClose
         bool closeOld; // the check box is clicked when it differs
         int pick; // 0 the panel file "alpha", 1 the window layout "Mixing"
         bool byDoubleClick;
-        std::vector<std::pair<int, long>> views; // from the top
+        // (type, loaded state) from the top; -1 for the view the test opened
+        std::vector<std::pair<int, long>> views;
     } cases[] = {
         {true, true, 1, false, {{1, 11}}},
-        {true, false, 1, true, {{1, 11}, {0, 5}}},
-        {false, true, 0, true, {{2, 22}, {0, 5}}},
+        {true, false, 1, true, {{1, 11}, {0, -1}}},
+        {false, true, 0, true, {{2, 22}, {0, -1}}},
     };
     for (const auto& c : cases)
     {
@@ -202,6 +129,19 @@ TEST_F(LayoutDialogTest, TheListShowsBothFoldersOwnerDrawnAndLoadFollowsTheClose
         EXPECT_STREQ(c.pick == 0 ? "alpha" : "", GetLastLayoutName());
         CloseClosableViews();
     }
+}
+
+TEST_F(LayoutDialogTest, ADamagedLayoutIsReportedAndClosesNothing)
+{
+    const char garbage[] = "not a layout at all";
+    std::ofstream(layoutPath("Broken"), std::ios::binary).write(garbage, sizeof garbage);
+    open(0, 5);
+    DialogScript script({{kDialogCaption, [](HWND dialog) { DialogScript::Command(dialog, IDOK); }}});
+    EXPECT_EQ(0, LayoutDialog(m_frame->frame));
+    EXPECT_FALSE(script.Stalled());
+    ASSERT_EQ(1u, s_boxes.size());
+    EXPECT_NE(std::string::npos, s_boxes[0].text.find("Broken.NorvantaWindowLayout")) << s_boxes[0].text;
+    EXPECT_EQ((std::vector<std::pair<int, long>>{{0, -1}}), shown());
 }
 
 TEST_F(LayoutDialogTest, AddRenameAndDeleteThroughTheDialogReachTheFiles)
@@ -270,7 +210,7 @@ TEST_F(LayoutDialogTest, AddRenameAndDeleteThroughTheDialogReachTheFiles)
     EXPECT_EQ(Text(IDS_LAYOUT_DELETE) + "\"Drums\"", s_boxes[0].text);
     EXPECT_FALSE(exists(layoutPath("Mixing")));
     EXPECT_FALSE(exists(layoutPath("Drums")));
-    EXPECT_EQ((std::vector<std::pair<int, long>>{{1, 11}}), shown()) << "Close loads nothing";
+    EXPECT_EQ((std::vector<std::pair<int, long>>{{1, -1}}), shown()) << "Close loads nothing";
 }
 
 TEST_F(LayoutDialogTest, DeletingSelectsTheNextEntryAndCancelledQuestionsAndCloseChangeNothing)
@@ -346,7 +286,7 @@ TEST_F(LayoutDialogTest, DeletingSelectsTheNextEntryAndCancelledQuestionsAndClos
     EXPECT_FALSE(exists(layoutPath("b")));
     EXPECT_FALSE(exists(layoutPath("C")));
     EXPECT_FALSE(exists(panelPath("c")));
-    EXPECT_EQ((std::vector<std::pair<int, long>>{{0, 5}}), shown()) << "Close loads nothing";
+    EXPECT_EQ((std::vector<std::pair<int, long>>{{0, -1}}), shown()) << "Close loads nothing";
     EXPECT_EQ(0xDEADBEEFu, storedSwitch("OnLoadCloseOld")) << "untouched switches are not written";
 }
 
