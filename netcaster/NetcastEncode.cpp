@@ -8,6 +8,7 @@
 #include "netcaster/WaveHeaderReader.h"
 #include "platform/raenc/RaEncoder.h"
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,8 @@ uint32_t ReadDataChunkSize(HANDLE file)
 
 // Reads the data chunk in the block sizes the encoder asks for and hands
 // the blocks on, 8-bit samples widened to 16 bits.
-void EncodeSamples(HANDLE file, RAencInstance encoder, uint32_t inputBlock, bool eightBit,
-                   HWND progress)
+void FeedBlocks(HANDLE file, RAencInstance encoder, uint32_t inputBlock, bool eightBit,
+                HWND progress)
 {
     const uint32_t dataBytes = ReadDataChunkSize(file);
     std::vector<int16_t> samples(inputBlock);             // twice the block, in bytes
@@ -80,6 +81,17 @@ void EncodeSamples(HANDLE file, RAencInstance encoder, uint32_t inputBlock, bool
                        static_cast<WPARAM>(netcast::ProgressPercent(counted, dataBytes)), 0);
         if (!PumpMessages())
             break;
+    }
+}
+
+// As FeedBlocks; buffers the encoder's block size can't have end the feed
+// like a failed read, so the encoder is still told that it is done.
+void EncodeSamples(HANDLE file, RAencInstance encoder, uint32_t inputBlock, bool eightBit,
+                   HWND progress)
+{
+    try {
+        FeedBlocks(file, encoder, inputBlock, eightBit, progress);
+    } catch (const std::bad_alloc&) {
     }
 }
 

@@ -224,6 +224,27 @@
 #define IDS_LAYOUT_CANNOT_CREATE 1834
 #define HELP_LAYOUTS 325
 
+// Window Layouts dialog: its controls, the prompts of Add and Rename and
+// the command that opens it.
+#define CMD_LAYOUTS 325
+#define IDC_LAYOUT_LIST 702
+#define IDC_LAYOUT_ADD 716
+#define IDC_LAYOUT_DELETE 4
+#define IDC_LAYOUT_RENAME 1099
+#define IDC_LAYOUT_CLOSE_OLD 1092
+#define IDC_LAYOUT_FROM_WRK 1093
+#define IDS_LAYOUT_NAME_LABEL 1069
+#define IDS_LAYOUT_ADD_CAPTION 1692
+#define IDS_LAYOUT_RENAME_CAPTION 1707
+#define IDS_LAYOUT_NEW_NAME_LABEL 1708
+
+// The save dialog's child panel and its "FileOptions" dialog.
+#define IDC_SAVE_OPTIONS 1000
+#define IDC_SAVE_PANEL_CHECK 127
+#define IDC_FILE_OPTIONS_MARK_MIDI 5776
+#define IDS_SAVE_OPTIONS 1231
+#define IDS_SAVE_DIALOG_CLOSE 1268
+
 // Streaming audio export: the "RealAudio Settings" sheet, the progress
 // dialog and their messages.
 #define IDS_NETCAST_MISSING 1984

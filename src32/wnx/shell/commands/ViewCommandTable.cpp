@@ -3,6 +3,7 @@
 #include "src32/wnx/shell/commands/CommandTable.h"
 #include "src32/wnx/shell/commands/ViewKeys.h"
 #include "src32/wnx/shell/commands/ViewSwitches.h"
+#include "src32/wnx/shell/layouts/LayoutDialog.h"
 #include "src32/wnx/shell/ui/ColorsDialog.h"
 #include "src32/wnx/shell/views/ViewRegistry.h"
 
@@ -20,6 +21,7 @@ void TrackViewKey(HWND, UINT) { ShowTrackViewOnly(); }
 void EventListKey(HWND, UINT) { ShowOnlyViewOfKind(0, 302); }
 void PianoRollKey(HWND, UINT) { ShowOnlyViewOfKind(1, 303); }
 void Colors(HWND frame, UINT) { DoColorsDialog(frame); }
+void Layouts(HWND frame, UINT) { LayoutDialog(frame); }
 
 const CommandEntry kRows[] = {
     {302, 304, "Event List, Piano Roll, Staff", OpenView, ViewTypeAvailable},
@@ -34,7 +36,7 @@ const CommandEntry kRows[] = {
     {321, 322, "Audio, Audio Meters", OpenView, ViewTypeAvailable},
     {323, 323, "MIDI Activity", nullptr, NotAvailableYet},
     {324, 324, "Panel", OpenView, ViewTypeAvailable},
-    {325, 325, "Layouts", nullptr, NotAvailableYet},
+    {325, 325, "Layouts", Layouts, EnabledAlways},
     {414, 414, "Colors", Colors, EnabledWhenStopped},
     {417, 417, "ToolTips", ToolTips, EnabledAlways},
 };

@@ -9,6 +9,7 @@
 
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
+#include "src32/wnx/shell/file/FileOptionsDialog.h"
 #include "src32/wnx/shell/file/FilePaths.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
 #include "src32/wnx/shell/nxinit/ProgramGlobals.h"
@@ -116,9 +117,24 @@ LRESULT CALLBACK followerProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
     return old ? ::CallWindowProcA(old, dialog, message, wParam, lParam) : ::DefWindowProcA(dialog, message, wParam, lParam);
 }
 
-// The hook of the save dialog's (empty) child panel: it puts the follower in
-// place once the dialog is built and takes it away when the panel goes.
-UINT_PTR CALLBACK saveDialogHook(HWND panel, UINT message, WPARAM, LPARAM lParam)
+// After the song's options changed the dialog's Cancel no longer undoes
+// anything, so it reads "Close"; the user goes on in the file list.
+void afterOptionsChanged(HWND dialog)
+{
+    ::SetDlgItemTextA(dialog, IDCANCEL, LoadProgramString(IDS_SAVE_DIALOG_CLOSE).c_str());
+    HWND files = ::GetDlgItem(dialog, lst2);
+    if (!files)
+        files = ::GetDlgItem(dialog, lst1);
+    if (HWND inner = files ? ::GetWindow(files, GW_CHILD) : nullptr)
+        files = inner;
+    if (files)
+        ::SetFocus(files);
+}
+
+// The hook of the save dialog's child panel ("OFNCHILD"): its Options
+// button, and the follower, put in place once the dialog is built and taken
+// away when the panel goes.
+UINT_PTR CALLBACK saveDialogHook(HWND panel, UINT message, WPARAM wParam, LPARAM lParam)
 {
     try
     {
@@ -126,6 +142,13 @@ UINT_PTR CALLBACK saveDialogHook(HWND panel, UINT message, WPARAM, LPARAM lParam
         {
             const OPENFILENAMEA* ofn = reinterpret_cast<const OPENFILENAMEA*>(lParam);
             ::SetPropA(panel, kFollowerProp, reinterpret_cast<HANDLE>(ofn->lCustData));
+            ::SetDlgItemTextA(panel, IDC_SAVE_OPTIONS, LoadProgramString(IDS_SAVE_OPTIONS).c_str());
+        }
+        else if (message == WM_COMMAND && LOWORD(wParam) == IDC_SAVE_OPTIONS && HIWORD(wParam) == BN_CLICKED)
+        {
+            HWND dialog = ::GetParent(panel);
+            if (RunFileOptionsDialog(dialog))
+                afterOptionsChanged(dialog);
         }
         else if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == CDN_INITDONE)
         {
@@ -226,7 +249,9 @@ bool RunSaveDialog(char* path, const char* caption, int* type)
     ofn.nMaxFile = MAX_PATH;
     ofn.lpstrInitialDir = GetLastFolder();
     ofn.lpstrTitle = caption;
-    ofn.Flags = OFN_EXPLORER | OFN_SHOWHELP | OFN_HIDEREADONLY | OFN_ENABLEHOOK;
+    ofn.Flags = OFN_EXPLORER | OFN_SHOWHELP | OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
+    ofn.hInstance = g_hInstance ? g_hInstance : ::GetModuleHandleA(nullptr);
+    ofn.lpTemplateName = "OFNCHILD";
     ofn.lpfnHook = saveDialogHook;
     ofn.lCustData = reinterpret_cast<LPARAM>(&state);
     if (!::GetSaveFileNameA(&ofn))

@@ -38,12 +38,19 @@ bool FrameMayEndSession()
     return !g_bPlaying && QuerySaveChanges() && everyViewAgrees();
 }
 
+// Windows splits the RunOnce line at blanks, so a path with a blank in it
+// is quoted; the start-up parser takes quoted arguments whole.
+static std::string QuotedIfBlank(const std::string& path)
+{
+    return path.find_first_of(" \t") == std::string::npos ? path : "\"" + path + "\"";
+}
+
 std::string RestartCommandLine()
 {
-    std::string line = ProgramPath();
+    std::string line = QuotedIfBlank(ProgramPath());
     const std::string song = CurrentSongPath ? CurrentSongPath() : std::string();
     if (!song.empty())
-        line += " " + song;
+        line += " " + QuotedIfBlank(song);
     return line;
 }
 

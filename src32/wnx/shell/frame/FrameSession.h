@@ -21,5 +21,6 @@ bool FrameMayEndSession();
 // WM_ENDSESSION: when Windows really ends, stops the engine and leaves the
 // RunOnce value.
 void OnFrameEndSession(bool ending);
-// The RunOnce command line: the program, a blank and the song when named.
+// The RunOnce command line: the program, a blank and the song when named,
+// each quoted when its path holds a blank.
 std::string RestartCommandLine();

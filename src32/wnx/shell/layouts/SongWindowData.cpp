@@ -4,6 +4,7 @@
 #include "seqeng/model/song/SeqBag.h"
 #include "seqeng/model/song/SeqBagSet.h"
 #include "src32/wnx/shell/layouts/WindowData.h"
+#include "src32/wnx/shell/memory/GlobalBlockWriter.h"
 #include "util/files/MemFile.h"
 
 const char kWindowDataBagName[] = "WindowInstanceData";
@@ -17,38 +18,18 @@ int WriteSongWindowData(CSeq* song)
     if (bags->Find(kWindowDataBagName, &old))
         bags->Remove(old, 1);
 
-    HGLOBAL handle = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 1);
-    if (!handle)
-        return 0;
-    auto* block = static_cast<unsigned char*>(::GlobalLock(handle));
-    if (!block)
-    {
-        ::GlobalFree(handle);
-        return 0;
-    }
-    CMemFile file(256);
-    file.Open(block, 1);
-    const int written = WriteWindowData(&file);
-    const long length = file.GetPosition();
-    long size = 0;
-    file.Close(&block, &size);
-    // The file may have moved the block while it grew.
-    handle = ::GlobalHandle(block);
-    int stored = 0;
-    if (written && length > 0)
-    {
-        if (CSeqBag* bag = CSeqBag::Create())
-        {
+    return WriteThroughGlobalBlock(
+        1, [](CMemFile* file) { return WriteWindowData(file); },
+        [bags](unsigned char* bytes, long length) {
+            CSeqBag* bag = CSeqBag::Create();
+            if (!bag)
+                return 0;
             bag->SetName(kWindowDataBagName);
-            if (bag->SetData(block, length) && bags->Add(bag))
-                stored = 1;
-            else
-                CSeqBag::Destroy(bag);
-        }
-    }
-    ::GlobalUnlock(handle);
-    ::GlobalFree(handle);
-    return stored;
+            if (bag->SetData(bytes, length) && bags->Add(bag))
+                return 1;
+            CSeqBag::Destroy(bag);
+            return 0;
+        });
 }
 
 int ReadSongWindowData(CSeq* song)

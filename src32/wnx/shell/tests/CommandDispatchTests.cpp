@@ -127,7 +127,7 @@ const IdCase kIds[] = {
     {321, 322, "Audio, Audio Meters", true, 0, 0},
     {323, 323, "MIDI Activity", false, 0, 0},
     {324, 324, "Panel", true, 0, 0},
-    {325, 325, "Layouts", false, 0, 0},
+    {325, 325, "Layouts", true, 1, 1},
     {351, 357, nullptr, false, 0, 0},
     {371, 373, nullptr, false, 0, 0},
     {375, 377, nullptr, false, 0, 0},

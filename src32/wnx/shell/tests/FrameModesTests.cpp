@@ -20,6 +20,7 @@
 #include "src32/wnx/shell/loop/MessageLoop.h"
 #include "src32/wnx/shell/nxinit/GdiObjects.h"
 #include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/nxinit/StartOptions.h"
 #include "src32/wnx/shell/nxinit/WindowPlacement.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
 #include "tests/support/boxes/BoxAnswerer.h"
@@ -225,8 +226,11 @@ TEST_F(FrameModes, ClosingWaitsForStopAndWindowsEndingLeavesTheRestartNote)
     EXPECT_EQ(ProgramPath(), StringValue(HKEY_CURRENT_USER, runOnce, "Norvanta Zelta Brix"));
     CurrentSongPath = [] { return std::string("C:\\Songs\\Night Drive.wrk"); };
     ::SendMessageA(m_frame, WM_ENDSESSION, TRUE, 0);
-    EXPECT_EQ(ProgramPath() + " C:\\Songs\\Night Drive.wrk",
-              StringValue(HKEY_CURRENT_USER, runOnce, "Norvanta Zelta Brix"));
+    // A path with a blank is quoted, so the next start reads it back whole.
+    const std::string line = StringValue(HKEY_CURRENT_USER, runOnce, "Norvanta Zelta Brix");
+    EXPECT_EQ(ProgramPath() + " \"C:\\Songs\\Night Drive.wrk\"", line);
+    EXPECT_EQ("C:\\Songs\\Night Drive.wrk",
+              ParseStartOptions(line.substr(ProgramPath().size()).c_str(), "PLAY", "ICON").file);
 
     // Low memory asks whether to clear the undo history.
     {

@@ -1,8 +1,7 @@
 // Window data: the open views written to a layout file or into the song and
 // opened again in their order with their data; damaged files refused before
 // anything closes; layout names checked.
-#include "src32/wnx/shell/tests/ShellSandbox.h"
-#include "src32/wnx/shell/tests/TestViews.h"
+#include "src32/wnx/shell/tests/LayoutFixture.h"
 
 #include <cstdio>
 #include <cstring>
@@ -31,8 +30,6 @@
 #include "util/files/File.h"
 
 namespace {
-
-using Bytes = std::vector<unsigned char>;
 
 // A test view whose saving fails.
 class CFailingSaveView : public CTestView
@@ -84,149 +81,8 @@ public:
     }
 };
 
-int s_trackSet = -1;
-int s_trackNumber = 0;
-void RecordTrack(int number)
+class LayoutFileTest : public LayoutFixture
 {
-    s_trackSet = number;
-}
-int GiveTrack()
-{
-    return s_trackNumber;
-}
-
-class LayoutFileTest : public ShellSandbox
-{
-protected:
-    void SetUp() override
-    {
-        ShellSandbox::SetUp();
-        m_frame = new TestFrame;
-        for (int i = 0; i < 3; ++i)
-        {
-            m_factories[i].m_guid.Data1 += static_cast<unsigned long>(i);
-            RegisterViewFactory(kFirstId + i, &m_factories[i]);
-        }
-        m_oldOnLoadCloseOld = OnLoadCloseOld;
-        m_oldLoadFromWrk = LoadFromWrkFiles;
-        m_oldTrackGetter = CurrentTrackNumber;
-        OnLoadCloseOld = 1;
-        LoadFromWrkFiles = 1;
-        CurrentTrackNumber = GiveTrack;
-        SetCurrentTrackNumber = RecordTrack;
-        s_trackSet = -1;
-        char folder[MAX_PATH] = "";
-        ::GetTempPathA(sizeof folder, folder);
-        m_path = std::string(folder) + "LayoutTest" + std::to_string(::GetCurrentProcessId()) + "-" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name() + ".NorvantaWindowLayout";
-        ::DeleteFileA(m_path.c_str());
-    }
-    void TearDown() override
-    {
-        ::DeleteFileA(m_path.c_str());
-        if (!m_base.empty())
-        {
-            for (const std::string& folder : {Settings.layoutFileDir, Settings.panorixFileDir})
-            {
-                WIN32_FIND_DATAA found = {};
-                HANDLE search = ::FindFirstFileA((folder + "\\*").c_str(), &found);
-                while (search != INVALID_HANDLE_VALUE)
-                {
-                    const std::string file = folder + "\\" + found.cFileName;
-                    ::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
-                    if (!::DeleteFileA(file.c_str()))
-                        ::RemoveDirectoryA(file.c_str());
-                    if (!::FindNextFileA(search, &found))
-                    {
-                        ::FindClose(search);
-                        break;
-                    }
-                }
-                ::RemoveDirectoryA(folder.c_str());
-            }
-            ::RemoveDirectoryA(m_base.c_str());
-            Settings.layoutFileDir = m_oldLayouts;
-            Settings.panorixFileDir = m_oldPanels;
-        }
-        for (int i = 0; i < 3; ++i)
-            UnregisterViewFactory(kFirstId + i);
-        delete m_frame;
-        OnLoadCloseOld = m_oldOnLoadCloseOld;
-        LoadFromWrkFiles = m_oldLoadFromWrk;
-        CurrentTrackNumber = m_oldTrackGetter;
-        SetCurrentTrackNumber = nullptr;
-        ShellSandbox::TearDown();
-    }
-
-    // Layout and panel folders of the test's own, emptied and removed
-    // afterwards.
-    void useFolders()
-    {
-        m_oldLayouts = Settings.layoutFileDir;
-        m_oldPanels = Settings.panorixFileDir;
-        m_base = m_path + ".dir";
-        Settings.layoutFileDir = m_base + "\\layouts";
-        Settings.panorixFileDir = m_base + "\\panels";
-        ::CreateDirectoryA(m_base.c_str(), nullptr);
-        ::CreateDirectoryA(Settings.layoutFileDir.c_str(), nullptr);
-        ::CreateDirectoryA(Settings.panorixFileDir.c_str(), nullptr);
-    }
-    CTestView* open(int type, long state)
-    {
-        CTestView* view = m_frame->open(&m_factories[type]);
-        if (view)
-            view->m_state = state;
-        return view;
-    }
-    // (type, loaded state) of each view from the top.
-    std::vector<std::pair<int, long>> shown() const
-    {
-        std::vector<std::pair<int, long>> list;
-        for (HWND child : m_frame->children())
-        {
-            auto* view = static_cast<CTestView*>(GetAppView(child));
-            if (!view)
-                continue;
-            int type = -1;
-            for (int i = 0; i < 3; ++i)
-                if (view->GetFactory() == &m_factories[i])
-                    type = i;
-            list.emplace_back(type, view->m_loadedState);
-        }
-        return list;
-    }
-    Bytes fileBytes() const
-    {
-        std::ifstream in(m_path, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    void writeFile(const Bytes& bytes) const
-    {
-        std::ofstream out(m_path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-    static void addRecord(Bytes* bytes, const GUID& guid, const Bytes& data)
-    {
-        unsigned char header[kWindowRecordHeaderSize];
-        PackWindowRecordHeader({guid, static_cast<unsigned long>(data.size())}, header);
-        bytes->insert(bytes->end(), header, header + kWindowRecordHeaderSize);
-        bytes->insert(bytes->end(), data.begin(), data.end());
-    }
-    // The stream GUID and the current-track record of track.
-    static Bytes streamStart(unsigned char track)
-    {
-        Bytes bytes(reinterpret_cast<const unsigned char*>(&kWindowStreamGuid),
-                    reinterpret_cast<const unsigned char*>(&kWindowStreamGuid) + 16);
-        addRecord(&bytes, kCurrentTrackGuid, {track, 0, 0, 0});
-        return bytes;
-    }
-
-    static const int kFirstId = 303;
-    CTestViewFactory m_factories[3];
-    TestFrame* m_frame = nullptr;
-    std::string m_path, m_base, m_oldLayouts, m_oldPanels;
-    int m_oldOnLoadCloseOld = 1, m_oldLoadFromWrk = 1;
-    int (*m_oldTrackGetter)() = nullptr;
 };
 
 TEST_F(LayoutFileTest, OpenViewsComeBackInTheirOrderWithTheirDataAndTheFileIsTheExactStream)

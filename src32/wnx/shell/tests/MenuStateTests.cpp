@@ -68,6 +68,7 @@ const ItemState kMenuStates[] = {
     {9, CMD_WINDOW_CASCADE, true, false, true, false},
     {9, CMD_WINDOW_TILE, true, false, true, false},
     {9, CMD_WINDOW_ARRANGE, true, false, true, false},
+    {9, CMD_LAYOUTS, true, false, true, false},
     {10, CMD_HELP_ACTIVE_VIEW, true, false, true, false},
     {10, CMD_QUICK_START, true, false, true, false},
     {10, CMD_TIP_OF_THE_DAY, true, false, true, false},

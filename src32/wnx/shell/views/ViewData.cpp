@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "src32/wnx/shell/memory/GlobalBlockWriter.h"
 #include "src32/wnx/shell/settings/RegKey.h"
 #include "src32/wnx/shell/views/AppView.h"
 #include "src32/wnx/shell/views/AppViewFactory.h"
@@ -26,30 +27,13 @@ void CAppView::SaveViewData()
     GUID guid = {};
     factory->GetClassGuid(&guid);
 
-    HGLOBAL handle = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 128);
-    if (!handle)
-        return;
-    auto* block = static_cast<unsigned char*>(::GlobalLock(handle));
-    if (!block)
-    {
-        ::GlobalFree(handle);
-        return;
-    }
-    CMemFile file(256);
-    file.Open(block, 128);
-    const int saved = SaveState(&file);
-    const long length = file.GetPosition();
-    long size = 0;
-    file.Close(&block, &size);
-    // The file may have moved the block while it grew.
-    handle = ::GlobalHandle(block);
-    if (saved && length > 0)
-    {
-        CRegKey key("View Data", CRegKey::Write, CRegKey::User);
-        key.SetData(ViewDataValueName(guid).c_str(), block, static_cast<int>(length));
-    }
-    ::GlobalUnlock(handle);
-    ::GlobalFree(handle);
+    WriteThroughGlobalBlock(
+        128, [this](CMemFile* file) { return SaveState(file); },
+        [&guid](unsigned char* bytes, long length) {
+            CRegKey key("View Data", CRegKey::Write, CRegKey::User);
+            key.SetData(ViewDataValueName(guid).c_str(), bytes, static_cast<int>(length));
+            return 1;
+        });
 }
 
 void CAppView::LoadViewData()
