@@ -8,6 +8,7 @@
 #include "audio/engine/entry/AudLib.h"
 #include "audio/engine/transport/AudTransport.h"
 #include "seqeng/model/song/Seq.h"
+#include "src32/wnx/edit/audioexport/StreamAudioSave.h"
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/bundle/BundleSong.h"
 #include "src32/wnx/shell/bundle/BundleWriteCommand.h"
@@ -429,10 +430,15 @@ bool SaveSongFileAs(bool saveAs, const char* name)
     }
     else if (type == SaveMetafile)
     {
-        // Writing a metafile with its streaming audio is not part of the
-        // program: nothing is written, and the user is told so.
-        ErrorBoxId(IDS_METAFILE_UNAVAILABLE);
-        return false;
+        // The MIDI file and the RealAudio file lie beside the metafile under
+        // its name; the song keeps its own name and unsaved state.
+        std::string midi, audio;
+        MetafileCompanions(path, &midi, &audio);
+        for (const std::string& companion : {midi, audio})
+            if (FileExists(companion.c_str()) && !confirmReplaceFile(companion.c_str()))
+                return false;
+        // It shows its own failures.
+        return SaveSongWithStreamAudio(song, path, midi.c_str(), audio.c_str()) != 0;
     }
     else
     {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "src32/wnx/edit/EditIds.h"
 #include "src32/wnx/shell/nxinit/ProgramGlobals.h"
 #include "src32/wnx/shell/settings/IniSettings.h"
 
@@ -99,4 +100,17 @@ bool FileExists(const char* path)
 {
     const DWORD attributes = ::GetFileAttributesA(path);
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void MetafileCompanions(const char* metafilePath, std::string* midiPath, std::string* audioPath)
+{
+    std::string base = metafilePath ? metafilePath : "";
+    const size_t slash = base.find_last_of('\\');
+    const size_t dot = base.find_last_of('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        base.resize(dot);
+    if (base.size() > 252)
+        base.resize(252);
+    *midiPath = base + ".mid";
+    *audioPath = base + LoadProgramString(IDS_STREAM_AUDIO_EXTENSION);
 }

@@ -8,6 +8,8 @@
 #endif
 #include <windows.h>
 
+#include <string>
+
 // The folder of the last file chosen; starts at the INI value "WorkFileDir"
 // (the program's folder by default).
 const char* GetLastFolder();
@@ -30,3 +32,7 @@ void PutLastFolderInFront(char* path);
 
 // Whether the file exists (and is no folder).
 bool FileExists(const char* path);
+
+// The MIDI file and the RealAudio file of a metafile: its path without the
+// extension (at most 252 characters) followed by ".mid" and ".ra".
+void MetafileCompanions(const char* metafilePath, std::string* midiPath, std::string* audioPath);

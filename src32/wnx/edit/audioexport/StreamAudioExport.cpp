@@ -1,0 +1,65 @@
+#include "src32/wnx/edit/audioexport/StreamAudioExport.h"
+
+#include "audio/engine/tracks/AudTrack.h"
+#include "src32/wnx/edit/EditIds.h"
+#include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/errors/ErrorBox.h"
+#include "src32/wnx/shell/netcast/NetcastEncoder.h"
+
+namespace {
+
+// A fresh temporary file name ("WAV" prefix), or "tempwav.tmp" in the
+// temporary folder when none can be had.
+std::string temporaryWavePath()
+{
+    char folder[MAX_PATH] = "";
+    ::GetTempPathA(MAX_PATH, folder);
+    char path[MAX_PATH] = "";
+    if (::GetTempFileNameA(folder, "WAV", 0, path))
+        return path;
+    return std::string(folder) + "tempwav.tmp";
+}
+
+} // namespace
+
+CStreamAudioExport::CStreamAudioExport(const char* outputPath) : m_outputPath(outputPath ? outputPath : "")
+{
+}
+
+CStreamAudioExport::~CStreamAudioExport()
+{
+    m_encoder.reset();
+    if (!m_wavePath.empty())
+        ::DeleteFileA(m_wavePath.c_str());
+}
+
+CStreamAudioExport::Start CStreamAudioExport::Begin()
+{
+    m_wavePath = temporaryWavePath();
+    m_encoder = std::make_unique<NetcastEncoder>(m_wavePath.c_str(), m_outputPath.c_str());
+    if (!m_encoder->IsLoaded())
+    {
+        ErrorBoxId(IDS_NETCAST_MISSING);
+        return Failed;
+    }
+    return m_encoder->EditSettings() == 1 ? Ready : Cancelled;
+}
+
+CStreamAudioExport::Finish CStreamAudioExport::Render(CAudTrackDict* tracks, long from, long thru)
+{
+    // The old output goes only now that the user confirmed the settings.
+    DeleteFileOrFolder(m_outputPath.c_str());
+    if (!CAudTrack::ExportRiffWave(m_wavePath.c_str(), tracks, from, thru))
+    {
+        ReportAudioExportFailure(IDS_AUDIO_EXPORT_FAILED);
+        return RenderFailed;
+    }
+    const NetcastEncoder::EncodeResult encoded = m_encoder->Encode();
+    if (encoded == NetcastEncoder::EncodeDone)
+        return Encoded;
+    DeleteFileOrFolder(m_outputPath.c_str());
+    if (encoded == NetcastEncoder::EncodeCancelled)
+        return Aborted;
+    ReportAudioExportFailure(IDS_AUDIO_EXPORT_FAILED);
+    return RenderFailed;
+}
