@@ -286,12 +286,14 @@ bool OpenSongFile(const char* path, bool asTemplate)
             result = CSeq::Ok;
             break;
         case CSeq::ClipboardRateMismatch:
+            // Asked once: a read that still finds another rate after the
+            // clipboard was emptied cannot open, which also ends the loop.
             if (clipboardAudio && !asked && askSampleRateQuestion())
             {
                 ClearClipboardSong();
                 asked = answeredYes = true;
             }
-            else if (!asked)
+            else
                 result = CSeq::CannotOpen;
             break;
         default:
