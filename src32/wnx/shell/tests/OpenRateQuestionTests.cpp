@@ -84,8 +84,10 @@ protected:
             testDriver.Setup(setup);
             ASSERT_EQ(AudStatusOk, AudOpen(AudTestDriverPath().c_str(), 1, 4));
             UseOwnDataFolder();
-            WriteAudioSong("own-rate.wrk", "own.wav", kOwnRate, 100);
-            WriteAudioSong("other-rate.wrk", "other.wav", kOtherRate, -200);
+            WriteAudioSong("own-rate.wrk", {{"own.wav", kOwnRate, 100}});
+            WriteAudioSong("other-rate.wrk", {{"other.wav", kOtherRate, -200}});
+            // Clips of two rates: no rate suits the whole file.
+            WriteAudioSong("two-rates.wrk", {{"two1.wav", kOtherRate, 7}, {"two2.wav", kOwnRate, 9}});
             CloseAudioEngine();
         }
         m_driver.reset(new CDriverCopy("rate_question"));
@@ -128,25 +130,36 @@ protected:
         AudClearHR();
     }
 
-    // A work file of one audio track holding a clip over a new wave file
-    // of ramp samples at rate.
-    void WriteAudioSong(const char* name, const char* wave, long rate, int base)
+    struct Piece
     {
-        const std::string wavePath = Path(wave);
-        ASSERT_TRUE(PictureTestWriteWave(wavePath, Ramp(base), static_cast<uint32_t>(rate)));
+        const char* wave;
+        long rate;
+        int base;
+    };
+    // A work file of one audio track holding one clip after another, each
+    // over a new wave file of ramp samples at its rate.
+    void WriteAudioSong(const char* name, std::initializer_list<Piece> pieces)
+    {
         CSeq* song = CSeq::Create();
         CTrack* track = CTrack::Create(song, 1);
         track->SetPort(-1);
         CStream* stream = CStream::Create(track, 1, CStream::RecordInTrack);
-        CAudEvent* clip = CAudEvent::Create();
-        CRegion region;
-        ASSERT_EQ(1, region.Init(wavePath.c_str())) << std::hex << theAudHR;
-        ASSERT_EQ(1, CAudEventImp::AllocImp(clip->GetImpRef()));
-        ASSERT_EQ(1, clip->GetImp()->PasteRegion(region, 0));
-        CEvent event(clip->CreateClone());
-        event.SetTime(0);
-        stream->InsertAt(0, event);
-        CAudEvent::Destroy(clip);
+        long time = 0;
+        for (const Piece& piece : pieces)
+        {
+            const std::string wavePath = Path(piece.wave);
+            ASSERT_TRUE(PictureTestWriteWave(wavePath, Ramp(piece.base), static_cast<uint32_t>(piece.rate)));
+            CAudEvent* clip = CAudEvent::Create();
+            CRegion region;
+            ASSERT_EQ(1, region.Init(wavePath.c_str())) << std::hex << theAudHR;
+            ASSERT_EQ(1, CAudEventImp::AllocImp(clip->GetImpRef()));
+            ASSERT_EQ(1, clip->GetImp()->PasteRegion(region, 0));
+            CEvent event(clip->CreateClone());
+            event.SetTime(time);
+            stream->InsertAt(stream->IndexForTimeGT(time), event);
+            CAudEvent::Destroy(clip);
+            time += 960;
+        }
         CBufDiskFile file(8192);
         ASSERT_TRUE(file.Open(Path(name).c_str(), CFile::OpenCreate));
         EXPECT_EQ(CSeq::Ok, song->Save(file));
@@ -167,6 +180,7 @@ enum class Clipboard
 struct OpenCase
 {
     const char* name;
+    const char* file;
     Clipboard clipboard;
     int answer;                      // to the question, when asked
     std::vector<UINT> boxes;         // the texts shown, in order
@@ -177,11 +191,18 @@ struct OpenCase
 TEST_F(OpenRateQuestion, TheQuestionComesOnlyWithClipboardAudioAndEachAnswerDoesItsPart)
 {
     const std::vector<OpenCase> cases = {
-        {"clipboard audio, Yes", Clipboard::WithAudio, IDYES, {IDS_CLIPBOARD_RATE_QUESTION}, true, kOtherRate},
-        {"clipboard audio, No", Clipboard::WithAudio, IDNO, {IDS_CLIPBOARD_RATE_QUESTION, IDS_CANNOT_OPEN_FILE},
-         false, kOwnRate},
-        {"no clipboard song", Clipboard::Empty, IDCANCEL, {}, true, kOtherRate},
-        {"clipboard of notes", Clipboard::NoAudio, IDCANCEL, {}, true, kOtherRate},
+        {"clipboard audio, Yes", "other-rate.wrk", Clipboard::WithAudio, IDYES, {IDS_CLIPBOARD_RATE_QUESTION},
+         true, kOtherRate},
+        {"clipboard audio, No", "other-rate.wrk", Clipboard::WithAudio, IDNO,
+         {IDS_CLIPBOARD_RATE_QUESTION, IDS_CANNOT_OPEN_FILE}, false, kOwnRate},
+        {"no clipboard song", "other-rate.wrk", Clipboard::Empty, IDCANCEL, {}, true, kOtherRate},
+        {"clipboard of notes", "other-rate.wrk", Clipboard::NoAudio, IDCANCEL, {}, true, kOtherRate},
+        // The read after Yes still finds two rates: asked once, then the
+        // file cannot be opened, and the kept song keeps its rate.
+        {"two rates, clipboard audio, Yes", "two-rates.wrk", Clipboard::WithAudio, IDYES,
+         {IDS_CLIPBOARD_RATE_QUESTION, IDS_CANNOT_OPEN_FILE}, false, kOwnRate},
+        {"two rates, no clipboard song", "two-rates.wrk", Clipboard::Empty, IDCANCEL, {IDS_CANNOT_OPEN_FILE}, false,
+         kOwnRate},
     };
     for (const OpenCase& c : cases)
     {
@@ -215,7 +236,7 @@ TEST_F(OpenRateQuestion, TheQuestionComesOnlyWithClipboardAudioAndEachAnswerDoes
 
         s_boxes.clear();
         s_answer = c.answer;
-        const bool opened = OpenFileCommand(Path("other-rate.wrk").c_str());
+        const bool opened = OpenFileCommand(Path(c.file).c_str());
 
         EXPECT_EQ(c.opened, opened);
         ASSERT_EQ(c.boxes.size(), s_boxes.size());
@@ -231,7 +252,7 @@ TEST_F(OpenRateQuestion, TheQuestionComesOnlyWithClipboardAudioAndEachAnswerDoes
         {
             EXPECT_NE(before, CurrentSeq);
             EXPECT_EQ(std::vector<std::vector<int16_t>>{Ramp(-200)}, SongClips(CurrentSeq));
-            EXPECT_EQ(Path("other-rate.wrk"), GetSongFileName(SongFullPath));
+            EXPECT_EQ(Path(c.file), GetSongFileName(SongFullPath));
         }
         else
         {
