@@ -99,6 +99,10 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::SetSampleRate(long rate)
       return S_OK;
     return AudSetHR(AUD_E_BADFORMAT);
   }
+  // -1 gives the rate up (the program's song without audio was closed):
+  // the rate of the settings applies until a rate is set again.
+  if (rate == -1)
+    m_bRateFixed = 0;
   const long applied = rate == -1 ? RateOfFs() : rate;
   ReleaseBuffers();
   WriteFormat(applied, m_pConfig->m_nFs >= 4 ? 1 : 2);

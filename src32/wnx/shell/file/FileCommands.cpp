@@ -286,12 +286,14 @@ bool OpenSongFile(const char* path, bool asTemplate)
             result = CSeq::Ok;
             break;
         case CSeq::ClipboardRateMismatch:
+            // Asked once: a read that still finds another rate after the
+            // clipboard was emptied cannot open, which also ends the loop.
             if (clipboardAudio && !asked && askSampleRateQuestion())
             {
                 ClearClipboardSong();
                 asked = answeredYes = true;
             }
-            else if (!asked)
+            else
                 result = CSeq::CannotOpen;
             break;
         default:
@@ -320,8 +322,13 @@ bool OpenSongFile(const char* path, bool asTemplate)
         }
         else
         {
+            // The kept song's rate again: a read that failed part way may
+            // have fixed the rate of its first audio.
             if (rate > 0 && !clipboardAudio)
+            {
+                CAudTransport::SetSampleRate(-1);
                 CAudTransport::SetSampleRate(rate);
+            }
             // A template that cannot be read still gives a new (empty)
             // song; any other file leaves the current song as it was.
             if (asTemplate)
