@@ -1,5 +1,6 @@
 #include "seqeng/files/work/WorkEventRead.h"
 
+#include <climits>
 #include <cstring>
 
 #include "audio/engine/archive/AudArchive.h"
@@ -19,10 +20,11 @@
 
 namespace
 {
-// Appends the event; OutOfMemory when the stream cannot take it.
+// Appends the event (in the stream's run of appends, which CBulkLoad ends);
+// OutOfMemory when the stream cannot take it.
 void Append(CWorkReader& in, CStream* stream, const CEvent& event)
 {
-    if (!stream->InsertAt(stream->GetLength(), event))
+    if (!stream->BulkAppend(event))
         in.Fail(CSeq::OutOfMemory);
 }
 
@@ -189,17 +191,25 @@ void ReadRecord18Kind(CWorkLoad& load, uint8_t kind, long time, CStream* stream)
         SkipUnknownEvent(load.m_in);
 }
 
-// Appending a record's events to a new stream. The array keeps its size
-// until the events are in. An empty event at time 0 holds the stream's start
+// Appending a record's events to a new stream. The array is sized for the
+// count the record states (as far as the file's bytes can hold that many
+// events of at least minBytes each) and keeps its size until the events are
+// in; then it returns to the capacity its count needs. An empty event at time 0 holds the stream's start
 // at 0 meanwhile: an event earlier than those before it (a record out of
 // order) would otherwise move every event already in. The stream is sorted
 // only when it is out of order, and the placeholder taken out at the end.
 class CBulkLoad
 {
 public:
-    explicit CBulkLoad(CStream* stream, CWorkReader& in) : m_pStream(stream)
+    CBulkLoad(CStream* stream, CWorkReader& in, uint32_t count, long minBytes) : m_pStream(stream)
     {
         stream->SetAutoShrink(CStream::AutoShrinkOff);
+        // A reserve that fails leaves the array to grow as it fills.
+        const long fits = in.FileBytesLeft() / minBytes;
+        const long expected = count < static_cast<unsigned long>(fits) ? static_cast<long>(count) : fits;
+        const int length = stream->GetLength();
+        if (expected < INT_MAX - 1 - length)
+            stream->Reserve(length + 1 + static_cast<int>(expected));
         CEvent placeholder;
         placeholder.init();
         if (!stream->InsertAt(0, placeholder))
@@ -207,6 +217,7 @@ public:
     }
     ~CBulkLoad()
     {
+        m_pStream->EndBulkAppend();
         if (!IsInTimeOrder())
             m_pStream->TemporalSort();
         for (int i = 0; i < m_pStream->GetLength(); ++i)
@@ -223,8 +234,13 @@ public:
 private:
     bool IsInTimeOrder() const
     {
-        for (int i = 1; i < m_pStream->GetLength(); ++i)
-            if (m_pStream->GetRefAt(i, nullptr).GetTime() < m_pStream->GetRefAt(i - 1, nullptr).GetTime())
+        const int count = m_pStream->GetLength();
+        if (count < 2)
+            return true;
+        // The stream's events lie in one array.
+        const CEvent* events = &m_pStream->GetRefAt(0, nullptr);
+        for (int i = 1; i < count; ++i)
+            if (events[i].GetTime() < events[i - 1].GetTime())
                 return false;
         return true;
     }
@@ -275,7 +291,7 @@ void InsertLoadedEvent(const uint8_t packed[PackedEventSize], CTrack* track, CSt
 void ReadWorkEvents(CWorkLoad& load, CTrack* track, CStream* stream, uint32_t count, WorkEventKinds kinds)
 {
     CWorkReader& in = load.m_in;
-    CBulkLoad bulk(stream, in);
+    CBulkLoad bulk(stream, in, count, WorkEventHeadSize);
     RpnTranslator translator;
     for (uint32_t i = 0; i < count && in.IsOk(); ++i)
     {
@@ -303,7 +319,7 @@ void ReadWorkEvents(CWorkLoad& load, CTrack* track, CStream* stream, uint32_t co
 void ReadPackedEvents(CWorkLoad& load, CTrack* track, CStream* stream, uint32_t count)
 {
     CWorkReader& in = load.m_in;
-    CBulkLoad bulk(stream, in);
+    CBulkLoad bulk(stream, in, count, PackedEventSize);
     RpnTranslator translator;
     for (uint32_t i = 0; i < count && in.IsOk(); ++i)
     {

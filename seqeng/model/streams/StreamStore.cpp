@@ -11,7 +11,9 @@ CStreamStore::CStreamStore()
       m_nAutoShrink(0),
       m_pEvents(nullptr),
       m_nAudCount(0),
-      m_color(0xFFFFFFFFu)
+      m_color(0xFFFFFFFFu),
+      m_pBulkOwner(nullptr),
+      m_nBulkStart(-1)
 {
 }
 

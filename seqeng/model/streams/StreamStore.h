@@ -8,7 +8,9 @@
 // m_lock exclusively; a reader on another thread holds it shared
 // (CStreamReadLock) for as long as it uses events it has read. The writing
 // thread itself reads without the lock. Sinks and the audio bridge are never
-// called with the lock held, so they may take a read lock themselves.
+// called with the lock held, so they may take a read lock themselves. A
+// loader's run of bulk appends holds the lock from its first event to its
+// end, so that a long run of appends takes it once rather than per event.
 #pragma once
 
 #include <cstdint>
@@ -58,6 +60,11 @@ public:
     uint32_t m_color;
 
     mutable CStreamLock m_lock;
+    // An open run of bulk appends (CStream::BulkAppend): the stream that
+    // appends and the index of the run's first event. m_lock is held
+    // exclusively while a run is open; null and -1 when none is.
+    CStream* m_pBulkOwner;
+    int m_nBulkStart;
 
 private:
     CStreamStore();
