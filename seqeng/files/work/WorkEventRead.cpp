@@ -1,6 +1,5 @@
 #include "seqeng/files/work/WorkEventRead.h"
 
-#include <climits>
 #include <cstring>
 
 #include "audio/engine/archive/AudArchive.h"
@@ -191,25 +190,17 @@ void ReadRecord18Kind(CWorkLoad& load, uint8_t kind, long time, CStream* stream)
         SkipUnknownEvent(load.m_in);
 }
 
-// Appending a record's events to a new stream. The array is sized for the
-// count the record states (as far as the file's bytes can hold that many
-// events of at least minBytes each) and keeps its size until the events are
-// in; then it returns to the capacity its count needs. An empty event at time 0 holds the stream's start
+// Appending a record's events to a new stream. The array keeps its size
+// until the events are in. An empty event at time 0 holds the stream's start
 // at 0 meanwhile: an event earlier than those before it (a record out of
 // order) would otherwise move every event already in. The stream is sorted
 // only when it is out of order, and the placeholder taken out at the end.
 class CBulkLoad
 {
 public:
-    CBulkLoad(CStream* stream, CWorkReader& in, uint32_t count, long minBytes) : m_pStream(stream)
+    explicit CBulkLoad(CStream* stream, CWorkReader& in) : m_pStream(stream)
     {
         stream->SetAutoShrink(CStream::AutoShrinkOff);
-        // A reserve that fails leaves the array to grow as it fills.
-        const long fits = in.FileBytesLeft() / minBytes;
-        const long expected = count < static_cast<unsigned long>(fits) ? static_cast<long>(count) : fits;
-        const int length = stream->GetLength();
-        if (expected < INT_MAX - 1 - length)
-            stream->Reserve(length + 1 + static_cast<int>(expected));
         CEvent placeholder;
         placeholder.init();
         if (!stream->InsertAt(0, placeholder))
@@ -291,7 +282,7 @@ void InsertLoadedEvent(const uint8_t packed[PackedEventSize], CTrack* track, CSt
 void ReadWorkEvents(CWorkLoad& load, CTrack* track, CStream* stream, uint32_t count, WorkEventKinds kinds)
 {
     CWorkReader& in = load.m_in;
-    CBulkLoad bulk(stream, in, count, WorkEventHeadSize);
+    CBulkLoad bulk(stream, in);
     RpnTranslator translator;
     for (uint32_t i = 0; i < count && in.IsOk(); ++i)
     {
@@ -319,7 +310,7 @@ void ReadWorkEvents(CWorkLoad& load, CTrack* track, CStream* stream, uint32_t co
 void ReadPackedEvents(CWorkLoad& load, CTrack* track, CStream* stream, uint32_t count)
 {
     CWorkReader& in = load.m_in;
-    CBulkLoad bulk(stream, in, count, PackedEventSize);
+    CBulkLoad bulk(stream, in);
     RpnTranslator translator;
     for (uint32_t i = 0; i < count && in.IsOk(); ++i)
     {
