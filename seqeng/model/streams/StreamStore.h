@@ -42,6 +42,11 @@ public:
     // only while auto-shrink is 0. Slots added are zeroed. 0 (nothing
     // changed) for an n out of range or when memory is short. The count is
     // the caller's to set. Call with m_lock held exclusively.
+    //
+    // The array's block may hold more slots than the capacity shows: a block
+    // that must grow grows by half again at least, so that a stream filled
+    // event by event copies its events a few times over rather than once
+    // every 256 events. Slots past the count are zero up to the block's end.
     BOOL ReserveFor(int n);
     // Whether the array already has the capacity n events need (or more,
     // while auto-shrink is 1), so that ReserveFor(n) would change nothing.
@@ -53,6 +58,7 @@ public:
 
     int m_nCount;
     int m_nCapacity;
+    int m_nBlockSlots;  // slots of m_pEvents' block: m_nCapacity or more
     int m_nAutoShrink;  // CStream::EAutoShrink
     CEvent* m_pEvents;
     int m_nAudCount;
@@ -68,4 +74,7 @@ public:
 
 private:
     CStreamStore();
+    // Moves the array to a block of slots slots (its events kept); false,
+    // nothing changed, when memory is short.
+    bool resizeBlock(int slots);
 };
