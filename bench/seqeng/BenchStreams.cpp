@@ -37,6 +37,17 @@ void BenchAppend(int n)
     CStream::Destroy(stream);
 }
 
+// The reference of the reserved appends: n records pushed into a vector
+// reserved for them.
+double ReservedVectorMs(int n, std::vector<Record>& records)
+{
+    return TimeMs([&] {
+        records.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            records.push_back(RecordAt(static_cast<uint32_t>(i)));
+    });
+}
+
 // The stream grows in steps of 256 events; a reader that knows the count
 // reserves it first, as a vector can.
 void BenchReservedAppend(int n)
@@ -50,11 +61,7 @@ void BenchReservedAppend(int n)
         stream->SetAutoShrink(CStream::AutoShrinkOn);
     });
     std::vector<Record> records;
-    const double standard = TimeMs([&] {
-        records.reserve(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i)
-            records.push_back(RecordAt(static_cast<uint32_t>(i)));
-    });
+    const double standard = ReservedVectorMs(n, records);
     g_sink = stream->GetLength() + static_cast<long>(records.size());
     Report("append after reserving", n, ours, standard);
     CStream::Destroy(stream);
@@ -74,11 +81,7 @@ void BenchBulkAppend(int n)
         stream->SetAutoShrink(CStream::AutoShrinkOn);
     });
     std::vector<Record> records;
-    const double standard = TimeMs([&] {
-        records.reserve(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i)
-            records.push_back(RecordAt(static_cast<uint32_t>(i)));
-    });
+    const double standard = ReservedVectorMs(n, records);
     g_sink = stream->GetLength() + static_cast<long>(records.size());
     Report("bulk append after reserving", n, ours, standard);
     CStream::Destroy(stream);

@@ -13,14 +13,6 @@ using namespace StreamTest;
 
 namespace
 {
-struct RecordingSink : IStreamEventsAdviseSink
-{
-    void OnInsertAt(CStream*, int index, int n) override { calls.emplace_back('I', index, n); }
-    void OnRemoveAt(CStream*, int index, int n) override { calls.emplace_back('R', index, n); }
-    void OnEventsSwapped(CStream*, int a, int b) override { calls.emplace_back('S', a, b); }
-    std::vector<std::tuple<char, int, int>> calls;
-};
-
 class StreamEvents : public StreamFixture
 {
 };
