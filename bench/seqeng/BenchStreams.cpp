@@ -1,6 +1,7 @@
 // Times event streams beside a std::vector of the same 8-byte records doing
 // the same work: appending 1,000,000 events, appending them after reserving
-// room for all (as the song-file readers do), and 100,000 inserts at random
+// room for all, the same in runs of bulk appends (as the song-file readers
+// do), and 100,000 inserts at random
 // times (each placed by a time search, as an edit places it).
 // Usage: bench_streams [events] (1000000 by default; the inserts are a tenth
 // of it). Build it optimised (RelWithDebInfo or Release).
@@ -36,6 +37,17 @@ void BenchAppend(int n)
     CStream::Destroy(stream);
 }
 
+// The reference of the reserved appends: n records pushed into a vector
+// reserved for them.
+double ReservedVectorMs(int n, std::vector<Record>& records)
+{
+    return TimeMs([&] {
+        records.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            records.push_back(RecordAt(static_cast<uint32_t>(i)));
+    });
+}
+
 // The stream grows in steps of 256 events; a reader that knows the count
 // reserves it first, as a vector can.
 void BenchReservedAppend(int n)
@@ -49,13 +61,29 @@ void BenchReservedAppend(int n)
         stream->SetAutoShrink(CStream::AutoShrinkOn);
     });
     std::vector<Record> records;
-    const double standard = TimeMs([&] {
-        records.reserve(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i)
-            records.push_back(RecordAt(static_cast<uint32_t>(i)));
-    });
+    const double standard = ReservedVectorMs(n, records);
     g_sink = stream->GetLength() + static_cast<long>(records.size());
     Report("append after reserving", n, ours, standard);
+    CStream::Destroy(stream);
+}
+
+// The song-file readers' way: room reserved, then runs of bulk appends,
+// which take the stream's lock once a run rather than once an event.
+void BenchBulkAppend(int n)
+{
+    CStream* stream = CStream::Create(nullptr, 1, CStream::RecordTake);
+    const double ours = TimeMs([&] {
+        stream->SetAutoShrink(CStream::AutoShrinkOff);
+        stream->Reserve(n);
+        for (int i = 0; i < n; ++i)
+            stream->BulkAppend(NoteAt(i));
+        stream->EndBulkAppend();
+        stream->SetAutoShrink(CStream::AutoShrinkOn);
+    });
+    std::vector<Record> records;
+    const double standard = ReservedVectorMs(n, records);
+    g_sink = stream->GetLength() + static_cast<long>(records.size());
+    Report("bulk append after reserving", n, ours, standard);
     CStream::Destroy(stream);
 }
 
@@ -99,6 +127,7 @@ int main(int argc, char** argv)
     PrintHeader();
     BenchAppend(n);
     BenchReservedAppend(n);
+    BenchBulkAppend(n);
     BenchRandomInsert(n / 10);
     return 0;
 }

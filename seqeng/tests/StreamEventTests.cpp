@@ -13,14 +13,6 @@ using namespace StreamTest;
 
 namespace
 {
-struct RecordingSink : IStreamEventsAdviseSink
-{
-    void OnInsertAt(CStream*, int index, int n) override { calls.emplace_back('I', index, n); }
-    void OnRemoveAt(CStream*, int index, int n) override { calls.emplace_back('R', index, n); }
-    void OnEventsSwapped(CStream*, int a, int b) override { calls.emplace_back('S', a, b); }
-    std::vector<std::tuple<char, int, int>> calls;
-};
-
 class StreamEvents : public StreamFixture
 {
 };
@@ -46,6 +38,36 @@ TEST_F(StreamEvents, ArrayGrowsAndShrinksInStepsOf256UnlessAutoShrinkIsOff)
         EXPECT_EQ(256, s->GetCapacity());
         CStream::Destroy(s);
     }
+}
+
+TEST_F(StreamEvents, AStreamFilledEventByEventMovesItsArrayAFewTimesOnly)
+{
+    // The capacity keeps its steps of 256 while the block under it grows by
+    // half again at least, so 100,000 appends move the events about 15 times
+    // rather than once a step.
+    CStream* s = CStream::Create(AsTrack(&track), 1, CStream::RecordInTrack);
+    ASSERT_NE(nullptr, s);
+    const CEvent* array = nullptr;
+    int moves = 0;
+    for (int i = 0; i < 100000; ++i)
+    {
+        ASSERT_TRUE(s->Append(NoteAt(i)));
+        const CEvent* first = &s->GetRefAt(0, nullptr);
+        if (first != array)
+        {
+            ++moves;
+            array = first;
+        }
+        if (i % 997 == 0)
+            ASSERT_EQ((i + 1 + 256) / 256 * 256, s->GetCapacity()) << i;
+    }
+    EXPECT_LE(moves, 20);
+    // Emptied, it gives the room back: the capacity and the block both.
+    s->RemoveAll();
+    EXPECT_EQ(256, s->GetCapacity());
+    ASSERT_TRUE(s->Append(NoteAt(5)));
+    EXPECT_EQ(5, s->GetAt(0).GetTime());
+    CStream::Destroy(s);
 }
 
 TEST_F(StreamEvents, ALargeFreedArrayIsUsedAgainWithNothingOfItsEventsLeft)

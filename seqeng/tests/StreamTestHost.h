@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 #include "seqeng/model/streams/Stream.h"
@@ -81,6 +82,16 @@ struct FakeHostScope
     ~FakeHostScope() { SetStreamHostServices(nullptr); }
     FakeHostScope(const FakeHostScope&) = delete;
     FakeHostScope& operator=(const FakeHostScope&) = delete;
+};
+
+// The calls a stream's event observer gets: 'I'nsert, 'R'emove or 'S'wap
+// with their two numbers.
+struct RecordingSink : IStreamEventsAdviseSink
+{
+    void OnInsertAt(CStream*, int index, int n) override { calls.emplace_back('I', index, n); }
+    void OnRemoveAt(CStream*, int index, int n) override { calls.emplace_back('R', index, n); }
+    void OnEventsSwapped(CStream*, int a, int b) override { calls.emplace_back('S', a, b); }
+    std::vector<std::tuple<char, int, int>> calls;
 };
 
 // One song with two tracks, installed host.

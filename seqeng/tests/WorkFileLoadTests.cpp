@@ -191,6 +191,10 @@ TEST(WorkFileLoad, ALargeSongLoadsWholeAndLeavesTheFileRightAfterItsEnd)
     ASSERT_EQ(1, trackBack->GetStreams()->GetCount());
     CStream* back = trackBack->GetStreams()->GetAt(0);
     ASSERT_EQ(30000, back->GetLength());
+    // Room was made ahead for the record's events; the stream keeps the
+    // capacity its count needs, as one filled event by event does.
+    EXPECT_EQ((30000 + 256) / 256 * 256, back->GetCapacity());
+    EXPECT_EQ(30000, trackBack->GetLength());
     for (int i = 0; i < 30000; i += 997)
     {
         EXPECT_EQ(i * 7L, back->GetAt(i).GetTime()) << i;

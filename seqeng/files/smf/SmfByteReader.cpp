@@ -99,7 +99,7 @@ bool CSmfByteReader::ReadLE32(uint32_t* value)
     return true;
 }
 
-bool CSmfByteReader::ReadVarLen(uint32_t* value)
+bool CSmfByteReader::readLongVarLen(uint32_t* value)
 {
     uint32_t result = 0;
     for (int i = 0; i < 4; ++i)

@@ -34,7 +34,16 @@ public:
     bool ReadBE32(uint32_t* value);
     bool ReadLE32(uint32_t* value);
     // A variable-length quantity of at most four bytes; false for a fifth.
-    bool ReadVarLen(uint32_t* value);
+    // Most are one byte (the times between events), read inline.
+    bool ReadVarLen(uint32_t* value)
+    {
+        if (m_nBufPos < m_nBufFill && m_abBuffer[m_nBufPos] < 0x80)
+        {
+            *value = m_abBuffer[m_nBufPos++];
+            return true;
+        }
+        return readLongVarLen(value);
+    }
     // A four-character id.
     bool ReadId(char id[4]) { return Read(id, 4); }
 
@@ -50,6 +59,8 @@ private:
 
     // Reads the next block at the position; false at the end or on failure.
     bool fill();
+    // ReadVarLen byte by byte.
+    bool readLongVarLen(uint32_t* value);
 
     CFile& m_file;
     long m_lEnd;

@@ -232,7 +232,7 @@ void CSmfFileReader::makeRoom(CStream* stream)
 
 bool CSmfFileReader::append(CStream* stream, const CEvent& event)
 {
-    if (stream->InsertAt(stream->GetLength(), event, 1))
+    if (stream->BulkAppend(event))
         return true;
     fail(CSeq::OutOfMemory);
     return false;

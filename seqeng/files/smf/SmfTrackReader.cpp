@@ -246,6 +246,10 @@ void CSmfFileReader::readPatch(CStream* stream, int chan, int patch, long time)
 
 void CSmfFileReader::endChunk()
 {
+    // The chunk's runs of appends end here, so that the tracks' lengths
+    // and the streams' observers are up to date from now on.
+    for (const FilledStream& filled : m_filled)
+        filled.stream->EndBulkAppend();
     const long time = now();
     // Every format closes what the chunk left open: a note left open would
     // keep the duration that marks it open, and a later chunk's note-off

@@ -19,10 +19,11 @@
 
 namespace
 {
-// Appends the event; OutOfMemory when the stream cannot take it.
+// Appends the event (in the stream's run of appends, which CBulkLoad ends);
+// OutOfMemory when the stream cannot take it.
 void Append(CWorkReader& in, CStream* stream, const CEvent& event)
 {
-    if (!stream->InsertAt(stream->GetLength(), event))
+    if (!stream->BulkAppend(event))
         in.Fail(CSeq::OutOfMemory);
 }
 
@@ -207,6 +208,7 @@ public:
     }
     ~CBulkLoad()
     {
+        m_pStream->EndBulkAppend();
         if (!IsInTimeOrder())
             m_pStream->TemporalSort();
         for (int i = 0; i < m_pStream->GetLength(); ++i)
@@ -223,8 +225,13 @@ public:
 private:
     bool IsInTimeOrder() const
     {
-        for (int i = 1; i < m_pStream->GetLength(); ++i)
-            if (m_pStream->GetRefAt(i, nullptr).GetTime() < m_pStream->GetRefAt(i - 1, nullptr).GetTime())
+        const int count = m_pStream->GetLength();
+        if (count < 2)
+            return true;
+        // The stream's events lie in one array.
+        const CEvent* events = &m_pStream->GetRefAt(0, nullptr);
+        for (int i = 1; i < count; ++i)
+            if (events[i].GetTime() < events[i - 1].GetTime())
                 return false;
         return true;
     }

@@ -113,7 +113,7 @@ void CWorkReader::EndRecord()
     }
 }
 
-bool CWorkReader::Read(void* buffer, long count)
+bool CWorkReader::readFromFile(void* buffer, long count)
 {
     if (count <= 0)
         return true;

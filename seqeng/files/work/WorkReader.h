@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "seqeng/model/song/Seq.h"
@@ -59,8 +60,19 @@ public:
 
     // Reading ------------------------------------------------------------------
 
-    // count bytes, or zeros and ReadError when the file ends first.
-    bool Read(void* buffer, long count);
+    // count bytes, or zeros and ReadError when the file ends first. Reads
+    // from the block are inline: a song's events are read a few bytes at a
+    // time.
+    bool Read(void* buffer, long count)
+    {
+        if (count > 0 && count <= m_lBlockStart + m_lBlockCount - m_lPosition)
+        {
+            std::memcpy(buffer, m_pBlock.get() + (m_lPosition - m_lBlockStart), static_cast<size_t>(count));
+            m_lPosition += count;
+            return true;
+        }
+        return readFromFile(buffer, count);
+    }
     bool Skip(long count);
     uint8_t U8();
     int8_t I8() { return static_cast<int8_t>(U8()); }
@@ -82,6 +94,8 @@ private:
     CWorkReader(const CWorkReader&) = delete;
     CWorkReader& operator=(const CWorkReader&) = delete;
 
+    // Read beyond the block: the file's next block, or the file directly.
+    bool readFromFile(void* buffer, long count);
     // Moves the reader to position, within the block when it is there.
     bool moveTo(long position);
     // Forgets the block: the file and the reader are both at position.

@@ -184,6 +184,7 @@ void CStream::removeClips()
 
 BOOL CStream::linkToStore(CStreamStore* pStore)
 {
+    endBulkAppend(pStore);
     if (!pStore->Add(this))
         return 0;
     m_pStore = pStore;
@@ -194,6 +195,7 @@ BOOL CStream::linkToStore(CStreamStore* pStore)
 void CStream::leaveStore()
 {
     CStreamStore* store = m_pStore;
+    endBulkAppend(store);
     store->Remove(this);
     removeClips();
     m_pStore = nullptr;
@@ -233,8 +235,9 @@ CStreamStore* CStream::copyStore(const CStreamStore* pSource, CStream* pOwner)
 
 void CStream::unshareImpForStreamsBelongingToOtherSequences()
 {
-    // Every edit comes here first: a store of this stream alone has no one
-    // to keep apart.
+    // Every edit comes here first: it ends an open run of bulk appends, and
+    // a store of this stream alone has no one to keep apart.
+    endBulkAppend(m_pStore);
     const int members = m_pStore->GetCount();
     if (members == 0 || (members == 1 && m_pStore->GetAt(0) == this))
         return;
@@ -286,6 +289,7 @@ BOOL CStream::Secede(const CStreamPtrSet& set)
         CStreamStore* store = set.GetAt(i)->m_pStore;
         if (handled.Contains(store))
             continue;
+        endBulkAppend(store);
         if (!handled.Add(store))
             return 0;
         CStreamPtrSet members;
@@ -315,6 +319,8 @@ void CStream::SwapWith(CStream* pOther)
 {
     if (!pOther || pOther == this)
         return;
+    endBulkAppend(m_pStore);
+    endBulkAppend(pOther->m_pStore);
     removeClips();
     pOther->removeClips();
 
@@ -376,6 +382,7 @@ CSeq* CStream::GetParentSeq() const
 void CStream::SetParentTrack(CTrack* pTrack, int bMoveInList)
 {
     CTrack* oldTrack = m_pTrack;
+    endBulkAppend(m_pStore);
     removeClips();
     if (bMoveInList && m_eRecord == RecordInTrack)
     {
@@ -407,7 +414,7 @@ CStream::EAutoShrink CStream::GetAutoShrink() const
 
 void CStream::SetAutoShrink(EAutoShrink eAutoShrink)
 {
-    WriteLock lock(m_pStore->m_lock);
+    WriteLock lock(m_pStore);
     m_pStore->m_nAutoShrink = eAutoShrink;
     if (eAutoShrink == AutoShrinkOn)
         m_pStore->ReserveFor(m_pStore->m_nCount);
@@ -419,7 +426,7 @@ BOOL CStream::Reserve(int nEvents)
         return 0;
     if (CStreamStore::CapacityFor(nEvents) <= m_pStore->m_nCapacity)
         return 1;
-    WriteLock lock(m_pStore->m_lock);
+    WriteLock lock(m_pStore);
     return m_pStore->ReserveFor(nEvents);
 }
 

@@ -113,6 +113,20 @@ public:
     BOOL InsertAt(int index, const CEvent& event, int nCount = 1);
     // A copy after the last event; 0 when the array cannot grow.
     BOOL Append(const CEvent& event);
+    // Append for loaders that add many events in a row: the store's lock is
+    // taken once for a run of up to BulkRun appends instead of once per
+    // event, and the observers and the track hear of the run's events
+    // together when it ends. The run ends at EndBulkAppend, at any other
+    // change to the stream or its siblings, and after BulkRun events;
+    // meanwhile the stream reads as usual on this thread, while a reader on
+    // another thread waits for the run's end. An event that needs more than
+    // a copy into the next slot (the first event, an audio clip, one before
+    // the stream's start) takes Append's way. While the run is open, Append
+    // and InsertAt of one event at the end continue it. 0 when the array
+    // cannot grow.
+    BOOL BulkAppend(const CEvent& event);
+    void EndBulkAppend() { endBulkAppend(m_pStore); }
+    enum { BulkRun = 4096 };
     void RemoveAt(int index, int nCount = 1);
     void RemoveAll();
     // Copies of src's first nCount events moved by delta, each after the
@@ -166,6 +180,9 @@ private:
     void onStartAndEndTimesDirty();
 
     BOOL insertEvents(int index, const CEvent& event, int nCount);
+    // Ends the store's open run of bulk appends, if any: the lock is given
+    // back, then the track and the observers hear of the run's events.
+    static void endBulkAppend(CStreamStore* store);
     // Makes event's time relative, moving the siblings back when it falls
     // before their start.
     void adjustTimeForAddedEvent(CEvent& event);

@@ -100,7 +100,7 @@ void CStream::adjustTimeForAddedEvent(CEvent& event)
     if (shift < 0)
     {
         {
-            WriteLock lock(m_pStore->m_lock);
+            WriteLock lock(m_pStore);
             for (int i = 0; i < m_pStore->GetCount(); ++i)
                 m_pStore->GetAt(i)->m_lTimeOffset += shift;
         }
@@ -113,7 +113,7 @@ void CStream::shiftRelativeTimes(long relTime, long delta)
 {
     const int first = indexForRelTimeGE(relTime);
     {
-        WriteLock lock(m_pStore->m_lock);
+        WriteLock lock(m_pStore);
         for (int i = first; i < m_pStore->m_nCount; ++i)
         {
             CEvent& event = m_pStore->m_pEvents[i];
@@ -160,7 +160,7 @@ void CStream::SetAt(int index, const CEvent& event)
                 host.RemoveClip(m_pStore->GetAt(i), &slot);
     }
     {
-        WriteLock lock(m_pStore->m_lock);
+        WriteLock lock(m_pStore);
         slot.~CEvent();
         std::memcpy(static_cast<void*>(&slot), room.bytes, sizeof(CEvent));
     }
@@ -187,7 +187,7 @@ BOOL CStream::insertEvents(int index, const CEvent& event, int nCount)
     // only when the array moves.
     if (!store->IsSizedFor(oldCount + nCount))
     {
-        WriteLock lock(store->m_lock);
+        WriteLock lock(store);
         if (!store->ReserveFor(oldCount + nCount))
             return 0;
     }
@@ -195,13 +195,13 @@ BOOL CStream::insertEvents(int index, const CEvent& event, int nCount)
     CEvent* copy = room.Make(event);
     if (oldCount == 0)
     {
-        WriteLock lock(store->m_lock);
+        WriteLock lock(store);
         m_lTimeOffset = event.GetTime();
     }
     adjustTimeForAddedEvent(*copy);
 
     {
-        WriteLock lock(store->m_lock);
+        WriteLock lock(store);
         CEvent* events = store->m_pEvents;
         std::memmove(static_cast<void*>(events + index + nCount), events + index,
                      (oldCount - index) * sizeof(CEvent));
@@ -232,6 +232,10 @@ BOOL CStream::insertEvents(int index, const CEvent& event, int nCount)
 
 BOOL CStream::InsertAt(int index, const CEvent& event, int nCount)
 {
+    // An event added at the end while this stream's run of bulk appends is
+    // open (a loader's helper adding it) continues the run.
+    if (m_pStore->m_pBulkOwner == this && index == m_pStore->m_nCount && nCount == 1)
+        return BulkAppend(event);
     unshareImpForStreamsBelongingToOtherSequences();
     return insertEvents(index, event, nCount);
 }
@@ -241,8 +245,66 @@ BOOL CStream::Append(const CEvent& event)
     // Unlike a bare append this also keeps other songs' snapshots apart and
     // counts and registers an audio clip, so the store stays consistent
     // whatever is appended.
+    if (m_pStore->m_pBulkOwner == this)
+        return BulkAppend(event);
     unshareImpForStreamsBelongingToOtherSequences();
     return insertEvents(m_pStore->m_nCount, event, 1);
+}
+
+BOOL CStream::BulkAppend(const CEvent& event)
+{
+    CStreamStore* store = m_pStore;
+    const int count = store->m_nCount;
+    const long relative = event.GetTime() - m_lTimeOffset;
+    // Events that move the start, register a clip or set the offset take
+    // Append's way; the run ends first.
+    if (count == 0 || relative < 0 || event.GetType() == CEvent::Wave || count >= CStreamStore::MaxEvents)
+    {
+        unshareImpForStreamsBelongingToOtherSequences();
+        return insertEvents(m_pStore->m_nCount, event, 1);
+    }
+    if (store->m_pBulkOwner != this)
+    {
+        // Kept apart from other songs' snapshots once for the run, as Append
+        // does for each event; a sibling's run ends there too.
+        unshareImpForStreamsBelongingToOtherSequences();
+        for (int s = 0; s < store->GetCount(); ++s)
+            InvalidateTrackLength(store->GetAt(s)->m_pTrack);
+        store->m_lock.lock();
+        store->m_pBulkOwner = this;
+        store->m_nBulkStart = count;
+    }
+    if (!store->IsSizedFor(count + 1) && !store->ReserveFor(count + 1))
+    {
+        endBulkAppend(store);
+        return 0;
+    }
+    CEvent* slot = new (&store->m_pEvents[count]) CEvent(event);
+    StoreTime(*slot, relative);
+    store->m_nCount = count + 1;
+    for (int s = 0; s < store->GetCount(); ++s)
+        store->GetAt(s)->m_bEndTimeDirty = 1;
+    if (count + 1 - store->m_nBulkStart >= BulkRun)
+        endBulkAppend(store);
+    return 1;
+}
+
+void CStream::endBulkAppend(CStreamStore* store)
+{
+    if (!store || !store->m_pBulkOwner)
+        return;
+    const int start = store->m_nBulkStart;
+    const int added = store->m_nCount - start;
+    store->m_pBulkOwner = nullptr;
+    store->m_nBulkStart = -1;
+    store->m_lock.unlock();
+    for (int s = 0; s < store->GetCount(); ++s)
+    {
+        CStream* sibling = store->GetAt(s);
+        InvalidateTrackLength(sibling->m_pTrack);
+        if (added > 0)
+            sibling->onInsertAt(start, added);
+    }
 }
 
 void CStream::RemoveAt(int index, int nCount)
@@ -263,7 +325,7 @@ void CStream::RemoveAt(int index, int nCount)
                 host.RemoveClip(store->GetAt(s), &event);
     }
     {
-        WriteLock lock(store->m_lock);
+        WriteLock lock(store);
         CEvent* events = store->m_pEvents;
         for (int i = index; i < index + nCount; ++i)
             events[i].~CEvent();
@@ -296,7 +358,7 @@ void CStream::normalizeStart()
     const long first = store->m_pEvents[0].GetTime();
     if (first <= 0)
         return;
-    WriteLock lock(store->m_lock);
+    WriteLock lock(store);
     for (int s = 0; s < store->GetCount(); ++s)
         store->GetAt(s)->m_lTimeOffset += first;
     for (int i = 0; i < store->m_nCount; ++i)
@@ -349,7 +411,7 @@ void CStream::sortEvents()
                 if (events[b].GetTime() <= events[b + gap].GetTime())
                     break;
                 {
-                    WriteLock lock(store->m_lock);
+                    WriteLock lock(store);
                     unsigned char bytes[sizeof(CEvent)];
                     std::memcpy(bytes, static_cast<void*>(events + b), sizeof(CEvent));
                     std::memcpy(static_cast<void*>(events + b), events + b + gap, sizeof(CEvent));

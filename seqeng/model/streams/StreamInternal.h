@@ -1,8 +1,6 @@
 // Small helpers shared by the stream's source files.
 #pragma once
 
-#include <mutex>
-
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/streams/StreamHost.h"
 #include "seqeng/model/streams/StreamStore.h"
@@ -33,5 +31,22 @@ inline void InvalidateTrackLength(CTrack* pTrack)
         host.InvalidateLength(pTrack);
 }
 
-typedef std::unique_lock<CStreamLock> WriteLock;
+// The exclusive hold of a store for one change. The lock is not re-entrant,
+// so an open run of bulk appends (which holds it) ends first.
+class WriteLock
+{
+public:
+    explicit WriteLock(CStreamStore* store) : m_pStore(store)
+    {
+        if (store->m_pBulkOwner)
+            store->m_pBulkOwner->EndBulkAppend();
+        store->m_lock.lock();
+    }
+    ~WriteLock() { m_pStore->m_lock.unlock(); }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+private:
+    CStreamStore* m_pStore;
+};
 }

@@ -1,8 +1,8 @@
 // CStreamLock: the reader-writer lock of an event store. The editing thread
 // takes it exclusively around every change that moves, reallocates or
-// rewrites the array, once or twice for each event it adds, so taking it
-// while no one else holds it must cost no more than one interlocked
-// operation: a song being loaded takes it a million times. Another thread
+// rewrites the array, once or twice for each event it adds (a loader's run of
+// bulk appends once for the run), so taking it while no one else holds it
+// must cost no more than one interlocked operation. Another thread
 // (the play thread cooking a recorded take) holds it shared for short reads.
 // A thread that finds it held yields and tries again; both sides hold it
 // only briefly.

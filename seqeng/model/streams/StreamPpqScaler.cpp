@@ -56,7 +56,7 @@ void CStreamPpqScaler::scaleEvents(CStream* pStream, long start, long newStart)
     const long latest = start + (CEvent::MaxTime - latestStart);
     const long offset = pStream->m_lTimeOffset;
     {
-        WriteLock lock(store->m_lock);
+        WriteLock lock(store);
         for (int i = 0; i < store->m_nCount; ++i)
         {
             CEvent& event = store->m_pEvents[i];

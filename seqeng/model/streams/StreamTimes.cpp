@@ -92,7 +92,7 @@ void CStream::SetStartTime(long time)
     if (time == start)
         return;
     {
-        WriteLock lock(m_pStore->m_lock);
+        WriteLock lock(m_pStore);
         m_lTimeOffset += time - start;
     }
     m_bEndTimeDirty = 1;
@@ -120,7 +120,7 @@ void CStream::SetStartSample(long sample)
     unshareImpForStreamsBelongingToOtherSequences();
     const long oldOffset = m_lTimeOffset;
     {
-        WriteLock lock(m_pStore->m_lock);
+        WriteLock lock(m_pStore);
         m_lTimeOffset += tick - GetStartTime();
     }
     // What the whole-tick start cannot express the bridge takes off the
