@@ -4,7 +4,7 @@
 #include "seqeng/model/song/SeqBag.h"
 #include "seqeng/model/song/SeqBagSet.h"
 #include "src32/wnx/shell/layouts/WindowData.h"
-#include "src32/wnx/shell/memory/GlobalBlockWriter.h"
+#include "src32/wnx/shell/memory/GlobalBlockFile.h"
 #include "util/files/MemFile.h"
 
 const char kWindowDataBagName[] = "WindowInstanceData";

@@ -6,6 +6,7 @@
 
 #include "src32/wnx/shell/frame/FrameWindow.h"
 #include "src32/wnx/shell/layouts/WindowDataFormat.h"
+#include "src32/wnx/shell/memory/GlobalBlockFile.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
 #include "src32/wnx/shell/views/AppView.h"
 #include "src32/wnx/shell/views/AppViewFactory.h"
@@ -167,25 +168,6 @@ int ReadWindowData(CFile* file, int fromLayout)
 
 int ReadWindowDataFromBytes(const unsigned char* data, long length, int fromLayout)
 {
-    if (!data || length <= 0)
-        return 0;
-    HGLOBAL handle = ::GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(length));
-    if (!handle)
-        return 0;
-    auto* block = static_cast<unsigned char*>(::GlobalLock(handle));
-    if (!block)
-    {
-        ::GlobalFree(handle);
-        return 0;
-    }
-    std::memcpy(block, data, static_cast<size_t>(length));
-    CMemFile file(256);
-    file.Open(block, length);
-    const int read = ReadWindowData(&file, fromLayout);
-    long size = 0;
-    file.Close(&block, &size);
-    handle = ::GlobalHandle(block);
-    ::GlobalUnlock(handle);
-    ::GlobalFree(handle);
-    return read;
+    return ReadThroughGlobalBlock(data, length,
+                                  [fromLayout](CMemFile* file) { return ReadWindowData(file, fromLayout); });
 }

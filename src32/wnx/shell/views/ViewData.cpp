@@ -3,8 +3,9 @@
 #include "src32/wnx/shell/views/ViewData.h"
 
 #include <cstdio>
+#include <vector>
 
-#include "src32/wnx/shell/memory/GlobalBlockWriter.h"
+#include "src32/wnx/shell/memory/GlobalBlockFile.h"
 #include "src32/wnx/shell/settings/RegKey.h"
 #include "src32/wnx/shell/views/AppView.h"
 #include "src32/wnx/shell/views/AppViewFactory.h"
@@ -49,20 +50,9 @@ void CAppView::LoadViewData()
     const int length = key.GetDataLength(name.c_str());
     if (length <= 0)
         return;
-    HGLOBAL handle = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, length);
-    if (!handle)
+    std::vector<unsigned char> bytes(static_cast<size_t>(length));
+    if (key.GetData(name.c_str(), bytes.data(), length) != length)
         return;
-    auto* block = static_cast<unsigned char*>(::GlobalLock(handle));
-    if (block && key.GetData(name.c_str(), block, length) == length)
-    {
-        CMemFile file(256);
-        file.Open(block, length);
-        LoadState(&file, &guid, length, 1);
-        long size = 0;
-        file.Close(&block, &size);
-        handle = ::GlobalHandle(block);
-    }
-    if (block)
-        ::GlobalUnlock(handle);
-    ::GlobalFree(handle);
+    ReadThroughGlobalBlock(bytes.data(), length,
+                           [this, &guid, length](CMemFile* file) { return LoadState(file, &guid, length, 1); });
 }
