@@ -130,7 +130,7 @@ protected:
         AudClearHR();
     }
 
-    struct Piece
+    struct ClipWave
     {
         const char* wave;
         long rate;
@@ -138,17 +138,17 @@ protected:
     };
     // A work file of one audio track holding one clip after another, each
     // over a new wave file of ramp samples at its rate.
-    void WriteAudioSong(const char* name, std::initializer_list<Piece> pieces)
+    void WriteAudioSong(const char* name, std::initializer_list<ClipWave> clips)
     {
         CSeq* song = CSeq::Create();
         CTrack* track = CTrack::Create(song, 1);
         track->SetPort(-1);
         CStream* stream = CStream::Create(track, 1, CStream::RecordInTrack);
         long time = 0;
-        for (const Piece& piece : pieces)
+        for (const ClipWave& source : clips)
         {
-            const std::string wavePath = Path(piece.wave);
-            ASSERT_TRUE(PictureTestWriteWave(wavePath, Ramp(piece.base), static_cast<uint32_t>(piece.rate)));
+            const std::string wavePath = Path(source.wave);
+            ASSERT_TRUE(PictureTestWriteWave(wavePath, Ramp(source.base), static_cast<uint32_t>(source.rate)));
             CAudEvent* clip = CAudEvent::Create();
             CRegion region;
             ASSERT_EQ(1, region.Init(wavePath.c_str())) << std::hex << theAudHR;
