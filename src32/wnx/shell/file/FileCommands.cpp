@@ -145,20 +145,25 @@ bool confirmReplaceFile(const char* path)
                            MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
 }
 
-// Writes song to path in its own FileType (a template as a work file).
-int writeSongFile(CSeq* song, const char* path, bool asTemplate)
+// Writes song to path as type; the song keeps its own FileType.
+int writeSongFileAs(CSeq* song, const char* path, CSeq::FileType type)
 {
     CBufDiskFile file(kFileBuffer);
     if (!file.Open(path, CFile::OpenCreate))
         return CSeq::CannotOpen;
     const CSeq::FileType kept = song->GetFileType();
-    if (asTemplate)
-        song->SetFileType(CSeq::WorkFile);
+    song->SetFileType(type);
     int result = song->Save(file);
     song->SetFileType(kept);
     if (!file.Close() && result == CSeq::Ok)
         result = CSeq::WriteError;
     return result;
+}
+
+// Writes song to path in its own FileType (a template as a work file).
+int writeSongFile(CSeq* song, const char* path, bool asTemplate)
+{
+    return writeSongFileAs(song, path, asTemplate ? CSeq::WorkFile : song->GetFileType());
 }
 
 // The file type a save type writes.
@@ -383,6 +388,10 @@ bool SaveSongFileAs(bool saveAs, const char* name)
         return false;
     char path[MAX_PATH] = "";
     int type = 0; // 0: the song's own FileType
+    // The FileType the song takes once it is written; until the write has
+    // succeeded the song keeps the type of the file it came from, so that
+    // a refused or failed save leaves File Save writing what it did before.
+    CSeq::FileType newType = song->GetFileType();
     if (saveAs && name)
     {
         lstrcpynA(path, name, MAX_PATH);
@@ -402,10 +411,10 @@ bool SaveSongFileAs(bool saveAs, const char* name)
             const int format = AskSaveFormat();
             if (format < 0)
                 return false;
-            song->SetFileType(format == 0 ? CSeq::WorkFile : CSeq::WorkFileV2);
+            newType = format == 0 ? CSeq::WorkFile : CSeq::WorkFileV2;
         }
         else if (type != SaveTemplate && type != SaveBundle && type != SaveMetafile)
-            song->SetFileType(fileTypeOfSaveType(type));
+            newType = fileTypeOfSaveType(type);
         AddDefaultExtension(path, SaveTypeExtension(type), true);
         if (FileExists(path) && !confirmReplaceFile(path))
             return false;
@@ -418,7 +427,7 @@ bool SaveSongFileAs(bool saveAs, const char* name)
             if (format < 0)
                 return false;
             if (format == 0)
-                song->SetFileType(CSeq::WorkFile);
+                newType = CSeq::WorkFile;
         }
         lstrcpynA(path, GetSongFileName(SongFullPath), MAX_PATH);
     }
@@ -449,9 +458,10 @@ bool SaveSongFileAs(bool saveAs, const char* name)
     }
     else
     {
-        result = writeSongFile(song, path, type == SaveTemplate);
+        result = writeSongFileAs(song, path, type == SaveTemplate ? CSeq::WorkFile : newType);
         if (result == CSeq::Ok)
         {
+            song->SetFileType(newType);
             SetSongFileName(path);
             AddRecentFile(path);
             ChangeCounter = 0;

@@ -269,6 +269,44 @@ TEST_F(FileCommands, ASongKeepsItsResolutionAndNotesThroughSaveAsAndReopen)
     EXPECT_EQ("MThd", ReadWholeFile(Path("named.bun")).substr(0, 4));
 }
 
+TEST_F(FileCommands, ASaveAsThatIsRefusedOrFailsLeavesTheSongsFileType)
+{
+    // A work file of its own; Save As to a MIDI name then stops short, and
+    // File Save must still write a work file under the work file's name.
+    const std::string work = Path("kept.wrk");
+    ASSERT_TRUE(SaveSongFileAs(true, work.c_str()));
+    ASSERT_EQ(CSeq::WorkFile, CurrentSeq->GetFileType());
+    Write("taken.mid", kFineSong, sizeof kFineSong);
+    // A file another program holds open cannot be written.
+    Write("locked.mid", kFineSong, sizeof kFineSong);
+    HANDLE lock = ::CreateFileA(Path("locked.mid").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, lock);
+
+    const struct
+    {
+        const char* name;
+        int replace; // the answer to "Replace?"
+    } cases[] = {{"taken.mid", IDNO}, {"locked.mid", IDYES}};
+    for (const auto& c : cases)
+    {
+        s_answer = c.replace;
+        {
+            FileDialogDriver dialogs({c.name});
+            EXPECT_FALSE(SaveSongFileAs(true, nullptr)) << c.name;
+        }
+        EXPECT_EQ(CSeq::WorkFile, CurrentSeq->GetFileType()) << c.name;
+        EXPECT_STREQ(work.c_str(), GetSongFileName(SongFullPath)) << c.name;
+        ::DeleteFileA(work.c_str());
+        ASSERT_TRUE(SaveSongFileAs(false, nullptr)) << c.name;
+        const std::string written = ReadWholeFile(work);
+        ASSERT_LT(4u, written.size()) << c.name;
+        EXPECT_NE("MThd", written.substr(0, 4)) << c.name;
+    }
+    ::CloseHandle(lock);
+    EXPECT_EQ(sizeof kFineSong, ReadWholeFile(Path("taken.mid")).size()) << "No replaces nothing";
+    EXPECT_TRUE(Shown(IDS_CANNOT_OPEN_FILE)) << "the failed write is reported";
+}
+
 TEST_F(FileCommands, AskingToSaveChangesYesNoAndCancel)
 {
     const std::string path = Write("asked.mid", kFineSong, sizeof kFineSong);
