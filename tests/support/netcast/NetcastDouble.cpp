@@ -4,7 +4,10 @@
 // the file named by the environment variable NETCAST_DOUBLE_LOG (when set).
 // NETCAST_DOUBLE_CANCEL_AT=n presses Cancel of the caller's progress dialog
 // during the n-th encode, as a user would; that encode then leaves a partial
-// output file.
+// output file. NETCAST_DOUBLE_FAIL_AT=n,answer makes the n-th encode fail
+// as the encoder can: with answer 1 it writes nothing and still answers
+// TRUE (an output it could not open), with 0 it leaves a partial file and
+// answers FALSE.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #include <commctrl.h>
@@ -73,6 +76,21 @@ __declspec(dllexport) BOOL NETCASTER_CALL DoEncode(HWND progress, NetcastSetting
         ::SendMessageA(::GetParent(progress), WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                        reinterpret_cast<LPARAM>(::GetDlgItem(::GetParent(progress), IDCANCEL)));
         return TRUE;
+    }
+    const std::string failAt = environment("NETCAST_DOUBLE_FAIL_AT");
+    if (!failAt.empty() && std::atoi(failAt.c_str()) == s_encodes)
+    {
+        const size_t comma = failAt.find(',');
+        const bool answer = comma != std::string::npos && failAt[comma + 1] == '1';
+        if (!answer)
+        {
+            if (std::FILE* out = std::fopen(block->outputPath, "wb"))
+            {
+                std::fputs("partial", out);
+                std::fclose(out);
+            }
+        }
+        return answer ? TRUE : FALSE;
     }
     ::CopyFileA(block->inputPath, block->outputPath, FALSE);
     ::SendMessageA(progress, PBM_SETPOS, 100, 0);

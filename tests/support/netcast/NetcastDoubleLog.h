@@ -29,6 +29,7 @@ public:
         ::DeleteFileA(m_log.c_str());
         ::SetEnvironmentVariableA("NETCAST_DOUBLE_LOG", m_log.c_str());
         ::SetEnvironmentVariableA("NETCAST_DOUBLE_CANCEL_AT", nullptr);
+        ::SetEnvironmentVariableA("NETCAST_DOUBLE_FAIL_AT", nullptr);
         NetcastEncoder::UseLibrary(m_library.c_str());
     }
     ~NetcastDoubleLog()
@@ -36,6 +37,7 @@ public:
         NetcastEncoder::UseLibrary(nullptr);
         ::SetEnvironmentVariableA("NETCAST_DOUBLE_LOG", nullptr);
         ::SetEnvironmentVariableA("NETCAST_DOUBLE_CANCEL_AT", nullptr);
+        ::SetEnvironmentVariableA("NETCAST_DOUBLE_FAIL_AT", nullptr);
         ::DeleteFileA(m_log.c_str());
     }
     NetcastDoubleLog(const NetcastDoubleLog&) = delete;
@@ -45,6 +47,14 @@ public:
     static void CancelDuringEncode(int n)
     {
         ::SetEnvironmentVariableA("NETCAST_DOUBLE_CANCEL_AT", std::to_string(n).c_str());
+    }
+
+    // Encode n fails: answered answers TRUE with no output file written,
+    // otherwise FALSE with a partial one.
+    static void FailEncode(int n, bool answered)
+    {
+        const std::string value = std::to_string(n) + (answered ? ",1" : ",0");
+        ::SetEnvironmentVariableA("NETCAST_DOUBLE_FAIL_AT", value.c_str());
     }
 
     const std::string& Library() const { return m_library; }

@@ -60,6 +60,7 @@ CStreamAudioExport::Finish CStreamAudioExport::Render(CAudTrackDict* tracks, lon
     DeleteFileOrFolder(m_outputPath.c_str());
     if (encoded == NetcastEncoder::EncodeCancelled)
         return Aborted;
-    ReportAudioExportFailure(IDS_AUDIO_EXPORT_FAILED);
+    // A failed encode fails the export even where the encoder said why.
+    ErrorBoxId(IDS_AUDIO_EXPORT_FAILED);
     return RenderFailed;
 }

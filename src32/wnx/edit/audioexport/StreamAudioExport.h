@@ -24,7 +24,8 @@ public:
     {
         Encoded,
         Aborted,    // the user stopped the encoding
-        RenderFailed // shown when the audio engine gave a reason
+        RenderFailed // shown when the audio engine gave a reason, and
+                     // always when the encoder failed
     };
 
     explicit CStreamAudioExport(const char* outputPath);

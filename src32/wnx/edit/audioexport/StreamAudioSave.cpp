@@ -56,7 +56,11 @@ int SaveSongWithStreamAudio(CSeq* song, const char* metafilePath, const char* mi
     if (hasAudio)
     {
         if (stream.Render(&tracks, from, thru) != CStreamAudioExport::Encoded)
+        {
+            // The audio file is gone: an earlier metafile must not name it.
+            ::DeleteFileA(metafilePath);
             return 0;
+        }
         media.push_back(audioPath);
     }
     if (const unsigned failure = WriteRtslMetafile(metafilePath, media))

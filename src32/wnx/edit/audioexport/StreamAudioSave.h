@@ -7,6 +7,6 @@ class CSeq;
 
 // Writes the MIDI file, the RealAudio file (only when the song has audio)
 // and the metafile. Nonzero on success. Nothing is written when the user
-// cancels the RealAudio settings or the encoder library is missing;
-// failures are shown here.
+// cancels the RealAudio settings or the encoder library is missing; a
+// stopped or failed encode leaves no metafile. Failures are shown here.
 int SaveSongWithStreamAudio(CSeq* song, const char* metafilePath, const char* midiPath, const char* audioPath);

@@ -284,6 +284,30 @@ TEST_F(StreamAudioSave, StoppingTheEncodingLeavesNoRealAudioFileAndNoMetafile)
     EXPECT_TRUE(s_boxes.empty()) << "the user's own stop needs no message";
 }
 
+TEST_F(StreamAudioSave, AFailedEncodeFailsTheSaveAndLeavesNoMetafile)
+{
+    // The encoder writes no file but answers TRUE, or answers FALSE; an
+    // earlier metafile must not stay behind naming the removed audio file.
+    CSeq* song = Song(true);
+    for (bool answered : {true, false})
+    {
+        NetcastDoubleLog library;
+        NetcastDoubleLog::FailEncode(1, answered);
+        std::ofstream(File("tune.rts"), std::ios::binary) << Metafile("tune", {"tune.mid", "tune.ra"});
+        std::ofstream(File("tune.ra"), std::ios::binary) << "earlier";
+        s_boxes.clear();
+        {
+            vlwtest::BoxAnswerer sheet(SheetAnswer(IDOK));
+            EXPECT_EQ(0, SaveSongWithStreamAudio(song, File("tune.rts").c_str(), File("tune.mid").c_str(),
+                                                 File("tune.ra").c_str()))
+                << answered;
+        }
+        EXPECT_EQ(std::vector<std::string>{LoadProgramString(IDS_AUDIO_EXPORT_FAILED)}, s_boxes) << answered;
+        EXPECT_FALSE(Exists(File("tune.ra"))) << answered;
+        EXPECT_FALSE(Exists(File("tune.rts"))) << answered;
+    }
+}
+
 TEST_F(StreamAudioSave, AMidiFileOrMetafileThatCannotBeWrittenIsReported)
 {
     const std::string cannotWrite = LoadProgramString(IDS_EDIT_CANNOT_WRITE_FILE);

@@ -96,12 +96,18 @@ void NetcastEncoder::CancelFromProgress()
         m_library.DoAbort();
 }
 
-void NetcastEncoder::encodeOne(HWND progress, NetcastSettings* block, const std::string& output, int code)
+bool NetcastEncoder::encodeOne(HWND progress, NetcastSettings* block, const std::string& output, int code)
 {
     putText(block->outputPath, output);
     block->slot = code;
     CWaitCursor wait;
-    m_library.DoEncode(progress, block);
+    // The library's answer only tells whether it could read the wave file:
+    // an output it could not open is shown to the user and still answered
+    // with success, so the output file itself is the proof.
+    ::DeleteFileA(output.c_str());
+    const BOOL answered = m_library.DoEncode(progress, block);
+    const DWORD attributes = ::GetFileAttributesA(output.c_str());
+    return answered && attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 NetcastEncoder::EncodeResult NetcastEncoder::Encode()
@@ -126,6 +132,7 @@ NetcastEncoder::EncodeResult NetcastEncoder::Encode()
         return EncodeNotPossible;
 
     m_cancelled = false;
+    bool failed = false;
     {
         NetcastProgress progress(m_owner, [this] { CancelFromProgress(); });
         m_library.DoInit(m_owner);
@@ -142,7 +149,7 @@ NetcastEncoder::EncodeResult NetcastEncoder::Encode()
         block.selectiveRecord = m_choices.selectiveRecord ? 1 : 0;
 
         if (chosen.size() == 1)
-            encodeOne(progress.Bar(), &block, m_outputPath, chosen[0].code);
+            failed = !encodeOne(progress.Bar(), &block, m_outputPath, chosen[0].code);
         else
         {
             // Several formats: the output path is a folder of one file each.
@@ -154,12 +161,14 @@ NetcastEncoder::EncodeResult NetcastEncoder::Encode()
                 char label[512];
                 std::snprintf(label, sizeof label, format.c_str(), output.c_str());
                 progress.SetLabel(label);
-                encodeOne(progress.Bar(), &block, output, one.code);
-                if (m_cancelled)
+                failed = !encodeOne(progress.Bar(), &block, output, one.code);
+                if (m_cancelled || failed)
                     break;
             }
         }
     }
     m_library.DoEnd();
-    return m_cancelled ? EncodeCancelled : EncodeDone;
+    if (m_cancelled)
+        return EncodeCancelled;
+    return failed ? EncodeFailed : EncodeDone;
 }

@@ -44,7 +44,8 @@ public:
     {
         EncodeDone = 0,
         EncodeCancelled = 1,
-        EncodeNotPossible = 2 // no library, or no format chosen
+        EncodeNotPossible = 2, // no library, or no format chosen
+        EncodeFailed = 3       // the encoder wrote no output (it showed why)
     };
 
     // Loads the library (LibraryName()); IsLoaded tells whether it is there.
@@ -77,7 +78,8 @@ public:
     void CancelFromProgress();
 
 private:
-    void encodeOne(HWND progress, NetcastSettings* block, const std::string& output, int code);
+    // False when the encoder failed: it answered so, or left no output file.
+    bool encodeOne(HWND progress, NetcastSettings* block, const std::string& output, int code);
 
     std::string m_wavePath, m_outputPath;
     NetcastChoices m_choices;

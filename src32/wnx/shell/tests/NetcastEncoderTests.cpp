@@ -243,6 +243,37 @@ TEST_F(NetcastEncoderTest, CancelDuringTheFirstOfThreeFormatsEncodesNoFurther)
     EXPECT_EQ("DoEnd", lines[3]);
 }
 
+TEST_F(NetcastEncoderTest, AnEncodeThatFailsFailsTheWholeEncodeAndEncodesNoFurther)
+{
+    const struct
+    {
+        const char* name;
+        bool severalFormats;
+        bool answered; // the encoder answers TRUE but writes nothing
+    } cases[] = {{"one format, no output", false, true},
+                 {"one format, answered FALSE", false, false},
+                 {"the first of three formats, no output", true, true}};
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        NetcastDoubleLog library;
+        NetcastDoubleLog::FailEncode(1, c.answered);
+        const std::string output = m_folder + "\failed" + std::to_string(n++) + ".ra";
+        std::ofstream(output, std::ios::binary) << "earlier";
+        if (c.severalFormats)
+            ::DeleteFileA(output.c_str());
+        NetcastEncoder encoder(m_wave.c_str(), output.c_str());
+        encoder.Choices().formats[NetcastFormat144Mono] = c.severalFormats;
+        encoder.Choices().formats[NetcastFormatIsdn] = c.severalFormats;
+
+        EXPECT_EQ(NetcastEncoder::EncodeFailed, encoder.Encode()) << c.name;
+
+        const auto lines = library.Lines();
+        ASSERT_EQ(3u, lines.size()) << c.name << ": one encode only";
+        EXPECT_EQ("DoEnd", lines[2]) << c.name;
+    }
+}
+
 TEST_F(NetcastEncoderTest, AMissingLibraryOrOneWithoutTheEntryPointsIsNotUsed)
 {
     NetcastDoubleLog library;
