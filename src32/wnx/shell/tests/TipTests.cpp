@@ -82,6 +82,21 @@ TEST_F(TipSteps, TheRememberedPositionStartsTheNextRun)
     EXPECT_EQ("zero", next());
 }
 
+TEST_F(TipSteps, AStoredPositionOfAnySizeWrapsToTheFirstTip)
+{
+    const struct
+    {
+        DWORD stored;
+        bool previous;
+    } cases[] = {{0x80000000u, false}, {0xFFFFFFFFu, false}, {0x80000001u, true}, {0xFFFFFFFFu, true}};
+    for (const auto& c : cases)
+    {
+        SetDwordValue(HKEY_CURRENT_USER, kTipKey, "NextFascinatingTip", c.stored);
+        EXPECT_EQ("zero", next(c.previous)) << std::hex << c.stored << " previous " << c.previous;
+        EXPECT_EQ(1u, DwordValue(HKEY_CURRENT_USER, kTipKey, "NextFascinatingTip")) << std::hex << c.stored;
+    }
+}
+
 TEST_F(TipSteps, AMissingFileTurnsTheTipsOff)
 {
     ::DeleteFileA(m_file.c_str());

@@ -83,12 +83,14 @@ INT_PTR tipMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 int StepTip(const char* tipFile, bool previous, std::string* text)
 {
     CRegKey key(kTipKey, CRegKey::Write, CRegKey::User);
-    long n = static_cast<long>(key.GetDword("NextFascinatingTip", 0));
+    // The stored index is unsigned: any value, however large, is a tip
+    // number past the end that wraps to the first tip.
+    unsigned long n = key.GetDword("NextFascinatingTip", 0);
     if (previous)
     {
-        n -= 2;
-        if (n < 0)
+        if (n < 2)
             return 0;
+        n -= 2;
     }
     std::ifstream file(tipFile, std::ios::binary);
     std::vector<std::string> tips;
@@ -106,10 +108,10 @@ int StepTip(const char* tipFile, bool previous, std::string* text)
         *text = missing;
         return 1;
     }
-    if (n >= static_cast<long>(tips.size()))
+    if (n >= tips.size())
         n = 0;
-    *text = tips[static_cast<size_t>(n)];
-    key.SetDword("NextFascinatingTip", static_cast<unsigned long>(n + 1));
+    *text = tips[n];
+    key.SetDword("NextFascinatingTip", n + 1);
     return 1;
 }
 
