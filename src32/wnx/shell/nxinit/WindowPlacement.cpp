@@ -47,7 +47,10 @@ void LoadWindowPlacement(const char* key, int* showCommand, int* x, int* y, int*
     StoredPlacement stored = {};
     if (placements.GetData(key, &stored, sizeof stored) == sizeof stored)
     {
-        *showCommand = stored.showCommand;
+        // A stored command that would hide the window, or none the system
+        // knows, leaves the caller's.
+        if (stored.showCommand > SW_HIDE && stored.showCommand <= SW_MAX)
+            *showCommand = stored.showCommand;
         *x = stored.left;
         *y = stored.top;
         *width = stored.width;

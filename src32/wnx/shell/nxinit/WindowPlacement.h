@@ -9,7 +9,8 @@
 #include <windows.h>
 
 // Changes the five values only when a value of exactly 20 bytes is stored;
-// the rectangle is then kept inside the screen.
+// the rectangle is then kept inside the screen, and a stored show command
+// is taken only when it shows the window (SW_HIDE and unknown ones are not).
 // When a child of the MDI client has a window class named like key, x and
 // y become the system's default position.
 void LoadWindowPlacement(const char* key, int* showCommand, int* x, int* y, int* width, int* height);

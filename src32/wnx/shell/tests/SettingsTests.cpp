@@ -222,6 +222,29 @@ TEST_F(RegistrySettingsTest, WindowPlacementsKeepTwentyBytes)
     EXPECT_EQ(1, x);
 }
 
+TEST_F(RegistrySettingsTest, AStoredShowCommandThatWouldHideTheWindowIsNotTaken)
+{
+    const struct
+    {
+        UINT stored;
+        int expected; // the caller's SW_SHOWNORMAL when the stored one is not taken
+    } cases[] = {{SW_HIDE, SW_SHOWNORMAL},          {SW_SHOWMAXIMIZED, SW_SHOWMAXIMIZED},
+                 {SW_SHOWMINIMIZED, SW_SHOWMINIMIZED}, {SW_MAX + 1, SW_SHOWNORMAL},
+                 {0xFFFFFFFFu, SW_SHOWNORMAL}};
+    for (const auto& c : cases)
+    {
+        WINDOWPLACEMENT placement = {};
+        placement.length = sizeof placement;
+        placement.showCmd = c.stored;
+        placement.rcNormalPosition = {10, 20, 310, 420};
+        SaveWindowPlacement("Main Window", placement);
+        int show = SW_SHOWNORMAL, x = 0, y = 0, width = 0, height = 0;
+        LoadWindowPlacement("Main Window", &show, &x, &y, &width, &height);
+        EXPECT_EQ(c.expected, show) << c.stored;
+        EXPECT_EQ(300, width) << c.stored << ": the rectangle is still taken";
+    }
+}
+
 TEST_F(ProductKeysTest, ZapUserDeletesOnlyTheUsersTree)
 {
     SetDwordValue(HKEY_CURRENT_USER, kProduct + "\\TipOfTheDay", "Show", 0);
