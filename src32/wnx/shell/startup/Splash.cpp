@@ -115,7 +115,7 @@ int ShowSplash(DWORD delayMs)
         return 0;
     ::SetWindowPos(g_splash, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     ::UpdateWindow(g_splash);
-    g_closeAfter = SplashClock() + delayMs;
+    g_closeAfter = SplashClock() + (delayMs < kLongestSplashDelay ? delayMs : kLongestSplashDelay);
     return 1;
 }
 

@@ -7,8 +7,12 @@
 #endif
 #include <windows.h>
 
+// The longest the splash window holds the start-up, whatever delay the
+// settings ask for.
+const DWORD kLongestSplashDelay = 10000;
+
 // 1 when the window is up; no splash on a display of 256 colours or fewer
-// or without the picture.
+// or without the picture. The delay is bounded to kLongestSplashDelay.
 int ShowSplash(DWORD delayMs);
 // Unless immediately, waits until the delay has passed; gives the focus to
 // the frame in every case.

@@ -166,6 +166,23 @@ TEST_F(Frame, SplashStaysForItsDelayOnTheClockItIsGiven)
     SplashSleep = [](DWORD ms) { ::Sleep(ms); };
 }
 
+TEST_F(Frame, AHugeSplashDelayIsBoundedToTheLongestWait)
+{
+    static DWORD slept = 0;
+    SplashClock = [] { return static_cast<DWORD>(5000); };
+    SplashSleep = [](DWORD ms) { slept += ms; };
+    const DWORD delays[] = {0xFFFFFFFFu, 0x80000000u, kLongestSplashDelay + 1};
+    for (DWORD delay : delays)
+    {
+        slept = 0;
+        ASSERT_EQ(1, ShowSplash(delay));
+        CloseSplash(0);
+        EXPECT_EQ(kLongestSplashDelay, slept) << delay;
+    }
+    SplashClock = [] { return ::GetTickCount(); };
+    SplashSleep = [](DWORD ms) { ::Sleep(ms); };
+}
+
 // Shoots the modal dialog this thread shows next and closes it with the
 // given command.
 struct DialogShooter
