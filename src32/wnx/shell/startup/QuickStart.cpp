@@ -89,6 +89,14 @@ INT_PTR quickStartMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM)
             ::EndDialog(dialog, id);
         return TRUE;
     }
+    case WM_DESTROY:
+        // A button does not own the picture it shows: the pictures loaded
+        // on opening go with the dialog.
+        for (int button = IDC_QS_OPEN; button <= IDC_QS_ABOUT; ++button)
+            if (HGDIOBJ picture = reinterpret_cast<HGDIOBJ>(
+                    ::SendDlgItemMessageA(dialog, button, BM_GETIMAGE, IMAGE_BITMAP, 0)))
+                ::DeleteObject(picture);
+        return FALSE;
     }
     return FALSE;
 }

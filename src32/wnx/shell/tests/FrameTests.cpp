@@ -6,6 +6,9 @@
 #include "src32/wnx/shell/tests/ShellSandbox.h"
 #include "src32/wnx/shell/tests/ThreadDialog.h"
 
+#include <vector>
+
+
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
 #include "src32/wnx/shell/loop/MessageLoop.h"
@@ -259,6 +262,36 @@ TEST_F(Frame, TheFirstMinuteDialogsShowAndAreShot)
 
     SetDwordValue(HKEY_CURRENT_USER, kProduct, "ShowQuickStart", 0);
     EXPECT_EQ(0, OpenQuickStart(0));
+}
+
+// The pictures of Quick Start's four buttons while it shows; then Cancel.
+std::vector<HGDIOBJ> s_pictures;
+void CALLBACK TakeQuickStartPictures(HWND, UINT, UINT_PTR id, DWORD)
+{
+    HWND dialog = VisibleThreadDialog();
+    if (!dialog)
+        return;
+    ::KillTimer(nullptr, id);
+    for (int button = IDC_QS_OPEN; button <= IDC_QS_ABOUT; ++button)
+        s_pictures.push_back(
+            reinterpret_cast<HGDIOBJ>(::SendDlgItemMessageA(dialog, button, BM_GETIMAGE, IMAGE_BITMAP, 0)));
+    ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST_F(Frame, QuickStartFreesItsButtonPicturesWhenItCloses)
+{
+    for (int run = 0; run < 2; ++run)
+    {
+        s_pictures.clear();
+        ::SetTimer(nullptr, 0, 20, TakeQuickStartPictures);
+        EXPECT_EQ(IDCANCEL, OpenQuickStart(1));
+        ASSERT_EQ(4u, s_pictures.size());
+        for (HGDIOBJ picture : s_pictures)
+        {
+            ASSERT_NE(nullptr, picture);
+            EXPECT_EQ(0u, static_cast<unsigned>(::GetObjectType(picture))) << "run " << run << ": still there";
+        }
+    }
 }
 
 } // namespace
