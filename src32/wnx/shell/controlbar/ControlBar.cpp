@@ -298,6 +298,16 @@ int GetControlBarSize(int* width, int* height)
     return ControlBar().dockState;
 }
 
+int ReadControlBarDockState()
+{
+    // Earlier builds read the value from the product key itself; a value
+    // left there still counts while the bar's own key holds none.
+    CRegKey product(nullptr, CRegKey::Read, CRegKey::User);
+    const unsigned long earlier = product.GetDword("ControlBarAtBottom", 0);
+    CRegKey bar("Control Bar", CRegKey::Read, CRegKey::User);
+    return bar.GetDword("ControlBarAtBottom", earlier) ? ControlBarBottom : ControlBarTop;
+}
+
 int CreateControlBar(HWND frame)
 {
     if (ControlBarWindow)
@@ -305,10 +315,7 @@ int CreateControlBar(HWND frame)
     RegisterControlClasses();
     if (!RegisterControlBarClass())
         return 0;
-    {
-        CRegKey key(nullptr, CRegKey::Read, CRegKey::User);
-        ControlBar().dockState = key.GetDword("ControlBarAtBottom", 0) ? ControlBarBottom : ControlBarTop;
-    }
+    ControlBar().dockState = ReadControlBarDockState();
     int width = 0, height = 0;
     GetControlBarSize(&width, &height);
     HWND bar = ::CreateWindowExA(0, kControlBarClass, "", WS_POPUP | WS_CLIPSIBLINGS | WS_BORDER, 0, 0, width,

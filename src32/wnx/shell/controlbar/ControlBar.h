@@ -18,8 +18,12 @@ extern const char kControlBarClass[]; // "CPL.1"
 
 // Registers "CPL.1"; true also when it was registered before.
 bool RegisterControlBarClass();
-// Reads "ControlBarAtBottom", computes the layout and creates the bar
-// (hidden) owned by the frame; 1 on success.
+// The dock state at creation: 17 (bottom) when "ControlBarAtBottom" under
+// "Control Bar" is nonzero, else 16 (top). A value that earlier builds
+// read from the product key itself counts while "Control Bar" has none.
+int ReadControlBarDockState();
+// Reads the dock state, computes the layout and creates the bar (hidden)
+// owned by the frame; 1 on success.
 int CreateControlBar(HWND frame);
 // The bar's outer size for the program's font; returns the state word
 // (16 docked at the top, 17 at the bottom).

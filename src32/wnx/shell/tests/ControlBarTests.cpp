@@ -246,13 +246,50 @@ TEST_F(ControlBarTest, LaysOutItsControlsDocksByTheSettingAndHoldsTheTempoSpinTo
     ::DestroyWindow(ControlBarWindow);
     EXPECT_EQ(nullptr, ControlBarWindow);
     EXPECT_EQ(16u, DwordValue(HKEY_CURRENT_USER, kProduct + "\\Control Bar", "State"));
-    SetDwordValue(HKEY_CURRENT_USER, kProduct, "ControlBarAtBottom", 1);
+    SetDwordValue(HKEY_CURRENT_USER, kProduct + "\\Control Bar", "ControlBarAtBottom", 1);
     ASSERT_EQ(1, CreateControlBar(FrameWindow));
     EXPECT_EQ(ControlBarBottom, GetControlBarSize(nullptr, nullptr));
     ::DestroyWindow(ControlBarWindow);
     EXPECT_EQ(17u, DwordValue(HKEY_CURRENT_USER, kProduct + "\\Control Bar", "State"));
     EXPECT_EQ(1u, DwordValue(HKEY_CURRENT_USER, kProduct + "\\Control Bar", "Stretch Audio"));
     ControlBarStretchAudio = 0;
+}
+
+// The dock side is read from the bar's own key; a value that earlier
+// builds read from the product key itself counts only while the bar's key
+// has none.
+class ControlBarDockTest : public ShellSandbox
+{
+};
+
+TEST_F(ControlBarDockTest, AtBottomIsReadUnderControlBarBeforeTheProductKey)
+{
+    const DWORD kNone = 0xDEADBEEF;
+    const struct
+    {
+        DWORD underBar, onProduct;
+        int state;
+    } cases[] = {{kNone, kNone, ControlBarTop}, {1, kNone, ControlBarBottom}, {0, kNone, ControlBarTop},
+                 {kNone, 1, ControlBarBottom},  {0, 1, ControlBarTop},         {1, 0, ControlBarBottom}};
+    const std::string bar = kProduct + "\\Control Bar";
+    for (const auto& c : cases)
+    {
+        for (const auto& place : {std::make_pair(bar, c.underBar), std::make_pair(kProduct, c.onProduct)})
+        {
+            if (place.second != kNone)
+                SetDwordValue(HKEY_CURRENT_USER, place.first, "ControlBarAtBottom", place.second);
+            else
+            {
+                HKEY key = nullptr;
+                if (::RegOpenKeyExA(HKEY_CURRENT_USER, place.first.c_str(), 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS)
+                {
+                    ::RegDeleteValueA(key, "ControlBarAtBottom");
+                    ::RegCloseKey(key);
+                }
+            }
+        }
+        EXPECT_EQ(c.state, ReadControlBarDockState()) << std::hex << c.underBar << " / " << c.onProduct;
+    }
 }
 
 TEST_F(ControlBarTest, ThePlayButtonPlaysAndStopsTheSongAndTheBarFollowsIt)
