@@ -275,10 +275,18 @@ bool runUntilEnded(HWND edit)
     return fromOutside;
 }
 
-size_t bufferSize(int kind, long max)
+size_t bufferSize(int kind, long max, const void* value)
 {
     if (kind == SysxBytes)
-        return static_cast<size_t>(3 * (max > 0 ? max : 1) + 1);
+    {
+        // Room for the bytes the field takes and for those the value
+        // already holds, never more than a count byte can count.
+        long bytes = max < 1 ? 1 : max > 255 ? 255 : max;
+        const long held = *static_cast<const unsigned char*>(value);
+        if (held > bytes)
+            bytes = held;
+        return static_cast<size_t>(3 * bytes + 1);
+    }
     if (kind == Text || kind == MultiLineText)
         return static_cast<size_t>(max > static_cast<long>(ValueTextSize) ? max : static_cast<long>(ValueTextSize));
     return 128;
@@ -309,7 +317,7 @@ bool EditValueInPlace(HWND parent, HFONT font, int x, int y, int width, int heig
     std::vector<char> buffer;
     try
     {
-        buffer.assign(bufferSize(kind, max), 0);
+        buffer.assign(bufferSize(kind, max, value), 0);
     }
     catch (...)
     {
@@ -318,7 +326,7 @@ bool EditValueInPlace(HWND parent, HFONT font, int x, int y, int width, int heig
     }
     if ((kind == Text || kind == MultiLineText) && std::strlen(static_cast<const char*>(value)) >= buffer.size())
         buffer.resize(std::strlen(static_cast<const char*>(value)) + 1);
-    if (!FormatValue(value, kind, buffer.data(), static_cast<int>(min)))
+    if (!FormatValue(value, kind, buffer.data(), static_cast<int>(min), static_cast<unsigned>(buffer.size())))
     {
         state.busy = false;
         return false;

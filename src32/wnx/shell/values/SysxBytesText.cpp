@@ -26,12 +26,20 @@ bool fail(int message)
 
 } // namespace
 
-void FormatSysxBytes(const unsigned char* data, char* text)
+void FormatSysxBytes(const unsigned char* data, char* text, unsigned size)
 {
-    char* out = text;
-    *out = 0;
+    if (!size)
+        return;
+    unsigned used = 0;
+    text[0] = 0;
     for (int i = 0; i < data[0]; ++i)
-        out += std::sprintf(out, i ? " %02X" : "%02X", data[1 + i]);
+    {
+        const unsigned length = i ? 3 : 2;
+        if (used + length >= size)
+            break;
+        std::snprintf(text + used, size - used, i ? " %02X" : "%02X", data[1 + i]);
+        used += length;
+    }
 }
 
 bool ParseSysxBytes(const char* text, unsigned char* data, long max)

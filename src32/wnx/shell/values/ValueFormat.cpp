@@ -36,7 +36,7 @@ bool IsValueKind16(int kind)
     return kind == Hex16 || kind == Unsigned16 || kind == Duration16;
 }
 
-bool FormatValue(const void* value, int kind, char* text, int key)
+bool FormatValue(const void* value, int kind, char* text, int key, unsigned size)
 {
     kind = RedirectValueKind(kind);
     const int32_t v32 = IsValueKind16(kind) || kind == Text || kind == MultiLineText || kind == SysxBytes
@@ -104,7 +104,7 @@ bool FormatValue(const void* value, int kind, char* text, int key)
         return true;
     }
     case SysxBytes:
-        FormatSysxBytes(static_cast<const unsigned char*>(value), text);
+        FormatSysxBytes(static_cast<const unsigned char*>(value), text, size);
         return true;
     case Bank:
         if (v32 == -1)

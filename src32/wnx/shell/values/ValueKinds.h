@@ -11,10 +11,11 @@
 #include "src32/wnx/shell/values/ValueKind.h"
 
 // The text buffer holds at least ValueTextSize characters (Text and
-// MultiLineText: the value's length + 1; SysxBytes: three per byte).
+// MultiLineText: the value's length + 1). SysxBytes writes at most size
+// characters, whole bytes only (SysxTextSize holds any value).
 // key is the key signature of pitch names. False for kinds without a text.
 enum { ValueTextSize = 64 };
-bool FormatValue(const void* value, int kind, char* text, int key);
+bool FormatValue(const void* value, int kind, char* text, int key, unsigned size = ValueTextSize);
 
 // True when the text is valid; only then is the value written. Text kinds
 // copy at most max-1 characters; SysxBytes writes at most max bytes after

@@ -176,6 +176,39 @@ TEST_F(InPlaceEditorTest, AClickElsewhereWithAnInvalidNumberGivesUpAndTheClickAr
     EXPECT_EQ(msg.lParam, MAKELPARAM(200, 60));
 }
 
+TEST_F(InPlaceEditorTest, ASysxValueLongerThanItsFieldShowsWholeAndCanBeEdited)
+{
+    const struct
+    {
+        int count; // the value's bytes
+        long max;  // the field's maximum
+    } cases[] = {{200, 4}, {20, 0}, {255, 255}};
+    for (const auto& c : cases)
+    {
+        unsigned char value[256] = {static_cast<unsigned char>(c.count), 0xF0};
+        std::string expected = "F0";
+        for (int i = 2; i < c.count; ++i)
+        {
+            value[i] = 0x11;
+            expected += " 11";
+        }
+        value[c.count] = 0xF7;
+        expected += " F7";
+        std::string shown;
+        LRESULT limit = 0;
+        uitest::OnIdle([&] {
+            HWND edit = GetInPlaceEdit();
+            shown = uitest::TextOf(edit);
+            limit = SendMessageA(edit, EM_GETLIMITTEXT, 0, 0);
+            PostMessageA(edit, WM_CHAR, 27, 1);
+        });
+        EXPECT_FALSE(Edit(SysxBytes, value, 0, c.max, 0, nullptr)) << c.count;
+        EXPECT_EQ(expected, shown) << c.count;
+        EXPECT_LE(static_cast<LRESULT>(shown.size()), limit) << c.count << ": the shown text fits the edit";
+        EXPECT_EQ(c.count, value[0]);
+    }
+}
+
 TEST_F(InPlaceEditorTest, OnlyOneEditorAtATime)
 {
     bool second = true;

@@ -153,8 +153,8 @@ void OnIdle(std::function<void()> action)
 
 std::string TextOf(HWND window)
 {
-    char text[256] = "";
-    GetWindowTextA(window, text, sizeof text);
+    std::string text(static_cast<size_t>(GetWindowTextLengthA(window)) + 1, '\0');
+    text.resize(static_cast<size_t>(GetWindowTextA(window, &text[0], static_cast<int>(text.size()))));
     return text;
 }
 

@@ -184,6 +184,32 @@ TEST_F(ValueKinds, SysxBytesCompleteAndRefuse)
     EXPECT_STREQ(text, "F0 43 10 4C F7");
 }
 
+TEST_F(ValueKinds, SysxTextStopsAtItsBufferWithWholeBytes)
+{
+    const unsigned char data[] = {5, 0xF0, 0x43, 0x10, 0x4C, 0xF7};
+    const struct
+    {
+        unsigned size;
+        const char* text;
+    } cases[] = {{1, ""}, {2, ""}, {3, "F0"}, {5, "F0"}, {6, "F0 43"}, {14, "F0 43 10 4C"}, {15, "F0 43 10 4C F7"}};
+    for (const auto& c : cases)
+    {
+        char text[32];
+        std::memset(text, '#', sizeof text);
+        ASSERT_TRUE(FormatValue(data, SysxBytes, text, 0, c.size));
+        EXPECT_STREQ(c.text, text) << c.size;
+        for (unsigned i = c.size; i < sizeof text; ++i)
+            EXPECT_EQ('#', text[i]) << c.size << ": written past the buffer at " << i;
+    }
+    // The default buffer of a value text holds what fits of a long message.
+    unsigned char longer[256] = {200, 0xF0};
+    char text[ValueTextSize + 8];
+    std::memset(text, '#', sizeof text);
+    ASSERT_TRUE(FormatValue(longer, SysxBytes, text, 0));
+    EXPECT_EQ(3u * 21 - 1, std::strlen(text)) << "21 whole bytes";
+    EXPECT_EQ('#', text[ValueTextSize]);
+}
+
 struct StepCase
 {
     int kind;
