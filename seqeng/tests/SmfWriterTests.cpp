@@ -8,6 +8,7 @@
 #include "seqeng/model/maps/MeterMap.h"
 #include "seqeng/model/maps/TempoMap.h"
 #include "seqeng/model/sysx/SysxBank.h"
+#include "seqeng/realtime/record/SysxChunks.h"
 
 using namespace SmfTest;
 
@@ -278,6 +279,33 @@ TEST_F(SmfWriter, ValuesKeptBeforeTheMusicFollowTheTrackProperties)
                                         Item(720, {0x90, 60, 100}), Item(730, {0x90, 60, 0})}),
                   pad)
             << "format " << format;
+    }
+}
+
+TEST_F(SmfWriter, ARecordedMessageLongerThanAnEventIsWrittenWhole)
+{
+    // Recording keeps a long message as events of at most 255 bytes at one
+    // time; the file holds it as one message.
+    std::vector<uint8_t> message(300);
+    for (size_t i = 0; i < message.size(); ++i)
+        message[i] = static_cast<uint8_t>(i % 0x70);
+    message.front() = 0xF0;
+    message.back() = 0xF7;
+    CStream* stream = NewTrack(1);
+    Add(stream, Note(0, 60, 100, 10), 0);
+    ASSERT_EQ(2, AppendSysxChunks(stream, 30, message.data(), static_cast<int>(message.size())));
+    const uint8_t stray[] = {0x11, 0x22, 0xF7}; // a piece of nothing: left out
+    Add(stream, CEvent(CEvent::SysxData, stray, 3), 40);
+    const uint8_t shortOne[] = {0xF0, 0x01, 0xF7};
+    Add(stream, CEvent(CEvent::SysxData, shortOne, 3), 40);
+    for (int format : {0, 1})
+    {
+        const SmfParsed parsed = Write(format);
+        std::vector<SmfItem> sysx;
+        for (const SmfItem& item : parsed.chunks[format])
+            if (item.bytes[0] == 0xF0)
+                sysx.push_back(item);
+        EXPECT_EQ((std::vector<SmfItem>{Item(30, message), Item(40, {0xF0, 0x01, 0xF7})}), sysx) << "format " << format;
     }
 }
 
