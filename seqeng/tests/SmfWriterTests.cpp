@@ -239,26 +239,25 @@ TEST_F(SmfWriter, AResetBankGetsASetUpMeasure)
               ChannelItems(parsed.chunks[2]));
 }
 
-TEST_F(SmfWriter, ValuesKeptBeforeTheMusicFollowTheTrackProperties)
+TEST_F(SmfWriter, ChangesAfterTheSongsFirstNoteMoveWithTheMusic)
 {
     // The song plays each track's properties first, then its events: a
-    // value that a track's event sets before its first note, but after the
-    // song's music started, is the one in force at that note.
+    // value that a track's event sets after the song's first note, even
+    // before the track's own first note, is the one in force at that note,
+    // and the change lies where it does in the music.
     CSysxBank* reset = CSysxBank::Create(song, 0);
     const BYTE gmOn[] = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
     reset->AppendData(gmOn, sizeof gmOn);
     reset->SetIsAutoSend(1);
     CStream* lead = NewTrack(1, 1);
-    Add(lead, Note(1, 72, 100, 10), 0);
+    Add(lead, Note(1, 72, 100, 10), 20);
     CStream* pads = NewTrack(2, 0);
     CTrack* track = pads->GetParentTrack();
     track->SetPan(34);
-    track->SetVolume(90);
     track->SetPatch(4);
     Add(pads, Ctrl(0, 10, 34), 0);
-    Add(pads, Ctrl(0, 91, 50), 60);   // no property of its kind: stays
+    Add(pads, Ctrl(0, 91, 50), 20);   // at the first note: set-up still
     Add(pads, Ctrl(0, 10, 64), 96);
-    Add(pads, Ctrl(0, 7, 70), 100);
     CEvent patch(CEvent::Patch, -1, 9);
     patch.SetMidiChan(0);
     Add(pads, patch, 110);
@@ -266,16 +265,14 @@ TEST_F(SmfWriter, ValuesKeptBeforeTheMusicFollowTheTrackProperties)
     for (int format : {0, 1})
     {
         const SmfParsed parsed = Write(format);
-        std::vector<SmfItem> items = ChannelItems(parsed.chunks[format == 0 ? 0 : 2]);
         std::vector<SmfItem> pad;
-        for (const SmfItem& item : items)
+        for (const SmfItem& item : ChannelItems(parsed.chunks[format == 0 ? 0 : 2]))
             if ((item.bytes[0] & 0x0F) == 0)
                 pad.push_back(item);
-        // Channel 0's properties from tick 120 on, its kept events right
-        // after them, in their order; the music one measure later.
-        EXPECT_EQ((std::vector<SmfItem>{Item(60, {0xB0, 91, 50}), Item(122, {0xC0, 4}), Item(123, {0xB0, 7, 90}),
-                                        Item(123, {0xB0, 10, 34}), Item(124, {0xB0, 10, 34}),
-                                        Item(124, {0xB0, 10, 64}), Item(124, {0xB0, 7, 70}), Item(124, {0xC0, 9}),
+        // Channel 0's properties from tick 120 on; the music one measure
+        // (480 ticks) later.
+        EXPECT_EQ((std::vector<SmfItem>{Item(0, {0xB0, 10, 34}), Item(20, {0xB0, 91, 50}), Item(122, {0xC0, 4}),
+                                        Item(123, {0xB0, 10, 34}), Item(576, {0xB0, 10, 64}), Item(590, {0xC0, 9}),
                                         Item(720, {0x90, 60, 100}), Item(730, {0x90, 60, 0})}),
                   pad)
             << "format " << format;

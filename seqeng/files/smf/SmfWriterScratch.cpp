@@ -62,19 +62,8 @@ int TransposedKey(int key, int offset)
 }
 
 CSmfScratchSong::CSmfScratchSong(CSeq* song, const SmfSetupPlan& plan)
-    : m_pSong(song), m_plan(plan), m_abSetsPatch{}, m_abSetsVolume{}, m_abSetsPan{}, m_nPort(0)
+    : m_pSong(song), m_plan(plan), m_nPort(0)
 {
-    const CIntToTrackPtrDict* tracks = song->GetTracks();
-    for (int t = 0; t < tracks->GetCount(); ++t)
-    {
-        const CTrack* track = tracks->GetAt(t);
-        const int chan = track->GetChan();
-        if (chan < 0 || chan > 15)
-            continue;
-        m_abSetsPatch[chan] = m_abSetsPatch[chan] || track->GetPatch() != -1;
-        m_abSetsVolume[chan] = m_abSetsVolume[chan] || track->GetVolume() >= 0;
-        m_abSetsPan[chan] = m_abSetsPan[chan] || track->GetPan() >= 0;
-    }
     // Measures added after the first meter entry move every later entry by
     // the plan's ticks.
     const CMeterMap* meter = song->GetMeterMap();
@@ -171,30 +160,6 @@ bool CSmfScratchSong::addTrackSetupEvents(const CTrack* track, int chan)
     return true;
 }
 
-long CSmfScratchSong::afterSetup(const CEvent& event, long time) const
-{
-    // A song plays its tracks' properties before any event. A bank, patch,
-    // volume or pan event kept in the set-up room therefore goes after
-    // every property of its kind that some track writes on its channel,
-    // which lie on their channel's five ticks from beat 2 of measure 1;
-    // otherwise the property would replace the value the event leaves in
-    // force when the music starts.
-    if (!m_plan.wanted || !event.HasMidiChan())
-        return time;
-    const int chan = event.GetMidiChan();
-    if (chan < 0 || chan > 15)
-        return time;
-    const CEvent::Type type = event.GetType();
-    const int number = type == CEvent::Control ? event.GetCtrlNum() : -1;
-    const bool patchKind = type == CEvent::Patch || number == 0 || number == 32;
-    const bool follows = (patchKind && m_abSetsPatch[chan]) || (number == 7 && m_abSetsVolume[chan]) ||
-                         (number == 10 && m_abSetsPan[chan]);
-    if (!follows)
-        return time;
-    const long last = m_pSong->GetMeterMap()->Mbt2Tick(1, 2, 5 * chan + 4);
-    return time < last ? last : time;
-}
-
 bool CSmfScratchSong::MergeTrack(const CTrack* track)
 {
     m_nPort = track->GetPort();
@@ -218,10 +183,14 @@ bool CSmfScratchSong::MergeTrack(const CTrack* track)
             }
         }
     }
-    // A track without notes (system-exclusive changes, controller moves)
-    // keeps in the set-up room only what comes before the song's music.
-    if (firstNote == LONG_MAX && m_plan.firstMusic != LONG_MAX)
-        firstNote = m_plan.firstMusic - track->GetTimePlus();
+    // The set-up room keeps only what comes before the song's music: an
+    // event after the song's first note but before the track's own (a
+    // track without notes, or one that starts later) plays while the music
+    // plays, and moves with it. Left in place, a bank, patch, volume or pan
+    // change there would come before the track's properties, which the
+    // song plays first, and be replaced by them.
+    if (m_plan.firstMusic != LONG_MAX)
+        firstNote = std::min(firstNote, m_plan.firstMusic - track->GetTimePlus());
 
     const int keyPlus = track->GetKeyPlus();
     const int velPlus = track->GetVelPlus();
@@ -249,14 +218,11 @@ bool CSmfScratchSong::MergeTrack(const CTrack* track)
             }
             // What lies before the first note stays in the set-up room; the
             // music moves by the plan.
-            const bool music = noteSeen || time > firstNote;
-            if (music)
+            if (noteSeen || time > firstNote)
                 time += m_plan.tickOffset;
             time += track->GetTimePlus();
             if (time < 0)
                 time = 0;
-            if (!music)
-                time = afterSetup(event, time);
             if (type == CEvent::Patch)
             {
                 event.SetTime(HeldTime(time));

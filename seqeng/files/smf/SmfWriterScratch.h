@@ -76,7 +76,6 @@ public:
 
 private:
     bool addTrackSetupEvents(const CTrack* track, int chan);
-    long afterSetup(const CEvent& event, long time) const;
     bool addPatch(const CEvent& patch, long setUpTime);
     void add(const CEvent& event, long time);
 
@@ -85,10 +84,6 @@ private:
     std::vector<MeterItem> m_meters;
     std::vector<TempoItem> m_tempos;
     std::vector<MarkerItem> m_markers;
-    // Per channel, the set-up values some track writes as its properties.
-    bool m_abSetsPatch[16];
-    bool m_abSetsVolume[16];
-    bool m_abSetsPan[16];
     std::vector<CEvent> m_events;
     std::vector<uint32_t> m_order;
     int m_nPort;

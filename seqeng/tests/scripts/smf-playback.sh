@@ -172,7 +172,7 @@ cat > "$out/pan-before-own-notes.csv" <<'CSV'
 1, 0, End_track
 2, 0, Start_track
 2, 0, System_exclusive, 5, 126, 127, 9, 1, 247
-2, 0, Note_on_c, 1, 72, 90
+2, 24, Note_on_c, 1, 72, 90
 2, 96, Note_off_c, 1, 72, 0
 2, 96, End_track
 3, 0, Start_track
