@@ -67,16 +67,11 @@ HANDLE WakeEvent()
 
 void DeliverSysex(InHandle& handle, const InputRingEntry& entry, DWORD stamp)
 {
-    // A message goes out whole or not at all: a part of it would be taken
-    // as the start of the next message the program receives.
-    uint32_t room = 0;
-    for (const MIDIHDR* header : handle.buffers)
-        room += header->dwBufferLength;
-    if (room < entry.length) {
-        ++handle.lost;
-        handle.client.Notify(MIM_LONGERROR, 0, stamp);
-        return;
-    }
+    // Programs hand a buffer back as soon as they took its bytes, often
+    // from within the callback, so a message may take more buffers than
+    // are queued when it starts. One that runs out of buffers loses its
+    // rest: that is reported and counted, and the program's next message
+    // starts with its own 0xF0.
     uint32_t done = 0;
     while (done < entry.length && !handle.buffers.empty()) {
         MIDIHDR* header = handle.buffers.front();
@@ -90,8 +85,10 @@ void DeliverSysex(InHandle& handle, const InputRingEntry& entry, DWORD stamp)
         done += part;
         handle.client.Notify(MIM_LONGDATA, reinterpret_cast<DWORD_PTR>(header), stamp);
     }
-    if (done < entry.length)
+    if (done < entry.length) {
+        ++handle.lost;
         handle.client.Notify(MIM_LONGERROR, 0, stamp);
+    }
 }
 
 void DeliverPending()

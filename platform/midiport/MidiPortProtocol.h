@@ -19,8 +19,8 @@ namespace vlwmidi {
 // - kInjectSysex: dwParam1 points to the bytes, dwParam2 is their count.
 // - kInputLostCount: returns the number of messages the handle lost since
 //   it was opened: overwritten before it read them, damaged in the shared
-//   ring, or system-exclusive data its buffers had no room for (each of
-//   those is also reported with MIM_LONGERROR, and never delivered in part).
+//   ring, or system-exclusive data that ran out of buffers (the rest of such
+//   a message is lost, which MIM_LONGERROR also reports).
 const UINT kInjectShort = 0x4001;
 const UINT kInjectSysex = 0x4002;
 const UINT kInputLostCount = 0x4003;

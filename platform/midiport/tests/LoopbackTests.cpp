@@ -35,9 +35,7 @@ TEST(Loopback, MessagesOfAnotherProcessArriveAsInput)
 {
     InputCollector got;
     HMIDIIN in;
-    ASSERT_EQ(midiInOpen(&in, FindInPort(vlwmidi::kLoopbackInName),
-                         reinterpret_cast<DWORD_PTR>(&InputCollector::Callback),
-                         reinterpret_cast<DWORD_PTR>(&got), CALLBACK_FUNCTION), MMSYSERR_NOERROR);
+    ASSERT_EQ(OpenCollecting(&in, vlwmidi::kLoopbackInName, got), MMSYSERR_NOERROR);
     ASSERT_EQ(midiInStart(in), MMSYSERR_NOERROR);
 
     char path[MAX_PATH];
@@ -82,9 +80,7 @@ TEST(Loopback, AnEntryWithADamagedLengthIsPassedOverAndCounted)
 {
     InputCollector got;
     HMIDIIN in;
-    ASSERT_EQ(midiInOpen(&in, FindInPort(vlwmidi::kLoopbackInName),
-                         reinterpret_cast<DWORD_PTR>(&InputCollector::Callback),
-                         reinterpret_cast<DWORD_PTR>(&got), CALLBACK_FUNCTION), MMSYSERR_NOERROR);
+    ASSERT_EQ(OpenCollecting(&in, vlwmidi::kLoopbackInName, got), MMSYSERR_NOERROR);
     ASSERT_EQ(midiInStart(in), MMSYSERR_NOERROR);
 
     const std::string name = vlwmidi::kLoopbackRingName;

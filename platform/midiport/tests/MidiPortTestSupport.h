@@ -129,4 +129,11 @@ struct InputCollector {
     }
 };
 
+// Opens the named input port with got's callback.
+inline MMRESULT OpenCollecting(HMIDIIN* in, const char* name, InputCollector& got)
+{
+    return midiInOpen(in, FindInPort(name), reinterpret_cast<DWORD_PTR>(&InputCollector::Callback),
+                      reinterpret_cast<DWORD_PTR>(&got), CALLBACK_FUNCTION);
+}
+
 } // namespace vlwmidi_test
