@@ -28,7 +28,7 @@ const char* PortName(int port)
 
 InputRing& RingOf(int port)
 {
-    static InputRing loopback("VlwMidiPortLoopbackIn");
+    static InputRing loopback(kLoopbackRingName);
     static InputRing test1(nullptr);
     static InputRing test2(nullptr);
     InputRing* rings[kPortCount] = {&loopback, &test1, &test2};
@@ -41,6 +41,7 @@ struct InHandle {
     bool started = false;
     LONG position = 0;
     DWORD startTime = 0;
+    uint32_t lost = 0;  // messages this handle never delivered
     std::deque<MIDIHDR*> buffers;
 };
 
@@ -66,6 +67,11 @@ HANDLE WakeEvent()
 
 void DeliverSysex(InHandle& handle, const InputRingEntry& entry, DWORD stamp)
 {
+    // Programs hand a buffer back as soon as they took its bytes, often
+    // from within the callback, so a message may take more buffers than
+    // are queued when it starts. One that runs out of buffers loses its
+    // rest: that is reported and counted, and the program's next message
+    // starts with its own 0xF0.
     uint32_t done = 0;
     while (done < entry.length && !handle.buffers.empty()) {
         MIDIHDR* header = handle.buffers.front();
@@ -79,8 +85,10 @@ void DeliverSysex(InHandle& handle, const InputRingEntry& entry, DWORD stamp)
         done += part;
         handle.client.Notify(MIM_LONGDATA, reinterpret_cast<DWORD_PTR>(header), stamp);
     }
-    if (done < entry.length)
+    if (done < entry.length) {
+        ++handle.lost;
         handle.client.Notify(MIM_LONGERROR, 0, stamp);
+    }
 }
 
 void DeliverPending()
@@ -92,7 +100,7 @@ void DeliverPending()
     for (InHandle* handle : handles) {
         if (std::find(Handles().begin(), Handles().end(), handle) == Handles().end())
             continue;
-        while (handle->started && RingOf(handle->port).Read(handle->position, entry)) {
+        while (handle->started && RingOf(handle->port).Read(handle->position, entry, handle->lost)) {
             const DWORD stamp = GetTickCount() - handle->startTime;
             if (entry.length)
                 DeliverSysex(*handle, entry, stamp);
@@ -253,6 +261,8 @@ DWORD InputPortMessage(UINT port, UINT message, DWORD_PTR user, DWORD_PTR param1
         return Inject(handle->port, param1, param2, false);
     case kInjectSysex:
         return Inject(handle->port, param1, param2, true);
+    case kInputLostCount:
+        return handle->lost;
     default:
         return MMSYSERR_NOTSUPPORTED;
     }

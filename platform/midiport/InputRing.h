@@ -12,6 +12,9 @@ namespace vlwmidi {
 
 const int kRingEntries = 64;
 const uint32_t kMaxInjectedSysex = 1024;
+// The name of the loopback port's ring, shared by every process: the
+// mapping is this name with ".ring", its lock this name with ".lock".
+const char* const kLoopbackRingName = "VlwMidiPortLoopbackIn";
 
 struct InputRingEntry {
     uint32_t shortMsg;  // packed short message when length is 0
@@ -36,7 +39,11 @@ public:
     LONG Written() const;
     // Copies entry number position (a count of Written) when the ring still
     // holds it; a reader that fell behind is moved on to the oldest entry.
-    bool Read(LONG& position, InputRingEntry& entry);
+    // The shared memory may hold anything another process put there: an
+    // entry whose length does not fit is passed over, and a count that went
+    // back moves the reader to it. lost counts the entries a reader missed
+    // (passed over or overwritten before it came).
+    bool Read(LONG& position, InputRingEntry& entry, uint32_t& lost);
 
 private:
     InputRingData* data_ = nullptr;

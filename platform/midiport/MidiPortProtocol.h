@@ -17,8 +17,13 @@ namespace vlwmidi {
 //   handle that has the port open and started (for the loopback port, in
 //   every process; for the test ports, in the calling process only).
 // - kInjectSysex: dwParam1 points to the bytes, dwParam2 is their count.
+// - kInputLostCount: returns the number of messages the handle lost since
+//   it was opened: overwritten before it read them, damaged in the shared
+//   ring, or system-exclusive data that ran out of buffers (the rest of such
+//   a message is lost, which MIM_LONGERROR also reports).
 const UINT kInjectShort = 0x4001;
 const UINT kInjectSysex = 0x4002;
+const UINT kInputLostCount = 0x4003;
 
 // Output side (midiOutMessage on an open capture port; the log is the
 // calling process's own and holds what every handle of the port sent):

@@ -156,6 +156,8 @@ private:
     void OnSysexInput(unsigned handle, MIDIHDR* header);
     void OnSyncInput(DWORD message);
     void Record(int32_t tick, uint32_t data);
+    size_t RecordRoom() const;
+    void LoseInput(const char* what);
     void Echo(DWORD message);
 
     double PositionNow();
@@ -213,6 +215,7 @@ private:
     unsigned localOnDevice_ = 0;
     std::map<unsigned, std::vector<uint8_t>> sysexPartial_;
     std::deque<std::vector<uint8_t>> sysexReady_;
+    unsigned long inputLost_ = 0;  // input the record ring had no room for
     long lastKey_ = -1;
     HWND macroWindow_ = nullptr;
     UINT macroMessage_ = 0;

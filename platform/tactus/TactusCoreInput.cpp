@@ -4,6 +4,7 @@
 #include "platform/tactus/TactusCore.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace tactus {
 
@@ -16,16 +17,43 @@ void TactusCore::OnInput(void* owner, unsigned handle, UINT message, DWORD_PTR p
         core->OnSysexInput(handle, reinterpret_cast<MIDIHDR*>(param1));
 }
 
+size_t TactusCore::RecordRoom() const
+{
+    // Under inputLock_. The engine moves the read index; an index the ring
+    // cannot hold leaves no room rather than a wrong count.
+    if (!ring_)
+        return 0;
+    const unsigned entries = static_cast<unsigned>(seqcore::kRecordEntries);
+    const unsigned write = ring_->writeIndex;
+    const unsigned read = ring_->readIndex;
+    if (write >= entries || read >= entries)
+        return 0;
+    return (read + entries - write - 1) % entries;
+}
+
+void TactusCore::LoseInput(const char* what)
+{
+    // Under inputLock_. Nothing in the ring tells the engine, so the loss is
+    // counted and logged.
+    ++inputLost_;
+    char line[96];
+    std::snprintf(line, sizeof line, "Tactus32: the record ring is full; %s was dropped (%lu so far)\n", what,
+                  inputLost_);
+    OutputDebugStringA(line);
+}
+
 void TactusCore::Record(int32_t tick, uint32_t data)
 {
     // Under inputLock_. A full ring drops the entry rather than overwrite
     // what the engine has not taken yet.
     if (!ring_)
         return;
+    if (RecordRoom() == 0) {
+        LoseInput("a short message");
+        return;
+    }
     const uint16_t write = ring_->writeIndex;
     const uint16_t next = static_cast<uint16_t>((write + 1) % seqcore::kRecordEntries);
-    if (next == ring_->readIndex)
-        return;
     ring_->entries[write].tick = tick;
     ring_->entries[write].data = data;
     MemoryBarrier();
@@ -60,6 +88,9 @@ void TactusCore::Echo(DWORD message)
 void TactusCore::OnShortInput(unsigned, DWORD message)
 {
     const DWORD status = message & 0xFF;
+    // Input carries its status byte; data without one means nothing here.
+    if (status < 0x80)
+        return;
     if (status >= 0xF0) {
         OnSyncInput(message);
         return;
@@ -87,14 +118,27 @@ void TactusCore::OnSysexInput(unsigned handle, MIDIHDR* header)
         std::lock_guard<std::mutex> hold(inputLock_);
         std::vector<uint8_t>& partial = sysexPartial_[handle];
         const uint8_t* bytes = reinterpret_cast<const uint8_t*>(header->lpData);
+        // A new message while one is unfinished: the unfinished one lost its
+        // end and cannot be completed by the new one.
+        if (!partial.empty() && bytes[0] == 0xF0) {
+            partial.clear();
+            LoseInput("an unfinished system-exclusive message");
+        }
         partial.insert(partial.end(), bytes, bytes + header->dwBytesRecorded);
         if (partial.back() == 0xF7) {
-            // Whole: announce each 256-byte piece the engine will take.
+            // Whole: announce each 256-byte piece the engine will take. The
+            // engine takes one piece for each entry, so a message goes in
+            // with all of its entries or not at all: a piece without its
+            // entry would be taken as the start of the next message.
             const size_t pieces = (partial.size() + 255) / 256;
-            sysexReady_.push_back(std::move(partial));
+            if (RecordRoom() >= pieces) {
+                sysexReady_.push_back(std::move(partial));
+                for (size_t i = 0; i < pieces; ++i)
+                    Record(tick, seqcore::kRecordSysxWaiting);
+            } else {
+                LoseInput("a system-exclusive message");
+            }
             sysexPartial_.erase(handle);
-            for (size_t i = 0; i < pieces; ++i)
-                Record(tick, seqcore::kRecordSysxWaiting);
         }
     }
     devices_.Requeue(handle, header);

@@ -5,6 +5,8 @@
 
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/song/Seq.h"
+#include "seqeng/model/streams/Stream.h"
+#include "seqeng/model/tracks/Track.h"
 #include "seqeng/model/sysx/SysxBank.h"
 #include "seqeng/realtime/send/DeferredSendQueue.h"
 #include "seqeng/realtime/send/MciCommands.h"
@@ -119,6 +121,26 @@ TEST(DeferredSendQueue, AFullRingRefusesTheEntryInsteadOfLosingTheWaitingOnes)
     ASSERT_EQ(RecordedMci::Sent().size(), static_cast<size_t>(DeferredSendQueue::Capacity));
     for (int i = 0; i < DeferredSendQueue::Capacity; ++i)
         EXPECT_EQ(RecordedMci::Sent()[i], "play e" + std::to_string(i));
+}
+
+TEST(DeferredSendQueue, AnEntryOutlivesTheStreamItCameFrom)
+{
+    // An entry made while cooking waits for the idle poll; meanwhile the
+    // stream's event may change and the stream may be freed (a rejected
+    // loop take). What goes out is the event as it was queued.
+    RecordedMci recorded;
+    DeferredSendQueue::Clear();
+    CSeq* song = CSeq::Create();
+    CStream* take = CStream::Create(CTrack::Create(song, 1), 1, CStream::RecordInTrack);
+    CEvent command(CEvent::MCICmd, "play take");
+    command.SetTime(0);
+    take->InsertAt(0, command);
+    long time;
+    ASSERT_TRUE(DeferredSendQueue::Add(0, &take->GetRefAt(0, &time), 0));
+    take->SetAt(0, CEvent(CEvent::MCICmd, "close take"));
+    CSeq::Destroy(song); // its tracks and their streams with it
+    DeferredSendQueue::SendAll();
+    EXPECT_EQ(RecordedMci::Sent(), std::vector<std::string>{"play take"});
 }
 
 TEST(DeferredSendQueue, ACopiedEntryOutlivesTheCallersEvent)

@@ -172,6 +172,20 @@ TEST_F(PlayBufferCook, ALoopRestartBeginsWithTheTempoAndMeterInForce)
     EXPECT_EQ(b.entries[3].tick, 250);
 }
 
+TEST_F(PlayBufferCook, ASongOfFewerTicksAQuarterThanMidiClocksStillCooks)
+{
+    // PPQ 12 has no whole ticks per MIDI clock: no clock counts are given.
+    song->SetPPQ(12);
+    ASSERT_EQ(song->GetPPQDiv24(), 0);
+    CTrack* track = AddTrack(1);
+    AddStream(track, {NoteEvent(0, 60), NoteEvent(6, 62)});
+    const seqcore::PlayBuffer& started = Cook(0, 24, true);
+    ASSERT_EQ(started.count, 2);
+    const seqcore::PlayBuffer& looped = Cook(0, 24, false, true);
+    ASSERT_GE(looped.count, 2);
+    EXPECT_EQ(looped.entries[1].data, seqcore::MakeData(seqcore::kMeter, 4u << 8));
+}
+
 TEST_F(PlayBufferCook, ADenseWindowEndsTheBufferEarlyAndTheNextGoesOnWithNothingDropped)
 {
     // 6,000 notes in two quarter notes: two and a half per tick.

@@ -1,12 +1,13 @@
-// Where the engine looks for its sequencer core: a bare name only beside the
-// engine library, never in the current folder or on the search path.
+// Where the engine looks for its sequencer core: a bare name or a relative
+// path only below the engine library's folder, never below the current
+// folder or on the search path.
 #include "seqeng/realtime/core/SeqCore.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-TEST(SeqCorePath, ABareNameIsTakenFromTheEngineFolderOnly)
+TEST(SeqCorePath, ANameWithoutARootIsTakenBelowTheEngineFolderOnly)
 {
     const struct
     {
@@ -15,8 +16,13 @@ TEST(SeqCorePath, ABareNameIsTakenFromTheEngineFolderOnly)
     } cases[] = {
         {"Tactus32.DLL", "D:\\bin\\Tactus32.DLL"},
         {"C:\\cores\\Other.DLL", "C:\\cores\\Other.DLL"},
-        {"cores/Other.DLL", "cores/Other.DLL"},
-        {"X:Other.DLL", "X:Other.DLL"},
+        {"C:/cores/Other.DLL", "C:/cores/Other.DLL"},
+        {"\\\\server\\cores\\Other.DLL", "\\\\server\\cores\\Other.DLL"},
+        {"\\cores\\Other.DLL", "\\cores\\Other.DLL"},
+        // Folders that start nowhere in particular lie below the engine's.
+        {"cores/Other.DLL", "D:\\bin\\cores/Other.DLL"},
+        {"cores\\Other.DLL", "D:\\bin\\cores\\Other.DLL"},
+        {"..\\cores\\Other.DLL", "D:\\bin\\..\\cores\\Other.DLL"},
     };
     for (const auto& c : cases)
     {
@@ -26,6 +32,8 @@ TEST(SeqCorePath, ABareNameIsTakenFromTheEngineFolderOnly)
     }
     char path[MAX_PATH];
     EXPECT_FALSE(SeqResolveCorePath("D:\\bin", "", path, sizeof path));
+    // Below a drive's current folder, which the engine cannot know.
+    EXPECT_FALSE(SeqResolveCorePath("D:\\bin", "X:Other.DLL", path, sizeof path));
     char tiny[8];
     EXPECT_FALSE(SeqResolveCorePath("D:\\bin", "Tactus32.DLL", tiny, sizeof tiny));
     EXPECT_FALSE(SeqResolveCorePath("D:\\bin", "C:\\x\\Tactus32.DLL", tiny, sizeof tiny));

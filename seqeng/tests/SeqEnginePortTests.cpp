@@ -132,6 +132,34 @@ TEST(SeqEnginePorts, PortTablesOpenTheConfiguredDevicesWrapAndSendLocalControl)
     EXPECT_EQ(Shorts(first), LocalControl(127));
 }
 
+TEST(SeqEnginePorts, TheHighestPortKeysReadAreBounded)
+{
+    // Any number may stand in the file: the tables read the keys 0..255 and
+    // no further, however high the number (the largest int would never end
+    // the loop that reads them).
+    PortConfig config;
+    const char* ini = SeqGetOptionsPath();
+    WritePrivateProfileStringA("MIDI Output Devices", "MaxOutPort", "2147483647", ini);
+    WritePrivateProfileStringA("MIDI Output Devices", "255", "VLW Capture Synth", ini);
+    WritePrivateProfileStringA("MIDI Output Devices", "256", "VLW Capture 1", ini);
+    WritePrivateProfileStringA("MIDI Input Devices", "MaxInPort", "2147483647", ini);
+    SeqOpen("", INT_MAX);
+    ASSERT_TRUE(SeqIsOpen());
+    EXPECT_EQ(CTheOutPorts::GetMidiConfigCount(), 3);
+    ASSERT_EQ(CTheOutPorts::GetMidiPortCount(), 3);
+    EXPECT_STREQ(CTheOutPorts::GetName(2), "VLW Capture Synth");
+    EXPECT_EQ(CTheInPorts::GetMidiPortCount(), 1);
+    SeqClose();
+
+    WritePrivateProfileStringA("MIDI Output Devices", "MaxOutPort", "-2147483648", ini);
+    WritePrivateProfileStringA("MIDI Input Devices", "MaxInPort", "-7", ini);
+    SeqOpen("", INT_MAX);
+    ASSERT_TRUE(SeqIsOpen());
+    EXPECT_EQ(CTheOutPorts::GetMidiConfigCount(), 0);
+    EXPECT_EQ(CTheInPorts::GetMidiPortCount(), 0);
+    SeqClose();
+}
+
 TEST(SeqEnginePorts, EchoAndMetronomeReachTheCoreWithTheirPortsDevices)
 {
     PortConfig config;

@@ -21,6 +21,7 @@
 #include "seqeng/model/maps/MarkerMap.h"
 #include "seqeng/model/maps/MeterMap.h"
 #include "seqeng/model/maps/TempoMap.h"
+#include "seqeng/realtime/record/SysxChunks.h"
 
 using namespace SmfTest;
 
@@ -158,6 +159,14 @@ void FillSong(CSeq* song, int which)
     big.back() = 0xF7;
     dump->AppendData(big.data(), static_cast<unsigned long>(big.size()));
     Append(chord, At(CEvent(CEvent::SysxBank, 3), 4000));
+    // A long message as recording keeps it: events of at most 255 bytes
+    // at one time.
+    std::vector<uint8_t> recorded(300);
+    for (size_t i = 0; i < recorded.size(); ++i)
+        recorded[i] = static_cast<uint8_t>((i * 5) & 0x7F);
+    recorded.front() = 0xF0;
+    recorded.back() = 0xF7;
+    AppendSysxChunks(NewStream(song, 10), 4100, recorded.data(), static_cast<int>(recorded.size()));
 }
 }
 

@@ -148,11 +148,13 @@ TEST_F(SmfReader, NotesPairOldestFirstAndEveryNoteEnds)
               Read(Cat({Header(1, 1, 96),
                         Track(Cat({NoteOn(0, 1, 60, 100), NoteOn(10, 1, 60, 90), NoteOff(10, 1, 60),
                                    NoteOn(10, 1, 60, 0),   // velocity 0: a note-off
-                                   NoteOff(5, 1, 61, 33),  // no note open: a note of no length
+                                   NoteOff(5, 1, 61, 33),  // no note open: nothing to end
                                    NoteOn(5, 1, 62, 80),   // never switched off: ends with the chunk
-                                   NoteOff(20, 1, 99)}))})));
-    EXPECT_EQ((std::vector<NoteSeen>{{0, 60, 20, 100}, {10, 60, 20, 90}, {35, 61, 0, 33}, {40, 62, 20, 80}, {60, 99, 0, 64}}),
-              NotesOf(EventsOf(0)));
+                                   NoteOff(20, 1, 99),     // none open either
+                                   NoteOn(0, 1, 60, 0)}))})));  // one more off than on
+    EXPECT_EQ((std::vector<NoteSeen>{{0, 60, 20, 100}, {10, 60, 20, 90}, {40, 62, 20, 80}}), NotesOf(EventsOf(0)));
+    // A note-off without a note leaves nothing behind that could sound.
+    EXPECT_EQ(3u, EventsOf(0).size());
 }
 
 TEST_F(SmfReader, LongNotesAreHeldAtTheLongestDuration)
@@ -196,13 +198,14 @@ TEST_F(SmfReader, StreamsEndWithTheCapacityTheirCountNeeds)
         return events;
     };
     const Bytes many = Track(notes(1500, 1));
-    // Note-offs without notes: each becomes a note of no length, more
-    // events than the messages counted ahead, so the stream grows.
-    Bytes loneOffs;
+    // System-exclusive messages after the music starts, a beat apart: each
+    // becomes an event that the channel messages counted ahead do not
+    // foresee, so the stream grows.
+    Bytes loneSysx = NoteOn(0, 0, 60, 100);
     for (int i = 0; i < 700; ++i)
     {
-        const Bytes off = NoteOff(1, 0, 60);
-        loneOffs.insert(loneOffs.end(), off.begin(), off.end());
+        const Bytes message = Ev(96, {0xF0, 0x03, 0x43, 0x10, 0xF7});
+        loneSysx.insert(loneSysx.end(), message.begin(), message.end());
     }
     Bytes cut = Cat({Header(1, 2, 96), Track(notes(700, 1)), many});
     cut.resize(cut.size() - 100);
@@ -214,7 +217,7 @@ TEST_F(SmfReader, StreamsEndWithTheCapacityTheirCountNeeds)
     } cases[] = {
         {"format 0 over three channels", Cat({Header(0, 1, 96), Track(notes(1300, 3))}), CSeq::Ok},
         {"format 1", Cat({Header(1, 2, 96), many, Track(notes(10, 1))}), CSeq::Ok},
-        {"a stream that grows", Cat({Header(1, 2, 96), Track(notes(10, 1)), Track(loneOffs)}), CSeq::Ok},
+        {"a stream that grows", Cat({Header(1, 2, 96), Track(notes(10, 1)), Track(loneSysx)}), CSeq::Ok},
         {"a second chunk cut short", cut, CSeq::ReadError},
     };
     for (const auto& c : cases)

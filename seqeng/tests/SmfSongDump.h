@@ -30,19 +30,32 @@ inline std::string Line(const char* format, long a, long b = 0, long c = 0, long
     return text;
 }
 
-inline void DumpMessages(std::vector<std::string>& lines, long time, const BYTE* data, unsigned long length)
+// line carries a message that the data leaves open into the next data of
+// the same stream (a long recorded message is kept as several events).
+inline void DumpMessages(std::vector<std::string>& lines, long time, const BYTE* data, unsigned long length,
+                         std::string& line)
 {
-    std::string line;
     for (unsigned long i = 0; i < length; ++i)
     {
         if (data[i] == 0xF0)
             line = Line("sysex %ld", time);
+        else if (line.empty())
+            return; // bytes outside any message
         char hex[4];
         std::snprintf(hex, sizeof hex, " %02X", data[i]);
         line += hex;
         if (data[i] == 0xF7)
+        {
             lines.push_back(line);
+            line.clear();
+        }
     }
+}
+
+inline void DumpMessages(std::vector<std::string>& lines, long time, const BYTE* data, unsigned long length)
+{
+    std::string line;
+    DumpMessages(lines, time, data, length, line);
 }
 
 inline std::string TextLine(const char* kind, long time, const char* text)
@@ -63,11 +76,14 @@ inline std::string DumpSong(CSeq* song)
         for (int s = 0; s < streams->GetCount(); ++s)
         {
             const CStream* stream = streams->GetAt(s);
+            std::string openMessage;
             for (int i = 0; i < stream->GetLength(); ++i)
             {
                 long time;
                 const CEvent& e = stream->GetRefAt(i, &time);
                 const long chan = e.GetMidiChan();
+                if (e.GetType() != CEvent::SysxData)
+                    openMessage.clear();
                 switch (e.GetType())
                 {
                 case CEvent::Note:
@@ -118,7 +134,8 @@ inline std::string DumpSong(CSeq* song)
                     lines.push_back(Line("keyaft %ld %ld %ld %ld", time, chan, e.GetKey(), e.GetPressure()));
                     break;
                 case CEvent::SysxData:
-                    DumpMessages(lines, time, e.GetSysxData(), static_cast<unsigned long>(e.GetSysxDataLength()));
+                    DumpMessages(lines, time, e.GetSysxData(), static_cast<unsigned long>(e.GetSysxDataLength()),
+                                 openMessage);
                     break;
                 case CEvent::SysxBank:
                 {

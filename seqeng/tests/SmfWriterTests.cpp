@@ -8,6 +8,7 @@
 #include "seqeng/model/maps/MeterMap.h"
 #include "seqeng/model/maps/TempoMap.h"
 #include "seqeng/model/sysx/SysxBank.h"
+#include "seqeng/realtime/record/SysxChunks.h"
 
 using namespace SmfTest;
 
@@ -236,6 +237,73 @@ TEST_F(SmfWriter, AResetBankGetsASetUpMeasure)
               ChannelItems(parsed.chunks[1]));
     EXPECT_EQ((std::vector<SmfItem>{Item(128, {0xB1, 10, 20}), Item(720, {0x91, 40, 100}), Item(730, {0x91, 40, 0})}),
               ChannelItems(parsed.chunks[2]));
+}
+
+TEST_F(SmfWriter, ChangesAfterTheSongsFirstNoteMoveWithTheMusic)
+{
+    // The song plays each track's properties first, then its events: a
+    // value that a track's event sets after the song's first note, even
+    // before the track's own first note, is the one in force at that note,
+    // and the change lies where it does in the music.
+    CSysxBank* reset = CSysxBank::Create(song, 0);
+    const BYTE gmOn[] = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
+    reset->AppendData(gmOn, sizeof gmOn);
+    reset->SetIsAutoSend(1);
+    CStream* lead = NewTrack(1, 1);
+    Add(lead, Note(1, 72, 100, 10), 20);
+    CStream* pads = NewTrack(2, 0);
+    CTrack* track = pads->GetParentTrack();
+    track->SetPan(34);
+    track->SetPatch(4);
+    Add(pads, Ctrl(0, 10, 34), 0);
+    Add(pads, Ctrl(0, 91, 50), 20);   // at the first note: set-up still
+    Add(pads, Ctrl(0, 10, 64), 96);
+    CEvent patch(CEvent::Patch, -1, 9);
+    patch.SetMidiChan(0);
+    Add(pads, patch, 110);
+    Add(pads, Note(0, 60, 100, 10), 240);
+    for (int format : {0, 1})
+    {
+        const SmfParsed parsed = Write(format);
+        std::vector<SmfItem> pad;
+        for (const SmfItem& item : ChannelItems(parsed.chunks[format == 0 ? 0 : 2]))
+            if ((item.bytes[0] & 0x0F) == 0)
+                pad.push_back(item);
+        // Channel 0's properties from tick 120 on; the music one measure
+        // (480 ticks) later.
+        EXPECT_EQ((std::vector<SmfItem>{Item(0, {0xB0, 10, 34}), Item(20, {0xB0, 91, 50}), Item(122, {0xC0, 4}),
+                                        Item(123, {0xB0, 10, 34}), Item(576, {0xB0, 10, 64}), Item(590, {0xC0, 9}),
+                                        Item(720, {0x90, 60, 100}), Item(730, {0x90, 60, 0})}),
+                  pad)
+            << "format " << format;
+    }
+}
+
+TEST_F(SmfWriter, ARecordedMessageLongerThanAnEventIsWrittenWhole)
+{
+    // Recording keeps a long message as events of at most 255 bytes at one
+    // time; the file holds it as one message.
+    std::vector<uint8_t> message(300);
+    for (size_t i = 0; i < message.size(); ++i)
+        message[i] = static_cast<uint8_t>(i % 0x70);
+    message.front() = 0xF0;
+    message.back() = 0xF7;
+    CStream* stream = NewTrack(1);
+    Add(stream, Note(0, 60, 100, 10), 0);
+    ASSERT_EQ(2, AppendSysxChunks(stream, 30, message.data(), static_cast<int>(message.size())));
+    const uint8_t stray[] = {0x11, 0x22, 0xF7}; // a piece of nothing: left out
+    Add(stream, CEvent(CEvent::SysxData, stray, 3), 40);
+    const uint8_t shortOne[] = {0xF0, 0x01, 0xF7};
+    Add(stream, CEvent(CEvent::SysxData, shortOne, 3), 40);
+    for (int format : {0, 1})
+    {
+        const SmfParsed parsed = Write(format);
+        std::vector<SmfItem> sysx;
+        for (const SmfItem& item : parsed.chunks[format])
+            if (item.bytes[0] == 0xF0)
+                sysx.push_back(item);
+        EXPECT_EQ((std::vector<SmfItem>{Item(30, message), Item(40, {0xF0, 0x01, 0xF7})}), sysx) << "format " << format;
+    }
 }
 
 TEST_F(SmfWriter, SysxLyricsTextsAndComments)

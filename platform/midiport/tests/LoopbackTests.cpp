@@ -1,6 +1,7 @@
 // The loopback input port across processes: what one program hands the
 // driver with midiInMessage arrives as ordinary input at another program
 // that has the port open.
+#include "platform/midiport/InputRing.h"
 #include "platform/midiport/tests/MidiPortTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -34,9 +35,7 @@ TEST(Loopback, MessagesOfAnotherProcessArriveAsInput)
 {
     InputCollector got;
     HMIDIIN in;
-    ASSERT_EQ(midiInOpen(&in, FindInPort(vlwmidi::kLoopbackInName),
-                         reinterpret_cast<DWORD_PTR>(&InputCollector::Callback),
-                         reinterpret_cast<DWORD_PTR>(&got), CALLBACK_FUNCTION), MMSYSERR_NOERROR);
+    ASSERT_EQ(OpenCollecting(&in, vlwmidi::kLoopbackInName, got), MMSYSERR_NOERROR);
     ASSERT_EQ(midiInStart(in), MMSYSERR_NOERROR);
 
     char path[MAX_PATH];
@@ -70,6 +69,50 @@ TEST(Loopback, MessagesOfAnotherProcessArriveAsInput)
         std::lock_guard<std::mutex> hold(got.lock);
         EXPECT_EQ(ours(got), expected);
     }
+    midiInStop(in);
+    EXPECT_EQ(midiInClose(in), MMSYSERR_NOERROR);
+}
+
+// Any process can write the loopback ring's shared memory: an entry whose
+// length is past what an entry holds must be passed over by every reader,
+// not copied.
+TEST(Loopback, AnEntryWithADamagedLengthIsPassedOverAndCounted)
+{
+    InputCollector got;
+    HMIDIIN in;
+    ASSERT_EQ(OpenCollecting(&in, vlwmidi::kLoopbackInName, got), MMSYSERR_NOERROR);
+    ASSERT_EQ(midiInStart(in), MMSYSERR_NOERROR);
+
+    const std::string name = vlwmidi::kLoopbackRingName;
+    HANDLE mapping = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, (name + ".ring").c_str());
+    ASSERT_NE(mapping, nullptr);
+    auto* ring = static_cast<vlwmidi::InputRingData*>(
+        MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(vlwmidi::InputRingData)));
+    ASSERT_NE(ring, nullptr);
+    HANDLE lock = OpenMutexA(SYNCHRONIZE, FALSE, (name + ".lock").c_str());
+    ASSERT_NE(lock, nullptr);
+    WaitForSingleObject(lock, INFINITE);
+    vlwmidi::InputRingEntry& entry =
+        ring->entries[static_cast<uint32_t>(ring->written) % vlwmidi::kRingEntries];
+    entry.shortMsg = 0;
+    entry.length = 0x7FFFFFF0;
+    InterlockedIncrement(&ring->written);
+    ReleaseMutex(lock);
+
+    // A message of this process after it still arrives.
+    const DWORD after = 0x00653D91;
+    EXPECT_EQ(midiInMessage(in, vlwmidi::kInjectShort, after, 0), MMSYSERR_NOERROR);
+    ASSERT_TRUE(got.WaitFor([&](InputCollector& c) {
+        for (DWORD m : c.shortMessages)
+            if (m == after)
+                return true;
+        return false;
+    }));
+    EXPECT_GE(midiInMessage(in, vlwmidi::kInputLostCount, 0, 0), 1u);
+
+    CloseHandle(lock);
+    UnmapViewOfFile(ring);
+    CloseHandle(mapping);
     midiInStop(in);
     EXPECT_EQ(midiInClose(in), MMSYSERR_NOERROR);
 }

@@ -139,4 +139,37 @@ TEST(MidiPortDriver, InjectedInputArrivesAtTheOpenPort)
     EXPECT_EQ(midiInClose(in), MMSYSERR_NOERROR);
 }
 
+TEST(MidiPortDriver, SystemExclusiveInputThatRunsOutOfBuffersIsReportedAndCounted)
+{
+    InputCollector got;
+    HMIDIIN in;
+    ASSERT_EQ(OpenCollecting(&in, "VLW Test In 2", got), MMSYSERR_NOERROR);
+    char buffer[8];
+    MIDIHDR header = {};
+    header.lpData = buffer;
+    header.dwBufferLength = sizeof(buffer);
+    ASSERT_EQ(midiInPrepareHeader(in, &header, sizeof(MIDIHDR)), MMSYSERR_NOERROR);
+    ASSERT_EQ(midiInAddBuffer(in, &header, sizeof(MIDIHDR)), MMSYSERR_NOERROR);
+    ASSERT_EQ(midiInStart(in), MMSYSERR_NOERROR);
+
+    // Longer than the one buffer, which the test never hands back: the
+    // rest of the message and all of the next are lost.
+    const uint8_t tooLong[] = {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7};
+    const uint8_t next[] = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
+    EXPECT_EQ(midiInMessage(in, vlwmidi::kInjectSysex, reinterpret_cast<DWORD_PTR>(tooLong), sizeof(tooLong)),
+              MMSYSERR_NOERROR);
+    EXPECT_EQ(midiInMessage(in, vlwmidi::kInjectSysex, reinterpret_cast<DWORD_PTR>(next), sizeof(next)),
+              MMSYSERR_NOERROR);
+    EXPECT_EQ(midiInMessage(in, vlwmidi::kInjectShort, 0x00403C90, 0), MMSYSERR_NOERROR);
+    ASSERT_TRUE(got.WaitFor([&](InputCollector& c) { return !c.shortMessages.empty(); }));
+    EXPECT_EQ(got.sysex, std::vector<uint8_t>(tooLong, tooLong + sizeof(buffer)));
+    EXPECT_EQ(got.longErrors, 2);
+    EXPECT_EQ(midiInMessage(in, vlwmidi::kInputLostCount, 0, 0), 2u);
+
+    midiInStop(in);
+    midiInReset(in);
+    midiInUnprepareHeader(in, &header, sizeof(MIDIHDR));
+    EXPECT_EQ(midiInClose(in), MMSYSERR_NOERROR);
+}
+
 } // namespace

@@ -87,6 +87,7 @@ struct InputCollector {
     std::vector<DWORD> shortMessages;
     std::vector<uint8_t> sysex;
     int sysexBuffers = 0;
+    int longErrors = 0;
     HANDLE arrived = CreateEventA(nullptr, FALSE, FALSE, nullptr);
 
     ~InputCollector() { CloseHandle(arrived); }
@@ -101,6 +102,8 @@ struct InputCollector {
             auto* header = reinterpret_cast<MIDIHDR*>(param1);
             self->sysex.insert(self->sysex.end(), header->lpData, header->lpData + header->dwBytesRecorded);
             ++self->sysexBuffers;
+        } else if (message == MIM_LONGERROR) {
+            ++self->longErrors;
         } else {
             return;
         }
@@ -125,5 +128,12 @@ struct InputCollector {
         }
     }
 };
+
+// Opens the named input port with got's callback.
+inline MMRESULT OpenCollecting(HMIDIIN* in, const char* name, InputCollector& got)
+{
+    return midiInOpen(in, FindInPort(name), reinterpret_cast<DWORD_PTR>(&InputCollector::Callback),
+                      reinterpret_cast<DWORD_PTR>(&got), CALLBACK_FUNCTION);
+}
 
 } // namespace vlwmidi_test

@@ -182,4 +182,50 @@ TEST(CoreInput, EchoMovesInputToTheEchoPortExceptTheLocalOnPort)
     core->CloseMidiIn(in);
 }
 
+// The engine takes one 256-byte piece of a message for each record-ring
+// entry: a message the ring has no room for is dropped whole, so that no
+// piece of it is left to be taken with the next message.
+TEST(CoreInput, AMessageTheRecordRingHasNoRoomForIsDroppedWhole)
+{
+    CoreHost core;
+    ASSERT_TRUE(core.IsReady());
+    auto* ring = static_cast<seqcore::RecordRing*>(core->MapPointer(core->GetRecordBuffers(), 32772, 1));
+    const unsigned long in = core.OpenIn("VLW Test In 2");
+    ASSERT_NE(core->AllocSysxBuffers(8) & 0xFFFF, 0u);
+    ASSERT_GE(static_cast<int16_t>(core->AddSysxBuffer(4, in, 255)), 1);
+    ASSERT_EQ(core->StartMidiIn(in) & 0xFFFF, 0u);
+    Injector inject("VLW Test In 2");
+
+    // The engine has taken nothing for a while: one entry is left.
+    const uint16_t start = ring->writeIndex;
+    ring->readIndex = static_cast<uint16_t>((start + 2) % seqcore::kRecordEntries);
+    std::vector<uint8_t> large(600, 0x11);
+    large.front() = 0xF0;
+    large.back() = 0xF7;
+    inject.Sysex(large);
+    // Input without a status byte is nothing: it takes no entry either.
+    inject.Short(0x00003C40);
+    // The last entry goes to the next message that fits.
+    inject.Short(0x00403C90);
+    ASSERT_TRUE(core.WaitUntil([&] { return ring->writeIndex != start; }));
+    EXPECT_EQ(ring->entries[start].data, 0x00403C90u);
+    uint8_t transfer[256];
+    unsigned long length = 0;
+    EXPECT_EQ(core->GetSysxData(transfer, &length, 1) & 0xFFFF, 0u);
+
+    // Once the engine took what waited, a message arrives as it was sent.
+    ring->readIndex = ring->writeIndex;
+    const std::vector<uint8_t> small = {0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7};
+    inject.Sysex(small);
+    ASSERT_TRUE(core.WaitUntil([&] { return ring->writeIndex != ring->readIndex; }));
+    EXPECT_EQ(ring->entries[ring->readIndex].data, seqcore::kRecordSysxWaiting);
+    ASSERT_EQ(core->GetSysxData(transfer, &length, 1) & 0xFFFF, 1u);
+    EXPECT_EQ(std::vector<uint8_t>(transfer, transfer + (length & 0xFFFF)), small);
+    EXPECT_EQ(core->GetSysxData(transfer, &length, 1) & 0xFFFF, 0u);
+
+    core->RemoveSysxBuffer(in);
+    core->FreeSysxBuffers();
+    core->CloseMidiIn(in);
+}
+
 } // namespace

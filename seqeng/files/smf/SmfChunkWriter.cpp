@@ -21,6 +21,20 @@ const size_t LongestCommentLine = 254;
 const size_t LongestSyllable = 255;
 // The largest variable-length quantity of a MIDI file (four bytes).
 const uint32_t LargestDelta = 0x0FFFFFFF;
+
+// Whether the bytes, read on from inside a message or not, end inside one:
+// after a 0xF0 not yet closed by 0xF7.
+bool EndsInsideMessage(const uint8_t* bytes, int length, bool inside = false)
+{
+    for (int i = 0; i < length; ++i)
+    {
+        if (bytes[i] == 0xF0)
+            inside = true;
+        else if (bytes[i] == 0xF7)
+            inside = false;
+    }
+    return inside;
+}
 }
 
 CSmfChunkWriter::CSmfChunkWriter(const CSmfScratchSong& scratch, bool songData)
@@ -313,8 +327,14 @@ void CSmfChunkWriter::mergeItems()
             break;
         }
         case Event:
-            writeEvent(m_scratch.GetEvent(main++));
+        {
+            const CEvent& event = m_scratch.GetEvent(main++);
+            if (event.GetType() == CEvent::SysxData)
+                writeSysxData(event, main);
+            else
+                writeEvent(event);
             break;
+        }
         case Lyric:
         {
             const CEvent& event = m_scratch.GetEvent(lyric++);
@@ -325,6 +345,42 @@ void CSmfChunkWriter::mergeItems()
             return;
         }
     }
+}
+
+void CSmfChunkWriter::writeSysxData(const CEvent& event, int& next)
+{
+    const uint8_t* data = event.GetSysxData();
+    const int length = event.GetSysxDataLength();
+    if (!data || length <= 0)
+        return;
+    if (!EndsInsideMessage(data, length))
+    {
+        WriteSysxPackets(data, static_cast<unsigned long>(length), event.GetTime());
+        return;
+    }
+    // A message longer than one event holds (as recording keeps it) goes
+    // on in the events of the same time that follow it; they are joined so
+    // that the file holds it whole.
+    std::vector<uint8_t> message(data, data + length);
+    const int count = m_scratch.GetEventCount();
+    bool inside = true;
+    while (inside)
+    {
+        while (next < count && m_scratch.GetEvent(next).GetType() == CEvent::Lyric)
+            ++next;
+        if (next >= count)
+            break;
+        const CEvent& piece = m_scratch.GetEvent(next);
+        const uint8_t* bytes = piece.GetSysxData();
+        const int size = piece.GetSysxDataLength();
+        if (piece.GetType() != CEvent::SysxData || piece.GetTime() != event.GetTime() || !bytes || size <= 0 ||
+            bytes[0] == 0xF0)
+            break;
+        message.insert(message.end(), bytes, bytes + size);
+        inside = EndsInsideMessage(bytes, size, true);
+        ++next;
+    }
+    WriteSysxPackets(message.data(), static_cast<unsigned long>(message.size()), event.GetTime());
 }
 
 void CSmfChunkWriter::writeChannelMessage(int status, long time, const uint8_t* data, int count)
@@ -412,10 +468,6 @@ void CSmfChunkWriter::writeEvent(const CEvent& event)
         WritePortMeta(bank->GetPort(), time);
         break;
     }
-    case CEvent::SysxData:
-        if (event.GetSysxDataLength() > 0)
-            WriteSysxPackets(event.GetSysxData(), static_cast<unsigned long>(event.GetSysxDataLength()), time);
-        break;
     case CEvent::Text:
         writeText(time, MetaText, event.GetText());
         break;

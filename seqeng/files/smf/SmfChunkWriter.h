@@ -44,6 +44,9 @@ private:
     void mergeItems();
     void writeMeter(size_t index);
     void writeEvent(const CEvent& event);
+    // A SysxData event and the pieces of its message that follow it; next
+    // is the scratch index after the event, moved past the pieces taken.
+    void writeSysxData(const CEvent& event, int& next);
     void writeChannelMessage(int status, long time, const uint8_t* data, int count);
     void writeParameter(const CEvent& event, int numberHigh, int numberLow);
 

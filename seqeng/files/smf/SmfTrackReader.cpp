@@ -214,16 +214,11 @@ void CSmfFileReader::readNote(CStream* stream, int status, int chan, int key, in
             m_openNotes.Open(chan, key, stream->GetLength() - 1);
         return;
     }
-    if (m_openNotes.TakeOldest(chan, key, &index) && EndNote(stream, index, time))
-        return;
-    // A note-off without a note: a note of no length with its velocity.
-    CEvent note(CEvent::Note);
-    note.SetMidiChan(chan);
-    note.SetTime(time);
-    note.SetKey(key);
-    note.SetVel(vel);
-    note.SetDur(0);
-    append(stream, note);
+    // A note-off with no note sounding has nothing to end. The song has no
+    // event that only switches a note off, and a note of no length would
+    // sound a note the file never plays: it is dropped.
+    if (m_openNotes.TakeOldest(chan, key, &index))
+        EndNote(stream, index, time);
 }
 
 void CSmfFileReader::readController(CStream* stream, int chan, int number, int value, long time)

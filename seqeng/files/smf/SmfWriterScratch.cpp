@@ -183,10 +183,14 @@ bool CSmfScratchSong::MergeTrack(const CTrack* track)
             }
         }
     }
-    // A track without notes (system-exclusive changes, controller moves)
-    // keeps in the set-up room only what comes before the song's music.
-    if (firstNote == LONG_MAX && m_plan.firstMusic != LONG_MAX)
-        firstNote = m_plan.firstMusic - track->GetTimePlus();
+    // The set-up room keeps only what comes before the song's music: an
+    // event after the song's first note but before the track's own (a
+    // track without notes, or one that starts later) plays while the music
+    // plays, and moves with it. Left in place, a bank, patch, volume or pan
+    // change there would come before the track's properties, which the
+    // song plays first, and be replaced by them.
+    if (m_plan.firstMusic != LONG_MAX)
+        firstNote = std::min(firstNote, m_plan.firstMusic - track->GetTimePlus());
 
     const int keyPlus = track->GetKeyPlus();
     const int velPlus = track->GetVelPlus();

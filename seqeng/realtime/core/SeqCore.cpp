@@ -28,9 +28,23 @@ const char* DefaultCoreName()
     return "";
 }
 
-bool HasFolder(const char* name)
+bool IsSlash(char c)
 {
-    return std::strchr(name, '\\') || std::strchr(name, '/') || std::strchr(name, ':');
+    return c == '\\' || c == '/';
+}
+
+// A name that says where it lies whatever the current folder: from a root
+// ("\\server\share\x.dll", "\\x.dll") or from a drive's root ("C:\\x.dll").
+bool IsAnchored(const char* name)
+{
+    return IsSlash(name[0]) || (name[0] != '\0' && name[1] == ':' && IsSlash(name[2]));
+}
+
+// "C:x.dll" lies below the drive's current folder, which the engine cannot
+// know.
+bool IsDriveRelative(const char* name)
+{
+    return name[0] != '\0' && name[1] == ':' && !IsSlash(name[2]);
 }
 }
 
@@ -41,9 +55,12 @@ SeqCoreObject* SeqGetCore()
 
 BOOL SeqResolveCorePath(const char* engineFolder, const char* name, char* buffer, int size)
 {
-    if (!name || !*name || !buffer || size <= 0)
+    if (!name || !*name || !buffer || size <= 0 || IsDriveRelative(name))
         return FALSE;
-    if (HasFolder(name))
+    // Any other name, with folders or without, lies below the engine's own
+    // folder: never below the current folder, which the engine does not
+    // choose.
+    if (IsAnchored(name))
     {
         if (static_cast<int>(std::strlen(name)) >= size)
             return FALSE;

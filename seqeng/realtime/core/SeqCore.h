@@ -12,9 +12,11 @@
 // The bound core object; null when none is bound.
 SEQENG_API SeqCoreObject* SeqGetCore();
 
-// The library of the core to load: a name without a folder is taken from
-// engineFolder only (never from the current folder or the search path); a
-// path is used as given. 0 when the result does not fit or name is empty.
+// The library of the core to load: a name without a folder, or with folders
+// that start nowhere in particular, is taken below engineFolder only (never
+// below the current folder or from the search path); a path from a root or
+// a drive's root is used as given. 0 when the result does not fit, name is
+// empty, or it lies below a drive's current folder ("C:x.dll").
 SEQENG_API BOOL SeqResolveCorePath(const char* engineFolder, const char* name, char* buffer, int size);
 
 // Process attach: reads "Core" (the platform's default core when missing),

@@ -3,6 +3,7 @@
 #include "seqeng/realtime/devices/MidiDevLists.h"
 #include "seqeng/realtime/devices/MidiInDev.h"
 #include "seqeng/realtime/entry/SeqOptions.h"
+#include "seqeng/realtime/ports/HighestPortKey.h"
 #include "seqeng/realtime/sysx/SysxRecorder.h"
 #include "util/containers/PtrArray.h"
 
@@ -41,7 +42,7 @@ int CTheInPorts::OnSeqOpen()
     s_pTable->RemoveAll();
     s_nConfigured = 0;
     const char* ini = SeqGetOptionsPath();
-    const int maxPort = static_cast<int>(GetPrivateProfileIntA(Section, "MaxInPort", 15, ini));
+    const int maxPort = ReadHighestPortKey(Section, "MaxInPort", ini);
     for (int port = 0; port <= maxPort; ++port)
     {
         char key[16];

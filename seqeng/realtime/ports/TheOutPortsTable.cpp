@@ -6,6 +6,7 @@
 #include "seqeng/realtime/devices/MidiDevLists.h"
 #include "seqeng/realtime/devices/MidiOutDev.h"
 #include "seqeng/realtime/entry/SeqOptions.h"
+#include "seqeng/realtime/ports/HighestPortKey.h"
 #include "util/containers/PtrArray.h"
 
 #include <cstdio>
@@ -80,7 +81,7 @@ int CTheOutPorts::loadConfig()
     CloseAllOutputs();
     s_nConfigured = 0;
     const char* ini = SeqGetOptionsPath();
-    const int maxPort = static_cast<int>(GetPrivateProfileIntA(Section, "MaxOutPort", 15, ini));
+    const int maxPort = ReadHighestPortKey(Section, "MaxOutPort", ini);
     for (int port = 0; port <= maxPort; ++port)
     {
         char key[16];

@@ -16,9 +16,8 @@ namespace
 struct Entry
 {
     long time;
-    const CEvent* event;
+    const CEvent* event;  // the queue's own copy
     int port;
-    BOOL owned;  // a copy the queue frees
 };
 
 // The writers' lock, made with the library and deleted when it unloads.
@@ -47,10 +46,8 @@ LONG Next(LONG index)
 
 void Release(Entry& entry)
 {
-    if (entry.owned)
-        delete entry.event;
+    delete entry.event;
     entry.event = nullptr;
-    entry.owned = FALSE;
 }
 
 void LogLoss(const CEvent* event, long time)
@@ -64,35 +61,40 @@ void LogLoss(const CEvent* event, long time)
 
 BOOL DeferredSendQueue::Add(long time, const CEvent* event, int port)
 {
-    return add(time, event, port, FALSE);
+    return add(time, event, port);
 }
 
 BOOL DeferredSendQueue::AddCopy(long time, const CEvent& event, int port)
 {
-    CEvent* copy = new (std::nothrow) CEvent(event);
-    if (!copy)
-        return FALSE;
-    if (add(time, copy, port, TRUE))
-        return TRUE;
-    delete copy;
-    return FALSE;
+    return add(time, &event, port);
 }
 
-BOOL DeferredSendQueue::add(long time, const CEvent* event, int port, BOOL owned)
+BOOL DeferredSendQueue::add(long time, const CEvent* event, int port)
 {
     if (!event)
+        return FALSE;
+    // A full ring refuses before anything is copied.
+    if (Next(s_write) == s_read)
+    {
+        InterlockedIncrement(&s_lost);
+        LogLoss(event, time);
+        return FALSE;
+    }
+    CEvent* copy = new (std::nothrow) CEvent(*event);
+    if (!copy)
         return FALSE;
     s_lock.Enter();
     const LONG write = s_write;
     const BOOL full = Next(write) == s_read;
     if (!full)
     {
-        s_ring[write] = Entry{time, event, port, owned};
+        s_ring[write] = Entry{time, copy, port};
         InterlockedExchange(&s_write, Next(write));
     }
     s_lock.Leave();
     if (full)
     {
+        delete copy;
         InterlockedIncrement(&s_lost);
         LogLoss(event, time);
     }

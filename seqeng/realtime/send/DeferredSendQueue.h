@@ -27,11 +27,10 @@ class SEQENG_API DeferredSendQueue
 public:
     enum { Capacity = 128 };
 
-    // Keeps a pointer: the event must stay valid until its entry is sent or
-    // cleared. No allocation; FALSE when the ring is full.
+    // Both keep a copy of the event, freed once sent or cleared: the event
+    // may change or go (an edit, a rejected loop take freeing its stream)
+    // while its entry waits. FALSE when the ring is full or memory is short.
     static BOOL Add(long time, const CEvent* event, int port);
-    // Keeps a copy, freed once sent or cleared: for an event that does not
-    // outlive the call. FALSE when the ring is full or memory is short.
     static BOOL AddCopy(long time, const CEvent& event, int port);
     // Sends the entries in order while the first one is due (time <= now).
     static void SendDue(long now);
@@ -50,6 +49,6 @@ public:
     static void SendEvent(const CEvent& event, int port);
 
 private:
-    static BOOL add(long time, const CEvent* event, int port, BOOL owned);
+    static BOOL add(long time, const CEvent* event, int port);
     static void sendWhile(long now, BOOL all);
 };

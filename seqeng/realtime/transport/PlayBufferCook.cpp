@@ -176,7 +176,10 @@ void RestartAt(const CookContext& c, long first)
     const int mi = meters->IndexForTime(first);
     const CMeterKey meter = meters->GetAt(mi);
     core->SetMeterBeats(static_cast<unsigned long>(meter.GetTop()));
-    core->SetBeatClocks(static_cast<unsigned long>(meter.GetTicksPerBeat() / song->GetPPQDiv24()));
+    // A song of fewer than 24 ticks a quarter has no whole ticks per MIDI
+    // clock: it gives no clock count, and the core keeps the one it has.
+    const int ticksPerClock = song->GetPPQDiv24();
+    core->SetBeatClocks(ticksPerClock > 0 ? static_cast<unsigned long>(meter.GetTicksPerBeat() / ticksPerClock) : 0);
     *c.ixMeterMap = mi + 1;
 
     const CIntToTrackPtrDict* tracks = song->GetTracks();

@@ -2,7 +2,8 @@
 # MIDI files play as they were written: files that csvmidi and mido make
 # (no tempo at the start, conductor data in later chunks, set-up values of a
 # chunk with several channels, set-up values given more than once and by the
-# conductor chunk, timed system-exclusive changes in a chunk without notes)
+# conductor chunk, values changed between the file's first note and a
+# chunk's own, timed system-exclusive changes in a chunk without notes)
 # are loaded by the engine, which prints the notes the song plays (in
 # seconds, from its tempo map) and saves the song as format 0 and format 1
 # (SmfPlayback.*). smf-playback.py then finds, from midicsv's view of each
@@ -157,6 +158,33 @@ cat > "$out/timed-sysex.csv" <<'CSV'
 3, 2880, Note_off_c, 0, 64, 0
 3, 2880, Note_off_c, 0, 65, 0
 3, 2880, End_track
+0, 0, End_of_file
+CSV
+
+# A chunk whose pan changes after the file's first note but before its own
+# first note (with a reset, so that the writer plans set-up room): the
+# value in force at its notes is the later pan, not the first one.
+cat > "$out/pan-before-own-notes.csv" <<'CSV'
+0, 0, Header, 1, 3, 96
+1, 0, Start_track
+1, 0, Time_signature, 4, 2, 24, 8
+1, 0, Tempo, 500000
+1, 0, End_track
+2, 0, Start_track
+2, 0, System_exclusive, 5, 126, 127, 9, 1, 247
+2, 24, Note_on_c, 1, 72, 90
+2, 96, Note_off_c, 1, 72, 0
+2, 96, End_track
+3, 0, Start_track
+3, 0, Control_c, 0, 10, 34
+3, 0, Control_c, 0, 7, 100
+3, 96, Control_c, 0, 10, 64
+3, 100, Control_c, 0, 7, 80
+3, 192, Note_on_c, 0, 60, 90
+3, 288, Note_off_c, 0, 60, 0
+3, 288, Note_on_c, 0, 62, 90
+3, 384, Note_off_c, 0, 62, 0
+3, 384, End_track
 0, 0, End_of_file
 CSV
 
