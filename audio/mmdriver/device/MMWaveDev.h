@@ -165,6 +165,7 @@ private:
   // Recording: the record ranges, the inputs, the take files.
   bool ChannelArmed(int channel) const { return channel >= 0 && channel < kTakeSlots && m_takes[channel].track; }
   bool InputArmed(int input) const;
+  int AnyChannelArmed() const;
   int ChannelsPerInput() const { return IsMono() ? 1 : 2; }
   // Half-duplex operation with a song to play: recording switches the card
   // over from playing.
@@ -178,10 +179,23 @@ private:
   // An input's running position moved on: past the loop end it goes back
   // into the loop.
   void FoldInputPosition(CMMStream& input);
+  // A recorded buffer on its way into the take files: its frames once
+  // slipped onto the master's clock, the slip, and what has been done to
+  // its data.
+  struct RecordedBuffer
+  {
+    long frames;
+    long slip;
+    bool slipped;
+    bool split;
+  };
+  // The slip of an input buffer of length frames: the drift part, or with
+  // full on the input that carries the synchronisation the whole slip.
+  long InputSlip(CMMStream& input, long length, bool full);
   // Writes what a recorded buffer holds of the song positions from..to,
   // the first of them at offset samples into the buffer.
   void WriteRecordedPart(CMMStream& input, int buffer, long from, long to, long offset,
-                         bool* split, HRESULT* hr);
+                         RecordedBuffer* taken, HRESULT* hr);
   void QueueInputPositions();
   HRESULT OpenTakeFiles();
   void CloseTakeFiles(bool remove);

@@ -222,9 +222,7 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::PreRoll()
                  static_cast<long>(m_pFormat->nSamplesPerSec), m_pSync);
 
   __int64 total = 0, freeBytes = 0;
-  m_bRecordArmed = 0;
-  for (const TakeSlot& slot : m_takes)
-    m_bRecordArmed |= slot.track != nullptr;
+  m_bRecordArmed = AnyChannelArmed();
   m_bRunWrites = 0;
   m_bDiskFull = !CAudFileSys::GetDiskFree(&total, &freeBytes) || freeBytes < m_sizes.blockBytes;
   m_bFatalUnderrun = 0;

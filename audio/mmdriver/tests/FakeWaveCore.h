@@ -54,8 +54,10 @@ public:
     if (flags & WAVE_FORMAT_QUERY)
       return MMSYSERR_NOERROR;
     ++outOpens;
-    if (outOpenResult == MMSYSERR_NOERROR && set)
+    if (outOpenResult == MMSYSERR_NOERROR && set) {
       set->device = reinterpret_cast<HANDLE>(1);
+      set->sampleRate = GetFormat()->nSamplesPerSec;
+    }
     return outOpenResult;
   }
   MMRESULT OutClose(WaveBufferSet* set) override
@@ -72,8 +74,10 @@ public:
     if (flags & WAVE_FORMAT_QUERY)
       return MMSYSERR_NOERROR;
     ++inOpens;
-    if (inOpenResult == MMSYSERR_NOERROR && set)
+    if (inOpenResult == MMSYSERR_NOERROR && set) {
       set->device = reinterpret_cast<HANDLE>(2);
+      set->sampleRate = GetFormat()->nSamplesPerSec;
+    }
     return inOpenResult;
   }
   MMRESULT InClose(WaveBufferSet* set) override
