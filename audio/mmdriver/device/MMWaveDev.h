@@ -272,6 +272,7 @@ private:
   int m_bDiskFull;
   int m_bRunWrites;           // the run writes take or mixdown files
   int m_bMixdownAll;
+  volatile LONG m_bCapturing;  // the run writes mixdown files from the streaming thread
   // Take slots, one per input channel: the take track exists exactly while
   // the channel is armed.
   enum { kTakeSlots = 64 };
@@ -313,9 +314,13 @@ private:
   char* m_apWork[2];       // effect work buffers
   long m_lWorkBytes;
   void* m_pVoiceMemory;
+  // Held by Stop, FinishStop and the writers of take and mixdown files,
+  // which share the scratch; always after the audio I/O lock
+  // (CDeviceWriteLock).
   CRITICAL_SECTION m_lock;
   // Held by the streaming thread for one tick and by whoever closes the
-  // devices, so that no header is written to a device being closed.
+  // devices, so that no header is written to a device being closed; always
+  // after the device lock where both are held.
   CRITICAL_SECTION m_tickLock;
 
   CMMMidiController m_midiController;

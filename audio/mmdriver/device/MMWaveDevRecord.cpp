@@ -9,6 +9,7 @@
 #include "audio/engine/mixing/SampleRoutines.h"
 #include "audio/engine/tracks/AudTrack.h"
 #include "audio/engine/wave/RiffWaveFile.h"
+#include "audio/mmdriver/device/DeviceWriteLock.h"
 
 bool CMMWaveDev::InputArmed(int input) const
 {
@@ -355,6 +356,8 @@ long CMMWaveDev::InputSlip(CMMStream& input, long length, bool full)
 
 HRESULT CMMWaveDev::WriteRecorded(CMMStream& input, int buffer)
 {
+  // The scratch is shared with the mixdown capture of the streaming thread.
+  CDeviceWriteLock lock(&m_lock);
   WaveBufferSet* set = input.set;
   const WAVEHDR& header = set->Header(buffer);
   const int align = m_pFormat->nBlockAlign;
