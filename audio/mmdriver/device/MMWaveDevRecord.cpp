@@ -68,8 +68,12 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::GetRecordEvents(int input, CAudTrack* dest
     long time = 0;
     CAudEvent* clip = nullptr;
     take->GetAt(i, &time, &clip);
-    if (!destination->Add(time, clip))
+    if (!destination->Add(time, clip)) {
+      // The clips handed over so far belong to the destination alone; the
+      // rest stay on the take track.
+      take->RemoveAt(0, i);
       return AudSetHR(E_FAIL);
+    }
   }
   take->RemoveAll();
   return S_OK;
