@@ -21,6 +21,9 @@ public:
   int inCloses = 0;
   int setsAllocated = 0;
   int setsFreed = 0;
+  // The request (counted from 0) that gets no buffer set; -1 for none.
+  int failingSet = -1;
+  int setsAsked = 0;
   int outWrites = 0;
   int outRestarts = 0;
   // What the devices report as their positions, in samples.
@@ -31,6 +34,8 @@ public:
   int Term() override { return m_records.Term(); }
   WaveBufferSet* AllocBufferSet(int count, long bytes) override
   {
+    if (setsAsked++ == failingSet)
+      return nullptr;
     ++setsAllocated;
     return m_records.AllocBufferSet(count, bytes);
   }
