@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <new>
+#include <utility>
 
 #include "audio/engine/clips/AudEvent.h"
 #include "audio/engine/cliport/ClipImport.h"
@@ -227,10 +228,19 @@ HRESULT RunStretch(CAudEvent* clip, long from, long to, IVariTimeStretchProcess*
   region.SetFileRef(g_batch.file);
   region.SetOffset(offset);
   region.SetLength(total);
+  // A second handle on the clip's body keeps the audio as it was, so that
+  // a replacement that fails half-way leaves the clip whole.
+  CAudEvent* kept = clip->CreateClone();
+  if (!kept)
+    return E_OUTOFMEMORY;
+  HRESULT hr = S_OK;
   if (!clip->Delete(from, to) || !CAudEventImp::AllocImp(clip->GetImpRef()) ||
-      !(*clip->GetImpRef())->PasteRegion(region, from))
-    return theAudHR ? static_cast<HRESULT>(theAudHR) : E_FAIL;
-  return S_OK;
+      !(*clip->GetImpRef())->PasteRegion(region, from)) {
+    hr = theAudHR ? static_cast<HRESULT>(theAudHR) : E_FAIL;
+    std::swap(*clip->GetImpRef(), *kept->GetImpRef());
+  }
+  CAudEvent::Destroy(kept);
+  return hr;
 }
 
 } // namespace

@@ -125,25 +125,35 @@ HRESULT CPlugInDst::ReopenFileRefs()
 
 HRESULT CPlugInDst::deinterleaveAndWrite(short* data, long frames)
 {
-  if (frames <= 0)
-    return S_OK;
-  const int n = static_cast<int>(frames);
-  if (m_nSourceChannels == 2 && m_nChannels == 1)
-    WaveMix_Stereo2Mono(reinterpret_cast<uint32_t*>(data), data, n);
-  short* blocks = data;
-  long step = 0;
-  if (m_nChannels == 2 && !m_bChannelConvert) {
-    WaveMix_Deinterleave(reinterpret_cast<uint32_t*>(data), m_pMixBuffer, n, n);
-    blocks = m_pMixBuffer;
-    step = frames;
+  const bool split = m_nChannels == 2 && !m_bChannelConvert;
+  // A plug-in may deliver samples larger than the allocator's buffers: the
+  // split goes through the mix buffer in pieces that fit it.
+  const long piece = split ? m_lMixBytes / 4 : frames;
+  if (split && piece <= 0)
+    return fail(E_UNEXPECTED);
+  const int frameSamples = m_bChannelConvert ? m_nSourceChannels : m_nChannels;
+  while (frames > 0) {
+    const long count = frames < piece ? frames : piece;
+    const int n = static_cast<int>(count);
+    if (m_nSourceChannels == 2 && m_nChannels == 1)
+      WaveMix_Stereo2Mono(reinterpret_cast<uint32_t*>(data), data, n);
+    short* blocks = data;
+    long step = 0;
+    if (split) {
+      WaveMix_Deinterleave(reinterpret_cast<uint32_t*>(data), m_pMixBuffer, n, n);
+      blocks = m_pMixBuffer;
+      step = count;
+    }
+    const int outputs = m_nChannels < 2 ? m_nChannels : 2;
+    for (int i = 0; i < outputs; ++i) {
+      if (!m_apFileRef[i] || m_apFileRef[i]->Write(reinterpret_cast<char*>(blocks + i * step), count) != count)
+        return fail(AUD_E_WRITE);
+    }
+    m_lWriteCount += count;
+    m_lPosition += count;
+    data += count * frameSamples;
+    frames -= count;
   }
-  const int outputs = m_nChannels < 2 ? m_nChannels : 2;
-  for (int i = 0; i < outputs; ++i) {
-    if (!m_apFileRef[i] || m_apFileRef[i]->Write(reinterpret_cast<char*>(blocks + i * step), frames) != frames)
-      return fail(AUD_E_WRITE);
-  }
-  m_lWriteCount += frames;
-  m_lPosition += frames;
   return S_OK;
 }
 
@@ -198,15 +208,20 @@ HRESULT CPlugInDst::DoRenderSample(IMediaSample* sample)
     return hr;
   data += (frames - tail) * frameSamples;
 
-  long added = 0;
-  hr = addSourceToTail(data, tail, &added);
-  if (FAILED(hr))
-    return hr;
-  if (added > 0) {
+  // The source's audio goes into the tail as far as it reaches, one mix
+  // buffer of it at a time.
+  while (tail > 0) {
+    long added = 0;
+    hr = addSourceToTail(data, tail, &added);
+    if (FAILED(hr))
+      return hr;
+    if (added <= 0)
+      break;
     hr = deinterleaveAndWrite(data, added);
     if (FAILED(hr))
       return hr;
     data += added * frameSamples;
+    tail -= added;
   }
-  return deinterleaveAndWrite(data, tail - added);
+  return deinterleaveAndWrite(data, tail);
 }

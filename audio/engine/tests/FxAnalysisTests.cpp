@@ -131,4 +131,49 @@ TEST_F(FxAnalysis, EachClipStartsWithAnEmptyWindow)
   EXPECT_EQ((std::vector<long>{0, opened, 30000, 30000 + opened}), Points(gate.GetTransitionPoints()));
 }
 
+// Gates with different windows live side by side: each finds with its own
+// detector what it finds alone, also after the other is gone. The stock
+// gate opens on the 221st sample of 20000 and places the opening 441
+// samples before it; a 20 ms window opens on the 441st, 882 before it.
+TEST_F(FxAnalysis, TwoGatesAtOnceKeepDetectorsOfTheirOwn)
+{
+  std::vector<int16_t> samples(3000, 0);
+  samples.resize(23000, 20000);
+  CAudEvent* clip = NewClip();
+  ASSERT_TRUE(AppendFile(clip, "twogates.wav", samples));
+  AudGateParams wide = AudGetStockGate(0);
+  wide.granularityMs = 20;
+  CAudFxGate stock(AudGetStockGate(0));
+  CAudFxGate* other = new CAudFxGate(wide);
+  ASSERT_EQ(1, stock.Apply(0, clip, 0, -1)) << std::hex << theAudHR;
+  const std::vector<long> alone = Points(stock.GetTransitionPoints());
+  EXPECT_EQ((std::vector<long>{0, 3000 + 220 - 441}), alone);
+  ASSERT_EQ(1, other->Apply(0, clip, 0, -1)) << std::hex << theAudHR;
+  EXPECT_EQ((std::vector<long>{0, 3000 + 440 - 882}), Points(other->GetTransitionPoints()));
+  delete other;
+  // Results accumulate: the second run adds the same pair again.
+  ASSERT_EQ(1, stock.Apply(0, clip, 0, -1)) << std::hex << theAudHR;
+  std::vector<long> twice = alone;
+  twice.insert(twice.end(), alone.begin(), alone.end());
+  EXPECT_EQ(twice, Points(stock.GetTransitionPoints()));
+}
+
+// A long window times a loud level is beyond 32 bits: a 3 s window of
+// 132300 samples with an open level of 20000 sums to 2646000000. The gate
+// opens on the 88200th sample of 30000 and places the opening a window
+// before it.
+TEST_F(FxAnalysis, LongWindowsSumLoudLevelsWithoutOverflow)
+{
+  std::vector<int16_t> samples(150000, 0);
+  samples.resize(250000, 30000);
+  CAudEvent* clip = NewClip();
+  ASSERT_TRUE(AppendFile(clip, "longwindow.wav", samples));
+  AudGateParams params = AudGetStockGate(0);
+  params.openLevel = params.closeLevel = 20000;
+  params.granularityMs = 3000;
+  CAudFxGate gate(params);
+  ASSERT_EQ(1, gate.Apply(0, clip, 0, -1)) << std::hex << theAudHR;
+  EXPECT_EQ((std::vector<long>{0, 150000 + 88199 - 132300}), Points(gate.GetTransitionPoints()));
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -123,6 +124,26 @@ TEST(FxFilterFactory, CopyKeepsItsOwnDesign)
     ASSERT_NE(nullptr, f->GetStages());
     EXPECT_EQ(0, std::memcmp(stages.data(), f->GetStages(), stages.size() * sizeof(IIR)));
   }
+}
+
+// Design values beyond the 16.16 range keep their sign at the nearest value
+// that fits. A wide resonator with a pass-band gain of 100 dB asks for a
+// gain coefficient of about 51000, which a wrapped conversion would turn
+// into the most negative one.
+TEST(FxFilterFactory, OutOfRangeValuesSaturate)
+{
+  const struct
+  {
+    double value;
+    int32_t fixed;
+  } cases[] = {{1.0, 65536},          {-1.5, -98304},         {-1.9 / 65536, -1},
+               {40000.0, INT32_MAX},  {-40000.0, INT32_MIN},  {32768.0, INT32_MAX},
+               {-32768.0, INT32_MIN}, {std::nan(""), 0}};
+  for (const auto& c : cases)
+    EXPECT_EQ(c.fixed, CFilterFactory::ToFixed(c.value)) << c.value;
+  CFilterFactory factory;
+  ASSERT_EQ(1, factory.Design(44100, {AudEqFamilyResonator, AudEqBandPass, 1000, 9000, 1, 100, 0}));
+  EXPECT_EQ(INT32_MAX, factory.GetStages()[0].gain);
 }
 
 // The cascade's state carries from call to call: a signal filtered in

@@ -213,6 +213,33 @@ TEST_F(FxStock, MemoIsReusedAfterUndo)
   EXPECT_EQ(2u, FxFiles().size());
 }
 
+// The backward-reading effect reuses its result as well: reversing again
+// after an undo re-points the regions to the first run's file and writes
+// nothing.
+TEST_F(FxStock, ReverseMemoIsReusedAfterUndo)
+{
+  std::vector<int16_t> in;
+  CAudEvent* clip = MakeClip("reversememo", &in);
+  CAudEvent* undo = clip->CreateClone();
+  ASSERT_NE(nullptr, undo);
+  m_clips.push_back(undo);
+  CAudFxReverse reverse;
+  ASSERT_EQ(1, reverse.Apply(0, clip, 0, -1)) << std::hex << theAudHR;
+  const std::set<std::string> first = FxFiles();
+  ASSERT_EQ(1u, first.size());
+  const std::vector<int16_t> once = Samples(clip);
+  EXPECT_EQ(std::vector<int16_t>(in.rbegin(), in.rend()), once);
+  CAudEvent* redo = clip->CreateClone();
+  ASSERT_NE(nullptr, redo);
+  m_clips.push_back(redo);
+
+  *clip = *undo;
+  CAudFxReverse again;
+  ASSERT_EQ(1, again.Apply(0, clip, 0, -1)) << std::hex << theAudHR;
+  EXPECT_EQ(first, FxFiles());
+  EXPECT_EQ(once, Samples(clip));
+}
+
 // Two clips sharing one body on a track end with one shared new body.
 TEST_F(FxStock, SharedBodyIsProcessedOnce)
 {

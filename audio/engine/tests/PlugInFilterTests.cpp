@@ -246,6 +246,42 @@ TEST_F(PlugInFilters, ARenderersTailGetsTheAudioThatFollowsTheRangeUpToTheSource
   EXPECT_TRUE(expected == written);
 }
 
+// A plug-in may deliver samples far larger than the renderer's allocator
+// buffers, whose size the mix buffer has: a stereo sample 64 times that
+// size is split into left and right whole.
+TEST_F(PlugInFilters, ARendererSplitsASampleLargerThanItsMixBuffer)
+{
+  CPlugInDst* renderer = new CPlugInDst(nullptr, nullptr, 2, 0);
+  Build(2, 0, renderer, renderer->GetInputPin());
+  ASSERT_EQ(S_OK, renderer->InitFileRefs()) << std::hex << theAudHR;
+  ASSERT_EQ(2, renderer->GetNumChannels());
+  ALLOCATOR_PROPERTIES properties = {};
+  ASSERT_EQ(S_OK, renderer->GetInputPin()->GetAllocator()->GetProperties(&properties));
+  ASSERT_GT(properties.cbBuffer, 0);
+  const long frames = 64 * (properties.cbBuffer / 4);
+  CStereoRamp ramp(frames);
+  std::vector<int16_t> data(2 * static_cast<size_t>(frames));
+  ASSERT_EQ(1, ramp.GetWaveData(0, frames, reinterpret_cast<char*>(data.data())));
+  CBufMediaSample sample;
+  sample.SetPointer(reinterpret_cast<BYTE*>(data.data()), 4 * frames);
+  renderer->SetSourceData(nullptr, 0, frames);
+  ASSERT_EQ(S_OK, renderer->DoRenderSample(&sample)) << std::hex << theAudHR;
+  ASSERT_EQ(S_OK, renderer->ReopenFileRefs());
+  EXPECT_EQ(frames, renderer->GetWriteCount());
+  for (int channel = 0; channel < 2; ++channel) {
+    SCOPED_TRACE(channel);
+    CFileRef* file = renderer->GetFileRef(channel);
+    ASSERT_NE(nullptr, file);
+    std::vector<int16_t> written(static_cast<size_t>(frames));
+    ASSERT_EQ(0, file->Seek(0, 0));
+    ASSERT_EQ(frames, file->Read(reinterpret_cast<char*>(written.data()), frames));
+    long wrong = 0;
+    for (long i = 0; i < frames; ++i)
+      wrong += written[i] != static_cast<int16_t>(channel ? -i : i);
+    EXPECT_EQ(0, wrong);
+  }
+}
+
 TEST_F(PlugInFilters, ARendererThatCannotWriteAbortsTheGraphWithItsError)
 {
   CPlugInDst* renderer = new CPlugInDst(nullptr, nullptr, 1, 0);

@@ -165,6 +165,7 @@ private:
   // Recording: the record ranges, the inputs, the take files.
   bool ChannelArmed(int channel) const { return channel >= 0 && channel < kTakeSlots && m_takes[channel].track; }
   bool InputArmed(int input) const;
+  int AnyChannelArmed() const;
   int ChannelsPerInput() const { return IsMono() ? 1 : 2; }
   // Half-duplex operation with a song to play: recording switches the card
   // over from playing.
@@ -178,10 +179,23 @@ private:
   // An input's running position moved on: past the loop end it goes back
   // into the loop.
   void FoldInputPosition(CMMStream& input);
+  // A recorded buffer on its way into the take files: its frames once
+  // slipped onto the master's clock, the slip, and what has been done to
+  // its data.
+  struct RecordedBuffer
+  {
+    long frames;
+    long slip;
+    bool slipped;
+    bool split;
+  };
+  // The slip of an input buffer of length frames: the drift part, or with
+  // full on the input that carries the synchronisation the whole slip.
+  long InputSlip(CMMStream& input, long length, bool full);
   // Writes what a recorded buffer holds of the song positions from..to,
   // the first of them at offset samples into the buffer.
   void WriteRecordedPart(CMMStream& input, int buffer, long from, long to, long offset,
-                         bool* split, HRESULT* hr);
+                         RecordedBuffer* taken, HRESULT* hr);
   void QueueInputPositions();
   HRESULT OpenTakeFiles();
   void CloseTakeFiles(bool remove);
@@ -258,6 +272,7 @@ private:
   int m_bDiskFull;
   int m_bRunWrites;           // the run writes take or mixdown files
   int m_bMixdownAll;
+  volatile LONG m_bCapturing;  // the run writes mixdown files from the streaming thread
   // Take slots, one per input channel: the take track exists exactly while
   // the channel is armed.
   enum { kTakeSlots = 64 };
@@ -299,9 +314,13 @@ private:
   char* m_apWork[2];       // effect work buffers
   long m_lWorkBytes;
   void* m_pVoiceMemory;
+  // Held by Stop, FinishStop and the writers of take and mixdown files,
+  // which share the scratch; always after the audio I/O lock
+  // (CDeviceWriteLock).
   CRITICAL_SECTION m_lock;
   // Held by the streaming thread for one tick and by whoever closes the
-  // devices, so that no header is written to a device being closed.
+  // devices, so that no header is written to a device being closed; always
+  // after the device lock where both are held.
   CRITICAL_SECTION m_tickLock;
 
   CMMMidiController m_midiController;

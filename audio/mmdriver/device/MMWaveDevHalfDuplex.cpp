@@ -4,29 +4,29 @@
 #include "audio/mmdriver/device/MMWaveDev.h"
 
 #include "audio/engine/entry/AudErrors.h"
+#include "audio/engine/mixer/SectionLock.h"
+#include "audio/mmdriver/device/DeviceWriteLock.h"
 
 namespace {
 
 // Holds the streaming thread off for the whole switch: no tick fills or
-// writes a header while the devices change over.
+// writes a header while the devices change over. A switch writes what the
+// inputs recorded: it takes the writers' locks before the tick lock.
 class CSwitch
 {
 public:
-  CSwitch(CRITICAL_SECTION* tick, volatile LONG* switching) : m_tick(tick), m_switching(switching)
+  CSwitch(CRITICAL_SECTION* device, CRITICAL_SECTION* tick, volatile LONG* switching)
+      : m_write(device), m_tick(tick), m_switching(switching)
   {
-    EnterCriticalSection(m_tick);
     InterlockedExchange(m_switching, 1);
   }
-  ~CSwitch()
-  {
-    InterlockedExchange(m_switching, 0);
-    LeaveCriticalSection(m_tick);
-  }
+  ~CSwitch() { InterlockedExchange(m_switching, 0); }
   CSwitch(const CSwitch&) = delete;
   CSwitch& operator=(const CSwitch&) = delete;
 
 private:
-  CRITICAL_SECTION* m_tick;
+  CDeviceWriteLock m_write;
+  CSectionLock m_tick;
   volatile LONG* m_switching;
 };
 
@@ -56,7 +56,7 @@ void CMMWaveDev::StopInputsTakingIn()
 
 HRESULT CMMWaveDev::SwitchToRecording()
 {
-  CSwitch guard(&m_tickLock, &m_bSwitching);
+  CSwitch guard(&m_lock, &m_tickLock, &m_bSwitching);
   const long boundary = Boundary(m_nRangeIndex);
   for (int i = 0; i < m_nInputs; ++i)
     m_pInputs[i].set->positionBase = boundary;
@@ -78,7 +78,7 @@ HRESULT CMMWaveDev::SwitchToRecording()
 
 HRESULT CMMWaveDev::SwitchToPlaying(long resume)
 {
-  CSwitch guard(&m_tickLock, &m_bSwitching);
+  CSwitch guard(&m_lock, &m_tickLock, &m_bSwitching);
   for (int o = 0; o < m_nOutputs; ++o)
     m_pOutputs[o].set->positionBase = resume;
   StopInputsTakingIn();

@@ -13,6 +13,7 @@
 #include "audio/engine/mixing/SampleRoutines.h"
 #include "audio/engine/pictures/FileRef.h"
 #include "audio/engine/wave/RiffWaveFile.h"
+#include "audio/mmdriver/device/DeviceWriteLock.h"
 
 HRESULT CMMWaveDev::EnableMixdown(int output, int on)
 {
@@ -60,10 +61,14 @@ void CMMWaveDev::CreateMixdownFiles()
     DeleteMixdownFiles();
     m_bDiskFull = 1;
   }
+  for (int o = 0; o < m_nOutputs && !failed; ++o)
+    if (m_pOutputs[o].mixdown)
+      InterlockedExchange(&m_bCapturing, 1);
 }
 
 void CMMWaveDev::CloseMixdownFiles()
 {
+  InterlockedExchange(&m_bCapturing, 0);
   for (int o = 0; o < m_nOutputs; ++o)
     for (CRiffWaveFile*& file : m_pOutputs[o].mixdownFile) {
       if (file) {
@@ -88,6 +93,8 @@ void CMMWaveDev::DeleteMixdownFiles()
 
 HRESULT CMMWaveDev::AppendMixdown(CMMStream& stream, int header)
 {
+  // The scratch is shared with the writing of recorded buffers.
+  CDeviceWriteLock lock(&m_lock);
   const long frames = static_cast<long>(stream.set->Header(header).dwBufferLength) /
                       m_pFormat->nBlockAlign;
   if (frames <= 0)

@@ -9,6 +9,7 @@
 #include "audio/engine/mixing/SampleRoutines.h"
 #include "audio/engine/tracks/AudTrack.h"
 #include "audio/engine/wave/RiffWaveFile.h"
+#include "audio/mmdriver/device/DeviceWriteLock.h"
 
 bool CMMWaveDev::InputArmed(int input) const
 {
@@ -37,10 +38,16 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::ArmRecord(int input, int, int arm)
     delete slot.track;
     slot.track = nullptr;
   }
-  m_bRecordArmed = 0;
-  for (const TakeSlot& each : m_takes)
-    m_bRecordArmed |= each.track != nullptr;
+  m_bRecordArmed = AnyChannelArmed();
   return S_OK;
+}
+
+int CMMWaveDev::AnyChannelArmed() const
+{
+  for (const TakeSlot& each : m_takes)
+    if (each.track)
+      return 1;
+  return 0;
 }
 
 int STDMETHODCALLTYPE CMMWaveDev::IsRecordArmed(int input)
@@ -61,8 +68,12 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::GetRecordEvents(int input, CAudTrack* dest
     long time = 0;
     CAudEvent* clip = nullptr;
     take->GetAt(i, &time, &clip);
-    if (!destination->Add(time, clip))
+    if (!destination->Add(time, clip)) {
+      // The clips handed over so far belong to the destination alone; the
+      // rest stay on the take track.
+      take->RemoveAt(0, i);
       return AudSetHR(E_FAIL);
+    }
   }
   take->RemoveAll();
   return S_OK;
@@ -103,6 +114,9 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::StartRecord()
     m_bPunchArmed = 1;
     return S_OK;
   }
+  // The channels stay armed from run to run: a run that ended cleared the
+  // flag, not the arming.
+  m_bRecordArmed = AnyChannelArmed();
   if (!m_bRecordArmed)
     return S_OK;
   if (m_ranges.size() % 2)
@@ -221,9 +235,10 @@ void CMMWaveDev::QueueInputPositions()
         length = end - input.position;
       set->Header(h).dwBufferLength = static_cast<DWORD>(length * align);
       set->Header(h).dwFlags &= ~WHDR_DONE;
-      // Without a master the expected length is the requested one.
-      set->tableA[h] = length;
-      input.position += length;
+      // The song positions the buffer will cover: with a master, its length
+      // on the master's clock.
+      set->tableA[h] = length + InputSlip(input, length, false);
+      input.position += set->tableA[h];
       FoldInputPosition(input);
       set->tableB[h] = input.position;
       if (end >= 0) {
@@ -315,8 +330,8 @@ void CMMWaveDev::TakeInInputs()
           set->moreData = 0;
         }
         header.dwBufferLength = static_cast<DWORD>(length * m_pFormat->nBlockAlign);
-        set->tableA[h] = length;
-        input.position += length;
+        set->tableA[h] = length + InputSlip(input, length, true);
+        input.position += set->tableA[h];
         FoldInputPosition(input);
         set->tableB[h] = input.position;
         if (length != 0)
@@ -327,38 +342,67 @@ void CMMWaveDev::TakeInInputs()
   }
 }
 
+long CMMWaveDev::InputSlip(CMMStream& input, long length, bool full)
+{
+  if (!m_pSlip || !SyncOn() || length <= 0)
+    return 0;
+  long errorPart = 0;
+  const long slip = m_drift.Slip(length, m_state == RunPlaying, m_pTimeMaster,
+                                 CurrentSlipSettings(), m_pSync, &errorPart);
+  // The input that carries the synchronisation also makes good the position
+  // error; the others follow the drift alone.
+  if (full && input.set->syncMark && &input == m_pActiveIn) {
+    CDriftMeasure::BookCorrection(m_pSync, errorPart);
+    return slip;
+  }
+  return slip - errorPart;
+}
+
 HRESULT CMMWaveDev::WriteRecorded(CMMStream& input, int buffer)
 {
+  // The scratch is shared with the mixdown capture of the streaming thread.
+  CDeviceWriteLock lock(&m_lock);
   WaveBufferSet* set = input.set;
   const WAVEHDR& header = set->Header(buffer);
   const int align = m_pFormat->nBlockAlign;
+  const long requested = static_cast<long>(header.dwBufferLength) / align;
   const long recorded = static_cast<long>(header.dwBytesRecorded) / align;
+  const long expected = set->tableA[buffer];
+  // The card's frames become the buffer's length on the master's clock; a
+  // buffer returned early (at a stop) slips in proportion.
+  RecordedBuffer taken = {recorded, 0, false, false};
+  if (requested > 0 && recorded > 0 && expected != requested) {
+    taken.slip = static_cast<long>(static_cast<long long>(expected - requested) * recorded /
+                                   requested);
+    taken.frames = recorded + taken.slip;
+    if (set->altTiming && SyncOn() && &input == m_pActiveIn)
+      set->positionBase += expected - requested;
+  }
   const long end = set->tableB[buffer];
-  const long first = end - set->tableA[buffer];
-  bool split = false;
+  const long first = end - expected;
+  const long frames = taken.frames;
   HRESULT hr = S_OK;
   if (LoopOn() && input.wraps > 0 && first < m_lLoopStart) {
     // The buffer began before the input went back into the loop: its first
     // part belongs to the end of the loop, the rest to its start.
     const long before = m_lLoopStart - first;
-    const long head = before < recorded ? before : recorded;
-    WriteRecordedPart(input, buffer, m_lLoopEnd - before, m_lLoopEnd - before + head, 0, &split,
+    const long head = before < frames ? before : frames;
+    WriteRecordedPart(input, buffer, m_lLoopEnd - before, m_lLoopEnd - before + head, 0, &taken,
                       &hr);
-    if (SUCCEEDED(hr) && head < recorded)
-      WriteRecordedPart(input, buffer, m_lLoopStart, m_lLoopStart + recorded - head, head, &split,
+    if (SUCCEEDED(hr) && head < frames)
+      WriteRecordedPart(input, buffer, m_lLoopStart, m_lLoopStart + frames - head, head, &taken,
                         &hr);
     return hr;
   }
-  WriteRecordedPart(input, buffer, first, first + recorded, 0, &split, &hr);
+  WriteRecordedPart(input, buffer, first, first + frames, 0, &taken, &hr);
   return hr;
 }
 
 void CMMWaveDev::WriteRecordedPart(CMMStream& input, int buffer, long from, long to, long offset,
-                                   bool* split, HRESULT* hr)
+                                   RecordedBuffer* taken, HRESULT* hr)
 {
   WaveBufferSet* set = input.set;
-  const int align = m_pFormat->nBlockAlign;
-  const long recorded = static_cast<long>(set->Header(buffer).dwBytesRecorded) / align;
+  const long recorded = taken->frames;
   const int inputIndex = static_cast<int>(&input - m_pInputs);
   long at = from;
   while (at < to) {
@@ -388,11 +432,17 @@ void CMMWaveDev::WriteRecordedPart(CMMStream& input, int buffer, long from, long
     const long count = writeEnd - at;
     if (count > 0 && !m_bDiskFull) {
       char* data = set->data[buffer];
-      if (!*split && m_pFormat->nChannels == 2) {
+      if (!taken->slipped) {
+        // Onto the master's clock before the first write.
+        ApplySlip(m_pSlip, data, taken->frames - taken->slip, taken->slip,
+                  m_pFormat->nChannels == 2);
+        taken->slipped = true;
+      }
+      if (!taken->split && m_pFormat->nChannels == 2) {
         // Left samples first, then right, each in one run.
         WaveMix_Deinterleave(reinterpret_cast<const uint32_t*>(data),
                              reinterpret_cast<int16_t*>(m_pScratch), recorded, recorded);
-        *split = true;
+        taken->split = true;
       }
       const int per = ChannelsPerInput();
       for (int c = 0; c < per; ++c) {

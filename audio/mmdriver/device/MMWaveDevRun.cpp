@@ -5,12 +5,14 @@
 
 #include "audio/engine/entry/AudErrors.h"
 #include "audio/engine/files/AudFileSys.h"
+#include "audio/engine/mixer/SectionLock.h"
 #include "audio/engine/mixer/AudMixer.h"
 #include "audio/engine/pictures/FileRef.h"
 #include "audio/engine/settings/AudGuard.h"
 #include "audio/engine/tracks/AudTrack.h"
 #include "audio/engine/tracks/AudTrackImp.h"
 #include "audio/engine/transport/AudTransport.h"
+#include "audio/mmdriver/device/DeviceWriteLock.h"
 #include "audio/mmdriver/effects/FxProcessing.h"
 
 namespace {
@@ -18,18 +20,6 @@ namespace {
 // The manufacturer and product of the card whose outputs must open first.
 const WORD kOutputsFirstMid = 24;
 const WORD kOutputsFirstPid = 13;
-
-class CLock
-{
-public:
-  explicit CLock(CRITICAL_SECTION* cs) : m_cs(cs) { EnterCriticalSection(m_cs); }
-  ~CLock() { LeaveCriticalSection(m_cs); }
-  CLock(const CLock&) = delete;
-  CLock& operator=(const CLock&) = delete;
-
-private:
-  CRITICAL_SECTION* m_cs;
-};
 
 } // namespace
 
@@ -222,9 +212,7 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::PreRoll()
                  static_cast<long>(m_pFormat->nSamplesPerSec), m_pSync);
 
   __int64 total = 0, freeBytes = 0;
-  m_bRecordArmed = 0;
-  for (const TakeSlot& slot : m_takes)
-    m_bRecordArmed |= slot.track != nullptr;
+  m_bRecordArmed = AnyChannelArmed();
   m_bRunWrites = 0;
   m_bDiskFull = !CAudFileSys::GetDiskFree(&total, &freeBytes) || freeBytes < m_sizes.blockBytes;
   m_bFatalUnderrun = 0;
@@ -424,7 +412,7 @@ HRESULT CMMWaveDev::OpenRunDevices()
 
 HRESULT CMMWaveDev::CloseOutputs()
 {
-  CLock tick(&m_tickLock);
+  CSectionLock tick(&m_tickLock);
   HRESULT result = S_OK;
   for (int o = 0; o < m_nOutputs; ++o) {
     CMMStream& stream = m_pOutputs[o];
@@ -549,7 +537,8 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::Start()
 
 HRESULT STDMETHODCALLTYPE CMMWaveDev::Stop()
 {
-  CLock lock(&m_lock);
+  // Stopping writes what the inputs hold and closes the run's files.
+  CDeviceWriteLock lock(&m_lock);
   if (m_state == RunStopped)
     return S_OK;
   if (m_state == RunPrerolled) {
@@ -564,7 +553,7 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::Stop()
   m_thread.SetPriority(THREAD_PRIORITY_IDLE);
   {
     // A tick under way ends before the devices pause; none starts after.
-    CLock tick(&m_tickLock);
+    CSectionLock tick(&m_tickLock);
     m_bStopping = 1;
     m_lStopPosition = CurrentPosition(true);
     for (int o = 0; o < m_nOutputs; ++o) {
@@ -590,7 +579,8 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::Stop()
 
 HRESULT STDMETHODCALLTYPE CMMWaveDev::FinishStop()
 {
-  CLock lock(&m_lock);
+  // Stopping writes what the inputs hold and closes the run's files.
+  CDeviceWriteLock lock(&m_lock);
   if (m_state == RunIdle)
     return S_OK;
   if (m_state != RunStopped && m_state != RunPrerolled)
@@ -605,7 +595,7 @@ HRESULT STDMETHODCALLTYPE CMMWaveDev::FinishStop()
     m_lPosition = m_lStopPosition;
   const HRESULT takes = TakesIntoClips();
   {
-    CLock tick(&m_tickLock);
+    CSectionLock tick(&m_tickLock);
     CloseMixdownFiles();
   }
   m_state = RunIdle;

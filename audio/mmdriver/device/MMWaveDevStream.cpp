@@ -4,10 +4,13 @@
 #include "audio/mmdriver/device/MMWaveDev.h"
 
 #include <cstring>
+#include <optional>
 
 #include "audio/engine/entry/AudErrors.h"
 #include "audio/engine/mixer/AudMixer.h"
+#include "audio/engine/mixer/SectionLock.h"
 #include "audio/engine/transport/AudTransport.h"
+#include "audio/mmdriver/device/DeviceWriteLock.h"
 
 SlipSettings CMMWaveDev::CurrentSlipSettings() const
 {
@@ -200,11 +203,14 @@ void CMMWaveDev::Tick()
 DWORD CMMWaveDev::OnTick()
 {
   try {
-    EnterCriticalSection(&m_tickLock);
+    // A run that captures a mixdown writes its files from this thread: its
+    // ticks take the writers' locks first, in the order of every holder.
+    std::optional<CDeviceWriteLock> writer;
+    if (m_bCapturing)
+      writer.emplace(&m_lock);
+    CSectionLock tick(&m_tickLock);
     Tick();
-    LeaveCriticalSection(&m_tickLock);
   } catch (...) {
-    LeaveCriticalSection(&m_tickLock);
     // Nothing may leave the thread: the run ends as an under-run.
     InterlockedExchange(&m_bFatalUnderrun, 1);
   }

@@ -153,7 +153,12 @@ HRESULT CMMWaveDev::TakesIntoClips()
       _snprintf(description, sizeof description, format, ++g_takeCounter, c);
       description[sizeof description - 1] = '\0';
       clip->SetDescription(description);
-      slot.track->Add(m_ranges[r], clip);
+      if (!slot.track->Add(m_ranges[r], clip)) {
+        // Refused: the clip belongs to no track and goes now.
+        CAudEvent::Destroy(clip);
+        CAudEvent::Destroy(whole);
+        return AudSetHR(E_OUTOFMEMORY);
+      }
       used += n;
     }
     CAudEvent::Destroy(whole);

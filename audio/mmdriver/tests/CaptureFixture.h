@@ -72,6 +72,13 @@ inline std::vector<uint32_t> ReadFrames(const char* path)
   return frames;
 }
 
+inline std::vector<int16_t> ClipSamples(CAudEvent* clip)
+{
+  std::vector<int16_t> samples(static_cast<size_t>(clip->GetDuration()));
+  EXPECT_EQ(1, clip->GetWaveData(0, clip->GetDuration(), samples.data()));
+  return samples;
+}
+
 class MMPlaybackCapture : public ::testing::Test
 {
 protected:
@@ -114,6 +121,24 @@ protected:
     EXPECT_EQ(1, track->SetOutputChannel(0));
     EXPECT_TRUE(tracks.Add(key, track));
     return track;
+  }
+
+  // The run's mixdown of the first output as left and right samples; its
+  // clips are kept until the end of the test.
+  void MixdownSamples(std::vector<int16_t>* left, std::vector<int16_t>* right)
+  {
+    IMixdown* mixdown = CAudEngine::GetMixdown();
+    ASSERT_NE(nullptr, mixdown);
+    CAudEvent* l = nullptr;
+    CAudEvent* r = nullptr;
+    ASSERT_EQ(S_OK, mixdown->GetMixdownEvents(-1, &l, &r));
+    ASSERT_NE(nullptr, l);
+    ASSERT_NE(nullptr, r);
+    clips.push_back(l);
+    clips.push_back(r);
+    ASSERT_EQ(l->GetDuration(), r->GetDuration());
+    *left = ClipSamples(l);
+    *right = ClipSamples(r);
   }
 
   // The engine's offline mix of the song's first count frames.
@@ -213,13 +238,6 @@ inline void PlayUntil(long until)
     Sleep(20);
   }
   FAIL() << "the position stopped moving";
-}
-
-inline std::vector<int16_t> ClipSamples(CAudEvent* clip)
-{
-  std::vector<int16_t> samples(static_cast<size_t>(clip->GetDuration()));
-  EXPECT_EQ(1, clip->GetWaveData(0, clip->GetDuration(), samples.data()));
-  return samples;
 }
 
 // Recording beside playback on a card that plays and records at once. The

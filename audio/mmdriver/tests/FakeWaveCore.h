@@ -21,6 +21,9 @@ public:
   int inCloses = 0;
   int setsAllocated = 0;
   int setsFreed = 0;
+  // The request (counted from 0) that gets no buffer set; -1 for none.
+  int failingSet = -1;
+  int setsAsked = 0;
   int outWrites = 0;
   int outRestarts = 0;
   // What the devices report as their positions, in samples.
@@ -31,6 +34,8 @@ public:
   int Term() override { return m_records.Term(); }
   WaveBufferSet* AllocBufferSet(int count, long bytes) override
   {
+    if (setsAsked++ == failingSet)
+      return nullptr;
     ++setsAllocated;
     return m_records.AllocBufferSet(count, bytes);
   }
@@ -54,8 +59,10 @@ public:
     if (flags & WAVE_FORMAT_QUERY)
       return MMSYSERR_NOERROR;
     ++outOpens;
-    if (outOpenResult == MMSYSERR_NOERROR && set)
+    if (outOpenResult == MMSYSERR_NOERROR && set) {
       set->device = reinterpret_cast<HANDLE>(1);
+      set->sampleRate = GetFormat()->nSamplesPerSec;
+    }
     return outOpenResult;
   }
   MMRESULT OutClose(WaveBufferSet* set) override
@@ -72,8 +79,10 @@ public:
     if (flags & WAVE_FORMAT_QUERY)
       return MMSYSERR_NOERROR;
     ++inOpens;
-    if (inOpenResult == MMSYSERR_NOERROR && set)
+    if (inOpenResult == MMSYSERR_NOERROR && set) {
       set->device = reinterpret_cast<HANDLE>(2);
+      set->sampleRate = GetFormat()->nSamplesPerSec;
+    }
     return inOpenResult;
   }
   MMRESULT InClose(WaveBufferSet* set) override

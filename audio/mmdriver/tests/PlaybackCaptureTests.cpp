@@ -122,19 +122,12 @@ TEST_F(MMPlaybackCapture, MixdownFilesHoldTheOfflineMixOfEveryChannel)
   PlayUntil(2 * kRate);
   ASSERT_EQ(1, CAudTransport::Stop()) << std::hex << theAudHR;
 
-  CAudEvent* left = nullptr;
-  CAudEvent* right = nullptr;
-  ASSERT_EQ(S_OK, mixdown->GetMixdownEvents(-1, &left, &right));
-  ASSERT_NE(nullptr, left);
-  ASSERT_NE(nullptr, right);
-  clips.push_back(left);
-  clips.push_back(right);
+  std::vector<int16_t> l, r;
+  ASSERT_NO_FATAL_FAILURE(MixdownSamples(&l, &r));
   // Everything handed to the device was captured, from the start position
   // on: at least what played.
-  ASSERT_EQ(left->GetDuration(), right->GetDuration());
-  ASSERT_GE(left->GetDuration(), 2 * kRate);
-  const std::vector<int16_t> l = ClipSamples(left), r = ClipSamples(right);
-  const std::vector<uint32_t> expected = OfflineMix(left->GetDuration());
+  ASSERT_GE(static_cast<long>(l.size()), 2 * kRate);
+  const std::vector<uint32_t> expected = OfflineMix(static_cast<long>(l.size()));
   for (size_t i = 0; i < l.size(); ++i) {
     ASSERT_EQ(static_cast<int16_t>(expected[i] & 0xFFFF), l[i]) << "left " << i;
     ASSERT_EQ(static_cast<int16_t>(expected[i] >> 16), r[i]) << "right " << i;

@@ -117,6 +117,49 @@ TEST_F(MMRecordCapture, LoopRecordingCutsTheTakeIntoOneClipPerPass)
   EXPECT_EQ(-1, CountedToneBreak(take[0], take[1], kFeedSkip));
 }
 
+// Recording with mixdown capture at once: the pump writes the take and the
+// streaming thread the mixdown, each through the device's one scratch
+// buffer. The pump runs without pause, so that the two writers meet often;
+// the take holds only the input's frames and the mixdown only the song's.
+TEST_F(MMRecordCapture, RecordingBesideMixdownCaptureKeepsTakeAndMixdownApart)
+{
+  WriteInput(CountedTone(20 * kRate));
+  IMixdown* mixdown = CAudEngine::GetMixdown();
+  ASSERT_NE(nullptr, mixdown);
+  ASSERT_EQ(S_OK, mixdown->EnableMixdown(-1, 1));
+  ASSERT_EQ(S_OK, wave->ArmRecord(0, 0, 1));
+  ASSERT_EQ(S_OK, wave->ArmRecord(1, 0, 1));
+  ASSERT_EQ(S_OK, wave->EnableAutoPunch(0, 9 * kRate));
+  ASSERT_EQ(1, CAudTransport::StartRecord());
+  ASSERT_EQ(1, CAudTransport::SetPosition(0));
+  ASSERT_EQ(1, CAudTransport::PreRoll()) << std::hex << theAudHR;
+  ASSERT_EQ(1, CAudTransport::Start());
+  // The bound only keeps a stuck device from hanging the run.
+  const DWORD started = GetTickCount();
+  while (CAudTransport::GetPosition() < 10 * kRate && GetTickCount() - started < 60000)
+    ASSERT_EQ(1, CAudTransport::PumpData()) << "fatal under-run, " << std::hex << theAudHR;
+  ASSERT_EQ(1, CAudTransport::Stop()) << std::hex << theAudHR;
+
+  StereoTake take;
+  for (int channel = 0; channel < 2; ++channel) {
+    CAudEvent* clip = OnlyTake(channel, &take.time);
+    ASSERT_NE(nullptr, clip);
+    ASSERT_EQ(9 * kRate, clip->GetDuration());
+    (channel ? take.right : take.left) = ClipSamples(clip);
+  }
+  EXPECT_EQ(-1, CountedToneBreak(take.left, take.right, kFeedSkip));
+
+  std::vector<int16_t> l, r;
+  ASSERT_NO_FATAL_FAILURE(MixdownSamples(&l, &r));
+  ASSERT_GE(static_cast<long>(l.size()), 9 * kRate);
+  const std::vector<uint32_t> expected = OfflineMix(static_cast<long>(l.size()));
+  long wrong = 0;
+  for (size_t i = 0; i < l.size(); ++i)
+    wrong += l[i] != static_cast<int16_t>(expected[i] & 0xFFFF) ||
+             r[i] != static_cast<int16_t>(expected[i] >> 16);
+  EXPECT_EQ(0, wrong);
+}
+
 // Two steady tones of 128 frames a period: 8000 on the left, 2000 on the
 // right.
 std::vector<uint32_t> TwoTones(long frames)

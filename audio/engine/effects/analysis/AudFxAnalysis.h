@@ -28,7 +28,7 @@ struct AudPulseParams
 VLWAUD_API const AudGateParams& AudGetStockGate(int type);
 VLWAUD_API const AudPulseParams& AudGetStockPulse(int type);
 
-// Only one gate may exist at a time: its level detector is process-wide.
+// Each gate has a level detector of its own: gates may live side by side.
 class VLWAUD_API CAudFxGate : public CAudFx
 {
 public:

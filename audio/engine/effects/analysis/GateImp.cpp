@@ -23,19 +23,16 @@ CAudFxGateImp::CAudFxGateImp(const AudGateParams& params)
   const long window = MulDiv32(rate, params.granularityMs, 1000);
   m_attack = MulDiv32(rate, params.attackMs, 1000);
   m_hold = MulDiv32(rate, params.holdMs, 1000);
-  m_ready = CGateDetector::Init(window, params.openLevel, params.closeLevel,
+  m_ready = m_detector.Init(window, params.openLevel, params.closeLevel,
                                 MulDiv32(rate, params.releaseMs, 1000)) != 0;
   Reset(0);
 }
 
-CAudFxGateImp::~CAudFxGateImp()
-{
-  CGateDetector::Free();
-}
+CAudFxGateImp::~CAudFxGateImp() = default;
 
 void CAudFxGateImp::Reset(long position)
 {
-  CGateDetector::Reset();
+  m_detector.Reset();
   m_openedAt = m_closedAt = position;
   m_openUntil = -1;
   m_open = false;
@@ -60,7 +57,7 @@ void CAudFxGateImp::OnTransition(long t, bool open)
   if (m_open)
     return;  // opened again during the release
   m_open = true;
-  m_openedAt = std::max(0L, t - CGateDetector::GetWindow() - m_attack);
+  m_openedAt = std::max(0L, t - m_detector.GetWindow() - m_attack);
   if (m_openUntil <= m_openedAt) {
     m_closedAt = std::max(m_closedAt, m_openUntil);
     if (m_closedAt < m_openedAt) {
@@ -81,11 +78,11 @@ int CAudFxGateImp::Process(CFxCtx* ctx)
     m_points.SetLength(m_points.GetLength() - 2);
   const long pos = ctx->m_lPos;
   const long n = ctx->m_pIn->pBuffer->GetCount();
-  CGateDetector::Scan(ctx->m_pIn->pBuffer->GetSamples(), n, [&](long j, CGateDetector::State state) {
+  m_detector.Scan(ctx->m_pIn->pBuffer->GetSamples(), n, [&](long j, CGateDetector::State state) {
     OnTransition(pos + j, state == CGateDetector::Open);
   });
   m_provisional = false;
-  if (CGateDetector::GetState() == CGateDetector::Closed) {
+  if (m_detector.GetState() == CGateDetector::Closed) {
     m_closedAt = std::max(m_closedAt, m_openUntil);
     if (m_closedAt < pos + n) {
       m_points.Add(m_closedAt);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "audio/engine/effects/analysis/AudFxAnalysis.h"
+#include "audio/engine/effects/analysis/GateDetector.h"
 #include "audio/engine/effects/framework/AudFxImp.h"
 
 class CAudFxGateKey : public CAudFxImp
@@ -31,6 +32,7 @@ private:
   void Reset(long position);
   void OnTransition(long t, bool open);
 
+  CGateDetector m_detector;
   CAudLongArray m_points;
   long m_attack;       // samples
   long m_hold;         // samples

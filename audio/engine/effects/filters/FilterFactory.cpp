@@ -99,7 +99,13 @@ void CFilterFactory::FreeMem()
 int32_t CFilterFactory::ToFixed(double value)
 {
   const double fixed = value * 65536.0;
-  if (!(fixed > -2147483649.0 && fixed < 2147483648.0))
+  // Beyond the 32-bit range the coefficient keeps its sign at the nearest
+  // value that fits; a wrapped one would turn the section's sign round.
+  if (fixed != fixed)
+    return 0;
+  if (fixed >= 2147483647.0)
+    return INT32_MAX;
+  if (fixed <= -2147483648.0)
     return INT32_MIN;
   return static_cast<int32_t>(fixed);
 }

@@ -34,8 +34,7 @@ public:
   void FreeMem();
 
   // A design value as 16.16 fixed point: truncated toward zero; values out
-  // of the 32-bit range (and NaN) give the x86 "integer indefinite"
-  // 0x80000000, as the processor's own conversion does.
+  // of the 32-bit range saturate at INT32_MAX or INT32_MIN, NaN gives 0.
   static int32_t ToFixed(double value);
 
 private:
