@@ -13,6 +13,7 @@
 #include "seqeng/realtime/ports/TheOutPorts.h"
 #include "seqeng/realtime/record/Recording.h"
 #include "seqeng/realtime/send/PlayState.h"
+#include "seqeng/realtime/send/TimedSysxSender.h"
 #include "seqeng/realtime/transport/EngineCookOutput.h"
 #include "seqeng/realtime/transport/EngineThread.h"
 #include "seqeng/realtime/transport/PlayBufferCook.h"
@@ -64,12 +65,13 @@ int CTransport::playPass()
 {
     if (!m_bPlay || !s_pTimer)
         return 1;
+    CTimerManager::SetPumpPeriod(GetPlayThread().GetPeriod());
     if (!s_pTimer->PumpData())
     {
         InterlockedExchange(&s_bPumpFailed, 1);
         return 0;
     }
-    return 1;
+    return CTimerManager::NeedsPromptPump() ? CEngineThread::PassAgainSoon : 1;
 }
 
 int CTransport::inputPass()
@@ -447,6 +449,7 @@ BOOL CTransport::Start(ISeqStartPlayAdvise* advise, long* startTick)
     if (startTick)
         *startTick = start;
     s_pTimer->PumpData();
+    TimedSysxSender::Start(&CTransport::GetPosition);
     GetPlayThread().Resume();
     return TRUE;
 }
@@ -457,6 +460,7 @@ BOOL CTransport::Stop(int abort)
         return FALSE;
     if (!abort)
         GetPlayThread().Suspend();
+    TimedSysxSender::Stop();
     if (s_pTimer)
     {
         s_pTimer->Stop();

@@ -1,0 +1,141 @@
+#include "seqeng/realtime/send/TimedSysxSender.h"
+
+#include "seqeng/realtime/send/DeferredRing.h"
+#include "seqeng/realtime/send/DeferredSendQueue.h"
+
+#include <climits>
+#include <cstdio>
+#include <mmsystem.h>
+
+namespace
+{
+CDeferredRing s_ring(TimedSysxSender::Capacity);
+// The loop pass cooking writes for, and the one the core plays.
+volatile LONG s_cookPass = 0;
+long s_sendPass = 0;
+long s_lastPosition = LONG_MIN;
+
+HANDLE s_thread = nullptr;
+HANDLE s_stop = nullptr;
+TimedSysxSender::PositionQuery s_position = nullptr;
+
+struct DueAt
+{
+    long position;
+    long pass;
+};
+
+BOOL IsDue(const CDeferredRing::Entry& entry, void* context)
+{
+    const DueAt* at = static_cast<const DueAt*>(context);
+    return entry.pass < at->pass || (entry.pass == at->pass && entry.time <= at->position);
+}
+
+void SendEntry(const CDeferredRing::Entry& entry)
+{
+    DeferredSendQueue::SendEvent(*entry.event, entry.port);
+}
+} // namespace
+
+BOOL TimedSysxSender::Add(long time, const CEvent* event, int port)
+{
+    if (s_ring.Add(time, event, port, s_cookPass, FALSE))
+        return TRUE;
+    char line[128];
+    std::snprintf(line, sizeof line, "SEQENG: the timed system-exclusive queue is full; the event at tick %ld waits\n",
+                  time);
+    OutputDebugStringA(line);
+    return FALSE;
+}
+
+void TimedSysxSender::OnLoopRestart()
+{
+    InterlockedIncrement(&s_cookPass);
+}
+
+void TimedSysxSender::SendDue(long position)
+{
+    // Back to an earlier tick while a later pass of the loop is cooked:
+    // the core has wrapped, and what is left of the pass before is due.
+    if (position < s_lastPosition && s_sendPass < s_cookPass)
+        ++s_sendPass;
+    s_lastPosition = position;
+    DueAt at = {position, s_sendPass};
+    s_ring.SendWhile(&IsDue, &at, &SendEntry);
+}
+
+void TimedSysxSender::resetPasses()
+{
+    InterlockedExchange(&s_cookPass, 0);
+    s_sendPass = 0;
+    s_lastPosition = LONG_MIN;
+}
+
+void TimedSysxSender::SendAll()
+{
+    s_ring.SendWhile(nullptr, nullptr, &SendEntry);
+    resetPasses();
+}
+
+void TimedSysxSender::Clear()
+{
+    s_ring.Clear();
+    resetPasses();
+}
+
+int TimedSysxSender::GetCount()
+{
+    return s_ring.GetCount();
+}
+
+DWORD WINAPI TimedSysxSender::run(void*)
+{
+    timeBeginPeriod(1);
+    do
+    {
+        try
+        {
+            // The core is asked for its position only while something
+            // waits or a later pass of a loop is cooked, whose wrap must
+            // be seen: most songs have nothing here.
+            if (s_ring.GetCount() > 0 || s_sendPass < s_cookPass)
+                SendDue(s_position());
+        }
+        catch (...)
+        {
+            // An entry that cannot be sent is lost; the others still go.
+        }
+    } while (WaitForSingleObject(s_stop, 1) == WAIT_TIMEOUT);
+    timeEndPeriod(1);
+    return 0;
+}
+
+BOOL TimedSysxSender::Start(PositionQuery position)
+{
+    if (s_thread)
+        return TRUE;
+    if (!position)
+        return FALSE;
+    s_position = position;
+    if (!s_stop)
+        s_stop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (!s_stop)
+        return FALSE;
+    ResetEvent(s_stop);
+    DWORD id = 0;
+    s_thread = CreateThread(nullptr, 0, &TimedSysxSender::run, nullptr, 0, &id);
+    if (!s_thread)
+        return FALSE;
+    SetThreadPriority(s_thread, THREAD_PRIORITY_TIME_CRITICAL);
+    return TRUE;
+}
+
+void TimedSysxSender::Stop()
+{
+    if (!s_thread)
+        return;
+    SetEvent(s_stop);
+    WaitForSingleObject(s_thread, INFINITE);
+    CloseHandle(s_thread);
+    s_thread = nullptr;
+}
