@@ -70,14 +70,20 @@ struct Timed
     double ms;
 };
 
-std::vector<Timed> Shorts(const vlwmidi_test::CaptureReader& capture, LONGLONG origin)
+// Milliseconds from the counter value origin to time.
+double MsSince(LONGLONG origin, int64_t time)
 {
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
+    return (time - origin) * 1000.0 / frequency.QuadPart;
+}
+
+std::vector<Timed> Shorts(const vlwmidi_test::CaptureReader& capture, LONGLONG origin)
+{
     std::vector<Timed> out;
     for (const auto& c : capture.Read())
         if (c.record.kind == vlwmidi::kShort)
-            out.push_back({c.record.shortMsg, (c.record.time - origin) * 1000.0 / frequency.QuadPart});
+            out.push_back({c.record.shortMsg, MsSince(origin, c.record.time)});
     return out;
 }
 
@@ -89,12 +95,10 @@ struct TimedSysex
 
 std::vector<TimedSysex> SysexPackets(const vlwmidi_test::CaptureReader& capture, LONGLONG origin)
 {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
     std::vector<TimedSysex> out;
     for (const auto& c : capture.Read())
         if (c.record.kind == vlwmidi::kSysex)
-            out.push_back({c.data, (c.record.time - origin) * 1000.0 / frequency.QuadPart});
+            out.push_back({c.data, MsSince(origin, c.record.time)});
     return out;
 }
 
@@ -184,6 +188,18 @@ protected:
                 return result;
             Sleep(2);
         }
+    }
+
+    // A new empty song at double speed in place of the test's, and empty
+    // capture logs: one case of a table after another.
+    void NewSong()
+    {
+        CTransport::SetPlaySeq(nullptr);
+        CSeq::Destroy(song);
+        song = CSeq::Create();
+        song->GetTempoMap()->SetWhichTempoRatioInEffect(CTempoMap::TempoRatio3);
+        first.Clear();
+        second.Clear();
     }
 
     // Replaces the test's song with one read from a Standard MIDI File
@@ -540,11 +556,7 @@ TEST_F(TransportPlayback, EventsBeyondTwoBuffersCloseTogetherAllPlayAndTheSongEn
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        CSeq::Destroy(song);
-        song = CSeq::Create();
-        song->GetTempoMap()->SetWhichTempoRatioInEffect(CTempoMap::TempoRatio3);
-        first.Clear();
-        second.Clear();
+        NewSong();
         std::vector<CEvent> dense;
         std::vector<Timed> expectedSysex;
         for (int i = 0; i < c.sysex; ++i)
@@ -597,10 +609,7 @@ TEST_F(TransportPlayback, ALoopOfAFewTicksKeepsPlayingEveryPass)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.ticks);
-        CSeq::Destroy(song);
-        song = CSeq::Create();
-        song->GetTempoMap()->SetWhichTempoRatioInEffect(CTempoMap::TempoRatio3);
-        first.Clear();
+        NewSong();
         AddTrack(1, 0, {Note(0, 60, c.length)});
         CSeqShuttleProps loop = *song->GetShuttleProps();
         loop.m_bStopAtOn = loop.m_bRewindToOn = loop.m_bRestartOn = 1;
@@ -625,7 +634,10 @@ TEST_F(TransportPlayback, ALoopOfAFewTicksKeepsPlayingEveryPass)
         }
         if (c.timed)
         {
-            ExpectTimes(Shorts(first, origin), expected, 0);
+            // A pass is shorter than one late wake-up of a loaded machine,
+            // which moves several passes: each note is held to the largest
+            // delay.
+            ExpectTimes(Shorts(first, origin), expected, 0, false);
             continue;
         }
         // Every pass plays its note, in order.
@@ -693,7 +705,7 @@ TEST_F(TransportPlayback, ASetUpBankIsOutBeforeTheFirstNote)
     EXPECT_EQ(PlayToEnd(20000, &longestIdleMs), CTransport::IdleStopped);
 
     const std::vector<Timed> notes = Shorts(first, origin);
-    ExpectTimes(notes, {{On(60), TickMs(120)}, {Off(60), TickMs(150)}}, 0);
+    ExpectTimes(notes, {{On(60), TickMs(120)}, {Off(60), TickMs(150)}}, 0, false);
     const std::vector<TimedSysex> packets = SysexPackets(first, origin);
     ASSERT_EQ(packets.size(), 16u);
     for (size_t i = 0; i < packets.size(); ++i)

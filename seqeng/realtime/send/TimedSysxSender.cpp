@@ -15,8 +15,13 @@ volatile LONG s_cookPass = 0;
 long s_sendPass = 0;
 long s_lastPosition = LONG_MIN;
 
+// The thread lives from the first start to the engine's close and waits
+// for the next start while the transport is stopped: a start never waits
+// for a thread to be made.
 HANDLE s_thread = nullptr;
-HANDLE s_stop = nullptr;
+HANDLE s_wake = nullptr;
+volatile LONG s_active = 0;
+volatile LONG s_quit = 0;
 TimedSysxSender::PositionQuery s_position = nullptr;
 
 struct DueAt
@@ -91,8 +96,13 @@ int TimedSysxSender::GetCount()
 DWORD WINAPI TimedSysxSender::run(void*)
 {
     timeBeginPeriod(1);
-    do
+    while (!s_quit)
     {
+        if (!s_active)
+        {
+            WaitForSingleObject(s_wake, INFINITE);
+            continue;
+        }
         try
         {
             // The core is asked for its position only while something
@@ -105,36 +115,52 @@ DWORD WINAPI TimedSysxSender::run(void*)
         {
             // An entry that cannot be sent is lost; the others still go.
         }
-    } while (WaitForSingleObject(s_stop, 1) == WAIT_TIMEOUT);
+        WaitForSingleObject(s_wake, 1);
+    }
     timeEndPeriod(1);
     return 0;
 }
 
 BOOL TimedSysxSender::Start(PositionQuery position)
 {
-    if (s_thread)
-        return TRUE;
     if (!position)
         return FALSE;
     s_position = position;
-    if (!s_stop)
-        s_stop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    if (!s_stop)
+    if (!s_wake)
+        s_wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    if (!s_wake)
         return FALSE;
-    ResetEvent(s_stop);
-    DWORD id = 0;
-    s_thread = CreateThread(nullptr, 0, &TimedSysxSender::run, nullptr, 0, &id);
     if (!s_thread)
-        return FALSE;
-    SetThreadPriority(s_thread, THREAD_PRIORITY_TIME_CRITICAL);
+    {
+        InterlockedExchange(&s_quit, 0);
+        DWORD id = 0;
+        s_thread = CreateThread(nullptr, 0, &TimedSysxSender::run, nullptr, 0, &id);
+        if (!s_thread)
+            return FALSE;
+        SetThreadPriority(s_thread, THREAD_PRIORITY_TIME_CRITICAL);
+    }
+    // The pass played is the first one cooked since the stop.
+    s_sendPass = 0;
+    s_lastPosition = LONG_MIN;
+    InterlockedExchange(&s_active, 1);
+    SetEvent(s_wake);
     return TRUE;
 }
 
 void TimedSysxSender::Stop()
 {
+    // A look under way ends under the ring's reader lock, before any send
+    // of the caller's.
+    InterlockedExchange(&s_active, 0);
+}
+
+void TimedSysxSender::Shutdown()
+{
     if (!s_thread)
         return;
-    SetEvent(s_stop);
+    InterlockedExchange(&s_active, 0);
+    InterlockedExchange(&s_quit, 1);
+    SetEvent(s_wake);
     WaitForSingleObject(s_thread, INFINITE);
     CloseHandle(s_thread);
     s_thread = nullptr;

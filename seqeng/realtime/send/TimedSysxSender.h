@@ -36,11 +36,14 @@ public:
     // Entries added from now on belong to the next pass of the loop.
     static void OnLoopRestart();
 
-    // Starts the sender thread, which asks position for the core's tick;
-    // FALSE when it cannot be made.
+    // Sets the sender thread going (made at the first start), asking
+    // position for the core's tick; FALSE when it cannot be made.
     static BOOL Start(PositionQuery position);
-    // Ends the thread and waits for it; what is still waiting stays.
+    // The thread stops sending and waits for the next start; what is still
+    // waiting stays.
     static void Stop();
+    // Ends the thread and waits for it (the engine closes).
+    static void Shutdown();
 
     // One look at the position: sends every entry due at it, in order.
     static void SendDue(long position);

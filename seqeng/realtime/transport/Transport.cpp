@@ -149,6 +149,7 @@ void CTransport::OnSeqClose()
 {
     if (m_bPlay)
         Stop(0);
+    TimedSysxSender::Shutdown();
     GetPlayThread().Stop();
     if (s_pCore)
         s_pCore->SetPlayEnable(0);
