@@ -15,9 +15,9 @@ volatile LONG s_cookPass = 0;
 long s_sendPass = 0;
 long s_lastPosition = LONG_MIN;
 
-// The thread lives from the first start to the engine's close and waits
-// for the next start while the transport is stopped: a start never waits
-// for a thread to be made.
+// The thread lives from the engine's open to its close and waits for the
+// next start while the transport is stopped: a start never waits for a
+// thread to be made.
 HANDLE s_thread = nullptr;
 HANDLE s_wake = nullptr;
 volatile LONG s_active = 0;
@@ -121,11 +121,8 @@ DWORD WINAPI TimedSysxSender::run(void*)
     return 0;
 }
 
-BOOL TimedSysxSender::Start(PositionQuery position)
+BOOL TimedSysxSender::Open()
 {
-    if (!position)
-        return FALSE;
-    s_position = position;
     if (!s_wake)
         s_wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     if (!s_wake)
@@ -139,6 +136,14 @@ BOOL TimedSysxSender::Start(PositionQuery position)
             return FALSE;
         SetThreadPriority(s_thread, THREAD_PRIORITY_TIME_CRITICAL);
     }
+    return TRUE;
+}
+
+BOOL TimedSysxSender::Start(PositionQuery position)
+{
+    if (!position || !Open())
+        return FALSE;
+    s_position = position;
     // The pass played is the first one cooked since the stop.
     s_sendPass = 0;
     s_lastPosition = LONG_MIN;

@@ -36,7 +36,10 @@ public:
     // Entries added from now on belong to the next pass of the loop.
     static void OnLoopRestart();
 
-    // Sets the sender thread going (made at the first start), asking
+    // Makes the sender thread, waiting for a start (the engine opens);
+    // FALSE when it cannot be made.
+    static BOOL Open();
+    // Sets the sender thread going (made here if not yet), asking
     // position for the core's tick; FALSE when it cannot be made.
     static BOOL Start(PositionQuery position);
     // The thread stops sending and waits for the next start; what is still

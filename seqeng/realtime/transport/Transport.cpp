@@ -133,12 +133,15 @@ BOOL CTransport::OnSeqOpen(SeqCoreObject* core)
     SendPlayState::SetQueries(&CTransport::GetPlaySeq, &CTransport::IsPlaying);
     if (!core || !GetPlayThread().Create())
         return FALSE;
+    // Made now, so that a start never waits for it.
+    TimedSysxSender::Open();
     const SeqCoreAddress ring = core->GetRecordBuffers();
     s_pRing = ring ? static_cast<seqcore::RecordRing*>(core->MapPointer(ring, seqcore::kRecordRingBytes, 1)) : nullptr;
     connectRecording();
     if (!s_pRing || !GetInputThread().Create())
     {
         GetPlayThread().Stop();
+        TimedSysxSender::Shutdown();
         s_pRing = nullptr;
         return FALSE;
     }
