@@ -72,6 +72,10 @@ unsigned long TactusCore::Close()
         clock_.Stop(TickClock::Now());
         SendPendingUpTo(0, true);
         metronomeOn_ = false;
+        // The audio engine closes with the engine: an open without audio
+        // must not reach its objects.
+        advise_ = nullptr;
+        audioClock_ = false;
     }
     devices_.CloseAll();
     {

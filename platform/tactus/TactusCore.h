@@ -184,7 +184,8 @@ private:
     long countIn_ = 0;
     std::map<unsigned, TrackProps> trackProps_;
     std::set<MuteKey> mutes_;
-    std::vector<Pending> pending_;
+    // Note-offs to come, by tick; equal ticks keep the order they came in.
+    std::multimap<double, Pending> pending_;
     int beatsPerMeasure_ = 4;
     int clocksPerBeat_ = 24;
     bool metronomeOn_ = false;

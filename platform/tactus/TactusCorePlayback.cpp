@@ -372,13 +372,11 @@ void TactusCore::SendMidiOutNow(unsigned device, DWORD message)
 void TactusCore::SendPendingUpTo(double tick, bool all)
 {
     // Note-offs in the order of their ticks; equal ticks keep their order.
-    std::stable_sort(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) { return a.tick < b.tick; });
-    size_t sent = 0;
-    while (sent < pending_.size() && (all || pending_[sent].tick <= tick)) {
-        SendMidiOutNow(pending_[sent].device, pending_[sent].message);
-        ++sent;
+    while (!pending_.empty() && (all || pending_.begin()->first <= tick)) {
+        const Pending due = pending_.begin()->second;
+        pending_.erase(pending_.begin());
+        SendMidiOutNow(due.device, due.message);
     }
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(sent));
 }
 
 void TactusCore::MetronomeUpTo(double tick)
@@ -394,7 +392,8 @@ void TactusCore::MetronomeUpTo(double tick)
         const DWORD vel = static_cast<DWORD>((accent ? metronome_.hiVel : metronome_.loVel) & 0x7F);
         const unsigned device = static_cast<unsigned>(metronome_.device);
         SendMidiOutNow(device, 0x90 | chan | (key << 8) | (vel << 16));
-        pending_.push_back({metronomeNextBeat_ + metronome_.durationClocks * ticksPerClock, device, 0x80 | chan | (key << 8)});
+        const double off = metronomeNextBeat_ + metronome_.durationClocks * ticksPerClock;
+        pending_.emplace(off, Pending{off, device, 0x80 | chan | (key << 8)});
         metronomeNextBeat_ += beatTicks;
         metronomeBeat_ = (metronomeBeat_ + 1) % beatsPerMeasure_;
     }
@@ -447,9 +446,10 @@ void TactusCore::RenderShort(const seqcore::PlayEntry& entry)
     }
     message = (message & 0xFF) | (static_cast<DWORD>(data1) << 8) | (static_cast<DWORD>(data2) << 16);
     SendMidiOutNow(entry.device, message);
-    if (status == 0x90 && data2 > 0)
-        pending_.push_back({static_cast<double>(entry.tick) + entry.extra, entry.device,
-                            0x80 | chan | (static_cast<DWORD>(data1) << 8)});
+    if (status == 0x90 && data2 > 0) {
+        const double off = static_cast<double>(entry.tick) + entry.extra;
+        pending_.emplace(off, Pending{off, entry.device, 0x80 | chan | (static_cast<DWORD>(data1) << 8)});
+    }
 }
 
 void TactusCore::RenderParameter(const seqcore::PlayEntry& entry, bool registered)
@@ -524,6 +524,10 @@ int64_t TactusCore::PlayPass(int64_t now)
         seqcore::PlayBuffer* buffer = playEnabled_ ? CurrentBuffer() : nullptr;
         if (!buffer || !buffer->ready) {
             SendPendingUpTo(tick, false);
+            // Waiting for the engine to fill the buffer: look again soon,
+            // its entries are due already.
+            if (buffer)
+                next = std::min(next, now + clock_.Frequency() / 1000);
             break;
         }
         if (buffer->corePlayed < buffer->count && buffer->corePlayed < seqcore::kMaxPlayEntries) {
@@ -569,12 +573,8 @@ int64_t TactusCore::PlayPass(int64_t now)
             nextClockOut_ = std::ceil(loopStart_ / ticksPerClock) * ticksPerClock;
         }
     }
-    if (!pending_.empty()) {
-        double first = pending_.front().tick;
-        for (const Pending& p : pending_)
-            first = std::min(first, p.tick);
-        next = std::min(next, clock_.TimeOfTick(first));
-    }
+    if (!pending_.empty())
+        next = std::min(next, clock_.TimeOfTick(pending_.begin()->first));
     if (metronomeOn_ && metronome_.useMidi && metronome_.device)
         next = std::min(next, clock_.TimeOfTick(metronomeNextBeat_));
     if (transmitClock_ && syncOut_)

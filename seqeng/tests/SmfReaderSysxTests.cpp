@@ -111,6 +111,39 @@ TEST_F(SmfReaderSysx, MessagesWithinABeatJoinOneBank)
     }
 }
 
+TEST_F(SmfReaderSysx, MessagesInsideTheMusicJoinOnlyAtOneTick)
+{
+    // After the first note each message keeps its time: only messages at
+    // the same tick still make one bank.
+    const struct
+    {
+        uint32_t gap;
+        size_t events;  // after the note
+        size_t banks;
+    } cases[] = {{10, 2, 0}, {1, 2, 0}, {0, 1, 1}};
+    const Bytes other{0x43, 0x10, 0x02, 0xF7};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.gap);
+        ASSERT_EQ(CSeq::Ok, Read(Format1(120, {Track(Cat({Note(0), Sysx(20, Short), Sysx(c.gap, other)}))})));
+        const std::vector<CEvent> events = EventsOf(0);
+        ASSERT_EQ(1 + c.events, events.size());
+        ASSERT_EQ(c.banks, Banks().size());
+        if (c.banks == 0)
+        {
+            EXPECT_EQ(CEvent::SysxData, events[1].GetType());
+            EXPECT_EQ(20, events[1].GetTime());
+            EXPECT_EQ(CEvent::SysxData, events[2].GetType());
+            EXPECT_EQ(20 + static_cast<long>(c.gap), events[2].GetTime());
+        }
+        else
+        {
+            EXPECT_EQ(CEvent::SysxBank, events[1].GetType());
+            EXPECT_EQ(Cat({{0xF0}, Short, {0xF0}, other}), DataOf(Banks()[0]));
+        }
+    }
+}
+
 TEST_F(SmfReaderSysx, AJoinedBankIsNoResetMessage)
 {
     ASSERT_EQ(CSeq::Ok, Read(Format1(120, {Track(Cat({Sysx(0, GmOn), Sysx(0, Short), Note(10)}))})));

@@ -23,6 +23,7 @@
 #include "seqeng/realtime/transport/EngineThread.h"
 #include "seqeng/realtime/transport/Transport.h"
 #include "seqeng/tests/EnginePortConfig.h"
+#include "seqeng/tests/SmfTestSupport.h"
 #include "platform/midiport/tests/MidiPortTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,9 @@ const double kMaxErrorMs = 150.0;
 const double kMaxNineInTenErrorMs = 25.0;
 const double kMaxMedianErrorMs = 5.0;
 const int kPpq = 120;
+// The host's idle poll runs on its user-interface thread: one call may take
+// no more than a few tens of milliseconds, a preempted one included.
+const double kMaxIdleMs = 60.0;
 
 CEvent Note(long time, int key, int dur = 30)
 {
@@ -65,14 +70,35 @@ struct Timed
     double ms;
 };
 
-std::vector<Timed> Shorts(const vlwmidi_test::CaptureReader& capture, LONGLONG origin)
+// Milliseconds from the counter value origin to time.
+double MsSince(LONGLONG origin, int64_t time)
 {
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
+    return (time - origin) * 1000.0 / frequency.QuadPart;
+}
+
+std::vector<Timed> Shorts(const vlwmidi_test::CaptureReader& capture, LONGLONG origin)
+{
     std::vector<Timed> out;
     for (const auto& c : capture.Read())
         if (c.record.kind == vlwmidi::kShort)
-            out.push_back({c.record.shortMsg, (c.record.time - origin) * 1000.0 / frequency.QuadPart});
+            out.push_back({c.record.shortMsg, MsSince(origin, c.record.time)});
+    return out;
+}
+
+struct TimedSysex
+{
+    std::vector<uint8_t> data;
+    double ms;
+};
+
+std::vector<TimedSysex> SysexPackets(const vlwmidi_test::CaptureReader& capture, LONGLONG origin)
+{
+    std::vector<TimedSysex> out;
+    for (const auto& c : capture.Read())
+        if (c.record.kind == vlwmidi::kSysex)
+            out.push_back({c.data, MsSince(origin, c.record.time)});
     return out;
 }
 
@@ -141,17 +167,55 @@ protected:
     }
 
     // Polls the host's idle until playback ends; the limit only ends a
-    // failing test.
-    CTransport::IdleResult PlayToEnd(DWORD limitMs = 20000)
+    // failing test. The longest idle call, in milliseconds by the counter,
+    // goes to longestIdleMs.
+    CTransport::IdleResult PlayToEnd(DWORD limitMs = 20000, double* longestIdleMs = nullptr)
     {
+        LARGE_INTEGER frequency;
+        QueryPerformanceFrequency(&frequency);
+        double longest = 0;
         const DWORD start = GetTickCount();
         for (;;)
         {
+            LARGE_INTEGER before, after;
+            QueryPerformanceCounter(&before);
             const CTransport::IdleResult result = CTransport::Idle();
+            QueryPerformanceCounter(&after);
+            longest = std::max(longest, (after.QuadPart - before.QuadPart) * 1000.0 / frequency.QuadPart);
+            if (longestIdleMs)
+                *longestIdleMs = longest;
             if (result != CTransport::IdleNothing || GetTickCount() - start > limitMs)
                 return result;
             Sleep(2);
         }
+    }
+
+    // A new empty song at double speed in place of the test's, and empty
+    // capture logs: one case of a table after another.
+    void NewSong()
+    {
+        CTransport::SetPlaySeq(nullptr);
+        CSeq::Destroy(song);
+        song = CSeq::Create();
+        song->GetTempoMap()->SetWhichTempoRatioInEffect(CTempoMap::TempoRatio3);
+        first.Clear();
+        second.Clear();
+    }
+
+    // Replaces the test's song with one read from a Standard MIDI File
+    // image with the reader's default options, at double speed.
+    void ReadSong(const SmfTest::Bytes& image)
+    {
+        SmfTest::SmfOptionsGuard keep;
+        SetSmfOptions(SmfTest::DefaultSmfOptions());
+        CSeq::Destroy(song);
+        song = CSeq::Create();
+        ASSERT_NE(song, nullptr);
+        ByteFile file(image);
+        CSeq::FileResult result = CSeq::Ok;
+        ReadSmf(file, song, result);
+        ASSERT_EQ(result, CSeq::Ok);
+        song->GetTempoMap()->SetWhichTempoRatioInEffect(CTempoMap::TempoRatio3);
     }
 
     bool WaitFor(const vlwmidi_test::CaptureReader& capture, size_t count, DWORD limitMs = 20000)
@@ -167,7 +231,12 @@ protected:
         return true;
     }
 
-    static void ExpectTimes(const std::vector<Timed>& got, std::vector<Timed> expected, double offsetMs)
+    // With spread off, each message is held to the largest delay only: a
+    // passage of messages a millisecond or two apart is moved as a whole by
+    // one late wake-up of a loaded machine, which the median and the nine
+    // in ten would count many times over.
+    static void ExpectTimes(const std::vector<Timed>& got, std::vector<Timed> expected, double offsetMs,
+                            bool spread = true)
     {
         std::stable_sort(expected.begin(), expected.end(), [](const Timed& a, const Timed& b) { return a.ms < b.ms; });
         ASSERT_GE(got.size(), expected.size());
@@ -181,7 +250,7 @@ protected:
             errors.push_back(std::fabs(error));
         }
         std::sort(errors.begin(), errors.end());
-        if (!errors.empty())
+        if (spread && !errors.empty())
         {
             EXPECT_LT(errors[errors.size() / 2], kMaxMedianErrorMs);
             EXPECT_LT(errors[errors.size() * 9 / 10], kMaxNineInTenErrorMs);
@@ -447,6 +516,206 @@ TEST_F(TransportPlayback, AnMciCommandWaitsForTheFirstIdleAtOrAfterItsTick)
         EXPECT_GT(ms, TickMs(expected[i].tick) - 1.0);
         EXPECT_LT(ms, TickMs(expected[i].tick) + kMaxErrorMs + 2.0);
     }
+}
+
+// A master-volume message whose value tells which one it is.
+std::vector<uint8_t> MasterVolume(int which)
+{
+    return {0xF0, 0x7F, 0x7F, 0x04, 0x01, static_cast<uint8_t>(which & 0x7F), static_cast<uint8_t>((which >> 7) & 0x7F),
+            0xF7};
+}
+
+CEvent SysxAt(long time, const std::vector<uint8_t>& bytes)
+{
+    CEvent e(CEvent::SysxData, bytes.data(), static_cast<int>(bytes.size()));
+    e.SetTime(time);
+    return e;
+}
+
+// Each packet as the number its master-volume value carries.
+std::vector<Timed> Numbered(const std::vector<TimedSysex>& packets)
+{
+    std::vector<Timed> out;
+    for (const TimedSysex& p : packets)
+        out.push_back({p.data.size() == 8 ? static_cast<DWORD>(p.data[5] | (p.data[6] << 7)) : 0xFFFFFFFFu, p.ms});
+    return out;
+}
+
+// The core moves on to its other play buffer once it has played one. When
+// both run out between two pumps (events the buffers or the deferred queue
+// cannot hold at once, close together) the pump must fill the one the core
+// waits at; every event then plays and the song's end is reported.
+TEST_F(TransportPlayback, EventsBeyondTwoBuffersCloseTogetherAllPlayAndTheSongEnds)
+{
+    const struct
+    {
+        const char* name;
+        int sysex;  // messages, one a tick from tick 0
+        int notes;  // notes at tick 0
+    } cases[] = {{"200 system-exclusive messages", 200, 0}, {"12,292 notes at one tick", 0, 12292}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        NewSong();
+        std::vector<CEvent> dense;
+        std::vector<Timed> expectedSysex;
+        for (int i = 0; i < c.sysex; ++i)
+        {
+            dense.push_back(SysxAt(i, MasterVolume(i)));
+            expectedSysex.push_back({static_cast<DWORD>(i), TickMs(i)});
+        }
+        for (int i = 0; i < c.notes; ++i)
+            dense.push_back(Note(0, i % 128, 1));
+        AddTrack(1, 0, dense);
+        AddTrack(2, 1, {Note(480, 72)});
+        ASSERT_TRUE(CTransport::SetPlaySeq(song));
+
+        ASSERT_TRUE(CTransport::Start(nullptr, nullptr));
+        const LONGLONG origin = ClockOrigin();
+        EXPECT_EQ(PlayToEnd(10000), CTransport::IdleStopped);
+        EXPECT_FALSE(CTransport::IsPlaying());
+        CTransport::SetPlaySeq(nullptr);
+
+        // The note after the passage plays at its time; so does every
+        // message of the passage. Notes at one tick leave one after the
+        // other, as fast as the port takes them (under Wine some tens of
+        // microseconds each): they are counted, not timed.
+        const std::vector<Timed> last = Shorts(second, origin);
+        ASSERT_FALSE(last.empty());
+        EXPECT_EQ(last[0].message, On(72));
+        EXPECT_GT(last[0].ms, TickMs(480) - 1.0);
+        EXPECT_LT(last[0].ms, TickMs(480) + kMaxErrorMs);
+        ExpectTimes(Numbered(SysexPackets(first, origin)), expectedSysex, 0, false);
+        std::multiset<DWORD> ons, expectedOns;
+        for (const Timed& t : Shorts(first, origin))
+            if ((t.message & 0xF0) == 0x90)
+                ons.insert(t.message);
+        for (int i = 0; i < c.notes; ++i)
+            expectedOns.insert(On(i % 128));
+        EXPECT_TRUE(ons == expectedOns) << ons.size() << " of " << c.notes << " notes";
+    }
+}
+
+TEST_F(TransportPlayback, ALoopOfAFewTicksKeepsPlayingEveryPass)
+{
+    // Each pass fills a buffer far shorter than the pump's period; a note
+    // that lasts to the loop end ends at the wrap.
+    const struct
+    {
+        long ticks;
+        int length;
+        bool timed;  // a pass of one tick is shorter than the timer's jitter
+    } cases[] = {{8, 4, true}, {1, 1, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.ticks);
+        NewSong();
+        AddTrack(1, 0, {Note(0, 60, c.length)});
+        CSeqShuttleProps loop = *song->GetShuttleProps();
+        loop.m_bStopAtOn = loop.m_bRewindToOn = loop.m_bRestartOn = 1;
+        loop.m_lRewindToTime = 0;
+        loop.m_lStopAtTime = c.ticks;
+        song->SetShuttleProps(loop);
+        ASSERT_TRUE(CTransport::SetPlaySeq(song));
+
+        ASSERT_TRUE(CTransport::Start(nullptr, nullptr));
+        const LONGLONG origin = ClockOrigin();
+        const int passes = 40;
+        ASSERT_TRUE(WaitFor(first, 2 * passes, 10000));
+        CTransport::Stop(0);
+        CTransport::SetPlaySeq(nullptr);
+
+        std::vector<Timed> expected;
+        for (int pass = 0; pass < passes; ++pass)
+        {
+            // One tempo: a pass's times are those of the ticks it adds.
+            expected.push_back({On(60), TickMs(pass * c.ticks)});
+            expected.push_back({Off(60), TickMs(pass * c.ticks + c.length)});
+        }
+        if (c.timed)
+        {
+            // A pass is shorter than one late wake-up of a loaded machine,
+            // which moves several passes: each note is held to the largest
+            // delay.
+            ExpectTimes(Shorts(first, origin), expected, 0, false);
+            continue;
+        }
+        // Every pass plays its note, in order.
+        const std::vector<Timed> got = Shorts(first, origin);
+        ASSERT_GE(got.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(got[i].message, expected[i].message) << i;
+    }
+}
+
+// Timed system-exclusive messages inside the music of a file play at their
+// times from a thread of their own; the host's idle poll never waits for
+// them.
+TEST_F(TransportPlayback, TimedSystemExclusiveMessagesOfAFilePlayAtTheirTimes)
+{
+    using namespace SmfTest;
+    // A note first, then 250 master-volume messages 3 to 6 ticks apart
+    // (12.5 to 25 ms at 120 beats per minute), then a last note.
+    Bytes events = Ev(0, {0x90, 60, 100});
+    std::vector<long> ticks;
+    for (int i = 0; i < 250; ++i)
+    {
+        const uint32_t delta = 3 + static_cast<uint32_t>(i % 4);
+        ticks.push_back((ticks.empty() ? 0 : ticks.back()) + static_cast<long>(delta));
+        const std::vector<uint8_t> message = MasterVolume(i);
+        events = Cat({events, Sysx(delta, Bytes(message.begin() + 1, message.end()))});
+    }
+    events = Cat({events, Ev(10, {0x80, 60, 0}), Ev(0, {0x90, 62, 100}), Ev(30, {0x80, 62, 0})});
+    ReadSong(Format1(kPpq, {Track({}), Track(events)}));
+    // At the file's tempo (it names none: 120 beats per minute).
+    std::vector<Timed> expected;
+    for (size_t i = 0; i < ticks.size(); ++i)
+        expected.push_back({static_cast<DWORD>(i), TickMs(ticks[i])});
+    ASSERT_EQ(song->GetSysxBanks()->GetCount(), 0) << "timed messages keep their own times";
+    ASSERT_TRUE(CTransport::SetPlaySeq(song));
+
+    ASSERT_TRUE(CTransport::Start(nullptr, nullptr));
+    const LONGLONG origin = ClockOrigin();
+    double longestIdleMs = 0;
+    EXPECT_EQ(PlayToEnd(20000, &longestIdleMs), CTransport::IdleStopped);
+
+    ExpectTimes(Numbered(SysexPackets(first, origin)), expected, 0);
+    EXPECT_LT(longestIdleMs, kMaxIdleMs);
+}
+
+TEST_F(TransportPlayback, ASetUpBankIsOutBeforeTheFirstNote)
+{
+    using namespace SmfTest;
+    // Sixteen messages 2 ticks (8 ms) apart before the first note make one
+    // bank of the song, played at its tick.
+    Bytes events;
+    for (int i = 0; i < 16; ++i)
+    {
+        const std::vector<uint8_t> message = MasterVolume(i);
+        events = Cat({events, Sysx(i == 0 ? 6 : 2, Bytes(message.begin() + 1, message.end()))});
+    }
+    events = Cat({events, Ev(120 - 36, {0x90, 60, 100}), Ev(30, {0x80, 60, 0})});
+    ReadSong(Format1(kPpq, {Track({}), Track(events)}));
+    ASSERT_EQ(song->GetSysxBanks()->GetCount(), 1);
+    ASSERT_TRUE(CTransport::SetPlaySeq(song));
+
+    ASSERT_TRUE(CTransport::Start(nullptr, nullptr));
+    const LONGLONG origin = ClockOrigin();
+    double longestIdleMs = 0;
+    EXPECT_EQ(PlayToEnd(20000, &longestIdleMs), CTransport::IdleStopped);
+
+    const std::vector<Timed> notes = Shorts(first, origin);
+    ExpectTimes(notes, {{On(60), TickMs(120)}, {Off(60), TickMs(150)}}, 0, false);
+    const std::vector<TimedSysex> packets = SysexPackets(first, origin);
+    ASSERT_EQ(packets.size(), 16u);
+    for (size_t i = 0; i < packets.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(packets[i].data, MasterVolume(static_cast<int>(i)));
+        EXPECT_GT(packets[i].ms, TickMs(6) - 1.0);
+        EXPECT_LT(packets[i].ms, notes.empty() ? 0.0 : notes[0].ms);
+    }
+    EXPECT_LT(longestIdleMs, kMaxIdleMs);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // registered and non-registered parameters as controller sequences.
 #include "platform/tactus/tests/CoreTestHost.h"
 
+#include "audio/engine/driver/WaveDev.h"
+
 using namespace tactus_test;
 
 namespace {
@@ -48,41 +50,81 @@ std::vector<RenderCase> Cases()
     };
 }
 
+// Plays the entries from tick 0 on an open core, with setup applied first,
+// and returns the short messages sent before the marker behind them.
+std::vector<DWORD> PlayEntries(CoreHost& core, const std::function<void(SeqCoreObject*)>& setup,
+                               std::vector<Entry> entries)
+{
+    CaptureReader capture("VLW Capture 1");
+    const unsigned long out = core.OpenOut("VLW Capture 1");
+    core->SetTimebase(120);
+    core->SetTempo(12000);
+    core->SetLoop(0, 0, 0x7FFFFFFF);
+    core->StartClock(0, nullptr);
+    core->SeekClock(0);
+    setup(core.Get());
+    entries.push_back(Short(5, kMarker, 99));
+    core.Fill(0, 0, 240, entries, out, true);
+    core.Pair().playing = 1;
+    core->RunClock(0);
+    const bool marked = core.WaitUntil([&] {
+        std::vector<DWORD> got = ShortMessages(capture.Read());
+        return !got.empty() && got.back() == kMarker;
+    });
+    EXPECT_TRUE(marked) << "the marker never came";
+    core->StopClock();
+    std::vector<DWORD> got = ShortMessages(capture.Read());
+    if (marked)
+        got.pop_back();
+    core->CloseMidiOut(out);
+    return got;
+}
+
 TEST(CoreRendering, EachEntryIsSentAsTheTrackAndMutesSay)
 {
     for (const RenderCase& c : Cases()) {
         SCOPED_TRACE(c.name);
         CoreHost core;
         ASSERT_TRUE(core.IsReady());
-        CaptureReader capture("VLW Capture 1");
-        const unsigned long out = core.OpenOut("VLW Capture 1");
-        core->SetTimebase(120);
-        core->SetTempo(12000);
-        core->SetLoop(0, 0, 0x7FFFFFFF);
-        core->StartClock(0, nullptr);
-        core->SeekClock(0);
-        c.setup(core.Get());
-        std::vector<Entry> entries = c.entries;
-        entries.push_back(Short(5, kMarker, 99));
-        core.Fill(0, 0, 240, entries, out, true);
-        core.Pair().playing = 1;
-        core->RunClock(0);
-        ASSERT_TRUE(core.WaitUntil([&] {
-            std::vector<DWORD> got = ShortMessages(capture.Read());
-            return !got.empty() && got.back() == kMarker;
-        }));
-        core->StopClock();
-        std::vector<DWORD> got = ShortMessages(capture.Read());
-        got.pop_back();
-        EXPECT_EQ(got, c.expected);
+        EXPECT_EQ(PlayEntries(core, c.setup, c.entries), c.expected);
         // Settings of one case must not reach the next.
         core->SetTrackProps(1, 0, 0, 0);
         core->SetNoteMute(1, 0, 0xFFFF, 60);
         core->SetCtrlMute(1, 0, 0, 7);
         core->SetWheelMute(1, 0, 0);
         core->SetRpnMute(1, 0, 0xFFFF, 0);
-        core->CloseMidiOut(out);
     }
+}
+
+// The audio engine's side of the core, recording the controllers it gets.
+class RecordingAdvise : public CAudCoreAdvise {
+public:
+    void SetChannelController(int channel, DWORD message) override { got.push_back({channel, message}); }
+    void RequestStart() override {}
+    std::vector<std::pair<int, DWORD>> got;
+};
+
+const Entry kAudioController = {0, seqcore::MakeData(seqcore::kAudioCtrl, 0x006407B2), 3, 0};
+
+TEST(CoreRendering, AudioControllersReachTheAudioEngineOnlyUntilTheCoreCloses)
+{
+    RecordingAdvise advise;
+    {
+        CoreHost core;
+        ASSERT_TRUE(core.IsReady());
+        core->SetCoreAdvise(&advise);
+        PlayEntries(core, [](SeqCoreObject*) {}, {kAudioController});
+        ASSERT_EQ(advise.got.size(), 1u);
+        EXPECT_EQ(advise.got[0].first, 2);
+        EXPECT_EQ(advise.got[0].second, 0x006407B2u);
+    }
+    // Opened again without audio: the engine's objects of the last open
+    // are gone and must not be called.
+    advise.got.clear();
+    CoreHost reopened;
+    ASSERT_TRUE(reopened.IsReady());
+    PlayEntries(reopened, [](SeqCoreObject*) {}, {kAudioController});
+    EXPECT_TRUE(advise.got.empty());
 }
 
 } // namespace

@@ -140,6 +140,9 @@ private:
     void readSysx();
     void readSysxPacket();
     void storeSysxGroup();
+    // Whether a group of messages from fileTime is set-up data, before the
+    // music, rather than timed changes inside it.
+    bool isSetupGroup(uint64_t fileTime) const;
 
     CSmfByteReader& m_in;
     CSeq* m_pSeq;

@@ -29,8 +29,11 @@ void CSmfFileReader::readSysx()
     if (m_group.pending)
     {
         const uint64_t gap = m_ullTime - m_group.fileTime;
-        // The gap is in file ticks, so a beat is the file's division.
-        joins = m_options.bankSysxInSameBeat ? gap < static_cast<uint64_t>(m_uDivision) : gap == 0;
+        // The gap is in file ticks, so a beat is the file's division. Only
+        // set-up data is gathered across a beat: messages inside the music
+        // keep their own times, which a bank would lose.
+        const bool withinBeat = m_options.bankSysxInSameBeat && isSetupGroup(m_group.fileTime);
+        joins = withinBeat ? gap < static_cast<uint64_t>(m_uDivision) : gap == 0;
     }
     if (joins)
     {
@@ -83,6 +86,14 @@ void CSmfFileReader::readSysxPacket()
         fail(CSeq::ReadError);
 }
 
+bool CSmfFileReader::isSetupGroup(uint64_t fileTime) const
+{
+    // Set-up data comes before the music: a message after the file's first
+    // note (other than at time 0) is a timed change and keeps its time, even
+    // in a chunk without notes.
+    return m_bSetup && (fileTime == 0 || fileTime < m_ullFirstNote);
+}
+
 void CSmfFileReader::storeSysxGroup()
 {
     if (!m_group.pending)
@@ -90,10 +101,7 @@ void CSmfFileReader::storeSysxGroup()
     m_group.pending = false;
     const std::vector<uint8_t>& bytes = m_group.bytes;
     const long time = songTime(m_group.fileTime);
-    // Set-up data comes before the music: a message after the file's first
-    // note (other than at time 0) is a timed change and keeps its time, even
-    // in a chunk without notes.
-    const bool setup = m_bSetup && (m_group.fileTime == 0 || m_group.fileTime < m_ullFirstNote);
+    const bool setup = isSetupGroup(m_group.fileTime);
     const bool asBank = bytes.size() > LongestInlineMessage || m_group.joined ||
                         (setup && m_options.useSysxBanksInSetup);
     const int chan = runningChan();

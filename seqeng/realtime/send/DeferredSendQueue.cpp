@@ -5,6 +5,7 @@
 #include "seqeng/model/sysx/SysxBank.h"
 #include "seqeng/realtime/devices/MidiOutDev.h"
 #include "seqeng/realtime/ports/TheOutPorts.h"
+#include "seqeng/realtime/send/DeferredRing.h"
 #include "seqeng/realtime/send/MciCommands.h"
 #include "seqeng/realtime/send/PlayState.h"
 
@@ -13,42 +14,8 @@
 
 namespace
 {
-struct Entry
-{
-    long time;
-    const CEvent* event;  // the queue's own copy
-    int port;
-};
-
-// The writers' lock, made with the library and deleted when it unloads.
-class WriterLock
-{
-public:
-    WriterLock() { InitializeCriticalSection(&m_section); }
-    ~WriterLock() { DeleteCriticalSection(&m_section); }
-    void Enter() { EnterCriticalSection(&m_section); }
-    void Leave() { LeaveCriticalSection(&m_section); }
-
-private:
-    CRITICAL_SECTION m_section;
-};
-
-WriterLock s_lock;
-Entry s_ring[DeferredSendQueue::Capacity];
-volatile LONG s_write = 0;
-volatile LONG s_read = 0;
+CDeferredRing s_ring(DeferredSendQueue::Capacity);
 volatile LONG s_lost = 0;
-
-LONG Next(LONG index)
-{
-    return (index + 1) % DeferredSendQueue::Capacity;
-}
-
-void Release(Entry& entry)
-{
-    delete entry.event;
-    entry.event = nullptr;
-}
 
 void LogLoss(const CEvent* event, long time)
 {
@@ -57,86 +24,63 @@ void LogLoss(const CEvent* event, long time)
                   event ? static_cast<int>(event->GetType()) : 0, time);
     OutputDebugStringA(line);
 }
+
+BOOL DueBy(const CDeferredRing::Entry& entry, void* now)
+{
+    return entry.time <= *static_cast<long*>(now);
+}
+
+void SendEntry(const CDeferredRing::Entry& entry)
+{
+    DeferredSendQueue::SendEvent(*entry.event, entry.port);
+}
 } // namespace
 
 BOOL DeferredSendQueue::Add(long time, const CEvent* event, int port)
 {
-    return add(time, event, port);
+    return event ? AddCopy(time, *event, port) : FALSE;
 }
 
 BOOL DeferredSendQueue::AddCopy(long time, const CEvent& event, int port)
 {
-    return add(time, &event, port);
+    CEvent* copy = new (std::nothrow) CEvent(event);
+    if (!copy)
+        return FALSE;
+    if (add(time, copy, port, TRUE))
+        return TRUE;
+    delete copy;
+    return FALSE;
 }
 
-BOOL DeferredSendQueue::add(long time, const CEvent* event, int port)
+BOOL DeferredSendQueue::add(long time, const CEvent* event, int port, BOOL owned)
 {
     if (!event)
         return FALSE;
-    // A full ring refuses before anything is copied.
-    if (Next(s_write) == s_read)
-    {
-        InterlockedIncrement(&s_lost);
-        LogLoss(event, time);
-        return FALSE;
-    }
-    CEvent* copy = new (std::nothrow) CEvent(*event);
-    if (!copy)
-        return FALSE;
-    s_lock.Enter();
-    const LONG write = s_write;
-    const BOOL full = Next(write) == s_read;
-    if (!full)
-    {
-        s_ring[write] = Entry{time, copy, port};
-        InterlockedExchange(&s_write, Next(write));
-    }
-    s_lock.Leave();
-    if (full)
-    {
-        delete copy;
-        InterlockedIncrement(&s_lost);
-        LogLoss(event, time);
-    }
-    return !full;
-}
-
-void DeferredSendQueue::sendWhile(long now, BOOL all)
-{
-    while (s_read != s_write)
-    {
-        Entry& entry = s_ring[s_read];
-        if (!all && entry.time > now)
-            break;
-        SendEvent(*entry.event, entry.port);
-        Release(entry);
-        InterlockedExchange(&s_read, Next(s_read));
-    }
+    if (s_ring.Add(time, event, port, 0, owned))
+        return TRUE;
+    InterlockedIncrement(&s_lost);
+    LogLoss(event, time);
+    return FALSE;
 }
 
 void DeferredSendQueue::SendDue(long now)
 {
-    sendWhile(now, FALSE);
+    s_ring.SendWhile(&DueBy, &now, &SendEntry);
 }
 
 void DeferredSendQueue::SendAll()
 {
-    sendWhile(0, TRUE);
+    s_ring.SendWhile(nullptr, nullptr, &SendEntry);
 }
 
 void DeferredSendQueue::Clear()
 {
-    s_lock.Enter();
-    for (LONG i = s_read; i != s_write; i = Next(i))
-        Release(s_ring[i]);
-    InterlockedExchange(&s_read, 0);
-    InterlockedExchange(&s_write, 0);
-    s_lock.Leave();
+    s_ring.Clear();
 }
 
 int DeferredSendQueue::GetCount()
 {
-    return static_cast<int>((s_write - s_read + Capacity) % Capacity);
+    return s_ring.GetCount();
 }
 
 long DeferredSendQueue::GetLostCount()
@@ -161,7 +105,14 @@ void DeferredSendQueue::SendEvent(const CEvent& event, int port)
         {
             CSysxBank* bank = nullptr;
             if (song->GetSysxBanks()->Lookup(event.GetSysxBank(), &bank) && bank)
-                bank->Send(nullptr);
+            {
+                // A bank inside the song goes out at its time, one message
+                // after the other: the pause between packets is for a bank
+                // sent on its own, and would stretch it into the music.
+                CSysxBank::SendOptions options = CSysxBank::GetSendOptions();
+                options.delayMsecs = 0;
+                bank->Send(nullptr, options);
+            }
         }
         break;
     default:

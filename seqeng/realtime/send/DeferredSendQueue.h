@@ -1,14 +1,12 @@
 // DeferredSendQueue: song events that cannot go through the core's play
-// buffers (MCI command texts, system-exclusive data, references to
-// system-exclusive banks) wait here with their due time and port until the
-// main thread's idle poll sends them.
+// buffers and must be sent from the main thread (MCI command texts) wait
+// here with their due time and port until the main thread's idle poll sends
+// them. Events rendered at once while stopped pass through it too.
+// System-exclusive data of a playing song has a timed queue of its own
+// (TimedSysxSender), sent at its time by a thread of its own.
 //
-// Writers (the play thread while it cooks, the main thread while it renders)
-// serialise on the queue's lock; the one reader (the main thread) moves the
-// read index without it. The write index moves only after its entry is
-// written.
-//
-// The ring holds at most Capacity - 1 entries and never overwrites one: an
+// Writers are the play thread while it cooks and the main thread while it
+// renders (CDeferredRing tells how they share the ring). The ring holds at most Capacity - 1 entries and never overwrites one: an
 // Add to a full ring stores nothing, returns FALSE and counts and logs the
 // loss, so the caller can stop and try again after the next idle poll.
 #pragma once
@@ -45,10 +43,10 @@ public:
     // Sends one event as the queue does when it is due: an MCI command to
     // the system's MCI interface (only the allowed forms); system-exclusive
     // data to port's device while the transport has a play song; a bank
-    // reference as that bank of the play song, on the bank's own port.
+    // reference as that bank of the play song, on the bank's own port, its
+    // messages one after the other without the pause of a bank sent alone.
     static void SendEvent(const CEvent& event, int port);
 
 private:
-    static BOOL add(long time, const CEvent* event, int port);
-    static void sendWhile(long now, BOOL all);
+    static BOOL add(long time, const CEvent* event, int port, BOOL owned);
 };

@@ -2,7 +2,9 @@
 
 #include "seqeng/realtime/devices/MidiOutDev.h"
 #include "seqeng/realtime/ports/TheOutPorts.h"
+#include "seqeng/model/events/Event.h"
 #include "seqeng/realtime/send/DeferredSendQueue.h"
+#include "seqeng/realtime/send/TimedSysxSender.h"
 
 unsigned long CEngineCookOutput::DeviceFor(int port)
 {
@@ -17,7 +19,14 @@ void CEngineCookOutput::RenderNow(CTrack* track, const CEvent& event)
 
 int CEngineCookOutput::Defer(long time, const CEvent* event, int port)
 {
+    if (event && (event->GetType() == CEvent::SysxData || event->GetType() == CEvent::SysxBank))
+        return TimedSysxSender::Add(time, event, port) ? 1 : 0;
     return DeferredSendQueue::Add(time, event, port) ? 1 : 0;
+}
+
+void CEngineCookOutput::OnLoopRestart()
+{
+    TimedSysxSender::OnLoopRestart();
 }
 
 CEngineCookOutput& CEngineCookOutput::Get()
@@ -33,10 +42,12 @@ void CEngineCookOutput::SendDue(long now)
 
 void CEngineCookOutput::SendAll()
 {
+    TimedSysxSender::SendAll();
     DeferredSendQueue::SendAll();
 }
 
 void CEngineCookOutput::ClearDeferred()
 {
+    TimedSysxSender::Clear();
     DeferredSendQueue::Clear();
 }

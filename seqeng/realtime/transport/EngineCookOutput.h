@@ -1,6 +1,8 @@
 // The engine's own output for cooking and chasing: the port table's
-// devices, sending an event at once on a track's port, and the deferred
-// send queue for the events that cannot go through the play buffers.
+// devices, sending an event at once on a track's port, and the queues for
+// the events that cannot go through the play buffers: system-exclusive data
+// and bank references to the timed sender, MCI commands to the deferred
+// send queue of the idle poll.
 #pragma once
 
 #include "seqeng/SeqApi.h"
@@ -12,10 +14,12 @@ public:
     unsigned long DeviceFor(int port) override;
     void RenderNow(CTrack* track, const CEvent& event) override;
     int Defer(long time, const CEvent* event, int port) override;
+    void OnLoopRestart() override;
 
     static CEngineCookOutput& Get();
 
-    // The deferred events due by now are sent; all of them; none.
+    // The idle poll's events due by now are sent; all waiting events of
+    // both queues; none.
     static void SendDue(long now);
     static void SendAll();
     static void ClearDeferred();

@@ -36,7 +36,8 @@ int CEngineThread::SleepAfter(int periodMs, int workMs)
 
 CEngineThread::CEngineThread(const Settings& settings, PassProc pass)
     : m_settings(settings), m_pass(pass), m_hThread(nullptr), m_dwId(0), m_bStop(0), m_bSuspended(1),
-      m_nPriority(THREAD_PRIORITY_NORMAL), m_nPeriod(settings.defaultPeriod)
+      m_nPriority(THREAD_PRIORITY_NORMAL), m_nPeriod(settings.defaultPeriod),
+      m_hWake(CreateEventA(nullptr, FALSE, FALSE, nullptr))
 {
     InitializeCriticalSection(&m_lock);
 }
@@ -45,6 +46,8 @@ CEngineThread::~CEngineThread()
 {
     Stop();
     DeleteCriticalSection(&m_lock);
+    if (m_hWake)
+        CloseHandle(m_hWake);
 }
 
 BOOL CEngineThread::Create()
@@ -73,6 +76,10 @@ void CEngineThread::Resume()
         return;
     SetThreadPriority(m_hThread, m_nPriority);
     InterlockedExchange(&m_bSuspended, 0);
+    // The first pass comes now, not after the rest of a suspended period:
+    // the core may need its next buffer within milliseconds.
+    if (m_hWake)
+        SetEvent(m_hWake);
 }
 
 // The thread is never stopped by the system's thread suspension: a thread
@@ -95,6 +102,8 @@ void CEngineThread::Stop()
     if (!m_hThread)
         return;
     InterlockedExchange(&m_bStop, 1);
+    if (m_hWake)
+        SetEvent(m_hWake);
     // Waited for without a limit: the thread checks the request after every
     // pass and every sleep, and what it uses is freed after this returns.
     WaitForSingleObject(m_hThread, INFINITE);
@@ -149,7 +158,15 @@ void CEngineThread::run()
                 SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_IDLE);
                 work = 0;
             }
+            else if (ok == PassAgainSoon)
+            {
+                work = m_nPeriod;
+            }
         }
-        Sleep(static_cast<DWORD>(SleepAfter(m_nPeriod, work)));
+        const DWORD rest = static_cast<DWORD>(SleepAfter(m_nPeriod, work));
+        if (m_hWake)
+            WaitForSingleObject(m_hWake, rest);
+        else
+            Sleep(rest);
     }
 }

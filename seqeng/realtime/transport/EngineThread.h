@@ -15,8 +15,11 @@ class SEQENG_API CEngineThread
 {
 public:
     // One pass of the thread's work, called under the thread's lock while
-    // it is not marked suspended. Returns 0 to drop to idle priority.
+    // it is not marked suspended. Returns 0 to drop to idle priority, 1 to
+    // wait for the period, PassAgainSoon for the next pass after the
+    // shortest sleep.
     typedef int (*PassProc)();
+    enum { PassAgainSoon = 2 };
 
     // The running priority and period are read from the options each time
     // the thread is created.
@@ -64,6 +67,8 @@ private:
     DWORD m_dwId;
     volatile LONG m_bStop;
     CRITICAL_SECTION m_lock;
+    // Set by Resume and Stop: the thread's sleep ends at once.
+    HANDLE m_hWake;
     volatile LONG m_bSuspended;
     int m_nPriority;
     int m_nPeriod;

@@ -17,6 +17,32 @@ namespace
 seqcore::PlayBufferPair* s_pPair = nullptr;
 // Pumping is guarded against re-entry on one thread.
 LONG s_nPumpNesting = 0;
+volatile LONG s_bPromptPump = 0;
+int s_nPumpPeriodMs = 100;
+
+// Whether the buffer being played ends within the pump period (twice it,
+// as tempo changes inside the window may speed the song up), by the tempo
+// in force at the core's position and the tempo ratio.
+bool EndsWithinPeriod(const CSeq& song, const seqcore::PlayBuffer& buffer, long position, int periodMs)
+{
+    const CTempoMap* tempos = song.GetTempoMap();
+    const double bpm = tempos->GetAt(tempos->IndexForTime(position)).GetBPM() / 100.0;
+    int ratio = tempos->GetTempoRatioValueInEffect();
+    if (ratio <= 0)
+        ratio = 64;
+    const double ticksPerMs = bpm * song.GetPPQ() / 60000.0 * ratio / 64.0;
+    return buffer.endTick - position <= 2.0 * periodMs * ticksPerMs + 1.0;
+}
+}
+
+int CTimerManager::NeedsPromptPump()
+{
+    return s_bPromptPump != 0;
+}
+
+void CTimerManager::SetPumpPeriod(int periodMs)
+{
+    s_nPumpPeriodMs = periodMs > 0 ? periodMs : 1;
 }
 
 PlayBufferWindow PlanPlayBufferWindow(long first, int ppq, int loopInForce, long loopEnd)
@@ -201,19 +227,43 @@ int CTimerManager::pumpPlayBuffers()
         return 0;
     if (s_pPair->failed)
         return 0;
+    InterlockedExchange(&s_bPromptPump, 0);
     const uint16_t playing = s_pPair->playing;
     if (playing == 0)
         return 1;
     seqcore::PlayBuffer* current = GetPlayBuffer(playing == 1 ? 0 : 1);
     seqcore::PlayBuffer* other = GetPlayBuffer(playing == 1 ? 1 : 0);
-    if (other->ready == 0)
+    // The core moves on when it has played a buffer, whether the next one
+    // is filled or not. When both ran out between two pumps it waits at the
+    // one it moved on to: that one is filled first, from where the buffer
+    // before it ended; the other follows at the next pump.
+    seqcore::PlayBuffer* empty = nullptr;
+    const seqcore::PlayBuffer* before = nullptr;
+    if (current->ready == 0)
     {
-        CSeq* song = CTransport::GetPlaySeq();
-        if (loopInForce() && current->loopEnd)
-            fillPlayBuffer(*other, song->GetShuttleProps()->m_lRewindToTime, 0, 1);
-        else
-            fillPlayBuffer(*other, current->endTick, 0, 0);
+        empty = current;
+        before = other;
     }
+    else if (other->ready == 0)
+    {
+        empty = other;
+        before = current;
+    }
+    CSeq* song = CTransport::GetPlaySeq();
+    if (empty)
+    {
+        if (loopInForce() && before->loopEnd)
+            fillPlayBuffer(*empty, song->GetShuttleProps()->m_lRewindToTime, 0, 1);
+        else
+            fillPlayBuffer(*empty, before->endTick, 0, 0);
+    }
+    SeqCoreObject* core = CTransport::GetCore();
+    const uint16_t now = s_pPair->playing;
+    const seqcore::PlayBuffer* played = now == 0 ? nullptr : GetPlayBuffer(now == 1 ? 0 : 1);
+    if (played && core && song
+        && (played->ready == 0 || other->ready == 0 || current->ready == 0
+            || EndsWithinPeriod(*song, *played, core->GetPosition(), s_nPumpPeriodMs)))
+        InterlockedExchange(&s_bPromptPump, 1);
     return 1;
 }
 

@@ -52,6 +52,12 @@ public:
     static seqcore::PlayBuffer* GetPlayBuffer(int which);
     // Forgets the mapping (the core closed).
     static void ForgetPlayBuffers();
+    // 1 when the last pump found the buffer being played ending before the
+    // play thread's next pass of periodMs would come: the core will then
+    // move on and hand that buffer back, and the pump must refill it at
+    // once, or a short buffer (dense events, a short loop) runs out.
+    static int NeedsPromptPump();
+    static void SetPumpPeriod(int periodMs);
 
 protected:
     CTimerManager() : m_bPrimed(0), m_bAudio(0) {}

@@ -13,6 +13,7 @@
 #include "seqeng/realtime/ports/TheOutPorts.h"
 #include "seqeng/realtime/record/Recording.h"
 #include "seqeng/realtime/send/PlayState.h"
+#include "seqeng/realtime/send/TimedSysxSender.h"
 #include "seqeng/realtime/transport/EngineCookOutput.h"
 #include "seqeng/realtime/transport/EngineThread.h"
 #include "seqeng/realtime/transport/PlayBufferCook.h"
@@ -64,12 +65,13 @@ int CTransport::playPass()
 {
     if (!m_bPlay || !s_pTimer)
         return 1;
+    CTimerManager::SetPumpPeriod(GetPlayThread().GetPeriod());
     if (!s_pTimer->PumpData())
     {
         InterlockedExchange(&s_bPumpFailed, 1);
         return 0;
     }
-    return 1;
+    return CTimerManager::NeedsPromptPump() ? CEngineThread::PassAgainSoon : 1;
 }
 
 int CTransport::inputPass()
@@ -131,12 +133,15 @@ BOOL CTransport::OnSeqOpen(SeqCoreObject* core)
     SendPlayState::SetQueries(&CTransport::GetPlaySeq, &CTransport::IsPlaying);
     if (!core || !GetPlayThread().Create())
         return FALSE;
+    // Made now, so that a start never waits for it.
+    TimedSysxSender::Open();
     const SeqCoreAddress ring = core->GetRecordBuffers();
     s_pRing = ring ? static_cast<seqcore::RecordRing*>(core->MapPointer(ring, seqcore::kRecordRingBytes, 1)) : nullptr;
     connectRecording();
     if (!s_pRing || !GetInputThread().Create())
     {
         GetPlayThread().Stop();
+        TimedSysxSender::Shutdown();
         s_pRing = nullptr;
         return FALSE;
     }
@@ -147,6 +152,7 @@ void CTransport::OnSeqClose()
 {
     if (m_bPlay)
         Stop(0);
+    TimedSysxSender::Shutdown();
     GetPlayThread().Stop();
     if (s_pCore)
         s_pCore->SetPlayEnable(0);
@@ -447,6 +453,7 @@ BOOL CTransport::Start(ISeqStartPlayAdvise* advise, long* startTick)
     if (startTick)
         *startTick = start;
     s_pTimer->PumpData();
+    TimedSysxSender::Start(&CTransport::GetPosition);
     GetPlayThread().Resume();
     return TRUE;
 }
@@ -457,6 +464,7 @@ BOOL CTransport::Stop(int abort)
         return FALSE;
     if (!abort)
         GetPlayThread().Suspend();
+    TimedSysxSender::Stop();
     if (s_pTimer)
     {
         s_pTimer->Stop();
