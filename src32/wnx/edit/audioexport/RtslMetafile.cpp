@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "src32/wnx/edit/EditIds.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "src32/wnx/shell/file/FilePaths.h"
 #include "src32/wnx/shell/file/SongName.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/tests/FileDialogDriver.h"
 #include "tests/support/boxes/BoxAnswerer.h"
 #include "tests/support/netcast/NetcastDoubleLog.h"

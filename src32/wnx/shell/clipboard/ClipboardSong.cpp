@@ -8,12 +8,12 @@
 #include "src32/wnx/shell/errors/ErrorBox.h"
 #include "src32/wnx/shell/errors/MessageBoxSink.h"
 #include "src32/wnx/shell/errors/WaitCursor.h"
-#include "src32/wnx/shell/frame/FrameWindow.h"
-#include "src32/wnx/shell/nxinit/Application.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/FrameHandles.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "util/files/MemFile.h"
 
 ClipboardSongRecord ClipboardSong;
+unsigned int ClipboardFormats[4] = {};
 
 namespace {
 

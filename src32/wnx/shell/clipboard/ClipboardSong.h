@@ -28,6 +28,8 @@ enum ClipboardFormatIndex
     ClipMidiFile = 2,  // "Standard MIDI File"
     ClipFormatCount = 3
 };
+// The program's clipboard formats, registered at start-up.
+extern unsigned int ClipboardFormats[4];
 // The registered format of index (registered on first use when start-up
 // has not done so).
 UINT ClipboardFormatId(int index);

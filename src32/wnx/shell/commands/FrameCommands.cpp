@@ -1,8 +1,8 @@
 #include "src32/wnx/shell/commands/FrameCommands.h"
 
 #include "src32/wnx/shell/commands/CommandTable.h"
-#include "src32/wnx/shell/frame/FrameWindow.h"
-#include "src32/wnx/shell/frame/StatusBar.h"
+#include "src32/wnx/shell/program/FrameHandles.h"
+#include "src32/wnx/shell/program/FrameServices.h"
 #include "src32/wnx/shell/loop/MessageLoop.h"
 #include "src32/wnx/shell/menuhelp/HelpTopics.h"
 #include "src32/wnx/shell/views/AppView.h"
@@ -33,7 +33,7 @@ int OnFrameCommand(HWND frame, UINT id, HWND, UINT code)
 {
     // A long operation waits in the status bar: no command may start
     // beside it.
-    if (IsStatusCancelMode())
+    if (StatusCancelModeActive())
         return 1;
     // F1 was held over the menu item: its help instead of the command.
     if (MenuHelpPending)

@@ -5,7 +5,7 @@
 #include "src32/wnx/shell/commands/CommandTable.h"
 #include "src32/wnx/shell/controlbar/ControlBar.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/startup/KeyboardProgram.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
 

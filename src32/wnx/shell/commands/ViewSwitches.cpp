@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "src32/wnx/shell/nxinit/StartSettings.h"
+#include "src32/wnx/shell/settings/StartSettings.h"
 #include "src32/wnx/shell/settings/RegKey.h"
 
 void ToggleAutoActivate()

@@ -2,7 +2,7 @@
 // commands that close or minimise windows leave it and bring it to the top.
 #include "src32/wnx/shell/commands/CommandRules.h"
 #include "src32/wnx/shell/commands/CommandTable.h"
-#include "src32/wnx/shell/frame/FrameWindow.h"
+#include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/views/AppViews.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include "seqeng/model/maps/TempoMap.h"
 #include "src32/wnx/shell/controlbar/ControlBarState.h"
-#include "src32/wnx/shell/frame/FrameWindow.h"
+#include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
-#include "src32/wnx/shell/nxinit/GdiObjects.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/DisplayObjects.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/settings/RegKey.h"
 #include "src32/wnx/shell/ui/ControlClasses.h"
 #include "src32/wnx/shell/ui/ShellHooks.h"

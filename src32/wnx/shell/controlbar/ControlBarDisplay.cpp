@@ -12,7 +12,7 @@
 #include "seqeng/model/song/Seq.h"
 #include "src32/wnx/shell/controlbar/ControlBarState.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/transport/RecordOptions.h"
 #include "src32/wnx/shell/ui/ShellHooks.h"
 #include "src32/wnx/shell/values/ValueKinds.h"

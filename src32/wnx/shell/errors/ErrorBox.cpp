@@ -4,8 +4,8 @@
 
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/errors/MessageBoxSink.h"
-#include "src32/wnx/shell/frame/FrameWindow.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/FrameHandles.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/startup/Splash.h"
 
 HWND MessageOwner()

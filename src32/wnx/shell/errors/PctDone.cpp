@@ -6,7 +6,7 @@
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/errors/GuardedDialogProc.h"
 #include "src32/wnx/shell/loop/MessageLoop.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
 #include "util/module/MulDiv32.h"
 

@@ -11,8 +11,8 @@
 #include "src32/wnx/shell/errors/ErrorBox.h"
 #include "src32/wnx/shell/file/FileOptionsDialog.h"
 #include "src32/wnx/shell/file/FilePaths.h"
-#include "src32/wnx/shell/frame/FrameWindow.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/FrameHandles.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 
 namespace {
 

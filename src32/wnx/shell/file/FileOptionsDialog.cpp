@@ -4,7 +4,7 @@
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/file/SongName.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/ui/DialogField.h"
 
 bool RunFileOptionsDialog(HWND owner)

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "src32/wnx/edit/EditIds.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/settings/IniSettings.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "src32/wnx/shell/file/FilePaths.h"
-#include "src32/wnx/shell/frame/FrameWindow.h"
+#include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/settings/RegKey.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "src32/wnx/shell/ShellIds.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "src32/wnx/shell/frame/FullFrame.h"
 #include "src32/wnx/shell/frame/StatusBar.h"
 #include "src32/wnx/shell/nxinit/Engine.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
 
 std::string (*CurrentSongPath)() = [] { return IsSongUntitled() ? std::string() : std::string(GetSongFileName(0)); };

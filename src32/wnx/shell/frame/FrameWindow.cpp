@@ -15,19 +15,16 @@
 #include "src32/wnx/shell/menuhelp/HelpTopics.h"
 #include "src32/wnx/shell/menuhelp/MenuHelpLine.h"
 #include "src32/wnx/shell/menuhelp/MenuState.h"
-#include "src32/wnx/shell/nxinit/GdiObjects.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
-#include "src32/wnx/shell/nxinit/PendingSubsystems.h"
+#include "src32/wnx/shell/program/DisplayObjects.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "src32/wnx/shell/program/PendingSubsystems.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
 #include "src32/wnx/shell/ui/ColorTable.h"
 #include "src32/wnx/shell/ui/MessageBoxes.h"
 #include "src32/wnx/shell/ui/Wallpaper.h"
 
 const char kFrameClass[] = "NorvantaMDIFrame";
-const char kFrameCaption[] = "Norvanta Zelta Brix";
 
-HWND FrameWindow = nullptr;
-HWND MdiClientWindow = nullptr;
 HBRUSH ButtonFaceBrush = nullptr;
 void (*FrameCommandObserver)(UINT id) = nullptr;
 void (*FrameShutDown)() = nullptr;
@@ -401,27 +398,12 @@ LRESULT frameMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 } // namespace
 
-bool ActiveMdiChildMaximised()
-{
-    if (!MdiClientWindow)
-        return false;
-    BOOL maximised = FALSE;
-    HWND child = reinterpret_cast<HWND>(
-        ::SendMessageA(MdiClientWindow, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximised)));
-    return child && maximised;
-}
-
 void EnableViewsAndControlBar(BOOL enable)
 {
     if (MdiClientWindow)
         ::EnableWindow(MdiClientWindow, enable);
     if (ControlBarWindow)
         ::EnableWindow(ControlBarWindow, enable);
-}
-
-int MenuBarPosition(int position)
-{
-    return ActiveMdiChildMaximised() ? position - 1 : position;
 }
 
 LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -9,11 +9,10 @@
 #endif
 #include <windows.h>
 
-extern const char kFrameClass[];   // "NorvantaMDIFrame"
-extern const char kFrameCaption[]; // "Norvanta Zelta Brix"
+#include "src32/wnx/shell/program/FrameHandles.h"
 
-extern HWND FrameWindow;
-extern HWND MdiClientWindow;
+extern const char kFrameClass[];   // "NorvantaMDIFrame"
+
 // A solid brush of the button-face colour, remade when system colours change.
 extern HBRUSH ButtonFaceBrush;
 
@@ -28,13 +27,6 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 
 // Creates the frame (hidden); the show command is its creation parameter.
 HWND CreateFrameWindow(int showCommand, int x, int y, int width, int height);
-
-// Whether the active view is maximised (its system menu then sits at the
-// start of the menu bar).
-bool ActiveMdiChildMaximised();
-// A position in the menu bar as the pop-up's number (File 0 .. Help 10),
-// one less while the active view is maximised.
-int MenuBarPosition(int position);
 
 // Enables or disables the MDI client and the control bar together (the
 // wait and full-frame modes take input away from both).

@@ -3,7 +3,8 @@
 #include "src32/wnx/shell/controlbar/ControlBar.h"
 #include "src32/wnx/shell/frame/FrameLayout.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/FrameServices.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 
 int FullFrameActive = 0;
 
@@ -11,6 +12,11 @@ namespace {
 
 int endRequested = 0;
 
+// Menus ask whether the mode is on through the program's frame services.
+const bool servicesFilledIn = [] {
+    FrameServiceTable.fullFrameActive = [] { return FullFrameActive; };
+    return true;
+}();
 
 } // namespace
 

@@ -8,8 +8,9 @@
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/controlbar/ControlBar.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
-#include "src32/wnx/shell/nxinit/GdiObjects.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/DisplayObjects.h"
+#include "src32/wnx/shell/program/FrameServices.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 
 HWND StatusBarWindow = nullptr;
 
@@ -34,6 +35,18 @@ void showText(bool shown)
     ::UpdateWindow(StatusBarWindow);
 }
 
+// Views and commands reach the status bar through the program's frame
+// services.
+const bool servicesFilledIn = [] {
+    FrameServiceTable.statusLine = [](const char* text) {
+        if (text)
+            MsgLine("%s", text);
+        else
+            MsgLine(nullptr);
+    };
+    FrameServiceTable.statusCancelMode = IsStatusCancelMode;
+    return true;
+}();
 
 } // namespace
 

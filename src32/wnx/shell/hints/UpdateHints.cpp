@@ -4,9 +4,9 @@
 #include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/shell/controlbar/ControlBar.h"
 #include "src32/wnx/shell/file/SongName.h"
-#include "src32/wnx/shell/frame/FrameWindow.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
-#include "src32/wnx/shell/nxinit/StartSettings.h"
+#include "src32/wnx/shell/program/FrameHandles.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "src32/wnx/shell/settings/StartSettings.h"
 #include "src32/wnx/shell/views/AppViews.h"
 
 unsigned long ChangeCounter = 0;

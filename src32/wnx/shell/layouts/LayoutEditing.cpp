@@ -12,7 +12,7 @@
 #include "src32/wnx/shell/errors/MessageBoxSink.h"
 #include "src32/wnx/shell/layouts/LayoutFiles.h"
 #include "src32/wnx/shell/layouts/LayoutNames.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/ui/MessageBoxes.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "src32/wnx/shell/layouts/LayoutFiles.h"
-#include "src32/wnx/shell/nxinit/StartSettings.h"
+#include "src32/wnx/shell/settings/StartSettings.h"
 
 const char kWindowLayoutExtension[] = ".NorvantaWindowLayout";
 const char kPanelFileExtension[] = ".NorvantaPanorix";

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "src32/wnx/shell/frame/FrameWindow.h"
+#include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/layouts/WindowData.h"
 #include "src32/wnx/shell/layouts/WindowDataFormat.h"
 #include "src32/wnx/shell/views/AppViews.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/ui/ShellHooks.h"
 
 namespace {

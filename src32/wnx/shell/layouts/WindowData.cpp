@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "src32/wnx/shell/frame/FrameWindow.h"
+#include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/layouts/WindowDataFormat.h"
 #include "src32/wnx/shell/memory/GlobalBlockFile.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"

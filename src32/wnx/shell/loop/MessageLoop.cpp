@@ -3,10 +3,10 @@
 #include <set>
 
 #include "src32/wnx/shell/ShellIds.h"
-#include "src32/wnx/shell/frame/FrameWindow.h"
+#include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/loop/ThreadMsg.h"
-#include "src32/wnx/shell/nxinit/PendingSubsystems.h"
+#include "src32/wnx/shell/program/PendingSubsystems.h"
 #include "src32/wnx/shell/settings/IniSettings.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
 

@@ -4,10 +4,10 @@
 
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
-#include "src32/wnx/shell/frame/FrameWindow.h"
+#include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/loop/MessageLoop.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
-#include "src32/wnx/shell/nxinit/StartSettings.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "src32/wnx/shell/settings/StartSettings.h"
 #include "src32/wnx/shell/settings/IniSettings.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "src32/wnx/shell/menuhelp/MenuHelpLine.h"
 
 #include "src32/wnx/shell/ShellIds.h"
-#include "src32/wnx/shell/frame/FrameWindow.h"
-#include "src32/wnx/shell/frame/StatusBar.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/FrameHandles.h"
+#include "src32/wnx/shell/program/FrameServices.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 
 namespace {
 
@@ -55,14 +55,14 @@ void ShowCommandStatusText(int id)
 {
     if (id == -1)
     {
-        MsgLine(nullptr);
+        ShowStatusLine(nullptr);
         return;
     }
     // The Tools entries' texts and the plug-ins' descriptions come with
     // those parts; until then their items show an empty line.
     const bool toolOrPlugIn = id >= CMD_TOOLS_FIRST && id <= 699;
     const std::string text = id == 0 || toolOrPlugIn ? std::string() : LoadProgramString(static_cast<UINT>(id));
-    MsgLine("%s", text.c_str());
+    ShowStatusLine(text.c_str());
 }
 
 void OnMenuSelect(HWND frame, HMENU menu, UINT item, UINT flags)

@@ -5,11 +5,11 @@
 #include "seqeng/model/song/Seq.h"
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/commands/FrameCommands.h"
-#include "src32/wnx/shell/frame/FrameWindow.h"
-#include "src32/wnx/shell/frame/FullFrame.h"
+#include "src32/wnx/shell/program/FrameHandles.h"
+#include "src32/wnx/shell/program/FrameServices.h"
 #include "src32/wnx/shell/loop/MessageLoop.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
-#include "src32/wnx/shell/nxinit/StartSettings.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "src32/wnx/shell/settings/StartSettings.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
 
 int (*MenuCommandEnabled)(UINT id) = IsCommandEnabled;
@@ -119,7 +119,7 @@ void OnInitMenuPopup(HWND frame, HMENU menu, int position, BOOL systemMenu)
 {
     if (systemMenu)
     {
-        const bool closing = !g_bPlaying && !FullFrameActive;
+        const bool closing = !g_bPlaying && !FullFrameModeActive();
         ::EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | (closing ? MF_ENABLED : MF_GRAYED));
         return;
     }

@@ -2,7 +2,7 @@
 
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/errors/GuardedDialogProc.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 
 NetcastProgress::NetcastProgress(HWND owner, std::function<void()> onCancel) : m_onCancel(std::move(onCancel))
 {

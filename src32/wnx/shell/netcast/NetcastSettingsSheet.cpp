@@ -11,7 +11,7 @@
 #include "src32/wnx/shell/errors/MessageBoxSink.h"
 #include "src32/wnx/shell/menuhelp/HelpTopics.h"
 #include "src32/wnx/shell/netcast/NetcastEncoder.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "seqeng/model/instruments/InsFile.h"
 #include "seqeng/model/instruments/TheInstrMap.h"
 #include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/clipboard/ClipboardSong.h"
 #include "src32/wnx/shell/controlbar/ControlBar.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
 #include "src32/wnx/shell/file/FileCommands.h"
@@ -18,10 +19,10 @@
 #include "src32/wnx/shell/frame/FrameWindow.h"
 #include "src32/wnx/shell/loop/MessageLoop.h"
 #include "src32/wnx/shell/nxinit/DialogToolkit.h"
-#include "src32/wnx/shell/nxinit/PendingSubsystems.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/PendingSubsystems.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/nxinit/StartOptions.h"
-#include "src32/wnx/shell/nxinit/StartSettings.h"
+#include "src32/wnx/shell/settings/StartSettings.h"
 #include "src32/wnx/shell/nxinit/WindowPlacement.h"
 #include "src32/wnx/shell/startup/QuickStart.h"
 #include "src32/wnx/shell/startup/Splash.h"
@@ -29,8 +30,6 @@
 #include "src32/wnx/shell/transport/TransportCommands.h"
 #include "src32/wnx/shell/wndbase/ViewHelpers.h"
 #include "src32/wnx/shell/views/ViewRegistry.h"
-
-unsigned int ClipboardFormats[4] = {};
 
 namespace {
 

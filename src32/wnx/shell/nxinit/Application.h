@@ -7,6 +7,3 @@
 // table or the event filters could not be set up.
 int InitApplication(const char* commandLine, int showCommand);
 void TermApplication();
-
-// The clipboard formats registered at start-up.
-extern unsigned int ClipboardFormats[4];

@@ -14,7 +14,7 @@
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/loop/MessageLoop.h"
 #include "src32/wnx/shell/nxinit/GdiObjects.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/settings/RegKey.h"
 #include "src32/wnx/shell/ui/ColorSettings.h"
 #include "src32/wnx/shell/ui/ColorTable.h"

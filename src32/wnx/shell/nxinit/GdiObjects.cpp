@@ -5,17 +5,8 @@
 
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/settings/IniSettings.h"
-
-HFONT UiFont = nullptr;
-HFONT UiBoldFont = nullptr;
-HFONT UiItalicFont = nullptr;
-HFONT UiSerifFont = nullptr;
-HFONT UiSmallFont = nullptr;
-int AveCharWidth = 0;
-int LineHeight = 8;
-HPALETTE HalftonePalette = nullptr;
 
 namespace {
 

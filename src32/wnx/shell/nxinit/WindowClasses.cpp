@@ -7,7 +7,7 @@
 #include <objbase.h>
 
 #include "src32/wnx/shell/frame/FrameWindow.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/ui/ControlClasses.h"
 
 int RegisterWindowClasses()

@@ -3,11 +3,11 @@
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/errors/GuardedDialogProc.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
-#include "src32/wnx/shell/frame/FrameWindow.h"
-#include "src32/wnx/shell/nxinit/GdiObjects.h"
+#include "src32/wnx/shell/program/FrameHandles.h"
+#include "src32/wnx/shell/program/DisplayObjects.h"
 #include "src32/wnx/shell/menuhelp/HelpTopics.h"
-#include "src32/wnx/shell/nxinit/PendingSubsystems.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/PendingSubsystems.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/settings/RegKey.h"
 
 namespace {

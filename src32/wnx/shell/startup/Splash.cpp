@@ -1,8 +1,8 @@
 #include "src32/wnx/shell/startup/Splash.h"
 
-#include "src32/wnx/shell/frame/FrameWindow.h"
-#include "src32/wnx/shell/nxinit/GdiObjects.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/FrameHandles.h"
+#include "src32/wnx/shell/program/DisplayObjects.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 
 namespace {
 

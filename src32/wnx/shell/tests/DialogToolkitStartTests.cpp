@@ -7,7 +7,7 @@
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/shell/nxinit/DialogToolkit.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/nxinit/GdiObjects.h"
 #include "src32/wnx/shell/nxinit/WindowClasses.h"
 #include "src32/wnx/shell/settings/RegKey.h"

@@ -17,7 +17,7 @@
 #include "src32/wnx/shell/loop/MessageLoop.h"
 #include "src32/wnx/shell/nxinit/Application.h"
 #include "src32/wnx/shell/nxinit/GdiObjects.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/nxinit/WindowClasses.h"
 #include "src32/wnx/shell/tests/FileDialogDriver.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"

@@ -19,7 +19,7 @@
 #include "src32/wnx/shell/file/FileCommands.h"
 #include "src32/wnx/shell/loop/MessageLoop.h"
 #include "src32/wnx/shell/nxinit/GdiObjects.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/nxinit/StartOptions.h"
 #include "src32/wnx/shell/nxinit/WindowPlacement.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
@@ -276,10 +276,11 @@ TEST_F(FrameModes, OneDroppedFileOpensAndTwoAreRefusedWithoutOpeningEither)
 }
 
 // The window that takes the frame over in the full-frame test: it shoots
-// the frame once it is drawn and then ends the mode.
+// the frame once it is drawn, asks for the frame's system menu, and then
+// ends the mode.
 struct FullFrameProbe
 {
-    static bool menuGone, clientHidden, active;
+    static bool menuGone, clientHidden, active, closeGreyed;
     static std::wstring shot;
     static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
@@ -302,6 +303,11 @@ struct FullFrameProbe
             menuGone = ::GetMenu(FrameWindow) == nullptr;
             clientHidden = !::IsWindowVisible(MdiClientWindow);
             active = FullFrameActive != 0 && FullFrameWindow() == window;
+            {
+                HMENU system = ::GetSystemMenu(FrameWindow, FALSE);
+                ::SendMessageA(FrameWindow, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(system), MAKELPARAM(0, TRUE));
+                closeGreyed = (::GetMenuState(system, SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED) != 0;
+            }
             shot = vlwtest::SaveWindowShot(FrameWindow, L"frame-full-frame");
             RunFullFrameWindow(nullptr);
             return 0;
@@ -312,6 +318,7 @@ struct FullFrameProbe
 bool FullFrameProbe::menuGone = false;
 bool FullFrameProbe::clientHidden = false;
 bool FullFrameProbe::active = false;
+bool FullFrameProbe::closeGreyed = false;
 std::wstring FullFrameProbe::shot;
 
 TEST_F(FrameModes, AFullFrameWindowTakesTheClientAreaUntilItEndsTheMode)
@@ -333,6 +340,8 @@ TEST_F(FrameModes, AFullFrameWindowTakesTheClientAreaUntilItEndsTheMode)
     EXPECT_TRUE(FullFrameProbe::active);
     EXPECT_TRUE(FullFrameProbe::menuGone);
     EXPECT_TRUE(FullFrameProbe::clientHidden);
+    // The frame may not be closed from its system menu meanwhile.
+    EXPECT_TRUE(FullFrameProbe::closeGreyed);
     EXPECT_FALSE(FullFrameProbe::shot.empty());
     EXPECT_FALSE(FullFrameActive);
     EXPECT_EQ(menu, ::GetMenu(m_frame));

@@ -10,6 +10,7 @@
 
 
 #include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/clipboard/ClipboardSong.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
 #include "src32/wnx/shell/loop/MessageLoop.h"
 #include "src32/wnx/shell/nxinit/Application.h"

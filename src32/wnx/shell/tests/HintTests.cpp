@@ -5,8 +5,8 @@
 
 #include "seqeng/model/song/Seq.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
-#include "src32/wnx/shell/nxinit/StartSettings.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "src32/wnx/shell/settings/StartSettings.h"
 #include "src32/wnx/shell/views/AppViews.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "src32/wnx/shell/layouts/LayoutDialog.h"
 #include "src32/wnx/shell/layouts/LayoutFiles.h"
 #include "src32/wnx/shell/layouts/LayoutList.h"
-#include "src32/wnx/shell/nxinit/StartSettings.h"
+#include "src32/wnx/shell/settings/StartSettings.h"
 #include "src32/wnx/shell/settings/RegKey.h"
 #include "src32/wnx/shell/ui/PromptBox.h"
 #include "src32/wnx/shell/views/AppViews.h"

@@ -14,7 +14,7 @@
 
 #include "src32/wnx/shell/layouts/WindowData.h"
 #include "src32/wnx/shell/layouts/WindowDataFormat.h"
-#include "src32/wnx/shell/nxinit/StartSettings.h"
+#include "src32/wnx/shell/settings/StartSettings.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
 #include "src32/wnx/shell/views/AppViews.h"
 #include "src32/wnx/shell/views/SongViewHooks.h"

@@ -14,7 +14,7 @@
 #include "seqeng/model/song/SeqBag.h"
 #include "seqeng/model/song/SeqBagSet.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
-#include "src32/wnx/shell/nxinit/StartSettings.h"
+#include "src32/wnx/shell/settings/StartSettings.h"
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/layouts/LayoutEditing.h"
 #include "src32/wnx/shell/layouts/LayoutEntries.h"

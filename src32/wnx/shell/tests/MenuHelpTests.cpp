@@ -9,7 +9,7 @@
 #include "src32/wnx/shell/loop/MessageLoop.h"
 #include "src32/wnx/shell/menuhelp/HelpTopics.h"
 #include "src32/wnx/shell/menuhelp/MenuText.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/settings/IniSettings.h"
 #include "tests/support/shots/WindowShot.h"
 

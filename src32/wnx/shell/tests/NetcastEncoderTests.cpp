@@ -20,7 +20,7 @@
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/errors/MessageBoxSink.h"
 #include "src32/wnx/shell/netcast/NetcastEncoder.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "tests/support/boxes/BoxAnswerer.h"
 #include "tests/support/shots/WindowShot.h"
 #include "tests/support/netcast/NetcastDoubleLog.h"

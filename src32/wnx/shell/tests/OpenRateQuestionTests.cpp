@@ -24,7 +24,7 @@
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/clipboard/ClipboardSong.h"
 #include "src32/wnx/shell/file/FileCommands.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "util/files/BufDiskFile.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "src32/wnx/shell/ShellIds.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "tests/support/shots/WindowShot.h"
 
 namespace {

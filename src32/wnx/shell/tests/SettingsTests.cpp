@@ -6,8 +6,8 @@
 
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/nxinit/Engine.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
-#include "src32/wnx/shell/nxinit/StartSettings.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "src32/wnx/shell/settings/StartSettings.h"
 #include "src32/wnx/shell/nxinit/WindowPlacement.h"
 #include "src32/wnx/shell/settings/IniSettings.h"
 #include "src32/wnx/shell/settings/ProductKeys.h"

@@ -1,7 +1,7 @@
 #include "src32/wnx/shell/tests/ShellSandbox.h"
 
 #include "src32/wnx/shell/errors/MessageBoxSink.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/settings/IniSettings.h"
 #include "util/settings/RegKeyBase.h"
 

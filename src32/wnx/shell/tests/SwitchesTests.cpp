@@ -7,7 +7,7 @@
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
 #include "src32/wnx/shell/nxinit/MaintenanceSwitches.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/nxinit/ProgramMain.h"
 #include "util/settings/RegKeyBase.h"
 

@@ -4,7 +4,7 @@
 #include "src32/wnx/shell/controlbar/ControlBar.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/views/AppViews.h"
 #include "util/files/File.h"
 

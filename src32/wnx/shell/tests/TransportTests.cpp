@@ -17,7 +17,7 @@
 #include "seqeng/realtime/devices/MidiOutDev.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/settings/IniSettings.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
 

@@ -6,7 +6,7 @@
 
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/tracks/Track.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/views/AppViews.h"
 #include "src32/wnx/shell/views/SongViewHooks.h"
 #include "src32/wnx/shell/views/ViewData.h"

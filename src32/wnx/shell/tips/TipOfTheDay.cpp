@@ -7,8 +7,8 @@
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/errors/GuardedDialogProc.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
-#include "src32/wnx/shell/nxinit/GdiObjects.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/DisplayObjects.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/settings/RegKey.h"
 #include "src32/wnx/shell/tips/TipFile.h"
 

@@ -8,7 +8,7 @@
 #include "seqeng/realtime/devices/MidiDevLists.h"
 #include "seqeng/realtime/devices/MidiOutDev.h"
 #include "src32/wnx/shell/errors/PctDone.h"
-#include "src32/wnx/shell/frame/FrameWindow.h"
+#include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/settings/IniSettings.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "src32/wnx/shell/views/AppView.h"
 
 #include "seqeng/model/song/Seq.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/views/AppViews.h"
 
 CSet<CAppView*> LiveViews;

@@ -1,6 +1,6 @@
 #include "src32/wnx/shell/views/AppViews.h"
 
-#include "src32/wnx/shell/frame/FrameWindow.h"
+#include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/views/AppView.h"
 
 HWND ActiveViewWindow = nullptr;

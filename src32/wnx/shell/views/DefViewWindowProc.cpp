@@ -1,4 +1,4 @@
-#include "src32/wnx/shell/nxinit/StartSettings.h"
+#include "src32/wnx/shell/settings/StartSettings.h"
 #include "src32/wnx/shell/views/AppViews.h"
 
 LRESULT DefViewWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -1,10 +1,10 @@
 #include "src32/wnx/shell/views/SongViewHooks.h"
 
 #include "src32/wnx/shell/file/SongName.h"
-#include "src32/wnx/shell/frame/FrameWindow.h"
+#include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/layouts/SongWindowData.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/views/AppView.h"
 #include "src32/wnx/shell/views/AppViews.h"
 

@@ -1,6 +1,6 @@
 // Showing a view window and restoring a saved placement so that the window
 // can always be reached inside the MDI client.
-#include "src32/wnx/shell/frame/FrameWindow.h"
+#include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/views/AppView.h"
 #include "src32/wnx/shell/views/AppViewFactory.h"
 

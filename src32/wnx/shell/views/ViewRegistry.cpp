@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "src32/wnx/shell/frame/FrameWindow.h"
+#include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/settings/RegKey.h"
 #include "src32/wnx/shell/views/AppView.h"
 #include "src32/wnx/shell/views/AppViewFactory.h"

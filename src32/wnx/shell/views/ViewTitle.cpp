@@ -4,7 +4,7 @@
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/shell/ShellIds.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/views/AppViews.h"
 
 void SetViewTitle(HWND window, const char* name, int track)

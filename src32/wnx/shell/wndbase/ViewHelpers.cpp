@@ -4,7 +4,7 @@
 
 #include "seqeng/model/maps/MeterMap.h"
 #include "seqeng/model/song/Seq.h"
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 
 int ScreenWidth = 0;
 int ScreenHeight = 0;

@@ -1,4 +1,4 @@
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 
 HINSTANCE g_hInstance = nullptr;
 const char* g_pszCommandLine = "";

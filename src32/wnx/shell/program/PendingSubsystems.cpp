@@ -1,4 +1,4 @@
-#include "src32/wnx/shell/nxinit/PendingSubsystems.h"
+#include "src32/wnx/shell/program/PendingSubsystems.h"
 
 // Not yet part of the program: "not available" everywhere, with nothing
 // done. (The migration in particular searches no drive and copies no file.)

@@ -1,11 +1,11 @@
-#include "src32/wnx/shell/nxinit/StartSettings.h"
+#include "src32/wnx/shell/settings/StartSettings.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
 
-#include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/settings/IniSettings.h"
 #include "src32/wnx/shell/settings/RegKey.h"
 

@@ -1,0 +1,22 @@
+// What the rest of the program asks of the frame beyond its handles: the
+// status bar's line, its wait mode and full-frame mode, reached without
+// including the frame's code. The frame's files fill in their entries as
+// the program starts; an entry left empty answers as the frame does with
+// no window: nothing is shown and no mode is on.
+#pragma once
+
+struct FrameServices
+{
+    // A line in the status bar; null shows the normal bar.
+    void (*statusLine)(const char* text);
+    // Nonzero while a long operation waits in the status bar.
+    int (*statusCancelMode)();
+    // Nonzero while one window covers the frame's client area.
+    int (*fullFrameActive)();
+};
+
+extern FrameServices FrameServiceTable;
+
+void ShowStatusLine(const char* text);
+int StatusCancelModeActive();
+int FullFrameModeActive();
