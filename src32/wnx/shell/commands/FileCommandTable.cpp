@@ -1,9 +1,11 @@
 // File menu and its run-time items.
 #include "src32/wnx/shell/commands/CommandRules.h"
 #include "src32/wnx/shell/commands/CommandTable.h"
+#include "src32/wnx/shell/commands/SendByMail.h"
 #include "src32/wnx/shell/clipboard/ClipboardSong.h"
 #include "src32/wnx/shell/file/FileCommands.h"
 #include "src32/wnx/shell/file/SongName.h"
+#include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/startup/AboutBox.h"
 #include "src32/wnx/shell/views/AppView.h"
 #include "src32/wnx/shell/views/AppViews.h"
@@ -46,6 +48,15 @@ void RecentFile(HWND, UINT id) { OpenRecentFile(static_cast<int>(id - 113)); }
 void Info(HWND, UINT id) { OpenAppView(static_cast<int>(id)); }
 int InfoViewAvailable(UINT id) { return FindViewFactory(static_cast<int>(id)) != nullptr; }
 
+void Send(HWND, UINT) { SendSongByMail(); }
+
+// There is a file to send, or one to save and send; and a mail system to
+// take it.
+int StoppedWithASongToMail(UINT)
+{
+    return EnabledWhenStopped(0) && (ChangeCounter != 0 || !IsSongUntitled()) && IsMailAvailable();
+}
+
 const CommandEntry kRows[] = {
     {102, 102, "New", New, EnabledWhenStopped},
     {103, 103, "Open", Open, EnabledWhenStopped},
@@ -63,7 +74,7 @@ const CommandEntry kRows[] = {
     {118, 118, "Compact Audio Data", nullptr, NotAvailableYet},
     {119, 119, "Clean Audio Disk", nullptr, NotAvailableYet},
     {120, 120, "Export Audio", nullptr, NotAvailableYet},
-    {121, 121, "Send", nullptr, NotAvailableYet},
+    {121, 121, "Send", Send, StoppedWithASongToMail},
     {122, 122, "SoundFonts", nullptr, NotAvailableYet},
     {123, 123, "Mixdown", nullptr, NotAvailableYet},
     {124, 124, "(panel binding)", nullptr, NotAvailableYet},

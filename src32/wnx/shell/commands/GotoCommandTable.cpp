@@ -1,13 +1,28 @@
 // GoTo menu: each moves Now; the jumps first stop playback.
 #include "seqeng/model/maps/MeterMap.h"
 #include "seqeng/model/song/Seq.h"
+#include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/commands/CommandRules.h"
 #include "src32/wnx/shell/commands/CommandTable.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
+#include "src32/wnx/shell/ui/PromptBox.h"
+#include "src32/wnx/shell/values/ValueKind.h"
 
 namespace {
+
+// Asks for the time to go to, preset to Now, in the program's time format.
+void GoToTime(HWND frame, UINT)
+{
+    if (!CurrentSeq)
+        return;
+    long now = CurrentSeq->GetNow();
+    if (DoPromptBoxIds(frame, IDS_CB_GOTO_CAPTION, IDS_CB_GOTO_LABEL, &now, ValueKind::Time, 0, 0x7FFFFFFF, 0) != 1)
+        return;
+    CurrentSeq->SetNow(now);
+    UpdateAllViews(nullptr, HINT_REFRESH, 0);
+}
 
 void Beginning(HWND, UINT)
 {
@@ -42,7 +57,7 @@ void NextMeasure(HWND, UINT)
 }
 
 const CommandEntry kRows[] = {
-    {201, 201, "Time", nullptr, NotAvailableYet},
+    {201, 201, "Time", GoToTime, EnabledWhenStopped},
     {202, 202, "From", nullptr, NotAvailableYet},
     {203, 203, "Thru", nullptr, NotAvailableYet},
     {204, 204, "Beginning", Beginning, EnabledAlways},

@@ -119,9 +119,15 @@ int InitApplication(const char* commandLine, int showCommand)
     bool opened = false;
     if (!options.file.empty())
     {
+        // Played from the command line, the song closes the program when
+        // its playback ends.
+        if (options.play)
+            g_bPlayAndExit = 1;
         opened = OpenFileCommand(options.file.c_str());
         if (opened && options.play)
             ::PostMessageA(FrameWindow, WM_COMMAND, CMD_PLAY, 0);
+        else
+            g_bPlayAndExit = 0;
     }
     else
         NewSongFromTemplate(LoadProgramString(IDS_TEMPLATE_NORMAL).c_str());

@@ -4,6 +4,8 @@
 // settings.
 #include "src32/wnx/shell/tests/ShellSandbox.h"
 #include "src32/wnx/shell/tests/TestViews.h"
+#include "src32/wnx/shell/tests/DialogScript.h"
+#include "src32/wnx/shell/tests/FrameMenuTable.h"
 
 #include <cstring>
 
@@ -18,6 +20,7 @@
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/settings/StartSettings.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
+#include "src32/wnx/shell/ui/PromptBox.h"
 #include "src32/wnx/shell/views/AppViews.h"
 #include "src32/wnx/shell/views/ViewRegistry.h"
 
@@ -88,7 +91,9 @@ const IdCase kIds[] = {
     {112, 112, "About", true, 1, 1},
     {113, 116, "Recent file", true, 1, 0},
     {117, 117, "Info", true, 0, 0},
-    {118, 124, nullptr, false, 0, 0},
+    {118, 120, nullptr, false, 0, 0},
+    {121, 121, "Send", true, 0, 0}, // a new song: nothing to send
+    {122, 124, nullptr, false, 0, 0},
     {151, 151, "Play", true, 1, 1},
     {152, 152, "Record", false, 0, 0},
     {153, 153, "Rewind", true, 1, 1},
@@ -100,7 +105,8 @@ const IdCase kIds[] = {
     {160, 160, "On-screen keyboard", true, 1, 1},
     {161, 163, "Tempo Ratio", true, 1, 1},
     {171, 180, nullptr, false, 0, 0},
-    {201, 203, nullptr, false, 0, 0},
+    {201, 201, "Time", true, 1, 0},
+    {202, 203, nullptr, false, 0, 0},
     {204, 204, "Beginning", true, 1, 1},
     {205, 205, "End", true, 1, 1},
     {206, 206, "Previous Measure", true, 1, 1},
@@ -257,6 +263,64 @@ TEST_F(CommandDispatch, TheActiveViewIsAskedFirstAndDisabledAcceleratorsDoNothin
     EXPECT_EQ(2u, children().size());
     EXPECT_EQ(0, OnFrameCommand(m_frame->frame, 999, nullptr, 0));
     EXPECT_EQ(0ul, HelpContext);
+}
+
+// Every item of the frame's menu reaches a command of the dispatch, and an
+// item that may be chosen runs something: an item of no row would fall to
+// the view types and the frame's default handling, an enabled item without
+// a handler would do nothing.
+TEST_F(CommandDispatch, EveryMenuItemHasACommandThatRunsWhenItMayBeChosen)
+{
+    int items = 0;
+    for (const FrameMenuRow& row : kFrameMenu)
+    {
+        if (!row.id || row.id == kSubMenuItem || row.id == CMD_TOOLS_FIRST)
+            continue;
+        SCOPED_TRACE(testing::Message() << row.popup << " " << row.text << " (" << row.id << ")");
+        const CommandEntry* entry = FindCommandEntry(row.id);
+        ASSERT_NE(nullptr, entry) << "no command for the item";
+        for (int playing : {0, 1})
+        {
+            g_bPlaying = playing;
+            if (IsCommandEnabled(row.id))
+            {
+                EXPECT_NE(nullptr, entry->run) << (playing ? "playing" : "stopped");
+            }
+        }
+        ++items;
+    }
+    g_bPlaying = 0;
+    EXPECT_GT(items, 120);
+}
+
+TEST_F(CommandDispatch, GoToTimeAsksForTheTimeAndMovesNowOnOkOnly)
+{
+    const long measure3 = m_song->GetMeterMap()->TickNextMeas(m_song->GetMeterMap()->TickNextMeas(0));
+    ASSERT_GT(measure3, 0);
+    struct Case
+    {
+        const char* typed;
+        int button;
+        long now;
+    };
+    const Case cases[] = {{"3:1:0", IDOK, measure3}, {"5:1:0", IDCANCEL, 7}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        m_song->SetNow(7);
+        std::string preset;
+        DialogScript script({{"Go To", [&](HWND prompt) {
+                                  char text[64] = "";
+                                  ::GetDlgItemTextA(prompt, IdPromptField, text, sizeof text);
+                                  preset = text;
+                                  ::SetDlgItemTextA(prompt, IdPromptField, c.typed);
+                                  DialogScript::Command(prompt, c.button);
+                              }}});
+        EXPECT_EQ(1, OnFrameCommand(m_frame->frame, CMD_GOTO_TIME, nullptr, 0));
+        EXPECT_EQ(1u, script.Done());
+        EXPECT_EQ("1:01:007", preset); // Now, in the program's time format
+        EXPECT_EQ(c.now, m_song->GetNow());
+    }
 }
 
 TEST_F(CommandDispatch, GoToCommandsMoveNow)

@@ -5,6 +5,7 @@
 // display and the Loop button, and a shot of the frame and the bar while
 // a song plays.
 #include "src32/wnx/shell/tests/TransportSupport.h"
+#include "src32/wnx/shell/tests/DialogScript.h"
 
 #include "seqeng/model/maps/TempoMap.h"
 #include "seqeng/model/song/Seq.h"
@@ -333,9 +334,15 @@ TEST_F(ControlBarTest, ThePlayButtonPlaysAndStopsTheSongAndTheBarFollowsIt)
     ::SendMessageA(ControlBarWindow, WM_HSCROLL, SB_PAGERIGHT, reinterpret_cast<LPARAM>(child(CB_NOW_SCROLL)));
     EXPECT_EQ(480, m_song->GetNow());
     EXPECT_EQ("2:01:000", text(CB_NOW_MBT));
-    ::SendMessageA(ControlBarWindow, WM_COMMAND, MAKEWPARAM(CB_NOW_MBT, 0), 0);
-    pumpFrame();
+    {
+        // Go To Time asks for the time; Cancel leaves Now.
+        DialogScript script({{"Go To", [](HWND prompt) { DialogScript::Command(prompt, IDCANCEL); }}});
+        ::SendMessageA(ControlBarWindow, WM_COMMAND, MAKEWPARAM(CB_NOW_MBT, 0), 0);
+        pumpFrame();
+        EXPECT_EQ(1u, script.Done());
+    }
     EXPECT_EQ(std::vector<UINT>{CMD_GOTO_TIME}, s_commands);
+    EXPECT_EQ(480, m_song->GetNow());
 
     // Right-clicking Loop asks for the Auto Shuttle dialog and leaves the
     // loop alone; a click on the checked button loops over the selection.

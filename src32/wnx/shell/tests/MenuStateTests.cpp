@@ -1,128 +1,288 @@
-// The frame menu when a pop-up opens: every item's enabled and checked
-// state read back after WM_INITMENUPOPUP, the pop-up rule for items with a
-// menu of their own, and the Close item of the system menu.
+// The frame menu against the menu the program's design gives (ids, texts,
+// keys, order, pop-ups), its keys against the accelerator tables, every
+// item's enabled and checked state read back after WM_INITMENUPOPUP, the
+// pop-up rule for items with a menu of their own, and the Close item of
+// the system menu.
 #include "src32/wnx/shell/tests/FrameFixture.h"
+#include "src32/wnx/shell/tests/FrameMenuTable.h"
 
+#include <cstring>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/commands/FrameCommands.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
+#include "src32/wnx/shell/loop/MessageLoop.h"
 #include "src32/wnx/shell/menuhelp/MenuState.h"
+#include "src32/wnx/shell/nxinit/StartSettings.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
 
 namespace {
 
-// One command item of the frame menu: its pop-up (bar position), and its
-// expected state while stopped and while playing.
-struct ItemState
+// One item of the menu as read back from the frame.
+struct ReadItem
 {
-    int popup;
-    UINT id;
-    bool enabledStopped, checkedStopped;
-    bool enabledPlaying, checkedPlaying;
-    // Only there when WIN.INI says the mail system is installed.
-    bool withMail = false;
+    std::string text; // "" for a separator
+    UINT id;          // kSubMenuItem for a pop-up item
+    HMENU menu;       // the pop-up holding it
+    int position;
 };
 
-// Every command item of the frame menu. Items the menu gains are added
-// here; the test fails for an item of the menu without a row and for a
-// row without an item.
-const ItemState kMenuStates[] = {
-    {0, CMD_FILE_NEW, true, false, false, false},
-    {0, CMD_FILE_OPEN, true, false, false, false},
-    {0, CMD_FILE_SAVE, true, false, false, false},
-    {0, CMD_FILE_SAVEAS, true, false, false, false},
-    {0, 121, false, false, false, false, true}, // Send...
-    {0, CMD_FILE_EXIT, true, false, false, false},
-    {1, CMD_UNDO, false, false, false, false},
-    {1, CMD_REDO, false, false, false, false},
-    {1, CMD_CUT, false, false, false, false},
-    {1, CMD_COPY, false, false, false, false},
-    {1, CMD_PASTE, false, false, false, false},
-    {1, CMD_SELECT_ALL, false, false, false, false},
-    {1, CMD_SELECT_NONE, false, false, false, false},
-    {2, 300, true, false, true, false},
-    {3, CMD_INSERT_MARKER, false, false, false, false},
-    {4, CMD_PLAY, true, false, true, false},
-    {4, CMD_RECORD, false, false, false, false},
-    {4, CMD_REWIND, true, false, true, false},
-    {4, CMD_STEP_RECORD, false, false, false, false},
-    {4, CMD_UPDATE_PATCH_CACHE, false, false, false, false},
-    {4, CMD_KEYBOARD, true, false, true, false},
-    {5, CMD_GOTO_TIME, false, false, false, false},
-    {5, CMD_GOTO_FROM, false, false, false, false},
-    {5, CMD_GOTO_THRU, false, false, false, false},
-    {5, CMD_GOTO_BEGIN, true, false, true, false},
-    {5, CMD_GOTO_END, true, false, true, false},
-    {5, CMD_SEARCH_NEXT, false, false, false, false},
-    // Solo is ticked while Un-solo may run, that is while a solo is on;
-    // both wait for the track commands. Commands whose work is not part of
-    // the program yet are greyed, the song's file commands while playing.
-    {6, CMD_SOLO, false, false, false, false},
-    {6, CMD_UNSOLO, false, false, false, false},
-    {7, CMD_TOOLS_FIRST, false, false, false, false},
-    {8, CMD_SETTINGS_FIRST, true, false, true, false},
-    {9, CMD_WINDOW_CASCADE, true, false, true, false},
-    {9, CMD_WINDOW_TILE, true, false, true, false},
-    {9, CMD_WINDOW_ARRANGE, true, false, true, false},
-    {9, CMD_LAYOUTS, true, false, true, false},
-    {10, CMD_HELP_ACTIVE_VIEW, true, false, true, false},
-    {10, CMD_QUICK_START, true, false, true, false},
-    {10, CMD_TIP_OF_THE_DAY, true, false, true, false},
-    {10, CMD_HELP_ABOUT, true, false, true, false},
+std::string withoutAmpersands(std::string text)
+{
+    std::string out;
+    for (char c : text)
+        if (c != '&')
+            out += c;
+    return out;
+}
+
+bool isRunTimeItem(UINT id)
+{
+    // Send, the recent files and the MDI windows join while the program
+    // runs.
+    return id == CMD_FILE_SEND || (id >= 113 && id <= 116) || (id >= CMD_FIRST_MDI_CHILD && id < 550);
+}
+
+// Every pop-up's items, by the pop-up's path as the table writes it.
+void readMenu(HMENU menu, const std::string& path, std::map<std::string, std::vector<ReadItem>>* out)
+{
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i)
+    {
+        char text[128] = "";
+        MENUITEMINFOA info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE | MIIM_STRING;
+        info.dwTypeData = text;
+        info.cch = sizeof text;
+        if (!::GetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &info))
+            continue;
+        ReadItem item{text, info.hSubMenu ? kSubMenuItem : info.wID, menu, i};
+        if (info.fType & MFT_SEPARATOR)
+            item = {"", 0, menu, i};
+        if (isRunTimeItem(item.id))
+            continue;
+        (*out)[path].push_back(item);
+        if (info.hSubMenu)
+            readMenu(info.hSubMenu, (path.empty() ? "" : path + ">") + withoutAmpersands(text), out);
+    }
+}
+
+std::map<std::string, std::vector<ReadItem>> readFrameMenu(HWND frame)
+{
+    std::map<std::string, std::vector<ReadItem>> items;
+    readMenu(::GetMenu(frame), "", &items);
+    return items;
+}
+
+// The table's rows by pop-up, in order.
+std::map<std::string, std::vector<const FrameMenuRow*>> tableByPopup()
+{
+    std::map<std::string, std::vector<const FrameMenuRow*>> rows;
+    for (const FrameMenuRow& row : kFrameMenu)
+        rows[row.popup].push_back(&row);
+    return rows;
+}
+
+// A key as a menu text names it ("Ctrl+Shift+F2", "Space", "R"), and
+// whether an accelerator entry gives exactly that key.
+struct NamedKey
+{
+    BYTE modifiers = 0; // FCONTROL, FSHIFT, FALT
+    WORD virtualKey = 0;
+    char character = 0; // a plain character instead of a virtual key
 };
 
-struct ReadState
+bool parseKey(std::string name, NamedKey* key)
 {
-    bool enabled, checked;
-};
+    static const struct
+    {
+        const char* prefix;
+        BYTE flag;
+    } kModifiers[] = {{"Ctrl+", FCONTROL}, {"Shift+", FSHIFT}, {"Alt+", FALT}};
+    for (bool more = true; more;)
+    {
+        more = false;
+        for (const auto& m : kModifiers)
+            if (name.compare(0, std::strlen(m.prefix), m.prefix) == 0 && name.size() > std::strlen(m.prefix))
+            {
+                key->modifiers |= m.flag;
+                name.erase(0, std::strlen(m.prefix));
+                more = true;
+            }
+    }
+    static const struct
+    {
+        const char* name;
+        WORD key;
+    } kNames[] = {{"Space", VK_SPACE}, {"Clear", VK_CLEAR}, {"Home", VK_HOME},     {"End", VK_END},
+                  {"PgUp", VK_PRIOR},  {"PgDn", VK_NEXT},   {"Insert", VK_INSERT}, {"Delete", VK_DELETE},
+                  {"Backspace", VK_BACK}};
+    for (const auto& n : kNames)
+        if (name == n.name)
+            return key->virtualKey = n.key, true;
+    if (name.size() >= 2 && name[0] == 'F' && std::atoi(name.c_str() + 1) >= 1 && std::atoi(name.c_str() + 1) <= 12)
+        return key->virtualKey = static_cast<WORD>(VK_F1 + std::atoi(name.c_str() + 1) - 1), true;
+    if (name.size() == 1)
+        return key->character = name[0], true;
+    return false;
+}
 
-// Opens each pop-up of the bar as the menu loop does and reads every
-// command item's state back.
-std::map<std::pair<int, UINT>, ReadState> readMenuStates(HWND frame)
+bool gives(const ACCEL& entry, const NamedKey& key)
 {
-    std::map<std::pair<int, UINT>, ReadState> states;
+    const BYTE modifiers = entry.fVirt & (FCONTROL | FSHIFT | FALT);
+    const bool virtualEntry = (entry.fVirt & FVIRTKEY) != 0;
+    if (key.virtualKey)
+        return virtualEntry && entry.key == key.virtualKey && modifiers == key.modifiers;
+    const char c = key.character;
+    if (key.modifiers == 0)
+        return !virtualEntry && entry.key == static_cast<BYTE>(c);
+    // Ctrl and a letter or digit: the virtual key, or the control character.
+    if (key.modifiers == FCONTROL && !virtualEntry && c >= 'A' && c <= 'Z')
+        return entry.key == (c & 0x1F);
+    return virtualEntry && entry.key == static_cast<BYTE>(c) && modifiers == key.modifiers;
+}
+
+std::vector<ACCEL> acceleratorsFor(UINT id)
+{
+    std::vector<ACCEL> found;
+    for (const char* table : {"BasicAccelerators", "NonTextAccelerators", "DosViewAccelerators"})
+    {
+        HACCEL accelerators = ::LoadAcceleratorsA(::GetModuleHandleA(nullptr), table);
+        if (!accelerators)
+        {
+            ADD_FAILURE() << "no accelerator table " << table;
+            continue;
+        }
+        std::vector<ACCEL> entries(static_cast<size_t>(::CopyAcceleratorTableA(accelerators, nullptr, 0)));
+        ::CopyAcceleratorTableA(accelerators, entries.data(), static_cast<int>(entries.size()));
+        for (const ACCEL& entry : entries)
+            if (entry.cmd == id)
+                found.push_back(entry);
+    }
+    return found;
+}
+
+// Opens each pop-up as the menu loop does, the bar's first and then the
+// ones inside them, and reads every item's state back.
+std::map<std::pair<std::string, UINT>, std::pair<bool, bool>> readStates(HWND frame)
+{
+    std::map<std::pair<std::string, UINT>, std::pair<bool, bool>> states; // enabled, checked
     HMENU bar = ::GetMenu(frame);
     for (int position = 0; position < ::GetMenuItemCount(bar); ++position)
     {
         HMENU popup = ::GetSubMenu(bar, position);
         ::SendMessageA(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), MAKELPARAM(position, FALSE));
         for (int i = 0; i < ::GetMenuItemCount(popup); ++i)
-        {
-            const UINT id = ::GetMenuItemID(popup, i);
-            if (id == 0 || id == static_cast<UINT>(-1))
-                continue; // separators and pop-up items
-            const UINT state = ::GetMenuState(popup, static_cast<UINT>(i), MF_BYPOSITION);
-            states[{position, id}] = {(state & (MF_GRAYED | MF_DISABLED)) == 0, (state & MF_CHECKED) != 0};
-        }
+            if (HMENU inner = ::GetSubMenu(popup, i))
+                ::SendMessageA(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(inner), MAKELPARAM(i, FALSE));
     }
+    for (const auto& popup : readFrameMenu(frame))
+        for (const ReadItem& item : popup.second)
+        {
+            const UINT state = ::GetMenuState(item.menu, static_cast<UINT>(item.position), MF_BYPOSITION);
+            states[{popup.first, item.id == kSubMenuItem ? 0xFFFF0000u + item.position : item.id}] = {
+                (state & (MF_GRAYED | MF_DISABLED)) == 0, (state & MF_CHECKED) != 0};
+        }
     return states;
+}
+
+std::pair<std::string, UINT> stateKey(const FrameMenuRow& row, int position)
+{
+    return {row.popup, row.id == kSubMenuItem ? 0xFFFF0000u + position : row.id};
 }
 
 class MenuState : public FrameFixture
 {
 protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        m_settings = Settings;
+        m_dosViewKeys = DosViewKeys;
+        // No song on the clipboard for Extract.
+        if (::OpenClipboard(nullptr))
+        {
+            ::EmptyClipboard();
+            ::CloseClipboard();
+        }
+    }
     void TearDown() override
     {
         MenuCommandEnabled = IsCommandEnabled;
         g_bPlaying = 0;
+        Settings = m_settings;
+        DosViewKeys = m_dosViewKeys;
         FrameFixture::TearDown();
     }
+    StartSettings m_settings = {};
+    int m_dosViewKeys = 0;
 };
+
+TEST_F(MenuState, TheMenuHoldsEveryItemInOrderWithItsIdAndText)
+{
+    ASSERT_NE(nullptr, ShowFrame());
+    auto read = readFrameMenu(m_frame);
+    for (const auto& popup : tableByPopup())
+    {
+        SCOPED_TRACE("pop-up \"" + popup.first + "\"");
+        auto found = read.find(popup.first);
+        ASSERT_NE(read.end(), found) << "the menu has no such pop-up";
+        const std::vector<ReadItem>& items = found->second;
+        for (size_t i = 0; i < popup.second.size(); ++i)
+        {
+            const FrameMenuRow& row = *popup.second[i];
+            const std::string expected = row.text ? row.text : "";
+            SCOPED_TRACE(testing::Message() << "item " << i << " \"" << expected << "\"");
+            ASSERT_LT(i, items.size()) << "missing";
+            EXPECT_EQ(row.id, items[i].id);
+            EXPECT_EQ(expected, items[i].text);
+        }
+        for (size_t i = popup.second.size(); i < items.size(); ++i)
+            ADD_FAILURE() << "item " << i << " \"" << items[i].text << "\" (" << items[i].id
+                          << ") is not in the table";
+        read.erase(found);
+    }
+    for (const auto& extra : read)
+        ADD_FAILURE() << "pop-up \"" << extra.first << "\" is not in the table";
+}
+
+TEST_F(MenuState, EveryKeyAMenuItemNamesRunsThatItemsCommand)
+{
+    int keys = 0;
+    for (const FrameMenuRow& row : kFrameMenu)
+    {
+        const char* tab = row.text ? std::strchr(row.text, '\t') : nullptr;
+        if (!tab)
+            continue;
+        SCOPED_TRACE(row.text);
+        NamedKey key;
+        ASSERT_TRUE(parseKey(tab + 1, &key)) << "a key name the test does not know";
+        bool given = false;
+        for (const ACCEL& entry : acceleratorsFor(row.id))
+            given = given || gives(entry, key);
+        EXPECT_TRUE(given) << "no accelerator gives the key to command " << row.id;
+        ++keys;
+    }
+    EXPECT_GT(keys, 30);
+}
 
 TEST_F(MenuState, EveryItemIsEnabledAndCheckedAsTheTableSaysWhileStoppedAndWhilePlaying)
 {
     ASSERT_NE(nullptr, ShowFrame());
+    Settings.winAutoActivate = 1;
+    Settings.toolTips = 1;
+    DosViewKeys = 0;
     if (::GetProfileIntA("MAIL", "MAPI", 0))
     {
         // With the mail system, File has Send... right before Exit.
         HMENU file = ::GetSubMenu(::GetMenu(m_frame), 0);
-        const int count = ::GetMenuItemCount(file);
-        EXPECT_EQ(static_cast<UINT>(CMD_FILE_EXIT), ::GetMenuItemID(file, count - 1));
-        EXPECT_EQ(121u, ::GetMenuItemID(file, count - 2));
+        const int exit = static_cast<int>(::GetMenuItemCount(file)) - 1;
+        EXPECT_EQ(static_cast<UINT>(CMD_FILE_EXIT), ::GetMenuItemID(file, exit));
+        EXPECT_EQ(121u, ::GetMenuItemID(file, exit - 1));
         char text[32] = "";
         ::GetMenuStringA(file, 121, text, sizeof text, MF_BYCOMMAND);
         EXPECT_STREQ("Sen&d...", text);
@@ -131,22 +291,19 @@ TEST_F(MenuState, EveryItemIsEnabledAndCheckedAsTheTableSaysWhileStoppedAndWhile
     {
         SCOPED_TRACE(playing ? "playing" : "stopped");
         g_bPlaying = playing;
-        auto read = readMenuStates(m_frame);
-        const bool mail = ::GetProfileIntA("MAIL", "MAPI", 0) != 0;
-        for (const ItemState& row : kMenuStates)
-        {
-            if (row.withMail && !mail)
-                continue;
-            SCOPED_TRACE(testing::Message() << "pop-up " << row.popup << ", item " << row.id);
-            auto found = read.find({row.popup, row.id});
-            ASSERT_NE(read.end(), found) << "the menu has no such item";
-            EXPECT_EQ(playing ? row.enabledPlaying : row.enabledStopped, found->second.enabled);
-            EXPECT_EQ(playing ? row.checkedPlaying : row.checkedStopped, found->second.checked);
-            read.erase(found);
-        }
-        for (const auto& unlisted : read)
-            ADD_FAILURE() << "item " << unlisted.first.second << " of pop-up " << unlisted.first.first
-                          << " has no row in the table";
+        auto read = readStates(m_frame);
+        for (const auto& popup : tableByPopup())
+            for (size_t i = 0; i < popup.second.size(); ++i)
+            {
+                const FrameMenuRow& row = *popup.second[i];
+                if (!row.id)
+                    continue;
+                SCOPED_TRACE(testing::Message() << "pop-up \"" << row.popup << "\", item " << row.text);
+                auto found = read.find(stateKey(row, static_cast<int>(i)));
+                ASSERT_NE(read.end(), found) << "the menu has no such item";
+                EXPECT_EQ(playing ? row.playing : row.stopped, found->second.first);
+                EXPECT_EQ(row.checked, found->second.second);
+            }
     }
 }
 
@@ -156,16 +313,25 @@ TEST_F(MenuState, FollowsTheEnablingAnswerAndGreysAPopupItemOnlyWhenAllItsItemsA
     static std::set<UINT> greyed;
     MenuCommandEnabled = [](UINT id) { return greyed.count(id) ? 0 : 1; };
 
-    // The frame's own items follow the answer at every opening.
-    greyed = {CMD_FILE_SAVE, CMD_UNSOLO, CMD_PLAY};
-    auto read = readMenuStates(m_frame);
-    for (const ItemState& row : kMenuStates)
-        EXPECT_EQ(greyed.count(row.id) == 0, (read[{row.popup, row.id}].enabled)) << row.id;
-    EXPECT_FALSE((read[{6, CMD_SOLO}].checked)); // no solo is on
+    // The frame's own items follow the answer at every opening, the
+    // pop-up items by the items inside them.
+    greyed = {CMD_FILE_SAVE, CMD_UNSOLO, CMD_PLAY, CMD_TEMPO_RATIO_1, CMD_TEMPO_RATIO_2, CMD_TEMPO_RATIO_3};
+    auto read = readStates(m_frame);
+    for (const auto& popup : tableByPopup())
+        for (size_t i = 0; i < popup.second.size(); ++i)
+        {
+            const FrameMenuRow& row = *popup.second[i];
+            if (!row.id || !*row.popup)
+                continue;
+            const bool enabled = row.id == kSubMenuItem ? std::string(row.text) != "&Tempo Ratio"
+                                                        : greyed.count(row.id) == 0;
+            EXPECT_EQ(enabled, read[stateKey(row, static_cast<int>(i))].first) << row.text;
+        }
+    EXPECT_FALSE((read[{"Track", CMD_SOLO}].second)); // no solo is on
     greyed.clear();
-    read = readMenuStates(m_frame);
-    EXPECT_TRUE((read[{0, CMD_FILE_SAVE}].enabled));
-    EXPECT_TRUE((read[{6, CMD_SOLO}].checked));
+    read = readStates(m_frame);
+    EXPECT_TRUE((read[{"File", CMD_FILE_SAVE}].first));
+    EXPECT_TRUE((read[{"Track", CMD_SOLO}].second));
 
     // A pop-up item inside a pop-up, one level deep.
     HMENU menu = ::CreatePopupMenu();

@@ -1,7 +1,8 @@
 // NORVBRIX.EXE itself, started from the test in safe mode (registry reads
 // give their defaults and writes are dropped, so the prefix's product key
 // is left as it was): it opens the real engines, shows its frame and ends
-// with exit code 0 after File > Exit and after WM_CLOSE. The messages and
+// with exit code 0 after File > Exit, after WM_CLOSE and, started with
+// /PLAY and a song, when the song's playback ends. The messages and
 // dialogs of its first minute are answered as a user would.
 #include <gtest/gtest.h>
 
@@ -13,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "seqeng/model/song/Seq.h"
+#include "seqeng/model/song/SeqProps.h"
 #include "src32/wnx/shell/ShellIds.h"
+#include "util/files/BufDiskFile.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "tests/support/shots/WindowShot.h"
 
@@ -51,10 +55,7 @@ protected:
     // hanging; nothing is timed).
     HWND start()
     {
-        std::string line = "\"" + ProgramFile("NORVBRIX.EXE") + "\" /SAFEMODE";
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof startup;
-        if (!::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &m_process))
+        if (!launch(""))
             return nullptr;
         const DWORD begin = ::GetTickCount();
         int quietTurns = 0;
@@ -78,6 +79,41 @@ protected:
                 return found.frame;
         }
         return nullptr;
+    }
+
+    // Starts the program in safe mode with these further arguments.
+    bool launch(const std::string& arguments)
+    {
+        std::string line = "\"" + ProgramFile("NORVBRIX.EXE") + "\" /SAFEMODE" + arguments;
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        return ::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                &m_process) != 0;
+    }
+
+    // Answers the program's boxes and dialogs until it ends (bounded at
+    // 60 s); whether its frame showed meanwhile.
+    bool answerUntilExit()
+    {
+        bool frameShown = false;
+        const DWORD begin = ::GetTickCount();
+        while (::GetTickCount() - begin < 60000)
+        {
+            if (::WaitForSingleObject(m_process.hProcess, 100) == WAIT_OBJECT_0)
+                break;
+            Found found;
+            found.process = m_process.dwProcessId;
+            ::EnumWindows(collect, reinterpret_cast<LPARAM>(&found));
+            frameShown = frameShown || found.frame;
+            for (HWND dialog : found.dialogs)
+            {
+                char caption[128] = "";
+                ::GetWindowTextA(dialog, caption, sizeof caption);
+                m_answered.push_back(caption);
+                ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+            }
+        }
+        return frameShown;
     }
 
     DWORD waitForExit()
@@ -138,6 +174,40 @@ TEST_F(ProgramRun, StartsShowsItsFrameAndEndsFromFileExitAndFromWmClose)
         m_process = {};
         m_answered.clear();
     }
+}
+
+// A song named after /PLAY opens, plays and, when its playback ends,
+// closes the program; no start-up dialog of a first run is offered. The
+// song's playback ends at its Stop At time (a quarter in).
+TEST_F(ProgramRun, PlaysTheSongNamedAfterPlayAndEndsWhenItsPlaybackEnds)
+{
+    char temp[MAX_PATH] = "";
+    ::GetTempPathA(MAX_PATH, temp);
+    const std::string path = std::string(temp) + "nxplay-" + std::to_string(::GetCurrentProcessId()) + ".wrk";
+    {
+        CSeq* song = CSeq::Create();
+        ASSERT_NE(nullptr, song);
+        CSeqShuttleProps shuttle = *song->GetShuttleProps();
+        shuttle.m_bStopAtOn = 1;
+        shuttle.m_lStopAtTime = song->GetPPQ();
+        song->SetShuttleProps(shuttle);
+        song->SetFileType(CSeq::WorkFile);
+        CBufDiskFile file;
+        ASSERT_TRUE(file.Open(path.c_str(), CFile::OpenCreate));
+        EXPECT_EQ(CSeq::Ok, song->Save(file));
+        file.Close();
+        CSeq::Destroy(song);
+    }
+
+    ASSERT_TRUE(launch(" /PLAY \"" + path + "\""));
+    EXPECT_TRUE(answerUntilExit());
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(m_process.hProcess, 0)) << "still running after the song";
+    DWORD code = 0xFFFFFFFF;
+    ::GetExitCodeProcess(m_process.hProcess, &code);
+    EXPECT_EQ(0u, code);
+    EXPECT_FALSE(answered("Tip of the Day"));
+    EXPECT_FALSE(answered("Norvanta Quick Start"));
+    ::DeleteFileA(path.c_str());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 std::vector<ShellSandbox::Box> ShellSandbox::s_boxes;
 int ShellSandbox::s_answer = IDNO;
+int ShellSandbox::s_okCancelAnswer = IDOK;
 
 namespace {
 
@@ -25,6 +26,8 @@ struct BoxRecorder : ShellSandbox
     static int Record(HWND, const char* text, const char* caption, UINT type)
     {
         s_boxes.push_back({text ? text : "", caption ? caption : "", type});
+        if ((type & MB_TYPEMASK) == MB_OKCANCEL)
+            return s_okCancelAnswer;
         return (type & MB_YESNO) ? s_answer : IDOK;
     }
 };
@@ -53,6 +56,7 @@ void ShellSandbox::SetUp()
     g_hInstance = ::GetModuleHandleA(nullptr);
     s_boxes.clear();
     s_answer = IDNO;
+    s_okCancelAnswer = IDOK;
     SetShellMessageBoxFunction(BoxRecorder::Record);
 }
 

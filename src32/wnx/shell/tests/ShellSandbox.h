@@ -32,6 +32,8 @@ public:
     static std::vector<Box> s_boxes;
     // What a Yes/No box answers.
     static int s_answer;
+    // What an OK/Cancel box answers.
+    static int s_okCancelAnswer;
 
     // The string-table text of id.
     static std::string Text(UINT id);
