@@ -23,6 +23,7 @@
 #include "src32/wnx/shell/nxinit/StartOptions.h"
 #include "src32/wnx/shell/nxinit/StartSettings.h"
 #include "src32/wnx/shell/nxinit/WindowPlacement.h"
+#include "src32/wnx/shell/ports/FirstRunPortSetup.h"
 #include "src32/wnx/shell/startup/QuickStart.h"
 #include "src32/wnx/shell/startup/Splash.h"
 #include "src32/wnx/shell/tips/TipOfTheDay.h"
@@ -31,6 +32,7 @@
 #include "src32/wnx/shell/views/ViewRegistry.h"
 
 unsigned int ClipboardFormats[4] = {};
+int (*FirstRunPortSetupStep)() = FirstRunPortSetup;
 
 namespace {
 
@@ -115,14 +117,20 @@ int InitApplication(const char* commandLine, int showCommand)
         ::SendMessageA(MdiClientWindow, WM_MDIICONARRANGE, 0, 0);
 
     CloseSplash(0);
-    RunFirstPortSetUp();
+    if (FirstRunPortSetupStep)
+        FirstRunPortSetupStep();
 
     bool opened = false;
     if (!options.file.empty())
     {
+        // Started to play a file: the program ends when the song has played.
+        if (options.play)
+            g_bPlayAndExit = 1;
         opened = OpenFileCommand(options.file.c_str());
         if (opened && options.play)
             ::PostMessageA(FrameWindow, WM_COMMAND, CMD_PLAY, 0);
+        else
+            g_bPlayAndExit = 0;
     }
     else
         NewSongFromTemplate(LoadProgramString(IDS_TEMPLATE_NORMAL).c_str());

@@ -10,3 +10,9 @@ void TermApplication();
 
 // The clipboard formats registered at start-up.
 extern unsigned int ClipboardFormats[4];
+
+// The first-run port set-up that the application start runs (when neither
+// port table has a configuration, it writes one). Tests that start the
+// application beside others set it to null, so that the engine options
+// file they share keeps its port sections.
+extern int (*FirstRunPortSetupStep)();

@@ -15,6 +15,7 @@
 
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/tests/PortSectionsKept.h"
 #include "tests/support/shots/WindowShot.h"
 
 namespace {
@@ -107,6 +108,7 @@ protected:
         return false;
     }
 
+    PortSectionsKept m_ports;
     PROCESS_INFORMATION m_process = {};
     std::vector<std::string> m_answered;
 };
@@ -126,6 +128,9 @@ TEST_F(ProgramRun, StartsShowsItsFrameAndEndsFromFileExitAndFromWmClose)
         // defaults).
         EXPECT_TRUE(answered("Tip of the Day"));
         EXPECT_TRUE(answered("Norvanta Quick Start"));
+        // Every box of the start says whose it is (Wine reports several
+        // processors, so the processor warning is among them).
+        EXPECT_FALSE(answered(""));
         if (closing == WM_COMMAND)
         {
             EXPECT_FALSE(vlwtest::SaveWindowShot(frame, L"norvbrix-started").empty());
