@@ -16,32 +16,10 @@
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/nxinit/ProgramGlobals.h"
 #include "src32/wnx/shell/tests/PortSectionsKept.h"
+#include "src32/wnx/shell/tests/ProgramWindows.h"
 #include "tests/support/shots/WindowShot.h"
 
 namespace {
-
-struct Found
-{
-    DWORD process;
-    HWND frame = nullptr;
-    std::vector<HWND> dialogs;
-};
-
-BOOL CALLBACK collect(HWND window, LPARAM data)
-{
-    Found* found = reinterpret_cast<Found*>(data);
-    DWORD process = 0;
-    ::GetWindowThreadProcessId(window, &process);
-    if (process != found->process || !::IsWindowVisible(window))
-        return TRUE;
-    char cls[64] = "";
-    ::GetClassNameA(window, cls, sizeof cls);
-    if (std::string(cls) == "NorvantaMDIFrame")
-        found->frame = window;
-    else if (std::string(cls) == "#32770")
-        found->dialogs.push_back(window);
-    return TRUE;
-}
 
 class ProgramRun : public testing::Test
 {
@@ -63,9 +41,7 @@ protected:
         {
             if (::WaitForSingleObject(m_process.hProcess, 100) == WAIT_OBJECT_0)
                 return nullptr;
-            Found found;
-            found.process = m_process.dwProcessId;
-            ::EnumWindows(collect, reinterpret_cast<LPARAM>(&found));
+            const ProgramWindows found = FindProgramWindows(m_process.dwProcessId);
             for (HWND dialog : found.dialogs)
             {
                 char caption[128] = "";

@@ -17,36 +17,10 @@
 #include <vector>
 
 #include "src32/wnx/shell/nxinit/ProgramGlobals.h"
+#include "src32/wnx/shell/tests/ProgramWindows.h"
 #include "tests/support/shots/WindowShot.h"
 
 namespace {
-
-struct ProgramWindows
-{
-    DWORD process = 0;
-    HWND frame = nullptr;
-    HWND controlBar = nullptr;
-    std::vector<HWND> boxes;
-};
-
-BOOL CALLBACK collectWindows(HWND window, LPARAM data)
-{
-    ProgramWindows* found = reinterpret_cast<ProgramWindows*>(data);
-    DWORD process = 0;
-    ::GetWindowThreadProcessId(window, &process);
-    if (process != found->process || !::IsWindowVisible(window))
-        return TRUE;
-    char cls[64] = "";
-    ::GetClassNameA(window, cls, sizeof cls);
-    const std::string name(cls);
-    if (name == "NorvantaMDIFrame")
-        found->frame = window;
-    else if (name == "CPL.1")
-        found->controlBar = window;
-    else if (name == "#32770")
-        found->boxes.push_back(window);
-    return TRUE;
-}
 
 TEST(UserRun, HostProgram)
 {
@@ -72,10 +46,8 @@ TEST(UserRun, HostProgram)
             ::GetExitCodeProcess(process.hProcess, &code);
             break;
         }
-        ProgramWindows found;
-        found.process = process.dwProcessId;
-        ::EnumWindows(collectWindows, reinterpret_cast<LPARAM>(&found));
-        for (HWND box : found.boxes)
+        const ProgramWindows found = FindProgramWindows(process.dwProcessId);
+        for (HWND box : found.dialogs)
         {
             char caption[128] = "";
             ::GetWindowTextA(box, caption, sizeof caption);
@@ -83,7 +55,7 @@ TEST(UserRun, HostProgram)
             // A Yes/No box (the audio hardware profiling) is answered No.
             ::PostMessageA(box, WM_COMMAND, ::GetDlgItem(box, IDNO) ? IDNO : IDOK, 0);
         }
-        if (!found.frame || !found.boxes.empty())
+        if (!found.frame || !found.dialogs.empty())
             continue;
         sawFrame = true;
         if (found.controlBar)
