@@ -17,31 +17,35 @@ struct ProgramWindows
     std::vector<HWND> dialogs;
 };
 
+struct ProgramWindowSearch
+{
+    DWORD process;
+    ProgramWindows found;
+};
+
+// A named callback: the 32-bit system calls it with its own convention.
+inline BOOL CALLBACK CollectProgramWindow(HWND window, LPARAM data)
+{
+    ProgramWindowSearch* s = reinterpret_cast<ProgramWindowSearch*>(data);
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(window, &process);
+    if (process != s->process || !::IsWindowVisible(window))
+        return TRUE;
+    char cls[64] = "";
+    ::GetClassNameA(window, cls, sizeof cls);
+    const std::string name(cls);
+    if (name == "NorvantaMDIFrame")
+        s->found.frame = window;
+    else if (name == "CPL.1")
+        s->found.controlBar = window;
+    else if (name == "#32770")
+        s->found.dialogs.push_back(window);
+    return TRUE;
+}
+
 inline ProgramWindows FindProgramWindows(DWORD processId)
 {
-    struct Search
-    {
-        DWORD process;
-        ProgramWindows found;
-    } search{processId, {}};
-    ::EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            Search* s = reinterpret_cast<Search*>(data);
-            DWORD process = 0;
-            ::GetWindowThreadProcessId(window, &process);
-            if (process != s->process || !::IsWindowVisible(window))
-                return TRUE;
-            char cls[64] = "";
-            ::GetClassNameA(window, cls, sizeof cls);
-            const std::string name(cls);
-            if (name == "NorvantaMDIFrame")
-                s->found.frame = window;
-            else if (name == "CPL.1")
-                s->found.controlBar = window;
-            else if (name == "#32770")
-                s->found.dialogs.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    ProgramWindowSearch search{processId, {}};
+    ::EnumWindows(CollectProgramWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
