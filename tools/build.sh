@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Configures and builds the deliverables and tests into BUILD_DIR.
-# Usage: build.sh BUILD_DIR [i686|x86_64]  (i686, the product, by default)
+# Usage: build.sh BUILD_DIR [i686|x86_64 [TARGET...]]  (i686, the product, by
+# default; with targets, only those and what they need are built)
 # NINJAFLAGS (e.g. -j4) is passed to ninja, to bound the load on a shared machine.
 set -euo pipefail
 root=$(dirname "$(dirname "$(realpath "$0")")")
 build=${1:?usage: build.sh BUILD_DIR [i686|x86_64]}
 arch=${2:-i686}
+targets=("${@:3}")
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$arch.cmake" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-ninja -C "$build" ${NINJAFLAGS:-}
+ninja -C "$build" ${NINJAFLAGS:-} "${targets[@]}"

@@ -32,8 +32,21 @@ for p in "${packages[@]}"; do
   [ "$status" = "install ok installed" ] || missing+=("$p")
 done
 
+# Another apt or dpkg run (an automatic update, another terminal) holds
+# dpkg's lock: wait for it, up to ten minutes, rather than fail at once.
+apt_wait=(-o DPkg::Lock::Timeout=600)
+say_if_locked() {
+  if command -v fuser >/dev/null 2>&1 \
+     && fuser /var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock >/dev/null 2>&1; then
+    echo "install-packages.sh: apt is busy with another run; waiting for it (up to 10 minutes)."
+  fi
+}
+
 if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  echo "Installing ${#missing[@]} missing packages with apt..."
+  say_if_locked
+  apt-get "${apt_wait[@]}" update -qq
+  say_if_locked
+  apt-get "${apt_wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 fi

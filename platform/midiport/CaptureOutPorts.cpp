@@ -1,5 +1,6 @@
 #include "platform/midiport/CaptureOutPorts.h"
 
+#include "platform/midiport/CaptureFileLog.h"
 #include "platform/midiport/DriverCallbacks.h"
 #include "platform/midiport/MidiPortProtocol.h"
 
@@ -46,6 +47,7 @@ void Record(int port, uint32_t kind, uint32_t shortMsg, const void* bytes, uint3
     log.records.push_back(record);
     const uint8_t* begin = static_cast<const uint8_t*>(bytes);
     log.data.emplace_back(begin, begin + length);
+    AppendToCaptureFile(kCaptureOutNames[port], kind, shortMsg, length);
 }
 
 bool TakesPatchCache(int port)

@@ -1,7 +1,14 @@
 # Sourced by the Wine scripts: the environment of the private test prefix of
 # one build tree. Expects VLW_BUILD (the build folder, absolute).
+# With VLW_PROGRAM_DIR (absolute) set, it is instead the environment of the
+# prefix in which a person runs the program (tools/run.sh): that folder
+# holds a copy of the program and its own prefix, apart from the tests'.
 : "${VLW_BUILD:?VLW_BUILD must name the build folder}"
-export WINEPREFIX="$VLW_BUILD/wineprefix"
+if [ -n "${VLW_PROGRAM_DIR:-}" ]; then
+  export WINEPREFIX="$VLW_PROGRAM_DIR/prefix"
+else
+  export WINEPREFIX="$VLW_BUILD/wineprefix"
+fi
 export WINEDEBUG=-all
 # A 64-bit build tree runs under 64-bit Wine in a 64-bit prefix; the 32-bit
 # product runs under 32-bit Wine.
@@ -15,8 +22,21 @@ else
 fi
 # No Mono or Gecko installers, no menu entries on the host.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-# ALSA: one wave output and one wave input whose played samples land in a
-# file of the test drive (see prepare-prefix.sh).
-export ALSA_CONFIG_PATH="$VLW_BUILD/alsa/asound.conf"
-# Scratch folder mapped as drive T: for tests; the build's programs are D:.
-export VLW_TEST_DRIVE="$VLW_BUILD/testdrive"
+if [ -z "${VLW_PROGRAM_DIR:-}" ]; then
+  # ALSA: one wave output and one wave input whose played samples land in a
+  # file of the test drive (see prepare-prefix.sh).
+  export ALSA_CONFIG_PATH="$VLW_BUILD/alsa/asound.conf"
+  # Scratch folder mapped as drive T: for tests; the build's programs are D:.
+  export VLW_TEST_DRIVE="$VLW_BUILD/testdrive"
+  VLW_DRIVE_D="$VLW_BUILD/bin"
+elif ls /dev/snd/pcmC* /dev/snd/seq >/dev/null 2>&1; then
+  # The machine's own sound: ALSA as the machine has it set up.
+  unset ALSA_CONFIG_PATH
+  VLW_DRIVE_D="$VLW_PROGRAM_DIR"
+  VLW_SOUND=machine
+else
+  # No sound device: the file devices, playing into the program folder.
+  export ALSA_CONFIG_PATH="$VLW_PROGRAM_DIR/alsa/asound.conf"
+  VLW_DRIVE_D="$VLW_PROGRAM_DIR"
+  VLW_SOUND=file
+fi

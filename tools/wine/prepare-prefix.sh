@@ -4,14 +4,28 @@
 # folder for tests, Wine's fonts, and an ALSA configuration whose playback
 # lands in T:\alsa-out.raw and whose capture reads T:\alsa-in.raw (silence
 # past its end; it starts empty). Safe to run again.
+# With VLW_PROGRAM_DIR set (see env.sh), the prefix a person runs the
+# program in instead: D: = that folder, no T:, and the machine's own sound,
+# or where the machine has no sound device, file devices that play into
+# sound-out.raw of that folder.
 # Usage: prepare-prefix.sh BUILD_DIR
 set -euo pipefail
 VLW_BUILD=$(realpath "${1:?usage: prepare-prefix.sh BUILD_DIR}")
 here=$(dirname "$(realpath "$0")")
 source "$here/env.sh"
 
-mkdir -p "$VLW_BUILD/bin" "$VLW_TEST_DRIVE" "$VLW_BUILD/alsa"
+mkdir -p "$VLW_DRIVE_D"
+if [ -n "${VLW_PROGRAM_DIR:-}" ]; then
+  sound_out="$VLW_PROGRAM_DIR/sound-out.raw"
+  sound_in="$VLW_PROGRAM_DIR/sound-in.raw"
+else
+  mkdir -p "$VLW_TEST_DRIVE"
+  sound_out="$VLW_TEST_DRIVE/alsa-out.raw"
+  sound_in="$VLW_TEST_DRIVE/alsa-in.raw"
+fi
 
+if [ -n "${ALSA_CONFIG_PATH:-}" ]; then
+mkdir -p "$(dirname "$ALSA_CONFIG_PATH")"
 cat > "$ALSA_CONFIG_PATH" <<ALSA
 </usr/share/alsa/alsa.conf>
 pcm.!default {
@@ -19,7 +33,7 @@ pcm.!default {
     playback.pcm {
         type file
         slave.pcm "null"
-        file "$VLW_TEST_DRIVE/alsa-out.raw"
+        file "$sound_out"
         format "raw"
     }
     # Wine reads more frames at once than the capture buffer holds, which
@@ -31,14 +45,15 @@ pcm.!default {
             type file
             slave.pcm "null"
             file "/dev/null"
-            infile "$VLW_TEST_DRIVE/alsa-in.raw"
+            infile "$sound_in"
             format "raw"
         }
     }
 }
 ALSA
 # Each capture opened reads the file from its start.
-: > "$VLW_TEST_DRIVE/alsa-in.raw"
+: > "$sound_in"
+fi
 
 if [ ! -f "$WINEPREFIX/.vlw-ready" ]; then
   rm -rf "$WINEPREFIX"
@@ -80,8 +95,8 @@ for d in "$dosdevices"/*; do
     *) rm -f "$d" ;;
   esac
 done
-ln -sfn "$VLW_BUILD/bin" "$dosdevices/d:"
-ln -sfn "$VLW_TEST_DRIVE" "$dosdevices/t:"
+ln -sfn "$VLW_DRIVE_D" "$dosdevices/d:"
+[ -n "${VLW_PROGRAM_DIR:-}" ] || ln -sfn "$VLW_TEST_DRIVE" "$dosdevices/t:"
 
 # The project's MIDI port driver is the prefix's audio driver.
 bash "$here/install-midiport.sh" "$VLW_BUILD"

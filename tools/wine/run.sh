@@ -18,9 +18,10 @@ if [ -e "$WINEPREFIX/dosdevices/z:" ] || [ -L "$WINEPREFIX/dosdevices/z:" ]; the
   rm -f "$WINEPREFIX/dosdevices/z:"
 fi
 
-# Run it by its drive path, so the program sees D:\name.exe. Wine's console
+# Run it by its drive path, so the program sees D:\name.exe (D: is the
+# build's bin folder, or the program folder of VLW_PROGRAM_DIR). Wine's console
 # writes CRLF line ends; the test runner wants plain lines.
-name=${program#"$VLW_BUILD/bin/"}
+name=${program#"$VLW_DRIVE_D/"}
 if [ "$name" != "$program" ]; then
   winpath="D:\\${name//\//\\}"
 else

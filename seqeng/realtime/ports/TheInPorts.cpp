@@ -1,4 +1,5 @@
 #include "seqeng/realtime/ports/TheInPorts.h"
+#include "seqeng/realtime/ports/PortConfigFile.h"
 
 #include "seqeng/realtime/devices/MidiDevLists.h"
 #include "seqeng/realtime/devices/MidiInDev.h"
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -63,6 +65,15 @@ void CTheInPorts::OnSeqClose()
 {
     delete s_pTable;
     s_pTable = nullptr;
+}
+
+int CTheInPorts::SaveConfig()
+{
+    std::vector<const char*> names;
+    for (int i = 0; i < GetMidiPortCount(); ++i)
+        names.push_back(static_cast<CMidiInDev*>(s_pTable->GetAt(i))->GetName());
+    SavePortSection(Section, "MaxInPort", names);
+    return 1;
 }
 
 int CTheInPorts::AddMidiInPort(const char* name)

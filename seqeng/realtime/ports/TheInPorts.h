@@ -14,6 +14,9 @@ public:
     // started). 0 when the table cannot be made.
     static int OnSeqOpen();
     static void OnSeqClose();
+    // Writes the table: key i = device name for each entry, then
+    // "MaxInPort" = entries - 1.
+    static int SaveConfig();
     // The first input device of that name opened and appended as the next
     // port; 0 when there is none, it does not open, or the table cannot
     // grow. The system-exclusive recorder, whose core buffers belong to the

@@ -1,6 +1,7 @@
 // The output port table: loading and saving its configuration, opening the
 // configured devices, lookups by port number and sending to a port.
 #include "seqeng/realtime/ports/TheOutPorts.h"
+#include "seqeng/realtime/ports/PortConfigFile.h"
 
 #include "audio/engine/transport/AudChannels.h"
 #include "seqeng/realtime/devices/MidiDevLists.h"
@@ -10,6 +11,7 @@
 #include "util/containers/PtrArray.h"
 
 #include <cstdio>
+#include <vector>
 #include <cstring>
 #include <new>
 
@@ -102,21 +104,14 @@ int CTheOutPorts::loadConfig()
 
 int CTheOutPorts::SaveConfig()
 {
-    const char* ini = SeqGetOptionsPath();
-    WritePrivateProfileStringA(Section, nullptr, nullptr, ini);
+    std::vector<const char*> names;
     const int count = GetMidiPortCount();
     for (int i = 0; i < count; ++i)
     {
         auto* device = static_cast<CMidiOutDev*>(s_pTable->GetAt(i));
-        if (!device->IsOpen())
-            continue;
-        char key[16];
-        std::snprintf(key, sizeof key, "%d", i);
-        WritePrivateProfileStringA(Section, key, device->GetName(), ini);
+        names.push_back(device->IsOpen() ? device->GetName() : nullptr);
     }
-    char value[16];
-    std::snprintf(value, sizeof value, "%d", count - 1);
-    WritePrivateProfileStringA(Section, "MaxOutPort", value, ini);
+    SavePortSection(Section, "MaxOutPort", names);
     return 1;
 }
 

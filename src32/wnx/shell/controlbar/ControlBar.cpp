@@ -345,6 +345,13 @@ int ShowControlBar()
         return 0;
     PlaceControlBar();
     ::ShowWindow(ControlBarWindow, SW_SHOWNOACTIVATE);
+    // The frame laid out its client area before the bar was there: once
+    // more, now with the docked bar's room.
+    RECT client;
+    ::GetClientRect(FrameWindow, &client);
+    ::SendMessageA(FrameWindow, WM_SIZE, ::IsZoomed(FrameWindow) ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                   MAKELPARAM(client.right, client.bottom));
     OnControlBarHint(HINT_SONG_NEW, 0);
     return 1;
 }
+

@@ -24,12 +24,15 @@
 #include "src32/wnx/shell/nxinit/StartOptions.h"
 #include "src32/wnx/shell/settings/StartSettings.h"
 #include "src32/wnx/shell/nxinit/WindowPlacement.h"
+#include "src32/wnx/shell/ports/FirstRunPortSetup.h"
 #include "src32/wnx/shell/startup/QuickStart.h"
 #include "src32/wnx/shell/startup/Splash.h"
 #include "src32/wnx/shell/tips/TipOfTheDay.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
 #include "src32/wnx/shell/wndbase/ViewHelpers.h"
 #include "src32/wnx/shell/views/ViewRegistry.h"
+
+int (*FirstRunPortSetupStep)() = FirstRunPortSetup;
 
 namespace {
 
@@ -114,7 +117,8 @@ int InitApplication(const char* commandLine, int showCommand)
         ::SendMessageA(MdiClientWindow, WM_MDIICONARRANGE, 0, 0);
 
     CloseSplash(0);
-    RunFirstPortSetUp();
+    if (FirstRunPortSetupStep)
+        FirstRunPortSetupStep();
 
     bool opened = false;
     if (!options.file.empty())

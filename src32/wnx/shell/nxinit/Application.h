@@ -7,3 +7,9 @@
 // table or the event filters could not be set up.
 int InitApplication(const char* commandLine, int showCommand);
 void TermApplication();
+
+// The first-run port set-up that the application start runs (when neither
+// port table has a configuration, it writes one). Tests that start the
+// application beside others set it to null, so that the engine options
+// file they share keeps its port sections.
+extern int (*FirstRunPortSetupStep)();

@@ -77,8 +77,10 @@ int RunProgram(HINSTANCE instance, const char* commandLine, int showCommand)
     }
     SYSTEM_INFO system = {};
     ::GetSystemInfo(&system);
+    // The warning carries the program's name: a box without a caption
+    // does not say whose it is.
     if (system.dwNumberOfProcessors > 1)
-        ShellMessageBox(nullptr, LoadProgramString(IDS_MULTIPROCESSOR).c_str(), "", MB_OK | MB_ICONWARNING);
+        ShellMessageBox(nullptr, LoadProgramString(IDS_MULTIPROCESSOR).c_str(), kFrameCaption, MB_OK | MB_ICONWARNING);
 
     FrameShutDown = shutDown;
     if (!InitApplication(g_pszCommandLine, showCommand))

@@ -19,32 +19,11 @@
 #include "src32/wnx/shell/ShellIds.h"
 #include "util/files/BufDiskFile.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "src32/wnx/shell/tests/PortSectionsKept.h"
+#include "src32/wnx/shell/tests/ProgramWindows.h"
 #include "tests/support/shots/WindowShot.h"
 
 namespace {
-
-struct Found
-{
-    DWORD process;
-    HWND frame = nullptr;
-    std::vector<HWND> dialogs;
-};
-
-BOOL CALLBACK collect(HWND window, LPARAM data)
-{
-    Found* found = reinterpret_cast<Found*>(data);
-    DWORD process = 0;
-    ::GetWindowThreadProcessId(window, &process);
-    if (process != found->process || !::IsWindowVisible(window))
-        return TRUE;
-    char cls[64] = "";
-    ::GetClassNameA(window, cls, sizeof cls);
-    if (std::string(cls) == "NorvantaMDIFrame")
-        found->frame = window;
-    else if (std::string(cls) == "#32770")
-        found->dialogs.push_back(window);
-    return TRUE;
-}
 
 class ProgramRun : public testing::Test
 {
@@ -63,9 +42,7 @@ protected:
         {
             if (::WaitForSingleObject(m_process.hProcess, 100) == WAIT_OBJECT_0)
                 return nullptr;
-            Found found;
-            found.process = m_process.dwProcessId;
-            ::EnumWindows(collect, reinterpret_cast<LPARAM>(&found));
+            const ProgramWindows found = FindProgramWindows(m_process.dwProcessId);
             for (HWND dialog : found.dialogs)
             {
                 char caption[128] = "";
@@ -143,6 +120,7 @@ protected:
         return false;
     }
 
+    PortSectionsKept m_ports;
     PROCESS_INFORMATION m_process = {};
     std::vector<std::string> m_answered;
 };
@@ -162,6 +140,9 @@ TEST_F(ProgramRun, StartsShowsItsFrameAndEndsFromFileExitAndFromWmClose)
         // defaults).
         EXPECT_TRUE(answered("Tip of the Day"));
         EXPECT_TRUE(answered("Norvanta Quick Start"));
+        // Every box of the start says whose it is (Wine reports several
+        // processors, so the processor warning is among them).
+        EXPECT_FALSE(answered(""));
         if (closing == WM_COMMAND)
         {
             EXPECT_FALSE(vlwtest::SaveWindowShot(frame, L"norvbrix-started").empty());

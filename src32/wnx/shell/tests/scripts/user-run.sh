@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The program as a person first meets it: a fresh program folder and Wine
+# prefix prepared as tools/run.sh prepares them (tools/wine/prepare-program.sh),
+# the program started there on a virtual desktop to play the example song
+# (the test UserRun.HostProgram of nxshell_tests answers its boxes, finds
+# its frame and control bar and sees it end by itself), then the notes that
+# reached the output port of the first run's set-up (the MIDI port driver's
+# capture file) compared with the song as midicsv reads it.
+# Usage: user-run.sh BUILD_DIR
+set -uo pipefail
+here=$(dirname "$(realpath "$0")")
+root=$(realpath "$here/../../../../..")
+build=$(realpath "${1:?usage: user-run.sh BUILD_DIR}")
+song="$root/examples/TwoTracks.mid"
+
+program=$(mktemp -d /tmp/vlw-user-run.XXXXXX)
+cleanup() {
+  VLW_BUILD=$build VLW_PROGRAM_DIR=$program WINEPREFIX=$program/prefix wineserver -k >/dev/null 2>&1 || true
+  rm -rf "$program"
+}
+trap cleanup EXIT
+
+bash "$root/tools/wine/prepare-program.sh" "$build" "$program" || { echo "user-run: prepare-program.sh failed" >&2; exit 1; }
+cp "$build/bin/nxshell_tests.exe" "$program/"
+# What the program's first run chose must be in its own options file.
+[ ! -e "$program/VLWSEQ.INI" ] || { echo "user-run: the fresh folder already has VLWSEQ.INI" >&2; exit 1; }
+
+export VLW_PROGRAM_DIR=$program VLW_USER_RUN=1
+export VLWMIDI_CAPTURE_LOG='D:\capture.log' VLW_SHOT_DIR='D:\shots'
+# From the program folder: Wine starts the programs in D:.
+cd "$program"
+log=$(bash "$root/tools/wine/with-wine.sh" "$build" \
+  bash "$root/tools/wine/run.sh" "$program/nxshell_tests.exe" --gtest_filter=UserRun.HostProgram 2>&1)
+status=$?
+echo "$log"
+if [ $status -ne 0 ] || grep -q '\[  SKIPPED \]' <<<"$log" || ! grep -qE '\[  PASSED  \] 1' <<<"$log"; then
+  echo "user-run: UserRun.HostProgram did not run and pass" >&2
+  exit 1
+fi
+if [ -d "$program/shots" ] && [ -d "$build/testdrive" ]; then
+  mkdir -p "$build/testdrive/shots"
+  cp "$program/shots/"* "$build/testdrive/shots/" 2>/dev/null || true
+fi
+
+failures=0
+fail() { echo "FAIL: $1" >&2; failures=$((failures + 1)); }
+
+# Output port 1 of the options file's output section.
+port=$(tr -d '\r' <"$program/VLWSEQ.INI" | sed -n '/^\[MIDI Output Devices\]/,/^\[/ s/^0=//p' | head -1)
+[ "$port" = "VLW Capture Synth" ] || fail "the first run's output port is '$port', not VLW Capture Synth"
+
+# The note-ons (velocity above 0) that reached the port, against the
+# song's as midicsv reads them: the same notes, and each channel's in the
+# song's order.
+compare=$(midicsv "$song" | python3 -c '
+import sys
+port, log = sys.argv[1], sys.argv[2]
+song = []
+for row in sys.stdin:
+    f = [x.strip() for x in row.split(",")]
+    if len(f) >= 6 and f[2] == "Note_on_c" and int(f[5]) > 0:
+        song.append((int(f[1]), int(f[3]), int(f[4])))
+song.sort(key=lambda n: n[0])
+played = []
+try:
+    lines = open(log).read().splitlines()
+except OSError:
+    lines = []
+for line in lines:
+    f = line.split("\t")
+    if len(f) >= 3 and f[0] == port and f[1] == "1":
+        m = int(f[2], 16)
+        if m & 0xF0 == 0x90 and (m >> 16) & 0x7F:
+            played.append((m & 0x0F, (m >> 8) & 0x7F))
+want = [(c, k) for _, c, k in song]
+problems = []
+if len(played) != len(want):
+    problems.append("%d notes played, the song has %d" % (len(played), len(want)))
+for chan in sorted(set(c for c, _ in want)):
+    if [k for c, k in played if c == chan] != [k for c, k in want if c == chan]:
+        problems.append("channel %d did not play its notes in the song order" % (chan + 1))
+print("\n".join(problems) if problems else "OK %d" % len(played))
+' "$port" "$program/capture.log")
+case "$compare" in
+  OK*) count_played=${compare#OK } ;;
+  *) while IFS= read -r problem; do fail "$problem"; done <<<"$compare" ;;
+esac
+
+if [ $failures -ne 0 ]; then
+  echo "--- VLWSEQ.INI:"; cat "$program/VLWSEQ.INI"
+  echo "--- capture.log ($(wc -l <"$program/capture.log" 2>/dev/null || echo no file) lines):"
+  head -5 "$program/capture.log" 2>/dev/null
+  echo "user-run: $failures check(s) failed" >&2
+  exit 1
+fi
+echo "user-run: the first run chose $port; it played the song's ${count_played:-0} notes and ended at the song's end"
