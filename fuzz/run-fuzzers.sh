@@ -76,7 +76,7 @@ kept_inputs() {
 reproduces() {
   local name=$1 file=$2 status=0
   timeout -s KILL 120 "$build/bin/fuzz_$name.exe" -timeout=$input_timeout -rss_limit_mb=2560 "$file" \
-    </dev/null >"$file.again.log" 2>&1 || status=$?
+    </dev/null >"$(dirname "$file")/alone-$(basename "$file").log" 2>&1 || status=$?
   [ "$status" -ne 0 ]
 }
 
@@ -116,7 +116,9 @@ fuzz_one() {
     echo "fuzz_$name: FAILED (exit $status; log $findings/run.log)"
     return 1
   fi
-  echo "fuzz_$name: the run failed (exit $status) but ${found:+its kept input does not reproduce}${found:-it kept no input}; fuzzing once more (log of the first run: $findings/run.log)"
+  local why="it kept no input"
+  if [ -n "$found" ]; then why="no input it kept fails again"; fi
+  echo "fuzz_$name: the run failed (exit $status) but $why; fuzzing once more (log of the first run: $findings/run.log)"
   local second="$build/fuzz-findings/$name.again"
   status=0
   fuzz_run "$name" "$second" || status=$?
