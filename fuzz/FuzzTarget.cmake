@@ -2,8 +2,7 @@
 # the seed writer seed_NAME from NAME/Seed*.cpp, the seed corpus it writes
 # into the build tree (corpus/NAME/seeds, made at build time), and the ctest
 # entry fuzz.NAME.replay that runs the fuzzer once over every seed, the kept
-# corpus (corpus/NAME/) and every kept regression input (regressions/NAME/),
-# through VLW_NATIVE_EMULATOR when one is set.
+# corpus (corpus/NAME/) and every kept regression input (regressions/NAME/).
 function(vlw_fuzz_target name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LIBS")
   set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${name})
@@ -20,16 +19,10 @@ function(vlw_fuzz_target name)
   target_include_directories(seed_${name} PRIVATE ${VLW_ROOT})
 
   set(seeds ${CMAKE_BINARY_DIR}/corpus/${name}/seeds)
-  set(seed_runner)
-  if(VLW_NATIVE_EMULATOR)
-    set(seed_runner ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 ${VLW_NATIVE_EMULATOR_COMMAND})
-  endif()
   add_custom_command(OUTPUT ${seeds}/.made
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${seeds}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${seeds}
-    # Named explicitly: custom commands take the emulator only when
-    # cross-compiling. Under it LeakSanitizer hangs at exit, so it is off.
-    COMMAND ${seed_runner} $<TARGET_FILE:seed_${name}> ${seeds}
+    COMMAND $<TARGET_FILE:seed_${name}> ${seeds}
     COMMAND ${CMAKE_COMMAND} -E touch ${seeds}/.made
     DEPENDS seed_${name}
     COMMENT "Seed corpus of fuzz_${name}")
@@ -39,7 +32,6 @@ function(vlw_fuzz_target name)
     add_test(NAME fuzz.${name}.replay
       COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/replay.sh ${name} $<TARGET_FILE:fuzz_${name}> ${seeds}
               ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name} ${CMAKE_CURRENT_SOURCE_DIR}/regressions/${name})
-    set_tests_properties(fuzz.${name}.replay PROPERTIES TIMEOUT ${VLW_NATIVE_TEST_TIMEOUT}
-      ENVIRONMENT "VLW_NATIVE_EMULATOR=${VLW_NATIVE_EMULATOR}")
+    set_tests_properties(fuzz.${name}.replay PROPERTIES TIMEOUT ${VLW_NATIVE_TEST_TIMEOUT})
   endif()
 endfunction()

@@ -11,10 +11,7 @@ root=$(dirname "$(dirname "$(realpath "$0")")")
 build=$(realpath "${1:?usage: merge-corpus.sh BUILD_DIR NAME...}")
 shift
 [ $# -gt 0 ] || { echo "usage: merge-corpus.sh BUILD_DIR NAME..." >&2; exit 1; }
-emulator=$(sed -n 's/^VLW_NATIVE_EMULATOR:[A-Z]*=//p' "$build/CMakeCache.txt")
-source "$root/fuzz/emulated-folders.sh"
-emulated_folders_begin "$emulator"
-# Leaks are no concern of a merge, and LeakSanitizer hangs under qemu-i386.
+# Leaks are no concern of a merge.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 
 for name in "$@"; do
@@ -23,24 +20,14 @@ for name in "$@"; do
   kept="$root/fuzz/corpus/$name"
   merged=$(mktemp -d)
   mkdir -p "$kept" "$build/corpus/$name/work"
-  # The merge runs the fuzzer again as a child, by the name it was started
-  # as; under an emulator that name must be a program the kernel can start.
-  run=("$fuzzer")
-  if [ -n "$emulator" ]; then
-    printf '#!/bin/sh\nexec %s "%s" "$@"\n' "$emulator" "$fuzzer" >"$merged.run"
-    chmod +x "$merged.run"
-    run=($emulator -0 "$merged.run" "$fuzzer")
-  fi
-  into=$(emulated_folder "$merged" merged)
-  "${run[@]}" -merge=1 -timeout=60 -rss_limit_mb=2560 "$into" "$(emulated_folder "$kept" kept)" \
-    "$(emulated_folder "$build/corpus/$name/work" work)" "$(emulated_folder "$build/corpus/$name/seeds" seeds)" \
+  "$fuzzer" -merge=1 -timeout=60 -rss_limit_mb=2560 "$merged" "$kept" \
+    "$build/corpus/$name/work" "$build/corpus/$name/seeds" \
     </dev/null >"$merged.log" 2>&1 || {
     cat "$merged.log" >&2
-    rm -rf "$merged" "$merged.log" "$merged.run"
+    rm -rf "$merged" "$merged.log"
     echo "merge of fuzz_$name failed" >&2
     exit 1
   }
-  if [ "$into" != "$merged" ]; then cp "$into"/* "$merged"/ 2>/dev/null || true; fi
   if [ -z "$(ls -A "$merged")" ]; then
     cat "$merged.log" >&2
     echo "merge of fuzz_$name kept nothing: the kept corpus stays as it was" >&2
@@ -50,5 +37,5 @@ for name in "$@"; do
   find "$kept" -type f -delete
   cp "$merged"/* "$kept"/
   echo "fuzz/corpus/$name: $before -> $(find "$kept" -type f | wc -l) inputs, $(du -sh "$kept" | cut -f1)"
-  rm -rf "$merged" "$merged.log" "$merged.run"
+  rm -rf "$merged" "$merged.log"
 done

@@ -3,8 +3,7 @@
 # kept corpus and the kept regression inputs); fails when any input crashes,
 # leaks or trips a sanitizer, and then prints the input that did as base64,
 # so that it can be recovered from a CI log. Standard input is /dev/null, as
-# for run-fuzzers.sh. VLW_NATIVE_EMULATOR, when set, is the program that runs
-# the fuzzer (qemu-i386 where the kernel runs no 32-bit programs).
+# for run-fuzzers.sh.
 # Usage: replay.sh NAME FUZZER FOLDER...
 set -euo pipefail
 name=$1
@@ -19,11 +18,9 @@ if [ ${#inputs[@]} -eq 0 ]; then
   echo "no inputs to replay"
   exit 1
 fi
-emulator=()
-if [ -n "${VLW_NATIVE_EMULATOR:-}" ]; then emulator=($VLW_NATIVE_EMULATOR); fi
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-if ! "${emulator[@]}" "$fuzzer" "${inputs[@]}" </dev/null >"$log" 2>&1; then
+if ! "$fuzzer" "${inputs[@]}" </dev/null >"$log" 2>&1; then
   cat "$log"
   # libFuzzer names each input before it runs it: the last one named failed.
   failed=$(sed -n 's/^Running: //p' "$log" | tail -n 1)

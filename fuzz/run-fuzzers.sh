@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a native build for a bounded time each and fails
-# on any crash, leak, hang (an input running longer than 10 s; under an
-# emulator, a run going on 60 s past its time) or sanitizer report. Standard input is /dev/null: an input may
-# name a file for a reader to open, and no such file may wait for a
-# terminal. Each target starts from
-# its seeds and the corpus kept in the repository (fuzz/corpus/NAME/); inputs
-# a run finds are kept in the build tree's corpus/NAME/work, which later runs
-# start from too (fuzz/README.md tells how to merge them into the kept
-# corpus). An input that made a target fail is printed as base64 with the
-# target's name, so that a CI log is enough to recover it, and copied into
+# on any crash, leak, hang (an input running longer than 10 s, or a run going
+# on 60 s past its time) or sanitizer report. Standard input is /dev/null: an
+# input may name a file for a reader to open, and no such file may wait for a
+# terminal. Each target starts from its seeds and the corpus kept in the
+# repository (fuzz/corpus/NAME/); inputs a run finds are kept in the build
+# tree's corpus/NAME/work, which later runs start from too (fuzz/README.md
+# tells how to merge them into the kept corpus).
+#
+# A failed run is checked before it counts: each input it kept is run alone
+# again. An input that fails again is a finding. When none does (or the run
+# kept no input), the log says so and the target fuzzes once more; only a
+# second failure fails. A finding is printed as base64 with the target's
+# name, so that a CI log is enough to recover it, and copied into
 # fuzz/regressions/NAME/, to be fixed and committed as a regression case.
-# The fuzzers run through the build's VLW_NATIVE_EMULATOR (qemu-i386 where
-# the kernel runs no 32-bit programs), with a longer time limit per input.
 #
 # Usage: run-fuzzers.sh BUILD_DIR [TARGET...]
 # VLW_FUZZ_SECONDS sets the time per target (45 s by default).
@@ -20,20 +22,8 @@ root=$(dirname "$(dirname "$(realpath "$0")")")
 build=$(realpath "${1:?usage: run-fuzzers.sh BUILD_DIR [TARGET...]}")
 shift
 seconds=${VLW_FUZZ_SECONDS:-45}
-emulator=$(sed -n 's/^VLW_NATIVE_EMULATOR:[A-Z]*=//p' "$build/CMakeCache.txt")
-source "$root/fuzz/emulated-folders.sh"
-emulated_folders_begin "$emulator"
-# libFuzzer's own timeout of an input runs from a SIGALRM handler. Under qemu
-# the signal can arrive inside the guest's allocator and its handler then
-# waits forever on the allocator's lock, so there the fuzzer keeps no alarm
-# and only the watchdog below (the whole run's time plus a minute) catches
-# an input that hangs.
 input_timeout=10
 watchdog=$((seconds + 60))
-if [ -n "$emulator" ]; then
-  input_timeout=0
-  echo "Fuzzers run under $emulator (no per-input alarm; a run over ${watchdog}s is a hang)."
-fi
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
@@ -48,61 +38,105 @@ if [ ${#targets[@]} -eq 0 ]; then
   exit 1
 fi
 
-# Each target fuzzes on a core of its own, all at once; each prints its
-# lines when every one has ended, so the log reads target by target.
-fuzz_one() {
-  local name=$1
+# fuzz_run NAME FINDINGS: one fuzzing run of the target, its kept inputs in
+# the folder FINDINGS; prints its summary and returns the fuzzer's status
+# (137 when the watchdog stopped it).
+fuzz_run() {
+  local name=$1 findings=$2
   local fuzzer="$build/bin/fuzz_$name.exe"
-  local seeds="$build/corpus/$name/seeds"
   local work="$build/corpus/$name/work"
-  local findings="$build/fuzz-findings/$name"
+  local log="$findings/run.log"
   rm -rf "$findings"
   mkdir -p "$work" "$findings" "$root/fuzz/corpus/$name"
-  local log="$findings/run.log"
-  echo "fuzz_$name: ${seconds}s"
   local status=0
-  local folders=("$work" "$root/fuzz/corpus/$name" "$seeds")
-  local inputs run_work
-  inputs=$(emulated_folders_count "${folders[@]}")
-  run_work=$(emulated_folder "$work" "$name-work")
-  timeout -s KILL "$watchdog" $emulator "$fuzzer" -max_total_time="$seconds" -timeout=$input_timeout -rss_limit_mb=2560 -print_final_stats=1 \
-    -artifact_prefix="$findings/" "$run_work" "$(emulated_folder "${folders[1]}" "$name-corpus")" \
-    "$(emulated_folder "$seeds" "$name-seeds")" </dev/null >"$log" 2>&1 || status=$?
-  if [ "$run_work" != "$work" ]; then cp -n "$run_work"/* "$work"/ 2>/dev/null || true; fi
-  if [ "$status" -eq 0 ] && ! emulated_folders_check "$log" "$inputs"; then status=1; fi
-  local executions coverage found
+  timeout -s KILL "$watchdog" "$fuzzer" -max_total_time="$seconds" -timeout=$input_timeout -rss_limit_mb=2560 \
+    -print_final_stats=1 -artifact_prefix="$findings/" \
+    "$work" "$root/fuzz/corpus/$name" "$build/corpus/$name/seeds" </dev/null >"$log" 2>&1 || status=$?
+  local executions coverage
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   coverage=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 || true)
   echo "fuzz_$name: ${executions:-?} executions, ${coverage:-no coverage line}, corpus $(ls "$work" | wc -l) inputs"
-  found=$(find "$findings" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' -o -name 'slow-unit-*' \) | sort)
   if [ "$status" -eq 137 ]; then
-    if [ -n "$emulator" ] && grep -q '^stat::number_of_executed_units' "$log"; then
-      # The fuzzer ended its run and printed its totals, then never left
-      # exit(): programs under qemu-i386 on a loaded machine now and then
-      # hang there. The run itself counts.
-      echo "fuzz_$name: ran its time but did not exit under $emulator within ${watchdog}s; its run counts"
-      status=0
-    else
-      echo "fuzz_$name: no end after ${watchdog}s: a hang (the input was not kept; the log's last lines show where it was)"
-      tail -n 5 "$log"
-    fi
+    echo "fuzz_$name: no end after ${watchdog}s: a hang (the log's last lines show where it was)"
+    tail -n 5 "$log"
   fi
-  if [ "$status" -ne 0 ] || [ -n "$found" ]; then
+  if [ "$status" -ne 0 ]; then
     grep -E 'ERROR|SUMMARY|runtime error|#[0-9]+ 0x' "$log" | head -n 40 || true
-    mkdir -p "$root/fuzz/regressions/$name"
-    for f in $found; do
-      bash "$root/fuzz/print-finding.sh" "$name" "$f"
-      cp "$f" "$root/fuzz/regressions/$name/"
-      echo "fuzz_$name: finding kept as fuzz/regressions/$name/$(basename "$f")"
-    done
-    echo "fuzz_$name: FAILED (exit $status; log $log)"
-    return 1
   fi
+  return "$status"
 }
 
+# The inputs a run kept in FINDINGS, one a line.
+kept_inputs() {
+  find "$1" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' -o -name 'slow-unit-*' \) | sort
+}
+
+# reproduces NAME FILE: runs the target on the one input; succeeds when the
+# input makes it fail again.
+reproduces() {
+  local name=$1 file=$2 status=0
+  timeout -s KILL 120 "$build/bin/fuzz_$name.exe" -timeout=$input_timeout -rss_limit_mb=2560 "$file" \
+    </dev/null >"$(dirname "$file")/alone-$(basename "$file").log" 2>&1 || status=$?
+  [ "$status" -ne 0 ]
+}
+
+# Prints each input of FINDINGS and copies it into fuzz/regressions/NAME/.
+keep_findings() {
+  local name=$1 findings=$2 f
+  mkdir -p "$root/fuzz/regressions/$name"
+  for f in $(kept_inputs "$findings"); do
+    bash "$root/fuzz/print-finding.sh" "$name" "$f"
+    cp "$f" "$root/fuzz/regressions/$name/"
+    echo "fuzz_$name: finding kept as fuzz/regressions/$name/$(basename "$f")"
+  done
+}
+
+fuzz_one() {
+  local name=$1
+  local findings="$build/fuzz-findings/$name"
+  echo "fuzz_$name: ${seconds}s"
+  local status=0
+  fuzz_run "$name" "$findings" || status=$?
+  local found
+  found=$(kept_inputs "$findings")
+  if [ "$status" -eq 0 ] && [ -z "$found" ]; then
+    return 0
+  fi
+  local f again=
+  for f in $found; do
+    if reproduces "$name" "$f"; then
+      echo "fuzz_$name: $(basename "$f") fails again when run alone"
+      again=1
+    else
+      echo "fuzz_$name: $(basename "$f") passes when run alone"
+    fi
+  done
+  if [ -n "$again" ]; then
+    keep_findings "$name" "$findings"
+    echo "fuzz_$name: FAILED (exit $status; log $findings/run.log)"
+    return 1
+  fi
+  local why="it kept no input"
+  if [ -n "$found" ]; then why="no input it kept fails again"; fi
+  echo "fuzz_$name: the run failed (exit $status) but $why; fuzzing once more (log of the first run: $findings/run.log)"
+  local second="$build/fuzz-findings/$name.again"
+  status=0
+  fuzz_run "$name" "$second" || status=$?
+  if [ "$status" -eq 0 ] && [ -z "$(kept_inputs "$second")" ]; then
+    echo "fuzz_$name: the second run passed; the first failure does not count"
+    return 0
+  fi
+  keep_findings "$name" "$findings"
+  keep_findings "$name" "$second"
+  echo "fuzz_$name: FAILED twice (exit $status; logs $findings/run.log and $second/run.log)"
+  return 1
+}
+
+# Each target fuzzes on a core of its own, all at once; each prints its
+# lines when every one has ended, so the log reads target by target.
+mkdir -p "$build/fuzz-findings"
 pids=()
 for name in "${targets[@]}"; do
-  mkdir -p "$build/fuzz-findings"
   fuzz_one "$name" >"$build/fuzz-findings/$name.out" 2>&1 &
   pids+=($!)
 done

@@ -15,7 +15,6 @@ packages=(
   openttd-openmsx
   imagemagick
   clang libclang-rt-14-dev gcc-multilib libc6-dev-i386 lib32stdc++-12-dev valgrind
-  qemu-user
 )
 
 if ! dpkg --print-foreign-architectures | grep -qx i386; then

@@ -7,9 +7,9 @@
 # VLW_FUZZ_SECONDS (tools/native-test.sh); its log is printed when the Wine
 # tests end, and a failure there fails the run.
 # On a machine whose kernel runs no 32-bit programs (so no 32-bit Wine), the
-# same sources are also built for 64-bit Windows and the tests run under
-# 64-bit Wine instead, and the native 32-bit programs run under qemu-i386
-# (without leak checking, which does not work there).
+# 32-bit tree builds the deliverables alone, and the tests are built for
+# 64-bit Windows and run under 64-bit Wine instead; the native programs are
+# then x86_64 (tools/native-test.sh). No tree is built twice.
 set -euo pipefail
 root=$(dirname "$(dirname "$(realpath "$0")")")
 out=${VLW_BUILD_ROOT:-$root}
@@ -30,8 +30,6 @@ print_phases() {
 
 bash "$root/tools/install-packages.sh"
 phase_done "packages"
-bash "$root/tools/build.sh" "$out/build" i686
-phase_done "32-bit build"
 
 native_log="$out/native-test.log"
 bash "$root/tools/native-test.sh" "$out/build-native" >"$native_log" 2>&1 &
@@ -39,8 +37,14 @@ native_pid=$!
 echo "The native sanitizer run and the fuzzers run in the background (log: $native_log)."
 
 build="$out/build"
-if ! /lib/ld-linux.so.2 --help >/dev/null 2>&1; then
-  echo "This machine runs no 32-bit programs: testing the 64-bit build under 64-bit Wine."
+if /lib/ld-linux.so.2 --help >/dev/null 2>&1; then
+  bash "$root/tools/build.sh" "$build" i686
+  phase_done "32-bit build (the native build beside it)"
+else
+  echo "This machine runs no 32-bit programs: the 32-bit tree builds the deliverables alone;"
+  echo "the tests are built for 64-bit Windows and run under 64-bit Wine."
+  bash "$root/tools/build.sh" "$build" i686 -DVLW_BUILD_TESTS=OFF -DVLW_BUILD_BENCH=OFF
+  phase_done "32-bit product build (the native build beside it)"
   build="$out/build-win64"
   bash "$root/tools/build.sh" "$build" x86_64
   phase_done "64-bit test build (the native build beside it)"

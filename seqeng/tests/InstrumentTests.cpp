@@ -97,7 +97,7 @@ TEST_F(Instruments, DictionaryKeysPutBankAndPatchInTheirHalves)
         {5, 40, 5 - 65536, (40L << 16) | 5},
         {-1, -1, -1, -1},
         {-1, 3, -1, (3L << 16) | 0xFFFF},
-        {16383, -1, 16383 - 65536, static_cast<long>(0xFFFF3FFFu)},
+        {16383, -1, 16383 - 65536, static_cast<LONG>(0xFFFF3FFFu)},
     };
     for (const auto& c : cases)
     {

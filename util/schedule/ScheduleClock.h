@@ -16,11 +16,11 @@ class IScheduleClock
 public:
     // The current tick in milliseconds. It wraps around after 2^32 ms, so
     // ticks are only ever compared through their signed difference.
-    virtual unsigned long Now() = 0;
+    virtual DWORD Now() = 0;
     // Waits until handle is signalled or timeout milliseconds (INFINITE: no
     // limit) have passed on this clock. Nonzero when the handle was
     // signalled, 0 when the time ran out.
-    virtual BOOL WaitFor(HANDLE handle, unsigned long timeout) = 0;
+    virtual BOOL WaitFor(HANDLE handle, DWORD timeout) = 0;
 
 protected:
     // Clocks are never deleted through this interface.

@@ -7,7 +7,7 @@
 // One registration, owned by the thread object.
 struct CScheduleThread::Entry
 {
-    unsigned long due;
+    DWORD due;
     int id;
     int period;
     IScheduleClient* client;
@@ -42,14 +42,14 @@ private:
 namespace {
 
 // How long Destroy waits before it concludes that a client is slow.
-const unsigned long kDestroyWait = 3000;
+const DWORD kDestroyWait = 3000;
 
 // True when tick a lies after tick b. The signed difference keeps the order
 // right across the wrap-around of the 32-bit tick count, as long as the two
 // lie less than 2^31 ms (about 24.8 days) apart.
-bool tickAfter(unsigned long a, unsigned long b)
+bool tickAfter(DWORD a, DWORD b)
 {
-    return static_cast<long>(a - b) > 0;
+    return static_cast<LONG>(a - b) > 0;
 }
 
 // A client's operation; an exception from it must not cross the worker's
@@ -195,7 +195,7 @@ BOOL CScheduleThread::Schedule(int* pId, IScheduleClient* client, int period)
         entry->id = m_nLastId + 1;
         entry->period = period;
         entry->client = client;
-        entry->due = m_pClock->Now() + static_cast<unsigned long>(period);
+        entry->due = m_pClock->Now() + static_cast<DWORD>(period);
 
         int index = LocateInsert(entry->due);
         if (!m_entries.InsertAt(index, entry)) {
@@ -229,7 +229,7 @@ BOOL CScheduleThread::ReSchedule(int id, int period)
             bool wasFirst = index == 0;
             m_entries.RemoveAt(index);
             entry->period = period;
-            entry->due = m_pClock->Now() + static_cast<unsigned long>(period);
+            entry->due = m_pClock->Now() + static_cast<DWORD>(period);
             int newIndex = LocateInsert(entry->due);
             // Taken out just before, so the array has room for it.
             m_entries.InsertAt(newIndex, entry);
@@ -287,7 +287,7 @@ BOOL CScheduleThread::IsSuspended()
     return m_bSuspended;
 }
 
-int CScheduleThread::LocateInsert(unsigned long due)
+int CScheduleThread::LocateInsert(DWORD due)
 {
     int count = m_entries.GetCount();
     for (int i = 0; i < count; ++i) {
@@ -318,7 +318,7 @@ BOOL CScheduleThread::stopRequested() const
     return m_bStop != 0;
 }
 
-unsigned long __stdcall CScheduleThread::staticThreadProc(void* thread)
+DWORD WINAPI CScheduleThread::staticThreadProc(void* thread)
 {
     // Nothing may unwind out of a thread procedure.
     try {
@@ -328,20 +328,20 @@ unsigned long __stdcall CScheduleThread::staticThreadProc(void* thread)
     }
 }
 
-unsigned long CScheduleThread::runWorker()
+DWORD CScheduleThread::runWorker()
 {
-    unsigned long lastResult = 0;
+    DWORD lastResult = 0;
     while (!stopRequested()) {
         Entry* taken = nullptr;
-        unsigned long wait = INFINITE;
+        DWORD wait = INFINITE;
         {
             CLock lock(this, true);
             if (m_entries.GetCount() == 0) {
                 m_bSuspended = 1;
             } else {
                 taken = entryAt(0);
-                long ahead = static_cast<long>(taken->due - m_pClock->Now());
-                wait = ahead > 0 ? static_cast<unsigned long>(ahead) : 0;
+                LONG ahead = static_cast<LONG>(taken->due - m_pClock->Now());
+                wait = ahead > 0 ? static_cast<DWORD>(ahead) : 0;
             }
             if (m_bSuspended)
                 wait = INFINITE;
@@ -363,11 +363,11 @@ unsigned long CScheduleThread::runWorker()
 
 // Called with the lock held. The client may kill, reschedule or add
 // registrations, its own included, so the entry is looked up again after it.
-void CScheduleThread::callDueEntry(Entry* entry, unsigned long* lastResult)
+void CScheduleThread::callDueEntry(Entry* entry, DWORD* lastResult)
 {
     m_pInCall = entry;
     if (entry->client)
-        *lastResult = static_cast<unsigned long>(callClient(entry->client));
+        *lastResult = static_cast<DWORD>(callClient(entry->client));
     if (m_pInCall != entry)
         return;
     m_pInCall = nullptr;
@@ -379,7 +379,7 @@ void CScheduleThread::callDueEntry(Entry* entry, unsigned long* lastResult)
     // One period after the previous due time, not after now, so the ticks do
     // not drift; a client slower than its period is called again at once
     // until it has caught up with its due times.
-    entry->due += static_cast<unsigned long>(entry->period);
+    entry->due += static_cast<DWORD>(entry->period);
     // Taken out just before, so the array has room for it.
     m_entries.InsertAt(LocateInsert(entry->due), entry);
 }

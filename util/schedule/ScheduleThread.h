@@ -76,11 +76,11 @@ private:
 
     // Index before which an entry due at due goes: behind every entry due at
     // or before due, so entries with equal due times keep their order.
-    int LocateInsert(unsigned long due);
-    static unsigned long __stdcall staticThreadProc(void* thread);
+    int LocateInsert(DWORD due);
+    static DWORD WINAPI staticThreadProc(void* thread);
 
-    unsigned long runWorker();
-    void callDueEntry(Entry* entry, unsigned long* lastResult);
+    DWORD runWorker();
+    void callDueEntry(Entry* entry, DWORD* lastResult);
     int indexOfId(int id) const;
     Entry* entryAt(int index) const { return static_cast<Entry*>(m_entries.GetAt(index)); }
     void signalWake();
@@ -90,7 +90,7 @@ private:
     // them needs no lock.
     HANDLE m_hThread;
     HANDLE m_hWakeEvent;
-    unsigned long m_dwThreadId;
+    DWORD m_dwThreadId;
     volatile LONG m_bStop;
     CRITICAL_SECTION m_lock;
     int m_bSuspended;

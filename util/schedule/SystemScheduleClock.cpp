@@ -8,9 +8,9 @@ class CSystemScheduleClock : public IScheduleClock
 public:
     constexpr CSystemScheduleClock() {}
 
-    unsigned long Now() override { return GetTickCount(); }
+    DWORD Now() override { return GetTickCount(); }
 
-    BOOL WaitFor(HANDLE handle, unsigned long timeout) override
+    BOOL WaitFor(HANDLE handle, DWORD timeout) override
     {
         return WaitForSingleObject(handle, timeout) == WAIT_OBJECT_0;
     }

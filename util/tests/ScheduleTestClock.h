@@ -15,29 +15,29 @@
 class CTestScheduleClock : public IScheduleClock
 {
 public:
-    explicit CTestScheduleClock(unsigned long start) : m_now(start) {}
+    explicit CTestScheduleClock(DWORD start) : m_now(start) {}
 
-    unsigned long Now() override
+    DWORD Now() override
     {
-        unsigned long now = m_now.load();
+        DWORD now = m_now.load();
         t_lastReading = {this, now};
         return now;
     }
 
-    BOOL WaitFor(HANDLE handle, unsigned long timeout) override
+    BOOL WaitFor(HANDLE handle, DWORD timeout) override
     {
         // A caller computes its timeout from its last reading of Now(); the
         // test may move time on between that reading and this call, and that
         // time counts against the timeout just as it would on a real clock.
         // A reading serves only the wait that follows it.
-        unsigned long start = t_lastReading.clock == this ? t_lastReading.now : m_now.load();
+        DWORD start = t_lastReading.clock == this ? t_lastReading.now : m_now.load();
         t_lastReading.clock = nullptr;
         for (;;) {
             // A change made before this read is seen by this round.
-            unsigned long changes = m_changes.load();
+            DWORD changes = m_changes.load();
             if (WaitForSingleObject(handle, 0) == WAIT_OBJECT_0)
                 return TRUE;
-            if (timeout != INFINITE && static_cast<long>(m_now.load() - start) >= static_cast<long>(timeout)) {
+            if (timeout != INFINITE && static_cast<LONG>(m_now.load() - start) >= static_cast<LONG>(timeout)) {
                 ++m_timedOutWaits;
                 return FALSE;
             }
@@ -49,7 +49,7 @@ public:
     }
 
     // Moves time on by ms (from any thread, the worker's clients included).
-    void Advance(unsigned long ms)
+    void Advance(DWORD ms)
     {
         m_now += ms;
         Touch();
@@ -67,14 +67,14 @@ public:
     bool Settle()
     {
         Touch();
-        unsigned long target = m_changes.load();
+        DWORD target = m_changes.load();
         std::unique_lock<std::mutex> lock(m_mutex);
         return m_quiet.wait_for(lock, std::chrono::seconds(10),
                                 [&] { return m_quietChanges >= target; });
     }
 
     // The timeout of the wait that the last Settle saw quiet.
-    unsigned long QuietTimeout()
+    DWORD QuietTimeout()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_quietTimeout;
@@ -87,11 +87,11 @@ private:
     struct Reading
     {
         const CTestScheduleClock* clock;
-        unsigned long now;
+        DWORD now;
     };
     static thread_local Reading t_lastReading;
 
-    void markQuiet(unsigned long changes, unsigned long timeout)
+    void markQuiet(DWORD changes, DWORD timeout)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (changes >= m_quietChanges) {
@@ -101,13 +101,13 @@ private:
         m_quiet.notify_all();
     }
 
-    std::atomic<unsigned long> m_now;
-    std::atomic<unsigned long> m_changes{0};
+    std::atomic<DWORD> m_now;
+    std::atomic<DWORD> m_changes{0};
     std::atomic<int> m_timedOutWaits{0};
     std::mutex m_mutex;
     std::condition_variable m_quiet;
-    unsigned long m_quietChanges = 0;
-    unsigned long m_quietTimeout = 0;
+    DWORD m_quietChanges = 0;
+    DWORD m_quietTimeout = 0;
 };
 
 inline thread_local CTestScheduleClock::Reading CTestScheduleClock::t_lastReading{nullptr, 0};

@@ -26,7 +26,7 @@ public:
 class CCallLog
 {
 public:
-    void Add(char name, unsigned long tick)
+    void Add(char name, DWORD tick)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         char text[32];
@@ -90,7 +90,7 @@ protected:
     }
 
     // Moves the clock on and returns the calls the worker made for it.
-    std::string AdvanceAndCollect(unsigned long ms)
+    std::string AdvanceAndCollect(DWORD ms)
     {
         m_clock.Advance(ms);
         EXPECT_TRUE(m_clock.Settle());
@@ -127,7 +127,7 @@ TEST_F(ScheduleThreadTest, EntriesAreServedByDueTimeAndEqualDueTimesInRegistrati
     {
         const char* what;
         int periods[3];
-        unsigned long advance;
+        DWORD advance;
         const char* expected;
     };
     const Case cases[] = {

@@ -3,7 +3,7 @@
 
 namespace {
 // The family {F7FDEBxx-B94C-11CF-BBF8-00AA00A8658E} of the driver interfaces.
-constexpr GUID DriverGuid(unsigned long first)
+constexpr GUID DriverGuid(DWORD first)
 {
   return GUID{first, 0xB94C, 0x11CF, {0xBB, 0xF8, 0x00, 0xAA, 0x00, 0xA8, 0x65, 0x8E}};
 }

@@ -3,7 +3,9 @@
 
 #include "util/containers/GrowBuf.h"
 
+#ifdef _WIN32
 static_assert(sizeof(long) == 4, "elements are 32-bit values");
+#endif
 
 namespace {
 const int GrowStep = 8;

@@ -50,11 +50,11 @@ TEST(AudLastError, EveryFacilityAndCodeGivesItsStatus)
 {
   for (const StatusCase& c : StatusCases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.hr);
-    theAudHR = static_cast<long>(c.hr);
+    theAudHR = static_cast<HRESULT>(c.hr);
     UINT code = 0xDEAD;
     long hr = 0;
     EXPECT_EQ(c.status, AudGetLastError(&code, &hr));
-    EXPECT_EQ(static_cast<long>(c.hr), hr);
+    EXPECT_EQ(static_cast<HRESULT>(c.hr), hr);
     EXPECT_EQ(c.hr & 0xFFFF, code);
     EXPECT_EQ(0, theAudHR) << "read and cleared";
   }
@@ -62,7 +62,7 @@ TEST(AudLastError, EveryFacilityAndCodeGivesItsStatus)
 
 TEST(AudLastError, SecondCallReportsSuccess)
 {
-  theAudHR = static_cast<long>(0x8CA00101);
+  theAudHR = static_cast<HRESULT>(0x8CA00101);
   UINT code = 0;
   EXPECT_EQ(AudStatusFileRefFailed, AudGetLastError(&code, nullptr));
   EXPECT_EQ(0x101u, code);
@@ -84,7 +84,7 @@ TEST(AudLastError, SettersStoreTheCode)
   EXPECT_EQ(AUD_E_WRITE, AudSetHR(AUD_E_WRITE));
   EXPECT_EQ(AUD_E_WRITE, theAudHR);
   EXPECT_EQ(0, AudFailWith(AUD_E_MMSYSTEM(11)));
-  EXPECT_EQ(static_cast<long>(0x8CA0000B), theAudHR);
+  EXPECT_EQ(static_cast<HRESULT>(0x8CA0000B), theAudHR);
   AudClearHR();
   EXPECT_EQ(0, theAudHR);
 }

@@ -65,7 +65,7 @@ private:
     bool SetFilePointer(long long position);
     void FreeFormat();
 
-    long m_cRef;
+    LONG m_cRef;
     HANDLE m_hFile;
     int m_nMode;
     long m_lDataOffset;

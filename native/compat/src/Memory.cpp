@@ -10,12 +10,11 @@ namespace {
 
 // A global block: this header, then the caller's bytes. The handle is the
 // header's address, the locked pointer the address of the bytes.
-struct GlobalHeader
+struct alignas(16) GlobalHeader
 {
     SIZE_T size;
     UINT flags;
     UINT locks;
-    unsigned pad;
 };
 static_assert(sizeof(GlobalHeader) == 16, "the caller's bytes stay 16-byte aligned");
 
@@ -45,10 +44,9 @@ GlobalHeader* LiveHeader(const void* handle)
 }
 
 // A private heap's block: its size, then the caller's bytes.
-struct HeapHeader
+struct alignas(16) HeapHeader
 {
     SIZE_T size;
-    unsigned pad[3];
 };
 static_assert(sizeof(HeapHeader) == 16, "the caller's bytes stay 16-byte aligned");
 
@@ -204,6 +202,10 @@ LPVOID HeapReAlloc(HANDLE heap, DWORD flags, LPVOID block, SIZE_T bytes)
     if (!compat::ObjectOf<CHeapObject>(heap) || !block)
         return nullptr;
     const SIZE_T old = HeaderOf(block)->size;
+    // A block asked for at its own size stays where it is, as the platform's
+    // heap keeps it (callers count on its address).
+    if (bytes == old)
+        return block;
     HeapHeader* header = static_cast<HeapHeader*>(std::realloc(HeaderOf(block), sizeof(HeapHeader) + bytes));
     if (!header)
         return nullptr;

@@ -8,14 +8,14 @@
 #define SUCCEEDED(hr) (static_cast<HRESULT>(hr) >= 0)
 #define FAILED(hr) (static_cast<HRESULT>(hr) < 0)
 #define MAKE_HRESULT(severity, facility, code)                                                     \
-    (static_cast<HRESULT>((static_cast<unsigned long>(severity) << 31) |                           \
-                          (static_cast<unsigned long>(facility) << 16) |                           \
-                          static_cast<unsigned long>(code)))
+    (static_cast<HRESULT>((static_cast<ULONG>(severity) << 31) |                           \
+                          (static_cast<ULONG>(facility) << 16) |                           \
+                          static_cast<ULONG>(code)))
 #define HRESULT_CODE(hr) ((hr) & 0xFFFF)
 #define HRESULT_FACILITY(hr) (((hr) >> 16) & 0x1FFF)
 #define HRESULT_FROM_WIN32(error)                                                                  \
     (static_cast<HRESULT>(error) <= 0 ? static_cast<HRESULT>(error)                                \
-                                      : static_cast<HRESULT>((static_cast<unsigned long>(error) & 0xFFFF) | 0x80070000UL))
+                                      : static_cast<HRESULT>((static_cast<ULONG>(error) & 0xFFFF) | 0x80070000UL))
 
 #define S_OK (static_cast<HRESULT>(0L))
 #define S_FALSE (static_cast<HRESULT>(1L))

@@ -1,14 +1,36 @@
 // The kernel32 types, constants and calling conventions that the engine code
-// names, declared for the native (Linux) build. The native build keeps the
-// product's 32-bit data model (built with -m32), so every type has the size
-// and signedness it has in the 32-bit Windows product.
+// names, declared for the native (Linux) build. The native build is either
+// 32-bit (-m32, the product's own data model) or x86_64. On x86_64 Linux
+// long is 64 bits while on Windows it is 32 at either width, so the 32-bit
+// types are spelled with int there: every type keeps the size and signedness
+// it has on Windows, and the pointer-sized ones follow the pointer.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-static_assert(sizeof(long) == 4 && sizeof(void*) == 4,
-              "the native build uses the product's 32-bit data model: compile with -m32");
+#if defined(__LP64__)
+typedef unsigned int DWORD;
+typedef int LONG;
+typedef unsigned int ULONG;
+typedef long LONG_PTR;
+typedef unsigned long ULONG_PTR;
+typedef long INT_PTR;
+typedef unsigned long UINT_PTR;
+#else
+typedef unsigned long DWORD;
+typedef long LONG;
+typedef unsigned long ULONG;
+typedef long LONG_PTR;
+typedef unsigned long ULONG_PTR;
+typedef int INT_PTR;
+typedef unsigned int UINT_PTR;
+#endif
+static_assert(sizeof(DWORD) == 4 && sizeof(LONG) == 4 && sizeof(ULONG) == 4,
+              "DWORD, LONG and ULONG are 32-bit, as on Windows");
+static_assert(sizeof(LONG_PTR) == sizeof(void*) && sizeof(ULONG_PTR) == sizeof(void*)
+                  && sizeof(INT_PTR) == sizeof(void*) && sizeof(UINT_PTR) == sizeof(void*),
+              "the _PTR types are as wide as a pointer");
 
 // Calling conventions and linkage words: one convention here, since every
 // caller and callee is compiled by the same compiler.
@@ -34,9 +56,6 @@ static_assert(sizeof(long) == 4 && sizeof(void*) == 4,
 typedef int BOOL;
 typedef unsigned char BYTE;
 typedef unsigned short WORD;
-typedef unsigned long DWORD;
-typedef long LONG;
-typedef unsigned long ULONG;
 typedef int INT;
 typedef unsigned int UINT;
 typedef char CHAR;
@@ -45,10 +64,6 @@ typedef unsigned short USHORT;
 typedef wchar_t WCHAR;
 typedef long long LONGLONG;
 typedef unsigned long long ULONGLONG;
-typedef long LONG_PTR;
-typedef unsigned long ULONG_PTR;
-typedef int INT_PTR;
-typedef unsigned int UINT_PTR;
 typedef ULONG_PTR DWORD_PTR;
 typedef ULONG_PTR SIZE_T;
 typedef void* PVOID;
@@ -62,7 +77,7 @@ typedef BYTE* LPBYTE;
 typedef DWORD* LPDWORD;
 typedef LONG* PLONG;
 typedef BOOL* LPBOOL;
-typedef long HRESULT;
+typedef LONG HRESULT;
 typedef DWORD LCID;
 
 // Handles. A kernel object handle is a pointer to the compatibility layer's
@@ -120,7 +135,7 @@ typedef struct _SECURITY_ATTRIBUTES {
 } SECURITY_ATTRIBUTES, *LPSECURITY_ATTRIBUTES;
 
 typedef struct _GUID {
-    unsigned long Data1;
+    DWORD Data1;
     unsigned short Data2;
     unsigned short Data3;
     unsigned char Data4[8];
