@@ -35,9 +35,9 @@ int CEngineThread::SleepAfter(int periodMs, int workMs)
 }
 
 CEngineThread::CEngineThread(const Settings& settings, PassProc pass)
-    : m_settings(settings), m_pass(pass), m_hThread(nullptr), m_dwId(0), m_bStop(0), m_bSuspended(1),
-      m_nPriority(THREAD_PRIORITY_NORMAL), m_nPeriod(settings.defaultPeriod),
-      m_hWake(CreateEventA(nullptr, FALSE, FALSE, nullptr))
+    : m_settings(settings), m_pass(pass), m_hThread(nullptr), m_dwId(0), m_bStop(0),
+      m_hWake(CreateEventA(nullptr, FALSE, FALSE, nullptr)), m_bSuspended(1), m_nPriority(THREAD_PRIORITY_NORMAL),
+      m_nPeriod(settings.defaultPeriod)
 {
     InitializeCriticalSection(&m_lock);
 }

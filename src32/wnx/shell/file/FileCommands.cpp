@@ -50,13 +50,6 @@ public:
     std::string BoxCaption() override { return kFrameCaption; }
 };
 
-bool userCancelledAudio(UINT* code)
-{
-    long hr = 0;
-    *code = 0;
-    return AudGetLastError(code, &hr) == AudStatusAborted;
-}
-
 // Reads path into the new song: a song file, or else a bundle. Returns the
 // file result; *fromBundle tells which; *cancelled that the user stopped
 // the audio engine (nothing is to be reported then).
