@@ -111,6 +111,7 @@ vlw_native_library(seqeng_native
     seqeng/model/song/SeqDevices.cpp
     seqeng/realtime/ports/TheOutPortsRender.cpp
     seqeng/realtime/send/DeferredSendQueue.cpp
+    seqeng/realtime/send/TimedSysxSender.cpp
     seqeng/realtime/send/MciCommands.cpp
     # The transport with its threads, cooking and timer managers, MIDI
     # Machine Control and the system-exclusive recorder: they drive the
