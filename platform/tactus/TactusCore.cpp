@@ -23,6 +23,24 @@ void FreeShared(void* memory)
         VirtualFree(memory, 0, MEM_RELEASE);
 }
 
+// A page whose address fits in 32 bits. Where the system hands out higher
+// addresses, the low part of the address space is tried page run by page
+// run.
+void* AllocLowPage()
+{
+    const SIZE_T size = 4096;
+    void* memory = VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (!memory || reinterpret_cast<uintptr_t>(memory) <= 0xFFFFFFFFu - size)
+        return memory;
+    VirtualFree(memory, 0, MEM_RELEASE);
+    for (uintptr_t at = 0x00100000; at < 0x7FFF0000; at += 0x10000) {
+        memory = VirtualAlloc(reinterpret_cast<void*>(at), size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        if (memory)
+            return memory;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 TactusCore::TactusCore() : devices_(this, &TactusCore::OnInput) {}
@@ -42,7 +60,8 @@ unsigned long TactusCore::Open(SeqCoreCallback callback)
     buffers_[1] = AllocShared<seqcore::PlayBuffer>();
     ring_ = AllocShared<seqcore::RecordRing>();
     wake_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-    if (!pair_ || !buffers_[0] || !buffers_[1] || !ring_ || !wake_) {
+    callbackBlock_ = static_cast<long*>(AllocLowPage());
+    if (!pair_ || !buffers_[0] || !buffers_[1] || !ring_ || !wake_ || !callbackBlock_) {
         Close();
         return 0;
     }
@@ -69,6 +88,7 @@ unsigned long TactusCore::Close()
     }
     {
         std::lock_guard<std::recursive_mutex> hold(stateLock_);
+        DisarmSlave();
         clock_.Stop(TickClock::Now());
         SendPendingUpTo(0, true);
         metronomeOn_ = false;
@@ -87,6 +107,11 @@ unsigned long TactusCore::Close()
     FreeShared(buffers_[0]);
     FreeShared(buffers_[1]);
     FreeShared(ring_);
+    {
+        std::lock_guard<std::recursive_mutex> hold(stateLock_);
+        FreeShared(callbackBlock_);
+        callbackBlock_ = nullptr;
+    }
     pair_ = nullptr;
     buffers_[0] = buffers_[1] = nullptr;
     ring_ = nullptr;
@@ -306,7 +331,7 @@ unsigned long TactusCore::IsSyncStopped()
 
 long TactusCore::GetSyncQuarterFrames()
 {
-    std::lock_guard<std::mutex> hold(inputLock_);
+    std::lock_guard<std::recursive_mutex> hold(stateLock_);
     return quarterFrames_;
 }
 

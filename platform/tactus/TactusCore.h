@@ -154,13 +154,29 @@ private:
     static void OnInput(void* owner, unsigned handle, UINT message, DWORD_PTR param1, DWORD_PTR param2);
     void OnShortInput(unsigned handle, DWORD message);
     void OnSysexInput(unsigned handle, MIDIHDR* header);
-    void OnSyncInput(DWORD message);
     void Record(int32_t tick, uint32_t data);
     size_t RecordRoom() const;
     void LoseInput(const char* what);
     void Echo(DWORD message);
 
     double PositionNow();
+
+    // Following an external master (TactusCoreSync.cpp). The handlers run
+    // under stateLock_ and take inputLock_ for the flags the engine reads.
+    void OnSyncInput(DWORD message);
+    void OnMidiClockInput(DWORD message, int64_t now);
+    // Returns true when a full time has come in while the clock waits for a
+    // position to chase to: the caller translates it outside the lock.
+    bool OnTimeCodeInput(DWORD message, int64_t now);
+    void ChaseTimeCode(long quarterFrames);
+    void FollowTimeCode(int64_t now);
+    void ArmSlave(long tick);
+    void LocateSlave(long tick);
+    void DisarmSlave();
+    bool MasterSetsTempo() const;
+    void CheckTimeCodeDropout(int64_t now);
+    double TicksPerQuarterFrame() const;
+    void SetSyncFlags(bool running, bool stopped);
 
     CoreDevices devices_;
     SeqCoreCallback callback_ = nullptr;
@@ -221,14 +237,41 @@ private:
     HWND macroWindow_ = nullptr;
     UINT macroMessage_ = 0;
     WPARAM macroValue_ = 0;
-    // External sync, under inputLock_.
+    // External sync as the engine sees it, under inputLock_.
     bool syncRunning_ = false;
     bool syncStopped_ = false;
     bool syncPositionAnnounced_ = false;
     long syncPosition_ = 0;
-    long quarterFrames_ = 0;
+
+    // Following the master, under stateLock_. RunClock on a master's clock
+    // arms the clock: it stands at its tick until the master runs, then
+    // follows the master's messages.
+    bool slaveArmed_ = false;
+    bool following_ = false;
+    double masterTick_ = 0;
+    uint32_t songTempo_ = 12000;
+    // MIDI clock: the tick of the first clock after a start or continue, the
+    // clocks since then, and the arrival times of the latest clocks, from
+    // which the master's tempo is taken.
+    long clockBase_ = 0;
+    long clocksSinceStart_ = 0;
+    std::deque<int64_t> clockArrivals_;
+    // MIDI time code: the pieces of the time being put together, how many
+    // came in order since piece 0, the incoming time in quarter frames, and
+    // the position chased to (its tick and quarter frame).
     uint8_t mtcPieces_[8] = {};
-    int mtcPiecesSeen_ = 0;
+    int mtcPiecesInOrder_ = 0;
+    bool timeCodeKnown_ = false;
+    long quarterFrames_ = 0;
+    int64_t lastTimeCode_ = 0;
+    bool chaseAsked_ = false;
+    bool chaseSet_ = false;
+    long chaseTick_ = 0;
+    long chaseQuarterFrames_ = 0;
+    // Where the core and the engine's callback exchange a frame and a tick:
+    // the callback takes 32-bit addresses, so the block lies below 4 GB.
+    long* callbackBlock_ = nullptr;
+    std::mutex callbackLock_;
 
     std::thread timer_;
     std::atomic<bool> stopTimer_{false};

@@ -1,6 +1,6 @@
 // MIDI input: recording into the record ring, system-exclusive buffering,
-// echo, the last key pressed, and following an external MIDI clock or MIDI
-// time code. Runs on the input driver's thread.
+// echo and the last key pressed; system messages go to the sync follower.
+// Runs on the input driver's thread.
 #include "platform/tactus/TactusCore.h"
 
 #include <cmath>
@@ -142,84 +142,6 @@ void TactusCore::OnSysexInput(unsigned handle, MIDIHDR* header)
         }
     }
     devices_.Requeue(handle, header);
-}
-
-void TactusCore::OnSyncInput(DWORD message)
-{
-    const DWORD status = message & 0xFF;
-    int source;
-    int ppq;
-    {
-        std::lock_guard<std::recursive_mutex> hold(stateLock_);
-        source = clockSource_;
-        ppq = clock_.Timebase();
-    }
-    if (source == 1) {
-        switch (status) {
-        case 0xF2: {  // song position: sixteenth notes
-            const long sixteenths = static_cast<long>(((message >> 8) & 0x7F) | (((message >> 16) & 0x7F) << 7));
-            std::lock_guard<std::mutex> hold(inputLock_);
-            syncPosition_ = sixteenths * ppq / 4;
-            syncPositionAnnounced_ = true;
-            break;
-        }
-        case 0xFA: {
-            std::lock_guard<std::mutex> hold(inputLock_);
-            syncPosition_ = 0;
-            syncPositionAnnounced_ = true;
-            syncRunning_ = true;
-            syncStopped_ = false;
-            break;
-        }
-        case 0xFB: {
-            std::lock_guard<std::mutex> hold(inputLock_);
-            syncRunning_ = true;
-            syncStopped_ = false;
-            break;
-        }
-        case 0xFC: {
-            std::lock_guard<std::mutex> hold(inputLock_);
-            syncRunning_ = false;
-            syncStopped_ = true;
-            break;
-        }
-        case 0xF8: {
-            // Each clock moves the song on by a 24th of a beat: the clock is
-            // set to where the master is, and runs on at the song's tempo.
-            std::lock_guard<std::recursive_mutex> hold(stateLock_);
-            if (clock_.IsRunning()) {
-                const int64_t now = TickClock::Now();
-                const double ticksPerClock = ppq / 24.0;
-                const double master = std::floor(clock_.TickAt(now) / ticksPerClock + 0.5) * ticksPerClock;
-                clock_.JumpAt(clock_.TickAt(now), master);
-            }
-            break;
-        }
-        default:
-            break;
-        }
-        return;
-    }
-    if (source == 2 && status == 0xF1) {
-        // MIDI time code quarter frames: eight pieces make a time; between
-        // full times each piece is a quarter frame more.
-        const unsigned piece = (message >> 12) & 0x07;
-        const unsigned value = (message >> 8) & 0x0F;
-        std::lock_guard<std::mutex> hold(inputLock_);
-        mtcPieces_[piece] = static_cast<uint8_t>(value);
-        syncRunning_ = true;
-        syncStopped_ = false;
-        ++quarterFrames_;
-        if (piece == 7) {
-            const int frames = mtcPieces_[0] | (mtcPieces_[1] << 4);
-            const int seconds = mtcPieces_[2] | (mtcPieces_[3] << 4);
-            const int minutes = mtcPieces_[4] | (mtcPieces_[5] << 4);
-            const int hours = mtcPieces_[6] | ((mtcPieces_[7] & 1) << 4);
-            const int fps = smpte_.framesPerSecond > 0 ? smpte_.framesPerSecond : 30;
-            // The time of piece 0 plus the eight pieces that made it.
-            quarterFrames_ = (((hours * 60 + minutes) * 60 + seconds) * fps + frames) * 4 + 7;
-        }
-    }
 }
 
 } // namespace tactus

@@ -53,12 +53,12 @@ unsigned long TactusCore::StartClock(unsigned long source16, const void* smpteIn
     const unsigned source = source16 & 0xFFFF;
     if (source > 2)
         return 0;
+    DisarmSlave();
     clockSource_ = static_cast<int>(source);
     if (smpteInfo)
         smpte_ = *static_cast<const seqcore::SmpteInfo*>(smpteInfo);
     std::lock_guard<std::mutex> input(inputLock_);
     syncRunning_ = syncStopped_ = syncPositionAnnounced_ = false;
-    mtcPiecesSeen_ = 0;
     return 1;
 }
 
@@ -69,6 +69,7 @@ unsigned long TactusCore::SeekClock(long tick)
     SendPendingUpTo(0, true);
     clock_.Locate(tick);
     runTick_ = tick;
+    LocateSlave(tick);
     return 0;
 }
 
@@ -78,8 +79,14 @@ unsigned long TactusCore::RunClock(long tick)
     const int64_t now = TickClock::Now();
     runTick_ = tick;
     clock_.Stop(now);
-    clock_.Locate(static_cast<double>(tick) - countIn_);
-    clock_.Run(now);
+    if (clockSource_ == 1 || clockSource_ == 2) {
+        // The master decides when the song runs, and how fast.
+        clock_.Locate(static_cast<double>(tick));
+        ArmSlave(tick);
+    } else {
+        clock_.Locate(static_cast<double>(tick) - countIn_);
+        clock_.Run(now);
+    }
     runStartTime_ = now;
     const double ticksPerClock = clock_.Timebase() / 24.0;
     nextClockOut_ = std::ceil((tick - countIn_) / ticksPerClock) * ticksPerClock;
@@ -100,6 +107,7 @@ unsigned long TactusCore::StopClock()
 {
     std::lock_guard<std::recursive_mutex> hold(stateLock_);
     const bool wasRunning = clock_.IsRunning();
+    DisarmSlave();
     clock_.Stop(TickClock::Now());
     SendPendingUpTo(0, true);
     countIn_ = 0;
@@ -195,7 +203,11 @@ bool TactusCore::IsMuted(unsigned track, unsigned kind, unsigned chan, unsigned 
 unsigned long TactusCore::SetTempo(unsigned long tempo16)
 {
     std::lock_guard<std::recursive_mutex> hold(stateLock_);
-    clock_.SetTempo(tempo16 & 0xFFFF);
+    if ((tempo16 & 0xFFFF) == 0)
+        return 0;
+    songTempo_ = tempo16 & 0xFFFF;
+    if (!MasterSetsTempo())
+        clock_.SetTempo(songTempo_);
     return 0;
 }
 
@@ -332,7 +344,7 @@ unsigned long TactusCore::AdvanceAudioClock(unsigned long count)
 {
     std::lock_guard<std::recursive_mutex> hold(stateLock_);
     audioPosition_ = count;
-    if (audioClock_ && clock_.IsRunning()) {
+    if (audioClock_ && clock_.IsRunning() && !slaveArmed_) {
         const int64_t now = TickClock::Now();
         const int64_t elapsed = static_cast<int64_t>(count - audioOrigin_) * clock_.Frequency() / 1000000;
         clock_.JumpAt(clock_.TickAt(now), clock_.TickAt(runStartTime_ + elapsed));
@@ -483,7 +495,13 @@ void TactusCore::Render(const seqcore::PlayEntry& entry)
         RenderParameter(entry, false);
         break;
     case seqcore::kTempo:
-        clock_.ChangeTempoAt(entry.tick, entry.data & 0x0FFFFFFF);
+        // Under MIDI clock the master's tempo rules; the song's is kept for
+        // when the master lets go.
+        if ((entry.data & 0x0FFFFFFF) == 0)
+            break;
+        songTempo_ = entry.data & 0x0FFFFFFF;
+        if (!MasterSetsTempo())
+            clock_.ChangeTempoAt(entry.tick, songTempo_);
         break;
     case seqcore::kMeter:
         if (entry.data & 0xFF)
@@ -590,6 +608,7 @@ void TactusCore::TimerThread()
     while (!stopTimer_) {
         try {
             int64_t now = TickClock::Now();
+            CheckTimeCodeDropout(now);
             const int64_t next = PlayPass(now);
             now = TickClock::Now();
             const double wait = static_cast<double>(next - now) / countsPerMicro;

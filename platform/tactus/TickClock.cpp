@@ -2,11 +2,13 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tactus {
 
-TickClock::TickClock()
+TickClock::TickClock() : limit_(std::numeric_limits<double>::infinity())
 {
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
@@ -59,6 +61,7 @@ void TickClock::Locate(double tick)
 {
     anchorTick_ = tick;
     anchorTime_ = Now();
+    limit_ = std::numeric_limits<double>::infinity();
 }
 
 void TickClock::Run(int64_t now)
@@ -82,11 +85,13 @@ double TickClock::TickAt(int64_t time) const
 {
     if (!running_)
         return anchorTick_;
-    return anchorTick_ + static_cast<double>(time - anchorTime_) * TicksPerCount();
+    return std::min(limit_, anchorTick_ + static_cast<double>(time - anchorTime_) * TicksPerCount());
 }
 
 int64_t TickClock::TimeOfTick(double tick) const
 {
+    if (tick > limit_)
+        return kNever;
     return anchorTime_ + static_cast<int64_t>(std::llround((tick - anchorTick_) / TicksPerCount()));
 }
 
@@ -103,6 +108,24 @@ void TickClock::JumpAt(double from, double to)
 {
     anchorTime_ = TimeOfTick(from);
     anchorTick_ = to;
+}
+
+void TickClock::Follow(double tick, int64_t now, double limit)
+{
+    anchorTick_ = tick;
+    anchorTime_ = now;
+    limit_ = limit;
+    running_ = true;
+}
+
+bool TickClock::IsLimited() const
+{
+    return limit_ != std::numeric_limits<double>::infinity();
+}
+
+double TickClock::TicksPerSecond() const
+{
+    return tempo_ / 100.0 / 60.0 * ppq_;
 }
 
 } // namespace tactus

@@ -30,13 +30,26 @@ public:
     void Stop(int64_t now);
     bool IsRunning() const { return running_; }
 
+    // Never beyond the limit (see Follow).
     double TickAt(int64_t time) const;
+    // kNever for a tick beyond the limit: it plays only once the master has
+    // moved the limit past it.
     int64_t TimeOfTick(double tick) const;
+    static const int64_t kNever = INT64_MAX / 4;
     // A tempo change at tick (which has come or is coming): the anchor moves
     // to that tick's time under the old tempo.
     void ChangeTempoAt(double tick, uint32_t tempo);
     // A loop wrap: tick 'to' plays at the time tick 'from' would have.
     void JumpAt(double from, double to);
+
+    // Following an external master: the clock plays tick at 'now' and runs
+    // on at its tempo, but no further than limit (the tick the master's next
+    // message stands for), so it never runs ahead of the master. Locate
+    // lifts the limit.
+    void Follow(double tick, int64_t now, double limit);
+    bool IsLimited() const;
+    // Song ticks per second at the tempo and timebase, without the ratio.
+    double TicksPerSecond() const;
 
 private:
     double TicksPerCount() const;
@@ -48,6 +61,7 @@ private:
     bool running_ = false;
     double anchorTick_ = 0;
     int64_t anchorTime_ = 0;
+    double limit_;
 };
 
 } // namespace tactus

@@ -1,6 +1,7 @@
 // The engine with its own sequencer core and the test prefix's MIDI port
 // driver: the driver's ports are listed like any hardware port, and the
 // port tables open, wrap and send as configured.
+#include "seqeng/model/song/Seq.h"
 #include "seqeng/realtime/core/SeqCore.h"
 #include "seqeng/realtime/devices/MidiDevLists.h"
 #include "seqeng/realtime/devices/MidiInDev.h"
@@ -11,12 +12,15 @@
 #include "seqeng/realtime/ports/TheOutPorts.h"
 #include "seqeng/realtime/echo/MidiEcho.h"
 #include "seqeng/realtime/metronome/Metronome.h"
+#include "seqeng/realtime/transport/Transport.h"
 #include "seqeng/tests/EnginePortConfig.h"
 #include "platform/midiport/tests/MidiPortTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -195,6 +199,90 @@ TEST(SeqEnginePorts, EchoAndMetronomeReachTheCoreWithTheirPortsDevices)
         Sleep(1);
     midiInClose(inject);
     EXPECT_EQ(Shorts(second), std::vector<DWORD>{0x00644892});
+    SeqClose();
+}
+
+bool Holds(const vlwmidi_test::CaptureReader& reader, DWORD message)
+{
+    const std::vector<DWORD> got = Shorts(reader);
+    return std::find(got.begin(), got.end(), message) != got.end();
+}
+
+// Waits until the port has logged the message; the limit only ends a
+// failing test.
+bool WaitFor(const vlwmidi_test::CaptureReader& reader, DWORD message)
+{
+    const DWORD start = GetTickCount();
+    while (!Holds(reader, message))
+    {
+        if (GetTickCount() - start > 3000)
+            return false;
+        Sleep(1);
+    }
+    return true;
+}
+
+TEST(SeqEnginePorts, ThePortTablesChangedWhileASongIsSetMoveItsEchoAndClockToTheNewPorts)
+{
+    PortConfig config;
+    // Only "VLW Capture 1" to begin with: port 1 wraps to it.
+    WritePrivateProfileStringA("MIDI Output Devices", "2", nullptr, SeqGetOptionsPath());
+    vlwmidi_test::CaptureReader first("VLW Capture 1");
+    vlwmidi_test::CaptureReader second("VLW Capture 2");
+    SeqOpen("", INT_MAX);
+    ASSERT_TRUE(SeqIsOpen());
+    ASSERT_EQ(CTheOutPorts::GetMidiPortCount(), 1);
+
+    CSeq* song = CSeq::Create();
+    ASSERT_NE(song, nullptr);
+    CMidiEcho* echo = song->GetMidiEcho();
+    echo->SetMode(CMidiEcho::ModeManual);
+    echo->SetPort(1);
+    echo->SetChan(0);
+    CSeqOutputProps props = *song->GetOutputProps();
+    props.m_bSendMidiSync = 1;
+    props.m_nSyncPort = 1;
+    props.m_bZeroCtrlsOnStop = 0;
+    song->SetOutputProps(props);
+    ASSERT_TRUE(CTransport::SetPlaySeq(song));
+    HMIDIIN inject;
+    ASSERT_EQ(midiInOpen(&inject, vlwmidi_test::FindInPort("VLW Test In 1"), 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> change;
+        const vlwmidi_test::CaptureReader* now;    // port 1's device after the change
+        const vlwmidi_test::CaptureReader* other;
+    };
+    const Case cases[] = {
+        {"a second port added", [] { EXPECT_TRUE(CTheOutPorts::AddMidiOutPort("VLW Capture 2")); }, &second, &first},
+        {"all ports removed and one added again",
+         []
+         {
+             CTheOutPorts::RemoveAllMidiOutPorts();
+             EXPECT_TRUE(CTheOutPorts::AddMidiOutPort("VLW Capture 1"));
+         },
+         &first, &second},
+    };
+    const DWORD note = 0x00643C90;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.change();
+        first.Clear();
+        second.Clear();
+        EXPECT_EQ(midiInMessage(inject, vlwmidi::kInjectShort, note, 0), MMSYSERR_NOERROR);
+        EXPECT_TRUE(WaitFor(*c.now, note)) << "the echo";
+        ASSERT_TRUE(CTransport::Start(nullptr, nullptr));
+        EXPECT_TRUE(WaitFor(*c.now, 0xF8)) << "the clock";
+        EXPECT_TRUE(CTransport::Stop(0));
+        EXPECT_TRUE(Holds(*c.now, 0xFA));
+        EXPECT_TRUE(Shorts(*c.other).empty());
+    }
+    midiInClose(inject);
+    CTransport::SetPlaySeq(nullptr);
+    CSeq::Destroy(song);
     SeqClose();
 }
 

@@ -1,8 +1,9 @@
 // Machine control driven by the transport: a song on SMPTE/MTC sync with
 // machine control on sets up, locates, starts, punches and stops the machine,
-// as seen at the capture port; any other song sends it nothing. The time
-// code that lets a start go on is injected at the test input port; the core's
-// clock then runs at the song's tempo.
+// as seen at the capture port; any other song sends it nothing. The machine's
+// time code is injected at the test input port in real time, from
+// 00:00:02:20 on, so that a start at 00:00:03:00 chases to where it was
+// started; the song then follows the code.
 #include "seqeng/model/maps/TempoMap.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/realtime/devices/MidiInDev.h"
@@ -13,11 +14,13 @@
 #include "seqeng/realtime/transport/Transport.h"
 #include "seqeng/tests/EnginePortConfig.h"
 #include "seqeng/tests/MmcCapture.h"
+#include "seqeng/tests/SyncMaster.h"
 #include "platform/midiport/tests/MidiPortTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <vector>
 
 namespace
@@ -26,11 +29,12 @@ using namespace mmc_capture;
 
 const Bytes kDeletePunchEvents = {0x51, 0x02, 0x01, 0x01, 0x51, 0x02, 0x01, 0x02};
 
-// Gives up a start that waits for a master longer than a failing test
-// should take.
+// Keeps the machine's time code going while the start waits for it, and
+// gives up a start that waits longer than a failing test should take.
 class GiveUpAfterFiveSeconds : public ISeqStartPlayAdvise
 {
 public:
+    explicit GiveUpAfterFiveSeconds(sync_master::TimeCodeMaster* code) : m_code(code) {}
     int OnCountIn(int) override { return 0; }
     int OnWaitMidiSync() override { return 0; }
     int OnWaitSmpte(int) override { return 0; }
@@ -38,7 +42,13 @@ public:
     int OnWaitSync() override { return TooLong(); }
 
 private:
-    int TooLong() const { return GetTickCount() - m_start > 5000 ? 1 : 0; }
+    int TooLong() const
+    {
+        if (m_code)
+            m_code->Pump();
+        return GetTickCount() - m_start > 5000 ? 1 : 0;
+    }
+    sync_master::TimeCodeMaster* m_code;
     DWORD m_start = GetTickCount();
 };
 
@@ -98,20 +108,14 @@ protected:
         return map->Frame2Tick(map->Hmsf2Frame(h, m, s, f, FALSE), CTempoMap::RoundNearest);
     }
 
-    // A quarter frame of time code at the input port: the core reports its
-    // master running from then on, so a start goes on at once.
+    // The machine's time code from 00:00:02:20 on, in real time from the
+    // first time the start waits for it: the chase two frames ahead of the
+    // first full time (00:00:02:23) lands on the sixteenth at 00:00:03:00.
     void RunTimeCode()
     {
         ASSERT_TRUE(CMidiInDev::StartAll());
-        HMIDIIN in = nullptr;
-        ASSERT_EQ(midiInOpen(&in, static_cast<UINT>(vlwmidi_test::FindInPort("VLW Test In 1")), 0, 0, CALLBACK_NULL),
-                  MMSYSERR_NOERROR);
-        EXPECT_EQ(midiInMessage(in, vlwmidi::kInjectShort, 0x000001F1, 0), MMSYSERR_NOERROR);
-        midiInClose(in);
-        const DWORD start = GetTickCount();
-        while (!CTransport::GetCore()->IsSyncRunning() && GetTickCount() - start < 5000)
-            Sleep(1);
-        ASSERT_TRUE(CTransport::GetCore()->IsSyncRunning());
+        ASSERT_TRUE(master.IsOpen());
+        code.reset(new sync_master::TimeCodeMaster(master, 2 * 25 + 20, 10.0));
     }
 
     // Polls the host's idle until Now reaches until. Each poll checks the
@@ -123,6 +127,8 @@ protected:
         const DWORD start = GetTickCount();
         for (;;)
         {
+            if (code)
+                code->Pump();
             const long before = CTransport::GetPosition();
             CTransport::Idle();
             const long after = CTransport::GetPosition();
@@ -145,6 +151,8 @@ protected:
     }
 
     PortConfig config;
+    sync_master::Injector master;
+    std::unique_ptr<sync_master::TimeCodeMaster> code;
     vlwmidi_test::CaptureReader first{"VLW Capture 1"};
     vlwmidi_test::CaptureReader second{"VLW Capture 2"};
     CSeq* song = nullptr;
@@ -209,7 +217,7 @@ TEST_F(TransportMmc, StartPunchAndStopSendTheMachineItsCommands)
         }
         first.Clear();
 
-        GiveUpAfterFiveSeconds advise;
+        GiveUpAfterFiveSeconds advise(code.get());
         long startTick = -1;
         ASSERT_TRUE(CTransport::Start(&advise, &startTick));
         EXPECT_EQ(startTick, At(0, 0, 3, 0));
@@ -235,11 +243,12 @@ TEST_F(TransportMmc, ASongWithoutMachineControlOrOnAnotherClockSendsNothing)
     {
         SCOPED_TRACE(s == song ? "machine control off" : "internal clock");
         ASSERT_TRUE(CTransport::SetPlaySeq(s));
+        code.reset();
         if (s == song)
             RunTimeCode();
         SetMachineControl(s, s == internal ? 1 : 0, 5);
         ASSERT_TRUE(CTransport::StartRecord());
-        GiveUpAfterFiveSeconds advise;
+        GiveUpAfterFiveSeconds advise(code.get());
         ASSERT_TRUE(CTransport::Start(&advise, nullptr));
         PlayUntil(300, false, 0, 0);
         EXPECT_TRUE(CTransport::Stop(0));

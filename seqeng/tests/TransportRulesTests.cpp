@@ -1,12 +1,18 @@
 // The transport's rules that need no core: play-buffer windows with the
 // loop, song position pointer bytes, thread pacing and priorities, the
 // pauser's count.
+#include "seqeng/realtime/entry/SeqOptions.h"
 #include "seqeng/realtime/transport/EngineThread.h"
 #include "seqeng/realtime/transport/Pauser.h"
 #include "seqeng/realtime/transport/TimerManager.h"
 #include "seqeng/realtime/transport/Transport.h"
+#include "seqeng/tests/OptionsFileLock.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <mutex>
+#include <vector>
 
 namespace
 {
@@ -61,18 +67,236 @@ TEST(SongPositionPointer, NowInSixteenthsWithItsBytes)
     }
 }
 
-TEST(EngineThreads, PacingAndPriorities)
+// The option keys of this process's test threads (processes run side by
+// side), written and read under the settings file's lock and removed again.
+class TestThreadOptions
 {
-    EXPECT_EQ(CEngineThread::SleepAfter(100, 30), 70);
-    EXPECT_EQ(CEngineThread::SleepAfter(100, 150), 1);
-    EXPECT_EQ(CEngineThread::SleepAfter(100, 100), 1);
-    EXPECT_EQ(PlayThreadPriorityFor(-1), THREAD_PRIORITY_TIME_CRITICAL);
-    EXPECT_EQ(PlayThreadPriorityFor(1), THREAD_PRIORITY_ABOVE_NORMAL);
-    EXPECT_EQ(PlayThreadPriorityFor(2), THREAD_PRIORITY_HIGHEST);
-    EXPECT_EQ(InputThreadPriorityFor(-1), THREAD_PRIORITY_ABOVE_NORMAL);
-    EXPECT_EQ(InputThreadPriorityFor(1), THREAD_PRIORITY_ABOVE_NORMAL);
-    EXPECT_EQ(InputThreadPriorityFor(2), THREAD_PRIORITY_HIGHEST);
-    EXPECT_EQ(InputThreadPriorityFor(3), THREAD_PRIORITY_TIME_CRITICAL);
+public:
+    TestThreadOptions()
+    {
+        const unsigned long pid = GetCurrentProcessId();
+        std::snprintf(m_priority, sizeof m_priority, "TestThreadPriority%lu", pid);
+        std::snprintf(m_period, sizeof m_period, "TestThreadSleepTime%lu", pid);
+    }
+    ~TestThreadOptions() { Set(nullptr, nullptr); }
+
+    // Null leaves the key out.
+    void Set(const char* priority, const char* period)
+    {
+        OptionsFileLock lock;
+        WritePrivateProfileStringA("Options", m_priority, priority, SeqGetOptionsPath());
+        WritePrivateProfileStringA("Options", m_period, period, SeqGetOptionsPath());
+    }
+    CEngineThread::Settings For(int (*priorityFor)(int), int defaultPeriod) const
+    {
+        return {m_priority, m_period, defaultPeriod, priorityFor};
+    }
+    // The thread reads its options when it is made.
+    static BOOL Create(CEngineThread& thread)
+    {
+        OptionsFileLock lock;
+        return thread.Create();
+    }
+
+private:
+    char m_priority[48];
+    char m_period[48];
+};
+
+// What the passes of a test thread saw: the priority the system gave the
+// thread, and the counter at the start and end of each pass.
+struct PassLog
+{
+    static PassLog& Get()
+    {
+        static PassLog log;
+        return log;
+    }
+    void Clear()
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        priorities.clear();
+        starts.clear();
+        ends.clear();
+        thread = nullptr;
+        longPass = -1;
+        workMs = longWorkMs = 0;
+    }
+    size_t Passes()
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        return ends.size();
+    }
+    // Waits for the thread's passes; the limit only ends a failing test.
+    bool WaitForPasses(size_t count)
+    {
+        const DWORD start = GetTickCount();
+        while (Passes() < count)
+        {
+            if (GetTickCount() - start > 10000)
+                return false;
+            Sleep(1);
+        }
+        return true;
+    }
+
+    std::mutex lock;
+    std::vector<int> priorities;
+    std::vector<LONGLONG> starts;
+    std::vector<LONGLONG> ends;
+    HANDLE thread = nullptr;  // the thread's own handle, kept by the first pass
+    int longPass = -1;        // this pass works for longWorkMs, the others for workMs
+    double workMs = 0;
+    double longWorkMs = 0;
+};
+
+LONGLONG Counter()
+{
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+
+double CounterMs(LONGLONG counts)
+{
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return counts * 1000.0 / frequency.QuadPart;
+}
+
+int LoggedPass()
+{
+    PassLog& log = PassLog::Get();
+    const LONGLONG start = Counter();
+    double work;
+    {
+        std::lock_guard<std::mutex> hold(log.lock);
+        log.priorities.push_back(GetThreadPriority(GetCurrentThread()));
+        if (!log.thread)
+            DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &log.thread, SYNCHRONIZE, FALSE,
+                            0);
+        work = static_cast<int>(log.starts.size()) == log.longPass ? log.longWorkMs : log.workMs;
+        log.starts.push_back(start);
+    }
+    // The pass's own work: the counter, not a sleep, so it really takes
+    // that long.
+    while (CounterMs(Counter() - start) < work)
+    {
+    }
+    std::lock_guard<std::mutex> hold(log.lock);
+    log.ends.push_back(Counter());
+    return 1;
+}
+
+TEST(EngineThreads, TheOptionsGiveTheRunningPriorityAndASuspendedThreadIdles)
+{
+    struct Case
+    {
+        const char* name;
+        int (*priorityFor)(int);
+        const char* option;  // null: the key is missing
+        int expected;
+    } cases[] = {
+        {"play, default", &PlayThreadPriorityFor, nullptr, THREAD_PRIORITY_TIME_CRITICAL},
+        {"play, 1", &PlayThreadPriorityFor, "1", THREAD_PRIORITY_ABOVE_NORMAL},
+        {"play, 2", &PlayThreadPriorityFor, "2", THREAD_PRIORITY_HIGHEST},
+        {"play, 7", &PlayThreadPriorityFor, "7", THREAD_PRIORITY_TIME_CRITICAL},
+        {"input, default", &InputThreadPriorityFor, nullptr, THREAD_PRIORITY_ABOVE_NORMAL},
+        {"input, 1", &InputThreadPriorityFor, "1", THREAD_PRIORITY_ABOVE_NORMAL},
+        {"input, 2", &InputThreadPriorityFor, "2", THREAD_PRIORITY_HIGHEST},
+        {"input, 3", &InputThreadPriorityFor, "3", THREAD_PRIORITY_TIME_CRITICAL},
+    };
+    TestThreadOptions options;
+    PassLog& log = PassLog::Get();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        options.Set(c.option, "1");
+        log.Clear();
+        CEngineThread thread(options.For(c.priorityFor, 100), &LoggedPass);
+        ASSERT_TRUE(TestThreadOptions::Create(thread));
+        EXPECT_EQ(thread.GetCurrentPriority(), THREAD_PRIORITY_IDLE);
+        thread.Resume();
+        ASSERT_TRUE(log.WaitForPasses(2));
+        thread.Suspend();
+        EXPECT_EQ(thread.GetCurrentPriority(), THREAD_PRIORITY_IDLE);
+        {
+            std::lock_guard<std::mutex> hold(log.lock);
+            for (int seen : log.priorities)
+                EXPECT_EQ(seen, c.expected) << "the priority a pass runs at";
+        }
+        thread.Stop();
+        if (log.thread)
+            CloseHandle(log.thread);
+    }
+}
+
+TEST(EngineThreads, PassesComeOncePerPeriodAndAnOverlongPassIsFollowedAtOnce)
+{
+    // A period of 60 ms from the options; passes work 10 ms, the third
+    // 150 ms. The thread sleeps what is left of its period, so passes never
+    // come closer than the period (less the tick count's millisecond); the
+    // overlong one leaves nothing, and the thread still sleeps a little and
+    // goes on with its passes.
+    TestThreadOptions options;
+    options.Set("1", "60");
+    PassLog& log = PassLog::Get();
+    log.Clear();
+    log.workMs = 10;
+    log.longPass = 2;
+    log.longWorkMs = 150;
+    CEngineThread thread(options.For(&PlayThreadPriorityFor, 5), &LoggedPass);
+    ASSERT_TRUE(TestThreadOptions::Create(thread));
+    EXPECT_EQ(thread.GetPeriod(), 60);
+    thread.Resume();
+    ASSERT_TRUE(log.WaitForPasses(6));
+    thread.Stop();
+    if (log.thread)
+        CloseHandle(log.thread);
+
+    std::lock_guard<std::mutex> hold(log.lock);
+    for (size_t i = 0; i + 1 < log.starts.size(); ++i)
+    {
+        const double apart = CounterMs(log.starts[i + 1] - log.starts[i]);
+        const double gap = CounterMs(log.starts[i + 1] - log.ends[i]);
+        if (static_cast<int>(i) == log.longPass)
+        {
+            EXPECT_GT(gap, 0.2) << "a sleep after the overlong pass " << i;
+        }
+        else
+        {
+            EXPECT_GE(apart, 60 - 2) << "pass " << i;
+        }
+    }
+}
+
+TEST(EngineThreads, StopEndsTheThreadBeforeItReturnsEvenWhenSuspended)
+{
+    // A long period: a stop that did not wait would return while the thread
+    // still sleeps.
+    TestThreadOptions options;
+    options.Set(nullptr, "300");
+    PassLog& log = PassLog::Get();
+    log.Clear();
+    CEngineThread thread(options.For(&PlayThreadPriorityFor, 300), &LoggedPass);
+    ASSERT_TRUE(TestThreadOptions::Create(thread));
+    EXPECT_FALSE(thread.Create()) << "one thread per object";
+    thread.Resume();
+    ASSERT_TRUE(log.WaitForPasses(1));
+    thread.Suspend();
+    const size_t passes = log.Passes();
+    HANDLE handle = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(log.lock);
+        handle = log.thread;
+    }
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(WaitForSingleObject(handle, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "running before the stop";
+    thread.Stop();
+    EXPECT_EQ(WaitForSingleObject(handle, 0), WAIT_OBJECT_0) << "ended when Stop returned";
+    EXPECT_EQ(log.Passes(), passes) << "no pass after the suspension";
+    EXPECT_FALSE(thread.Exists());
+    CloseHandle(handle);
 }
 
 volatile LONG s_passes = 0;
@@ -80,27 +304,6 @@ int CountPass()
 {
     InterlockedIncrement(&s_passes);
     return 1;
-}
-
-TEST(EngineThreads, StopEndsTheThreadBeforeItReturnsEvenWhenSuspended)
-{
-    CEngineThread thread({"TestThreadPriority", "TestThreadSleepTime", 1, &PlayThreadPriorityFor}, &CountPass);
-    ASSERT_TRUE(thread.Create());
-    EXPECT_FALSE(thread.Create()) << "one thread per object";
-    EXPECT_EQ(thread.GetCurrentPriority(), THREAD_PRIORITY_IDLE);
-    thread.Resume();
-    EXPECT_EQ(thread.GetCurrentPriority(), THREAD_PRIORITY_TIME_CRITICAL);
-    const DWORD start = GetTickCount();
-    while (s_passes < 3 && GetTickCount() - start < 10000)
-        Sleep(1);
-    EXPECT_GE(s_passes, 3);
-    thread.Suspend();
-    EXPECT_EQ(thread.GetCurrentPriority(), THREAD_PRIORITY_IDLE);
-    thread.Stop();
-    EXPECT_FALSE(thread.Exists());
-    const LONG after = s_passes;
-    Sleep(20);
-    EXPECT_EQ(s_passes, after) << "no pass after Stop returned";
 }
 
 DWORD WINAPI Nothing(void*)

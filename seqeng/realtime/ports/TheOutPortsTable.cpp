@@ -6,8 +6,10 @@
 #include "audio/engine/transport/AudChannels.h"
 #include "seqeng/realtime/devices/MidiDevLists.h"
 #include "seqeng/realtime/devices/MidiOutDev.h"
+#include "seqeng/model/song/Seq.h"
 #include "seqeng/realtime/entry/SeqOptions.h"
 #include "seqeng/realtime/ports/HighestPortKey.h"
+#include "seqeng/realtime/send/PlayState.h"
 #include "util/containers/PtrArray.h"
 
 #include <cstdio>
@@ -37,6 +39,18 @@ void CloseAllOutputs()
     CMidiOutDevPtrList* list = SeqGetTheMidiOutDevices();
     for (int i = 0; list && i < list->GetCount(); ++i)
         list->GetAt(i)->Close();
+}
+
+// The core holds device handles for the play song's echo and sync ports:
+// whenever the table changes they are looked up again, so that it never
+// keeps sending to a device that was closed or that is no longer the port's.
+void TellCoreThePlaySongsPorts()
+{
+    CSeq* song = SendPlayState::GetPlaySong();
+    if (!song)
+        return;
+    song->GetMidiEcho()->Update();
+    song->GetOutputProps()->Update();
 }
 
 // Controller 122 (Local Control) with value on every channel of every open
@@ -80,6 +94,8 @@ int CTheOutPorts::loadConfig()
 {
     if (s_pTable)
         s_pTable->RemoveAll();
+    // With the table empty the core gets no handles, before they close.
+    TellCoreThePlaySongsPorts();
     CloseAllOutputs();
     s_nConfigured = 0;
     const char* ini = SeqGetOptionsPath();
@@ -125,6 +141,7 @@ int CTheOutPorts::AddMidiOutPort(const char* name)
         device->Close();
         return 0;
     }
+    TellCoreThePlaySongsPorts();
     return 1;
 }
 

@@ -1,0 +1,223 @@
+// Songs on an external master's clock, played by the transport with the
+// real sequencer core: the test is the master and injects MIDI clock or MIDI
+// time code at the input port on its own schedule; the song's position is
+// checked against what was fed.
+//
+// Tolerances: the input reaches the core a fraction of a millisecond after
+// it was injected on an idle machine, and Wine's timers were measured with
+// p99 of 4-8 ms under load (see the platform notes). Bounds that hold for
+// every sample only rest on what was fed (the position never runs ahead of
+// the master); how closely it follows is judged by the median.
+#include "seqeng/model/maps/TempoMap.h"
+#include "seqeng/model/song/Seq.h"
+#include "seqeng/realtime/devices/MidiInDev.h"
+#include "seqeng/realtime/entry/SeqEngine.h"
+#include "seqeng/realtime/transport/Transport.h"
+#include "seqeng/tests/EnginePortConfig.h"
+#include "seqeng/tests/SyncMaster.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include <vector>
+
+namespace
+{
+using namespace sync_master;
+
+const int kPpq = 480;
+
+// Calls 'wait' whenever the transport waits for the master; gives up a
+// start that waits longer than a failing test should take.
+class MasterAdvise : public ISeqStartPlayAdvise
+{
+public:
+    explicit MasterAdvise(std::function<void()> wait) : m_wait(std::move(wait)) {}
+    int OnCountIn(int) override { return 0; }
+    int OnWaitMidiSync() override { return Wait(); }
+    int OnWaitSmpte(int) override { return Wait(); }
+    int OnSmpteTime(int, int, int, int) override { return Wait(); }
+    int OnWaitSync() override { return Wait(); }
+
+private:
+    int Wait()
+    {
+        m_wait();
+        return GetTickCount() - m_start > 10000 ? 1 : 0;
+    }
+    std::function<void()> m_wait;
+    DWORD m_start = GetTickCount();
+};
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+class TransportSync : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_LE(SeqOpen("", INT_MAX), SeqOpenNoAudioDriver);
+        ASSERT_TRUE(SeqIsOpen());
+        ASSERT_TRUE(master.IsOpen());
+        song = CSeq::Create();
+        ASSERT_NE(song, nullptr);
+        song->SetPPQ(kPpq);
+    }
+    void TearDown() override
+    {
+        CTransport::Stop(0);
+        CTransport::SetPlaySeq(nullptr);
+        CSeq::Destroy(song);
+        SeqClose();
+    }
+
+    // Polls the host's idle until playback ends; the limit only ends a
+    // failing test.
+    bool IdleUntilStopped()
+    {
+        const DWORD start = GetTickCount();
+        while (CTransport::Idle() != CTransport::IdleStopped)
+        {
+            if (GetTickCount() - start > 5000)
+                return false;
+            Sleep(1);
+        }
+        return !CTransport::IsPlaying();
+    }
+
+    PortConfig config;
+    Injector master;
+    CSeq* song = nullptr;
+};
+
+TEST_F(TransportSync, MidiClockAtOneHundredBeatsAMinuteMovesTheSongAtTheMastersTempo)
+{
+    // The song's own tempo is 30 beats a minute: between two clocks of the
+    // master (25 ms apart, 20 ticks) it would move 6 ticks in 12.5 ms, at
+    // the master's tempo 10.
+    ASSERT_TRUE(song->GetTempoMap()->SetAt(0, CTempo(0, 3000), TRUE));
+    song->SetClockSource(CSeq::ClockMidiSync);
+    struct Case
+    {
+        const char* name;
+        std::vector<DWORD> start;  // what the master sends before its first clock
+        long base;                 // the tick of the first clock
+    } cases[] = {
+        {"start", {0xFA}, 0},
+        {"continue at the song position 8 sixteenths", {0x000008F2, 0xFB}, 8 * kPpq / 4},
+    };
+    const double clockMs = 60000.0 / 100 / 24;
+    const int ticksPerClock = kPpq / 24;
+    const int clocks = 40;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(CTransport::SetPlaySeq(song));
+        ASSERT_TRUE(CMidiInDev::StartAll());
+        song->SetNow(240);
+        bool sent = false;
+        MasterAdvise advise(
+            [&]
+            {
+                if (sent)
+                    return;
+                for (DWORD m : c.start)
+                    master.Send(m);
+                sent = true;
+            });
+        long startTick = -1;
+        ASSERT_TRUE(CTransport::Start(&advise, &startTick));
+        EXPECT_EQ(startTick, c.base);
+
+        // Clock k (from 1) stands for tick base + (k - 1) * 20; halfway to
+        // the next clock the song is looked at.
+        std::vector<double> intoClock;
+        const LONGLONG origin = Counter();
+        for (int k = 1; k <= clocks; ++k)
+        {
+            WaitUntil(origin + Counts((k - 1) * clockMs));
+            master.Send(0xF8);
+            WaitUntil(origin + Counts((k - 0.5) * clockMs));
+            const long position = CTransport::GetPosition();
+            EXPECT_LE(position, c.base + k * ticksPerClock) << "never ahead of the master, clock " << k;
+            EXPECT_GE(position, c.base + (k - 4) * ticksPerClock) << "clock " << k;
+            if (k >= 3)
+                intoClock.push_back(position - (c.base + (k - 1) * ticksPerClock));
+            EXPECT_EQ(CTransport::Idle(), CTransport::IdleNothing);
+        }
+        const double median = Median(intoClock);
+        EXPECT_GE(median, 7) << "halfway between clocks at the master's tempo";
+        EXPECT_LE(median, 13) << "halfway between clocks at the master's tempo";
+
+        // The master stops: so does the song, where the master left it.
+        master.Send(0xFC);
+        EXPECT_TRUE(IdleUntilStopped());
+        EXPECT_LE(CTransport::GetPosition(), c.base + clocks * ticksPerClock);
+        EXPECT_GE(CTransport::GetPosition(), c.base + (clocks - 1) * ticksPerClock);
+        ASSERT_TRUE(CTransport::SetPlaySeq(nullptr));
+    }
+}
+
+TEST_F(TransportSync, TimeCodeAtTwentyFiveFramesMovesTheSongAndItsStopStopsTheSong)
+{
+    // 100 beats a minute: a frame is 40 ms, 32 ticks; a quarter frame 8.
+    // The master runs at half speed (a quarter frame every 20 ms), so
+    // a song that ran on its own clock would leave the code behind.
+    song->SetClockSource(CSeq::ClockSmpte);
+    song->GetTempoMap()->SetSmpteFormat(CTempoMap::Smpte25);
+    const CTempoMap* tempos = song->GetTempoMap();
+    auto tickOf = [&](long quarterFrames)
+    {
+        const long frame = quarterFrames / 4;
+        const double first = tempos->Frame2Tick(frame, CTempoMap::RoundNearest);
+        const double next = tempos->Frame2Tick(frame + 1, CTempoMap::RoundNearest);
+        return first + (next - first) * (quarterFrames % 4) / 4.0;
+    };
+    const double quarterFrameTicks = tickOf(4) / 4;
+    ASSERT_TRUE(CTransport::SetPlaySeq(song));
+    ASSERT_TRUE(CMidiInDev::StartAll());
+
+    // From 00:00:01:00 on; the song chases to the code's time.
+    TimeCodeMaster code(master, 25, 20.0);
+    MasterAdvise advise([&] { code.Pump(); });
+    long startTick = -1;
+    ASSERT_TRUE(CTransport::Start(&advise, &startTick));
+    EXPECT_EQ(startTick % (kPpq / 4), 0) << "a chase lands on a sixteenth";
+    EXPECT_GE(startTick, tickOf(25 * 4));
+    EXPECT_LE(startTick, tickOf(code.LastQuarterFrame()) + kPpq / 4);
+
+    // The position is the code's (less its delivery), never ahead of it by
+    // more than the next quarter frame and half a frame (the chase starts
+    // on the whole frame nearest its sixteenth).
+    std::vector<double> behind;
+    const long until = code.Sent() + 100;
+    while (code.Sent() < until)
+    {
+        code.Pump();
+        const long last = code.LastQuarterFrame();
+        const long position = CTransport::GetPosition();
+        EXPECT_LE(position, tickOf(last + 1) + 2 * quarterFrameTicks + 1) << "quarter frame " << last;
+        behind.push_back(tickOf(last) - position);
+        EXPECT_EQ(CTransport::Idle(), CTransport::IdleNothing);
+        Sleep(1);
+    }
+    EXPECT_LE(Median(behind), 4 * quarterFrameTicks) << "the song follows the code";
+    EXPECT_GE(Median(behind), -2 * quarterFrameTicks);
+
+    // The code stops: after a second without it the song stops, where the
+    // code left it.
+    const long last = code.LastQuarterFrame();
+    EXPECT_TRUE(IdleUntilStopped());
+    EXPECT_LE(CTransport::GetPosition(), tickOf(last + 1) + 2 * quarterFrameTicks + 1);
+    EXPECT_GE(CTransport::GetPosition(), tickOf(last) - 4 * quarterFrameTicks);
+}
+
+} // namespace
