@@ -78,9 +78,7 @@ protected:
         {
             if (::WaitForSingleObject(m_process.hProcess, 100) == WAIT_OBJECT_0)
                 break;
-            Found found;
-            found.process = m_process.dwProcessId;
-            ::EnumWindows(collect, reinterpret_cast<LPARAM>(&found));
+            const ProgramWindows found = FindProgramWindows(m_process.dwProcessId);
             frameShown = frameShown || found.frame;
             for (HWND dialog : found.dialogs)
             {
