@@ -132,6 +132,41 @@ TEST_F(PlayBufferCook, AStreamOnAPortWithoutDeviceKeepsItsPlace)
     EXPECT_EQ(stream->GetPlayIndex(), 0);
 }
 
+// The end of playback waits for every stream that cooking walks; one on a
+// port without a device keeps its place and so must not hold the end back.
+TEST_F(PlayBufferCook, PlaybackEndsPastTheLastEventOfEveryPortWithADevice)
+{
+    struct Case
+    {
+        const char* what;
+        int port;
+        long cookedTo;
+        int endedForTheEngine;
+        int everyEventPlayed;
+    };
+    const Case cases[] = {
+        {"a device, cooked past the last event", 0, 240, 1, 1},
+        {"a device, events left", 0, 15, 0, 0},
+        {"no device, cooked past the last event", 2, 240, 1, 0},
+        {"no device, events left", 2, 15, 1, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        list.RemoveAll();
+        CSeq::Destroy(song);
+        song = CSeq::Create();
+        ASSERT_NE(song, nullptr);
+        AddStream(AddTrack(1, c.port), {NoteEvent(10, 60), NoteEvent(20, 61)});
+
+        Cook(0, c.cookedTo, true);
+
+        ASSERT_EQ(list.GetCount(), 1);
+        EXPECT_EQ(list.IsExhausted(&output), c.endedForTheEngine);
+        EXPECT_EQ(list.IsExhausted(), c.everyEventPlayed);
+    }
+}
+
 TEST_F(PlayBufferCook, ANegativeOffsetStartedEarlyPlaysFromStreamTickZero)
 {
     // Offset -100: started at 50 the stream is positioned at its tick 0, so

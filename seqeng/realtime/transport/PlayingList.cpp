@@ -2,6 +2,7 @@
 
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
+#include "seqeng/realtime/transport/CookOutput.h"
 
 #include <climits>
 
@@ -94,14 +95,18 @@ int CPlayingList::TakeResort()
     return InterlockedExchange(&m_bResort, 0) != 0;
 }
 
-int CPlayingList::IsExhausted()
+int CPlayingList::IsExhausted(ICookOutput* output)
 {
     CPlayingListHold hold(*this);
     for (int i = 0; i < m_streams.GetCount(); ++i)
     {
         CStream* stream = m_streams.GetAt(i);
-        if (stream->GetPlayIndex() < stream->GetLength())
-            return 0;
+        if (stream->GetPlayIndex() >= stream->GetLength())
+            continue;
+        const CTrack* track = output ? stream->GetParentTrack() : nullptr;
+        if (track && track->GetPort() >= 0 && !output->DeviceFor(track->GetPort()))
+            continue;
+        return 0;
     }
     return 1;
 }

@@ -14,6 +14,7 @@
 #include <windows.h>
 
 class CStream;
+class ICookOutput;
 
 class SEQENG_API CPlayingList
 {
@@ -42,8 +43,11 @@ public:
     int GetFirstLive() const { return m_nFirstLive; }
     void AdvanceFirstLive() { ++m_nFirstLive; }
     long GetMinTimePlus() const { return m_lMinTimePlus; }
-    // 1 when every listed stream has played its last event.
-    int IsExhausted();
+    // 1 when every listed stream has played its last event. Given the
+    // cooking output, a stream of a MIDI port without a device counts as
+    // played: cooking passes it over, so its place never moves and it
+    // would otherwise keep playback going for ever.
+    int IsExhausted(ICookOutput* output = nullptr);
 
     // Recording sets it when a take gets its first event; the next cooking
     // sorts and seeks again.

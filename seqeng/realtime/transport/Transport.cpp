@@ -563,7 +563,8 @@ CTransport::IdleResult CTransport::Idle()
         else if (loop->m_bStopAtOn)
             ended = now >= loop->m_lStopAtTime && !(loop->m_bRewindToOn && loop->m_bRestartOn && s_pTimer->CanLoop());
         else
-            ended = !m_bRec && s_pTimer->IsDone() && PlayingList().IsExhausted() && s_pCore->QueryPlayDone();
+            ended = !m_bRec && s_pTimer->IsDone() && PlayingList().IsExhausted(&CEngineCookOutput::Get())
+                    && s_pCore->QueryPlayDone();
     }
     if (!ended)
     {

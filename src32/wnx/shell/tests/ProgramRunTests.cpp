@@ -14,8 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "seqeng/model/events/Event.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/song/SeqProps.h"
+#include "seqeng/model/streams/Stream.h"
+#include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/shell/ShellIds.h"
 #include "util/files/BufDiskFile.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
@@ -118,6 +121,36 @@ protected:
         return false;
     }
 
+    // A work file of the song in the temporary folder, named after this
+    // process and NAME; the song is destroyed. Empty when it cannot be written.
+    static std::string saveSong(CSeq* song, const char* name)
+    {
+        char temp[MAX_PATH] = "";
+        ::GetTempPathA(MAX_PATH, temp);
+        const std::string path =
+            std::string(temp) + name + "-" + std::to_string(::GetCurrentProcessId()) + ".wrk";
+        song->SetFileType(CSeq::WorkFile);
+        CBufDiskFile file;
+        const bool saved = file.Open(path.c_str(), CFile::OpenCreate) && song->Save(file) == CSeq::Ok;
+        file.Close();
+        CSeq::Destroy(song);
+        return saved ? path : std::string();
+    }
+
+    // Plays the song file after /PLAY, answering boxes until the program
+    // ends; it must end by itself with exit code 0.
+    void playUntilItEnds(const std::string& path)
+    {
+        ASSERT_FALSE(path.empty());
+        ASSERT_TRUE(launch(" /PLAY \"" + path + "\""));
+        EXPECT_TRUE(answerUntilExit());
+        ::DeleteFileA(path.c_str());
+        ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(m_process.hProcess, 0)) << "still running after the song";
+        DWORD code = 0xFFFFFFFF;
+        ::GetExitCodeProcess(m_process.hProcess, &code);
+        EXPECT_EQ(0u, code);
+    }
+
     PortSectionsKept m_ports;
     PROCESS_INFORMATION m_process = {};
     std::vector<std::string> m_answered;
@@ -160,33 +193,43 @@ TEST_F(ProgramRun, StartsShowsItsFrameAndEndsFromFileExitAndFromWmClose)
 // song's playback ends at its Stop At time (a quarter in).
 TEST_F(ProgramRun, PlaysTheSongNamedAfterPlayAndEndsWhenItsPlaybackEnds)
 {
-    char temp[MAX_PATH] = "";
-    ::GetTempPathA(MAX_PATH, temp);
-    const std::string path = std::string(temp) + "nxplay-" + std::to_string(::GetCurrentProcessId()) + ".wrk";
-    {
-        CSeq* song = CSeq::Create();
-        ASSERT_NE(nullptr, song);
-        CSeqShuttleProps shuttle = *song->GetShuttleProps();
-        shuttle.m_bStopAtOn = 1;
-        shuttle.m_lStopAtTime = song->GetPPQ();
-        song->SetShuttleProps(shuttle);
-        song->SetFileType(CSeq::WorkFile);
-        CBufDiskFile file;
-        ASSERT_TRUE(file.Open(path.c_str(), CFile::OpenCreate));
-        EXPECT_EQ(CSeq::Ok, song->Save(file));
-        file.Close();
-        CSeq::Destroy(song);
-    }
+    CSeq* song = CSeq::Create();
+    ASSERT_NE(nullptr, song);
+    CSeqShuttleProps shuttle = *song->GetShuttleProps();
+    shuttle.m_bStopAtOn = 1;
+    shuttle.m_lStopAtTime = song->GetPPQ();
+    song->SetShuttleProps(shuttle);
 
-    ASSERT_TRUE(launch(" /PLAY \"" + path + "\""));
-    EXPECT_TRUE(answerUntilExit());
-    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(m_process.hProcess, 0)) << "still running after the song";
-    DWORD code = 0xFFFFFFFF;
-    ::GetExitCodeProcess(m_process.hProcess, &code);
-    EXPECT_EQ(0u, code);
+    playUntilItEnds(saveSong(song, "nxplay"));
     EXPECT_FALSE(answered("Tip of the Day"));
     EXPECT_FALSE(answered("Norvanta Quick Start"));
-    ::DeleteFileA(path.c_str());
+}
+
+// A song of a few notes on port 1, played after /PLAY while no output port
+// is configured: nothing can sound, and still its playback ends after its
+// last note and the program closes.
+TEST_F(ProgramRun, PlaysASongWithNoOutputPortAndEndsAfterItsLastNote)
+{
+    CSeq* song = CSeq::Create();
+    ASSERT_NE(nullptr, song);
+    CTrack* track = CTrack::Create(song, 1);
+    CStream* stream = track ? CStream::Create(track, 4, CStream::RecordInTrack) : nullptr;
+    if (!stream)
+        CSeq::Destroy(song);
+    ASSERT_NE(nullptr, stream);
+    track->SetPort(0);
+    const int quarter = song->GetPPQ();
+    for (int i = 0; i < 3; ++i)
+    {
+        CEvent note(CEvent::Note);
+        note.SetTime(static_cast<long>(i) * quarter / 2);
+        note.SetKey(60 + i);
+        note.SetVel(100);
+        note.SetDur(static_cast<uint16_t>(quarter / 4));
+        EXPECT_TRUE(stream->InsertAt(stream->GetLength(), note));
+    }
+
+    playUntilItEnds(saveSong(song, "nxnoport"));
 }
 
 } // namespace
