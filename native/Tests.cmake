@@ -45,6 +45,7 @@ vlw_native_test_program(seqeng_native_tests seqeng/tests
     TransportPlaybackTests.cpp
     TransportRulesTests.cpp
     TransportSongHooksTests.cpp
+    TransportSyncTests.cpp
     TransportTimeMasterTests.cpp
     # Recording and step recording through the engine's threads, the core
     # and the test input port.

@@ -135,7 +135,8 @@ void CEngineThread::run()
     while (!m_bStop)
     {
         int work = 0;
-        if (!m_bSuspended)
+        const bool suspended = m_bSuspended != 0;
+        if (!suspended)
         {
             EnterCriticalSection(&m_lock);
             const DWORD start = GetTickCount();
@@ -164,9 +165,26 @@ void CEngineThread::run()
             }
         }
         const DWORD rest = static_cast<DWORD>(SleepAfter(m_nPeriod, work));
-        if (m_hWake)
-            WaitForSingleObject(m_hWake, rest);
-        else
+        if (!m_hWake)
             Sleep(rest);
+        else if (suspended)
+            WaitForSingleObject(m_hWake, rest);  // Resume wakes it for its first pass
+        else
+            sleepUnlessStopped(rest);
+    }
+}
+
+// A running thread sleeps out its period: a Resume that raced with the pass
+// just made must not bring the next one early. Only Stop ends the sleep.
+void CEngineThread::sleepUnlessStopped(DWORD ms)
+{
+    const DWORD start = GetTickCount();
+    for (;;)
+    {
+        const DWORD slept = GetTickCount() - start;
+        if (m_bStop || slept >= ms)
+            return;
+        if (WaitForSingleObject(m_hWake, ms - slept) == WAIT_TIMEOUT)
+            return;
     }
 }

@@ -60,6 +60,7 @@ public:
 private:
     static DWORD WINAPI entry(void* self);
     void run();
+    void sleepUnlessStopped(DWORD ms);
 
     Settings m_settings;
     PassProc m_pass;
@@ -67,7 +68,7 @@ private:
     DWORD m_dwId;
     volatile LONG m_bStop;
     CRITICAL_SECTION m_lock;
-    // Set by Resume and Stop: the thread's sleep ends at once.
+    // Set by Resume (ends a suspended sleep for the first pass) and Stop.
     HANDLE m_hWake;
     volatile LONG m_bSuspended;
     int m_nPriority;
