@@ -9,7 +9,8 @@ if [ -n "${VLW_PROGRAM_DIR:-}" ]; then
 else
   export WINEPREFIX="$VLW_BUILD/wineprefix"
 fi
-export WINEDEBUG=-all
+# Wine says nothing unless VLW_WINEDEBUG asks for its traces (e.g. +win,+x11drv).
+export WINEDEBUG=${VLW_WINEDEBUG:--all}
 # A 64-bit build tree runs under 64-bit Wine in a 64-bit prefix; the 32-bit
 # product runs under 32-bit Wine.
 if grep -q '^CMAKE_SYSTEM_PROCESSOR:.*=x86_64' "$VLW_BUILD/CMakeCache.txt" 2>/dev/null \

@@ -339,6 +339,15 @@ void PlaceControlBar()
     ::SetWindowPos(ControlBarWindow, nullptr, origin.x, origin.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void RestackControlBar()
+{
+    if (!ControlBarWindow || !::IsWindowVisible(ControlBarWindow))
+        return;
+    const UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    ::SetWindowPos(ControlBarWindow, HWND_TOP, 0, 0, 0, 0, keep | SWP_HIDEWINDOW);
+    ::SetWindowPos(ControlBarWindow, HWND_TOP, 0, 0, 0, 0, keep | SWP_SHOWWINDOW);
+}
+
 int ShowControlBar()
 {
     if (!ControlBarWindow && (!FrameWindow || !CreateControlBar(FrameWindow)))

@@ -33,6 +33,11 @@ void PlaceControlBar();
 // The start-up step: creates the bar when the frame has none yet, places
 // it and shows it. 1 when the bar is up.
 int ShowControlBar();
+// Shows the visible bar once more on top of the frame. Where a desktop draws
+// each top-level window itself (Wine's virtual desktop), the bar's drawing
+// can stay below the frame's after start-up, though the bar is above the
+// frame in the window order; showing it again puts its drawing on top.
+void RestackControlBar();
 
 // Redraws the displays that depend on the time: Now, the scroll position,
 // the tempo, the meter/key and the tempo ratios.

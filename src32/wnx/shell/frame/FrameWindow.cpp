@@ -357,7 +357,16 @@ LRESULT frameMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_TIMER:
         if (wParam == kBlinkTimer)
+        {
+            // Once, when start-up has settled: see RestackControlBar.
+            static bool barRestacked = false;
+            if (!barRestacked)
+            {
+                barRestacked = true;
+                RestackControlBar();
+            }
             StatusBlink();
+        }
         return 0;
     case WM_INITMENUPOPUP:
         OnInitMenuPopup(window, reinterpret_cast<HMENU>(wParam), LOWORD(lParam), HIWORD(lParam));
