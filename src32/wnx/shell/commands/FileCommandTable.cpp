@@ -6,6 +6,7 @@
 #include "src32/wnx/shell/file/FileCommands.h"
 #include "src32/wnx/shell/file/SongName.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
+#include "src32/wnx/shell/print/PrintSetup.h"
 #include "src32/wnx/shell/startup/AboutBox.h"
 #include "src32/wnx/shell/views/AppView.h"
 #include "src32/wnx/shell/views/AppViews.h"
@@ -26,6 +27,8 @@ void PrintPreview(HWND, UINT)
     if (CAppView* view = GetActiveAppView())
         view->PrintPreview();
 }
+
+void PrinterSetup(HWND frame, UINT) { PrintSetup(frame); }
 
 void Print(HWND, UINT)
 {
@@ -66,7 +69,7 @@ const CommandEntry kRows[] = {
     {107, 107, "Extract", Extract, StoppedWithAClipboardSong},
     {108, 108, "Print Preview", PrintPreview, StoppedAndPrintable},
     {109, 109, "Print", Print, StoppedAndPrintable},
-    {110, 110, "Print Setup", nullptr, NotAvailableYet},
+    {110, 110, "Print Setup", PrinterSetup, EnabledAlways},
     {111, 111, "Exit", Exit, EnabledWhenStopped},
     {112, 112, "About", About, EnabledAlways},
     {113, 116, "Recent file", RecentFile, EnabledWhenStopped},

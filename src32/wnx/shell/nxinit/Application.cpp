@@ -24,6 +24,7 @@
 #include "src32/wnx/shell/nxinit/StartOptions.h"
 #include "src32/wnx/shell/settings/StartSettings.h"
 #include "src32/wnx/shell/nxinit/WindowPlacement.h"
+#include "src32/wnx/shell/print/PrinterSettings.h"
 #include "src32/wnx/shell/ports/FirstRunPortSetup.h"
 #include "src32/wnx/shell/startup/QuickStart.h"
 #include "src32/wnx/shell/startup/Splash.h"
@@ -161,4 +162,5 @@ void TermApplication()
             SaveWindowPlacement(kMainWindow, placement);
     }
     ReleasePlugInSupport();
+    FreePrinterSettings();
 }

@@ -10,7 +10,6 @@ SubsystemResult LoadSoundFontSupport() { return SubsystemNotAvailable; }
 void UnloadSoundFontSupport() {}
 SubsystemResult StartDdeServer() { return SubsystemNotAvailable; }
 void StopDdeServer() {}
-SubsystemResult InitPrinting() { return SubsystemNotAvailable; }
 SubsystemResult BuildPlugInMenu() { return SubsystemNotAvailable; }
 void ReleasePlugInSupport() {}
 SubsystemResult ResetEventFilters() { return SubsystemNotAvailable; }

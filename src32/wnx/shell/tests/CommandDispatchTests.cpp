@@ -86,7 +86,7 @@ const IdCase kIds[] = {
     {107, 107, "Extract", true, 0, 0}, // no clipboard song
     {108, 108, "Print Preview", true, 0, 0},
     {109, 109, "Print", true, 0, 0},
-    {110, 110, "Print Setup", false, 0, 0},
+    {110, 110, "Print Setup", true, 1, 1},
     {111, 111, "Exit", true, 1, 0},
     {112, 112, "About", true, 1, 1},
     {113, 116, "Recent file", true, 1, 0},

@@ -53,7 +53,7 @@ inline const FrameMenuRow kFrameMenu[] = {
     {"File", nullptr, 0, false, false},
     {"File", "Print Pre&view", 108, false, false},
     {"File", "&Print...", 109, false, false},
-    {"File", "P&rint Setup...", 110, false, false},
+    {"File", "P&rint Setup...", 110, true, true},
     {"File", nullptr, 0, false, false},
     {"File", "&Utilities", kSubMenuItem, false, false},
     {"File", "Sound&Fonts...", 122, false, false},
