@@ -130,6 +130,23 @@ uint32_t Block(int which, void* flat, uint32_t size)
     return s_blocks16[which];
 }
 
+// The driver probes a device with a set of its own that no core allocated:
+// its address 0 stands for the forwarder's probe set of that direction
+// (a format query opens nothing and gets no set).
+WaveBufferSet s_probes[2];
+
+WaveBufferSet* OpenSet(uint32_t set16, DWORD flags, int direction)
+{
+    if (set16)
+        return Set(set16);
+    return (flags & WAVE_FORMAT_QUERY) ? nullptr : &s_probes[direction];
+}
+
+WaveBufferSet* CloseSet(uint32_t set16, int direction)
+{
+    return set16 ? Set(set16) : &s_probes[direction];
+}
+
 uint32_t Position(MMRESULT result, DWORD samples)
 {
     return result == MMSYSERR_NOERROR ? samples : 0;
@@ -153,8 +170,8 @@ uint32_t Dispatch(unsigned routine, const uint16_t* words, unsigned count)
     case 20: return ThunkFlatToLong(c.GetCoreAdvise());
     case 19: c.SetController(static_cast<int16_t>(w.W(0)), w.D(1)); return 0;
     case 18: return static_cast<uint32_t>(c.MeasureDmaFill(Set(set16)));
-    case 17: return c.OutOpen(Set(set16), w.D(2), w.D(4));
-    case 16: return c.OutClose(Set(set16));
+    case 17: return c.OutOpen(OpenSet(set16, w.D(4), 0), w.D(2), w.D(4));
+    case 16: return c.OutClose(CloseSet(set16, 0));
     case 15: return c.OutPrepare(WithFlatData(set16, index), index);
     case 14: return c.OutUnprepare(Set(set16), index);
     case 13: return c.OutWrite(Set(set16), index);
@@ -162,8 +179,8 @@ uint32_t Dispatch(unsigned routine, const uint16_t* words, unsigned count)
     case 11: return c.OutRestart(Set(set16));
     case 10: return c.OutReset(Set(set16));
     case 9: return Position(c.OutGetPosition(Set(set16), &samples), samples);
-    case 8: return c.InOpen(Set(set16), w.D(2), w.D(4));
-    case 7: return c.InClose(Set(set16));
+    case 8: return c.InOpen(OpenSet(set16, w.D(4), 1), w.D(2), w.D(4));
+    case 7: return c.InClose(CloseSet(set16, 1));
     case 6: return c.InPrepare(WithFlatData(set16, index), index);
     case 5: return c.InUnprepare(Set(set16), index);
     case 4: return c.InAddBuffer(Set(set16), index);
