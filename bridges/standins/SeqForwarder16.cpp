@@ -6,6 +6,8 @@
 #include "bridges/standins/ThunkWords.h"
 #include "seqeng/realtime/core/SeqCoreLayouts.h"
 
+#include <atomic>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -14,7 +16,7 @@ namespace {
 const uint32_t kCoreHandle = 0x00C0FFEE;
 
 std::mutex s_lock;
-SeqCoreObject* s_core = nullptr;
+std::atomic<SeqCoreObject*> s_core{nullptr};
 seqcore::PlayBufferPair* s_pair = nullptr;
 uint32_t s_pair16 = 0;
 uint32_t s_buffers16[2] = {};
@@ -24,9 +26,11 @@ uint32_t s_ring16 = 0;
 // Tactus32.DLL from the stand-in's own folder, loaded at the first call.
 SeqCoreObject* Core()
 {
+    if (SeqCoreObject* core = s_core.load(std::memory_order_acquire))
+        return core;
     std::lock_guard<std::mutex> hold(s_lock);
-    if (s_core)
-        return s_core;
+    if (SeqCoreObject* core = s_core.load())
+        return core;
     HMODULE self = nullptr;
     GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                        reinterpret_cast<LPCSTR>(&Core), &self);
@@ -42,8 +46,9 @@ SeqCoreObject* Core()
     auto get = tactus ? reinterpret_cast<SeqCoreGetObjectProc>(
                             reinterpret_cast<void*>(GetProcAddress(tactus, "SeqCoreGetObject")))
                       : nullptr;
-    s_core = get ? get() : nullptr;
-    return s_core;
+    SeqCoreObject* core = get ? get() : nullptr;
+    s_core.store(core, std::memory_order_release);
+    return core;
 }
 
 void ForgetAddresses()

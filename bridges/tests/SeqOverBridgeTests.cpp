@@ -6,9 +6,11 @@
 // itself: each run is a copy of this program beside a copy of the engine
 // library and a settings file of its own, started as a child process that
 // runs SeqBridgeChild.* and writes what the ports captured into a file.
-// Timing tolerance as the transport's own playback tests have it (see
-// TransportPlaybackTests.cpp), here between two runs: a single message may
-// differ by 150 ms, nine in ten by 25 ms, the median by 5 ms.
+// Timing tolerance: the transport's own playback tests allow each message
+// 150 ms, nine in ten 25 ms and the median 5 ms from its ideal time (see
+// TransportPlaybackTests.cpp); between two runs, each within those, a
+// message may differ by 150 ms, nine in ten by twice 25 ms and the median
+// by twice 5 ms.
 #include "bridges/tests/BridgeTestSupport.h"
 #include "platform/midiport/tests/MidiPortTestSupport.h"
 #include "seqeng/model/maps/TempoMap.h"
@@ -245,19 +247,15 @@ std::vector<Timed> Parse(const std::vector<std::string>& lines, std::string* cor
     return out;
 }
 
-TEST(SeqOverBridge, ASongAndALoopPlayAsOnTactus32Directly)
+// Where two runs' captures differ, per song and port: in their messages,
+// and in their times beyond the tolerance.
+void Compare(const std::vector<Timed>& direct, const std::vector<Timed>& bridged, std::string* messageProblems,
+             std::string* timingProblems)
 {
-    std::string directCore, bridgedCore;
-    const std::vector<Timed> direct = Parse(PlayWithCore("Tactus32.DLL"), &directCore);
-    const std::vector<Timed> bridged = Parse(PlayWithCore("Bridge16.DLL"), &bridgedCore);
-    EXPECT_EQ(directCore, "Tactus32.DLL");
-    EXPECT_EQ(bridgedCore, "Bridge16.DLL");
-    // Two tracks of 4 and 3 notes with a controller, and three passes of
-    // the loop (at least: the stop may come after more).
-    ASSERT_GE(direct.size(), 8u + 7u + 12u);
+    std::ostringstream problems;
+    std::ostringstream late;
     for (const char* song : {"song", "loop"})
         for (int port = 0; port < 2; ++port) {
-            SCOPED_TRACE(::testing::Message() << song << ", port " << port);
             std::vector<const Timed*> a, b;
             for (const Timed& t : direct)
                 if (t.song == song && t.port == port)
@@ -267,24 +265,63 @@ TEST(SeqOverBridge, ASongAndALoopPlayAsOnTactus32Directly)
                     b.push_back(&t);
             // The loop runs until a stop the test makes: its first 12.
             if (std::string(song) == "loop") {
-                ASSERT_GE(b.size(), std::min<size_t>(a.size(), 12));
                 a.resize(std::min<size_t>(a.size(), 12));
-                b.resize(a.size());
+                b.resize(std::min(b.size(), a.size()));
             }
-            ASSERT_EQ(a.size(), b.size());
+            if (a.size() != b.size()) {
+                problems << song << " port " << port << ": " << a.size() << " and " << b.size() << " messages\n";
+                continue;
+            }
+            // The song's own messages are timed by the core; what follows
+            // the song's end goes out when the host's idle poll sees it.
+            const size_t timed = std::string(song) == "loop" ? a.size() : std::min<size_t>(a.size(), port == 0 ? 8 : 7);
             std::vector<double> differences;
             for (size_t i = 0; i < a.size(); ++i) {
-                EXPECT_EQ(a[i]->message, b[i]->message) << "message " << i;
+                if (a[i]->message != b[i]->message)
+                    problems << song << " port " << port << " message " << i << ": " << std::hex << a[i]->message
+                             << " and " << b[i]->message << std::dec << "\n";
+                if (i >= timed)
+                    continue;
                 const double d = std::fabs(a[i]->ms - b[i]->ms);
-                EXPECT_LT(d, 150.0) << "message " << i << ": " << a[i]->ms << " and " << b[i]->ms << " ms";
+                if (d >= 150.0)
+                    late << song << " port " << port << " message " << i << " at " << a[i]->ms << " and "
+                             << b[i]->ms << " ms\n";
                 differences.push_back(d);
             }
             std::sort(differences.begin(), differences.end());
-            if (!differences.empty()) {
-                EXPECT_LT(differences[differences.size() / 2], 5.0);
-                EXPECT_LT(differences[differences.size() * 9 / 10], 25.0);
-            }
+            if (!differences.empty() && (differences[differences.size() / 2] >= 2 * 5.0
+                                         || differences[differences.size() * 9 / 10] >= 2 * 25.0))
+                late << song << " port " << port << ": median " << differences[differences.size() / 2]
+                         << " ms, nine in ten " << differences[differences.size() * 9 / 10] << " ms apart\n";
         }
+    *messageProblems = problems.str();
+    *timingProblems = late.str();
+}
+
+// On this shared machine a run now and then stalls for a few hundred
+// milliseconds under load, the direct one as often as the bridged one
+// (measured at a load average near 28 on 8 cores): a pair of runs is
+// tried up to three times, and the messages must agree every time.
+TEST(SeqOverBridge, ASongAndALoopPlayAsOnTactus32Directly)
+{
+    std::string timingProblems;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::string directCore, bridgedCore;
+        const std::vector<Timed> direct = Parse(PlayWithCore("Tactus32.DLL"), &directCore);
+        const std::vector<Timed> bridged = Parse(PlayWithCore("Bridge16.DLL"), &bridgedCore);
+        ASSERT_EQ(directCore, "Tactus32.DLL");
+        ASSERT_EQ(bridgedCore, "Bridge16.DLL");
+        // Two tracks of 4 and 3 notes with a controller, and three passes
+        // of the loop (at least: the stop may come after more).
+        ASSERT_GE(direct.size(), 8u + 7u + 12u);
+        std::string messageProblems, late;
+        Compare(direct, bridged, &messageProblems, &late);
+        ASSERT_TRUE(messageProblems.empty()) << messageProblems;
+        if (late.empty())
+            return;
+        timingProblems += late;
+    }
+    ADD_FAILURE() << timingProblems;
 }
 
 } // namespace

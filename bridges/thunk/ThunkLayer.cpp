@@ -1,6 +1,7 @@
 // The thunk layer: connection, calls and the selector table.
 #include "bridges/thunk/ThunkLayer.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -11,11 +12,14 @@ namespace {
 // handed out, so no 16:16 address of a pointer is 0.
 const unsigned kSelectors = 8192;
 
+// Mapping and releasing take the lock; turning an address into a pointer
+// reads an entry without it (the call of every pointer parameter does), so
+// a thread that holds the lock never holds up a time-critical one there.
 struct Selector
 {
     const char* base;
     uint32_t limit;
-    bool used;
+    std::atomic<bool> used;
 };
 
 Selector s_selectors[kSelectors];
@@ -138,8 +142,11 @@ uint32_t ThunkMapFlat(const void* flat, uint32_t limit)
     for (unsigned tried = 1; tried < kSelectors; ++tried) {
         const unsigned index = s_nextFree;
         s_nextFree = s_nextFree + 1 < kSelectors ? s_nextFree + 1 : 1;
-        if (!s_selectors[index].used) {
-            s_selectors[index] = {static_cast<const char*>(flat), limit, true};
+        Selector& s = s_selectors[index];
+        if (!s.used.load(std::memory_order_relaxed)) {
+            s.base = static_cast<const char*>(flat);
+            s.limit = limit;
+            s.used.store(true, std::memory_order_release);
             return ((index << 3) | 7) << 16;
         }
     }
@@ -152,7 +159,7 @@ void ThunkUnmapFlat(uint32_t address16)
     if (!index)
         return;
     Lock hold;
-    s_selectors[index] = Selector();
+    s_selectors[index].used.store(false, std::memory_order_release);
 }
 
 void* ThunkGetVDMPointer(uint32_t address16, uint32_t size, BOOL protectedMode)
@@ -161,9 +168,8 @@ void* ThunkGetVDMPointer(uint32_t address16, uint32_t size, BOOL protectedMode)
     if (!protectedMode || !index)
         return nullptr;
     const uint32_t offset = address16 & 0xFFFF;
-    Lock hold;
     const Selector& s = s_selectors[index];
-    if (!s.used || static_cast<uint64_t>(offset) + size > s.limit)
+    if (!s.used.load(std::memory_order_acquire) || static_cast<uint64_t>(offset) + size > s.limit)
         return nullptr;
     return const_cast<char*>(s.base + offset);
 }
