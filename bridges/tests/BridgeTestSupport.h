@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,31 @@ public:
 
 private:
     HMODULE module_;
+};
+
+// A fixture: a bridge loaded over a recorder stand-in of its 16-bit side,
+// the recorder's log empty.
+class BridgeOverRecorder : public ::testing::Test
+{
+protected:
+    void Load(const char* library16, const char* recorder, const char* bridge)
+    {
+        ChooseSixteenBitSide(library16, ProgramFolder() + recorder);
+        bridge_ = LoadLibraryA(bridge);
+        ASSERT_NE(bridge_, nullptr);
+        recorder_.reset(new Recorder(ProgramFolder() + recorder));
+        ASSERT_TRUE(recorder_->Loaded());
+        recorder_->Clear();
+    }
+    void TearDown() override
+    {
+        recorder_.reset();
+        if (bridge_)
+            FreeLibrary(bridge_);
+    }
+
+    HMODULE bridge_ = nullptr;
+    std::unique_ptr<Recorder> recorder_;
 };
 
 // The words of a recorded call.

@@ -137,27 +137,16 @@ const Row kRows[] = {
     {79, 0, "WPD", Unsigned16, SLOT(c.SendSysx(A(1), a.P(2), A(3)))},
 };
 
-class SeqBridge : public ::testing::Test
+class SeqBridge : public BridgeOverRecorder
 {
 protected:
     void SetUp() override
     {
-        ChooseSixteenBitSide("VLWSEQ16", ProgramFolder() + "RecordSeq16.DLL");
-        bridge_ = LoadLibraryA("Bridge16.DLL");
-        ASSERT_NE(bridge_, nullptr);
-        recorder_.reset(new Recorder(ProgramFolder() + "RecordSeq16.DLL"));
-        ASSERT_TRUE(recorder_->Loaded());
-        recorder_->Clear();
+        ASSERT_NO_FATAL_FAILURE(Load("VLWSEQ16", "RecordSeq16.DLL", "Bridge16.DLL"));
         auto get = Proc<SeqCoreGetObjectProc>(bridge_, "SeqCoreGetObject");
         ASSERT_NE(get, nullptr);
         core_ = get();
         ASSERT_NE(core_, nullptr);
-    }
-    void TearDown() override
-    {
-        recorder_.reset();
-        if (bridge_)
-            FreeLibrary(bridge_);
     }
     // Opens the core with the handle kHandle.
     void OpenWithHandle(uint32_t handle = kHandle)
@@ -173,9 +162,7 @@ protected:
         return calls.empty() ? RecordedCall() : calls.back();
     }
 
-    HMODULE bridge_ = nullptr;
     SeqCoreObject* core_ = nullptr;
-    std::unique_ptr<Recorder> recorder_;
 };
 
 TEST_F(SeqBridge, EverySlotCallsItsRoutineWithItsParameterShapesAndConvertsItsResult)

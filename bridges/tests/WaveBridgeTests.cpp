@@ -116,27 +116,16 @@ private:
     uint32_t set16_ = 0;
 };
 
-class WaveBridge : public ::testing::Test
+class WaveBridge : public BridgeOverRecorder
 {
 protected:
     void SetUp() override
     {
-        ChooseSixteenBitSide("WAVECORE16", ProgramFolder() + "RecordWave16.DLL");
-        bridge_ = LoadLibraryA("WaveBridge16.DLL");
-        ASSERT_NE(bridge_, nullptr);
-        recorder_.reset(new Recorder(ProgramFolder() + "RecordWave16.DLL"));
-        ASSERT_TRUE(recorder_->Loaded());
-        recorder_->Clear();
+        ASSERT_NO_FATAL_FAILURE(Load("WAVECORE16", "RecordWave16.DLL", "WaveBridge16.DLL"));
         auto get = Proc<GetWaveCoreProc>(bridge_, "_GetWaveCore@4");
         ASSERT_NE(get, nullptr);
         get(&core_);
         ASSERT_NE(core_, nullptr);
-    }
-    void TearDown() override
-    {
-        recorder_.reset();
-        if (bridge_)
-            FreeLibrary(bridge_);
     }
     std::vector<unsigned> Routines() const
     {
@@ -146,9 +135,7 @@ protected:
         return routines;
     }
 
-    HMODULE bridge_ = nullptr;
     IWaveCore* core_ = nullptr;
-    std::unique_ptr<Recorder> recorder_;
 };
 
 TEST_F(WaveBridge, EverySlotCallsItsRoutineWithItsParameterShapesAndConvertsItsResult)
