@@ -246,6 +246,66 @@ void LoopRestartAt(const CookContext& c, BufferWriter& out, long first)
     c.list->Seek(first);
 }
 
+// The tick (with the track's offset) of the stream's next event; false when
+// it has played its last.
+bool NextEventTick(const CStream& stream, long offset, long* tick)
+{
+    CStreamReadLock hold(stream);
+    if (stream.GetPlayIndex() >= stream.GetLength())
+        return false;
+    long time = 0;
+    stream.GetRefAt(stream.GetPlayIndex(), &time);
+    *tick = time + offset;
+    return true;
+}
+
+// The streams this buffer walks, from the first live one up to the first
+// that starts after the buffer, each keyed by its next event (one due
+// before the buffer is due at its first tick). A stream without a track or
+// whose port has no device is passed over and keeps its place. Returns the
+// index of the first stream passed over that way (the walk's end when
+// none): the first live index never moves beyond it.
+int StartMerge(const CookContext& c, long first, long end, CPlayMerge& merge)
+{
+    CPlayingList& list = *c.list;
+    merge.Clear();
+    int passedOver = -1;
+    int i = list.GetFirstLive();
+    for (; i < list.GetCount(); ++i)
+    {
+        CStream* stream = list.GetAt(i);
+        if (stream->GetStartTime() + list.GetMinTimePlus() > end)
+            break;
+        CTrack* track = stream->GetParentTrack();
+        unsigned long device = 0;
+        if (track && track->GetPort() >= 0)
+            device = c.output->DeviceFor(track->GetPort());
+        if (!track || (track->GetPort() >= 0 && !device))
+        {
+            if (passedOver < 0)
+                passedOver = i;
+            continue;
+        }
+        long tick = 0;
+        if (NextEventTick(*stream, track->GetTimePlus(), &tick))
+            merge.Push({tick < first ? first : tick, i, device});
+    }
+    return passedOver < 0 ? i : passedOver;
+}
+
+// The first live index moves past the streams at its front that have
+// played their last event, up to limit.
+void AdvanceFirstLive(CPlayingList& list, int limit)
+{
+    while (list.GetFirstLive() < limit)
+    {
+        const CStream* stream = list.GetAt(list.GetFirstLive());
+        if (stream->GetPlayIndex() < stream->GetLength())
+            break;
+        list.AdvanceFirstLive();
+    }
+}
+
 } // namespace
 
 int CookPlayBuffer(const CookContext& c, seqcore::PlayBuffer& buffer)
@@ -274,103 +334,110 @@ int CookPlayBuffer(const CookContext& c, seqcore::PlayBuffer& buffer)
     const int meterCount = meters->GetLength();
     CPlayingListHold hold(list);
 
+    CPlayMerge& merge = list.GetMerge();
     long cook = first;
-    for (;;)
+    if (!merge.Reserve(list.GetCount()))
+        goto full;
     {
-        bool more = false;
-        long next = LONG_MAX;
+        const int liveLimit = StartMerge(c, first, end, merge);
+        for (;;)
+        {
+            bool more = false;
+            long next = LONG_MAX;
 
-        int& ti = *c.ixTempoMap;
-        if (ti >= 0 && ti < tempoCount)
-        {
-            const CTempo& tempo = (*tempos)[ti];
-            if (tempo.GetTime() == cook)
+            int& ti = *c.ixTempoMap;
+            if (ti >= 0 && ti < tempoCount)
             {
-                if (!out.HasRoom(1))
-                    goto full;
-                out.Write(cook, TempoEntryData(tempo.GetBPM()), 0, 0, 0);
-                ++ti;
-            }
-            if (ti < tempoCount)
-            {
-                next = (*tempos)[ti].GetTime() < next ? (*tempos)[ti].GetTime() : next;
-                more = true;
-            }
-        }
-        int& mi = *c.ixMeterMap;
-        if (mi >= 0 && mi < meterCount)
-        {
-            const CMeterKey& meter = (*meters)[mi];
-            if (meter.GetTime() == cook)
-            {
-                if (!out.HasRoom(1))
-                    goto full;
-                out.Write(cook, MeterEntryData(meter.GetTop(), meter.GetTicksPerBeat(), song->GetPPQDiv24()), 0, 0, 0);
-                ++mi;
-            }
-            if (mi < meterCount)
-            {
-                next = (*meters)[mi].GetTime() < next ? (*meters)[mi].GetTime() : next;
-                more = true;
-            }
-        }
-
-        for (int i = list.GetFirstLive(); i < list.GetCount(); ++i)
-        {
-            CStream* stream = list.GetAt(i);
-            if (stream->GetStartTime() + list.GetMinTimePlus() > end)
-                break;
-            CTrack* track = stream->GetParentTrack();
-            if (!track)
-                continue;
-            const int port = track->GetPort();
-            unsigned long device = 0;
-            if (port >= 0)
-            {
-                device = c.output->DeviceFor(port);
-                if (!device)
-                    continue;
-            }
-            const long offset = track->GetTimePlus();
-            const bool take = stream->GetIsRecordStream() == CStream::RecordTake;
-            CStreamReadLock streamHold(*stream);
-            const int length = stream->GetLength();
-            while (stream->GetPlayIndex() < length)
-            {
-                long time = 0;
-                const CEvent& event = stream->GetRefAt(stream->GetPlayIndex(), &time);
-                if (time + offset > cook)
-                    break;
-                if (!take || time + offset == cook)
+                const CTempo& tempo = (*tempos)[ti];
+                if (tempo.GetTime() == cook)
                 {
-                    const bool written = port >= 0 ? WriteMidiEvent(out, *c.output, cook, track, device, event, port)
-                                                   : WriteAudioEvent(out, cook, track, event);
-                    if (!written)
-                        goto full;
+                    if (!out.HasRoom(1))
+                        goto fullAt;
+                    out.Write(cook, TempoEntryData(tempo.GetBPM()), 0, 0, 0);
+                    ++ti;
                 }
-                stream->IncrementPlayIndex();
+                if (ti < tempoCount)
+                {
+                    next = (*tempos)[ti].GetTime() < next ? (*tempos)[ti].GetTime() : next;
+                    more = true;
+                }
             }
-            if (stream->GetPlayIndex() < length)
+            int& mi = *c.ixMeterMap;
+            if (mi >= 0 && mi < meterCount)
             {
-                long time = 0;
-                stream->GetRefAt(stream->GetPlayIndex(), &time);
-                if (time + offset < next)
-                    next = time + offset;
+                const CMeterKey& meter = (*meters)[mi];
+                if (meter.GetTime() == cook)
+                {
+                    if (!out.HasRoom(1))
+                        goto fullAt;
+                    out.Write(cook, MeterEntryData(meter.GetTop(), meter.GetTicksPerBeat(), song->GetPPQDiv24()), 0, 0,
+                              0);
+                    ++mi;
+                }
+                if (mi < meterCount)
+                {
+                    next = (*meters)[mi].GetTime() < next ? (*meters)[mi].GetTime() : next;
+                    more = true;
+                }
+            }
+
+            // Every stream due at this tick, in list order.
+            while (!merge.IsEmpty() && merge.Top().tick <= cook)
+            {
+                const CPlayMerge::Cursor cursor = merge.Top();
+                CStream* stream = list.GetAt(cursor.index);
+                CTrack* track = stream->GetParentTrack();
+                const int port = track->GetPort();
+                const long offset = track->GetTimePlus();
+                const bool take = stream->GetIsRecordStream() == CStream::RecordTake;
+                CStreamReadLock streamHold(*stream);
+                const int length = stream->GetLength();
+                bool left = false;
+                long later = 0;
+                while (stream->GetPlayIndex() < length)
+                {
+                    long time = 0;
+                    const CEvent& event = stream->GetRefAt(stream->GetPlayIndex(), &time);
+                    if (time + offset > cook)
+                    {
+                        left = true;
+                        later = time + offset;
+                        break;
+                    }
+                    if (!take || time + offset == cook)
+                    {
+                        const bool written = port >= 0
+                                                 ? WriteMidiEvent(out, *c.output, cook, track, cursor.device, event, port)
+                                                 : WriteAudioEvent(out, cook, track, event);
+                        if (!written)
+                            goto fullAt;
+                    }
+                    stream->IncrementPlayIndex();
+                }
+                if (left)
+                    merge.MoveTopTo(later);
+                else
+                    merge.Pop();
+            }
+            if (!merge.IsEmpty())
+            {
+                if (merge.Top().tick < next)
+                    next = merge.Top().tick;
                 more = true;
             }
-            else if (i == list.GetFirstLive())
-            {
-                list.AdvanceFirstLive();
-            }
-        }
 
-        if (!more)
-            break;
-        cook = next;
-        if (cook >= end)
-            break;
+            if (!more)
+                break;
+            cook = next;
+            if (cook >= end)
+                break;
+        }
+        AdvanceFirstLive(list, liveLimit);
+        return 1;
+
+    fullAt:
+        AdvanceFirstLive(list, liveLimit);
     }
-    return 1;
 
 full:
     // The buffer ends where it filled; the next one starts at this tick
