@@ -306,6 +306,124 @@ void AdvanceFirstLive(CPlayingList& list, int limit)
     }
 }
 
+// Writes the entries of the window from first to end, the caller holding
+// the maps and the list. False when the buffer or the deferred send queue
+// filled at *cook, the tick that the next buffer then starts at.
+bool MergeWindow(const CookContext& c, BufferWriter& out, long first, long end, long* cook)
+{
+    CSeq* song = c.song;
+    CPlayingList& list = *c.list;
+    CTempoMap* tempos = song->GetTempoMap();
+    CMeterMap* meters = song->GetMeterMap();
+    const int tempoCount = tempos->GetLength();
+    const int meterCount = meters->GetLength();
+    CPlayMerge& merge = list.GetMerge();
+    *cook = first;
+    if (!merge.Reserve(list.GetCount()))
+        return false;
+    const int liveLimit = StartMerge(c, first, end, merge);
+    auto filled = [&]() {
+        AdvanceFirstLive(list, liveLimit);
+        return false;
+    };
+
+    for (;;)
+    {
+        const long at = *cook;
+        bool more = false;
+        long next = LONG_MAX;
+
+        int& ti = *c.ixTempoMap;
+        if (ti >= 0 && ti < tempoCount)
+        {
+            const CTempo& tempo = (*tempos)[ti];
+            if (tempo.GetTime() == at)
+            {
+                if (!out.HasRoom(1))
+                    return filled();
+                out.Write(at, TempoEntryData(tempo.GetBPM()), 0, 0, 0);
+                ++ti;
+            }
+            if (ti < tempoCount)
+            {
+                next = (*tempos)[ti].GetTime() < next ? (*tempos)[ti].GetTime() : next;
+                more = true;
+            }
+        }
+        int& mi = *c.ixMeterMap;
+        if (mi >= 0 && mi < meterCount)
+        {
+            const CMeterKey& meter = (*meters)[mi];
+            if (meter.GetTime() == at)
+            {
+                if (!out.HasRoom(1))
+                    return filled();
+                out.Write(at, MeterEntryData(meter.GetTop(), meter.GetTicksPerBeat(), song->GetPPQDiv24()), 0, 0, 0);
+                ++mi;
+            }
+            if (mi < meterCount)
+            {
+                next = (*meters)[mi].GetTime() < next ? (*meters)[mi].GetTime() : next;
+                more = true;
+            }
+        }
+
+        // Every stream due at this tick, in list order. A take being filled
+        // only plays the events of the tick itself: it never replays those
+        // it got before.
+        while (!merge.IsEmpty() && merge.Top().tick <= at)
+        {
+            const CPlayMerge::Cursor cursor = merge.Top();
+            CStream* stream = list.GetAt(cursor.index);
+            CTrack* track = stream->GetParentTrack();
+            const int port = track->GetPort();
+            const long offset = track->GetTimePlus();
+            const bool take = stream->GetIsRecordStream() == CStream::RecordTake;
+            CStreamReadLock streamHold(*stream);
+            const int length = stream->GetLength();
+            bool left = false;
+            long later = 0;
+            while (stream->GetPlayIndex() < length)
+            {
+                long time = 0;
+                const CEvent& event = stream->GetRefAt(stream->GetPlayIndex(), &time);
+                if (time + offset > at)
+                {
+                    left = true;
+                    later = time + offset;
+                    break;
+                }
+                if (!take || time + offset == at)
+                {
+                    const bool written = port >= 0 ? WriteMidiEvent(out, *c.output, at, track, cursor.device, event, port)
+                                                   : WriteAudioEvent(out, at, track, event);
+                    if (!written)
+                        return filled();
+                }
+                stream->IncrementPlayIndex();
+            }
+            if (left)
+                merge.MoveTopTo(later);
+            else
+                merge.Pop();
+        }
+        if (!merge.IsEmpty())
+        {
+            if (merge.Top().tick < next)
+                next = merge.Top().tick;
+            more = true;
+        }
+
+        if (!more)
+            break;
+        *cook = next;
+        if (next >= end)
+            break;
+    }
+    AdvanceFirstLive(list, liveLimit);
+    return true;
+}
+
 } // namespace
 
 int CookPlayBuffer(const CookContext& c, seqcore::PlayBuffer& buffer)
@@ -313,7 +431,6 @@ int CookPlayBuffer(const CookContext& c, seqcore::PlayBuffer& buffer)
     CSeq* song = c.song;
     CPlayingList& list = *c.list;
     const long first = buffer.firstTick;
-    const long end = buffer.endTick;
     BufferWriter out(buffer);
 
     if (list.TakeResort())
@@ -326,123 +443,16 @@ int CookPlayBuffer(const CookContext& c, seqcore::PlayBuffer& buffer)
     else if (buffer.loopRestart)
         LoopRestartAt(c, out, first);
 
-    CTempoMap* tempos = song->GetTempoMap();
-    CMeterMap* meters = song->GetMeterMap();
-    CTempoMap::ReadHold tempoHold(*tempos);
-    CMeterMap::ReadHold meterHold(*meters);
-    const int tempoCount = tempos->GetLength();
-    const int meterCount = meters->GetLength();
+    CTempoMap::ReadHold tempoHold(*song->GetTempoMap());
+    CMeterMap::ReadHold meterHold(*song->GetMeterMap());
     CPlayingListHold hold(list);
-
-    CPlayMerge& merge = list.GetMerge();
     long cook = first;
-    if (!merge.Reserve(list.GetCount()))
-        goto full;
+    if (!MergeWindow(c, out, first, buffer.endTick, &cook))
     {
-        const int liveLimit = StartMerge(c, first, end, merge);
-        for (;;)
-        {
-            bool more = false;
-            long next = LONG_MAX;
-
-            int& ti = *c.ixTempoMap;
-            if (ti >= 0 && ti < tempoCount)
-            {
-                const CTempo& tempo = (*tempos)[ti];
-                if (tempo.GetTime() == cook)
-                {
-                    if (!out.HasRoom(1))
-                        goto fullAt;
-                    out.Write(cook, TempoEntryData(tempo.GetBPM()), 0, 0, 0);
-                    ++ti;
-                }
-                if (ti < tempoCount)
-                {
-                    next = (*tempos)[ti].GetTime() < next ? (*tempos)[ti].GetTime() : next;
-                    more = true;
-                }
-            }
-            int& mi = *c.ixMeterMap;
-            if (mi >= 0 && mi < meterCount)
-            {
-                const CMeterKey& meter = (*meters)[mi];
-                if (meter.GetTime() == cook)
-                {
-                    if (!out.HasRoom(1))
-                        goto fullAt;
-                    out.Write(cook, MeterEntryData(meter.GetTop(), meter.GetTicksPerBeat(), song->GetPPQDiv24()), 0, 0,
-                              0);
-                    ++mi;
-                }
-                if (mi < meterCount)
-                {
-                    next = (*meters)[mi].GetTime() < next ? (*meters)[mi].GetTime() : next;
-                    more = true;
-                }
-            }
-
-            // Every stream due at this tick, in list order.
-            while (!merge.IsEmpty() && merge.Top().tick <= cook)
-            {
-                const CPlayMerge::Cursor cursor = merge.Top();
-                CStream* stream = list.GetAt(cursor.index);
-                CTrack* track = stream->GetParentTrack();
-                const int port = track->GetPort();
-                const long offset = track->GetTimePlus();
-                const bool take = stream->GetIsRecordStream() == CStream::RecordTake;
-                CStreamReadLock streamHold(*stream);
-                const int length = stream->GetLength();
-                bool left = false;
-                long later = 0;
-                while (stream->GetPlayIndex() < length)
-                {
-                    long time = 0;
-                    const CEvent& event = stream->GetRefAt(stream->GetPlayIndex(), &time);
-                    if (time + offset > cook)
-                    {
-                        left = true;
-                        later = time + offset;
-                        break;
-                    }
-                    if (!take || time + offset == cook)
-                    {
-                        const bool written = port >= 0
-                                                 ? WriteMidiEvent(out, *c.output, cook, track, cursor.device, event, port)
-                                                 : WriteAudioEvent(out, cook, track, event);
-                        if (!written)
-                            goto fullAt;
-                    }
-                    stream->IncrementPlayIndex();
-                }
-                if (left)
-                    merge.MoveTopTo(later);
-                else
-                    merge.Pop();
-            }
-            if (!merge.IsEmpty())
-            {
-                if (merge.Top().tick < next)
-                    next = merge.Top().tick;
-                more = true;
-            }
-
-            if (!more)
-                break;
-            cook = next;
-            if (cook >= end)
-                break;
-        }
-        AdvanceFirstLive(list, liveLimit);
-        return 1;
-
-    fullAt:
-        AdvanceFirstLive(list, liveLimit);
+        // The buffer ends where it filled; the next one starts at this tick
+        // with the events not yet written.
+        buffer.endTick = static_cast<int32_t>(cook);
+        buffer.loopEnd = 0;
     }
-
-full:
-    // The buffer ends where it filled; the next one starts at this tick
-    // with the events not yet written.
-    buffer.endTick = static_cast<int32_t>(cook);
-    buffer.loopEnd = 0;
     return 1;
 }
