@@ -6,6 +6,7 @@
 // nothing once the heap has grown to the list's size.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 class CPlayMerge
