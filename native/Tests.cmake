@@ -38,6 +38,7 @@ vlw_native_test_program(seqeng_native_tests seqeng/tests
     # and receiver, which drive the sequencer core and the MIDI ports.
     MmcSenderTests.cpp
     PlayBufferCookTests.cpp
+    PlayBufferCookDigestTests.cpp
     SysxBankReceiveTests.cpp
     SysxRecorderTests.cpp
     TransportFilePlaybackTests.cpp

@@ -3,7 +3,7 @@
 // Every buffer of two quarter notes is cooked in turn, as the play thread
 // does while the song plays; the time of each buffer (p50, p99, max) is
 // printed beside a plain merge of the same events of each window into a
-// vector (gather, then a stable sort by tick).
+// vector (gather, then a stable sort by tick), and the ratios of the two.
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/maps/TempoMap.h"
 #include "seqeng/model/song/Seq.h"
@@ -134,6 +134,8 @@ int main()
                 cookUs.size(), entries, cook.p50, cook.p99, cook.max);
     std::printf("plain merge into a vector: %zu windows, %ld events; per window p50 %.1f us, p99 %.1f us, max %.1f us\n",
                 mergeUs.size(), mergedCount, merge.p50, merge.p99, merge.max);
+    std::printf("cooking beside the plain merge: p50 %.1f times, p99 %.1f times\n", cook.p50 / merge.p50,
+                cook.p99 / merge.p99);
     list.RemoveAll();
     CSeq::Destroy(song);
     return 0;

@@ -246,37 +246,90 @@ void LoopRestartAt(const CookContext& c, BufferWriter& out, long first)
     c.list->Seek(first);
 }
 
-} // namespace
+// The tick (with the track's offset) of the stream's next event; false when
+// it has played its last.
+bool NextEventTick(const CStream& stream, long offset, long* tick)
+{
+    CStreamReadLock hold(stream);
+    if (stream.GetPlayIndex() >= stream.GetLength())
+        return false;
+    long time = 0;
+    stream.GetRefAt(stream.GetPlayIndex(), &time);
+    *tick = time + offset;
+    return true;
+}
 
-int CookPlayBuffer(const CookContext& c, seqcore::PlayBuffer& buffer)
+// The streams this buffer walks, from the first live one up to the first
+// that starts after the buffer, each keyed by its next event (one due
+// before the buffer is due at its first tick). A stream without a track or
+// whose port has no device is passed over and keeps its place. Returns the
+// index of the first stream passed over that way (the walk's end when
+// none): the first live index never moves beyond it.
+int StartMerge(const CookContext& c, long first, long end, CPlayMerge& merge)
+{
+    CPlayingList& list = *c.list;
+    merge.Clear();
+    int passedOver = -1;
+    int i = list.GetFirstLive();
+    for (; i < list.GetCount(); ++i)
+    {
+        CStream* stream = list.GetAt(i);
+        if (stream->GetStartTime() + list.GetMinTimePlus() > end)
+            break;
+        CTrack* track = stream->GetParentTrack();
+        unsigned long device = 0;
+        if (track && track->GetPort() >= 0)
+            device = c.output->DeviceFor(track->GetPort());
+        if (!track || (track->GetPort() >= 0 && !device))
+        {
+            if (passedOver < 0)
+                passedOver = i;
+            continue;
+        }
+        long tick = 0;
+        if (NextEventTick(*stream, track->GetTimePlus(), &tick))
+            merge.Push({tick < first ? first : tick, i, device});
+    }
+    return passedOver < 0 ? i : passedOver;
+}
+
+// The first live index moves past the streams at its front that have
+// played their last event, up to limit.
+void AdvanceFirstLive(CPlayingList& list, int limit)
+{
+    while (list.GetFirstLive() < limit)
+    {
+        const CStream* stream = list.GetAt(list.GetFirstLive());
+        if (stream->GetPlayIndex() < stream->GetLength())
+            break;
+        list.AdvanceFirstLive();
+    }
+}
+
+// Writes the entries of the window from first to end, the caller holding
+// the maps and the list. False when the buffer or the deferred send queue
+// filled at *cook, the tick that the next buffer then starts at.
+bool MergeWindow(const CookContext& c, BufferWriter& out, long first, long end, long* cook)
 {
     CSeq* song = c.song;
     CPlayingList& list = *c.list;
-    const long first = buffer.firstTick;
-    const long end = buffer.endTick;
-    BufferWriter out(buffer);
-
-    if (list.TakeResort())
-    {
-        list.Sort();
-        list.Seek(first);
-    }
-    if (buffer.restart)
-        RestartAt(c, first);
-    else if (buffer.loopRestart)
-        LoopRestartAt(c, out, first);
-
     CTempoMap* tempos = song->GetTempoMap();
     CMeterMap* meters = song->GetMeterMap();
-    CTempoMap::ReadHold tempoHold(*tempos);
-    CMeterMap::ReadHold meterHold(*meters);
     const int tempoCount = tempos->GetLength();
     const int meterCount = meters->GetLength();
-    CPlayingListHold hold(list);
+    CPlayMerge& merge = list.GetMerge();
+    *cook = first;
+    if (!merge.Reserve(list.GetCount()))
+        return false;
+    const int liveLimit = StartMerge(c, first, end, merge);
+    auto filled = [&]() {
+        AdvanceFirstLive(list, liveLimit);
+        return false;
+    };
 
-    long cook = first;
     for (;;)
     {
+        const long at = *cook;
         bool more = false;
         long next = LONG_MAX;
 
@@ -284,11 +337,11 @@ int CookPlayBuffer(const CookContext& c, seqcore::PlayBuffer& buffer)
         if (ti >= 0 && ti < tempoCount)
         {
             const CTempo& tempo = (*tempos)[ti];
-            if (tempo.GetTime() == cook)
+            if (tempo.GetTime() == at)
             {
                 if (!out.HasRoom(1))
-                    goto full;
-                out.Write(cook, TempoEntryData(tempo.GetBPM()), 0, 0, 0);
+                    return filled();
+                out.Write(at, TempoEntryData(tempo.GetBPM()), 0, 0, 0);
                 ++ti;
             }
             if (ti < tempoCount)
@@ -301,11 +354,11 @@ int CookPlayBuffer(const CookContext& c, seqcore::PlayBuffer& buffer)
         if (mi >= 0 && mi < meterCount)
         {
             const CMeterKey& meter = (*meters)[mi];
-            if (meter.GetTime() == cook)
+            if (meter.GetTime() == at)
             {
                 if (!out.HasRoom(1))
-                    goto full;
-                out.Write(cook, MeterEntryData(meter.GetTop(), meter.GetTicksPerBeat(), song->GetPPQDiv24()), 0, 0, 0);
+                    return filled();
+                out.Write(at, MeterEntryData(meter.GetTop(), meter.GetTicksPerBeat(), song->GetPPQDiv24()), 0, 0, 0);
                 ++mi;
             }
             if (mi < meterCount)
@@ -315,67 +368,91 @@ int CookPlayBuffer(const CookContext& c, seqcore::PlayBuffer& buffer)
             }
         }
 
-        for (int i = list.GetFirstLive(); i < list.GetCount(); ++i)
+        // Every stream due at this tick, in list order. A take being filled
+        // only plays the events of the tick itself: it never replays those
+        // it got before.
+        while (!merge.IsEmpty() && merge.Top().tick <= at)
         {
-            CStream* stream = list.GetAt(i);
-            if (stream->GetStartTime() + list.GetMinTimePlus() > end)
-                break;
+            const CPlayMerge::Cursor cursor = merge.Top();
+            CStream* stream = list.GetAt(cursor.index);
             CTrack* track = stream->GetParentTrack();
-            if (!track)
-                continue;
             const int port = track->GetPort();
-            unsigned long device = 0;
-            if (port >= 0)
-            {
-                device = c.output->DeviceFor(port);
-                if (!device)
-                    continue;
-            }
             const long offset = track->GetTimePlus();
             const bool take = stream->GetIsRecordStream() == CStream::RecordTake;
             CStreamReadLock streamHold(*stream);
             const int length = stream->GetLength();
+            bool left = false;
+            long later = 0;
             while (stream->GetPlayIndex() < length)
             {
                 long time = 0;
                 const CEvent& event = stream->GetRefAt(stream->GetPlayIndex(), &time);
-                if (time + offset > cook)
-                    break;
-                if (!take || time + offset == cook)
+                if (time + offset > at)
                 {
-                    const bool written = port >= 0 ? WriteMidiEvent(out, *c.output, cook, track, device, event, port)
-                                                   : WriteAudioEvent(out, cook, track, event);
+                    left = true;
+                    later = time + offset;
+                    break;
+                }
+                if (!take || time + offset == at)
+                {
+                    const bool written = port >= 0 ? WriteMidiEvent(out, *c.output, at, track, cursor.device, event, port)
+                                                   : WriteAudioEvent(out, at, track, event);
                     if (!written)
-                        goto full;
+                        return filled();
                 }
                 stream->IncrementPlayIndex();
             }
-            if (stream->GetPlayIndex() < length)
-            {
-                long time = 0;
-                stream->GetRefAt(stream->GetPlayIndex(), &time);
-                if (time + offset < next)
-                    next = time + offset;
-                more = true;
-            }
-            else if (i == list.GetFirstLive())
-            {
-                list.AdvanceFirstLive();
-            }
+            if (left)
+                merge.MoveTopTo(later);
+            else
+                merge.Pop();
+        }
+        if (!merge.IsEmpty())
+        {
+            if (merge.Top().tick < next)
+                next = merge.Top().tick;
+            more = true;
         }
 
         if (!more)
             break;
-        cook = next;
-        if (cook >= end)
+        *cook = next;
+        if (next >= end)
             break;
     }
-    return 1;
+    AdvanceFirstLive(list, liveLimit);
+    return true;
+}
 
-full:
-    // The buffer ends where it filled; the next one starts at this tick
-    // with the events not yet written.
-    buffer.endTick = static_cast<int32_t>(cook);
-    buffer.loopEnd = 0;
+} // namespace
+
+int CookPlayBuffer(const CookContext& c, seqcore::PlayBuffer& buffer)
+{
+    CSeq* song = c.song;
+    CPlayingList& list = *c.list;
+    const long first = buffer.firstTick;
+    BufferWriter out(buffer);
+
+    if (list.TakeResort())
+    {
+        list.Sort();
+        list.Seek(first);
+    }
+    if (buffer.restart)
+        RestartAt(c, first);
+    else if (buffer.loopRestart)
+        LoopRestartAt(c, out, first);
+
+    CTempoMap::ReadHold tempoHold(*song->GetTempoMap());
+    CMeterMap::ReadHold meterHold(*song->GetMeterMap());
+    CPlayingListHold hold(list);
+    long cook = first;
+    if (!MergeWindow(c, out, first, buffer.endTick, &cook))
+    {
+        // The buffer ends where it filled; the next one starts at this tick
+        // with the events not yet written.
+        buffer.endTick = static_cast<int32_t>(cook);
+        buffer.loopEnd = 0;
+    }
     return 1;
 }

@@ -7,6 +7,7 @@
 
 #include "seqeng/SeqApi.h"
 #include "seqeng/model/streams/StreamContainers.h"
+#include "seqeng/realtime/transport/PlayMerge.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -54,6 +55,10 @@ public:
     void SetResort() { m_bResort = 1; }
     int TakeResort();
 
+    // The heap in which cooking orders the streams it walks; it has room
+    // for every listed stream, so cooking under the lock allocates nothing.
+    CPlayMerge& GetMerge() { return m_merge; }
+
     void Lock() { EnterCriticalSection(&m_lock); }
     void Unlock() { LeaveCriticalSection(&m_lock); }
 
@@ -62,6 +67,7 @@ private:
     int m_nFirstLive;
     long m_lMinTimePlus;
     volatile LONG m_bResort;
+    CPlayMerge m_merge;
     CRITICAL_SECTION m_lock;
 };
 
