@@ -1,0 +1,57 @@
+// The one-operation visitors through which edit commands walk a selection.
+// Every Visit answers one of the VisitResult codes; which codes a walk
+// distinguishes is said at the walk (CSelection, CTrkEvtSelection).
+#pragma once
+
+class CSelection;
+class CStream;
+class CTrack;
+
+enum VisitResult
+{
+    VisitNext = 0,          // go on with the next item
+    VisitRemoved = 1,       // the visited item was removed: the same index holds the next one
+    VisitStop = 2,          // stop; the walk answers 0
+    VisitSkipStream = 3,    // skip the rest of this stream (event walk)
+    VisitStreamChanged = 4  // the event stays and its stream changed: go on after it
+};
+
+class IForEachTrack
+{
+public:
+    virtual int Visit(CSelection* sel, CTrack* track) = 0;
+};
+
+class IForEachStream
+{
+public:
+    virtual int Visit(CSelection* sel, CStream* stream) = 0;
+};
+
+class IForEachEvent
+{
+public:
+    // index: the event's index in stream.
+    virtual int Visit(CSelection* sel, CStream* stream, int index) = 0;
+};
+
+class IForEachTempo
+{
+public:
+    // index: in the song's tempo map.
+    virtual int Visit(CSelection* sel, int index) = 0;
+};
+
+class IForEachMeter
+{
+public:
+    // index: in the song's meter/key map.
+    virtual int Visit(CSelection* sel, int index) = 0;
+};
+
+class IForEachMarker
+{
+public:
+    // index: in the song's marker map.
+    virtual int Visit(CSelection* sel, int index) = 0;
+};
