@@ -3,6 +3,7 @@
 #include "audio/engine/transport/AudTransport.h"
 #include "seqeng/model/maps/TempoMap.h"
 #include "seqeng/model/song/Seq.h"
+#include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
 #include "seqeng/realtime/transport/Transport.h"
 #include "src32/wnx/edit/command/AuditionLoop.h"
@@ -38,6 +39,27 @@ public:
 private:
     bool m_wasRecording;
 };
+
+// Stops the walk at the first selected audio clip.
+class CFindAudioEvent : public IForEachEvent
+{
+public:
+    int Visit(CSelection*, CStream* stream, int index) override
+    {
+        if (stream->GetAt(index).GetType() != CEvent::Wave)
+            return VisitNext;
+        m_found = true;
+        return VisitStop;
+    }
+    bool m_found = false;
+};
+
+bool HoldsAudioEvents(CSelection* selection)
+{
+    CFindAudioEvent finder;
+    selection->ForEachEvent(&finder, 0);
+    return finder.m_found;
+}
 
 // The selection's mute-per-track and range, put back after an audition.
 struct AuditionSaved
@@ -147,7 +169,7 @@ bool CCommand::Audition(HWND window, CSelection* selection)
     if (ok)
     {
         const CSeq::Clock clock = song->GetClockSource();
-        song->SetClockSource(clock == CSeq::ClockAudio || SelectionHasAudioEvents(selection) ? CSeq::ClockAudio
+        song->SetClockSource(clock == CSeq::ClockAudio || HoldsAudioEvents(selection) ? CSeq::ClockAudio
                                                                                               : CSeq::ClockInternal);
         const long now = song->GetNow();
         song->SetNow(fromTick);

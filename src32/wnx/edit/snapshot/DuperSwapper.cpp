@@ -10,7 +10,6 @@
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
 #include "seqeng/realtime/transport/Pauser.h"
-#include "src32/wnx/edit/appselection/AppSelection.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
@@ -262,13 +261,13 @@ void CDuperSwapper::ForgetShadowStream(CStream* shadow)
         }
 }
 
-bool CDuperSwapper::OnSelectionDestroyed(CSelection* selection)
+void CDuperSwapper::OnSelectionDestroyed(CSelection* selection)
 {
     CSelection* mirror = nullptr;
     if (!m_mirrors.Lookup(selection, &mirror))
-        return false;
+        return;
     delete mirror;
-    return m_mirrors.Remove(selection) != 0;
+    m_mirrors.Remove(selection);
 }
 
 CSelection* CDuperSwapper::GetMirror(CSelection* live) const
@@ -394,8 +393,7 @@ void CDuperSwapper::Swap(bool recompute)
         else
             live->SwapRangeWith(mirror);
     }
-    if (m_notifyViews)
-        NotifySelectionChanged();
+    sendHint(HINT_SELECTION, 0);
 }
 
 CDuperSwapper* CreateDuperSwapper(CSeq* live)

@@ -26,7 +26,7 @@ public:
     static CDuperSwapper* Create(CSeq* live);
     // Unregisters from the view selections, deletes the mirrors and destroys
     // the shadow song with whatever it holds.
-    ~CDuperSwapper() override;
+    virtual ~CDuperSwapper();
 
     // Copies, each made at most once. False at the first failure; what was
     // copied so far stays in the snapshot.
@@ -46,7 +46,7 @@ public:
     void ForgetShadowStream(CStream* shadow);
 
     // A view's selection is going away: its mirror goes with it.
-    bool OnSelectionDestroyed(CSelection* selection) override;
+    void OnSelectionDestroyed(CSelection* selection) override;
 
     // Exchanges shadow and live and tells the views (unless switched off).
     // recompute is true only for the swap that ends a command's Execute.
