@@ -31,7 +31,7 @@ TEST(AuditionLoop, WaitsForMessagesOrThePollInsteadOfSpinning)
     EXPECT_TRUE(RunAuditionLoop([&] { return ::GetTickCount() - start < span; }, [&] { ++polls; }));
     const ULONGLONG cpu = ThreadCpuMilliseconds() - cpuBefore;
     // A spinning loop polls many thousand times and uses the whole span.
-    EXPECT_LT(cpu, span / 4);
+    EXPECT_LT(cpu, span / 8);
     EXPECT_GT(polls, 0);
     EXPECT_LT(polls, static_cast<int>(span / AuditionPollMilliseconds) * 2 + 10);
 }

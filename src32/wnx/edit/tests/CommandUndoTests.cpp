@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,12 @@ const UndoCase kUndoCases[] = {
     {"ChangeMarkerMap", [] { return new CTestMapCommand(CTestMapCommand::Markers); }, SelectNothing,
      {"0 -1", "12 selection"}, {"0 -1", "12 selection"}, {"0 -1", "12 selection"}},
 };
+
+// Test names and failure messages show the case by its name.
+void PrintTo(const UndoCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class CommandUndo : public testing::TestWithParam<UndoCase>
 {
@@ -168,6 +175,11 @@ const DropCase kDropCases[] = {
     {"DoneChangeFreesTheEarlierCopy", [] { return new CTestTransposeCommand; }, false, 1, true, true},
     {"UndoneChangeFreesTheEditedCopy", [] { return new CTestTransposeCommand; }, true, 1, true, true},
 };
+
+void PrintTo(const DropCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class CommandDrop : public testing::TestWithParam<DropCase>
 {
