@@ -113,6 +113,7 @@ bool CCommand::Execute(CSelection* selection)
         return false;
     // A fresh run (after an audition, or a retry) takes a fresh snapshot.
     freeSnapshot();
+    m_state = StateNew;
     CSelection* mirror = nullptr;
     if (!selection->MakeSnapshot(&m_snapshot, &mirror))
     {

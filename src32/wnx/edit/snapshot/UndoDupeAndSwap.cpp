@@ -8,7 +8,6 @@
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/edit/snapshot/DuperSwapper.h"
-#include "src32/wnx/edit/undo/UndoHistory.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "util/strings/ResourceStrings.h"
 
@@ -77,17 +76,6 @@ CUndoDupeAndSwap* CUndoDupeAndSwap::ForMeterMap(int nameId, CMeterMap* map, CMet
 CUndoDupeAndSwap::~CUndoDupeAndSwap()
 {
     DeleteDuperSwapper(m_snapshot);
-}
-
-bool CUndoDupeAndSwap::CommitAndRecord()
-{
-    if (m_state != 0 || !m_snapshot)
-        return false;
-    if (!AddUndoAction(this))
-        return false;
-    SwapDuperSwapper(m_snapshot, false);
-    m_state = 1;
-    return true;
 }
 
 bool CUndoDupeAndSwap::Commit()
