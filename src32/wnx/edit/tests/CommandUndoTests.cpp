@@ -124,6 +124,28 @@ TEST(CommandState, UndoAndRedoAreRefusedOutOfTheirState)
     EXPECT_EQ(DumpSong(frame.m_song), dump0);
 }
 
+// A whole track that the song no longer holds: no snapshot, no run, and
+// nothing of the song changes.
+TEST(CommandState, ASelectionNamingAMissingTrackRunsNothing)
+{
+    CEditTestFrame frame;
+    FillTestSong(frame.m_song);
+    CLoggingView* view = frame.OpenView();
+    view->m_selection->SelectTrack(2, 1);
+    CTrack* track = nullptr;
+    ASSERT_TRUE(frame.m_song->GetTracks()->Lookup(2, &track));
+    CTrack::Destroy(track);
+    const std::string dump0 = DumpSong(frame.m_song);
+    view->TakeHints();
+
+    CTestTransposeCommand command;
+    EXPECT_FALSE(command.Execute(view->m_selection.get()));
+    EXPECT_EQ(command.GetSnapshot(), nullptr);
+    EXPECT_FALSE(command.CanUndo());
+    EXPECT_EQ(DumpSong(frame.m_song), dump0);
+    EXPECT_EQ(view->TakeHints(), Hints());
+}
+
 // The copy of a stream shares the live stream's events until the edit
 // changes them: an edit that changes nothing copies no event.
 TEST(CommandSnapshot, AnEditThatChangesNothingCopiesNoEvent)
