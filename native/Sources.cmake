@@ -148,3 +148,14 @@ vlw_native_library(nxshell_values_native
     src32/wnx/shell/values
   LIBS seqeng_native vlwaud_native vlwutil_native)
 target_compile_definitions(nxshell_values_native PUBLIC SEQENG_STATIC)
+
+# The edit library's selections: the selection base, the track and event
+# selection and its event marks, over the song model; not the part that asks
+# the open views for their tracks.
+vlw_native_library(nxedit_selection_native
+  FOLDERS
+    src32/wnx/edit/selection
+  EXCLUDE
+    src32/wnx/edit/selection/TrkEvtSelectionViews.cpp
+  LIBS seqeng_native vlwaud_native vlwutil_native)
+target_compile_definitions(nxedit_selection_native PUBLIC SEQENG_STATIC)

@@ -83,3 +83,7 @@ vlw_native_test_program(vlwaud_native_tests audio/engine/tests
 # The main program's value kinds (their tests open a song with default maps).
 vlw_native_test_program(nxshell_values_native_tests src32/wnx/shell/tests/values
   LIBS nxshell_values_native seqeng_native vlwaud_testdriver_native vlwaud_native vlwutil_native)
+
+# The edit library's selections over a real song.
+vlw_native_test_program(nxedit_selection_native_tests src32/wnx/edit/tests/selection
+  LIBS nxedit_selection_native seqeng_native vlwaud_testdriver_native vlwaud_native vlwutil_native)

@@ -143,11 +143,21 @@ protected:
     // and its span meets From..Thru.
     int countsAsSelected(CStream* s, CEvtSel* e) const;
     int trackOf(CStream* s) const;
+    // The event passes filter 0 while the use-event-filter flag is set.
     int passesFilter(CStream* s, int index) const;
+    // The event passes filter 0 (every event does without a filter test).
+    static int matchesFilter(CStream* s, int index);
     long sampleRate() const;
     long tick2Sample(long tick) const;
     long sample2Tick(long sample) const;
-    int walkStreamEvents(IForEachEvent* v, CStream* s, CEvtSel* e, int allLinked);
+    // ForEachEvent over one stream: its own ranges, or the shared events of
+    // linked clips once each. *changed is set when the stream must be sorted.
+    int walkRanges(IForEachEvent* v, CStream* s, CEvtSel* e, int* changed);
+    int walkLinked(IForEachEvent* v, CStream* s, int* changed);
+    // The tracks of numbers, in ascending order, become the whole tracks with
+    // all their events selected, and nothing else stays selected; 0 at the
+    // first track the song lacks or entry that cannot be made.
+    int selectWholeTracks(const CSet<int>& numbers);
 
     CSet<int> m_scope;
     CSet<int> m_wholeTracks;
