@@ -1,7 +1,5 @@
 #include "src32/wnx/edit/snapshot/UndoDupeAndSwap.h"
 
-#include <vector>
-
 #include "seqeng/model/maps/MeterMap.h"
 #include "seqeng/model/maps/TempoMap.h"
 #include "seqeng/model/song/Seq.h"
@@ -10,6 +8,24 @@
 #include "src32/wnx/edit/snapshot/DuperSwapper.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "util/strings/ResourceStrings.h"
+
+namespace {
+
+// A snapshot of the map's song with that one map copied; null (nothing left
+// behind) on failure.
+CDuperSwapper* SnapshotWithMap(ISeqTimeHost* host, bool (CDuperSwapper::*dupe)())
+{
+    CSeq* song = dynamic_cast<CSeq*>(host);
+    CDuperSwapper* snapshot = song ? CreateDuperSwapper(song) : nullptr;
+    if (snapshot && !(snapshot->*dupe)())
+    {
+        DeleteDuperSwapper(snapshot);
+        return nullptr;
+    }
+    return snapshot;
+}
+
+} // namespace
 
 CUndoDupeAndSwap* CUndoDupeAndSwap::ForTrack(int nameId, CTrack* track, CTrack** shadow)
 {
@@ -41,15 +57,9 @@ CUndoDupeAndSwap* CUndoDupeAndSwap::ForTempoMap(int nameId, CTempoMap* map, CTem
 {
     if (shadow)
         *shadow = nullptr;
-    CSeq* song = map ? dynamic_cast<CSeq*>(map->GetParentSeq()) : nullptr;
-    CDuperSwapper* snapshot = song ? CreateDuperSwapper(song) : nullptr;
+    CDuperSwapper* snapshot = map ? SnapshotWithMap(map->GetParentSeq(), &CDuperSwapper::DupeTempoMap) : nullptr;
     if (!snapshot)
         return nullptr;
-    if (!snapshot->DupeTempoMap())
-    {
-        DeleteDuperSwapper(snapshot);
-        return nullptr;
-    }
     if (shadow)
         *shadow = snapshot->GetShadowSeq()->GetTempoMap();
     return new CUndoDupeAndSwap(nameId, snapshot);
@@ -59,15 +69,9 @@ CUndoDupeAndSwap* CUndoDupeAndSwap::ForMeterMap(int nameId, CMeterMap* map, CMet
 {
     if (shadow)
         *shadow = nullptr;
-    CSeq* song = map ? dynamic_cast<CSeq*>(map->GetParentSeq()) : nullptr;
-    CDuperSwapper* snapshot = song ? CreateDuperSwapper(song) : nullptr;
+    CDuperSwapper* snapshot = map ? SnapshotWithMap(map->GetParentSeq(), &CDuperSwapper::DupeMeterMap) : nullptr;
     if (!snapshot)
         return nullptr;
-    if (!snapshot->DupeMeterMap())
-    {
-        DeleteDuperSwapper(snapshot);
-        return nullptr;
-    }
     if (shadow)
         *shadow = snapshot->GetShadowSeq()->GetMeterMap();
     return new CUndoDupeAndSwap(nameId, snapshot);
