@@ -138,6 +138,12 @@ bool CCommand::Execute(CSelection* selection)
     return true;
 }
 
+ScriptValue CCommand::RunFromScript(CSelection* selection, const IScriptArgs&)
+{
+    Execute(selection);
+    return QslEmptyValue();
+}
+
 bool CCommand::Audition(HWND window, CSelection* selection)
 {
     CTrkEvtSelection* trkEvt = dynamic_cast<CTrkEvtSelection*>(selection);

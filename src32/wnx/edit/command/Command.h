@@ -12,6 +12,7 @@
 #endif
 #include <windows.h>
 
+#include "src32/wnx/edit/script/ScriptArgs.h"
 #include "src32/wnx/edit/undo/UndoAction.h"
 
 class CDuperSwapper;
@@ -45,6 +46,10 @@ public:
     virtual UINT GetCommandId() = 0;
     // The interactive run: commands with options show their dialog first.
     virtual bool Prompt(CSelection* selection) { return Execute(selection); }
+    // The run from a script built-in: commands with options fill their
+    // dialog's fields from the arguments instead of asking. Answers the
+    // script's empty value.
+    virtual ScriptValue RunFromScript(CSelection* selection, const IScriptArgs& args);
     virtual bool CanAudition() { return true; }
     // Applies the command to at most 3 seconds of the selection, loops them
     // until the user stops playback, and takes the change back.

@@ -124,6 +124,22 @@ TEST(CommandState, UndoAndRedoAreRefusedOutOfTheirState)
     EXPECT_EQ(DumpSong(frame.m_song), dump0);
 }
 
+// Run from a script, a command without options executes and gives the
+// script its empty value.
+TEST(CommandState, RunFromScriptExecutesAndAnswersTheEmptyValue)
+{
+    CEditTestFrame frame;
+    FillTestSong(frame.m_song);
+    CLoggingView* view = frame.OpenView();
+    SelectFirstClip(view->m_selection.get(), frame.m_song);
+    const std::string dump0 = DumpSong(frame.m_song);
+    CTestTransposeCommand command;
+    const ScriptValue result = command.RunFromScript(view->m_selection.get(), CScriptArgVector({ScriptValue()}));
+    EXPECT_EQ(result.kind, ScriptValue::Empty);
+    EXPECT_TRUE(command.CanUndo());
+    EXPECT_NE(DumpSong(frame.m_song), dump0);
+}
+
 // A whole track that the song no longer holds: no snapshot, no run, and
 // nothing of the song changes.
 TEST(CommandState, ASelectionNamingAMissingTrackRunsNothing)

@@ -14,6 +14,7 @@
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/edit/snapshot/UndoDupeAndSwap.h"
+#include "src32/wnx/edit/undo/UndoHistory.h"
 #include "src32/wnx/edit/tests/EditTestCommands.h"
 #include "src32/wnx/edit/tests/EditTestFrame.h"
 #include "src32/wnx/edit/tests/SongDump.h"
@@ -111,6 +112,25 @@ TEST_F(DupeAndSwap, AnEditNeverCommittedChangesNothing)
     delete action;
     EXPECT_EQ(DumpSong(frame.m_song), dump0);
     EXPECT_EQ(view->TakeHints(), Hints());
+}
+
+TEST_F(DupeAndSwap, CommitAndRecordPutsTheActionIntoTheHistoryFirst)
+{
+    ClearUndoHistory();
+    CTrack* shadow = nullptr;
+    CUndoDupeAndSwap* action = CUndoDupeAndSwap::ForTrack(kNameId, TrackOf(frame.m_song, 1), &shadow);
+    ASSERT_NE(action, nullptr);
+    shadow->SetPatch(33);
+    ASSERT_TRUE(action->CommitAndRecord());
+    EXPECT_FALSE(action->CommitAndRecord());
+    ASSERT_EQ(GetUndoActionCount(), 1);
+    EXPECT_EQ(GetUndoActionAt(0), action);
+    EXPECT_EQ(TrackOf(frame.m_song, 1)->GetPatch(), 33);
+    ASSERT_TRUE(UndoOneStep());
+    EXPECT_EQ(DumpSong(frame.m_song), dump0);
+    ASSERT_TRUE(RedoOneStep());
+    EXPECT_EQ(TrackOf(frame.m_song, 1)->GetPatch(), 33);
+    ClearUndoHistory();
 }
 
 TEST_F(DupeAndSwap, NoTrackGivesNoAction)

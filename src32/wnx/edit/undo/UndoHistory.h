@@ -43,3 +43,6 @@ int GetUndoActionCount();
 int GetUndoPosition();
 // The action at an index, or null outside the history.
 CUndoAction* GetUndoActionAt(int index);
+// While set, AddUndoAction fails as it does when memory runs out; for the
+// tests of what its callers do then.
+void SetUndoAppendRefused(bool refused);

@@ -14,5 +14,4 @@ SubsystemResult InitPrinting() { return SubsystemNotAvailable; }
 SubsystemResult BuildPlugInMenu() { return SubsystemNotAvailable; }
 void ReleasePlugInSupport() {}
 SubsystemResult ResetEventFilters() { return SubsystemNotAvailable; }
-SubsystemResult ClearUndoHistory() { return SubsystemNotAvailable; }
 SubsystemResult AskForMissingPorts() { return SubsystemNotAvailable; }

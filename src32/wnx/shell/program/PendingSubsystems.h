@@ -23,5 +23,4 @@ SubsystemResult InitPrinting();
 SubsystemResult BuildPlugInMenu();
 void ReleasePlugInSupport();
 SubsystemResult ResetEventFilters();
-SubsystemResult ClearUndoHistory();
 SubsystemResult AskForMissingPorts();

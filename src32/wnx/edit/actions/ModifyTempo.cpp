@@ -1,0 +1,82 @@
+#include "src32/wnx/edit/actions/TempoActions.h"
+
+#include "seqeng/model/maps/TempoMap.h"
+#include "seqeng/model/song/Seq.h"
+#include "seqeng/realtime/transport/Transport.h"
+#include "src32/wnx/edit/actions/PlaybackPause.h"
+#include "src32/wnx/edit/undo/UndoIds.h"
+#include "src32/wnx/shell/hints/UpdateHints.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "util/strings/ResourceStrings.h"
+
+CModifyTempo::CModifyTempo(CSeq* song, int index, const CTempo& newTempo)
+    : m_pSeq(song), m_nIndex(index), m_newTempo(newTempo)
+{
+}
+
+bool CModifyTempo::DoAndRecord(CSeq* song, int index, const CTempo& newTempo, HWND sender)
+{
+    CModifyTempo* action = new CModifyTempo(song, index, newTempo);
+    if (!action->Do(sender))
+    {
+        delete action;
+        return false;
+    }
+    return RecordOrTakeBack(action);
+}
+
+// Only a song that follows an outside or audio clock has its playback
+// paused for a tempo change, and refuses one while recording.
+bool CModifyTempo::internalClock() const
+{
+    return m_pSeq->GetClockSource() == CSeq::ClockInternal;
+}
+
+bool CModifyTempo::apply(HWND sender)
+{
+    CTempoMap* map = m_pSeq->GetTempoMap();
+    if (m_nIndex < 0 || m_nIndex >= map->GetLength())
+        return false;
+    {
+        CPlaybackPause pause(!internalClock());
+        m_oldTempo = map->GetAt(m_nIndex);
+        if (!map->SetAt(m_nIndex, m_newTempo, 1))
+            return false;
+        UpdateAllViews(sender, HINT_TEMPO, -1);
+    }
+    m_nState = StateDone;
+    return true;
+}
+
+bool CModifyTempo::Do(HWND sender)
+{
+    if (!internalClock() && CTransport::IsRecording())
+        return false;
+    return apply(sender);
+}
+
+const char* CModifyTempo::GetName()
+{
+    return LoadStringPtr(g_hInstance, IDS_UNDO_MODIFY_TEMPO);
+}
+
+bool CModifyTempo::Undo()
+{
+    CTempoMap* map = m_pSeq->GetTempoMap();
+    if (m_nIndex < 0 || m_nIndex >= map->GetLength())
+        return false;
+    {
+        CPlaybackPause pause(!internalClock());
+        m_newTempo = map->GetAt(m_nIndex);
+        if (!map->SetAt(m_nIndex, m_oldTempo, 1))
+            return false;
+        UpdateAllViews(nullptr, HINT_TEMPO, -1);
+    }
+    m_nState = StateUndone;
+    return true;
+}
+
+bool CModifyTempo::Redo()
+{
+    return apply(nullptr);
+}
