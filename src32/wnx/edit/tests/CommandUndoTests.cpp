@@ -185,6 +185,34 @@ TEST(CommandSnapshot, AnEditThatChangesNothingCopiesNoEvent)
     EXPECT_NE(edited->GetEventsUID(), live->GetEventsUID());
 }
 
+// A clip linked to the edited one shares its events: the snapshot copies
+// both, the edit shows in both, and Undo takes it back from both.
+TEST(CommandSnapshot, LinkedClipsOfTheSongAreCopiedAndSwappedTogether)
+{
+    CEditTestFrame frame;
+    FillTestSong(frame.m_song);
+    CStream* clip = FirstStreamOf(frame.m_song, 1);
+    CTrack* other = nullptr;
+    ASSERT_TRUE(frame.m_song->GetTracks()->Lookup(2, &other));
+    CStream* linked = clip->CreateCopy(other, CStream::CopyEventsLink, CStream::CopyPropsAll);
+    ASSERT_NE(linked, nullptr);
+    CLoggingView* view = frame.OpenView();
+    view->m_selection->SelectStream(clip);
+    const std::string dump0 = DumpSong(frame.m_song);
+    const int key = clip->GetAt(0).GetKey();
+    view->TakeHints();
+
+    CTestTransposeCommand command;
+    ASSERT_TRUE(command.Execute(view->m_selection.get()));
+    EXPECT_EQ(clip->GetAt(0).GetKey(), key + 1);
+    EXPECT_EQ(linked->GetAt(0).GetKey(), key + 1);
+    EXPECT_EQ(clip->GetEventsUID(), linked->GetEventsUID()) << "still linked after the swap";
+    EXPECT_EQ(view->TakeHints(), (Hints{"6 1", "6 2", "14 1", "14 2", "12 selection"}));
+    ASSERT_TRUE(command.Undo());
+    EXPECT_EQ(DumpSong(frame.m_song), dump0);
+    EXPECT_EQ(linked->GetAt(0).GetKey(), key);
+}
+
 // Hears whether a stream is destroyed.
 class CDestroyWatch : public IStreamAdviseSink
 {
