@@ -137,6 +137,9 @@ public:
 
 protected:
     void widenRangeToStream(CStream* s, int replace);
+    // Every stream of the tracks with selected events or selected whole
+    // gets exactly the events of the range (ticks, or samples).
+    void reselectSelectedTracks(long from, long thru, int bySamples);
     // The tracks of the entries with selected events and the whole tracks.
     int collectSelectedTracks(CSet<int>& tracks) const;
     // The stream counts as selected: selected events, or its track is whole

@@ -278,7 +278,7 @@ void CTrkEvtSelection::SelectNone()
     SyncSamplesFromTicks();
 }
 
-void CTrkEvtSelection::SetTickRange(long from, long thru)
+void CTrkEvtSelection::reselectSelectedTracks(long from, long thru, int bySamples)
 {
     CreateEntriesForScope();
     CSet<int> selected;
@@ -288,9 +288,18 @@ void CTrkEvtSelection::SetTickRange(long from, long thru)
         CStream* s;
         CEvtSel* e;
         m_entries.GetAt(i, &s, &e);
-        if (selected.Contains(trackOf(s)))
+        if (!selected.Contains(trackOf(s)))
+            continue;
+        if (bySamples)
+            e->SelectSampleRange(from, thru);
+        else
             e->SelectTickRange(from, thru);
     }
+}
+
+void CTrkEvtSelection::SetTickRange(long from, long thru)
+{
+    reselectSelectedTracks(from, thru, 0);
     const long oldFrom = m_lFrom, oldThru = m_lThru;
     const long oldFromSample = m_lFromSample, oldThruSample = m_lThruSample;
     m_lFrom = from;
@@ -305,17 +314,7 @@ void CTrkEvtSelection::SetTickRange(long from, long thru)
 
 void CTrkEvtSelection::SetSampleRange(long fromSample, long thruSample)
 {
-    CreateEntriesForScope();
-    CSet<int> selected;
-    collectSelectedTracks(selected);
-    for (int i = 0; i < m_entries.GetCount(); ++i)
-    {
-        CStream* s;
-        CEvtSel* e;
-        m_entries.GetAt(i, &s, &e);
-        if (selected.Contains(trackOf(s)))
-            e->SelectSampleRange(fromSample, thruSample);
-    }
+    reselectSelectedTracks(fromSample, thruSample, 1);
     m_lFromSample = fromSample;
     m_lThruSample = thruSample;
     SyncTicksFromSamples();

@@ -2,6 +2,7 @@
 
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/tracks/Track.h"
+#include "src32/wnx/edit/appselection/AppSelection.h"
 #include "src32/wnx/shell/controlbar/ControlBar.h"
 #include "src32/wnx/shell/file/SongName.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
@@ -40,7 +41,7 @@ void SortStreamsOfTrack(CSeq* song, long track)
 
 // Posts the hint unless the first hint waiting in the window's queue is
 // already the same one: repeated edits then cost one redraw.
-void PostUnlessWaiting(HWND window, unsigned code, long value)
+void PostUnlessWaiting(HWND window, unsigned code, LPARAM value)
 {
     MSG waiting;
     if (::PeekMessageA(&waiting, window, WM_UPDATEHINT, WM_UPDATEHINT, PM_NOREMOVE) &&
@@ -57,7 +58,7 @@ void CountChange()
 
 } // namespace
 
-void UpdateAllViews(HWND sender, unsigned code, long value)
+void UpdateAllViews(HWND sender, unsigned code, LPARAM value)
 {
     code &= 0xFFFF;
     // Now hints come only from the refresh request.
@@ -70,6 +71,8 @@ void UpdateAllViews(HWND sender, unsigned code, long value)
         SortStreamsOfTrack(song, -1);
     if (code == HINT_TIMEBASE && (value & 0xFFFF) == 0 && song)
         value = static_cast<long>(MAKELONG(song->GetPPQ(), song->GetPPQ()));
+    // The application selection follows the song before any view hears.
+    AppSelectionOnHint(code, value);
     if (code == HINT_REFRESH)
     {
         if (!song)

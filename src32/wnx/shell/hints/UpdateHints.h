@@ -42,8 +42,10 @@ enum ViewHint
 // Changes since the song was last loaded or saved; nonzero means modified.
 extern unsigned long ChangeCounter;
 
-// Broadcasts one hint; the sender window, when given, is skipped.
-void UpdateAllViews(HWND sender, unsigned code, long value);
+// Broadcasts one hint, first to the application selection; the sender
+// window, when given, is skipped. The value is an LPARAM because some hints
+// carry a pointer (the selection-change record, the renumbering table).
+void UpdateAllViews(HWND sender, unsigned code, LPARAM value);
 
 // The Now of the last Now hint; 0x7FFFFFFF until the first, so the first
 // refresh always broadcasts.

@@ -9,6 +9,7 @@
 
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/tracks/Track.h"
+#include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
@@ -22,6 +23,7 @@
 #include "src32/wnx/shell/ui/MarkerPick.h"
 #include "src32/wnx/shell/ui/ShellHooks.h"
 #include "src32/wnx/shell/ui/Wallpaper.h"
+#include "src32/wnx/shell/views/AppViews.h"
 
 namespace {
 
@@ -46,6 +48,19 @@ bool trackName(int number, char* text, int size)
     return true;
 }
 
+// The active selection's range, brought up to date first (the control bar
+// and the field dialogs' selection keys show it).
+bool selectionTimes(long* from, long* thru)
+{
+    CTrkEvtSelection* sel = GetActiveSelection();
+    if (!sel)
+        return false;
+    sel->RecomputeIfDirty();
+    *from = sel->GetFrom();
+    *thru = sel->GetThru();
+    return true;
+}
+
 } // namespace
 
 void InitDialogToolkit()
@@ -67,6 +82,7 @@ void InitDialogToolkit()
     hooks.lastEventTime = [] { return CurrentSeq ? CurrentSeq->GetLastEventStartTime() : 0L; };
     hooks.currentSong = [] { return CurrentSeq; };
     hooks.trackName = trackName;
+    hooks.selectionTimes = selectionTimes;
     hooks.pickMarkerTime = PickMarkerTime;
     hooks.productKey = productKey;
 

@@ -5,6 +5,7 @@
 
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/realtime/transport/Transport.h"
+#include "src32/wnx/edit/appselection/AppSelection.h"
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
 #include "src32/wnx/shell/nxinit/NoteSpeller.h"
@@ -103,6 +104,8 @@ void CloseEngine()
     UnloadSoundFontSupport();
     StopMidiActivityMonitor();
     CTransport::SetPlaySeq(nullptr);
+    // The selection over the song goes with it.
+    DestroyAppSelection();
     if (CurrentSeq)
     {
         CSeq::Destroy(CurrentSeq);

@@ -6,6 +6,8 @@
 
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/tracks/Track.h"
+#include "src32/wnx/edit/appselection/AppSelection.h"
+#include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/shell/nxinit/DialogToolkit.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/nxinit/GdiObjects.h"
@@ -69,6 +71,15 @@ TEST_F(DialogToolkitStart, ControlsHooksAndColoursAreReadyAfterStart)
     EXPECT_STREQ(name, "Bass");
     EXPECT_FALSE(hooks.trackName(4, name, sizeof name));
     EXPECT_EQ(hooks.currentSong(), CurrentSeq);
+    // No view: the selection keys and the control bar read the
+    // application selection's range.
+    ASSERT_NE(hooks.selectionTimes, nullptr);
+    GetAppSelection()->SetTickRange(120, 480);
+    long from = -1, thru = -1;
+    EXPECT_TRUE(hooks.selectionTimes(&from, &thru));
+    EXPECT_EQ(120, from);
+    EXPECT_EQ(480, thru);
+    DestroyAppSelection();
     CSeq::Destroy(CurrentSeq);
     CurrentSeq = previous;
 }

@@ -1,6 +1,7 @@
 #include "src32/wnx/shell/tests/TestViews.h"
 
 #include "seqeng/model/song/Seq.h"
+#include "src32/wnx/edit/appselection/AppSelection.h"
 #include "src32/wnx/shell/controlbar/ControlBar.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
@@ -154,6 +155,8 @@ TestFrame::~TestFrame()
     ActiveViewWindow = nullptr;
     MouseViewWindow = nullptr;
     TrackViewWindow = nullptr;
+    // The application selection belongs to the song that goes.
+    DestroyAppSelection();
     CurrentSeq = m_oldSong;
     CSeq::Destroy(song);
 }

@@ -6,6 +6,7 @@
 
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/tracks/Track.h"
+#include "src32/wnx/edit/appselection/AppSelection.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/views/AppViews.h"
 #include "src32/wnx/shell/views/SongViewHooks.h"
@@ -40,7 +41,9 @@ protected:
 
 TEST_F(ViewFramework, TheStateOfTheOpenViewIsReadByTheNextViewOfItsTypeAndOnlyTypesOpen)
 {
-    EXPECT_EQ(nullptr, GetActiveSelection());
+    // No view: the application selection answers.
+    EXPECT_NE(nullptr, GetActiveSelection());
+    EXPECT_EQ(GetAppSelection(), GetActiveSelection());
     ASSERT_EQ(1, OpenAppView(kTestViewId));
     CTestView* first = static_cast<CTestView*>(GetActiveAppView());
     ASSERT_NE(nullptr, first);

@@ -1,5 +1,6 @@
 #include "src32/wnx/shell/views/AppViews.h"
 
+#include "src32/wnx/edit/appselection/AppSelection.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/views/AppView.h"
 
@@ -28,13 +29,14 @@ CAppView* GetTrackAppView()
 
 CTrkEvtSelection* GetActiveSelection()
 {
-    CAppView* active = GetActiveAppView();
-    if (!active)
-        return nullptr;
-    if (CTrkEvtSelection* own = active->GetSelection())
-        return own;
-    CAppView* trackView = GetTrackAppView();
-    return trackView ? trackView->GetSelection() : nullptr;
+    if (CAppView* active = GetActiveAppView())
+        if (CTrkEvtSelection* own = active->GetSelection())
+            return own;
+    if (CAppView* trackView = GetTrackAppView())
+        if (CTrkEvtSelection* own = trackView->GetSelection())
+            return own;
+    // No view has one: the document's selection.
+    return GetAppSelection();
 }
 
 CAppView* ActivateAppView(HWND window)

@@ -26,8 +26,8 @@ const UINT WM_GETAPPVIEW = 0x8003;
 CAppView* GetAppView(HWND window);
 CAppView* GetActiveAppView();
 CAppView* GetTrackAppView();
-// The active view's selection, else the track view's; null without an
-// active view.
+// The active view's selection, else the track view's, else the
+// application selection (null only without a song).
 CTrkEvtSelection* GetActiveSelection();
 // Restores the window when minimised, else activates it.
 CAppView* ActivateAppView(HWND window);
