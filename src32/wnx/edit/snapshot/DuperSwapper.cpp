@@ -10,6 +10,7 @@
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
 #include "seqeng/realtime/transport/Pauser.h"
+#include "src32/wnx/edit/appselection/AppSelection.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
@@ -393,7 +394,8 @@ void CDuperSwapper::Swap(bool recompute)
         else
             live->SwapRangeWith(mirror);
     }
-    sendHint(HINT_SELECTION, 0);
+    if (m_notifyViews)
+        NotifySelectionChanged(nullptr);
 }
 
 CDuperSwapper* CreateDuperSwapper(CSeq* live)

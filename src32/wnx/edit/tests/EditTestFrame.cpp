@@ -5,6 +5,7 @@
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
+#include "src32/wnx/edit/appselection/AppSelection.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
@@ -127,6 +128,8 @@ CEditTestFrame::~CEditTestFrame()
     MdiClientWindow = nullptr;
     ActiveViewWindow = nullptr;
     Settings.postRedraws = m_oldPostRedraws;
+    // The application selection belongs to the test's song.
+    DestroyAppSelection();
     CurrentSeq = m_oldSong;
     CSeq::Destroy(m_song);
 }
