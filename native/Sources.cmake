@@ -148,3 +148,9 @@ vlw_native_library(nxshell_values_native
     src32/wnx/shell/values
   LIBS seqeng_native vlwaud_native vlwutil_native)
 target_compile_definitions(nxshell_values_native PUBLIC SEQENG_STATIC)
+
+# The edit library's undo history bookkeeping, with no window code.
+vlw_native_library(nxedit_undo_native
+  FILES
+    src32/wnx/edit/undo/UndoHistoryCore.cpp
+  LIBS vlwutil_native)

@@ -83,3 +83,7 @@ vlw_native_test_program(vlwaud_native_tests audio/engine/tests
 # The main program's value kinds (their tests open a song with default maps).
 vlw_native_test_program(nxshell_values_native_tests src32/wnx/shell/tests/values
   LIBS nxshell_values_native seqeng_native vlwaud_testdriver_native vlwaud_native vlwutil_native)
+
+# The undo history's bookkeeping.
+vlw_native_test_program(nxedit_undo_native_tests src32/wnx/edit/tests/undocore
+  LIBS nxedit_undo_native vlwutil_native)
