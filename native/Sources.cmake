@@ -163,3 +163,9 @@ vlw_native_library(nxedit_selection_native
   LIBS seqeng_native vlwaud_native vlwutil_native)
 target_sources(nxedit_selection_native PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/standins/SelectionSnapshotsAbsent.cpp)
 target_compile_definitions(nxedit_selection_native PUBLIC SEQENG_STATIC)
+
+# The edit library's undo history bookkeeping, with no window code.
+vlw_native_library(nxedit_undo_native
+  FILES
+    src32/wnx/edit/undo/UndoHistoryCore.cpp
+  LIBS vlwutil_native)

@@ -11,13 +11,7 @@ CAddMarker::CAddMarker(CSeq* song, const CMarker& marker) : m_pSeq(song), m_mark
 
 bool CAddMarker::DoAndRecord(CSeq* song, const CMarker& marker, HWND sender)
 {
-    CAddMarker* action = new CAddMarker(song, marker);
-    if (!action->Do(sender))
-    {
-        delete action;
-        return false;
-    }
-    return RecordOrTakeBack(action);
+    return DoAndRecordAction(new CAddMarker(song, marker), [=](CAddMarker* a) { return a->Do(sender); });
 }
 
 bool CAddMarker::Do(HWND sender)

@@ -13,19 +13,16 @@ CAddTempo::CAddTempo(CSeq* song, const CTempo& tempo) : m_pSeq(song), m_tempo(te
 
 bool CAddTempo::DoAndRecord(CSeq* song, const CTempo& tempo, HWND sender)
 {
-    CAddTempo* action = new CAddTempo(song, tempo);
-    if (!action->Do(sender))
-    {
-        delete action;
-        return false;
-    }
-    return RecordOrTakeBack(action);
+    return DoAndRecordAction(new CAddTempo(song, tempo), [=](CAddTempo* a) { return a->Do(sender); });
 }
 
 bool CAddTempo::Do(HWND sender)
 {
-    if (CTransport::IsRecording())
-        return false;
+    return !CTransport::IsRecording() && add(sender);
+}
+
+bool CAddTempo::add(HWND sender)
+{
     {
         CPlaybackPause pause(true);
         if (!m_pSeq->GetTempoMap()->Add(m_tempo, &m_nIndex))
@@ -54,12 +51,5 @@ bool CAddTempo::Undo()
 
 bool CAddTempo::Redo()
 {
-    {
-        CPlaybackPause pause(true);
-        if (!m_pSeq->GetTempoMap()->Add(m_tempo, &m_nIndex))
-            return false;
-        UpdateAllViews(nullptr, HINT_TEMPO, m_tempo.GetTime());
-    }
-    m_nState = StateDone;
-    return true;
+    return add(nullptr);
 }

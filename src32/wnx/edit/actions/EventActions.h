@@ -70,6 +70,8 @@ public:
 
 private:
     bool inPlace() const;
+    bool exchange(CStream* fromStream, int fromIndex, const CEvent& present, CStream* toStream, int toIndex,
+                  const CEvent& wanted);
     bool needsPause() const;
     void notify(HWND sender);
 

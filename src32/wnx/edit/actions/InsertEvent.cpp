@@ -14,13 +14,7 @@ CInsertEvent::CInsertEvent(CStream* stream, int index, const CEvent& event)
 
 bool CInsertEvent::DoAndRecord(CStream* stream, int index, const CEvent& event, HWND sender)
 {
-    CInsertEvent* action = new CInsertEvent(stream, index, event);
-    if (!action->Do(sender))
-    {
-        delete action;
-        return false;
-    }
-    return RecordOrTakeBack(action);
+    return DoAndRecordAction(new CInsertEvent(stream, index, event), [=](CInsertEvent* a) { return a->Do(sender); });
 }
 
 bool CInsertEvent::Do(HWND sender)

@@ -17,13 +17,8 @@ CModifyEvent::CModifyEvent(CStream* oldStream, int oldIndex, CStream* newStream,
 CModifyEvent* CModifyEvent::Do(CStream* oldStream, int oldIndex, CStream* newStream, const CEvent& newEvent,
                                HWND sender, int afterEqualTimes, int* newIndex)
 {
-    CModifyEvent* action = new CModifyEvent(oldStream, oldIndex, newStream, newEvent, afterEqualTimes);
-    if (!action->Perform(sender, newIndex))
-    {
-        delete action;
-        return nullptr;
-    }
-    return action;
+    return PerformedOrNull(new CModifyEvent(oldStream, oldIndex, newStream, newEvent, afterEqualTimes),
+                           [=](CModifyEvent* a) { return a->Perform(sender, newIndex); });
 }
 
 bool CModifyEvent::DoAndRecord(CStream* oldStream, int oldIndex, CStream* newStream, const CEvent& newEvent,
@@ -88,44 +83,42 @@ const char* CModifyEvent::GetName()
     return LoadStringPtr(g_hInstance, IDS_UNDO_MODIFY_EVENT);
 }
 
-bool CModifyEvent::Undo()
+// Puts wanted at (toStream, toIndex) in place of present at (fromStream,
+// fromIndex): set in place when both places are one, else removed and
+// inserted; a failed insertion puts present back.
+bool CModifyEvent::exchange(CStream* fromStream, int fromIndex, const CEvent& present, CStream* toStream, int toIndex,
+                            const CEvent& wanted)
 {
-    if (m_nState != StateDone)
-        return false;
     CPlaybackPause pause(needsPause());
-    if (m_pNewStream == m_pOldStream && m_nNewIndex == m_nOldIndex)
-        m_pOldStream->SetAt(m_nOldIndex, m_oldEvent);
+    if (fromStream == toStream && fromIndex == toIndex)
+        toStream->SetAt(toIndex, wanted);
     else
     {
-        m_pNewStream->RemoveAt(m_nNewIndex, 1);
-        if (!m_pOldStream->InsertAt(m_nOldIndex, m_oldEvent, 1))
+        fromStream->RemoveAt(fromIndex, 1);
+        if (!toStream->InsertAt(toIndex, wanted, 1))
         {
-            m_pNewStream->InsertAt(m_nNewIndex, m_newEvent, 1);
+            fromStream->InsertAt(fromIndex, present, 1);
             return false;
         }
     }
     notify(nullptr);
+    return true;
+}
+
+bool CModifyEvent::Undo()
+{
+    if (m_nState != StateDone ||
+        !exchange(m_pNewStream, m_nNewIndex, m_newEvent, m_pOldStream, m_nOldIndex, m_oldEvent))
+        return false;
     m_nState = StateUndone;
     return true;
 }
 
 bool CModifyEvent::Redo()
 {
-    if (m_nState != StateUndone)
+    if (m_nState != StateUndone ||
+        !exchange(m_pOldStream, m_nOldIndex, m_oldEvent, m_pNewStream, m_nNewIndex, m_newEvent))
         return false;
-    CPlaybackPause pause(needsPause());
-    if (m_pNewStream == m_pOldStream && m_nNewIndex == m_nOldIndex)
-        m_pOldStream->SetAt(m_nOldIndex, m_newEvent);
-    else
-    {
-        m_pOldStream->RemoveAt(m_nOldIndex, 1);
-        if (!m_pNewStream->InsertAt(m_nNewIndex, m_newEvent, 1))
-        {
-            m_pOldStream->InsertAt(m_nOldIndex, m_oldEvent, 1);
-            return false;
-        }
-    }
-    notify(nullptr);
     m_nState = StateDone;
     return true;
 }

@@ -14,13 +14,8 @@ CModifyMarker::CModifyMarker(CSeq* song, int index, const CMarker& newMarker)
 
 CModifyMarker* CModifyMarker::Do(CSeq* song, int index, const CMarker& newMarker, HWND sender)
 {
-    CModifyMarker* action = new CModifyMarker(song, index, newMarker);
-    if (!action->Perform(sender))
-    {
-        delete action;
-        return nullptr;
-    }
-    return action;
+    return PerformedOrNull(new CModifyMarker(song, index, newMarker),
+                           [=](CModifyMarker* a) { return a->Perform(sender); });
 }
 
 bool CModifyMarker::DoAndRecord(CSeq* song, int index, const CMarker& newMarker, HWND sender)

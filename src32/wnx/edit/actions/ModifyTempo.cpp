@@ -16,13 +16,7 @@ CModifyTempo::CModifyTempo(CSeq* song, int index, const CTempo& newTempo)
 
 bool CModifyTempo::DoAndRecord(CSeq* song, int index, const CTempo& newTempo, HWND sender)
 {
-    CModifyTempo* action = new CModifyTempo(song, index, newTempo);
-    if (!action->Do(sender))
-    {
-        delete action;
-        return false;
-    }
-    return RecordOrTakeBack(action);
+    return DoAndRecordAction(new CModifyTempo(song, index, newTempo), [=](CModifyTempo* a) { return a->Do(sender); });
 }
 
 // Only a song that follows an outside or audio clock has its playback
@@ -32,18 +26,24 @@ bool CModifyTempo::internalClock() const
     return m_pSeq->GetClockSource() == CSeq::ClockInternal;
 }
 
-bool CModifyTempo::apply(HWND sender)
+// Sets wanted at the index, keeping what was there in replaced.
+bool CModifyTempo::replace(const CTempo& wanted, CTempo* replaced, HWND sender)
 {
     CTempoMap* map = m_pSeq->GetTempoMap();
     if (m_nIndex < 0 || m_nIndex >= map->GetLength())
         return false;
-    {
-        CPlaybackPause pause(!internalClock());
-        m_oldTempo = map->GetAt(m_nIndex);
-        if (!map->SetAt(m_nIndex, m_newTempo, 1))
-            return false;
-        UpdateAllViews(sender, HINT_TEMPO, -1);
-    }
+    CPlaybackPause pause(!internalClock());
+    *replaced = map->GetAt(m_nIndex);
+    if (!map->SetAt(m_nIndex, wanted, 1))
+        return false;
+    UpdateAllViews(sender, HINT_TEMPO, -1);
+    return true;
+}
+
+bool CModifyTempo::apply(HWND sender)
+{
+    if (!replace(m_newTempo, &m_oldTempo, sender))
+        return false;
     m_nState = StateDone;
     return true;
 }
@@ -62,16 +62,8 @@ const char* CModifyTempo::GetName()
 
 bool CModifyTempo::Undo()
 {
-    CTempoMap* map = m_pSeq->GetTempoMap();
-    if (m_nIndex < 0 || m_nIndex >= map->GetLength())
+    if (!replace(m_oldTempo, &m_newTempo, nullptr))
         return false;
-    {
-        CPlaybackPause pause(!internalClock());
-        m_newTempo = map->GetAt(m_nIndex);
-        if (!map->SetAt(m_nIndex, m_oldTempo, 1))
-            return false;
-        UpdateAllViews(nullptr, HINT_TEMPO, -1);
-    }
     m_nState = StateUndone;
     return true;
 }

@@ -11,13 +11,7 @@ CRemoveEvent::CRemoveEvent(CStream* stream, int index) : m_pStream(stream), m_nI
 
 bool CRemoveEvent::DoAndRecord(CStream* stream, int index, HWND sender)
 {
-    CRemoveEvent* action = new CRemoveEvent(stream, index);
-    if (!action->Do(sender))
-    {
-        delete action;
-        return false;
-    }
-    return RecordOrTakeBack(action);
+    return DoAndRecordAction(new CRemoveEvent(stream, index), [=](CRemoveEvent* a) { return a->Do(sender); });
 }
 
 void CRemoveEvent::removeCaptured(HWND sender)

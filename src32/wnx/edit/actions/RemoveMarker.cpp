@@ -19,13 +19,7 @@ CRemoveMarker::CRemoveMarker(CSeq* song, int index) : m_pSeq(song), m_nIndex(ind
 
 CRemoveMarker* CRemoveMarker::Do(CSeq* song, int index, HWND sender)
 {
-    CRemoveMarker* action = new CRemoveMarker(song, index);
-    if (!action->Perform(sender))
-    {
-        delete action;
-        return nullptr;
-    }
-    return action;
+    return PerformedOrNull(new CRemoveMarker(song, index), [=](CRemoveMarker* a) { return a->Perform(sender); });
 }
 
 bool CRemoveMarker::DoAndRecord(CSeq* song, int index, HWND sender)

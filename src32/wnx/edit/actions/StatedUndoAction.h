@@ -27,3 +27,27 @@ protected:
 // never keeps a change without an entry; the result says whether the
 // change stands.
 bool RecordOrTakeBack(CUndoAction* action);
+
+// Performs a new action with perform (its Do) and records it; an action
+// whose change fails is deleted at once: nothing was changed.
+template <class Action, class Perform>
+bool DoAndRecordAction(Action* action, Perform perform)
+{
+    if (!perform(action))
+    {
+        delete action;
+        return false;
+    }
+    return RecordOrTakeBack(action);
+}
+
+// Performs a new action for a composite: the action, or null (deleted)
+// when its change failed.
+template <class Action, class Perform>
+Action* PerformedOrNull(Action* action, Perform perform)
+{
+    if (perform(action))
+        return action;
+    delete action;
+    return nullptr;
+}

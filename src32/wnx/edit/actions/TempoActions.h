@@ -26,6 +26,8 @@ public:
     bool Redo() override;
 
 private:
+    bool add(HWND sender);
+
     CSeq* m_pSeq;
     int m_nIndex = -1;
     CTempo m_tempo;
@@ -46,6 +48,7 @@ public:
 
 private:
     bool internalClock() const;
+    bool replace(const CTempo& wanted, CTempo* replaced, HWND sender);
     bool apply(HWND sender);
 
     CSeq* m_pSeq;

@@ -8,28 +8,13 @@
 #include <set>
 
 #include "src32/wnx/edit/catalogue/CommandCatalogue.h"
-#include "src32/wnx/edit/tests/undocore/FakeUndoAction.h"
-#include "src32/wnx/edit/undo/UndoHistory.h"
-#include "src32/wnx/shell/tests/ShellSandbox.h"
+#include "src32/wnx/edit/tests/UndoSandbox.h"
 #include "src32/wnx/shell/ui/DialogField.h"
 
 namespace {
 
-class CommandCatalogue : public ShellSandbox
+class CommandCatalogue : public UndoSandbox
 {
-protected:
-    void SetUp() override
-    {
-        ShellSandbox::SetUp();
-        ClearUndoHistory();
-    }
-    void TearDown() override
-    {
-        ClearUndoHistory();
-        ShellSandbox::TearDown();
-    }
-    // Outlives the actions the history still holds at the end of a test.
-    FakeLog log;
 };
 
 struct NameCase

@@ -16,15 +16,13 @@
 #include "src32/wnx/edit/actions/MarkerActions.h"
 #include "src32/wnx/edit/actions/TempoActions.h"
 #include "src32/wnx/edit/actions/UndoComposite.h"
-#include "src32/wnx/edit/tests/undocore/FakeUndoAction.h"
-#include "src32/wnx/edit/undo/UndoHistory.h"
+#include "src32/wnx/edit/tests/UndoSandbox.h"
 #include "src32/wnx/edit/undo/UndoIds.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/settings/StartSettings.h"
 #include "src32/wnx/shell/controlbar/ControlBar.h"
-#include "src32/wnx/shell/tests/ShellSandbox.h"
 #include "src32/wnx/shell/views/AppViews.h"
 
 namespace {
@@ -61,13 +59,12 @@ LRESULT CALLBACK viewProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return ::DefWindowProcA(window, message, wParam, lParam);
 }
 
-class UndoActions : public ShellSandbox
+class UndoActions : public UndoSandbox
 {
 protected:
     void SetUp() override
     {
-        ShellSandbox::SetUp();
-        ClearUndoHistory();
+        UndoSandbox::SetUp();
         WNDCLASSA cls = {};
         cls.lpfnWndProc = viewProc;
         cls.hInstance = ::GetModuleHandleA(nullptr);
@@ -105,7 +102,6 @@ protected:
     }
     void TearDown() override
     {
-        SetUndoAppendRefused(false);
         ClearUndoHistory();
         CTransport::m_bRec = FALSE;
         MdiClientWindow = m_saved.client;
@@ -116,7 +112,7 @@ protected:
         if (song)
             CSeq::Destroy(song);
         ::DestroyWindow(m_client);
-        ShellSandbox::TearDown();
+        UndoSandbox::TearDown();
     }
 
     static CEvent note(long time, int key, int vel = 64)
@@ -462,7 +458,6 @@ TEST_F(UndoActions, ACompositeTakesItsChildrenBackLastFirstAndRepeatsThemInOrder
     for (auto [time, name] : markers)
         map->Add(CMarker(time, FALSE, name));
     map->Sort(0);
-    FakeLog log;
     CUndoComposite* composite = new CUndoComposite(IDS_UNDO_DELETE_MARKER);
     for (int index : {2, 0, 0})
     {
@@ -495,7 +490,6 @@ TEST_F(UndoActions, AnEmptyCompositeCanBeUndoneAndUndoAndClearEmptiesIt)
     EXPECT_TRUE(empty.Undo());
     EXPECT_TRUE(empty.CanRedo());
 
-    FakeLog log;
     CUndoComposite composite(IDS_UNDO_DRAG_COPY);
     composite.Add(new FakeUndoAction(&log, "first"));
     composite.Add(new FakeUndoAction(&log, "second"));

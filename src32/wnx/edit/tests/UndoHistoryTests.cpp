@@ -3,30 +3,18 @@
 // dialog driven as a user would (rows, "<start>", Clear, Cancel).
 #include <gtest/gtest.h>
 
-#include "src32/wnx/edit/tests/undocore/FakeUndoAction.h"
-#include "src32/wnx/edit/undo/UndoHistory.h"
+#include "src32/wnx/edit/tests/UndoSandbox.h"
 #include "src32/wnx/edit/undo/UndoIds.h"
 #include "src32/wnx/shell/settings/IniSettings.h"
 #include "src32/wnx/shell/tests/DialogScript.h"
 #include "src32/wnx/shell/ui/MessageBoxes.h"
-#include "src32/wnx/shell/tests/ShellSandbox.h"
 #include "tests/support/shots/WindowShot.h"
 
 namespace {
 
-class UndoHistoryTest : public ShellSandbox
+class UndoHistoryTest : public UndoSandbox
 {
 protected:
-    void SetUp() override
-    {
-        ShellSandbox::SetUp();
-        ClearUndoHistory();
-    }
-    void TearDown() override
-    {
-        ClearUndoHistory();
-        ShellSandbox::TearDown();
-    }
     FakeUndoAction* record(const std::string& name)
     {
         FakeUndoAction* action = new FakeUndoAction(&log, name);
@@ -49,8 +37,6 @@ protected:
         GetRedoMenuText(text);
         return text;
     }
-
-    FakeLog log;
 };
 
 TEST_F(UndoHistoryTest, TheSettingIsReadAgainAtEveryRecordedAction)
