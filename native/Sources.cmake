@@ -152,11 +152,21 @@ target_compile_definitions(nxshell_values_native PUBLIC SEQENG_STATIC)
 
 # The edit library's selections: the selection base, the track and event
 # selection and its event marks, over the song model; not the part that asks
-# the open views for their tracks.
+# the open views for their tracks, nor the snapshot operations, which work
+# with the command snapshots (they reach the views and the hint broadcast);
+# standins/SelectionSnapshotsAbsent.cpp answers those.
 vlw_native_library(nxedit_selection_native
   FOLDERS
     src32/wnx/edit/selection
   EXCLUDE
     src32/wnx/edit/selection/TrkEvtSelectionViews.cpp
+    src32/wnx/edit/selection/TrkEvtSelectionSnapshot.cpp
   LIBS seqeng_native vlwaud_native vlwutil_native)
+target_sources(nxedit_selection_native PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/standins/SelectionSnapshotsAbsent.cpp)
 target_compile_definitions(nxedit_selection_native PUBLIC SEQENG_STATIC)
+
+# The edit library's undo history bookkeeping, with no window code.
+vlw_native_library(nxedit_undo_native
+  FILES
+    src32/wnx/edit/undo/UndoHistoryCore.cpp
+  LIBS vlwutil_native)

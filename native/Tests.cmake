@@ -88,3 +88,7 @@ vlw_native_test_program(nxshell_values_native_tests src32/wnx/shell/tests/values
 # The edit library's selections over a real song.
 vlw_native_test_program(nxedit_selection_native_tests src32/wnx/edit/tests/selection
   LIBS nxedit_selection_native seqeng_native vlwaud_testdriver_native vlwaud_native vlwutil_native)
+
+# The undo history's bookkeeping.
+vlw_native_test_program(nxedit_undo_native_tests src32/wnx/edit/tests/undocore
+  LIBS nxedit_undo_native vlwutil_native)

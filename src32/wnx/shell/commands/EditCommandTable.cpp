@@ -1,40 +1,68 @@
-// Edit menu, editing group. Every command here works on the selection
-// through a command object kept in the undo history, so none runs before
-// those exist; the ids no menu item carries are only for views that take
-// them.
+// Edit menu, editing group: stepping through the undo history and its
+// dialog, and the commands that work on the selection through a command
+// object kept in that history, built from the command catalogue (grey
+// while the catalogue has no command for the id); the ids no menu item
+// carries are only for views that take them.
 #include "src32/wnx/shell/commands/CommandRules.h"
 #include "src32/wnx/shell/commands/CommandTable.h"
+#include "src32/wnx/edit/catalogue/CommandCatalogue.h"
+#include "src32/wnx/edit/undo/UndoHistory.h"
 
 namespace {
 
+void runUndo(HWND, UINT)
+{
+    UndoOneStep();
+}
+void runRedo(HWND, UINT)
+{
+    RedoOneStep();
+}
+void runHistory(HWND, UINT)
+{
+    UndoHistoryDialog();
+}
+int undoEnabled(UINT)
+{
+    return CanUndo();
+}
+int redoEnabled(UINT)
+{
+    return CanRedo();
+}
+int historyEnabled(UINT)
+{
+    return CanUndo() || CanRedo();
+}
+
 const CommandEntry kRows[] = {
-    {221, 221, "Reverse", nullptr, NotAvailableYet},
+    {221, 221, "Reverse", RunCatalogueCommand, CatalogueCommandAvailable},
     {222, 222, "(view only)", nullptr, EnabledNever},
-    {223, 223, "3dB Louder", nullptr, NotAvailableYet},
-    {224, 224, "3dB Quieter", nullptr, NotAvailableYet},
+    {223, 223, "3dB Louder", RunCatalogueCommand, CatalogueCommandAvailable},
+    {224, 224, "3dB Quieter", RunCatalogueCommand, CatalogueCommandAvailable},
     {225, 227, "(view only)", nullptr, EnabledNever},
-    {228, 228, "Graphic EQ", nullptr, NotAvailableYet},
+    {228, 228, "Graphic EQ", RunCatalogueCommand, CatalogueCommandAvailable},
     {229, 230, "(view only)", nullptr, EnabledNever},
-    {231, 231, "Split", nullptr, NotAvailableYet},
-    {232, 232, "Combine", nullptr, NotAvailableYet},
+    {231, 231, "Split", RunCatalogueCommand, CatalogueCommandAvailable},
+    {232, 232, "Combine", RunCatalogueCommand, CatalogueCommandAvailable},
     {234, 234, "(view only)", nullptr, EnabledNever},
-    {251, 251, "Undo", nullptr, NotAvailableYet},
-    {252, 252, "Redo", nullptr, NotAvailableYet},
-    {253, 253, "History", nullptr, NotAvailableYet},
-    {254, 254, "Copy", nullptr, NotAvailableYet},
-    {255, 255, "Cut", nullptr, NotAvailableYet},
-    {256, 256, "Paste", nullptr, NotAvailableYet},
+    {251, 251, "Undo", runUndo, undoEnabled},
+    {252, 252, "Redo", runRedo, redoEnabled},
+    {253, 253, "History", runHistory, historyEnabled},
+    {254, 254, "Copy", RunCatalogueCommand, CatalogueCommandAvailable},
+    {255, 255, "Cut", RunCatalogueCommand, CatalogueCommandAvailable},
+    {256, 256, "Paste", RunCatalogueCommand, CatalogueCommandAvailable},
     {257, 257, "(view only)", nullptr, EnabledNever},
-    {258, 258, "Quantize", nullptr, NotAvailableYet},
+    {258, 258, "Quantize", RunCatalogueCommand, CatalogueCommandAvailable},
     {259, 259, "(view only)", nullptr, EnabledNever},
-    {260, 260, "Length", nullptr, NotAvailableYet},
-    {261, 261, "Slide", nullptr, NotAvailableYet},
+    {260, 260, "Length", RunCatalogueCommand, CatalogueCommandAvailable},
+    {261, 261, "Slide", RunCatalogueCommand, CatalogueCommandAvailable},
     {262, 262, "(view only)", nullptr, EnabledNever},
-    {263, 263, "Transpose", nullptr, NotAvailableYet},
+    {263, 263, "Transpose", RunCatalogueCommand, CatalogueCommandAvailable},
     {264, 266, "(view only)", nullptr, EnabledNever},
     {268, 269, "(view only)", nullptr, EnabledNever},
-    {270, 270, "Delete", nullptr, NotAvailableYet},
-    {271, 271, "Create Clips", nullptr, NotAvailableYet},
+    {270, 270, "Delete", RunCatalogueCommand, CatalogueCommandAvailable},
+    {271, 271, "Create Clips", RunCatalogueCommand, CatalogueCommandAvailable},
 };
 
 } // namespace

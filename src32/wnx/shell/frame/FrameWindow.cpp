@@ -17,7 +17,7 @@
 #include "src32/wnx/shell/menuhelp/MenuState.h"
 #include "src32/wnx/shell/program/DisplayObjects.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
-#include "src32/wnx/shell/program/PendingSubsystems.h"
+#include "src32/wnx/edit/undo/UndoHistory.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
 #include "src32/wnx/shell/ui/ColorTable.h"
 #include "src32/wnx/shell/ui/MessageBoxes.h"

@@ -11,6 +11,7 @@
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/settings/StartSettings.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
+#include "src32/wnx/edit/undo/UndoHistory.h"
 
 int (*MenuCommandEnabled)(UINT id) = IsCommandEnabled;
 int (*MenuViewIsOpen)(UINT id) = [](UINT id) { return IsAppViewOpen(static_cast<int>(id)); };
@@ -82,6 +83,26 @@ void markViewPopup(HMENU menu)
     }
 }
 
+void setItemText(HMENU menu, UINT id, const std::string& text)
+{
+    MENUITEMINFOA info = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_STRING;
+    info.dwTypeData = const_cast<char*>(text.c_str());
+    ::SetMenuItemInfoA(menu, id, FALSE, &info);
+}
+
+// The resource texts of Undo and Redo are only their first values: the
+// items name the action each would take.
+void markEditPopup(HMENU menu)
+{
+    std::string text;
+    GetUndoMenuText(text);
+    setItemText(menu, CMD_UNDO, text);
+    GetRedoMenuText(text);
+    setItemText(menu, CMD_REDO, text);
+}
+
 void markRealtimePopup(HMENU menu)
 {
     if (!CurrentSeq)
@@ -129,6 +150,7 @@ void OnInitMenuPopup(HWND frame, HMENU menu, int position, BOOL systemMenu)
     {
         switch (MenuBarPosition(position))
         {
+        case EditPopup: markEditPopup(menu); break;
         case ViewPopup: markViewPopup(menu); break;
         case RealtimePopup: markRealtimePopup(menu); break;
         case TrackPopup: check(menu, CMD_SOLO, commandEnabled(CMD_UNSOLO)); break;

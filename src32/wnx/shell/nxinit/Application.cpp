@@ -20,6 +20,7 @@
 #include "src32/wnx/shell/loop/MessageLoop.h"
 #include "src32/wnx/shell/nxinit/DialogToolkit.h"
 #include "src32/wnx/shell/program/PendingSubsystems.h"
+#include "src32/wnx/edit/undo/UndoHistory.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/nxinit/StartOptions.h"
 #include "src32/wnx/shell/settings/StartSettings.h"

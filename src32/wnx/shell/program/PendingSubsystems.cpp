@@ -13,5 +13,4 @@ void StopDdeServer() {}
 SubsystemResult BuildPlugInMenu() { return SubsystemNotAvailable; }
 void ReleasePlugInSupport() {}
 SubsystemResult ResetEventFilters() { return SubsystemNotAvailable; }
-SubsystemResult ClearUndoHistory() { return SubsystemNotAvailable; }
 SubsystemResult AskForMissingPorts() { return SubsystemNotAvailable; }

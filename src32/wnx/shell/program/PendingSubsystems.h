@@ -22,5 +22,4 @@ void StopDdeServer();
 SubsystemResult BuildPlugInMenu();
 void ReleasePlugInSupport();
 SubsystemResult ResetEventFilters();
-SubsystemResult ClearUndoHistory();
 SubsystemResult AskForMissingPorts();

@@ -66,7 +66,7 @@ inline const FrameMenuRow kFrameMenu[] = {
 
     {"Edit", "&Undo\tCtrl+Z", 251, false, false},
     {"Edit", "&Redo\tCtrl+A", 252, false, false},
-    {"Edit", "&History...", 253, false, false},
+    {"Edit", "Histor&y...", 253, false, false},
     {"Edit", nullptr, 0, false, false},
     {"Edit", "Cu&t\tCtrl+X", 255, false, false},
     {"Edit", "&Copy\tCtrl+C", 254, false, false},
