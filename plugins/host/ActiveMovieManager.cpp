@@ -11,7 +11,7 @@ HRESULT AddFilterFactory(EFactoryKind kind, TFactory* factory)
     return E_POINTER;
   // The description is the factory's second base.
   IPlugInInfo* info = dynamic_cast<IPlugInInfo*>(factory);
-  return CFactoryTables::Add(kind, factory, info, factory->GetName(), factory->GetCLSID(), ModuleOfAddress(factory));
+  return CFactoryTables::Add(kind, factory, info, factory->GetName(), factory->GetCLSID(), ModuleOfObject(factory));
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ HRESULT CActiveMovieManager::AddFactory(IPropPageFactory* factory)
   if (!factory)
     return E_POINTER;
   return CFactoryTables::Add(FactoryKindPage, factory, nullptr, factory->GetName(), factory->GetCLSID(),
-                             ModuleOfAddress(factory));
+                             ModuleOfObject(factory));
 }
 
 HRESULT CActiveMovieManager::DllGetClassObject(REFCLSID clsid, REFIID iid, void** out)

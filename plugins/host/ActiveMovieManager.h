@@ -13,12 +13,13 @@
 #include "plugins/host/NXPlugApi.h"
 #include "plugins/host/PlugInFactories.h"
 
+// Classes in all, and factories of one kind.
+constexpr int kMaxPlugInClasses = 192;
+constexpr int kMaxPlugInsOfKind = 64;
+
 class NXPLUG_API CActiveMovieManager
 {
 public:
-  static const int kMaxClasses = 192;
-  static const int kMaxOfKind = 64;
-
   // E_POINTER for a null factory, E_UNEXPECTED when the tables are full.
   // A filter factory's description is its IPlugInInfo base.
   static HRESULT AddFactory(IInPlaceFactory* factory);

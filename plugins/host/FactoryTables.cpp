@@ -31,6 +31,13 @@ HMODULE ModuleOfAddress(const void* address)
   return static_cast<HMODULE>(info.AllocationBase);
 }
 
+HMODULE ModuleOfObject(const void* object)
+{
+  // The virtual table lies in the image of the module whose class it is,
+  // wherever the object itself was made.
+  return object ? ModuleOfAddress(*static_cast<const void* const*>(object)) : nullptr;
+}
+
 HRESULT CFactoryTables::Add(EFactoryKind kind, void* factory, IPlugInInfo* info, const wchar_t* name,
                             const CLSID* clsid, HMODULE module)
 {

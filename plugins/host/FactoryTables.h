@@ -18,8 +18,8 @@ enum EFactoryKind
 class CFactoryTables
 {
 public:
-  static const int kMaxClasses = 192;
-  static const int kMaxOfKind = 64;
+  static constexpr int kMaxClasses = 192;
+  static constexpr int kMaxOfKind = 64;
 
   // Enters factory (of kind, with its description or null) under name and
   // clsid, owned by module: E_UNEXPECTED when the tables are full.
@@ -39,5 +39,7 @@ public:
   static int GetKindCount(EFactoryKind kind);
 };
 
-// The module whose image holds address (the owner of a static factory).
+// The module whose image holds address.
 HMODULE ModuleOfAddress(const void* address);
+// The module of a polymorphic object's class: the owner of a factory.
+HMODULE ModuleOfObject(const void* object);
