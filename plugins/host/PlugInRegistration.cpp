@@ -1,11 +1,12 @@
 // Registration of a plug-in module's classes: COM class keys, the filter
 // mapper's entries of its filters and their "NorvantaPlugIns" descriptions.
+#include "plugins/host/ActiveMovieManager.h"
+
 #include <oleauto.h>
 
 #include <cstdio>
 #include <cstring>
 
-#include "plugins/host/ActiveMovieManager.h"
 #include "plugins/host/FactoryTables.h"
 #include "plugins/host/PlugInFormat.h"
 
