@@ -20,7 +20,7 @@ void CopySampleProperties(IMediaSample* input, IMediaSample* output)
 }  // namespace
 
 CDsBufToBufInputPin::CDsBufToBufInputPin(CDsBufToBufTransform* filter, CRITICAL_SECTION* lock)
-    : CDsInputPin(filter, lock, L"Input"), m_pTransform(filter)
+    : CDsTransformBaseInputPin(filter, lock, L"Input"), m_pTransform(filter)
 {
 }
 
@@ -35,15 +35,9 @@ HRESULT CDsBufToBufInputPin::CheckMediaType(const CDsMediaType* type)
   return S_OK;
 }
 
-HRESULT CDsBufToBufInputPin::SetMediaType(const CDsMediaType* type)
-{
-  const HRESULT hr = CDsInputPin::SetMediaType(type);
-  return FAILED(hr) ? hr : m_pTransform->SetMediaType(PINDIR_INPUT, type);
-}
-
 HRESULT CDsBufToBufInputPin::Receive(IMediaSample* sample)
 {
-  HRESULT hr = CDsInputPin::Receive(sample);
+  HRESULT hr = CDsTransformBaseInputPin::Receive(sample);
   if (hr != S_OK)
     return hr;
   CDsBufToBufOutputPin* output = m_pTransform->GetOutputPin();
@@ -63,32 +57,8 @@ HRESULT CDsBufToBufInputPin::Receive(IMediaSample* sample)
   return hr;
 }
 
-HRESULT CDsBufToBufInputPin::EndOfStream()
-{
-  HRESULT hr = CheckStreaming();
-  if (hr != S_OK)
-    return hr;
-  const HRESULT ended = m_pTransform->OnEndOfStream();
-  CDsBufToBufOutputPin* output = m_pTransform->GetOutputPin();
-  hr = output->IsConnected() ? output->DeliverEndOfStream() : S_OK;
-  return FAILED(ended) ? ended : hr;
-}
-
-HRESULT CDsBufToBufInputPin::BeginFlush()
-{
-  CDsInputPin::BeginFlush();
-  return m_pTransform->BeginFlush();
-}
-
-HRESULT CDsBufToBufInputPin::EndFlush()
-{
-  const HRESULT hr = m_pTransform->EndFlush();
-  CDsInputPin::EndFlush();
-  return hr;
-}
-
 CDsBufToBufOutputPin::CDsBufToBufOutputPin(CDsBufToBufTransform* filter, CRITICAL_SECTION* lock)
-    : CDsOutputPin(filter, lock, L"Output"), m_pTransform(filter)
+    : CDsTransformBaseOutputPin(filter, lock, L"Output"), m_pTransform(filter)
 {
 }
 
@@ -98,12 +68,6 @@ HRESULT CDsBufToBufOutputPin::CheckMediaType(const CDsMediaType* type)
   if (!input->IsConnected())
     return VFW_E_NOT_CONNECTED;
   return m_pTransform->CheckTransform(&input->GetConnectionType(), type);
-}
-
-HRESULT CDsBufToBufOutputPin::SetMediaType(const CDsMediaType* type)
-{
-  const HRESULT hr = CDsOutputPin::SetMediaType(type);
-  return FAILED(hr) ? hr : m_pTransform->SetMediaType(PINDIR_OUTPUT, type);
 }
 
 HRESULT CDsBufToBufOutputPin::GetMediaType(int position, CDsMediaType* type)

@@ -200,21 +200,15 @@ const DsSetupFilter* CDsFilter::GetSetupData()
 
 HRESULT CDsFilter::Register()
 {
-  const DsSetupFilter* setup = GetSetupData();
-  if (!setup)
-    return S_FALSE;
-  IFilterMapper* mapper = nullptr;
-  HRESULT hr = DsCreateFilterMapper(&mapper);
-  if (FAILED(hr))
-    return hr;
-  // A new record replaces an older one of the same class.
-  DsUnregisterSetupFilter(mapper, *setup->clsid);
-  hr = DsRegisterSetupFilter(mapper, *setup);
-  mapper->Release();
-  return hr;
+  return ChangeMapperEntry(true);
 }
 
 HRESULT CDsFilter::Unregister()
+{
+  return ChangeMapperEntry(false);
+}
+
+HRESULT CDsFilter::ChangeMapperEntry(bool enter)
 {
   const DsSetupFilter* setup = GetSetupData();
   if (!setup)
@@ -223,7 +217,10 @@ HRESULT CDsFilter::Unregister()
   HRESULT hr = DsCreateFilterMapper(&mapper);
   if (FAILED(hr))
     return hr;
+  // A new record replaces an older one of the same class.
   hr = DsUnregisterSetupFilter(mapper, *setup->clsid);
+  if (enter)
+    hr = DsRegisterSetupFilter(mapper, *setup);
   mapper->Release();
   return hr;
 }

@@ -58,6 +58,9 @@ protected:
   REFERENCE_TIME m_tStart;
 
 private:
+  // Enters the setup record in the filter mapper, or removes it.
+  HRESULT ChangeMapperEntry(bool enter);
+
   CLSID m_clsid;
   IReferenceClock* m_pClock;
   // Weak: the graph holds its filters, not the other way round.

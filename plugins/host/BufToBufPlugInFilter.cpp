@@ -1,22 +1,10 @@
 #include "plugins/host/BufToBufPlugInFilter.h"
 
+#include "plugins/host/WrapperCreation.h"
+
 CDsUnknown* CBufToBufPlugInFilter::CreateInstance(IBufToBufFactory* factory, IUnknown* outer, HRESULT* hr)
 {
-  if (!factory) {
-    *hr = E_UNEXPECTED;
-    return nullptr;
-  }
-  *hr = S_OK;
-  CBufToBufPlugInFilter* filter = new (std::nothrow) CBufToBufPlugInFilter(factory, outer, hr);
-  if (!filter) {
-    *hr = E_OUTOFMEMORY;
-    return nullptr;
-  }
-  if (FAILED(*hr)) {
-    delete filter;
-    return nullptr;
-  }
-  return filter;
+  return CreateWrapper<CBufToBufPlugInFilter>(factory, outer, hr);
 }
 
 CBufToBufPlugInFilter::CBufToBufPlugInFilter(IBufToBufFactory* factory, IUnknown* outer, HRESULT* hr)

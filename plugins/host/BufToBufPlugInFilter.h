@@ -28,6 +28,9 @@ public:
   int GetInputFrameSize() const { return m_inputFrameSize; }
 
 private:
+  template <class TWrapper, class TFactory>
+  friend CDsUnknown* CreateWrapper(TFactory* factory, IUnknown* outer, HRESULT* hr);
+
   CBufToBufPlugInFilter(IBufToBufFactory* factory, IUnknown* outer, HRESULT* hr);
 
   int m_inputFrameSize;

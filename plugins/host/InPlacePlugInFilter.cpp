@@ -1,22 +1,10 @@
 #include "plugins/host/InPlacePlugInFilter.h"
 
+#include "plugins/host/WrapperCreation.h"
+
 CDsUnknown* CInPlacePlugInFilter::CreateInstance(IInPlaceFactory* factory, IUnknown* outer, HRESULT* hr)
 {
-  if (!factory) {
-    *hr = E_UNEXPECTED;
-    return nullptr;
-  }
-  *hr = S_OK;
-  CInPlacePlugInFilter* filter = new (std::nothrow) CInPlacePlugInFilter(factory, outer, hr);
-  if (!filter) {
-    *hr = E_OUTOFMEMORY;
-    return nullptr;
-  }
-  if (FAILED(*hr)) {
-    delete filter;
-    return nullptr;
-  }
-  return filter;
+  return CreateWrapper<CInPlacePlugInFilter>(factory, outer, hr);
 }
 
 CInPlacePlugInFilter::CInPlacePlugInFilter(IInPlaceFactory* factory, IUnknown* outer, HRESULT* hr)

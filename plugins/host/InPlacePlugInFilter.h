@@ -17,5 +17,8 @@ public:
   HRESULT Transform(IMediaSample* sample) override;
 
 private:
+  template <class TWrapper, class TFactory>
+  friend CDsUnknown* CreateWrapper(TFactory* factory, IUnknown* outer, HRESULT* hr);
+
   CInPlacePlugInFilter(IInPlaceFactory* factory, IUnknown* outer, HRESULT* hr);
 };

@@ -1,5 +1,7 @@
 #include "plugins/host/PlugInPropertyPage.h"
 
+#include "plugins/host/WrapperCreation.h"
+
 #include <cwchar>
 #include <new>
 
@@ -9,21 +11,7 @@ const int kDefaultPageSize = 100;
 
 CDsUnknown* CPlugInPropertyPage::CreateInstance(IPropPageFactory* factory, IUnknown* outer, HRESULT* hr)
 {
-  if (!factory) {
-    *hr = E_UNEXPECTED;
-    return nullptr;
-  }
-  *hr = S_OK;
-  CPlugInPropertyPage* page = new (std::nothrow) CPlugInPropertyPage(factory, outer, hr);
-  if (!page) {
-    *hr = E_OUTOFMEMORY;
-    return nullptr;
-  }
-  if (FAILED(*hr)) {
-    delete page;
-    return nullptr;
-  }
-  return page;
+  return CreateWrapper<CPlugInPropertyPage>(factory, outer, hr);
 }
 
 CPlugInPropertyPage::CPlugInPropertyPage(IPropPageFactory* factory, IUnknown* outer, HRESULT* hr)

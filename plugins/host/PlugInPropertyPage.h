@@ -38,6 +38,9 @@ public:
   HWND GetDialog() const { return m_hDialog; }
 
 private:
+  template <class TWrapper, class TFactory>
+  friend CDsUnknown* CreateWrapper(TFactory* factory, IUnknown* outer, HRESULT* hr);
+
   CPlugInPropertyPage(IPropPageFactory* factory, IUnknown* outer, HRESULT* hr);
   ~CPlugInPropertyPage() override;
 
