@@ -140,6 +140,41 @@ TEST_F(PlugInFilter, ProcessesInPlaceAndDrainsTheTailAfterTheEnd)
   filter->Release();
 }
 
+TEST_F(PlugInFilter, WithoutATailTheEndStillGoesDownstream)
+{
+  IBaseFilter* filter = MakeInPlace();
+  {
+    CTestGraph graph(filter, 1);
+    ASSERT_EQ(S_OK, graph.ConnectInput());
+    ASSERT_EQ(S_OK, graph.ConnectOutput());
+    ASSERT_TRUE(SUCCEEDED(graph.Run()));
+    ASSERT_EQ(S_OK, graph.Push(TestRamp(100, 1)));
+    ASSERT_EQ(S_OK, graph.EndOfStream());
+    EXPECT_EQ(EC_COMPLETE, graph.NextEvent(nullptr));
+    EXPECT_EQ(1, behaviour.tailCalls);
+    EXPECT_EQ(1, graph.renderer->samples);
+  }
+  filter->Release();
+}
+
+TEST_F(PlugInFilter, AFlushRestartsThePlugIn)
+{
+  IBaseFilter* filter = MakeInPlace();
+  {
+    CTestGraph graph(filter, 1);
+    ASSERT_EQ(S_OK, graph.ConnectInput());
+    ASSERT_EQ(S_OK, graph.ConnectOutput());
+    ASSERT_TRUE(SUCCEEDED(graph.Run()));
+    IPin* input = FilterPin(filter, 0);
+    EXPECT_EQ(S_OK, input->BeginFlush());
+    EXPECT_EQ(1, behaviour.endStreaming);
+    EXPECT_EQ(1, behaviour.beginStreaming);
+    EXPECT_EQ(S_OK, input->EndFlush());
+    EXPECT_EQ(2, behaviour.beginStreaming);
+  }
+  filter->Release();
+}
+
 TEST_F(PlugInFilter, ATailThatWritesNothingEndsTheDrain)
 {
   behaviour.tailWritesNothing = true;

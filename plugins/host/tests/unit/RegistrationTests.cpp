@@ -66,13 +66,9 @@ DWORD DwordValue(const std::string& path, const char* name)
   return value;
 }
 
-// Whether the filter mapper lists clsid among audio filters.
-bool MapperHas(REFCLSID clsid)
+// Whether one enumeration of the filter mapper lists clsid.
+bool MapperListsOnce(IFilterMapper* mapper, REFCLSID clsid)
 {
-  IFilterMapper* mapper = nullptr;
-  if (FAILED(CoCreateInstance(CLSID_FilterMapper, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterMapper,
-                              reinterpret_cast<void**>(&mapper))))
-    return false;
   IEnumRegFilters* found = nullptr;
   bool has = false;
   if (SUCCEEDED(mapper->EnumMatchingFilters(&found, 0, FALSE, GUID_NULL, GUID_NULL, FALSE, FALSE, GUID_NULL,
@@ -87,6 +83,21 @@ bool MapperHas(REFCLSID clsid)
     }
     found->Release();
   }
+  return has;
+}
+
+// Whether the filter mapper lists clsid. Test processes beside this one
+// write and remove their own entries in the same registry, and an entry
+// caught half-written can end an enumeration early: a miss is asked again.
+bool MapperHas(REFCLSID clsid)
+{
+  IFilterMapper* mapper = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_FilterMapper, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterMapper,
+                              reinterpret_cast<void**>(&mapper))))
+    return false;
+  bool has = false;
+  for (int attempt = 0; attempt < 5 && !has; ++attempt)
+    has = MapperListsOnce(mapper, clsid);
   mapper->Release();
   return has;
 }
@@ -186,6 +197,27 @@ TEST_F(Registration, ANameThatCannotBeConvertedFailsTheRegistration)
   ASSERT_EQ(S_OK, CActiveMovieManager::AddFactory(&factory));
   EXPECT_TRUE(FAILED(CActiveMovieManager::DllRegisterServer(GetModuleHandleW(nullptr))));
   EXPECT_FALSE(KeyExists("CLSID\\" + ClsidText(*factory.GetCLSID())));
+}
+
+TEST_F(Registration, AFilterWithoutTextsGetsItsHelpTopicOnly)
+{
+  STestBehaviour behaviour;
+  CTestInPlaceFactory factory(22, L"Filter without texts", &behaviour, nullptr, nullptr, 0);
+  ASSERT_EQ(S_OK, CActiveMovieManager::AddFactory(&factory));
+  const std::string id = ClsidText(*factory.GetCLSID());
+  EXPECT_EQ(S_OK, CActiveMovieManager::DllRegisterServer(GetModuleHandleW(nullptr)));
+  const std::string key = "NorvantaPlugIns\\" + id;
+  EXPECT_EQ("<none>", StringValue(key, "Description"));
+  EXPECT_EQ("<none>", StringValue(key, "HelpFilePath"));
+  EXPECT_EQ(0u, DwordValue(key, "HelpFileTopic"));
+  EXPECT_TRUE(MapperHas(*factory.GetCLSID()));
+  IFilterMapper* mapper = nullptr;
+  ASSERT_EQ(S_OK, CoCreateInstance(CLSID_FilterMapper, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterMapper,
+                                   reinterpret_cast<void**>(&mapper)));
+  mapper->UnregisterFilter(*factory.GetCLSID());
+  mapper->Release();
+  RegDeleteTreeA(HKEY_CLASSES_ROOT, key.c_str());
+  RegDeleteTreeA(HKEY_CLASSES_ROOT, ("CLSID\\" + id).c_str());
 }
 
 TEST_F(Registration, AnUnloadedModuleLeavesNoEntries)
