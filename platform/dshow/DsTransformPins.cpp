@@ -3,7 +3,7 @@
 #include "platform/dshow/DsTransformInPlace.h"
 
 CDsTransformInputPin::CDsTransformInputPin(CDsTransformInPlace* filter, CRITICAL_SECTION* lock)
-    : CDsInputPin(filter, lock, L"In"), m_pTransform(filter)
+    : CDsTransformBaseInputPin(filter, lock, L"In"), m_pTransform(filter)
 {
 }
 
@@ -14,7 +14,7 @@ HRESULT CDsTransformInputPin::CheckMediaType(const CDsMediaType* type)
 
 HRESULT CDsTransformInputPin::Receive(IMediaSample* sample)
 {
-  HRESULT hr = CDsInputPin::Receive(sample);
+  HRESULT hr = CDsTransformBaseInputPin::Receive(sample);
   if (hr != S_OK)
     return hr;
   hr = m_pTransform->Transform(sample);
@@ -24,20 +24,8 @@ HRESULT CDsTransformInputPin::Receive(IMediaSample* sample)
   return output->IsConnected() ? output->Deliver(sample) : S_OK;
 }
 
-HRESULT CDsTransformInputPin::EndOfStream()
-{
-  HRESULT hr = CheckStreaming();
-  if (hr != S_OK)
-    return hr;
-  hr = m_pTransform->OnEndOfStream();
-  if (FAILED(hr))
-    return hr;
-  CDsTransformOutputPin* output = m_pTransform->GetOutputPin();
-  return output->IsConnected() ? output->DeliverEndOfStream() : S_OK;
-}
-
 CDsTransformOutputPin::CDsTransformOutputPin(CDsTransformInPlace* filter, CRITICAL_SECTION* lock)
-    : CDsOutputPin(filter, lock, L"Out"), m_pTransform(filter)
+    : CDsTransformBaseOutputPin(filter, lock, L"Out"), m_pTransform(filter)
 {
 }
 

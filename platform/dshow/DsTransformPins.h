@@ -1,21 +1,19 @@
 // The two pins of CDsTransformInPlace.
 #pragma once
 
-#include "platform/dshow/DsInputPin.h"
-#include "platform/dshow/DsOutputPin.h"
+#include "platform/dshow/DsTransformBasePins.h"
 
 class CDsTransformInPlace;
 
 // Takes the types the filter takes; transforms each sample and hands it to
 // the output pin.
-class CDsTransformInputPin : public CDsInputPin
+class CDsTransformInputPin : public CDsTransformBaseInputPin
 {
 public:
   CDsTransformInputPin(CDsTransformInPlace* filter, CRITICAL_SECTION* lock);
 
   HRESULT CheckMediaType(const CDsMediaType* type) override;
   HRESULT STDMETHODCALLTYPE Receive(IMediaSample* sample) override;
-  HRESULT STDMETHODCALLTYPE EndOfStream() override;
 
 private:
   CDsTransformInPlace* m_pTransform;
@@ -23,7 +21,7 @@ private:
 
 // Offers the input's type only, once the input is connected, and buffers as
 // large as the input's.
-class CDsTransformOutputPin : public CDsOutputPin
+class CDsTransformOutputPin : public CDsTransformBaseOutputPin
 {
 public:
   CDsTransformOutputPin(CDsTransformInPlace* filter, CRITICAL_SECTION* lock);

@@ -1,0 +1,254 @@
+// Registration of a plug-in module: class keys, filter-mapper entries and
+// descriptions, their removal, and RegisterAX. The test plug-in module's
+// class ids and names are this process's own.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "plugins/host/tests/plugin/TestPlugInModule.h"
+#include "plugins/host/tests/support/TestPlugIns.h"
+#include "plugins/host/tests/unit/NxPlugTestGraph.h"
+
+namespace {
+
+typedef HRESULT(STDAPICALLTYPE* ServerFn)();
+
+std::string BesideProgram(const char* name)
+{
+  char path[MAX_PATH];
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string text(path);
+  return text.substr(0, text.find_last_of('\\') + 1) + name;
+}
+
+std::string ClsidText(REFCLSID clsid)
+{
+  wchar_t wide[40] = {};
+  StringFromGUID2(clsid, wide, 40);
+  std::string text;
+  for (const wchar_t* c = wide; *c; ++c)
+    text += static_cast<char>(*c);
+  return text;
+}
+
+bool KeyExists(const std::string& path)
+{
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return false;
+  RegCloseKey(key);
+  return true;
+}
+
+// A REG_SZ value, "<none>" when missing.
+std::string StringValue(const std::string& path, const char* name)
+{
+  char value[MAX_PATH] = {};
+  DWORD size = sizeof value;
+  DWORD type = 0;
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return "<none>";
+  const LONG status = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+  RegCloseKey(key);
+  return status == ERROR_SUCCESS && type == REG_SZ ? std::string(value) : "<none>";
+}
+
+DWORD DwordValue(const std::string& path, const char* name)
+{
+  DWORD value = 0xFFFFFFFF;
+  DWORD size = sizeof value;
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return value;
+  RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
+  RegCloseKey(key);
+  return value;
+}
+
+// Whether one enumeration of the filter mapper lists clsid.
+bool MapperListsOnce(IFilterMapper* mapper, REFCLSID clsid)
+{
+  IEnumRegFilters* found = nullptr;
+  bool has = false;
+  if (SUCCEEDED(mapper->EnumMatchingFilters(&found, 0, FALSE, GUID_NULL, GUID_NULL, FALSE, FALSE, GUID_NULL,
+                                            GUID_NULL)) &&
+      found) {
+    REGFILTER* filter = nullptr;
+    ULONG got = 0;
+    while (found->Next(1, &filter, &got) == S_OK && got == 1) {
+      if (IsEqualCLSID(filter->Clsid, clsid))
+        has = true;
+      CoTaskMemFree(filter);
+    }
+    found->Release();
+  }
+  return has;
+}
+
+// Whether the filter mapper lists clsid. Test processes beside this one
+// write and remove their own entries in the same registry, and an entry
+// caught half-written can end an enumeration early: a miss is asked again.
+bool MapperHas(REFCLSID clsid)
+{
+  IFilterMapper* mapper = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_FilterMapper, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterMapper,
+                              reinterpret_cast<void**>(&mapper))))
+    return false;
+  bool has = false;
+  for (int attempt = 0; attempt < 5 && !has; ++attempt)
+    has = MapperListsOnce(mapper, clsid);
+  mapper->Release();
+  return has;
+}
+
+class Registration : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
+    filterId = TestClassId(GetCurrentProcessId(), kModuleFilterSlot);
+    pageId = TestClassId(GetCurrentProcessId(), kModulePageSlot);
+    filterKey = "CLSID\\" + ClsidText(filterId);
+    pageKey = "CLSID\\" + ClsidText(pageId);
+    descriptionKey = "NorvantaPlugIns\\" + ClsidText(filterId);
+    modulePath = BesideProgram("NxTestPlugIn.DLL");
+  }
+  void TearDown() override
+  {
+    // Whatever a failed test left: the keys are this process's own.
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, descriptionKey.c_str());
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, filterKey.c_str());
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, pageKey.c_str());
+    WithdrawProgramFactories();
+    CoUninitialize();
+  }
+
+  HRESULT CallModule(HMODULE module, const char* name)
+  {
+    ServerFn call = reinterpret_cast<ServerFn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+    return call ? call() : E_NOTIMPL;
+  }
+
+  CLSID filterId;
+  CLSID pageId;
+  std::string filterKey;
+  std::string pageKey;
+  std::string descriptionKey;
+  std::string modulePath;
+};
+
+TEST_F(Registration, WritesClassKeysMapperEntryAndDescriptionThenRemovesAllButTheDescription)
+{
+  HMODULE module = LoadLibraryA(modulePath.c_str());
+  ASSERT_NE(nullptr, module);
+  ASSERT_EQ(S_OK, CallModule(module, "DllRegisterServer"));
+
+  EXPECT_EQ("NXPlug test module filter", StringValue(filterKey, nullptr));
+  EXPECT_EQ(modulePath, StringValue(filterKey + "\\InprocServer32", nullptr));
+  EXPECT_EQ("Both", StringValue(filterKey + "\\InprocServer32", "ThreadingModel"));
+  EXPECT_EQ("NXPlug test module page", StringValue(pageKey, nullptr));
+  EXPECT_EQ("Doubles the selected audio.", StringValue(descriptionKey, "Description"));
+  EXPECT_EQ("nxtest.hlp", StringValue(descriptionKey, "HelpFilePath"));
+  EXPECT_EQ(5u, DwordValue(descriptionKey, "HelpFileTopic"));
+  // A page has no mapper entry and no description.
+  EXPECT_FALSE(KeyExists("NorvantaPlugIns\\" + ClsidText(pageId)));
+  EXPECT_TRUE(MapperHas(filterId));
+  EXPECT_FALSE(MapperHas(pageId));
+
+  // COM finds the filter by its class id.
+  IBaseFilter* filter = nullptr;
+  ASSERT_EQ(S_OK, CoCreateInstance(filterId, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                                   reinterpret_cast<void**>(&filter)));
+  filter->Release();
+
+  EXPECT_EQ(S_OK, CallModule(module, "DllUnregisterServer"));
+  EXPECT_FALSE(KeyExists(filterKey));
+  EXPECT_FALSE(KeyExists(pageKey));
+  EXPECT_FALSE(MapperHas(filterId));
+  // The description stays for the program's list.
+  EXPECT_EQ("Doubles the selected audio.", StringValue(descriptionKey, "Description"));
+  FreeLibrary(module);
+}
+
+TEST_F(Registration, AModuleWritesOnlyItsOwnClasses)
+{
+  STestBehaviour behaviour;
+  CTestInPlaceFactory programs(20, L"Program's own filter", &behaviour);
+  ASSERT_EQ(S_OK, CActiveMovieManager::AddFactory(&programs));
+  const std::string programsKey = "CLSID\\" + ClsidText(*programs.GetCLSID());
+  HMODULE module = LoadLibraryA(modulePath.c_str());
+  ASSERT_NE(nullptr, module);
+  EXPECT_EQ(S_OK, CallModule(module, "DllRegisterServer"));
+  EXPECT_TRUE(KeyExists(filterKey));
+  EXPECT_FALSE(KeyExists(programsKey));
+  EXPECT_FALSE(MapperHas(*programs.GetCLSID()));
+  WithdrawProgramFactories();
+  EXPECT_EQ(S_OK, CallModule(module, "DllUnregisterServer"));
+  FreeLibrary(module);
+}
+
+TEST_F(Registration, ANameThatCannotBeConvertedFailsTheRegistration)
+{
+  STestBehaviour behaviour;
+  const std::wstring longName(200, L'n');
+  CTestInPlaceFactory factory(21, longName.c_str(), &behaviour);
+  ASSERT_EQ(S_OK, CActiveMovieManager::AddFactory(&factory));
+  EXPECT_TRUE(FAILED(CActiveMovieManager::DllRegisterServer(GetModuleHandleW(nullptr))));
+  EXPECT_FALSE(KeyExists("CLSID\\" + ClsidText(*factory.GetCLSID())));
+}
+
+TEST_F(Registration, AFilterWithoutTextsGetsItsHelpTopicOnly)
+{
+  STestBehaviour behaviour;
+  CTestInPlaceFactory factory(22, L"Filter without texts", &behaviour, nullptr, nullptr, 0);
+  ASSERT_EQ(S_OK, CActiveMovieManager::AddFactory(&factory));
+  const std::string id = ClsidText(*factory.GetCLSID());
+  EXPECT_EQ(S_OK, CActiveMovieManager::DllRegisterServer(GetModuleHandleW(nullptr)));
+  const std::string key = "NorvantaPlugIns\\" + id;
+  EXPECT_EQ("<none>", StringValue(key, "Description"));
+  EXPECT_EQ("<none>", StringValue(key, "HelpFilePath"));
+  EXPECT_EQ(0u, DwordValue(key, "HelpFileTopic"));
+  EXPECT_TRUE(MapperHas(*factory.GetCLSID()));
+  IFilterMapper* mapper = nullptr;
+  ASSERT_EQ(S_OK, CoCreateInstance(CLSID_FilterMapper, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterMapper,
+                                   reinterpret_cast<void**>(&mapper)));
+  mapper->UnregisterFilter(*factory.GetCLSID());
+  mapper->Release();
+  RegDeleteTreeA(HKEY_CLASSES_ROOT, key.c_str());
+  RegDeleteTreeA(HKEY_CLASSES_ROOT, ("CLSID\\" + id).c_str());
+}
+
+TEST_F(Registration, AnUnloadedModuleLeavesNoEntries)
+{
+  const int before = CActiveMovieManager::GetClassCount();
+  HMODULE module = LoadLibraryA(modulePath.c_str());
+  ASSERT_NE(nullptr, module);
+  EXPECT_EQ(before + 2, CActiveMovieManager::GetClassCount());
+  ASSERT_TRUE(FreeLibrary(module));
+  EXPECT_EQ(before, CActiveMovieManager::GetClassCount());
+  void* out = nullptr;
+  EXPECT_EQ(CLASS_E_CLASSNOTAVAILABLE, CActiveMovieManager::DllGetClassObject(filterId, IID_IClassFactory, &out));
+}
+
+TEST_F(Registration, RegisterAXRegistersAModuleByPath)
+{
+  const int before = CActiveMovieManager::GetClassCount();
+  EXPECT_EQ(0, RegisterAX(BesideProgram("no such module.dll").c_str()));
+  EXPECT_EQ(0, RegisterAX("kernel32.dll"));
+  EXPECT_EQ(before, CActiveMovieManager::GetClassCount());
+
+  EXPECT_EQ(1, RegisterAX(modulePath.c_str()));
+  EXPECT_EQ(before, CActiveMovieManager::GetClassCount());
+  EXPECT_EQ(modulePath, StringValue(filterKey + "\\InprocServer32", nullptr));
+  EXPECT_TRUE(MapperHas(filterId));
+
+  HMODULE module = LoadLibraryA(modulePath.c_str());
+  ASSERT_NE(nullptr, module);
+  EXPECT_EQ(S_OK, CallModule(module, "DllUnregisterServer"));
+  FreeLibrary(module);
+  EXPECT_FALSE(MapperHas(filterId));
+}
+
+}  // namespace
