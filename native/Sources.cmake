@@ -148,3 +148,13 @@ vlw_native_library(nxshell_values_native
     src32/wnx/shell/values
   LIBS seqeng_native vlwaud_native vlwutil_native)
 target_compile_definitions(nxshell_values_native PUBLIC SEQENG_STATIC)
+
+# Effectrix's DSP: the chorus and the reverb with its delay elements on both
+# arithmetic paths (the equaliser comes from the audio engine's filters).
+vlw_native_library(effectrix_dsp_native
+  FOLDERS
+    plugins/effectrix/Chorus
+    plugins/effectrix/Reverb
+    plugins/effectrix/Fixed
+    plugins/effectrix/Float
+  LIBS vlwaud_native vlwutil_native)

@@ -83,3 +83,8 @@ vlw_native_test_program(vlwaud_native_tests audio/engine/tests
 # The main program's value kinds (their tests open a song with default maps).
 vlw_native_test_program(nxshell_values_native_tests src32/wnx/shell/tests/values
   LIBS nxshell_values_native seqeng_native vlwaud_testdriver_native vlwaud_native vlwutil_native)
+
+# Effectrix's DSP tables and engines (the effect object and its pages need
+# COM and windows).
+vlw_native_test_program(effectrix_native_tests plugins/effectrix/tests
+  LIBS effectrix_dsp_native vlwaud_native vlwutil_native)

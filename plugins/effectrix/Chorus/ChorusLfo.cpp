@@ -14,7 +14,9 @@ void CChorusLfo::Configure(int quarterPeriod, int depthSamples)
     m_nDepth = depthSamples;
     m_nCentre = int64_t(depthSamples) * 65536;
     const double pi = 3.14159265358979323846;
-    for (int i = 0; i <= m_nSteps; ++i)
+    // Without modulation (N = 0) the table is one entry of 0.
+    m_anTable[0] = 0;
+    for (int i = 1; i <= m_nSteps; ++i)
         m_anTable[i] = static_cast<int32_t>(
             std::floor(std::sin(pi * i / (2.0 * m_nSteps)) * depthSamples * 65536.0));
     if (m_nStep >= 4 * m_nSteps)
