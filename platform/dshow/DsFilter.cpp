@@ -36,6 +36,8 @@ HRESULT CDsFilter::NonDelegatingQueryInterface(REFIID iid, void** out)
 {
   if (IsEqualIID(iid, IID_IBaseFilter) || IsEqualIID(iid, IID_IMediaFilter) || IsEqualIID(iid, IID_IPersist))
     return GetInterface(static_cast<IBaseFilter*>(this), out);
+  if (IsEqualIID(iid, IID_IAMovieSetup) && GetSetupData())
+    return GetInterface(static_cast<IAMovieSetup*>(this), out);
   return CDsUnknown::NonDelegatingQueryInterface(iid, out);
 }
 
@@ -189,4 +191,39 @@ HRESULT CDsFilter::JoinFilterGraph(IFilterGraph* graph, LPCWSTR name)
 HRESULT CDsFilter::QueryVendorInfo(LPWSTR*)
 {
   return E_NOTIMPL;
+}
+
+const DsSetupFilter* CDsFilter::GetSetupData()
+{
+  return nullptr;
+}
+
+HRESULT CDsFilter::Register()
+{
+  const DsSetupFilter* setup = GetSetupData();
+  if (!setup)
+    return S_FALSE;
+  IFilterMapper* mapper = nullptr;
+  HRESULT hr = DsCreateFilterMapper(&mapper);
+  if (FAILED(hr))
+    return hr;
+  // A new record replaces an older one of the same class.
+  DsUnregisterSetupFilter(mapper, *setup->clsid);
+  hr = DsRegisterSetupFilter(mapper, *setup);
+  mapper->Release();
+  return hr;
+}
+
+HRESULT CDsFilter::Unregister()
+{
+  const DsSetupFilter* setup = GetSetupData();
+  if (!setup)
+    return S_FALSE;
+  IFilterMapper* mapper = nullptr;
+  HRESULT hr = DsCreateFilterMapper(&mapper);
+  if (FAILED(hr))
+    return hr;
+  hr = DsUnregisterSetupFilter(mapper, *setup->clsid);
+  mapper->Release();
+  return hr;
 }

@@ -1,14 +1,17 @@
 // CDsFilter: the base of the layer's filters. It keeps the state (stopped,
 // paused, running), the graph it belongs to, the reference clock and the
 // event sink, and tells its pins when streaming starts and stops. A derived
-// filter says which pins it has.
+// filter says which pins it has. A filter with a setup record
+// (GetSetupData) also answers IAMovieSetup, which enters that record in the
+// filter mapper and removes it.
 #pragma once
 
+#include "platform/dshow/DsSetup.h"
 #include "platform/dshow/DsUnknown.h"
 
 class CDsPin;
 
-class CDsFilter : public CDsUnknown, public IBaseFilter
+class CDsFilter : public CDsUnknown, public IBaseFilter, public IAMovieSetup
 {
 public:
   // stateLock is the derived filter's (it outlives this base).
@@ -24,6 +27,8 @@ public:
   bool IsStopped() const { return m_state == State_Stopped; }
   // Sends an event to the graph's event sink; E_NOTIMPL outside a graph.
   HRESULT NotifyEvent(long code, LONG_PTR param1, LONG_PTR param2);
+  // The filter's setup record, null for none (the default).
+  virtual const DsSetupFilter* GetSetupData();
 
   DS_DECLARE_IUNKNOWN
   HRESULT NonDelegatingQueryInterface(REFIID iid, void** out) override;
@@ -43,6 +48,9 @@ public:
   HRESULT STDMETHODCALLTYPE QueryFilterInfo(FILTER_INFO* info) override;
   HRESULT STDMETHODCALLTYPE JoinFilterGraph(IFilterGraph* graph, LPCWSTR name) override;
   HRESULT STDMETHODCALLTYPE QueryVendorInfo(LPWSTR* info) override;
+  // IAMovieSetup
+  HRESULT STDMETHODCALLTYPE Register() override;
+  HRESULT STDMETHODCALLTYPE Unregister() override;
 
 protected:
   CRITICAL_SECTION* m_pStateLock;

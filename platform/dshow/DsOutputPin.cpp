@@ -128,3 +128,19 @@ HRESULT CDsOutputPin::DeliverEndOfStream()
     return VFW_E_NOT_CONNECTED;
   return connected->EndOfStream();
 }
+
+HRESULT CDsOutputPin::DeliverBeginFlush()
+{
+  IPin* connected = GetConnected();
+  if (!connected)
+    return VFW_E_NOT_CONNECTED;
+  return connected->BeginFlush();
+}
+
+HRESULT CDsOutputPin::DeliverEndFlush()
+{
+  IPin* connected = GetConnected();
+  if (!connected)
+    return VFW_E_NOT_CONNECTED;
+  return connected->EndFlush();
+}

@@ -26,6 +26,9 @@ public:
   // Hands sample to the connected input pin; VFW_E_NOT_CONNECTED without one.
   HRESULT Deliver(IMediaSample* sample);
   HRESULT DeliverEndOfStream();
+  // Pass a flush on to the connected pin; VFW_E_NOT_CONNECTED without one.
+  HRESULT DeliverBeginFlush();
+  HRESULT DeliverEndFlush();
 
   HRESULT CompleteConnect(IPin* receivePin) override;
   HRESULT BreakConnect() override;

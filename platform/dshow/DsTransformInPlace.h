@@ -4,10 +4,10 @@
 // input types it takes and does the work.
 #pragma once
 
-#include "platform/dshow/DsFilter.h"
+#include "platform/dshow/DsTransformBase.h"
 #include "platform/dshow/DsTransformPins.h"
 
-class CDsTransformInPlace : public CDsFilter
+class CDsTransformInPlace : public CDsTransformBase
 {
 public:
   CDsTransformInPlace(const wchar_t* name, IUnknown* outer, REFCLSID clsid);
@@ -18,17 +18,13 @@ public:
   // nothing on and goes on).
   virtual HRESULT CheckInputType(const CDsMediaType* type) = 0;
   virtual HRESULT Transform(IMediaSample* sample) = 0;
-  // The end of the stream reached the input; passed on after this.
-  virtual HRESULT OnEndOfStream();
 
   CDsTransformInputPin* GetInputPin() { return &m_input; }
   CDsTransformOutputPin* GetOutputPin() { return &m_output; }
-
-  int GetPinCount() override { return 2; }
-  CDsPin* GetPin(int n) override;
+  CDsInputPin* GetInput() override { return &m_input; }
+  CDsOutputPin* GetOutput() override { return &m_output; }
 
 private:
-  CRITICAL_SECTION m_stateLock;
   CDsTransformInputPin m_input;
   CDsTransformOutputPin m_output;
 };

@@ -12,6 +12,12 @@ HRESULT CDsTransformInputPin::CheckMediaType(const CDsMediaType* type)
   return m_pTransform->CheckInputType(type);
 }
 
+HRESULT CDsTransformInputPin::SetMediaType(const CDsMediaType* type)
+{
+  const HRESULT hr = CDsInputPin::SetMediaType(type);
+  return FAILED(hr) ? hr : m_pTransform->SetMediaType(PINDIR_INPUT, type);
+}
+
 HRESULT CDsTransformInputPin::Receive(IMediaSample* sample)
 {
   HRESULT hr = CDsInputPin::Receive(sample);
@@ -29,11 +35,24 @@ HRESULT CDsTransformInputPin::EndOfStream()
   HRESULT hr = CheckStreaming();
   if (hr != S_OK)
     return hr;
-  hr = m_pTransform->OnEndOfStream();
-  if (FAILED(hr))
-    return hr;
+  // The end of the stream goes on whatever the filter's own end did.
+  const HRESULT ended = m_pTransform->OnEndOfStream();
   CDsTransformOutputPin* output = m_pTransform->GetOutputPin();
-  return output->IsConnected() ? output->DeliverEndOfStream() : S_OK;
+  hr = output->IsConnected() ? output->DeliverEndOfStream() : S_OK;
+  return FAILED(ended) ? ended : hr;
+}
+
+HRESULT CDsTransformInputPin::BeginFlush()
+{
+  CDsInputPin::BeginFlush();
+  return m_pTransform->BeginFlush();
+}
+
+HRESULT CDsTransformInputPin::EndFlush()
+{
+  const HRESULT hr = m_pTransform->EndFlush();
+  CDsInputPin::EndFlush();
+  return hr;
 }
 
 CDsTransformOutputPin::CDsTransformOutputPin(CDsTransformInPlace* filter, CRITICAL_SECTION* lock)
@@ -47,6 +66,12 @@ HRESULT CDsTransformOutputPin::CheckMediaType(const CDsMediaType* type)
   if (!input->IsConnected())
     return VFW_E_NOT_CONNECTED;
   return input->GetConnectionType().Equals(*type) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+}
+
+HRESULT CDsTransformOutputPin::SetMediaType(const CDsMediaType* type)
+{
+  const HRESULT hr = CDsOutputPin::SetMediaType(type);
+  return FAILED(hr) ? hr : m_pTransform->SetMediaType(PINDIR_OUTPUT, type);
 }
 
 HRESULT CDsTransformOutputPin::GetMediaType(int position, CDsMediaType* type)

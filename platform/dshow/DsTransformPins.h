@@ -14,8 +14,11 @@ public:
   CDsTransformInputPin(CDsTransformInPlace* filter, CRITICAL_SECTION* lock);
 
   HRESULT CheckMediaType(const CDsMediaType* type) override;
+  HRESULT SetMediaType(const CDsMediaType* type) override;
   HRESULT STDMETHODCALLTYPE Receive(IMediaSample* sample) override;
   HRESULT STDMETHODCALLTYPE EndOfStream() override;
+  HRESULT STDMETHODCALLTYPE BeginFlush() override;
+  HRESULT STDMETHODCALLTYPE EndFlush() override;
 
 private:
   CDsTransformInPlace* m_pTransform;
@@ -29,6 +32,7 @@ public:
   CDsTransformOutputPin(CDsTransformInPlace* filter, CRITICAL_SECTION* lock);
 
   HRESULT CheckMediaType(const CDsMediaType* type) override;
+  HRESULT SetMediaType(const CDsMediaType* type) override;
   HRESULT GetMediaType(int position, CDsMediaType* type) override;
   HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* requested) override;
 

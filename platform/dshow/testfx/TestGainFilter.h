@@ -24,6 +24,21 @@ public:
   HRESULT STDMETHODCALLTYPE GetPages(CAUUID* pages) override;
   int STDMETHODCALLTYPE GetPassCount() override;
   BOOL STDMETHODCALLTYPE BeginPass(int pass, long start, long length) override;
+  // The rest of the interface is not used by the hosts that run these
+  // filters: no state, any format, no tail.
+  int STDMETHODCALLTYPE GetStateSize() override { return 0; }
+  int STDMETHODCALLTYPE GetState(void*, int) override { return 0; }
+  BOOL STDMETHODCALLTYPE SetState(const void*, int) override { return TRUE; }
+  BOOL STDMETHODCALLTYPE IsInputFormatSupported(const WAVEFORMATEX*) override { return TRUE; }
+  BOOL STDMETHODCALLTYPE SetInputFormat(const WAVEFORMATEX*) override { return TRUE; }
+  BOOL STDMETHODCALLTYPE BeginStreaming() override { return TRUE; }
+  BOOL STDMETHODCALLTYPE GetTail(short*, int, int* written) override
+  {
+    if (written)
+      *written = 0;
+    return FALSE;
+  }
+  BOOL STDMETHODCALLTYPE EndStreaming() override { return TRUE; }
 
   int GetGain() const { return m_gain; }
 
