@@ -150,11 +150,14 @@ vlw_native_library(nxshell_values_native
 target_compile_definitions(nxshell_values_native PUBLIC SEQENG_STATIC)
 
 # Effectrix's DSP: the chorus and the reverb with its delay elements on both
-# arithmetic paths (the equaliser comes from the audio engine's filters).
+# arithmetic paths (the equaliser comes from the audio engine's filters),
+# and the pages' trackbar scales.
 vlw_native_library(effectrix_dsp_native
   FOLDERS
     plugins/effectrix/Chorus
     plugins/effectrix/Reverb
     plugins/effectrix/Fixed
     plugins/effectrix/Float
+  FILES
+    plugins/effectrix/Pages/PageScales.cpp
   LIBS vlwaud_native vlwutil_native)

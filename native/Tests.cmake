@@ -87,4 +87,7 @@ vlw_native_test_program(nxshell_values_native_tests src32/wnx/shell/tests/values
 # Effectrix's DSP tables and engines (the effect object and its pages need
 # COM and windows).
 vlw_native_test_program(effectrix_native_tests plugins/effectrix/tests
-  LIBS effectrix_dsp_native vlwaud_native vlwutil_native)
+  LIBS effectrix_dsp_native vlwaud_native vlwutil_native
+  EXCLUDE
+    # The effect object: COM interfaces, OLE automation and task memory.
+    EffectObjectTests.cpp)
