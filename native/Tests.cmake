@@ -89,5 +89,7 @@ vlw_native_test_program(nxshell_values_native_tests src32/wnx/shell/tests/values
 vlw_native_test_program(effectrix_native_tests plugins/effectrix/tests
   LIBS effectrix_dsp_native vlwaud_native vlwutil_native
   EXCLUDE
-    # The effect object: COM interfaces, OLE automation and task memory.
-    EffectObjectTests.cpp)
+    # The effect object and the module: COM interfaces, OLE automation,
+    # task memory and DirectShow filter graphs.
+    EffectObjectTests.cpp
+    EffectrixFilterTests.cpp)
