@@ -92,4 +92,6 @@ vlw_native_test_program(effectrix_native_tests plugins/effectrix/tests
     # The effect object and the module: COM interfaces, OLE automation,
     # task memory and DirectShow filter graphs.
     EffectObjectTests.cpp
-    EffectrixFilterTests.cpp)
+    EffectrixFilterTests.cpp
+    # The pages: windows.
+    EffectrixPageTests.cpp)
