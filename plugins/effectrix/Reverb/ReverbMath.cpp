@@ -41,15 +41,3 @@ float CombDamping(int rate, int index)
     return static_cast<float>((r * 0.00874285714285713 + 0.0252380952380957) +
                               (r * 0.000102857142857143 + 0.0125714285714286) * index);
 }
-
-int32_t GainToFixed(double gain)
-{
-    double scaled = gain * 65536.0;
-    if (scaled != scaled)
-        return 0;
-    if (scaled >= 2147483647.0)
-        return INT32_MAX;
-    if (scaled <= -2147483648.0)
-        return INT32_MIN;
-    return static_cast<int32_t>(scaled);
-}

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "audio/engine/effects/filters/FilterFactory.h"
+
 // n itself when n <= 2; otherwise the smallest prime at or above n. Prime
 // delay lengths keep the echoes of the parallel delays from lining up.
 int NextPrime(int n);
@@ -42,5 +44,8 @@ inline short Saturate16(double value)
 
 // A gain factor in 16.16 fixed point, truncated toward zero; out-of-range
 // values saturate and NaN gives 0, so odd factors never reach undefined
-// conversions.
-int32_t GainToFixed(double gain);
+// conversions (the audio engine's filter designer's rule).
+inline int32_t GainToFixed(double gain)
+{
+    return CFilterFactory::ToFixed(gain);
+}
