@@ -155,7 +155,7 @@ TEST(ReverbSettings, FloatingPointComesFromTheReverbSectionOfQfxIni)
     char folder[MAX_PATH];
     ASSERT_NE(0u, GetTempPathA(sizeof folder, folder));
     char full[MAX_PATH];
-    std::snprintf(full, sizeof full, "%sQFX-%lu.INI", folder, GetCurrentProcessId());
+    std::snprintf(full, sizeof full, "%sQFX-%lu.INI", folder, static_cast<unsigned long>(GetCurrentProcessId()));
     DeleteFileA(full);
     EXPECT_EQ(1, ReadReverbFloatingPoint(full));
     const struct { const char* text; int expected; } cases[] = {{"0", 0}, {"1", 1}, {"7", 1}};
