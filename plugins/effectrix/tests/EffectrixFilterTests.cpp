@@ -146,6 +146,68 @@ TEST_F(EffectrixFilter, ParamsAnswerThroughTheFilter)
     params->Release();
 }
 
+TEST_F(EffectrixFilter, AutomationReachesThePropertiesThroughTheTypeLibrary)
+{
+    // The type library embedded in the module, registered as the module's
+    // registration registers it (its keys are the library's own: the same
+    // content from every process).
+    wchar_t path[MAX_PATH];
+    ASSERT_NE(0u, GetModuleFileNameW(m_module, path, MAX_PATH));
+    ITypeLib* library = nullptr;
+    ASSERT_EQ(S_OK, LoadTypeLibEx(path, REGKIND_NONE, &library));
+    ASSERT_EQ(S_OK, RegisterTypeLib(library, path, nullptr));
+    library->Release();
+
+    IDispatch* dispatch = nullptr;
+    ASSERT_EQ(S_OK, m_filter->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)));
+    UINT count = 0;
+    EXPECT_EQ(S_OK, dispatch->GetTypeInfoCount(&count));
+    EXPECT_EQ(1u, count);
+    const struct { const wchar_t* name; DISPID id; } names[] = {
+        {L"ReverbOrChorus", DISPID_ReverbOrChorus}, {L"ReverbDecay", DISPID_ReverbDecay},
+        {L"ReverbWetMix", DISPID_ReverbWetMix}, {L"ChorusModulationRate", DISPID_ChorusModulationRate},
+        {L"ChorusModulationDepth", DISPID_ChorusModulationDepth}, {L"ChorusWetMix", DISPID_ChorusWetMix}};
+    for (const auto& n : names) {
+        LPOLESTR name = const_cast<LPOLESTR>(n.name);
+        DISPID id = 0;
+        EXPECT_EQ(S_OK, dispatch->GetIDsOfNames(IID_NULL, &name, 1, 0, &id));
+        EXPECT_EQ(n.id, id);
+    }
+    // A put through Invoke, read back through Invoke and the typed get.
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_R8;
+    value.dblVal = 3.5;
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS put = {&value, &named, 1, 1};
+    EXPECT_EQ(S_OK, dispatch->Invoke(DISPID_ReverbDecay, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr,
+                                     nullptr));
+    DISPPARAMS none = {nullptr, nullptr, 0, 0};
+    VARIANT result;
+    VariantInit(&result);
+    EXPECT_EQ(S_OK, dispatch->Invoke(DISPID_ReverbDecay, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr,
+                                     nullptr));
+    EXPECT_EQ(VT_R8, result.vt);
+    EXPECT_EQ(3.5, result.dblVal);
+    // A refused value comes back as automation reports a failed call, and
+    // the property keeps its value.
+    value.dblVal = -1;
+    EXCEPINFO exception{};
+    EXPECT_EQ(DISP_E_EXCEPTION, dispatch->Invoke(DISPID_ReverbDecay, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put,
+                                                 nullptr, &exception, nullptr));
+    SysFreeString(exception.bstrSource);
+    SysFreeString(exception.bstrDescription);
+    SysFreeString(exception.bstrHelpFile);
+    IPlugInParams* params = Params(m_filter);
+    double decay = 0;
+    params->get_ReverbDecay(&decay);
+    EXPECT_EQ(3.5, decay);
+    params->Release();
+    EXPECT_EQ(DISP_E_UNKNOWNINTERFACE, dispatch->Invoke(DISPID_ReverbDecay, IID_IUnknown, 0, DISPATCH_PROPERTYGET,
+                                                        &none, &result, nullptr, nullptr));
+    dispatch->Release();
+}
+
 TEST_F(EffectrixFilter, ItsPersistedStreamIs68BytesAndRoundTrips)
 {
     IPlugInParams* params = Params(m_filter);
