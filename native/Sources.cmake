@@ -170,3 +170,16 @@ vlw_native_library(nxedit_undo_native
   FILES
     src32/wnx/edit/undo/UndoHistoryCore.cpp
   LIBS vlwutil_native)
+
+# Effectrix's DSP: the chorus and the reverb with its delay elements on both
+# arithmetic paths (the equaliser comes from the audio engine's filters),
+# and the pages' trackbar scales.
+vlw_native_library(effectrix_dsp_native
+  FOLDERS
+    plugins/effectrix/Chorus
+    plugins/effectrix/Reverb
+    plugins/effectrix/Fixed
+    plugins/effectrix/Float
+  FILES
+    plugins/effectrix/Pages/PageScales.cpp
+  LIBS vlwaud_native vlwutil_native)

@@ -92,3 +92,15 @@ vlw_native_test_program(nxedit_selection_native_tests src32/wnx/edit/tests/selec
 # The undo history's bookkeeping.
 vlw_native_test_program(nxedit_undo_native_tests src32/wnx/edit/tests/undocore
   LIBS nxedit_undo_native vlwutil_native)
+
+# Effectrix's DSP tables and engines (the effect object and its pages need
+# COM and windows).
+vlw_native_test_program(effectrix_native_tests plugins/effectrix/tests
+  LIBS effectrix_dsp_native vlwaud_native vlwutil_native
+  EXCLUDE
+    # The effect object and the module: COM interfaces, OLE automation,
+    # task memory and DirectShow filter graphs.
+    EffectObjectTests.cpp
+    EffectrixFilterTests.cpp
+    # The pages: windows.
+    EffectrixPageTests.cpp)

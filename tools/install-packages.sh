@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build ccache
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
+  mingw-w64-tools
   googletest
   wine wine32:i386 wine64
   xvfb xauth fonts-wine xdotool

@@ -1,0 +1,58 @@
+// Helpers of the Effectrix tests: formats, engines on a chosen path, and
+// signals.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "plugins/effectrix/Reverb/ReverbEngine.h"
+
+inline WAVEFORMATEX MonoFormat(DWORD rate, WORD channels = 1)
+{
+    WAVEFORMATEX format{};
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = channels;
+    format.nSamplesPerSec = rate;
+    format.wBitsPerSample = 16;
+    format.nBlockAlign = static_cast<WORD>(2 * channels);
+    format.nAvgBytesPerSec = rate * format.nBlockAlign;
+    return format;
+}
+
+struct CReverbEngineDeleter
+{
+    void operator()(CReverbEngine* engine) const { CReverbEngine::Destroy(engine); }
+};
+typedef std::unique_ptr<CReverbEngine, CReverbEngineDeleter> ReverbPtr;
+
+// A reverb on the given path (1 float, 0 fixed) at rate, reset for a stream.
+inline ReverbPtr MakeReverb(int bFloat, DWORD rate = 44100)
+{
+    ReverbPtr engine(CReverbEngine::Create(bFloat));
+    if (engine) {
+        WAVEFORMATEX format = MonoFormat(rate);
+        engine->SetSampleRate(&format);
+        engine->Reset();
+    }
+    return engine;
+}
+
+// Runs samples through the engine in blocks of block samples, then drains
+// the tail (at most maxTail samples) into the result.
+inline std::vector<short> RenderReverb(CReverbEngine& engine, std::vector<short> samples, int block = 1024,
+                                       size_t maxTail = 20 * 44100)
+{
+    for (size_t i = 0; i < samples.size(); i += block) {
+        int n = static_cast<int>(std::min<size_t>(block, samples.size() - i));
+        engine.Process(samples.data() + i, n);
+    }
+    std::vector<short> tail(block);
+    int produced = 0;
+    size_t total = 0;
+    while (total < maxTail && engine.GetTail(tail.data(), block, &produced)) {
+        samples.insert(samples.end(), tail.begin(), tail.begin() + produced);
+        total += produced;
+    }
+    return samples;
+}
