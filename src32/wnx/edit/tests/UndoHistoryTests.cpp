@@ -272,4 +272,33 @@ TEST_F(UndoHistoryDialogTest, ClearAnsweredWithOkClosesTheDialogAndEmptiesTheHis
     EXPECT_EQ((std::vector<std::string>{"delete one", "delete two", "delete three", "delete four"}), log.entries);
 }
 
+struct ConfirmCase
+{
+    int button;
+    bool result;
+};
+
+class UndoConfirmNoUndo : public UndoHistoryDialogTest, public testing::WithParamInterface<ConfirmCase>
+{
+};
+
+TEST_P(UndoConfirmNoUndo, AsksWhetherToGoOnWithoutUndo)
+{
+    bool asked = false;
+    const int button = GetParam().button;
+    DialogScript script({{AppMessageCaption, [&](HWND box) {
+                              asked = hasText(box, "Cannot 'Undo' this command later.  Proceed anyway?");
+                              DialogScript::Command(box, button);
+                          }}});
+    EXPECT_EQ(GetParam().result, ConfirmNoUndo());
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(script.Stalled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, UndoConfirmNoUndo,
+                         testing::Values(ConfirmCase{IDOK, true}, ConfirmCase{IDCANCEL, false}),
+                         [](const testing::TestParamInfo<ConfirmCase>& info) {
+                             return std::string(info.param.result ? "Ok" : "Cancel");
+                         });
+
 } // namespace
