@@ -110,21 +110,21 @@ protected:
             result.push_back(DialogScript::ItemText(dialog, IDC_UNDO_LIST, i));
         return result;
     }
+    struct TextSearch
+    {
+        const char* text;
+        bool found;
+    };
+    static BOOL CALLBACK matchText(HWND child, LPARAM data)
+    {
+        TextSearch* search = reinterpret_cast<TextSearch*>(data);
+        search->found = search->found || DialogScript::WindowText(child) == search->text;
+        return TRUE;
+    }
     static bool hasText(HWND window, const char* text)
     {
-        struct Search
-        {
-            const char* text;
-            bool found;
-        } search = {text, false};
-        ::EnumChildWindows(
-            window,
-            [](HWND child, LPARAM data) -> BOOL {
-                Search* s = reinterpret_cast<Search*>(data);
-                s->found = s->found || DialogScript::WindowText(child) == s->text;
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
+        TextSearch search = {text, false};
+        ::EnumChildWindows(window, matchText, reinterpret_cast<LPARAM>(&search));
         return search.found;
     }
     static int selectedRow(HWND dialog)
