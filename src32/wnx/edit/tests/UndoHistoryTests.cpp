@@ -110,21 +110,21 @@ protected:
             result.push_back(DialogScript::ItemText(dialog, IDC_UNDO_LIST, i));
         return result;
     }
+    struct TextSearch
+    {
+        const char* text;
+        bool found;
+    };
+    static BOOL CALLBACK matchText(HWND child, LPARAM data)
+    {
+        TextSearch* search = reinterpret_cast<TextSearch*>(data);
+        search->found = search->found || DialogScript::WindowText(child) == search->text;
+        return TRUE;
+    }
     static bool hasText(HWND window, const char* text)
     {
-        struct Search
-        {
-            const char* text;
-            bool found;
-        } search = {text, false};
-        ::EnumChildWindows(
-            window,
-            [](HWND child, LPARAM data) -> BOOL {
-                Search* s = reinterpret_cast<Search*>(data);
-                s->found = s->found || DialogScript::WindowText(child) == s->text;
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
+        TextSearch search = {text, false};
+        ::EnumChildWindows(window, matchText, reinterpret_cast<LPARAM>(&search));
         return search.found;
     }
     static int selectedRow(HWND dialog)
@@ -271,5 +271,34 @@ TEST_F(UndoHistoryDialogTest, ClearAnsweredWithOkClosesTheDialogAndEmptiesTheHis
     EXPECT_EQ(0, GetUndoActionCount());
     EXPECT_EQ((std::vector<std::string>{"delete one", "delete two", "delete three", "delete four"}), log.entries);
 }
+
+struct ConfirmCase
+{
+    int button;
+    bool result;
+};
+
+class UndoConfirmNoUndo : public UndoHistoryDialogTest, public testing::WithParamInterface<ConfirmCase>
+{
+};
+
+TEST_P(UndoConfirmNoUndo, AsksWhetherToGoOnWithoutUndo)
+{
+    bool asked = false;
+    const int button = GetParam().button;
+    DialogScript script({{AppMessageCaption, [&](HWND box) {
+                              asked = hasText(box, "Cannot 'Undo' this command later.  Proceed anyway?");
+                              DialogScript::Command(box, button);
+                          }}});
+    EXPECT_EQ(GetParam().result, ConfirmNoUndo());
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(script.Stalled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, UndoConfirmNoUndo,
+                         testing::Values(ConfirmCase{IDOK, true}, ConfirmCase{IDCANCEL, false}),
+                         [](const testing::TestParamInfo<ConfirmCase>& info) {
+                             return std::string(info.param.result ? "Ok" : "Cancel");
+                         });
 
 } // namespace

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "src32/wnx/edit/tests/undocore/FakeUndoAction.h"
+#include "src32/wnx/edit/undo/UndoHistory.h"
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/commands/FrameCommands.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
@@ -365,6 +367,49 @@ TEST_F(MenuState, FollowsTheEnablingAnswerAndGreysAPopupItemOnlyWhenAllItsItemsA
         EXPECT_EQ(c.audio, !(::GetMenuState(menu, 2, MF_BYPOSITION) & MF_GRAYED));
     }
     ::DestroyMenu(menu);
+}
+
+// The Edit pop-up names the actions Undo and Redo would take and enables
+// them, and History, by the undo history.
+TEST_F(MenuState, TheEditPopupNamesTheUndoAndRedoStepsAndEnablesThem)
+{
+    ASSERT_NE(nullptr, ShowFrame());
+    HMENU edit = ::GetSubMenu(::GetMenu(m_frame), 1);
+    auto open = [&] {
+        ::SendMessageA(m_frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(edit), MAKELPARAM(1, FALSE));
+    };
+    auto text = [&](UINT id) {
+        char buffer[64] = "";
+        ::GetMenuStringA(edit, id, buffer, sizeof buffer, MF_BYCOMMAND);
+        return std::string(buffer);
+    };
+    auto enabled = [&](UINT id) { return !(::GetMenuState(edit, id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)); };
+    FakeLog log;
+    ClearUndoHistory();
+    open();
+    EXPECT_EQ("Undo \tCtrl+Z", text(CMD_UNDO));
+    EXPECT_EQ("Redo \tCtrl+A", text(CMD_REDO));
+    EXPECT_FALSE(enabled(CMD_UNDO));
+    EXPECT_FALSE(enabled(CMD_REDO));
+    EXPECT_FALSE(enabled(CMD_HISTORY));
+
+    ASSERT_TRUE(AddUndoAction(new FakeUndoAction(&log, "Cut")));
+    ASSERT_TRUE(AddUndoAction(new FakeUndoAction(&log, "Paste")));
+    ASSERT_TRUE(UndoOneStep());
+    open();
+    EXPECT_EQ("Undo Cut\tCtrl+Z", text(CMD_UNDO));
+    EXPECT_EQ("Redo Paste\tCtrl+A", text(CMD_REDO));
+    EXPECT_TRUE(enabled(CMD_UNDO));
+    EXPECT_TRUE(enabled(CMD_REDO));
+    EXPECT_TRUE(enabled(CMD_HISTORY));
+
+    // The Undo command takes the step.
+    ::SendMessageA(m_frame, WM_COMMAND, CMD_UNDO, 0);
+    EXPECT_EQ(0, GetUndoPosition());
+    open();
+    EXPECT_FALSE(enabled(CMD_UNDO));
+    EXPECT_TRUE(enabled(CMD_HISTORY));
+    ClearUndoHistory();
 }
 
 TEST_F(MenuState, TheSystemMenuGreysCloseWhilePlaying)
