@@ -1,8 +1,8 @@
 #include "playlist/app/model/PlaylistFile.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "playlist/app/dialogs/FileDialogs.h"
 #include "playlist/app/model/Playlist.h"

@@ -1,11 +1,14 @@
 #include "playlist/app/window/MainWindow.h"
 
 #include <commctrl.h>
+#include <mmsystem.h>
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
 
 #include "playlist/app/dialogs/Dialogs.h"
 #include "playlist/app/dialogs/FileDialogs.h"

@@ -7,6 +7,8 @@
 #endif
 #include <windows.h>
 
+#include <shellapi.h>
+
 HWND CreatePlaylistList(HWND main);
 void OnMeasureListLine(MEASUREITEMSTRUCT* item);
 void OnDrawListLine(const DRAWITEMSTRUCT* item);
