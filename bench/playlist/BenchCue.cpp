@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/BenchCount.h"
+#include "bench/BenchTiming.h"
 #include "bench/seqeng/BenchSong.h"
 #include "playlist/app/model/Playlist.h"
 #include "playlist/app/player/PlayControl.h"
@@ -26,18 +27,7 @@ const int Rounds = 3;
 template <class Work>
 double BestSeconds(Work work)
 {
-    typedef std::chrono::steady_clock Clock;
-    double best = 1e30;
-    for (int round = 0; round < Rounds; ++round)
-    {
-        BenchCountStart();
-        const Clock::time_point start = Clock::now();
-        if (!work())
-            return -1.0;
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-        BenchCountStop();
-    }
-    return best;
+    return BestSecondsOfRuns(Rounds, work);
 }
 }
 
