@@ -27,5 +27,5 @@ void OnIdleWhilePlaying();
 void SetCommandLine(const char* commandLine);
 // The whole entry: checks, engine, window, timer, loop.
 int SrkMain(HINSTANCE instance, const char* commandLine, int showCommand);
-// Makes the window's pieces of the process: fonts measured on the display.
+// Makes the three fonts of the window, measured on the display.
 bool CreateFonts();
