@@ -50,3 +50,21 @@ double TimeMs(Work work)
     BenchCountStop();
     return took;
 }
+
+// Seconds of one run of work (which returns false when it failed), the
+// best of rounds runs; -1 when a run failed.
+template <class Work>
+double BestSecondsOfRuns(int rounds, Work work)
+{
+    typedef std::chrono::steady_clock Clock;
+    double best = 1e30;
+    for (int round = 0; round < rounds; ++round) {
+        BenchCountStart();
+        const Clock::time_point start = Clock::now();
+        if (!work())
+            return -1.0;
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+        BenchCountStop();
+    }
+    return best;
+}

@@ -129,6 +129,9 @@ vlw_native_library(seqeng_native
     seqeng/realtime/transport/TimerManager.cpp
     seqeng/realtime/transport/Transport.cpp
     seqeng/realtime/mmc/MmcMessage.cpp
+    # Bundles: the system's multimedia file services.
+    seqeng/files/bundle/BundleChunk.cpp
+    seqeng/files/bundle/BundleLoad.cpp
     seqeng/realtime/mmc/MmcOptions.cpp
     seqeng/realtime/mmc/MmcSenders.cpp
     seqeng/realtime/sysx/SysxRecorder.cpp

@@ -11,6 +11,7 @@
 
 #include "BenchSong.h"
 #include "bench/BenchCount.h"
+#include "bench/BenchTiming.h"
 #include "util/files/BufDiskFile.h"
 #include "util/files/MemFile.h"
 
@@ -21,18 +22,7 @@ const int Rounds = 3;
 template <class Work>
 double BestSeconds(Work work)
 {
-    typedef std::chrono::steady_clock Clock;
-    double best = 1e30;
-    for (int round = 0; round < Rounds; ++round)
-    {
-        BenchCountStart();
-        const Clock::time_point start = Clock::now();
-        if (!work())
-            return -1.0;
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-        BenchCountStop();
-    }
-    return best;
+    return BestSecondsOfRuns(Rounds, work);
 }
 
 void Report(const char* what, long bytes, double seconds)

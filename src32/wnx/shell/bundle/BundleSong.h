@@ -8,6 +8,9 @@
 // these steps tell them which case came up.
 #pragma once
 
+// Reading a bundle is the engine library's (LoadBundle).
+#include "seqeng/files/bundle/BundleLoad.h"
+
 class CSeq;
 
 enum BundleWriteResult
@@ -23,9 +26,6 @@ enum BundleWriteResult
 // becomes the work file's (it stays so).
 BundleWriteResult WriteBundleSong(CSeq* song, const char* path);
 
-// Reads the bundle at path into the empty song. False when the file is no
-// bundle or cannot be read; AudGetLastError tells about the audio.
-bool LoadBundle(CSeq* song, const char* path);
 
 // Gives every audio clip of song to the compactor, which must be started,
 // and closes it: false when the compactor failed or was cancelled.

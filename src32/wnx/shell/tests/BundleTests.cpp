@@ -9,7 +9,7 @@
 
 #include "audio/engine/compactor/AudDataCompactor.h"
 #include "seqeng/tests/WorkFileAudioSupport.h"
-#include "src32/wnx/shell/bundle/BundleChunk.h"
+#include "seqeng/files/bundle/BundleChunk.h"
 #include "src32/wnx/shell/bundle/BundleSong.h"
 #include "src32/wnx/shell/bundle/BundleWriteCommand.h"
 #include "seqeng/realtime/transport/Transport.h"

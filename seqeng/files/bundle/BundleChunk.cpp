@@ -1,4 +1,4 @@
-#include "src32/wnx/shell/bundle/BundleChunk.h"
+#include "seqeng/files/bundle/BundleChunk.h"
 
 #include <mmsystem.h>
 

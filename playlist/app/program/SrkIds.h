@@ -1,0 +1,128 @@
+// Resource and command ids of the playlist program: the string table, the
+// pictures, the menu commands and the dialog controls.
+#pragma once
+
+// Strings.
+#define IDS_CAPTION 1
+#define IDS_TIMER_FAILED 2
+#define IDS_CORRUPT_ENTRY 3
+#define IDS_UNTITLED 4
+#define IDS_PLAYBACK_ERROR 5
+#define IDS_UNTITLED_CHANGED 6
+#define IDS_FILE_CHANGED 7
+#define IDS_DIALOG_ERROR 8
+#define IDS_END_LINE 10
+#define IDS_WAIT_SECONDS 12
+#define IDS_DELAY_COUNTDOWN 14
+#define IDS_ADD_FILTER 15
+#define IDS_OPEN_FILTER 16
+#define IDS_ADD_TITLE 17
+#define IDS_OPEN_TITLE 18
+#define IDS_SAVE_TITLE 19
+#define IDS_SAVE_FILTER 20
+#define IDS_TOO_LARGE 22
+#define IDS_FORMAT_ERROR 23
+#define IDS_MCI_ERROR 24
+#define IDS_HELP_FILE 27
+#define IDS_SAVE_FAILED 29
+#define IDS_ADD_BUTTON 31
+#define IDS_CLOSE_BUTTON 32
+#define IDS_NOT_A_PLAYLIST 34
+#define IDS_PARTIAL_LOAD 35
+#define IDS_AUDIO_MISSING 38
+#define IDS_FILE_STATS 39
+#define IDS_FILE_STATS_TITLE 40
+#define IDS_FONT_FACE 41
+#define IDS_TIP_PREVIOUS 42
+
+// Pictures.
+#define IDB_GLYPH_FIRST 113
+#define IDB_FACE_DOWN 136
+#define IDB_FACE_UP 137
+#define IDB_FACE_DOWN16 166
+#define IDB_FACE_UP16 167
+#define IDB_KIND_SONG 144
+#define IDB_KIND_MIDI 145
+#define IDB_KIND_WAVE 146
+#define IDB_MODE_AUTO 147
+#define IDB_MODE_KEY 148
+#define IDB_MODE_DELAY 149
+#define IDB_KIND_OTHER 162
+#define IDB_ABOUT 165
+#define IDC_DRAG_COPY 139
+#define IDC_DRAG_MOVE 140
+#define IDC_WAIT_INACTIVE 164
+#define IDC_DROP_OUTSIDE 170
+
+// Buttons (control ids and glyphs).
+#define IDB_PREVIOUS 113
+#define IDB_NEXT 114
+#define IDB_PLAY 115
+#define IDB_STOP 116
+#define IDB_INSERT 117
+#define IDB_DELETE 118
+
+// Child ids of the main window.
+#define IDC_PLAYLIST 0
+#define IDC_SCANBAR 1
+#define IDC_READOUT 2
+
+// Recent playlists in the File menu.
+#define IDM_RECENT_FIRST 8
+#define IDM_RECENT_LAST 11
+
+// Menu commands.
+#define IDM_NEW 40001
+#define IDM_OPEN 40002
+#define IDM_SAVE 40003
+#define IDM_SAVE_AS 40004
+#define IDM_EXIT 40005
+#define IDM_ABOUT 40006
+#define IDM_UNDO 40011
+#define IDM_INSERT 40018
+#define IDM_DELETE 40019
+#define IDM_REDO 40020
+#define IDM_CUT 40021
+#define IDM_COPY 40022
+#define IDM_PASTE 40023
+#define IDM_FIND 40024
+#define IDM_HELP_CONTENTS 40026
+#define IDM_HELP_SEARCH 40027
+#define IDM_SHOW_FULL_PATH 40030
+#define IDM_ENTRY_WAIT_KEY 40031
+#define IDM_ENTRY_AUTO 40032
+#define IDM_ALL_AUTO 40055
+#define IDM_ALL_WAIT_KEY 40056
+#define IDM_ALL_DELAY 40057
+#define IDM_ENTRY_DELAY 40058
+#define IDM_SHOW_FILE_INFO 40059
+#define IDM_FOCUS_TOGGLE 40061
+#define IDM_MIDI_DEVICES 40062
+#define IDM_RANDOMIZE 40063
+#define IDM_FIND_NEXT 40064
+#define IDM_TIME_HMSF 40066
+#define IDM_TIME_MBT 40067
+#define IDM_REWIND 40072
+#define IDM_ADD_FILES 40077
+#define IDM_LOOP_AT_END 40078
+#define IDM_ALWAYS_ON_TOP 40079
+#define IDM_SORT 40080
+
+// Dialog controls.
+#define IDC_DELAY_SECONDS 1017
+#define IDC_SEARCH_TEXT 1019
+#define IDC_SEARCH_PATH 1030
+#define IDC_SEARCH_CASE 1031
+#define IDC_SEARCH_BACK 1032
+#define IDC_ABOUT_CREDITS 1033
+#define IDC_INPUT_PORTS 40073
+#define IDC_OUTPUT_PORTS 40074
+#define IDC_MOVE_TO_TOP 40075
+#define IDC_INFO_PATH 105
+#define IDC_INFO_TITLE 106
+#define IDC_INFO_COMMENTS 112
+#define IDC_INFO_STATS 5776
+#define IDC_ABOUT_PRODUCT 724
+#define IDC_ABOUT_LINE2 725
+#define IDC_ABOUT_FRAME 5776
+#define IDC_ABOUT_ICON 32521

@@ -1,0 +1,72 @@
+// A wave entry plays through MCI's "waveaudio" device into the prefix's
+// capture file and ends with the MCI notification. The wave is made by sox
+// on the host side (scripts/wave-host-step.sh), which names it in
+// SRK_TEST_WAVE; without it the test is skipped.
+#include "playlist/tests/SrkWindowFixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "playlist/app/media/MediaFile.h"
+#include "playlist/app/model/Playlist.h"
+#include "playlist/app/player/PlayControl.h"
+#include "playlist/app/program/SrkGlobals.h"
+#include "playlist/app/program/SrkIds.h"
+
+namespace {
+
+const char kCapturePath[] = "T:\\alsa-out.raw";
+
+// The loud samples in the capture file, which the device's opening
+// started anew.
+long LoudSamples(const char* path)
+{
+    FILE* file = fopen(path, "rb");
+    if (!file)
+        return 0;
+    long loud = 0;
+    short buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, sizeof buffer[0], 4096, file)) > 0)
+        for (size_t i = 0; i < got; ++i)
+            if (buffer[i] > 4000 || buffer[i] < -4000)
+                ++loud;
+    fclose(file);
+    return loud;
+}
+
+} // namespace
+
+using SrkWave = SrkWindowFixture;
+
+TEST_F(SrkWave, AWaveEntryPlaysThroughMciIntoTheCaptureFileAndEndsByItsNotification)
+{
+    const char* wave = getenv("SRK_TEST_WAVE");
+    if (!wave || !*wave)
+        GTEST_SKIP() << "no wave made by the host step";
+    ASSERT_NE(nullptr, CreateMain());
+    CPlaylist& p = *g_srk.playlist;
+    ::SendMessageA(g_srk.list, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(wave));
+    ::SendMessageA(g_srk.list, LB_SETCURSEL, 0, 0);
+    p.m_nPlayedIndex = -1;
+    OnButtonCommand(m_main, IDB_PLAY);
+    ASSERT_TRUE(p.m_bPlaying) << (s_boxes.empty() ? "" : s_boxes[0].text);
+    // A 44.1 kHz mono 16-bit second: its length is known to MCI.
+    EXPECT_EQ(1000, g_srk.medium->GetLength());
+    // The end comes as the notification message to the window.
+    const DWORD start = ::GetTickCount();
+    MSG msg;
+    while (!p.m_bEndedByMci && ::GetTickCount() - start < 20000 && ::GetMessageA(&msg, nullptr, 0, 0) > 0)
+    {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+    ASSERT_TRUE(p.m_bEndedByMci);
+    // The timer's next tick stops it and reaches the end line.
+    OnPlaylistTimer(m_main, kPollTimer);
+    EXPECT_FALSE(p.m_bPlaying);
+    EXPECT_EQ(1, p.Selection());
+    // The tone's second reached the capture file (in the device's own
+    // format: at least the wave's share of loud samples).
+    EXPECT_GE(LoudSamples(kCapturePath), 20000);
+}
