@@ -1,6 +1,7 @@
 #include "src32/wnx/shell/print/PrintSetup.h"
 
 #include <commdlg.h>
+#include <cderr.h>
 
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
