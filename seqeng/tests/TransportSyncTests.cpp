@@ -10,6 +10,7 @@
 // the master); how closely it follows is judged by the median.
 #include "seqeng/model/maps/TempoMap.h"
 #include "seqeng/model/song/Seq.h"
+#include "seqeng/realtime/core/SeqCoreObject.h"
 #include "seqeng/realtime/devices/MidiInDev.h"
 #include "seqeng/realtime/entry/SeqEngine.h"
 #include "seqeng/realtime/transport/Transport.h"
@@ -57,6 +58,16 @@ double Median(std::vector<double> values)
         return 0;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// The song time of an incoming time in quarter frames: between two whole
+// frames in proportion.
+double TickOfQuarterFrame(const CTempoMap* tempos, long quarterFrames)
+{
+    const long frame = quarterFrames / 4;
+    const double first = tempos->Frame2Tick(frame, CTempoMap::RoundNearest);
+    const double next = tempos->Frame2Tick(frame + 1, CTempoMap::RoundNearest);
+    return first + (next - first) * (quarterFrames % 4) / 4.0;
 }
 
 class TransportSync : public ::testing::Test
@@ -174,13 +185,7 @@ TEST_F(TransportSync, TimeCodeAtTwentyFiveFramesMovesTheSongAndItsStopStopsTheSo
     song->SetClockSource(CSeq::ClockSmpte);
     song->GetTempoMap()->SetSmpteFormat(CTempoMap::Smpte25);
     const CTempoMap* tempos = song->GetTempoMap();
-    auto tickOf = [&](long quarterFrames)
-    {
-        const long frame = quarterFrames / 4;
-        const double first = tempos->Frame2Tick(frame, CTempoMap::RoundNearest);
-        const double next = tempos->Frame2Tick(frame + 1, CTempoMap::RoundNearest);
-        return first + (next - first) * (quarterFrames % 4) / 4.0;
-    };
+    auto tickOf = [&](long quarterFrames) { return TickOfQuarterFrame(tempos, quarterFrames); };
     const double quarterFrameTicks = tickOf(4) / 4;
     ASSERT_TRUE(CTransport::SetPlaySeq(song));
     ASSERT_TRUE(CMidiInDev::StartAll());
@@ -218,6 +223,116 @@ TEST_F(TransportSync, TimeCodeAtTwentyFiveFramesMovesTheSongAndItsStopStopsTheSo
     EXPECT_TRUE(IdleUntilStopped());
     EXPECT_LE(CTransport::GetPosition(), tickOf(last + 1) + 2 * quarterFrameTicks + 1);
     EXPECT_GE(CTransport::GetPosition(), tickOf(last) - 4 * quarterFrameTicks);
+}
+
+TEST_F(TransportSync, MidiClockThatStopsArrivingStopsTheSongWhereTheMasterLeftIt)
+{
+    // The master starts, sends its clocks at 100 beats a minute and then
+    // falls silent without a stop: after a second without a clock the
+    // song stops, at the last clock's tick or short of the next.
+    song->SetClockSource(CSeq::ClockMidiSync);
+    ASSERT_TRUE(CTransport::SetPlaySeq(song));
+    ASSERT_TRUE(CMidiInDev::StartAll());
+    bool sent = false;
+    MasterAdvise advise(
+        [&]
+        {
+            if (!sent)
+                master.Send(0xFA);
+            sent = true;
+        });
+    long startTick = -1;
+    ASSERT_TRUE(CTransport::Start(&advise, &startTick));
+    EXPECT_EQ(startTick, 0);
+    const double clockMs = 60000.0 / 100 / 24;
+    const int ticksPerClock = kPpq / 24;
+    const int clocks = 30;
+    const LONGLONG origin = Counter();
+    for (int k = 1; k <= clocks; ++k)
+    {
+        WaitUntil(origin + Counts((k - 1) * clockMs));
+        master.Send(0xF8);
+    }
+    EXPECT_EQ(CTransport::Idle(), CTransport::IdleNothing);
+    EXPECT_TRUE(IdleUntilStopped()) << "the song waits for a master that is gone";
+    EXPECT_LE(CTransport::GetPosition(), clocks * ticksPerClock);
+    EXPECT_GE(CTransport::GetPosition(), (clocks - 1) * ticksPerClock);
+}
+
+TEST_F(TransportSync, TimeCodeThatJumpsMakesTheSongChaseTheNewTime)
+{
+    // 100 beats a minute at 25 frames a second, as above; the master jumps
+    // five seconds forward or back while the song follows it.
+    song->SetClockSource(CSeq::ClockSmpte);
+    song->GetTempoMap()->SetSmpteFormat(CTempoMap::Smpte25);
+    const CTempoMap* tempos = song->GetTempoMap();
+    auto tickOf = [&](long quarterFrames) { return TickOfQuarterFrame(tempos, quarterFrames); };
+    const double quarterFrameTicks = tickOf(4) / 4;
+    struct Case
+    {
+        const char* name;
+        long startFrame;
+        long jumpFrames;
+        bool fullFrame;  // the master announces its new time with a full frame
+    } cases[] = {
+        {"forward", 25, 125, false},
+        {"back", 250, -125, false},
+        {"forward, announced by a full frame", 25, 125, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(CTransport::SetPlaySeq(song));
+        ASSERT_TRUE(CMidiInDev::StartAll());
+        TimeCodeMaster code(master, c.startFrame, 10.0);
+        MasterAdvise advise([&] { code.Pump(); });
+        ASSERT_TRUE(CTransport::Start(&advise, nullptr));
+        code.RunTo(code.Sent() + 40);
+        const double beforeJump = tickOf(code.LastQuarterFrame()) - CTransport::GetPosition();
+        EXPECT_LE(beforeJump, 8 * quarterFrameTicks) << "the song follows the code before the jump";
+
+        // After the jump the song stands, chases and runs on from the new
+        // time; the bound only ends a failing test.
+        code.JumpBy(c.jumpFrames);
+        const long jumpedTo = (c.startFrame + c.jumpFrames) * 4 + code.Sent();
+        if (c.fullFrame)
+        {
+            // The core takes the new time from the full frame alone.
+            code.SendFullFrame();
+            const DWORD waitStart = GetTickCount();
+            while (CTransport::GetCore()->GetSyncQuarterFrames() != jumpedTo && GetTickCount() - waitStart < 500)
+                Sleep(1);
+            EXPECT_EQ(CTransport::GetCore()->GetSyncQuarterFrames(), jumpedTo) << "the full frame's time";
+        }
+        bool caughtUp = false;
+        for (const long limit = code.Sent() + 400; code.Sent() < limit && !caughtUp;)
+        {
+            code.Pump();
+            const double position = CTransport::GetPosition();
+            caughtUp = position >= tickOf(jumpedTo) && position <= tickOf(code.LastQuarterFrame() + 1) + 2 * quarterFrameTicks + 1;
+            EXPECT_EQ(CTransport::Idle(), CTransport::IdleNothing);
+            Sleep(1);
+        }
+        EXPECT_TRUE(caughtUp) << "the song runs from the new time, at " << CTransport::GetPosition() << " for "
+                              << tickOf(code.LastQuarterFrame());
+
+        // From there it follows the code as before.
+        std::vector<double> behind;
+        const long until = code.Sent() + 40;
+        while (code.Sent() < until)
+        {
+            code.Pump();
+            const long last = code.LastQuarterFrame();
+            const long position = CTransport::GetPosition();
+            EXPECT_LE(position, tickOf(last + 1) + 2 * quarterFrameTicks + 1) << "quarter frame " << last;
+            behind.push_back(tickOf(last) - position);
+            Sleep(1);
+        }
+        EXPECT_LE(Median(behind), 4 * quarterFrameTicks) << "the song follows the code";
+        EXPECT_GE(Median(behind), -2 * quarterFrameTicks);
+        CTransport::Stop(0);
+        ASSERT_TRUE(CTransport::SetPlaySeq(nullptr));
+    }
 }
 
 } // namespace
