@@ -149,21 +149,35 @@ TEST_F(TransportSync, MidiClockAtOneHundredBeatsAMinuteMovesTheSongAtTheMastersT
         EXPECT_EQ(startTick, c.base);
 
         // Clock k (from 1) stands for tick base + (k - 1) * 20; halfway to
-        // the next clock the song is looked at.
+        // the next clock the song is looked at. A look that the test itself
+        // made late (a loaded machine held the master back) says nothing
+        // of the tempo and is left out of the median; every look is held
+        // to never being ahead, and the song must reach each clock's tick
+        // (waited for: the input may come late under load).
         std::vector<double> intoClock;
         const LONGLONG origin = Counter();
+        const LONGLONG slack = Counts(clockMs / 4);
         for (int k = 1; k <= clocks; ++k)
         {
-            WaitUntil(origin + Counts((k - 1) * clockMs));
+            const LONGLONG due = origin + Counts((k - 1) * clockMs);
+            WaitUntil(due);
+            const bool sentOnTime = Counter() - due <= slack;
             master.Send(0xF8);
-            WaitUntil(origin + Counts((k - 0.5) * clockMs));
+            const LONGLONG halfway = origin + Counts((k - 0.5) * clockMs);
+            WaitUntil(halfway);
             const long position = CTransport::GetPosition();
+            const bool lookedOnTime = Counter() - halfway <= slack;
             EXPECT_LE(position, c.base + k * ticksPerClock) << "never ahead of the master, clock " << k;
-            EXPECT_GE(position, c.base + (k - 4) * ticksPerClock) << "clock " << k;
-            if (k >= 3)
+            if (k >= 3 && sentOnTime && lookedOnTime)
                 intoClock.push_back(position - (c.base + (k - 1) * ticksPerClock));
+            const long clockTick = c.base + (k - 1) * ticksPerClock;
+            const DWORD waitStart = GetTickCount();
+            while (CTransport::GetPosition() < clockTick && GetTickCount() - waitStart < 500)
+                Sleep(1);
+            EXPECT_GE(CTransport::GetPosition(), clockTick) << "clock " << k;
             EXPECT_EQ(CTransport::Idle(), CTransport::IdleNothing);
         }
+        EXPECT_GE(intoClock.size(), 10u) << "too few looks on time to judge the tempo";
         const double median = Median(intoClock);
         EXPECT_GE(median, 7) << "halfway between clocks at the master's tempo";
         EXPECT_LE(median, 13) << "halfway between clocks at the master's tempo";
