@@ -104,6 +104,31 @@ protected:
         return !CTransport::IsPlaying();
     }
 
+    // Runs the time code master for 'quarterFrames' more while the song
+    // plays: the position is the code's (less its delivery), never ahead of
+    // it by more than the next quarter frame and half a frame (a chase
+    // starts on the whole frame nearest its sixteenth).
+    void ExpectFollowsCode(TimeCodeMaster& code, long quarterFrames)
+    {
+        const CTempoMap* tempos = song->GetTempoMap();
+        const double quarterFrameTicks = TickOfQuarterFrame(tempos, 4) / 4;
+        std::vector<double> behind;
+        const long until = code.Sent() + quarterFrames;
+        while (code.Sent() < until)
+        {
+            code.Pump();
+            const long last = code.LastQuarterFrame();
+            const long position = CTransport::GetPosition();
+            EXPECT_LE(position, TickOfQuarterFrame(tempos, last + 1) + 2 * quarterFrameTicks + 1)
+                << "quarter frame " << last;
+            behind.push_back(TickOfQuarterFrame(tempos, last) - position);
+            EXPECT_EQ(CTransport::Idle(), CTransport::IdleNothing);
+            Sleep(1);
+        }
+        EXPECT_LE(Median(behind), 4 * quarterFrameTicks) << "the song follows the code";
+        EXPECT_GE(Median(behind), -2 * quarterFrameTicks);
+    }
+
     PortConfig config;
     Injector master;
     CSeq* song = nullptr;
@@ -213,23 +238,7 @@ TEST_F(TransportSync, TimeCodeAtTwentyFiveFramesMovesTheSongAndItsStopStopsTheSo
     EXPECT_GE(startTick, tickOf(25 * 4));
     EXPECT_LE(startTick, tickOf(code.LastQuarterFrame()) + kPpq / 4);
 
-    // The position is the code's (less its delivery), never ahead of it by
-    // more than the next quarter frame and half a frame (the chase starts
-    // on the whole frame nearest its sixteenth).
-    std::vector<double> behind;
-    const long until = code.Sent() + 100;
-    while (code.Sent() < until)
-    {
-        code.Pump();
-        const long last = code.LastQuarterFrame();
-        const long position = CTransport::GetPosition();
-        EXPECT_LE(position, tickOf(last + 1) + 2 * quarterFrameTicks + 1) << "quarter frame " << last;
-        behind.push_back(tickOf(last) - position);
-        EXPECT_EQ(CTransport::Idle(), CTransport::IdleNothing);
-        Sleep(1);
-    }
-    EXPECT_LE(Median(behind), 4 * quarterFrameTicks) << "the song follows the code";
-    EXPECT_GE(Median(behind), -2 * quarterFrameTicks);
+    ExpectFollowsCode(code, 100);
 
     // The code stops: after a second without it the song stops, where the
     // code left it.
@@ -331,19 +340,7 @@ TEST_F(TransportSync, TimeCodeThatJumpsMakesTheSongChaseTheNewTime)
                               << tickOf(code.LastQuarterFrame());
 
         // From there it follows the code as before.
-        std::vector<double> behind;
-        const long until = code.Sent() + 40;
-        while (code.Sent() < until)
-        {
-            code.Pump();
-            const long last = code.LastQuarterFrame();
-            const long position = CTransport::GetPosition();
-            EXPECT_LE(position, tickOf(last + 1) + 2 * quarterFrameTicks + 1) << "quarter frame " << last;
-            behind.push_back(tickOf(last) - position);
-            Sleep(1);
-        }
-        EXPECT_LE(Median(behind), 4 * quarterFrameTicks) << "the song follows the code";
-        EXPECT_GE(Median(behind), -2 * quarterFrameTicks);
+        ExpectFollowsCode(code, 40);
         CTransport::Stop(0);
         ASSERT_TRUE(CTransport::SetPlaySeq(nullptr));
     }
