@@ -71,7 +71,8 @@ public:
     void Send(DWORD message) const { EXPECT_EQ(midiInMessage(m_in, vlwmidi::kInjectShort, message, 0), MMSYSERR_NOERROR); }
     void SendSysex(const BYTE* bytes, DWORD count) const
     {
-        EXPECT_EQ(midiInMessage(m_in, vlwmidi::kInjectSysex, reinterpret_cast<DWORD_PTR>(bytes), count), MMSYSERR_NOERROR);
+        EXPECT_EQ(midiInMessage(m_in, vlwmidi::kInjectSysex, reinterpret_cast<DWORD_PTR>(bytes), count),
+                  MMSYSERR_NOERROR);
     }
 
 private:

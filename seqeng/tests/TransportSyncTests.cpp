@@ -310,9 +310,7 @@ TEST_F(TransportSync, TimeCodeThatJumpsMakesTheSongChaseTheNewTime)
         TimeCodeMaster code(master, c.startFrame, 10.0);
         MasterAdvise advise([&] { code.Pump(); });
         ASSERT_TRUE(CTransport::Start(&advise, nullptr));
-        code.RunTo(code.Sent() + 40);
-        const double beforeJump = tickOf(code.LastQuarterFrame()) - CTransport::GetPosition();
-        EXPECT_LE(beforeJump, 8 * quarterFrameTicks) << "the song follows the code before the jump";
+        ExpectFollowsCode(code, 40);
 
         // After the jump the song stands, chases and runs on from the new
         // time; the bound only ends a failing test.
@@ -332,7 +330,8 @@ TEST_F(TransportSync, TimeCodeThatJumpsMakesTheSongChaseTheNewTime)
         {
             code.Pump();
             const double position = CTransport::GetPosition();
-            caughtUp = position >= tickOf(jumpedTo) && position <= tickOf(code.LastQuarterFrame() + 1) + 2 * quarterFrameTicks + 1;
+            caughtUp = position >= tickOf(jumpedTo)
+                       && position <= tickOf(code.LastQuarterFrame() + 1) + 2 * quarterFrameTicks + 1;
             EXPECT_EQ(CTransport::Idle(), CTransport::IdleNothing);
             Sleep(1);
         }
