@@ -169,12 +169,21 @@ private:
     // position to chase to: the caller translates it outside the lock.
     bool OnTimeCodeInput(DWORD message, int64_t now);
     void ChaseTimeCode(long quarterFrames);
+    // A full-frame message: the master's time when it locates.
+    void OnSyncSysexInput(const uint8_t* bytes, size_t count);
+    bool OnFullFrameInput(const uint8_t* bytes, size_t count, int64_t now);
+    long FrameOfTime(long hours, long minutes, long seconds, long frames) const;
+    // Takes a full time in quarter frames; one far from the time followed
+    // restarts the chase.
+    void TakeFullTime(long quarterFrames, int64_t now);
+    void RestartChase(int64_t now);
     void FollowTimeCode(int64_t now);
     void ArmSlave(long tick);
     void LocateSlave(long tick);
     void DisarmSlave();
     bool MasterSetsTempo() const;
-    void CheckTimeCodeDropout(int64_t now);
+    // Stops the clock when the master's messages stopped arriving.
+    void CheckSyncDropout(int64_t now);
     double TicksPerQuarterFrame() const;
     void SetSyncFlags(bool running, bool stopped);
 
@@ -256,6 +265,7 @@ private:
     long clockBase_ = 0;
     long clocksSinceStart_ = 0;
     std::deque<int64_t> clockArrivals_;
+    int64_t lastClock_ = 0;
     // MIDI time code: the pieces of the time being put together, how many
     // came in order since piece 0, the incoming time in quarter frames, and
     // the position chased to (its tick and quarter frame).

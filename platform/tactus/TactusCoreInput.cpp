@@ -114,6 +114,9 @@ void TactusCore::OnSysexInput(unsigned handle, MIDIHDR* header)
     if (!header)
         return;
     if (header->dwBytesRecorded) {
+        // A whole full-frame message in one buffer also locates the time
+        // code follower (before the input lock: the follower takes it).
+        OnSyncSysexInput(reinterpret_cast<const uint8_t*>(header->lpData), header->dwBytesRecorded);
         const int32_t tick = static_cast<int32_t>(std::floor(PositionNow()));
         std::lock_guard<std::mutex> hold(inputLock_);
         std::vector<uint8_t>& partial = sysexPartial_[handle];

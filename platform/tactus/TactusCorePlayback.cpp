@@ -608,7 +608,7 @@ void TactusCore::TimerThread()
     while (!stopTimer_) {
         try {
             int64_t now = TickClock::Now();
-            CheckTimeCodeDropout(now);
+            CheckSyncDropout(now);
             const int64_t next = PlayPass(now);
             now = TickClock::Now();
             const double wait = static_cast<double>(next - now) / countsPerMicro;

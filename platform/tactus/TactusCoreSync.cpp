@@ -6,10 +6,12 @@
 // Under MIDI clock the clock runs at the master's tempo, taken from the
 // spacing of its clocks; under time code at the song's own tempo. Time code
 // that stops arriving stops the clock and tells the engine the master has
-// stopped.
+// stopped; so does MIDI clock that stops arriving. Time code that jumps
+// makes the clock chase the new time.
 #include "platform/tactus/TactusCore.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace tactus {
 
@@ -18,9 +20,14 @@ namespace {
 // The frames a chase looks ahead of the incoming time, so that the engine
 // has located to the chased position before the master reaches it.
 const int kChaseLeadFrames = 2;
-// Time code missing for a second means the master has stopped: shorter
-// gaps are bridged, as a loaded machine may deliver the code in bursts.
+// Time code or MIDI clock missing for a second means the master has
+// stopped: shorter gaps are bridged, as a loaded machine may deliver the
+// messages in bursts.
 const double kDropoutSeconds = 1.0;
+// A full time more than this many quarter frames away from the time being
+// followed means the master has jumped: the clock chases the new time
+// rather than go on stepping from the old one.
+const long kJumpQuarterFrames = 8;
 // The latest clocks the master's tempo is averaged over, and a gap after
 // which earlier clocks no longer count (the master paused).
 const size_t kTempoClocks = 13;
@@ -48,6 +55,7 @@ void TactusCore::ArmSlave(long tick)
     clockBase_ = tick;
     clocksSinceStart_ = 0;
     clockArrivals_.clear();
+    lastClock_ = 0;
     lastTimeCode_ = 0;
     chaseSet_ = false;
     // A master's clock plays the song at its own speed.
@@ -110,6 +118,20 @@ void TactusCore::OnSyncInput(DWORD message)
     ChaseTimeCode(chaseFrame);
 }
 
+void TactusCore::OnSyncSysexInput(const uint8_t* bytes, size_t count)
+{
+    const int64_t now = TickClock::Now();
+    long chaseFrame = 0;
+    {
+        std::lock_guard<std::recursive_mutex> hold(stateLock_);
+        if (!OnFullFrameInput(bytes, count, now))
+            return;
+        chaseAsked_ = true;
+        chaseFrame = FloorDiv(quarterFrames_, 4) + kChaseLeadFrames;
+    }
+    ChaseTimeCode(chaseFrame);
+}
+
 void TactusCore::OnMidiClockInput(DWORD message, int64_t now)
 {
     const int ppq = clock_.Timebase();
@@ -160,6 +182,7 @@ void TactusCore::OnMidiClockInput(DWORD message, int64_t now)
         clockArrivals_.push_back(now);
         if (clockArrivals_.size() > kTempoClocks)
             clockArrivals_.pop_front();
+        lastClock_ = now;
         const double ticksPerClock = ppq / 24.0;
         masterTick_ = clockBase_ + clocksSinceStart_ * ticksPerClock;
         ++clocksSinceStart_;
@@ -197,21 +220,7 @@ bool TactusCore::OnTimeCodeInput(DWORD message, int64_t now)
         const long seconds = mtcPieces_[2] | ((mtcPieces_[3] & 0x03) << 4);
         const long minutes = mtcPieces_[4] | ((mtcPieces_[5] & 0x03) << 4);
         const long hours = mtcPieces_[6] | ((mtcPieces_[7] & 0x01) << 4);
-        const long fps = smpte_.framesPerSecond > 0 ? smpte_.framesPerSecond : 30;
-        const long totalMinutes = hours * 60 + minutes;
-        long count = (totalMinutes * 60 + seconds) * fps + frames;
-        long day = 24L * 60 * 60 * fps;
-        if (smpte_.dropFrame) {
-            // Labels 00 and 01 are skipped at every minute not a multiple
-            // of ten.
-            count -= 2 * (totalMinutes - totalMinutes / 10);
-            day -= 2 * (24 * 60 - 24 * 6);
-        }
-        // The last hour before midnight counts as before zero.
-        if (hours == 23)
-            count -= day;
-        quarterFrames_ = count * 4 + 7;
-        timeCodeKnown_ = true;
+        TakeFullTime(FrameOfTime(hours, minutes, seconds, frames) * 4 + 7, now);
         fullTime = true;
     }
     if (!slaveArmed_ || !timeCodeKnown_)
@@ -221,6 +230,66 @@ bool TactusCore::OnTimeCodeInput(DWORD message, int64_t now)
         return false;
     }
     return fullTime && !chaseSet_ && !chaseAsked_;
+}
+
+long TactusCore::FrameOfTime(long hours, long minutes, long seconds, long frames) const
+{
+    const long fps = smpte_.framesPerSecond > 0 ? smpte_.framesPerSecond : 30;
+    const long totalMinutes = hours * 60 + minutes;
+    long count = (totalMinutes * 60 + seconds) * fps + frames;
+    long day = 24L * 60 * 60 * fps;
+    if (smpte_.dropFrame) {
+        // Labels 00 and 01 are skipped at every minute not a multiple of
+        // ten.
+        count -= 2 * (totalMinutes - totalMinutes / 10);
+        day -= 2 * (24 * 60 - 24 * 6);
+    }
+    // The last hour before midnight counts as before zero.
+    if (hours == 23)
+        count -= day;
+    return count;
+}
+
+void TactusCore::TakeFullTime(long quarterFrames, int64_t now)
+{
+    if (timeCodeKnown_ && std::labs(quarterFrames - quarterFrames_) > kJumpQuarterFrames)
+        RestartChase(now);
+    quarterFrames_ = quarterFrames;
+    timeCodeKnown_ = true;
+}
+
+bool TactusCore::OnFullFrameInput(const uint8_t* bytes, size_t count, int64_t now)
+{
+    // F0 7F device 01 01 hh mm ss ff F7: the master's time, sent when it
+    // locates; its quarter frames go on from that frame.
+    if (count != 10 || bytes[0] != 0xF0 || bytes[1] != 0x7F || bytes[3] != 0x01 || bytes[4] != 0x01
+        || bytes[9] != 0xF7)
+        return false;
+    if (clockSource_ != 2)
+        return false;
+    lastTimeCode_ = now;
+    mtcPiecesInOrder_ = 0;
+    TakeFullTime(FrameOfTime(bytes[5] & 0x1F, bytes[6] & 0x3F, bytes[7] & 0x3F, bytes[8] & 0x1F) * 4, now);
+    if (!slaveArmed_)
+        return false;
+    if (following_ || (chaseSet_ && quarterFrames_ >= chaseQuarterFrames_))
+        return false;
+    return !chaseSet_ && !chaseAsked_;
+}
+
+void TactusCore::RestartChase(int64_t now)
+{
+    // The master jumped: the clock stands where the old time left it and
+    // waits, as at the start of the code, for the chase to the new time.
+    if (!slaveArmed_ || (!following_ && !chaseSet_))
+        return;
+    if (following_) {
+        clock_.Stop(now);
+        SendPendingUpTo(0, true);
+    }
+    following_ = false;
+    chaseSet_ = false;
+    SetSyncFlags(false, false);
 }
 
 void TactusCore::ChaseTimeCode(long frame)
@@ -283,14 +352,22 @@ void TactusCore::FollowTimeCode(int64_t now)
     SetEvent(wake_);
 }
 
-void TactusCore::CheckTimeCodeDropout(int64_t now)
+void TactusCore::CheckSyncDropout(int64_t now)
 {
     std::lock_guard<std::recursive_mutex> hold(stateLock_);
-    if (clockSource_ != 2 || !slaveArmed_ || lastTimeCode_ == 0)
+    if (!slaveArmed_)
         return;
-    if (static_cast<double>(now - lastTimeCode_) <= kDropoutSeconds * clock_.Frequency())
+    // Time code is watched from its first quarter frame, MIDI clock once the
+    // song runs on it (a master may wait between its start and first clock).
+    int64_t last = 0;
+    if (clockSource_ == 2)
+        last = lastTimeCode_;
+    else if (clockSource_ == 1 && following_)
+        last = lastClock_;
+    if (last == 0 || static_cast<double>(now - last) <= kDropoutSeconds * clock_.Frequency())
         return;
-    // The master has stopped: the clock stands where the code left it.
+    // The master has stopped: the clock stands where its last message left
+    // it.
     clock_.Stop(now);
     SendPendingUpTo(0, true);
     DisarmSlave();

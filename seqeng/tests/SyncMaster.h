@@ -69,6 +69,11 @@ public:
 
     bool IsOpen() const { return m_in != nullptr; }
     void Send(DWORD message) const { EXPECT_EQ(midiInMessage(m_in, vlwmidi::kInjectShort, message, 0), MMSYSERR_NOERROR); }
+    void SendSysex(const BYTE* bytes, DWORD count) const
+    {
+        EXPECT_EQ(midiInMessage(m_in, vlwmidi::kInjectSysex, reinterpret_cast<DWORD_PTR>(bytes), count),
+                  MMSYSERR_NOERROR);
+    }
 
 private:
     HMIDIIN m_in = nullptr;
@@ -105,6 +110,30 @@ public:
             WaitUntil(m_origin + m_sent * m_period);
             SendNext();
         }
+    }
+    // The master jumps by 'frames' (back when negative): the next time it
+    // sends, from piece 0 on, is that much away from the one it would have.
+    void JumpBy(long frames)
+    {
+        if (!m_origin)
+            m_origin = Counter();
+        while (m_sent % 8 != 0)
+        {
+            WaitUntil(m_origin + m_sent * m_period);
+            SendNext();
+        }
+        m_startFrame += frames;
+    }
+    // Sends the full-frame message of the time the next quarter frame
+    // stands for, as a master does when it locates.
+    void SendFullFrame() const
+    {
+        const long frame = m_startFrame + 2 * (m_sent / 8);
+        const BYTE message[10] = {0xF0, 0x7F, 0x7F, 0x01, 0x01,
+                                  static_cast<BYTE>(frame / 25 / 3600 % 24 | (1 << 5)),
+                                  static_cast<BYTE>(frame / 25 / 60 % 60), static_cast<BYTE>(frame / 25 % 60),
+                                  static_cast<BYTE>(frame % 25), 0xF7};
+        m_injector.SendSysex(message, sizeof message);
     }
     long Sent() const { return m_sent; }
     // The incoming time, in quarter frames since zero, after the last

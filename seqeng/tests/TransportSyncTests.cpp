@@ -10,6 +10,7 @@
 // the master); how closely it follows is judged by the median.
 #include "seqeng/model/maps/TempoMap.h"
 #include "seqeng/model/song/Seq.h"
+#include "seqeng/realtime/core/SeqCoreObject.h"
 #include "seqeng/realtime/devices/MidiInDev.h"
 #include "seqeng/realtime/entry/SeqEngine.h"
 #include "seqeng/realtime/transport/Transport.h"
@@ -59,6 +60,16 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// The song time of an incoming time in quarter frames: between two whole
+// frames in proportion.
+double TickOfQuarterFrame(const CTempoMap* tempos, long quarterFrames)
+{
+    const long frame = quarterFrames / 4;
+    const double first = tempos->Frame2Tick(frame, CTempoMap::RoundNearest);
+    const double next = tempos->Frame2Tick(frame + 1, CTempoMap::RoundNearest);
+    return first + (next - first) * (quarterFrames % 4) / 4.0;
+}
+
 class TransportSync : public ::testing::Test
 {
 protected:
@@ -91,6 +102,31 @@ protected:
             Sleep(1);
         }
         return !CTransport::IsPlaying();
+    }
+
+    // Runs the time code master for 'quarterFrames' more while the song
+    // plays: the position is the code's (less its delivery), never ahead of
+    // it by more than the next quarter frame and half a frame (a chase
+    // starts on the whole frame nearest its sixteenth).
+    void ExpectFollowsCode(TimeCodeMaster& code, long quarterFrames)
+    {
+        const CTempoMap* tempos = song->GetTempoMap();
+        const double quarterFrameTicks = TickOfQuarterFrame(tempos, 4) / 4;
+        std::vector<double> behind;
+        const long until = code.Sent() + quarterFrames;
+        while (code.Sent() < until)
+        {
+            code.Pump();
+            const long last = code.LastQuarterFrame();
+            const long position = CTransport::GetPosition();
+            EXPECT_LE(position, TickOfQuarterFrame(tempos, last + 1) + 2 * quarterFrameTicks + 1)
+                << "quarter frame " << last;
+            behind.push_back(TickOfQuarterFrame(tempos, last) - position);
+            EXPECT_EQ(CTransport::Idle(), CTransport::IdleNothing);
+            Sleep(1);
+        }
+        EXPECT_LE(Median(behind), 4 * quarterFrameTicks) << "the song follows the code";
+        EXPECT_GE(Median(behind), -2 * quarterFrameTicks);
     }
 
     PortConfig config;
@@ -138,21 +174,35 @@ TEST_F(TransportSync, MidiClockAtOneHundredBeatsAMinuteMovesTheSongAtTheMastersT
         EXPECT_EQ(startTick, c.base);
 
         // Clock k (from 1) stands for tick base + (k - 1) * 20; halfway to
-        // the next clock the song is looked at.
+        // the next clock the song is looked at. A look that the test itself
+        // made late (a loaded machine held the master back) says nothing
+        // of the tempo and is left out of the median; every look is held
+        // to never being ahead, and the song must reach each clock's tick
+        // (waited for: the input may come late under load).
         std::vector<double> intoClock;
         const LONGLONG origin = Counter();
+        const LONGLONG slack = Counts(clockMs / 4);
         for (int k = 1; k <= clocks; ++k)
         {
-            WaitUntil(origin + Counts((k - 1) * clockMs));
+            const LONGLONG due = origin + Counts((k - 1) * clockMs);
+            WaitUntil(due);
+            const bool sentOnTime = Counter() - due <= slack;
             master.Send(0xF8);
-            WaitUntil(origin + Counts((k - 0.5) * clockMs));
+            const LONGLONG halfway = origin + Counts((k - 0.5) * clockMs);
+            WaitUntil(halfway);
             const long position = CTransport::GetPosition();
+            const bool lookedOnTime = Counter() - halfway <= slack;
             EXPECT_LE(position, c.base + k * ticksPerClock) << "never ahead of the master, clock " << k;
-            EXPECT_GE(position, c.base + (k - 4) * ticksPerClock) << "clock " << k;
-            if (k >= 3)
+            if (k >= 3 && sentOnTime && lookedOnTime)
                 intoClock.push_back(position - (c.base + (k - 1) * ticksPerClock));
+            const long clockTick = c.base + (k - 1) * ticksPerClock;
+            const DWORD waitStart = GetTickCount();
+            while (CTransport::GetPosition() < clockTick && GetTickCount() - waitStart < 500)
+                Sleep(1);
+            EXPECT_GE(CTransport::GetPosition(), clockTick) << "clock " << k;
             EXPECT_EQ(CTransport::Idle(), CTransport::IdleNothing);
         }
+        EXPECT_GE(intoClock.size(), 10u) << "too few looks on time to judge the tempo";
         const double median = Median(intoClock);
         EXPECT_GE(median, 7) << "halfway between clocks at the master's tempo";
         EXPECT_LE(median, 13) << "halfway between clocks at the master's tempo";
@@ -174,13 +224,7 @@ TEST_F(TransportSync, TimeCodeAtTwentyFiveFramesMovesTheSongAndItsStopStopsTheSo
     song->SetClockSource(CSeq::ClockSmpte);
     song->GetTempoMap()->SetSmpteFormat(CTempoMap::Smpte25);
     const CTempoMap* tempos = song->GetTempoMap();
-    auto tickOf = [&](long quarterFrames)
-    {
-        const long frame = quarterFrames / 4;
-        const double first = tempos->Frame2Tick(frame, CTempoMap::RoundNearest);
-        const double next = tempos->Frame2Tick(frame + 1, CTempoMap::RoundNearest);
-        return first + (next - first) * (quarterFrames % 4) / 4.0;
-    };
+    auto tickOf = [&](long quarterFrames) { return TickOfQuarterFrame(tempos, quarterFrames); };
     const double quarterFrameTicks = tickOf(4) / 4;
     ASSERT_TRUE(CTransport::SetPlaySeq(song));
     ASSERT_TRUE(CMidiInDev::StartAll());
@@ -194,23 +238,7 @@ TEST_F(TransportSync, TimeCodeAtTwentyFiveFramesMovesTheSongAndItsStopStopsTheSo
     EXPECT_GE(startTick, tickOf(25 * 4));
     EXPECT_LE(startTick, tickOf(code.LastQuarterFrame()) + kPpq / 4);
 
-    // The position is the code's (less its delivery), never ahead of it by
-    // more than the next quarter frame and half a frame (the chase starts
-    // on the whole frame nearest its sixteenth).
-    std::vector<double> behind;
-    const long until = code.Sent() + 100;
-    while (code.Sent() < until)
-    {
-        code.Pump();
-        const long last = code.LastQuarterFrame();
-        const long position = CTransport::GetPosition();
-        EXPECT_LE(position, tickOf(last + 1) + 2 * quarterFrameTicks + 1) << "quarter frame " << last;
-        behind.push_back(tickOf(last) - position);
-        EXPECT_EQ(CTransport::Idle(), CTransport::IdleNothing);
-        Sleep(1);
-    }
-    EXPECT_LE(Median(behind), 4 * quarterFrameTicks) << "the song follows the code";
-    EXPECT_GE(Median(behind), -2 * quarterFrameTicks);
+    ExpectFollowsCode(code, 100);
 
     // The code stops: after a second without it the song stops, where the
     // code left it.
@@ -218,6 +246,103 @@ TEST_F(TransportSync, TimeCodeAtTwentyFiveFramesMovesTheSongAndItsStopStopsTheSo
     EXPECT_TRUE(IdleUntilStopped());
     EXPECT_LE(CTransport::GetPosition(), tickOf(last + 1) + 2 * quarterFrameTicks + 1);
     EXPECT_GE(CTransport::GetPosition(), tickOf(last) - 4 * quarterFrameTicks);
+}
+
+TEST_F(TransportSync, MidiClockThatStopsArrivingStopsTheSongWhereTheMasterLeftIt)
+{
+    // The master starts, sends its clocks at 100 beats a minute and then
+    // falls silent without a stop: after a second without a clock the
+    // song stops, at the last clock's tick or short of the next.
+    song->SetClockSource(CSeq::ClockMidiSync);
+    ASSERT_TRUE(CTransport::SetPlaySeq(song));
+    ASSERT_TRUE(CMidiInDev::StartAll());
+    bool sent = false;
+    MasterAdvise advise(
+        [&]
+        {
+            if (!sent)
+                master.Send(0xFA);
+            sent = true;
+        });
+    long startTick = -1;
+    ASSERT_TRUE(CTransport::Start(&advise, &startTick));
+    EXPECT_EQ(startTick, 0);
+    const double clockMs = 60000.0 / 100 / 24;
+    const int ticksPerClock = kPpq / 24;
+    const int clocks = 30;
+    const LONGLONG origin = Counter();
+    for (int k = 1; k <= clocks; ++k)
+    {
+        WaitUntil(origin + Counts((k - 1) * clockMs));
+        master.Send(0xF8);
+    }
+    EXPECT_EQ(CTransport::Idle(), CTransport::IdleNothing);
+    EXPECT_TRUE(IdleUntilStopped()) << "the song waits for a master that is gone";
+    EXPECT_LE(CTransport::GetPosition(), clocks * ticksPerClock);
+    EXPECT_GE(CTransport::GetPosition(), (clocks - 1) * ticksPerClock);
+}
+
+TEST_F(TransportSync, TimeCodeThatJumpsMakesTheSongChaseTheNewTime)
+{
+    // 100 beats a minute at 25 frames a second, as above; the master jumps
+    // five seconds forward or back while the song follows it.
+    song->SetClockSource(CSeq::ClockSmpte);
+    song->GetTempoMap()->SetSmpteFormat(CTempoMap::Smpte25);
+    const CTempoMap* tempos = song->GetTempoMap();
+    auto tickOf = [&](long quarterFrames) { return TickOfQuarterFrame(tempos, quarterFrames); };
+    const double quarterFrameTicks = tickOf(4) / 4;
+    struct Case
+    {
+        const char* name;
+        long startFrame;
+        long jumpFrames;
+        bool fullFrame;  // the master announces its new time with a full frame
+    } cases[] = {
+        {"forward", 25, 125, false},
+        {"back", 250, -125, false},
+        {"forward, announced by a full frame", 25, 125, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(CTransport::SetPlaySeq(song));
+        ASSERT_TRUE(CMidiInDev::StartAll());
+        TimeCodeMaster code(master, c.startFrame, 10.0);
+        MasterAdvise advise([&] { code.Pump(); });
+        ASSERT_TRUE(CTransport::Start(&advise, nullptr));
+        ExpectFollowsCode(code, 40);
+
+        // After the jump the song stands, chases and runs on from the new
+        // time; the bound only ends a failing test.
+        code.JumpBy(c.jumpFrames);
+        const long jumpedTo = (c.startFrame + c.jumpFrames) * 4 + code.Sent();
+        if (c.fullFrame)
+        {
+            // The core takes the new time from the full frame alone.
+            code.SendFullFrame();
+            const DWORD waitStart = GetTickCount();
+            while (CTransport::GetCore()->GetSyncQuarterFrames() != jumpedTo && GetTickCount() - waitStart < 500)
+                Sleep(1);
+            EXPECT_EQ(CTransport::GetCore()->GetSyncQuarterFrames(), jumpedTo) << "the full frame's time";
+        }
+        bool caughtUp = false;
+        for (const long limit = code.Sent() + 400; code.Sent() < limit && !caughtUp;)
+        {
+            code.Pump();
+            const double position = CTransport::GetPosition();
+            caughtUp = position >= tickOf(jumpedTo)
+                       && position <= tickOf(code.LastQuarterFrame() + 1) + 2 * quarterFrameTicks + 1;
+            EXPECT_EQ(CTransport::Idle(), CTransport::IdleNothing);
+            Sleep(1);
+        }
+        EXPECT_TRUE(caughtUp) << "the song runs from the new time, at " << CTransport::GetPosition() << " for "
+                              << tickOf(code.LastQuarterFrame());
+
+        // From there it follows the code as before.
+        ExpectFollowsCode(code, 40);
+        CTransport::Stop(0);
+        ASSERT_TRUE(CTransport::SetPlaySeq(nullptr));
+    }
 }
 
 } // namespace
