@@ -1,0 +1,120 @@
+// KSCAPE32.EXE itself, started beside the test with no settings file: it
+// opens the loopback port, sends the sliders' start values, and on Exit
+// sends its closing messages and ends with code 0.
+#include "src32/kscape/tests/LoopbackListener.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+using kscape_test::LoopbackListener;
+
+namespace {
+
+std::string BesideTheTest(const char* name)
+{
+    char path[MAX_PATH];
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path);
+    folder.erase(folder.find_last_of('\\') + 1);
+    return folder + name;
+}
+
+struct FoundWindow {
+    DWORD process;
+    HWND window;
+};
+
+BOOL CALLBACK FindKeyboard(HWND window, LPARAM param)
+{
+    auto* found = reinterpret_cast<FoundWindow*>(param);
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(window, &process);
+    char name[64] = "";
+    ::GetClassNameA(window, name, sizeof name);
+    if (process == found->process && std::string(name) == "VelmoraWorksKeyboard") {
+        found->window = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+bool Contains(const std::vector<uint32_t>& got, const std::vector<uint32_t>& wanted)
+{
+    return std::search(got.begin(), got.end(), wanted.begin(), wanted.end()) != got.end();
+}
+
+class KeyboardProgram : public ::testing::Test {
+protected:
+    void SetUp() override { ::DeleteFileA(BesideTheTest("kscape.ini").c_str()); }
+    void TearDown() override
+    {
+        if (m_process.hProcess) {
+            if (::WaitForSingleObject(m_process.hProcess, 0) != WAIT_OBJECT_0)
+                ::TerminateProcess(m_process.hProcess, 3);
+            ::CloseHandle(m_process.hProcess);
+            ::CloseHandle(m_process.hThread);
+        }
+        ::DeleteFileA(BesideTheTest("kscape.ini").c_str());
+    }
+
+    bool Launch()
+    {
+        std::string line = "\"" + BesideTheTest("KSCAPE32.exe") + "\"";
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        return ::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                &startup, &m_process) != 0;
+    }
+
+    // The main window of the started program (bounded wait, nothing timed).
+    HWND MainWindow()
+    {
+        FoundWindow found = {m_process.dwProcessId, nullptr};
+        for (int turn = 0; turn < 300 && !found.window; ++turn) {
+            if (::WaitForSingleObject(m_process.hProcess, 100) == WAIT_OBJECT_0)
+                break;
+            ::EnumWindows(&FindKeyboard, reinterpret_cast<LPARAM>(&found));
+        }
+        return found.window;
+    }
+
+    PROCESS_INFORMATION m_process = {};
+};
+
+TEST_F(KeyboardProgram, SendsTheStartValuesAndTheClosingMessages)
+{
+    LoopbackListener listener;
+    ASSERT_TRUE(listener.Open());
+    ASSERT_TRUE(Launch());
+    HWND window = MainWindow();
+    ASSERT_NE(window, nullptr);
+    // Pitch wheel 8192, then modulation 0.
+    const std::vector<uint32_t> start = {0x004000E0u, 0x000001B0u};
+    EXPECT_TRUE(Contains(listener.WaitFor(2), start));
+
+    ::PostMessageA(window, WM_COMMAND, 100, 0);
+    ASSERT_EQ(::WaitForSingleObject(m_process.hProcess, 30000), WAIT_OBJECT_0);
+    DWORD code = 1;
+    ::GetExitCodeProcess(m_process.hProcess, &code);
+    EXPECT_EQ(code, 0u);
+    // Sustain off, modulation 0, pitch wheel to the middle.
+    const std::vector<uint32_t> closing = {0x000040B0u, 0x000001B0u, 0x004000E0u};
+    EXPECT_TRUE(Contains(listener.WaitFor(5), closing));
+
+    // The default key lists became explicit values of the settings file
+    // (its writer may drop the blank after the last number).
+    std::ifstream file(BesideTheTest("kscape.ini"), std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(written.find("Register2Keys=90 83 88 68 67 86 71 66 72 78 74 77 188 76 190 186 191"),
+              std::string::npos)
+        << written;
+}
+
+} // namespace
