@@ -117,4 +117,36 @@ TEST_F(KeyboardProgram, SendsTheStartValuesAndTheClosingMessages)
         << written;
 }
 
+// A click on the lower part of middle C's key plays it with velocity 100;
+// letting go stops it. With no stored placement the window fits the whole
+// keyboard at key width 10, so no scrolling: the keys begin at x 122 and
+// C5 is the 36th white key.
+TEST_F(KeyboardProgram, AClickOnAKeyPlaysItUntilTheButtonIsReleased)
+{
+    LoopbackListener listener;
+    ASSERT_TRUE(listener.Open());
+    ASSERT_TRUE(Launch());
+    HWND window = MainWindow();
+    ASSERT_NE(window, nullptr);
+    // The keyboard control is made while the main window is created; once
+    // the program answers a message, its start-up is over.
+    HWND keys = nullptr;
+    for (int turn = 0; turn < 300 && !keys; ++turn) {
+        keys = ::FindWindowExA(window, nullptr, "VLWIvory", nullptr);
+        if (!keys)
+            ::WaitForSingleObject(m_process.hProcess, 100);
+    }
+    ASSERT_NE(keys, nullptr);
+    DWORD_PTR answer = 0;
+    ASSERT_NE(::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &answer), 0);
+    const int x = 122 + 35 * 10 + 5;
+    const int y = 100;  // below the black keys, above the white keys' end
+    ::PostMessageA(keys, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    ::PostMessageA(keys, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    const std::vector<uint32_t> played = {0x00643C90u, 0x00003C90u};
+    EXPECT_TRUE(Contains(listener.WaitFor(4), played));
+    ::PostMessageA(window, WM_COMMAND, 100, 0);
+    EXPECT_EQ(::WaitForSingleObject(m_process.hProcess, 30000), WAIT_OBJECT_0);
+}
+
 } // namespace
