@@ -52,7 +52,13 @@ bool Contains(const std::vector<uint32_t>& got, const std::vector<uint32_t>& wan
 
 class KeyboardProgram : public ::testing::Test {
 protected:
-    void SetUp() override { ::DeleteFileA(BesideTheTest("kscape.ini").c_str()); }
+    // Listens on the loopback port, then starts the program.
+    void SetUp() override
+    {
+        ::DeleteFileA(BesideTheTest("kscape.ini").c_str());
+        ASSERT_TRUE(m_listener.Open());
+        ASSERT_TRUE(Launch());
+    }
     void TearDown() override
     {
         if (m_process.hProcess) {
@@ -73,31 +79,39 @@ protected:
                                 &startup, &m_process) != 0;
     }
 
-    // The main window of the started program (bounded wait, nothing timed).
+    // The main window of the started program once its start-up is over,
+    // and its keyboard control in m_keys (bounded waits, nothing timed).
     HWND MainWindow()
     {
         FoundWindow found = {m_process.dwProcessId, nullptr};
-        for (int turn = 0; turn < 300 && !found.window; ++turn) {
+        for (int turn = 0; turn < 300 && !m_keys; ++turn) {
             if (::WaitForSingleObject(m_process.hProcess, 100) == WAIT_OBJECT_0)
-                break;
-            ::EnumWindows(&FindKeyboard, reinterpret_cast<LPARAM>(&found));
+                return nullptr;
+            if (!found.window)
+                ::EnumWindows(&FindKeyboard, reinterpret_cast<LPARAM>(&found));
+            if (found.window)
+                m_keys = ::FindWindowExA(found.window, nullptr, "VLWIvory", nullptr);
         }
+        // The control is made while the main window is created; once the
+        // program answers a message, its creation is over.
+        DWORD_PTR answer = 0;
+        if (!m_keys || !::SendMessageTimeoutA(found.window, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &answer))
+            return nullptr;
         return found.window;
     }
 
+    LoopbackListener m_listener;
+    HWND m_keys = nullptr;
     PROCESS_INFORMATION m_process = {};
 };
 
 TEST_F(KeyboardProgram, SendsTheStartValuesAndTheClosingMessages)
 {
-    LoopbackListener listener;
-    ASSERT_TRUE(listener.Open());
-    ASSERT_TRUE(Launch());
     HWND window = MainWindow();
     ASSERT_NE(window, nullptr);
     // Pitch wheel 8192, then modulation 0.
     const std::vector<uint32_t> start = {0x004000E0u, 0x000001B0u};
-    EXPECT_TRUE(Contains(listener.WaitFor(2), start));
+    EXPECT_TRUE(Contains(m_listener.WaitFor(2), start));
 
     ::PostMessageA(window, WM_COMMAND, 100, 0);
     ASSERT_EQ(::WaitForSingleObject(m_process.hProcess, 30000), WAIT_OBJECT_0);
@@ -106,7 +120,7 @@ TEST_F(KeyboardProgram, SendsTheStartValuesAndTheClosingMessages)
     EXPECT_EQ(code, 0u);
     // Sustain off, modulation 0, pitch wheel to the middle.
     const std::vector<uint32_t> closing = {0x000040B0u, 0x000001B0u, 0x004000E0u};
-    EXPECT_TRUE(Contains(listener.WaitFor(5), closing));
+    EXPECT_TRUE(Contains(m_listener.WaitFor(5), closing));
 
     // The default key lists became explicit values of the settings file
     // (its writer may drop the blank after the last number).
@@ -123,28 +137,14 @@ TEST_F(KeyboardProgram, SendsTheStartValuesAndTheClosingMessages)
 // C5 is the 36th white key.
 TEST_F(KeyboardProgram, AClickOnAKeyPlaysItUntilTheButtonIsReleased)
 {
-    LoopbackListener listener;
-    ASSERT_TRUE(listener.Open());
-    ASSERT_TRUE(Launch());
     HWND window = MainWindow();
     ASSERT_NE(window, nullptr);
-    // The keyboard control is made while the main window is created; once
-    // the program answers a message, its start-up is over.
-    HWND keys = nullptr;
-    for (int turn = 0; turn < 300 && !keys; ++turn) {
-        keys = ::FindWindowExA(window, nullptr, "VLWIvory", nullptr);
-        if (!keys)
-            ::WaitForSingleObject(m_process.hProcess, 100);
-    }
-    ASSERT_NE(keys, nullptr);
-    DWORD_PTR answer = 0;
-    ASSERT_NE(::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &answer), 0);
     const int x = 122 + 35 * 10 + 5;
     const int y = 100;  // below the black keys, above the white keys' end
-    ::PostMessageA(keys, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-    ::PostMessageA(keys, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    ::PostMessageA(m_keys, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    ::PostMessageA(m_keys, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
     const std::vector<uint32_t> played = {0x00643C90u, 0x00003C90u};
-    EXPECT_TRUE(Contains(listener.WaitFor(4), played));
+    EXPECT_TRUE(Contains(m_listener.WaitFor(4), played));
     ::PostMessageA(window, WM_COMMAND, 100, 0);
     EXPECT_EQ(::WaitForSingleObject(m_process.hProcess, 30000), WAIT_OBJECT_0);
 }
