@@ -559,12 +559,11 @@ bool CIvory::OnLButtonDown(int x, int y)
     const int note = m_layout.KeyHit(x, y, definite);
     if (note < 0)
         return false;
+    // The upper part of a white key between two black keys only selects it.
     m_anchorNote = note;
     m_mouseNote = note;
     if (definite)
         PressNote(note);
-    else
-        m_mouseNote = -2;
     return true;
 }
 
