@@ -1,0 +1,31 @@
+// Command, control and string ids of the keyboard program's resources.
+#pragma once
+
+#define IDM_EXIT 100
+#define IDM_ALWAYS_ON_TOP 103
+#define IDM_SPEAKER 104
+#define IDM_ACTIVATE_MAIN 105
+#define IDM_HELP_CONTENTS 106
+#define IDM_ABOUT 107
+#define IDM_HELP_SEARCH 108
+
+#define IDC_ABOUT_PICTURE 100
+#define IDC_ABOUT_ICON 101
+#define IDC_ABOUT_VERSION 102
+#define IDC_ABOUT_NOTICE1 103
+#define IDC_ABOUT_NOTICE2 104
+#define IDC_NODRIVER_OK 1005
+#define IDC_NODRIVER_HELP 1006
+
+#define IDS_TITLE 1000
+#define IDS_PITCH 1001
+#define IDS_MODULATION 1002
+#define IDS_VELOCITY 1003
+#define IDS_FIXED_KEYS 1007
+#define IDS_REGISTER1_KEYS 1008
+#define IDS_REGISTER2_KEYS 1009
+#define IDS_SPECIAL_KEYS 1010
+#define IDS_BLACK_DESC1 1011
+#define IDS_WHITE_DESC1 1012
+#define IDS_BLACK_DESC2 1013
+#define IDS_WHITE_DESC2 1014

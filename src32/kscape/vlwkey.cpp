@@ -1,0 +1,338 @@
+// The keyboard program: entry, main window, menu, settings and dialogs;
+// the speaker monitor.
+#include "src32/kscape/vlwkey.h"
+
+#include "src32/kscape/KscapeIds.h"
+#include "src32/kscape/ivory.h"
+#include "src32/kscape/logic/CenterWindow.h"
+#include "src32/kscape/logic/LoopbackPort.h"
+#include "src32/kscape/logic/NoteNames.h"
+#include "src32/kscape/vlwfootl.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const char kKeyboardClass[] = "VelmoraWorksKeyboard";
+const char kMainProgramClass[] = "NorvantaMDIFrame";
+const char kVersionText[] = "1.0";
+
+std::unique_ptr<kscape::Settings> g_settings;
+bool g_windowsNT = true;
+bool g_placementStored = false;
+bool g_alwaysOnTop = false;
+bool g_speakerMonitor = false;
+unsigned short g_speakerDuration = 0;
+HWND g_mainWindow = nullptr;
+
+// Speaker monitor state.
+bool g_toneSounding = false;
+DWORD g_toneEnd = 0;
+UINT_PTR g_speakerTimer = 0;
+
+CIvory* KeyboardOf(HWND window)
+{
+    return reinterpret_cast<CIvory*>(::GetWindowLongPtrA(window, 0));
+}
+
+void SetTopmost(HWND window, bool on)
+{
+    ::SetWindowPos(window, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void WritePlacementOf(HWND window)
+{
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
+    if (!::GetWindowPlacement(window, &placement))
+        return;
+    const RECT& r = placement.rcNormalPosition;
+    kscape::WritePlacement(ProgramSettings(), static_cast<int>(placement.showCmd), r.left, r.top,
+                           r.right, r.bottom);
+}
+
+void CALLBACK SpeakerTimerProc(HWND, UINT, UINT_PTR, DWORD time)
+{
+    if (g_toneSounding && static_cast<int>(time - g_toneEnd) >= 0) {
+        g_toneSounding = false;
+        SpeakerTone(0, g_windowsNT);
+    }
+}
+
+INT_PTR CALLBACK NoDriverDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    try {
+        switch (message) {
+        case WM_INITDIALOG:
+            kscape::CenterWindow(dialog, false);
+            return TRUE;
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDC_NODRIVER_OK)
+                ::EndDialog(dialog, 1);
+            else if (LOWORD(wParam) != IDC_NODRIVER_HELP)
+                ::EndDialog(dialog, LOWORD(wParam));
+            return TRUE;
+        default:
+            return FALSE;
+        }
+    } catch (...) {
+        return FALSE;
+    }
+}
+
+INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    try {
+        switch (message) {
+        case WM_INITDIALOG: {
+            kscape::CenterWindow(dialog, false);
+            char text[128];
+            std::snprintf(text, sizeof text, "%s %s", GetResString(IDS_TITLE), kVersionText);
+            ::SetDlgItemTextA(dialog, IDC_ABOUT_VERSION, text);
+            return TRUE;
+        }
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)
+                ::EndDialog(dialog, 1);
+            return TRUE;
+        default:
+            return FALSE;
+        }
+    } catch (...) {
+        return FALSE;
+    }
+}
+
+bool OnCreate(HWND window)
+{
+    if (!kscape::OpenLoopbackPort()) {
+        ::DialogBoxParamA(ResourceInstance(), "NoDriver", window, &NoDriverDlgProc, 0);
+        return false;
+    }
+    CIvory* keyboard = new CIvory(window, ResourceInstance(), nullptr);
+    ::SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(keyboard));
+    int keyWidth = 10, scroll = 0;
+    keyboard->GetZoomState(keyWidth, scroll);
+    kscape::ReadZoomState(ProgramSettings(), keyWidth, scroll);
+    keyboard->SetZoomState(keyWidth, scroll);
+    if (!g_placementStored)
+        keyboard->FitFrame();
+    g_alwaysOnTop = ProgramSettings().ReadInt("AlwaysOnTop", 0) != 0;
+    SetTopmost(window, g_alwaysOnTop);
+    g_speakerMonitor = ProgramSettings().ReadInt("SpeakerMonitor", 0) != 0;
+    g_speakerDuration = static_cast<unsigned short>(ProgramSettings().ReadInt("SpeakerDuration", 0));
+    keyboard->SetSpeaker(g_speakerMonitor, g_speakerDuration);
+    return true;
+}
+
+void OnDestroy(HWND window)
+{
+    WritePlacementOf(window);
+    if (CIvory* keyboard = KeyboardOf(window)) {
+        int keyWidth = 10, scroll = 0;
+        keyboard->GetZoomState(keyWidth, scroll);
+        kscape::WriteZoomState(ProgramSettings(), keyWidth, scroll);
+        ::SetWindowLongPtrA(window, 0, 0);
+        if (keyboard->Window())
+            ::DestroyWindow(keyboard->Window());
+    }
+    kscape::CloseLoopbackPort();
+    ::PostQuitMessage(0);
+}
+
+void OnCommand(HWND window, int id)
+{
+    CIvory* keyboard = KeyboardOf(window);
+    switch (id) {
+    case IDM_EXIT:
+        ::DestroyWindow(window);
+        break;
+    case IDM_ALWAYS_ON_TOP:
+        g_alwaysOnTop = !g_alwaysOnTop;
+        SetTopmost(window, g_alwaysOnTop);
+        ProgramSettings().WriteInt("AlwaysOnTop", g_alwaysOnTop ? 1 : 0);
+        break;
+    case IDM_SPEAKER:
+        if (!keyboard)
+            break;
+        g_speakerMonitor = !g_speakerMonitor;
+        keyboard->SetSpeaker(g_speakerMonitor, g_speakerDuration);
+        ProgramSettings().WriteInt("SpeakerMonitor", g_speakerMonitor ? 1 : 0);
+        ProgramSettings().WriteInt("SpeakerDuration", g_speakerDuration);
+        break;
+    case IDM_ACTIVATE_MAIN:
+        if (HWND main = ::FindWindowA(kMainProgramClass, nullptr))
+            ::BringWindowToTop(::GetLastActivePopup(main));
+        break;
+    case IDM_ABOUT:
+        ::DialogBoxParamA(ResourceInstance(), "About32", window, &AboutDlgProc, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+LRESULT CALLBACK KeyboardWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    try {
+        switch (message) {
+        case WM_CREATE:
+            g_mainWindow = window;
+            return OnCreate(window) ? 0 : -1;
+        case WM_DESTROY:
+            OnDestroy(window);
+            return 0;
+        case WM_SIZE:
+            if (CIvory* keyboard = KeyboardOf(window)) {
+                RECT client = {0, 0, LOWORD(lParam), HIWORD(lParam)};
+                keyboard->ResizeTo(client);
+            }
+            return 0;
+        case WM_SETFOCUS:
+            if (CIvory* keyboard = KeyboardOf(window))
+                keyboard->SyncHeldKeys();
+            return 0;
+        case WM_ACTIVATEAPP:
+            if (KeyboardOf(window) && g_alwaysOnTop) {
+                if (wParam)
+                    SetTopmost(window, true);
+                else if (::IsZoomed(window))
+                    ::ShowWindow(window, SW_MINIMIZE);
+            }
+            return 0;
+        case WM_GETMINMAXINFO:
+            if (CIvory* keyboard = KeyboardOf(window)) {
+                auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+                int width = 1, height = 1;
+                keyboard->GetMinTrackSize(width, height);
+                RECT rect = {0, 0, width, height};
+                ::AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, TRUE);
+                const int minWidth = rect.right - rect.left + 2 * ::GetSystemMetrics(SM_CXFRAME) + 1;
+                const int minHeight = rect.bottom - rect.top + 2 * ::GetSystemMetrics(SM_CYFRAME)
+                                      + ::GetSystemMetrics(SM_CYCAPTION) + 1;
+                if (info->ptMinTrackSize.x < minWidth)
+                    info->ptMinTrackSize.x = minWidth;
+                if (info->ptMinTrackSize.y < minHeight)
+                    info->ptMinTrackSize.y = minHeight;
+            }
+            return 0;
+        case WM_COMMAND:
+            OnCommand(window, LOWORD(wParam));
+            return 0;
+        case WM_INITMENUPOPUP: {
+            HMENU menu = reinterpret_cast<HMENU>(wParam);
+            ::EnableMenuItem(menu, IDM_ACTIVATE_MAIN,
+                             MF_BYCOMMAND | (::FindWindowA(kMainProgramClass, nullptr) ? MF_ENABLED : MF_GRAYED));
+            ::CheckMenuItem(menu, IDM_ALWAYS_ON_TOP, MF_BYCOMMAND | (g_alwaysOnTop ? MF_CHECKED : MF_UNCHECKED));
+            ::CheckMenuItem(menu, IDM_SPEAKER, MF_BYCOMMAND | (g_speakerMonitor ? MF_CHECKED : MF_UNCHECKED));
+            return 0;
+        }
+        default:
+            return ::DefWindowProcA(window, message, wParam, lParam);
+        }
+    } catch (...) {
+        // Nothing may unwind into the system's window code.
+        return 0;
+    }
+}
+
+} // namespace
+
+const kscape::Settings& ProgramSettings()
+{
+    if (!g_settings)
+        g_settings = std::make_unique<kscape::Settings>("kscape.ini");
+    return *g_settings;
+}
+
+bool ProgramOnWindowsNT()
+{
+    return g_windowsNT;
+}
+
+bool SpeakerPlayNote(int note, int durationMs)
+{
+    if (g_toneSounding) {
+        g_toneSounding = false;
+        SpeakerTone(0, g_windowsNT);
+    }
+    if (note == -1) {
+        if (g_speakerTimer)
+            ::KillTimer(nullptr, g_speakerTimer);
+        g_speakerTimer = 0;
+        return g_toneSounding;
+    }
+    if (note < 0 || note > 127)
+        return g_toneSounding;
+    if (durationMs != 0) {
+        if (!g_speakerTimer)
+            g_speakerTimer = ::SetTimer(nullptr, 0, 100, &SpeakerTimerProc);
+        g_toneEnd = ::GetTickCount() + static_cast<DWORD>(durationMs);
+    } else {
+        g_toneEnd = 0xFFFFFFFF;
+    }
+    SpeakerTone(kscape::NoteToSpeakerHz(note), g_windowsNT);
+    g_toneSounding = true;
+    return g_toneSounding;
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
+{
+    if (HWND running = ::FindWindowA(kKeyboardClass, nullptr)) {
+        ::BringWindowToTop(running);
+        HWND popup = ::GetLastActivePopup(running);
+        if (popup != running)
+            ::BringWindowToTop(popup);
+        return 0;
+    }
+    SetResourceInstance(instance);
+    OSVERSIONINFOA version = {};
+    version.dwOSVersionInfoSize = sizeof version;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    if (::GetVersionExA(&version))
+        g_windowsNT = version.dwPlatformId == VER_PLATFORM_WIN32_NT;
+#pragma GCC diagnostic pop
+
+    char settingsPath[128];
+    MakeExePathName(instance, settingsPath, sizeof settingsPath, "kscape.ini");
+    g_settings = std::make_unique<kscape::Settings>(settingsPath);
+
+    WNDCLASSA wc = {};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = &KeyboardWndProc;
+    wc.cbWndExtra = sizeof(void*);
+    wc.hInstance = instance;
+    wc.hIcon = ::LoadIconA(instance, "VLWKeyboard");
+    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszMenuName = "VLWKeyboard";
+    wc.lpszClassName = kKeyboardClass;
+    if (!::RegisterClassA(&wc))
+        return 0;
+
+    int show = SW_SHOW, left = CW_USEDEFAULT, top = 0, width = CW_USEDEFAULT, height = 0;
+    g_placementStored = kscape::ReadPlacement(ProgramSettings(), show, left, top, width, height);
+    if (showCommand == SW_SHOWMINNOACTIVE || showCommand == SW_SHOWMAXIMIZED)
+        show = showCommand;
+
+    HWND window = ::CreateWindowA(kKeyboardClass, GetResString(IDS_TITLE), WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                  left, top, width, height, nullptr, nullptr, instance, nullptr);
+    if (!window)
+        return 0;
+    HACCEL accelerators = ::LoadAcceleratorsA(instance, "VLWKeyboard");
+    if (!accelerators)
+        return 0;
+    ::ShowWindow(window, show);
+    ::UpdateWindow(window);
+    MSG message;
+    while (::GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (!::TranslateAcceleratorA(g_mainWindow, accelerators, &message)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageA(&message);
+        }
+    }
+    return static_cast<int>(message.wParam);
+}
