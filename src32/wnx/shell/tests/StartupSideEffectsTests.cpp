@@ -3,6 +3,8 @@
 // named on the command line opens through File Open, tested with it.)
 #include "src32/wnx/shell/tests/ShellSandbox.h"
 
+#include <string>
+
 #include "seqeng/model/song/Seq.h"
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
@@ -29,27 +31,66 @@ protected:
     }
 };
 
-TEST_F(StartupSideEffects, TheKeyboardProgramIsReportedWhenItCannotStartAndRaisedWhenItRuns)
+// The keyboard program beside the test program, moved out of the way while
+// a test needs it missing (these tests run alone), and put back after.
+class KeyboardProgramAway
 {
-    // No keyboard program beside the test program: the NT family's message.
+public:
+    KeyboardProgramAway()
+        : m_path(ProgramFile("KSCAPE32.EXE")), m_away(m_path + ".away")
+    {
+        m_moved = ::MoveFileExA(m_path.c_str(), m_away.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+    }
+    ~KeyboardProgramAway()
+    {
+        if (m_moved)
+            ::MoveFileExA(m_away.c_str(), m_path.c_str(), MOVEFILE_REPLACE_EXISTING);
+    }
+
+private:
+    std::string m_path, m_away;
+    bool m_moved = false;
+};
+
+// The keyboard program's window, once its process has made it.
+HWND WaitForKeyboardWindow()
+{
+    for (int i = 0; i < 600; ++i)
+    {
+        if (HWND keyboard = ::FindWindowA(kKeyboardClass, nullptr))
+            return keyboard;
+        ::Sleep(50);
+    }
+    return nullptr;
+}
+
+TEST_F(StartupSideEffects, TheKeyboardProgramIsReportedWhenItCannotStart)
+{
     ASSERT_EQ(nullptr, ::FindWindowA(kKeyboardClass, nullptr));
+    KeyboardProgramAway away;
     EXPECT_EQ(0, StartKeyboardProgram());
     ASSERT_EQ(1u, s_boxes.size());
     EXPECT_EQ(Text(IDS_KSCAPE_NT), s_boxes[0].text);
+}
 
-    // A window of its class stands for the running program.
-    WNDCLASSA cls = {};
-    cls.lpfnWndProc = ::DefWindowProcA;
-    cls.hInstance = ::GetModuleHandleA(nullptr);
-    cls.lpszClassName = kKeyboardClass;
-    ::RegisterClassA(&cls);
-    HWND keyboard = ::CreateWindowExA(0, kKeyboardClass, "Keyboard", WS_OVERLAPPED, 0, 0, 100, 50, nullptr, nullptr,
-                                      cls.hInstance, nullptr);
-    ASSERT_NE(nullptr, keyboard);
-    s_boxes.clear();
+TEST_F(StartupSideEffects, TheKeyboardProgramStartsFromTheProgramsFolderAndIsRaisedWhenItRuns)
+{
+    ASSERT_EQ(nullptr, ::FindWindowA(kKeyboardClass, nullptr));
+    EXPECT_EQ(1, StartKeyboardProgram());
+    HWND keyboard = WaitForKeyboardWindow();
+    ASSERT_NE(nullptr, keyboard) << "KSCAPE32.EXE beside the program did not show its window";
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(keyboard, &processId);
+    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, processId);
+    ASSERT_NE(nullptr, process);
+
+    // Running, it is brought forward rather than started again.
     EXPECT_EQ(1, StartKeyboardProgram());
     EXPECT_TRUE(s_boxes.empty());
-    ::DestroyWindow(keyboard);
+
+    ::PostMessageA(keyboard, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(process, 30000)) << "the keyboard program did not close";
+    ::CloseHandle(process);
 }
 
 } // namespace
