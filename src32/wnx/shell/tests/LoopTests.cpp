@@ -209,6 +209,13 @@ LRESULT CALLBACK watchFrame(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 {
     if (message == WM_SHOWHELP)
         g_frameMessages.push_back({message, wParam});
+    // The keyboard command is counted, not run: the keyboard program beside
+    // the tests would start and take the keys meant for the dialog.
+    if (message == WM_COMMAND && LOWORD(wParam) == CMD_KEYBOARD && FrameCommandObserver)
+    {
+        FrameCommandObserver(CMD_KEYBOARD);
+        return 0;
+    }
     return ::CallWindowProcA(g_originalFrameProc, window, message, wParam, lParam);
 }
 
