@@ -106,6 +106,15 @@ TEST_F(SrkWindow, OptionsAreAppliedAtCreationAndWrittenAsEightAtClose)
     EXPECT_EQ(254, w.cx);
 }
 
+// A timer procedure (stdcall on x86, which a lambda cannot be) that cancels
+// the dialog the program shows over its main window.
+static void CALLBACK CancelTheOpenDialog(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND dialog = ::GetLastActivePopup(g_srk.main);
+    if (dialog && dialog != g_srk.main)
+        ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
 TEST_F(SrkWindow, PromptSaveAnswersCancelWhenTheSaveItAskedForDidNotHappen)
 {
     ASSERT_NE(nullptr, CreateMain());
@@ -118,11 +127,7 @@ TEST_F(SrkWindow, PromptSaveAnswersCancelWhenTheSaveItAskedForDidNotHappen)
     strcpy(g_srk.fileTitle, "list.ply");
     s_answer = IDYES;
     // The file dialog is cancelled as soon as it shows.
-    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) {
-        HWND dialog = ::GetLastActivePopup(g_srk.main);
-        if (dialog && dialog != g_srk.main)
-            ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-    });
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, CancelTheOpenDialog);
     EXPECT_EQ(0, PromptSave());
     ::KillTimer(nullptr, timer);
     EXPECT_TRUE(p.m_bModified);
