@@ -1,7 +1,8 @@
 // A wave entry plays through MCI's "waveaudio" device into the prefix's
-// capture file and ends with the MCI notification. The wave is made by sox
-// on the host side (scripts/wave-host-step.sh), which names it in
-// SRK_TEST_WAVE; without it the test is skipped.
+// capture file and ends with the MCI notification; the scan bar seeks a
+// wave entry. The waves are made by sox on the host side
+// (scripts/wave-host-step.sh), which names them in SRK_TEST_WAVE and
+// SRK_TEST_LONG_WAVE; without them the tests are skipped.
 #include "playlist/tests/SrkWindowFixture.h"
 
 #include <cstdio>
