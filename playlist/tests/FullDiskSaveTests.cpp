@@ -5,14 +5,13 @@
 // SRK_SMALL_DISK (the copy of this test that runs with the others skips).
 #include "playlist/tests/SrkWindowFixture.h"
 
-#include <commctrl.h>
-#include <dlgs.h>
 
 #include <cstdlib>
 
 #include "playlist/app/model/Playlist.h"
 #include "playlist/app/program/SrkGlobals.h"
 #include "playlist/app/program/SrkIds.h"
+#include "playlist/tests/FileDialogField.h"
 
 namespace {
 
@@ -58,11 +57,7 @@ private:
             ::PostMessageA(dialog, WM_COMMAND, IDYES, 0);
             return;
         }
-        HWND combo = ::GetDlgItem(dialog, cmb13);
-        HWND field = combo && ::IsWindowVisible(combo)
-            ? reinterpret_cast<HWND>(::SendMessageA(combo, CBEM_GETEDITCONTROL, 0, 0))
-            : ::GetDlgItem(dialog, edt1);
-        ::SendMessageA(field ? field : combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(s_path.c_str()));
+        ::SendMessageA(FileDialogNameEdit(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(s_path.c_str()));
         ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     }
     static std::string s_path;

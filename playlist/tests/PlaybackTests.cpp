@@ -138,6 +138,16 @@ protected:
                 keys.push_back(static_cast<int>((c.record.shortMsg >> 8) & 0x7F));
         return keys;
     }
+    // A MIDI file of MakeSong(60) in the test's folder; empty when it could
+    // not be written.
+    std::string SaveMidiSong(const char* name) const
+    {
+        const std::string path = Folder() + "\\" + name;
+        CSeq* song = MakeSong(60);
+        const bool saved = SaveSong(song, CSeq::MidiFile1, path);
+        CSeq::Destroy(song);
+        return saved ? path : std::string();
+    }
     std::string Readout() const
     {
         char text[64] = "";
@@ -256,10 +266,8 @@ struct NextEntryCase
 // for 32767) under Randomize Play, and the end line stops the cycle.
 TEST_F(SrkPlayback, TheEntryAfterAnEndFollowsLoopAtEndAndRandomizePlay)
 {
-    const std::string midi = Folder() + "\\song.mid";
-    CSeq* song = MakeSong(60);
-    ASSERT_TRUE(SaveSong(song, CSeq::MidiFile1, midi));
-    CSeq::Destroy(song);
+    const std::string midi = SaveMidiSong("song.mid");
+    ASSERT_FALSE(midi.empty());
     ASSERT_NE(nullptr, CreateMain());
     CPlaylist& p = *g_srk.playlist;
     SrkRandomSource = ScriptedRandom;
@@ -304,10 +312,8 @@ TEST_F(SrkPlayback, TheEntryAfterAnEndFollowsLoopAtEndAndRandomizePlay)
 // One entry under Randomize Play without Loop at End plays again and again.
 TEST_F(SrkPlayback, ASingleEntryUnderRandomizePlayPlaysAgain)
 {
-    const std::string midi = Folder() + "\\song.mid";
-    CSeq* song = MakeSong(60);
-    ASSERT_TRUE(SaveSong(song, CSeq::MidiFile1, midi));
-    CSeq::Destroy(song);
+    const std::string midi = SaveMidiSong("song.mid");
+    ASSERT_FALSE(midi.empty());
     ASSERT_NE(nullptr, CreateMain());
     CPlaylist& p = *g_srk.playlist;
     ::SendMessageA(g_srk.list, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(midi.c_str()));

@@ -16,14 +16,13 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
-#include <commctrl.h>
-#include <dlgs.h>
 
 #include <fstream>
 #include <memory>
 #include <sstream>
 
 #include "playlist/app/program/SrkIds.h"
+#include "playlist/tests/FileDialogField.h"
 #include "playlist/tests/SrkProcess.h"
 #include "tests/support/shots/WindowShot.h"
 #include "util/settings/RegKeyBase.h"
@@ -109,7 +108,7 @@ protected:
     // Fills the name field of a file dialog by keys and presses Enter.
     void FillFileDialog(HWND dialog, const std::string& path, const wchar_t* shot)
     {
-        HWND field = NameField(dialog);
+        HWND field = FileDialogNameEdit(dialog);
         ::PostMessageA(field, EM_SETSEL, 0, -1);
         SrkProcess::Type(field, path);
         char cls[64] = "";
@@ -118,20 +117,6 @@ protected:
             << cls << ": " << SrkProcess::Text(field);
         EXPECT_FALSE(vlwtest::SaveWindowShot(dialog, shot).empty());
         SrkProcess::PressKey(field, VK_RETURN);
-    }
-
-    // The file name field of a file dialog: the edit of its name combo box
-    // (an extended one in the save dialog), or the plain edit of the older
-    // layout.
-    static HWND NameField(HWND dialog)
-    {
-        HWND combo = ::GetDlgItem(dialog, cmb13);
-        if (!combo || !::IsWindowVisible(combo))
-            return ::GetDlgItem(dialog, edt1);
-        HWND edit = reinterpret_cast<HWND>(::SendMessageA(combo, CBEM_GETEDITCONTROL, 0, 0));
-        if (!edit)
-            edit = ::FindWindowExA(combo, nullptr, "Edit", nullptr);
-        return edit ? edit : combo;
     }
 
     std::string Line(int index) const

@@ -38,17 +38,27 @@ long LoudSamples(const char* path)
 
 } // namespace
 
-using SrkWave = SrkWindowFixture;
+class SrkWave : public SrkWindowFixture
+{
+protected:
+    // The main window with the wave as its one entry, selected.
+    bool ListTheWave(const char* wave)
+    {
+        if (!CreateMain())
+            return false;
+        ::SendMessageA(g_srk.list, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(wave));
+        ::SendMessageA(g_srk.list, LB_SETCURSEL, 0, 0);
+        return true;
+    }
+};
 
 TEST_F(SrkWave, AWaveEntryPlaysThroughMciIntoTheCaptureFileAndEndsByItsNotification)
 {
     const char* wave = getenv("SRK_TEST_WAVE");
     if (!wave || !*wave)
         GTEST_SKIP() << "no wave made by the host step";
-    ASSERT_NE(nullptr, CreateMain());
+    ASSERT_TRUE(ListTheWave(wave));
     CPlaylist& p = *g_srk.playlist;
-    ::SendMessageA(g_srk.list, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(wave));
-    ::SendMessageA(g_srk.list, LB_SETCURSEL, 0, 0);
     p.m_nPlayedIndex = -1;
     OnButtonCommand(m_main, IDB_PLAY);
     ASSERT_TRUE(p.m_bPlaying) << (s_boxes.empty() ? "" : s_boxes[0].text);
@@ -81,10 +91,8 @@ TEST_F(SrkWave, TheScanBarAtHalfOfAn83450MsWaveSeeksTo41725Ms)
     const char* wave = getenv("SRK_TEST_LONG_WAVE");
     if (!wave || !*wave)
         GTEST_SKIP() << "no wave made by the host step";
-    ASSERT_NE(nullptr, CreateMain());
+    ASSERT_TRUE(ListTheWave(wave));
     CPlaylist& p = *g_srk.playlist;
-    ::SendMessageA(g_srk.list, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(wave));
-    ::SendMessageA(g_srk.list, LB_SETCURSEL, 0, 0);
     ASSERT_EQ(1, CueEntry(m_main)) << (s_boxes.empty() ? "" : s_boxes[0].text);
     ASSERT_EQ(83450, g_srk.medium->GetLength());
     // A drag of the thumb: tracked to 50, then released there.
