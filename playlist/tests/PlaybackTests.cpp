@@ -11,8 +11,10 @@
 #include "playlist/app/engine/EngineBinding.h"
 #include "playlist/app/model/Playlist.h"
 #include "playlist/app/player/PlayControl.h"
+#include "playlist/app/player/RandomPick.h"
 #include "playlist/app/program/SrkGlobals.h"
 #include "playlist/app/program/SrkIds.h"
+#include "playlist/app/window/Title.h"
 #include "seqeng/files/bundle/BundleChunk.h"
 #include "seqeng/files/bundle/GlobalBlock.h"
 #include "seqeng/model/events/Event.h"
@@ -101,6 +103,7 @@ protected:
     }
     void TearDown() override
     {
+        SrkRandomSource = nullptr;
         CTransport::Stop(0);
         DestroyMain();
         CloseEngine();
@@ -134,6 +137,16 @@ protected:
             if (c.record.kind == vlwmidi::kShort && (c.record.shortMsg & 0xF0) == 0x90 && (c.record.shortMsg >> 16) & 0x7F)
                 keys.push_back(static_cast<int>((c.record.shortMsg >> 8) & 0x7F));
         return keys;
+    }
+    // A MIDI file of MakeSong(60) in the test's folder; empty when it could
+    // not be written.
+    std::string SaveMidiSong(const char* name) const
+    {
+        const std::string path = Folder() + "\\" + name;
+        CSeq* song = MakeSong(60);
+        const bool saved = SaveSong(song, CSeq::MidiFile1, path);
+        CSeq::Destroy(song);
+        return saved ? path : std::string();
     }
     std::string Readout() const
     {
@@ -221,4 +234,99 @@ TEST_F(SrkPlayback, AnEntryThatCannotBeOpenedShowsMessage3AndStopsTheCycle)
     EXPECT_TRUE(Shown(IDS_CORRUPT_ENTRY));
     EXPECT_FALSE(p.m_bMediumOpen);
     EXPECT_NE(nullptr, g_srk.song);
+}
+
+namespace {
+
+// The numbers the random source hands out, in turn, and how many it gave.
+std::vector<int> s_draws;
+size_t s_drawn = 0;
+
+int ScriptedRandom()
+{
+    return s_drawn < s_draws.size() ? s_draws[s_drawn++] : 0;
+}
+
+struct NextEntryCase
+{
+    const char* name;
+    int entries;
+    int selection;  // the entry that ended
+    bool loopAtEnd, randomize;
+    std::vector<int> draws;
+    int next;       // the line selected after the end
+    bool plays;     // whether it starts
+    size_t drawn;   // random numbers used
+};
+
+} // namespace
+
+// When an entry ends, timer 1 picks the next line: in order, wrapping under
+// Loop at End, or at random (never the same line again; the end line only
+// for 32767) under Randomize Play, and the end line stops the cycle.
+TEST_F(SrkPlayback, TheEntryAfterAnEndFollowsLoopAtEndAndRandomizePlay)
+{
+    const std::string midi = SaveMidiSong("song.mid");
+    ASSERT_FALSE(midi.empty());
+    ASSERT_NE(nullptr, CreateMain());
+    CPlaylist& p = *g_srk.playlist;
+    SrkRandomSource = ScriptedRandom;
+    const NextEntryCase cases[] = {
+        {"one entry, random, no loop: it repeats", 1, 0, false, true, {}, 0, true, 0},
+        {"one entry, in order, no loop: the end line", 1, 0, false, false, {}, 1, false, 0},
+        {"one entry, loop: it wraps", 1, 0, true, false, {}, 0, true, 0},
+        {"last of three, loop: back to the first", 3, 2, true, false, {}, 0, true, 0},
+        {"middle of three, loop: the next", 3, 1, true, false, {}, 2, true, 0},
+        {"random half way", 3, 0, false, true, {16384}, 1, true, 1},
+        {"random draws again for the same line", 3, 1, false, true, {16384, 0}, 0, true, 2},
+        {"random just below the top", 3, 1, false, true, {32766}, 2, true, 1},
+        {"random 32767 is the end line", 3, 0, false, true, {32767}, 3, false, 1},
+        {"random end line after the last entry, loop: the first", 3, 2, true, true, {32767}, 0, true, 1},
+    };
+    for (const NextEntryCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ::SendMessageA(g_srk.list, LB_RESETCONTENT, 0, 0);
+        for (int i = 0; i < c.entries; ++i)
+            ::SendMessageA(g_srk.list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(midi.c_str()));
+        p.AppendEndLine();
+        CheckCommand(IDM_RANDOMIZE, c.randomize);
+        CheckCommand(IDM_LOOP_AT_END, c.loopAtEnd);
+        p.m_bLoopAtEnd = c.loopAtEnd;
+        ::SendMessageA(g_srk.list, LB_SETCURSEL, c.selection, 0);
+        ASSERT_EQ(1, CueEntry(m_main));
+        s_draws = c.draws;
+        s_drawn = 0;
+        p.m_bScanDone = false;
+        p.m_bEndedBySeq = true;
+        OnPlaylistTimer(m_main, kPollTimer);
+        EXPECT_EQ(c.next, p.Selection());
+        EXPECT_EQ(c.plays, p.m_bPlaying);
+        EXPECT_EQ(c.drawn, s_drawn);
+        StopAndClose(m_main);
+        CTransport::Stop(0);
+    }
+    EXPECT_TRUE(s_boxes.empty());
+}
+
+// One entry under Randomize Play without Loop at End plays again and again.
+TEST_F(SrkPlayback, ASingleEntryUnderRandomizePlayPlaysAgain)
+{
+    const std::string midi = SaveMidiSong("song.mid");
+    ASSERT_FALSE(midi.empty());
+    ASSERT_NE(nullptr, CreateMain());
+    CPlaylist& p = *g_srk.playlist;
+    ::SendMessageA(g_srk.list, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(midi.c_str()));
+    ::SendMessageA(g_srk.list, LB_SETCURSEL, 0, 0);
+    CheckCommand(IDM_RANDOMIZE, true);
+    p.m_nPlayedIndex = -1;
+    OnButtonCommand(m_main, IDB_PLAY);
+    ASSERT_TRUE(p.m_bPlaying);
+    ASSERT_TRUE(PlayToEnd());
+    // The tick after the end cues the same entry and starts it.
+    OnPlaylistTimer(m_main, kPollTimer);
+    EXPECT_EQ(0, p.Selection());
+    ASSERT_TRUE(p.m_bPlaying);
+    ASSERT_TRUE(PlayToEnd());
+    EXPECT_EQ((std::vector<int>{60, 62, 64, 60, 62, 64}), NoteOns());
 }

@@ -1,7 +1,8 @@
 // A wave entry plays through MCI's "waveaudio" device into the prefix's
-// capture file and ends with the MCI notification. The wave is made by sox
-// on the host side (scripts/wave-host-step.sh), which names it in
-// SRK_TEST_WAVE; without it the test is skipped.
+// capture file and ends with the MCI notification; the scan bar seeks a
+// wave entry. The waves are made by sox on the host side
+// (scripts/wave-host-step.sh), which names them in SRK_TEST_WAVE and
+// SRK_TEST_LONG_WAVE; without them the tests are skipped.
 #include "playlist/tests/SrkWindowFixture.h"
 
 #include <cstdio>
@@ -37,17 +38,27 @@ long LoudSamples(const char* path)
 
 } // namespace
 
-using SrkWave = SrkWindowFixture;
+class SrkWave : public SrkWindowFixture
+{
+protected:
+    // The main window with the wave as its one entry, selected.
+    bool ListTheWave(const char* wave)
+    {
+        if (!CreateMain())
+            return false;
+        ::SendMessageA(g_srk.list, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(wave));
+        ::SendMessageA(g_srk.list, LB_SETCURSEL, 0, 0);
+        return true;
+    }
+};
 
 TEST_F(SrkWave, AWaveEntryPlaysThroughMciIntoTheCaptureFileAndEndsByItsNotification)
 {
     const char* wave = getenv("SRK_TEST_WAVE");
     if (!wave || !*wave)
         GTEST_SKIP() << "no wave made by the host step";
-    ASSERT_NE(nullptr, CreateMain());
+    ASSERT_TRUE(ListTheWave(wave));
     CPlaylist& p = *g_srk.playlist;
-    ::SendMessageA(g_srk.list, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(wave));
-    ::SendMessageA(g_srk.list, LB_SETCURSEL, 0, 0);
     p.m_nPlayedIndex = -1;
     OnButtonCommand(m_main, IDB_PLAY);
     ASSERT_TRUE(p.m_bPlaying) << (s_boxes.empty() ? "" : s_boxes[0].text);
@@ -69,4 +80,29 @@ TEST_F(SrkWave, AWaveEntryPlaysThroughMciIntoTheCaptureFileAndEndsByItsNotificat
     // The tone's second reached the capture file (in the device's own
     // format: at least the wave's share of loud samples).
     EXPECT_GE(LoudSamples(kCapturePath), 20000);
+}
+
+// The scan bar's thumb dragged to 50 % of a wave of 83,450 ms seeks the
+// device to 41,725 ms, and the readout shows the time at the thumb with its
+// hundredths cut. The wave (8 kHz, 8 bits, mono: 667,600 samples) is made
+// by sox on the host side, which names it in SRK_TEST_LONG_WAVE.
+TEST_F(SrkWave, TheScanBarAtHalfOfAn83450MsWaveSeeksTo41725Ms)
+{
+    const char* wave = getenv("SRK_TEST_LONG_WAVE");
+    if (!wave || !*wave)
+        GTEST_SKIP() << "no wave made by the host step";
+    ASSERT_TRUE(ListTheWave(wave));
+    CPlaylist& p = *g_srk.playlist;
+    ASSERT_EQ(1, CueEntry(m_main)) << (s_boxes.empty() ? "" : s_boxes[0].text);
+    ASSERT_EQ(83450, g_srk.medium->GetLength());
+    // A drag of the thumb: tracked to 50, then released there.
+    for (int request : {SB_THUMBTRACK, SB_THUMBPOSITION})
+        ::SendMessageA(m_main, WM_HSCROLL, MAKEWPARAM(request, 50), reinterpret_cast<LPARAM>(g_srk.scanBar));
+    EXPECT_EQ(41725, g_srk.medium->FindCurrentPosition());
+    EXPECT_EQ(50, p.m_nPosition);
+    EXPECT_EQ(50, ::GetScrollPos(g_srk.scanBar, SB_CTL));
+    char readout[64] = "";
+    ::GetWindowTextA(g_srk.readout, readout, sizeof readout);
+    EXPECT_STREQ("00:41:72\n", readout);
+    CloseEntry(m_main);
 }

@@ -10,6 +10,7 @@
 #include "playlist/app/media/MciFile.h"
 #include "playlist/app/media/WrkFile.h"
 #include "playlist/app/model/Playlist.h"
+#include "playlist/app/player/RandomPick.h"
 #include "playlist/app/program/SrkGlobals.h"
 #include "playlist/app/program/SrkIds.h"
 #include "playlist/app/window/Buttons.h"
@@ -230,15 +231,7 @@ void SelectNeighbour(HWND main, bool next, bool randomAllowed)
     if (IsCommandChecked(IDM_RANDOMIZE) && randomAllowed)
     {
         if (count > 2)
-        {
-            int i;
-            do
-            {
-                const int r = rand();
-                i = static_cast<int>((count - 1) * (static_cast<float>(r) / 32767.0f));
-            } while (i == selection);
-            p.SelectAdjusted(i);
-        }
+            p.SelectAdjusted(PickRandomLine(count, selection));
     }
     else if (next)
         p.SelectAdjusted(selection + 1);
