@@ -66,13 +66,18 @@ DWORD DwordValue(const std::string& path, const char* name)
   return value;
 }
 
-// Whether one enumeration of the filter mapper lists clsid.
-bool MapperListsOnce(IFilterMapper* mapper, REFCLSID clsid)
+// Whether one enumeration of the filter mapper lists clsid: among all
+// filters, or (pcm) among those with PCM audio in and out, as the programs
+// ask for plug-ins.
+bool MapperListsOnce(IFilterMapper* mapper, REFCLSID clsid, bool pcm)
 {
   IEnumRegFilters* found = nullptr;
   bool has = false;
-  if (SUCCEEDED(mapper->EnumMatchingFilters(&found, 0, FALSE, GUID_NULL, GUID_NULL, FALSE, FALSE, GUID_NULL,
-                                            GUID_NULL)) &&
+  const GUID major = pcm ? MEDIATYPE_Audio : GUID_NULL;
+  // {E436EB8A-524F-11CE-9F53-0020AF0BA770}
+  const GUID pcmSubtype = {0xE436EB8A, 0x524F, 0x11CE, {0x9F, 0x53, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
+  const GUID subtype = pcm ? pcmSubtype : GUID_NULL;
+  if (SUCCEEDED(mapper->EnumMatchingFilters(&found, 0, pcm, major, subtype, FALSE, pcm, major, subtype)) &&
       found) {
     REGFILTER* filter = nullptr;
     ULONG got = 0;
@@ -89,7 +94,7 @@ bool MapperListsOnce(IFilterMapper* mapper, REFCLSID clsid)
 // Whether the filter mapper lists clsid. Test processes beside this one
 // write and remove their own entries in the same registry, and an entry
 // caught half-written can end an enumeration early: a miss is asked again.
-bool MapperHas(REFCLSID clsid)
+bool MapperHas(REFCLSID clsid, bool pcm = false)
 {
   IFilterMapper* mapper = nullptr;
   if (FAILED(CoCreateInstance(CLSID_FilterMapper, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterMapper,
@@ -97,7 +102,7 @@ bool MapperHas(REFCLSID clsid)
     return false;
   bool has = false;
   for (int attempt = 0; attempt < 5 && !has; ++attempt)
-    has = MapperListsOnce(mapper, clsid);
+    has = MapperListsOnce(mapper, clsid, pcm);
   mapper->Release();
   return has;
 }
@@ -156,6 +161,8 @@ TEST_F(Registration, WritesClassKeysMapperEntryAndDescriptionThenRemovesAllButTh
   EXPECT_FALSE(KeyExists("NorvantaPlugIns\\" + ClsidText(pageId)));
   EXPECT_TRUE(MapperHas(filterId));
   EXPECT_FALSE(MapperHas(pageId));
+  // The programs find it by their query for PCM audio in and out.
+  EXPECT_TRUE(MapperHas(filterId, true));
 
   // COM finds the filter by its class id.
   IBaseFilter* filter = nullptr;
