@@ -16,6 +16,7 @@
 #include "plugins/effectrix/Effect/ReverbChorusEffect.h"
 #include "plugins/effectrix/Pages/PageIds.h"
 #include "plugins/effectrix/tests/EffectrixRegistration.h"
+#include "tests/support/frames/ThreadDialog.h"
 #include "tests/support/shots/WindowShot.h"
 
 namespace {
@@ -34,18 +35,6 @@ struct SFrameWatch
     bool reverbHidden = false;
     bool shots = false;
 };
-
-// A visible dialog window of the thread: the property frame.
-BOOL CALLBACK FindFrame(HWND window, LPARAM found)
-{
-    wchar_t name[16] = {};
-    GetClassNameW(window, name, 16);
-    if (IsWindowVisible(window) && wcscmp(name, L"#32770") == 0) {
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
 
 struct SChildSearch
 {
@@ -77,12 +66,7 @@ HWND VisibleControl(HWND frame, int id)
 // the frame with OK.
 void WatchFrame(SFrameWatch* watch)
 {
-    HWND frame = nullptr;
-    for (int i = 0; i < 400 && !frame; ++i) {
-        EnumThreadWindows(watch->thread, FindFrame, reinterpret_cast<LPARAM>(&frame));
-        if (!frame)
-            Sleep(25);
-    }
+    HWND frame = vlwtest::WaitForThreadDialog(watch->thread);
     if (!frame)
         return;
     watch->found = true;

@@ -17,49 +17,13 @@
 #include "plugins/effectrix/Effect/PlugInParams.h"
 #include "plugins/effectrix/Effect/ReverbChorusEffect.h"
 #include "plugins/effectrix/tests/EffectrixRegistration.h"
+#include "tests/support/registry/ClassesRootValues.h"
 
 namespace {
 
 const char kFilterKey[] = "CLSID\\{851392E0-DB55-11D0-835E-00609779959B}";
 const char kReverbPageKey[] = "CLSID\\{85AC2960-DB55-11D0-835E-00609779959B}";
 const char kChorusPageKey[] = "CLSID\\{70DE0700-DC14-11D0-835E-00609779959B}";
-
-bool KeyExists(const std::string& path)
-{
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
-}
-
-// A REG_SZ value, "<none>" when missing or of another type.
-std::string StringValue(const std::string& path, const char* name)
-{
-    char value[MAX_PATH] = {};
-    DWORD size = sizeof value;
-    DWORD type = 0;
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return "<none>";
-    const LONG status = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
-    RegCloseKey(key);
-    return status == ERROR_SUCCESS && type == REG_SZ ? std::string(value) : "<none>";
-}
-
-// A REG_DWORD value, 0xFFFFFFFF when missing or of another type.
-DWORD DwordValue(const std::string& path, const char* name)
-{
-    DWORD value = 0;
-    DWORD size = sizeof value;
-    DWORD type = 0;
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return 0xFFFFFFFF;
-    const LONG status = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
-    RegCloseKey(key);
-    return status == ERROR_SUCCESS && type == REG_DWORD ? value : 0xFFFFFFFF;
-}
 
 class EffectrixRegistration : public testing::Test
 {
@@ -88,19 +52,19 @@ TEST_F(EffectrixRegistration, WritesItsClassesDescriptionTypeLibraryAndMapperEnt
     } classes[] = {{kFilterKey, "QFX Audio Effects Pack"}, {kReverbPageKey, "Reverb"}, {kChorusPageKey, "Chorus"}};
     for (const auto& c : classes) {
         SCOPED_TRACE(c.key);
-        EXPECT_EQ(c.name, StringValue(c.key, nullptr));
-        EXPECT_EQ(module, StringValue(std::string(c.key) + "\\InprocServer32", nullptr));
-        EXPECT_EQ("Both", StringValue(std::string(c.key) + "\\InprocServer32", "ThreadingModel"));
+        EXPECT_EQ(c.name, vlwtest::ClassesRootString(c.key, nullptr));
+        EXPECT_EQ(module, vlwtest::ClassesRootString(std::string(c.key) + "\\InprocServer32", nullptr));
+        EXPECT_EQ("Both", vlwtest::ClassesRootString(std::string(c.key) + "\\InprocServer32", "ThreadingModel"));
     }
     // The description the program's plug-in list reads; none for a page.
     const std::string description = CEffectrixRegistration::DescriptionKey();
-    EXPECT_EQ("Apply a reverb or chorus to the selected audio.", StringValue(description, "Description"));
-    EXPECT_EQ("Effectrix.hlp", StringValue(description, "HelpFilePath"));
-    EXPECT_EQ(1u, DwordValue(description, "HelpFileTopic"));
-    EXPECT_FALSE(KeyExists("NorvantaPlugIns\\{85AC2960-DB55-11D0-835E-00609779959B}"));
-    EXPECT_FALSE(KeyExists("NorvantaPlugIns\\{70DE0700-DC14-11D0-835E-00609779959B}"));
+    EXPECT_EQ("Apply a reverb or chorus to the selected audio.", vlwtest::ClassesRootString(description, "Description"));
+    EXPECT_EQ("Effectrix.hlp", vlwtest::ClassesRootString(description, "HelpFilePath"));
+    EXPECT_EQ(1u, vlwtest::ClassesRootDword(description, "HelpFileTopic"));
+    EXPECT_FALSE(vlwtest::ClassesRootKeyExists("NorvantaPlugIns\\{85AC2960-DB55-11D0-835E-00609779959B}"));
+    EXPECT_FALSE(vlwtest::ClassesRootKeyExists("NorvantaPlugIns\\{70DE0700-DC14-11D0-835E-00609779959B}"));
     // The type library, registered from the module's own resource.
-    EXPECT_EQ("Effectrix 1.0 Type Library", StringValue("TypeLib\\{689B25A0-DDBD-11D0-835E-00609779959B}\\1.0", nullptr));
+    EXPECT_EQ("Effectrix 1.0 Type Library", vlwtest::ClassesRootString("TypeLib\\{689B25A0-DDBD-11D0-835E-00609779959B}\\1.0", nullptr));
     ITypeLib* library = nullptr;
     EXPECT_EQ(S_OK, LoadRegTypeLib(LIBID_PlugInTypeLibrary, 1, 0, 0, &library));
     if (library)
@@ -142,14 +106,14 @@ TEST_F(EffectrixRegistration, WritesItsClassesDescriptionTypeLibraryAndMapperEnt
     // Unregistration: classes and mapper entry gone, the description kept.
     EXPECT_EQ(S_OK, m_registration->Unregister());
     for (const auto& c : classes)
-        EXPECT_FALSE(KeyExists(c.key)) << c.key;
+        EXPECT_FALSE(vlwtest::ClassesRootKeyExists(c.key)) << c.key;
     EXPECT_FALSE(MapperEntry(CLSID_ReverbChorusFilter).found);
     EXPECT_EQ(REGDB_E_CLASSNOTREG, CoCreateInstance(CLSID_ReverbChorusFilter, nullptr, CLSCTX_INPROC_SERVER,
                                                     IID_IBaseFilter, reinterpret_cast<void**>(&filter)));
-    EXPECT_EQ("Apply a reverb or chorus to the selected audio.", StringValue(description, "Description"));
+    EXPECT_EQ("Apply a reverb or chorus to the selected audio.", vlwtest::ClassesRootString(description, "Description"));
     m_registration.reset();
     // The registration's end cleans what unregistering leaves.
-    EXPECT_FALSE(KeyExists(description));
+    EXPECT_FALSE(vlwtest::ClassesRootKeyExists(description));
 }
 
 }  // namespace
