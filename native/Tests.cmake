@@ -102,5 +102,11 @@ vlw_native_test_program(effectrix_native_tests plugins/effectrix/tests
     # task memory and DirectShow filter graphs.
     EffectObjectTests.cpp
     EffectrixFilterTests.cpp
+    # The module registered in the registry and the filter mapper, and run
+    # by the engine's filter graph and the sound-card driver.
+    EffectrixRegistrationTests.cpp
+    EffectrixOfflineTests.cpp
+    EffectrixSoundCardTests.cpp
     # The pages: windows.
-    EffectrixPageTests.cpp)
+    EffectrixPageTests.cpp
+    EffectrixFrameTests.cpp)

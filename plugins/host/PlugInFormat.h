@@ -10,7 +10,7 @@
 bool PlugInWaveFormat(const AM_MEDIA_TYPE* type, WAVEFORMATEX* format);
 
 // The mapper record of every wrapper filter: "Input" and "Output" pins of
-// audio of any subtype, with the given merit.
+// audio of any subtype and of PCM audio, with the given merit.
 DsSetupFilter PlugInMapperRecord(const CLSID* clsid, const wchar_t* name, DWORD merit);
 
 // The setup record IAMovieSetup reads: one record shared by all wrapper

@@ -141,15 +141,16 @@ protected:
     *right = ClipSamples(r);
   }
 
-  // The engine's offline mix of the song's first count frames.
-  std::vector<uint32_t> OfflineMix(long count)
+  // The engine's offline mix of the first count frames of song (by
+  // default the tracks played).
+  std::vector<uint32_t> OfflineMix(long count, CAudTrackDict* song = nullptr)
   {
     std::vector<uint32_t> out(count);
     const long chunk = kRate;
     CAudMixer mixer(2, 16, 1, static_cast<int>(2 * chunk), 1);
     for (long at = 0; at < count; at += chunk) {
       const long n = count - at < chunk ? count - at : chunk;
-      EXPECT_EQ(S_OK, mixer.Flatten(0, &tracks, at, n));
+      EXPECT_EQ(S_OK, mixer.Flatten(0, song ? song : &tracks, at, n));
       // 1: no clip sounds there, silence.
       EXPECT_GE(mixer.Mix(out.data() + at, 0, 0, static_cast<int>(n)), 0);
     }
@@ -162,6 +163,39 @@ protected:
   std::vector<CAudTrack*> owned;
   std::vector<CAudEvent*> clips;
 };
+
+// Checks that the capture file holds the first frames of expected in order.
+// Wine writes what it was given to the capture file. The null device takes
+// data faster than real time, and when Wine's own mixing falls behind on a
+// busy machine it writes runs of silence of its own (before the first
+// block or between two): only such runs are passed over. What follows the
+// compared frames is cut short (or padded with silence) by the stop. A
+// silent frame of the song's own matches the first silent frame there; the
+// next sounding frame then passes over the rest. Returns the frames of
+// silence passed over.
+inline size_t ExpectCaptureHolds(const std::vector<uint32_t>& expected)
+{
+  const std::vector<uint32_t> captured = ReadFrames(kCapturePath);
+  size_t at = 0;
+  size_t inserted = 0;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    while (expected[i] != 0 && at < captured.size() && captured[at] == 0) {
+      ++at;
+      ++inserted;
+    }
+    if (at >= captured.size()) {
+      ADD_FAILURE() << "the capture ends at frame " << i;
+      break;
+    }
+    if (expected[i] != captured[at]) {
+      ADD_FAILURE() << "frame " << i << " of " << expected.size() << ": expected " << std::hex << expected[i]
+                    << ", captured " << captured[at];
+      break;
+    }
+    ++at;
+  }
+  return inserted;
+}
 
 // What the wave input reads: the frames written here, from the start each
 // time an input opens, silence after them.

@@ -51,26 +51,7 @@ TEST_F(MMPlaybackCapture, TenSecondsOfASongLandInTheCaptureFileAsTheOfflineMix)
   EXPECT_EQ(1, log.stops);
   EXPECT_FALSE(wave->IsPlaying());
 
-  // Wine writes what it was given to the capture file. The null device
-  // takes data faster than real time, and when Wine's own mixing falls
-  // behind on a busy machine it writes runs of silence of its own (before
-  // the first block or between two): only such runs are passed over. What
-  // follows the ten seconds is cut short (or padded with silence) by the
-  // stop. A silent frame of the song's own matches the first silent frame
-  // there; the next sounding frame then passes over the rest.
-  const std::vector<uint32_t> captured = ReadFrames(kCapturePath);
-  const std::vector<uint32_t> expected = OfflineMix(kPlayed);
-  size_t at = 0;
-  size_t inserted = 0;
-  for (long i = 0; i < kPlayed; ++i) {
-    while (expected[i] != 0 && at < captured.size() && captured[at] == 0) {
-      ++at;
-      ++inserted;
-    }
-    ASSERT_LT(at, captured.size()) << "the capture ends at frame " << i;
-    ASSERT_EQ(expected[i], captured[at]) << "frame " << i << " of " << kPlayed;
-    ++at;
-  }
+  const size_t inserted = ExpectCaptureHolds(OfflineMix(kPlayed));
   std::printf("frames of silence Wine wrote in between: %u\n", static_cast<unsigned>(inserted));
 }
 

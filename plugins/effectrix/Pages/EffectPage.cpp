@@ -129,6 +129,10 @@ void CEffectPage::SetUpTrackbar(int id, int minimum, int maximum, int pageSize, 
     SendMessageA(trackbar, TBM_SETLINESIZE, 0, 1);
     if (tickStep > 0)
         SendMessageA(trackbar, TBM_SETTICFREQ, tickStep, 0);
+    // A trackbar places its thumb only when the position changes (so under
+    // Wine a new range alone leaves it where position 0 was): step away
+    // first, without drawing, so that the position given always moves it.
+    SendMessageA(trackbar, TBM_SETPOS, FALSE, position == minimum ? maximum : minimum);
     SendMessageA(trackbar, TBM_SETPOS, TRUE, position);
 }
 

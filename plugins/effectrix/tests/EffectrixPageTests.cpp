@@ -123,6 +123,23 @@ protected:
 
     int Position(HWND dialog, int id) { return static_cast<int>(SendDlgItemMessageA(dialog, id, TBM_GETPOS, 0, 0)); }
 
+    // How far the drawn thumb of trackbar id is from where its position puts
+    // it along the channel, in pixels.
+    int ThumbOffset(HWND dialog, int id)
+    {
+        HWND trackbar = GetDlgItem(dialog, id);
+        RECT thumb = {};
+        RECT channel = {};
+        SendMessageA(trackbar, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+        SendMessageA(trackbar, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
+        const int minimum = static_cast<int>(SendMessageA(trackbar, TBM_GETRANGEMIN, 0, 0));
+        const int maximum = static_cast<int>(SendMessageA(trackbar, TBM_GETRANGEMAX, 0, 0));
+        const int width = (channel.right - channel.left) - (thumb.right - thumb.left);
+        const int expected = channel.left + (thumb.right - thumb.left) / 2 +
+                             width * (Position(dialog, id) - minimum) / (maximum - minimum);
+        return (thumb.left + thumb.right) / 2 - expected;
+    }
+
     void Shot(const wchar_t* name)
     {
         MSG message;
@@ -168,6 +185,18 @@ TEST_F(EffectrixPages, ReverbShowsTheDecayBelowAndAppliesItsPowerOfTwo)
         m_page->Release();
         m_page = nullptr;
     }
+}
+
+TEST_F(EffectrixPages, EachThumbIsDrawnWhereItsPositionIsEvenWhenThePositionDidNotChange)
+{
+    // A new trackbar stands at 0; the decay of 1 s is position 0 too, on a
+    // scale from -2: the thumb must move to the middle all the same.
+    ASSERT_EQ(S_OK, m_params->put_ReverbDecay(1.0));
+    HWND dialog = OpenPage(CLSID_ReverbPage);
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(0, Position(dialog, IDC_REVERB_DECAY));
+    for (int id : {IDC_REVERB_DECAY, IDC_REVERB_BLEND})
+        EXPECT_NEAR(0, ThumbOffset(dialog, id), 3) << id;
 }
 
 TEST_F(EffectrixPages, LeavingTheChorusPageWritesItsValuesAndSetsChorusMode)

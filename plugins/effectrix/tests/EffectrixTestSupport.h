@@ -2,6 +2,7 @@
 // signals.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -53,6 +54,21 @@ inline std::vector<short> RenderReverb(CReverbEngine& engine, std::vector<short>
     while (total < maxTail && engine.GetTail(tail.data(), block, &produced)) {
         samples.insert(samples.end(), tail.begin(), tail.begin() + produced);
         total += produced;
+    }
+    return samples;
+}
+
+// Bursts of a falling tone (a quarter second on, a quarter off at 44.1 kHz)
+// over quiet noise: loud and silent stretches, so that the reverb's wet part
+// shows both inside the input and in its tail.
+inline std::vector<int16_t> BurstSignal(size_t count, uint32_t seed)
+{
+    std::vector<int16_t> samples(count);
+    for (size_t i = 0; i < count; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const double noise = static_cast<int32_t>(seed) / 2147483648.0 * 300;
+        const double burst = (i / 11025) % 2 ? 0 : 12000 * std::sin(i * (0.05 - i * 1e-7));
+        samples[i] = static_cast<int16_t>(burst + noise);
     }
     return samples;
 }

@@ -2,6 +2,7 @@
 // the tail's order, refused settings and the agreement of the two paths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -96,6 +97,29 @@ TEST_P(ReverbPaths, DryZeroWetOneGivesTheWetSignalAlone)
         ASSERT_EQ(0, wet[i]) << i;
     for (int i = 0; i < 8000; ++i)
         ASSERT_NEAR(both[i], wet[i] + in[i], 1) << i;
+}
+
+TEST_P(ReverbPaths, WithoutReflectionsTheOutputDoesNotDependOnHowTheInputIsCutIntoBlocks)
+{
+    // Hosts hand the engine blocks of their own sizes (a filter graph's
+    // buffers, a mix block's stretch): on the room the effect runs (no early
+    // reflections) the same input gives the same output in one block and in
+    // blocks of mixed sizes. (The reflections take the input's running mean
+    // once per block, so with them the cut shows.)
+    ReverbPtr whole = MakeReverb(GetParam());
+    ReverbPtr pieces = MakeReverb(GetParam());
+    ASSERT_EQ(nullptr, whole->GetEarlyReflections());
+    const std::vector<short> in = Noise(30000, 20000);
+    std::vector<short> one = in, cut = in;
+    ASSERT_EQ(1, whole->Process(one.data(), static_cast<int>(one.size())));
+    const int sizes[] = {1, 7, 1000, 4096, 333, 16384};
+    size_t at = 0;
+    for (int k = 0; at < cut.size(); ++k) {
+        const int n = static_cast<int>(std::min<size_t>(sizes[k % 6], cut.size() - at));
+        ASSERT_EQ(1, pieces->Process(cut.data() + at, n));
+        at += n;
+    }
+    EXPECT_EQ(one, cut);
 }
 
 TEST_P(ReverbPaths, TheTailRunsTheCombsThenEachAllpassThenEnds)

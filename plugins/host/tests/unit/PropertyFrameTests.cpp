@@ -10,6 +10,7 @@
 
 #include "plugins/host/tests/support/TestPlugIns.h"
 #include "plugins/host/tests/unit/NxPlugTestGraph.h"
+#include "tests/support/frames/ThreadDialog.h"
 
 namespace {
 
@@ -77,27 +78,10 @@ BOOL CALLBACK FindEdit(HWND child, LPARAM found)
   return TRUE;
 }
 
-// A visible dialog window of the thread: the property frame.
-BOOL CALLBACK FindFrame(HWND window, LPARAM found)
-{
-  wchar_t name[16] = {};
-  GetClassNameW(window, name, 16);
-  if (IsWindowVisible(window) && wcscmp(name, L"#32770") == 0) {
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 // Waits for the frame, takes its picture and closes it.
 void WatchFrame(SFrameWatch* watch)
 {
-  HWND frame = nullptr;
-  for (int i = 0; i < 400 && !frame; ++i) {
-    EnumThreadWindows(watch->thread, FindFrame, reinterpret_cast<LPARAM>(&frame));
-    if (!frame)
-      Sleep(25);
-  }
+  HWND frame = vlwtest::WaitForThreadDialog(watch->thread);
   if (!frame)
     return;
   watch->found = true;

@@ -8,6 +8,7 @@
 #include "plugins/host/tests/plugin/TestPlugInModule.h"
 #include "plugins/host/tests/support/TestPlugIns.h"
 #include "plugins/host/tests/unit/NxPlugTestGraph.h"
+#include "tests/support/registry/ClassesRootValues.h"
 
 namespace {
 
@@ -31,48 +32,18 @@ std::string ClsidText(REFCLSID clsid)
   return text;
 }
 
-bool KeyExists(const std::string& path)
-{
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-    return false;
-  RegCloseKey(key);
-  return true;
-}
-
-// A REG_SZ value, "<none>" when missing.
-std::string StringValue(const std::string& path, const char* name)
-{
-  char value[MAX_PATH] = {};
-  DWORD size = sizeof value;
-  DWORD type = 0;
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-    return "<none>";
-  const LONG status = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
-  RegCloseKey(key);
-  return status == ERROR_SUCCESS && type == REG_SZ ? std::string(value) : "<none>";
-}
-
-DWORD DwordValue(const std::string& path, const char* name)
-{
-  DWORD value = 0xFFFFFFFF;
-  DWORD size = sizeof value;
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-    return value;
-  RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
-  RegCloseKey(key);
-  return value;
-}
-
-// Whether one enumeration of the filter mapper lists clsid.
-bool MapperListsOnce(IFilterMapper* mapper, REFCLSID clsid)
+// Whether one enumeration of the filter mapper lists clsid: among all
+// filters, or (pcm) among those with PCM audio in and out, as the programs
+// ask for plug-ins.
+bool MapperListsOnce(IFilterMapper* mapper, REFCLSID clsid, bool pcm)
 {
   IEnumRegFilters* found = nullptr;
   bool has = false;
-  if (SUCCEEDED(mapper->EnumMatchingFilters(&found, 0, FALSE, GUID_NULL, GUID_NULL, FALSE, FALSE, GUID_NULL,
-                                            GUID_NULL)) &&
+  const GUID major = pcm ? MEDIATYPE_Audio : GUID_NULL;
+  // {E436EB8A-524F-11CE-9F53-0020AF0BA770}
+  const GUID pcmSubtype = {0xE436EB8A, 0x524F, 0x11CE, {0x9F, 0x53, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
+  const GUID subtype = pcm ? pcmSubtype : GUID_NULL;
+  if (SUCCEEDED(mapper->EnumMatchingFilters(&found, 0, pcm, major, subtype, FALSE, pcm, major, subtype)) &&
       found) {
     REGFILTER* filter = nullptr;
     ULONG got = 0;
@@ -89,7 +60,7 @@ bool MapperListsOnce(IFilterMapper* mapper, REFCLSID clsid)
 // Whether the filter mapper lists clsid. Test processes beside this one
 // write and remove their own entries in the same registry, and an entry
 // caught half-written can end an enumeration early: a miss is asked again.
-bool MapperHas(REFCLSID clsid)
+bool MapperHas(REFCLSID clsid, bool pcm = false)
 {
   IFilterMapper* mapper = nullptr;
   if (FAILED(CoCreateInstance(CLSID_FilterMapper, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterMapper,
@@ -97,7 +68,7 @@ bool MapperHas(REFCLSID clsid)
     return false;
   bool has = false;
   for (int attempt = 0; attempt < 5 && !has; ++attempt)
-    has = MapperListsOnce(mapper, clsid);
+    has = MapperListsOnce(mapper, clsid, pcm);
   mapper->Release();
   return has;
 }
@@ -145,17 +116,19 @@ TEST_F(Registration, WritesClassKeysMapperEntryAndDescriptionThenRemovesAllButTh
   ASSERT_NE(nullptr, module);
   ASSERT_EQ(S_OK, CallModule(module, "DllRegisterServer"));
 
-  EXPECT_EQ("NXPlug test module filter", StringValue(filterKey, nullptr));
-  EXPECT_EQ(modulePath, StringValue(filterKey + "\\InprocServer32", nullptr));
-  EXPECT_EQ("Both", StringValue(filterKey + "\\InprocServer32", "ThreadingModel"));
-  EXPECT_EQ("NXPlug test module page", StringValue(pageKey, nullptr));
-  EXPECT_EQ("Doubles the selected audio.", StringValue(descriptionKey, "Description"));
-  EXPECT_EQ("nxtest.hlp", StringValue(descriptionKey, "HelpFilePath"));
-  EXPECT_EQ(5u, DwordValue(descriptionKey, "HelpFileTopic"));
+  EXPECT_EQ("NXPlug test module filter", vlwtest::ClassesRootString(filterKey, nullptr));
+  EXPECT_EQ(modulePath, vlwtest::ClassesRootString(filterKey + "\\InprocServer32", nullptr));
+  EXPECT_EQ("Both", vlwtest::ClassesRootString(filterKey + "\\InprocServer32", "ThreadingModel"));
+  EXPECT_EQ("NXPlug test module page", vlwtest::ClassesRootString(pageKey, nullptr));
+  EXPECT_EQ("Doubles the selected audio.", vlwtest::ClassesRootString(descriptionKey, "Description"));
+  EXPECT_EQ("nxtest.hlp", vlwtest::ClassesRootString(descriptionKey, "HelpFilePath"));
+  EXPECT_EQ(5u, vlwtest::ClassesRootDword(descriptionKey, "HelpFileTopic"));
   // A page has no mapper entry and no description.
-  EXPECT_FALSE(KeyExists("NorvantaPlugIns\\" + ClsidText(pageId)));
+  EXPECT_FALSE(vlwtest::ClassesRootKeyExists("NorvantaPlugIns\\" + ClsidText(pageId)));
   EXPECT_TRUE(MapperHas(filterId));
   EXPECT_FALSE(MapperHas(pageId));
+  // The programs find it by their query for PCM audio in and out.
+  EXPECT_TRUE(MapperHas(filterId, true));
 
   // COM finds the filter by its class id.
   IBaseFilter* filter = nullptr;
@@ -164,11 +137,11 @@ TEST_F(Registration, WritesClassKeysMapperEntryAndDescriptionThenRemovesAllButTh
   filter->Release();
 
   EXPECT_EQ(S_OK, CallModule(module, "DllUnregisterServer"));
-  EXPECT_FALSE(KeyExists(filterKey));
-  EXPECT_FALSE(KeyExists(pageKey));
+  EXPECT_FALSE(vlwtest::ClassesRootKeyExists(filterKey));
+  EXPECT_FALSE(vlwtest::ClassesRootKeyExists(pageKey));
   EXPECT_FALSE(MapperHas(filterId));
   // The description stays for the program's list.
-  EXPECT_EQ("Doubles the selected audio.", StringValue(descriptionKey, "Description"));
+  EXPECT_EQ("Doubles the selected audio.", vlwtest::ClassesRootString(descriptionKey, "Description"));
   FreeLibrary(module);
 }
 
@@ -181,8 +154,8 @@ TEST_F(Registration, AModuleWritesOnlyItsOwnClasses)
   HMODULE module = LoadLibraryA(modulePath.c_str());
   ASSERT_NE(nullptr, module);
   EXPECT_EQ(S_OK, CallModule(module, "DllRegisterServer"));
-  EXPECT_TRUE(KeyExists(filterKey));
-  EXPECT_FALSE(KeyExists(programsKey));
+  EXPECT_TRUE(vlwtest::ClassesRootKeyExists(filterKey));
+  EXPECT_FALSE(vlwtest::ClassesRootKeyExists(programsKey));
   EXPECT_FALSE(MapperHas(*programs.GetCLSID()));
   WithdrawProgramFactories();
   EXPECT_EQ(S_OK, CallModule(module, "DllUnregisterServer"));
@@ -196,7 +169,7 @@ TEST_F(Registration, ANameThatCannotBeConvertedFailsTheRegistration)
   CTestInPlaceFactory factory(21, longName.c_str(), &behaviour);
   ASSERT_EQ(S_OK, CActiveMovieManager::AddFactory(&factory));
   EXPECT_TRUE(FAILED(CActiveMovieManager::DllRegisterServer(GetModuleHandleW(nullptr))));
-  EXPECT_FALSE(KeyExists("CLSID\\" + ClsidText(*factory.GetCLSID())));
+  EXPECT_FALSE(vlwtest::ClassesRootKeyExists("CLSID\\" + ClsidText(*factory.GetCLSID())));
 }
 
 TEST_F(Registration, AFilterWithoutTextsGetsItsHelpTopicOnly)
@@ -207,9 +180,9 @@ TEST_F(Registration, AFilterWithoutTextsGetsItsHelpTopicOnly)
   const std::string id = ClsidText(*factory.GetCLSID());
   EXPECT_EQ(S_OK, CActiveMovieManager::DllRegisterServer(GetModuleHandleW(nullptr)));
   const std::string key = "NorvantaPlugIns\\" + id;
-  EXPECT_EQ("<none>", StringValue(key, "Description"));
-  EXPECT_EQ("<none>", StringValue(key, "HelpFilePath"));
-  EXPECT_EQ(0u, DwordValue(key, "HelpFileTopic"));
+  EXPECT_EQ("<none>", vlwtest::ClassesRootString(key, "Description"));
+  EXPECT_EQ("<none>", vlwtest::ClassesRootString(key, "HelpFilePath"));
+  EXPECT_EQ(0u, vlwtest::ClassesRootDword(key, "HelpFileTopic"));
   EXPECT_TRUE(MapperHas(*factory.GetCLSID()));
   IFilterMapper* mapper = nullptr;
   ASSERT_EQ(S_OK, CoCreateInstance(CLSID_FilterMapper, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterMapper,
@@ -241,7 +214,7 @@ TEST_F(Registration, RegisterAXRegistersAModuleByPath)
 
   EXPECT_EQ(1, RegisterAX(modulePath.c_str()));
   EXPECT_EQ(before, CActiveMovieManager::GetClassCount());
-  EXPECT_EQ(modulePath, StringValue(filterKey + "\\InprocServer32", nullptr));
+  EXPECT_EQ(modulePath, vlwtest::ClassesRootString(filterKey + "\\InprocServer32", nullptr));
   EXPECT_TRUE(MapperHas(filterId));
 
   HMODULE module = LoadLibraryA(modulePath.c_str());
