@@ -145,6 +145,15 @@ vlw_native_library(seqeng_native
 target_sources(seqeng_native PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/standins/TransportAbsent.cpp)
 target_compile_definitions(seqeng_native PUBLIC SEQENG_STATIC)
 
+# The readers of the MIDI input rings (the port driver's loopback ring, the
+# record ring the sequencer core fills and the engine empties) and the
+# core's record intake: the fuzz target of the rings builds on them.
+vlw_native_library(midiinput_native
+  FILES
+    platform/midiport/InputRingEntryReader.cpp
+    platform/tactus/RecordIntake.cpp
+    seqeng/realtime/core/RecordRingReader.cpp)
+
 # The main program's value kinds, pitch names and snapping: text forms and
 # stepping of values against a song's maps, with no window code.
 vlw_native_library(nxshell_values_native

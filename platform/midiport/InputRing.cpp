@@ -25,22 +25,12 @@ InputRing::InputRing(const char* name)
         data_ = nullptr;
 }
 
-namespace {
-
-// The slot of an entry number, whatever number the shared count holds.
-int SlotOf(LONG position)
-{
-    return static_cast<int>(static_cast<uint32_t>(position) % kRingEntries);
-}
-
-} // namespace
-
 bool InputRing::Write(uint32_t shortMsg, const void* bytes, uint32_t length)
 {
     if (!data_ || length > kMaxInjectedSysex || (length && !bytes))
         return false;
     WaitForSingleObject(lock_, INFINITE);
-    InputRingEntry& entry = data_->entries[SlotOf(data_->written)];
+    InputRingEntry& entry = data_->entries[RingSlotOf(data_->written)];
     entry.shortMsg = shortMsg;
     entry.length = length;
     if (length)
@@ -60,34 +50,7 @@ bool InputRing::Read(LONG& position, InputRingEntry& entry, uint32_t& lost)
     if (!data_)
         return false;
     WaitForSingleObject(lock_, INFINITE);
-    bool got = false;
-    for (;;) {
-        // Counts are compared by their difference, so that they may wrap.
-        const LONG written = data_->written;
-        const LONG ahead = static_cast<LONG>(static_cast<uint32_t>(written) - static_cast<uint32_t>(position));
-        if (ahead <= 0) {
-            // Nothing new, or a count that went back: read on from it.
-            position = written;
-            break;
-        }
-        if (ahead > kRingEntries) {
-            lost += static_cast<uint32_t>(ahead - kRingEntries);
-            position = static_cast<LONG>(static_cast<uint32_t>(written) - kRingEntries);
-        }
-        const InputRingEntry& stored = data_->entries[SlotOf(position)];
-        position = static_cast<LONG>(static_cast<uint32_t>(position) + 1);
-        // One read of each field: another process may change them meanwhile.
-        const uint32_t length = *static_cast<const volatile uint32_t*>(&stored.length);
-        if (length > kMaxInjectedSysex) {
-            ++lost;
-            continue;
-        }
-        entry.shortMsg = stored.shortMsg;
-        entry.length = length;
-        std::memcpy(entry.data, stored.data, length);
-        got = true;
-        break;
-    }
+    const bool got = ReadRingEntry(*data_, position, entry, lost);
     ReleaseMutex(lock_);
     return got;
 }

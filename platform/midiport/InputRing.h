@@ -27,6 +27,20 @@ struct InputRingData {
     InputRingEntry entries[kRingEntries];
 };
 
+// The slot of an entry number, whatever number the shared count holds.
+inline int RingSlotOf(LONG position)
+{
+    return static_cast<int>(static_cast<uint32_t>(position) % kRingEntries);
+}
+
+// Copies entry number position (a count of written) from ring data as any
+// process may have left it, when the ring still holds it; a reader that
+// fell behind is moved on to the oldest entry. An entry whose length does
+// not fit is passed over, and a count that went back moves the reader to
+// it. lost counts the entries a reader missed (passed over or overwritten
+// before it came). The caller holds the ring's lock.
+bool ReadRingEntry(const InputRingData& data, LONG& position, InputRingEntry& entry, uint32_t& lost);
+
 class InputRing {
 public:
     // name null: a ring of this process only.
@@ -37,12 +51,7 @@ public:
     bool IsValid() const { return data_ != nullptr; }
     bool Write(uint32_t shortMsg, const void* bytes, uint32_t length);
     LONG Written() const;
-    // Copies entry number position (a count of Written) when the ring still
-    // holds it; a reader that fell behind is moved on to the oldest entry.
-    // The shared memory may hold anything another process put there: an
-    // entry whose length does not fit is passed over, and a count that went
-    // back moves the reader to it. lost counts the entries a reader missed
-    // (passed over or overwritten before it came).
+    // ReadRingEntry under the ring's lock.
     bool Read(LONG& position, InputRingEntry& entry, uint32_t& lost);
 
 private:

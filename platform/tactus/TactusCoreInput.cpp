@@ -2,6 +2,7 @@
 // echo and the last key pressed; system messages go to the sync follower.
 // Runs on the input driver's thread.
 #include "platform/tactus/TactusCore.h"
+#include "platform/tactus/RecordIntake.h"
 
 #include <cmath>
 #include <cstdio>
@@ -19,16 +20,8 @@ void TactusCore::OnInput(void* owner, unsigned handle, UINT message, DWORD_PTR p
 
 size_t TactusCore::RecordRoom() const
 {
-    // Under inputLock_. The engine moves the read index; an index the ring
-    // cannot hold leaves no room rather than a wrong count.
-    if (!ring_)
-        return 0;
-    const unsigned entries = static_cast<unsigned>(seqcore::kRecordEntries);
-    const unsigned write = ring_->writeIndex;
-    const unsigned read = ring_->readIndex;
-    if (write >= entries || read >= entries)
-        return 0;
-    return (read + entries - write - 1) % entries;
+    // Under inputLock_.
+    return ring_ ? RecordRingRoom(*ring_) : 0;
 }
 
 void TactusCore::LoseInput(const char* what)
@@ -46,18 +39,8 @@ void TactusCore::Record(int32_t tick, uint32_t data)
 {
     // Under inputLock_. A full ring drops the entry rather than overwrite
     // what the engine has not taken yet.
-    if (!ring_)
-        return;
-    if (RecordRoom() == 0) {
+    if (ring_ && !RecordRingPut(*ring_, tick, data))
         LoseInput("a short message");
-        return;
-    }
-    const uint16_t write = ring_->writeIndex;
-    const uint16_t next = static_cast<uint16_t>((write + 1) % seqcore::kRecordEntries);
-    ring_->entries[write].tick = tick;
-    ring_->entries[write].data = data;
-    MemoryBarrier();
-    ring_->writeIndex = next;
 }
 
 void TactusCore::Echo(DWORD message)
@@ -98,14 +81,12 @@ void TactusCore::OnShortInput(unsigned, DWORD message)
     const int32_t tick = static_cast<int32_t>(std::floor(PositionNow()));
     std::lock_guard<std::mutex> hold(inputLock_);
     Echo(message);
-    const unsigned kind = (status >> 4) - 8;
-    const unsigned chan = status & 0x0F;
     if ((status & 0xF0) == 0x90 && ((message >> 16) & 0x7F) > 0) {
         lastKey_ = static_cast<long>((message >> 8) & 0x7F);
         if (macroWindow_)
             PostMessageA(macroWindow_, macroMessage_, macroValue_, static_cast<LPARAM>(message));
     }
-    if ((eventMask_ >> kind & 1) && (channelMask_ >> chan & 1))
+    if (RecordsShortInput(message, eventMask_, channelMask_))
         Record(tick, message & 0x00FFFFFF);
 }
 

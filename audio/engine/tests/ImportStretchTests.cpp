@@ -13,6 +13,7 @@
 #include "audio/engine/pictures/FileRef.h"
 #include "audio/engine/tests/ImportTestSupport.h"
 #include "audio/engine/transport/AudTransport.h"
+#include "util/memory/UtilHeap.h"
 
 namespace {
 
@@ -261,6 +262,37 @@ TEST_F(ImportStretch, FailuresLeaveTheClip)
   m_server.offersProcess = false;
   EXPECT_EQ(0, m_clip.clip->Stretch(0, 100, 2.0, 1.0, 0, nullptr));
   EXPECT_EQ(before, ClipSamples(m_clip.clip));
+}
+
+// Memory that runs out at any allocation of a stretch leaves the clip as it
+// was or stretched, never without the range the stretch took out: each
+// allocation fails in turn, up to the first stretch that needed no more.
+TEST_F(ImportStretch, MemoryRunningOutAnywhereLeavesTheClipAsItWasOrStretched)
+{
+  const long from = 1000, to = 35000;
+  const std::vector<int16_t> before = ClipSamples(m_clip.clip);
+  const std::vector<int16_t> stretched = Doubled(from, to);
+  int refused = 0;
+  for (long successes = 0; successes < 10000; ++successes) {
+    SCOPED_TRACE("allocation " + std::to_string(successes) + " failed");
+    ClipHolder clip;
+    ASSERT_EQ(1, clip.clip->ImportRiffWave(m_source.c_str(), nullptr, 0, 0));
+    UtilFailAllocationAfter(successes);
+    const int result = clip.clip->Stretch(from, to, 2.0, 1.0, 0, nullptr);
+    const bool reached = !UtilAllocationFailurePending();
+    UtilFailAllocationAfter(-1);
+    if (result) {
+      ASSERT_EQ(stretched, ClipSamples(clip.clip));
+    } else {
+      ++refused;
+      ASSERT_EQ(before, ClipSamples(clip.clip));
+    }
+    if (!reached) {
+      EXPECT_EQ(1, result);
+      break;
+    }
+  }
+  EXPECT_GT(refused, 0);
 }
 
 TEST_F(ImportStretch, PitchDetectFeedsTheRangeAndKeepsTheClip)

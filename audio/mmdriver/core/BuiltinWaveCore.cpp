@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "util/memory/UtilHeap.h"
+
 void CWaveCoreAdvise::SetChannelController(int channel, DWORD message)
 {
   m_pCore->SetChannelController(channel, message);
@@ -54,20 +56,20 @@ WaveBufferSet* CBuiltinWaveCore::AllocBufferSet(int count, long bytes)
 {
   if (count <= 0 || count > 0x7FFF || bytes < 0)
     return nullptr;
-  WaveBufferSet* set = static_cast<WaveBufferSet*>(std::calloc(1, WaveBufferSetBytes(count)));
+  WaveBufferSet* set = static_cast<WaveBufferSet*>(UtilAllocZero(WaveBufferSetBytes(count)));
   if (!set)
     return nullptr;
   set->count = static_cast<int16_t>(count);
   set->sync = &m_sync;
-  set->tableA = static_cast<long*>(std::calloc(count, sizeof(long)));
-  set->tableB = static_cast<long*>(std::calloc(count, sizeof(long)));
-  set->data = static_cast<char**>(std::calloc(count, sizeof(char*)));
+  set->tableA = static_cast<long*>(UtilAllocZero(count * sizeof(long)));
+  set->tableB = static_cast<long*>(UtilAllocZero(count * sizeof(long)));
+  set->data = static_cast<char**>(UtilAllocZero(count * sizeof(char*)));
   if (!set->tableA || !set->tableB || !set->data) {
     FreeBufferSet(set);
     return nullptr;
   }
   for (int i = 0; i < count; ++i) {
-    set->data[i] = static_cast<char*>(std::calloc(1, bytes > 0 ? bytes : 1));
+    set->data[i] = static_cast<char*>(UtilAllocZero(bytes > 0 ? bytes : 1));
     if (!set->data[i]) {
       FreeBufferSet(set);
       return nullptr;
@@ -85,11 +87,11 @@ void CBuiltinWaveCore::FreeBufferSet(WaveBufferSet* set)
     return;
   if (set->data)
     for (int i = 0; i < set->count; ++i)
-      std::free(set->data[i]);
-  std::free(set->data);
-  std::free(set->tableA);
-  std::free(set->tableB);
-  std::free(set);
+      UtilFree(set->data[i]);
+  UtilFree(set->data);
+  UtilFree(set->tableA);
+  UtilFree(set->tableB);
+  UtilFree(set);
 }
 
 void CBuiltinWaveCore::SetController(int index, DWORD message)

@@ -36,8 +36,10 @@ public:
   {
     if (setsAsked++ == failingSet)
       return nullptr;
-    ++setsAllocated;
-    return m_records.AllocBufferSet(count, bytes);
+    WaveBufferSet* set = m_records.AllocBufferSet(count, bytes);
+    if (set)
+      ++setsAllocated;
+    return set;
   }
   void FreeBufferSet(WaveBufferSet* set) override
   {

@@ -3,6 +3,7 @@
 #include "seqeng/realtime/transport/Transport.h"
 
 #include "seqeng/model/song/Seq.h"
+#include "seqeng/realtime/core/RecordRingReader.h"
 #include "seqeng/realtime/monitor/MidiInputMonitor.h"
 #include "seqeng/realtime/record/Recording.h"
 #include "seqeng/realtime/record/StepRecordObserver.h"
@@ -42,11 +43,10 @@ void CTransport::connectRecording()
 
 void CTransport::OnData(seqcore::RecordRing* ring)
 {
-    while (ring->writeIndex != ring->readIndex)
+    // Each slot goes back to the core before its entry is handled.
+    seqcore::RecordEntry entry;
+    while (seqcore::TakeRecordEntry(*ring, entry))
     {
-        const seqcore::RecordEntry entry = ring->entries[ring->readIndex];
-        // The slot goes back to the core before the entry is handled.
-        ring->readIndex = static_cast<uint16_t>((ring->readIndex + 1) % seqcore::kRecordEntries);
         switch (entry.data & 0xF0000000u)
         {
         case seqcore::kRecordTakeBoundary:
