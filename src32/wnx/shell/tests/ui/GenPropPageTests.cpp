@@ -123,6 +123,31 @@ TEST_F(GenPropPageTest, AShortLoadIsRefusedAndChangesNothing)
     uitest::Shot(host, "property_page");
 }
 
+// A preset whose entries name other controls or kinds (another table's, or
+// a damaged one) is refused whole; a fitting one brings only its values.
+TEST_F(GenPropPageTest, AnEntryOfAnotherControlOrKindIsRefusedAndChangesNothing)
+{
+    const std::vector<unsigned char> good = Saved();
+    for (size_t offset : {size_t(20), size_t(44)}) // the second entry's id, the third entry's kind
+    {
+        std::vector<unsigned char> bytes = good;
+        bytes[8] = 7;         // the first entry's value
+        bytes[offset] ^= 0x5; // another id or kind
+        IStream* damaged = StreamOf(bytes.data(), 120);
+        EXPECT_EQ(page->GetPersist()->Load(damaged), E_FAIL) << offset;
+        damaged->Release();
+        EXPECT_EQ(fields[0].value, 100);
+        EXPECT_EQ(fields[1].id, 1002);
+        EXPECT_EQ(fields[2].kind, Check);
+    }
+    std::vector<unsigned char> bounds = good;
+    bounds[12] = 50; // the first entry's minimum
+    IStream* stream = StreamOf(bounds.data(), 120);
+    EXPECT_EQ(page->GetPersist()->Load(stream), S_OK);
+    stream->Release();
+    EXPECT_EQ(fields[0].min, 1) << "the table keeps its own bounds";
+}
+
 TEST_F(GenPropPageTest, ApplyRefusesAValueAboveItsMaxAndKeepsTheTable)
 {
     SetDlgItemTextA(page->GetPageWindow(), 1001, "201");
