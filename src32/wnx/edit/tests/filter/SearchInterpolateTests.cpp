@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "src32/wnx/edit/filter/EventFilter.h"
 #include "src32/wnx/edit/filter/EvtFiltIds.h"
@@ -243,5 +244,53 @@ TEST_P(InterpolateCases, MapTheSearchRangesOntoTheReplaceRangesAndUndo)
 
 INSTANTIATE_TEST_SUITE_P(Interpolate, InterpolateCases, testing::ValuesIn(kInterpolateCases),
                          [](const testing::TestParamInfo<InterpolateCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// Interpolate's prompt through the two filter pages: Cancel on Replace goes
+// back to Search; OK on both runs the command.
+class InterpolatePrompt : public SearchTest
+{
+};
+
+TEST_F(InterpolatePrompt, CancelOnReplaceReturnsToSearchAndOkOnBothRuns)
+{
+    ResetEventFilters(-1, 1);
+    CStream* stream = AddClip(frame->m_song, 3, {{"n", Note(0, 60, 0, 120, 64)}});
+    SetRange(FilterReplace, FilterRangeNoteVel, 64, 127);
+    GetEventFilter(FilterReplace)[FilterKindNote] = 0;
+    CTrkEvtSelection selection(frame->m_song, frame->m_song->GetTracks());
+    ASSERT_TRUE(selection.SelectStream(stream));
+    std::vector<std::string> seen;
+    auto press = [&](int button) {
+        return [&seen, button](HWND dialog) {
+            seen.push_back(DialogScript::WindowText(dialog));
+            DialogScript::Command(dialog, button);
+        };
+    };
+    DialogScript script({{"Event Filter - Search", press(IDOK)},
+                         {"Event Filter - Replace", press(IDCANCEL)},
+                         {"Event Filter - Search", press(IDOK)},
+                         {"Event Filter - Replace", press(IDOK)}});
+    CCmdInterpolate command;
+    EXPECT_TRUE(command.Prompt(&selection));
+    EXPECT_FALSE(script.Stalled());
+    EXPECT_EQ(4u, seen.size());
+    EXPECT_EQ(1, GetEventFilter(FilterReplace)[FilterKindNote]) << "Replace takes its kinds from Search";
+    CTrack* track = nullptr;
+    ASSERT_TRUE(frame->m_song->GetTracks()->Lookup(3, &track));
+    EXPECT_NE(std::string::npos, DumpStream(track->GetStreams()->GetAt(0)).find("vel 95"));
+}
+
+TEST_F(InterpolatePrompt, CancelOnSearchEndsWithoutACommand)
+{
+    DialogScript script({{"Event Filter - Search", [](HWND dialog) { DialogScript::Command(dialog, IDCANCEL); }}});
+    CTrkEvtSelection selection(frame->m_song, frame->m_song->GetTracks());
+    CCmdInterpolate command;
+    EXPECT_FALSE(command.Prompt(&selection));
+    EXPECT_EQ(CCommand::StateNew, command.GetState());
+}
 
 } // namespace
