@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "seqeng/model/maps/MarkerMap.h"
 #include "seqeng/model/maps/MeterMap.h"
 #include "seqeng/model/maps/TempoMap.h"
 #include "src32/wnx/edit/moves/CmdLength.h"
@@ -17,7 +18,9 @@
 #include "src32/wnx/edit/tests/EditTestFrame.h"
 #include "src32/wnx/edit/tests/SongDump.h"
 #include "src32/wnx/edit/tests/filter/FilterTestSong.h"
+#include "src32/wnx/shell/tests/DialogScript.h"
 #include "src32/wnx/shell/tests/ShellSandbox.h"
+#include "src32/wnx/shell/ui/MessageBoxes.h"
 
 using namespace filtertest;
 
@@ -170,5 +173,80 @@ TEST(TransposeNote, ChromaticAndDiatonicRules)
     EXPECT_EQ(CEvent::SpellFromKey, note.GetEnharmonicSpelling());
     CSeq::Destroy(song);
 }
+
+} // namespace
+
+namespace {
+
+// Slide from its dialog: the units, events and markers, and the question
+// about locked markers answered each way.
+struct LockedCase
+{
+    int answer;
+    bool done;
+    long freeMarker, lockedMarker; // tick times afterwards
+};
+
+void PrintTo(const LockedCase& c, std::ostream* os)
+{
+    *os << "answer " << c.answer;
+}
+
+class SlideLockedMarkers : public ShellSandbox, public testing::WithParamInterface<LockedCase>
+{
+};
+
+TEST_P(SlideLockedMarkers, AnswerDecidesWhetherLockedMarkersMove)
+{
+    CEditTestFrame frame;
+    frame.m_song->SetPPQ(480);
+    AddClip(frame.m_song, 1, {{"a", Note(0, 60)}, {"b", Note(480, 62)}});
+    CMarkerMap* markers = frame.m_song->GetMarkerMap();
+    CMarker locked(0, TRUE, "Lock");
+    markers->SetTickTime(locked, 480);
+    markers->Add(CMarker(480, FALSE, "Free"));
+    markers->Add(locked);
+    CTrkEvtSelection selection(frame.m_song, frame.m_song->GetTracks());
+    selection.SelectTrack(1, 1);
+    selection.SetTickRange(0, 1000);
+    const std::string dump0 = DumpSong(frame.m_song);
+
+    const int answer = GetParam().answer;
+    DialogScript script({{"Slide", [](HWND dialog) {
+                              ::SetDlgItemTextA(dialog, 1552, "960");
+                              ::CheckRadioButton(dialog, 900, 903, 901);
+                              ::CheckDlgButton(dialog, 116, BST_CHECKED);
+                              DialogScript::Command(dialog, IDOK);
+                          }},
+                         {AppMessageCaption, [answer](HWND box) { DialogScript::Command(box, answer); }}});
+    CCmdSlide command;
+    EXPECT_EQ(GetParam().done, command.Prompt(&selection));
+    EXPECT_FALSE(script.Stalled());
+    EXPECT_EQ(2u, script.Done());
+    if (!GetParam().done)
+    {
+        EXPECT_EQ(dump0, DumpSong(frame.m_song));
+        return;
+    }
+    long freeTime = -1, lockedTime = -1;
+    for (int i = 0; i < markers->GetLength(); ++i)
+        (markers->GetAt(i).GetIsLocked() ? lockedTime : freeTime) = markers->GetTickTime(markers->GetAt(i));
+    EXPECT_EQ(GetParam().freeMarker, freeTime);
+    EXPECT_EQ(GetParam().lockedMarker, lockedTime);
+    CTrack* track = nullptr;
+    ASSERT_TRUE(frame.m_song->GetTracks()->Lookup(1, &track));
+    EXPECT_EQ(Line(960, 60, 120) + Line(1440, 62, 120), EventsOf(track->GetStreams()->GetAt(0)));
+    ASSERT_TRUE(command.Undo());
+    EXPECT_EQ(dump0, DumpSong(frame.m_song));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SlideLockedMarkers,
+                         testing::Values(LockedCase{IDYES, true, 1440, 1440}, LockedCase{IDNO, true, 1440, 480},
+                                         LockedCase{IDCANCEL, false, 0, 0}),
+                         [](const testing::TestParamInfo<LockedCase>& info) {
+                             return std::string(info.param.answer == IDYES  ? "Yes"
+                                                : info.param.answer == IDNO ? "No"
+                                                                            : "Cancel");
+                         });
 
 } // namespace
