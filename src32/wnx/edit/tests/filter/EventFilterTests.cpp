@@ -26,6 +26,7 @@
 #include "src32/wnx/edit/tests/filter/FilterTestSong.h"
 #include "src32/wnx/shell/tests/DialogScript.h"
 #include "src32/wnx/shell/tests/ShellSandbox.h"
+#include "src32/wnx/shell/tests/ui/PersistBytes.h"
 #include "src32/wnx/shell/ui/DialogField.h"
 #include "src32/wnx/shell/ui/GenPropPage.h"
 #include "tests/support/shots/WindowShot.h"
@@ -231,29 +232,9 @@ class EvtFiltPresetTest : public EventFilterTest
 protected:
     IStream* StreamOf(const std::vector<unsigned char>& bytes)
     {
-        IStream* s = nullptr;
-        EXPECT_EQ(S_OK, CreateStreamOnHGlobal(nullptr, TRUE, &s));
-        ULONG written = 0;
-        if (!bytes.empty())
-            s->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written);
-        LARGE_INTEGER zero = {};
-        s->Seek(zero, STREAM_SEEK_SET, nullptr);
-        return s;
+        return uitest::StreamOfBytes(bytes.data(), static_cast<ULONG>(bytes.size()));
     }
-    std::vector<unsigned char> Save(CGenPropPage& page)
-    {
-        IStream* s = StreamOf({});
-        EXPECT_EQ(S_OK, page.GetPersist()->Save(s, TRUE));
-        STATSTG st = {};
-        s->Stat(&st, STATFLAG_NONAME);
-        std::vector<unsigned char> bytes(static_cast<size_t>(st.cbSize.QuadPart));
-        LARGE_INTEGER zero = {};
-        s->Seek(zero, STREAM_SEEK_SET, nullptr);
-        ULONG read = 0;
-        s->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
-        s->Release();
-        return bytes;
-    }
+    std::vector<unsigned char> Save(CGenPropPage& page) { return uitest::SavedBytes(page.GetPersist()); }
     static std::vector<INT_PTR> Values()
     {
         std::vector<INT_PTR> values;

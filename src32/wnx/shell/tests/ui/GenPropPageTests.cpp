@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "seqeng/model/song/Seq.h"
+#include "src32/wnx/shell/tests/ui/PersistBytes.h"
 #include "src32/wnx/shell/tests/ui/UiTestSupport.h"
 #include "src32/wnx/shell/ui/DialogTemplate.h"
 #include "src32/wnx/shell/ui/GenPropPage.h"
@@ -54,32 +55,8 @@ protected:
         CoUninitialize();
     }
 
-    IStream* StreamOf(const void* bytes, ULONG size)
-    {
-        IStream* s = nullptr;
-        EXPECT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &s), S_OK);
-        ULONG written = 0;
-        if (size)
-            s->Write(bytes, size, &written);
-        LARGE_INTEGER zero = {};
-        s->Seek(zero, STREAM_SEEK_SET, nullptr);
-        return s;
-    }
-
-    std::vector<unsigned char> Saved()
-    {
-        IStream* s = StreamOf(nullptr, 0);
-        EXPECT_EQ(page->GetPersist()->Save(s, TRUE), S_OK);
-        STATSTG st = {};
-        s->Stat(&st, STATFLAG_NONAME);
-        std::vector<unsigned char> bytes(static_cast<size_t>(st.cbSize.QuadPart));
-        LARGE_INTEGER zero = {};
-        s->Seek(zero, STREAM_SEEK_SET, nullptr);
-        ULONG read = 0;
-        s->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
-        s->Release();
-        return bytes;
-    }
+    IStream* StreamOf(const void* bytes, ULONG size) { return uitest::StreamOfBytes(bytes, size); }
+    std::vector<unsigned char> Saved() { return uitest::SavedBytes(page->GetPersist()); }
 
     CDialogTemplate t{WS_CHILD | DS_CONTROL | DS_SETFONT, 0, 0, 200, 90, "Quantize", 8, "MS Sans Serif"};
     std::vector<DialogField> fields;
