@@ -6,6 +6,7 @@
 #include "src32/wnx/shell/commands/CommandRules.h"
 #include "src32/wnx/shell/commands/CommandTable.h"
 #include "src32/wnx/edit/catalogue/CommandCatalogue.h"
+#include "src32/wnx/edit/moves/MoveMenuCommands.h"
 #include "src32/wnx/edit/undo/UndoHistory.h"
 
 namespace {
@@ -55,10 +56,10 @@ const CommandEntry kRows[] = {
     {257, 257, "(view only)", nullptr, EnabledNever},
     {258, 258, "Quantize", RunCatalogueCommand, CatalogueCommandAvailable},
     {259, 259, "(view only)", nullptr, EnabledNever},
-    {260, 260, "Length", RunCatalogueCommand, CatalogueCommandAvailable},
-    {261, 261, "Slide", RunCatalogueCommand, CatalogueCommandAvailable},
+    {260, 260, "Length", RunLengthCommand, SelectionHoldsEvents},
+    {261, 261, "Slide", RunSlideCommand, SlideEnabled},
     {262, 262, "(view only)", nullptr, EnabledNever},
-    {263, 263, "Transpose", RunCatalogueCommand, CatalogueCommandAvailable},
+    {263, 263, "Transpose", RunTransposeCommand, SelectionHoldsEvents},
     {264, 266, "(view only)", nullptr, EnabledNever},
     {268, 269, "(view only)", nullptr, EnabledNever},
     {270, 270, "Delete", RunCatalogueCommand, CatalogueCommandAvailable},

@@ -1,6 +1,8 @@
-// GoTo menu: each moves Now; the jumps first stop playback.
+// GoTo menu: each moves Now; the jumps first stop playback. Search moves
+// Now to the next event that passes the Search filter.
 #include "seqeng/model/maps/MeterMap.h"
 #include "seqeng/model/song/Seq.h"
+#include "src32/wnx/edit/search/Search.h"
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/commands/CommandRules.h"
 #include "src32/wnx/shell/commands/CommandTable.h"
@@ -64,8 +66,8 @@ const CommandEntry kRows[] = {
     {205, 205, "End", End, EnabledAlways},
     {206, 206, "Previous Measure", PreviousMeasure, EnabledAlways},
     {207, 207, "Next Measure", NextMeasure, EnabledAlways},
-    {208, 208, "Search", nullptr, NotAvailableYet},
-    {209, 209, "Search Next", nullptr, NotAvailableYet},
+    {208, 208, "Search", RunGotoSearch, EnabledAlways},
+    {209, 209, "Search Next", RunGotoSearchNext, EnabledAlways},
 };
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "src32/wnx/shell/loop/MessageLoop.h"
 #include "src32/wnx/shell/nxinit/DialogToolkit.h"
 #include "src32/wnx/shell/program/PendingSubsystems.h"
+#include "src32/wnx/edit/filter/EventFilter.h"
 #include "src32/wnx/edit/undo/UndoHistory.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/nxinit/StartOptions.h"
@@ -89,8 +90,8 @@ int InitApplication(const char* commandLine, int showCommand)
         CloseSplash(1);
         return 0;
     }
-    // Printing, the plug-in menu and the event filters are not part of the
-    // program yet: their "not available" leaves the frame without them.
+    // Printing and the plug-in menu are not part of the program yet: their
+    // "not available" leaves the frame without them.
     InitPrinting();
     BuildPlugInMenu();
     if (!LoadAcceleratorTables(g_hInstance ? g_hInstance : ::GetModuleHandleA(nullptr)))
@@ -98,7 +99,7 @@ int InitApplication(const char* commandLine, int showCommand)
         CloseSplash(1);
         return 0;
     }
-    ResetEventFilters();
+    ResetEventFilters(-1, 1);
 
     static const char* const kFormats[] = {"CF_NORVANTA_40", "CF_VLWSEQ", "Standard MIDI File",
                                            "CF_NorvantaPanorix"};

@@ -12,5 +12,4 @@ SubsystemResult StartDdeServer() { return SubsystemNotAvailable; }
 void StopDdeServer() {}
 SubsystemResult BuildPlugInMenu() { return SubsystemNotAvailable; }
 void ReleasePlugInSupport() {}
-SubsystemResult ResetEventFilters() { return SubsystemNotAvailable; }
 SubsystemResult AskForMissingPorts() { return SubsystemNotAvailable; }

@@ -111,7 +111,8 @@ const IdCase kIds[] = {
     {205, 205, "End", true, 1, 1},
     {206, 206, "Previous Measure", true, 1, 1},
     {207, 207, "Next Measure", true, 1, 1},
-    {208, 209, nullptr, false, 0, 0},
+    {208, 208, "Search", true, 1, 1},
+    {209, 209, "Search Next", true, 1, 1},
     // The commands of the catalogue are built by the frame once they exist:
     // until then they are grey. Undo, Redo and History are grey with an
     // empty history.

@@ -154,8 +154,8 @@ inline const FrameMenuRow kFrameMenu[] = {
     {"GoTo", "&Previous Measure\tCtrl+PgUp", 206, true, true},
     {"GoTo", "&Next Measure\tCtrl+PgDn", 207, true, true},
     {"GoTo", nullptr, 0, false, false},
-    {"GoTo", "&Search...", 208, false, false},
-    {"GoTo", "Search Ne&xt\tF3", 209, false, false},
+    {"GoTo", "&Search...", 208, true, true},
+    {"GoTo", "Search Ne&xt\tF3", 209, true, true},
 
     {"Track", "&Property", kSubMenuItem, false, false},
     {"Track", "&Clone...", 385, false, false},

@@ -240,16 +240,17 @@ HRESULT CGenPropPage::Load(IStream* stream)
         return hr;
     if (read != size)
         return E_FAIL; // a short preset changes nothing
+    // A preset of another table, or a damaged one, names other controls or
+    // kinds: it is refused before anything is stored. Only the values are
+    // taken; the bounds stay the table's own.
     for (int i = 0; i < m_set->count; ++i)
     {
         const unsigned char* p = &bytes[static_cast<size_t>(i) * PersistedFieldSize];
-        DialogField& f = m_set->fields[i];
-        f.id = getInt(p);
-        f.kind = getInt(p + 4);
-        f.value = getInt(p + 8);
-        f.min = getInt(p + 12);
-        f.max = getInt(p + 16);
+        if (getInt(p) != m_set->fields[i].id || getInt(p + 4) != m_set->fields[i].kind)
+            return E_FAIL;
     }
+    for (int i = 0; i < m_set->count; ++i)
+        m_set->fields[i].value = getInt(&bytes[static_cast<size_t>(i) * PersistedFieldSize] + 8);
     if (m_hPage)
         FillDialogFields(m_hPage, false, m_set->fields, m_set->count);
     return S_OK;

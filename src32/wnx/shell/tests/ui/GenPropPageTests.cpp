@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "seqeng/model/song/Seq.h"
+#include "src32/wnx/shell/tests/ui/PersistBytes.h"
 #include "src32/wnx/shell/tests/ui/UiTestSupport.h"
 #include "src32/wnx/shell/ui/DialogTemplate.h"
 #include "src32/wnx/shell/ui/GenPropPage.h"
@@ -54,32 +55,8 @@ protected:
         CoUninitialize();
     }
 
-    IStream* StreamOf(const void* bytes, ULONG size)
-    {
-        IStream* s = nullptr;
-        EXPECT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &s), S_OK);
-        ULONG written = 0;
-        if (size)
-            s->Write(bytes, size, &written);
-        LARGE_INTEGER zero = {};
-        s->Seek(zero, STREAM_SEEK_SET, nullptr);
-        return s;
-    }
-
-    std::vector<unsigned char> Saved()
-    {
-        IStream* s = StreamOf(nullptr, 0);
-        EXPECT_EQ(page->GetPersist()->Save(s, TRUE), S_OK);
-        STATSTG st = {};
-        s->Stat(&st, STATFLAG_NONAME);
-        std::vector<unsigned char> bytes(static_cast<size_t>(st.cbSize.QuadPart));
-        LARGE_INTEGER zero = {};
-        s->Seek(zero, STREAM_SEEK_SET, nullptr);
-        ULONG read = 0;
-        s->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read);
-        s->Release();
-        return bytes;
-    }
+    IStream* StreamOf(const void* bytes, ULONG size) { return uitest::StreamOfBytes(bytes, size); }
+    std::vector<unsigned char> Saved() { return uitest::SavedBytes(page->GetPersist()); }
 
     CDialogTemplate t{WS_CHILD | DS_CONTROL | DS_SETFONT, 0, 0, 200, 90, "Quantize", 8, "MS Sans Serif"};
     std::vector<DialogField> fields;
@@ -121,6 +98,31 @@ TEST_F(GenPropPageTest, AShortLoadIsRefusedAndChangesNothing)
     EXPECT_EQ(fields[0].value, 7);
     EXPECT_EQ(uitest::TextOf(GetDlgItem(page->GetPageWindow(), 1001)), "7");
     uitest::Shot(host, "property_page");
+}
+
+// A preset whose entries name other controls or kinds (another table's, or
+// a damaged one) is refused whole; a fitting one brings only its values.
+TEST_F(GenPropPageTest, AnEntryOfAnotherControlOrKindIsRefusedAndChangesNothing)
+{
+    const std::vector<unsigned char> good = Saved();
+    for (size_t offset : {size_t(20), size_t(44)}) // the second entry's id, the third entry's kind
+    {
+        std::vector<unsigned char> bytes = good;
+        bytes[8] = 7;         // the first entry's value
+        bytes[offset] ^= 0x5; // another id or kind
+        IStream* damaged = StreamOf(bytes.data(), 120);
+        EXPECT_EQ(page->GetPersist()->Load(damaged), E_FAIL) << offset;
+        damaged->Release();
+        EXPECT_EQ(fields[0].value, 100);
+        EXPECT_EQ(fields[1].id, 1002);
+        EXPECT_EQ(fields[2].kind, Check);
+    }
+    std::vector<unsigned char> bounds = good;
+    bounds[12] = 50; // the first entry's minimum
+    IStream* stream = StreamOf(bounds.data(), 120);
+    EXPECT_EQ(page->GetPersist()->Load(stream), S_OK);
+    stream->Release();
+    EXPECT_EQ(fields[0].min, 1) << "the table keeps its own bounds";
 }
 
 TEST_F(GenPropPageTest, ApplyRefusesAValueAboveItsMaxAndKeepsTheTable)

@@ -1,0 +1,91 @@
+// Control and string ids of the event filter page and of Search.
+#pragma once
+
+// Include boxes of the kinds that have ranges.
+#define IDC_EF_NOTE 5632
+#define IDC_EF_KEYAFT 5648
+#define IDC_EF_CONTROL 5664
+#define IDC_EF_RPN 5671
+#define IDC_EF_NRPN 5678
+#define IDC_EF_PATCH 5680
+#define IDC_EF_CHANAFT 5696
+#define IDC_EF_WHEEL 5712
+
+// Each range: its exclude box, low and high bound.
+#define IDC_EF_NOTE_KEY_EXCL 5633
+#define IDC_EF_NOTE_KEY_LOW 5634
+#define IDC_EF_NOTE_KEY_HIGH 5635
+#define IDC_EF_NOTE_VEL_EXCL 5636
+#define IDC_EF_NOTE_VEL_LOW 5637
+#define IDC_EF_NOTE_VEL_HIGH 5638
+#define IDC_EF_NOTE_DUR_EXCL 5639
+#define IDC_EF_NOTE_DUR_LOW 5640
+#define IDC_EF_NOTE_DUR_HIGH 5641
+#define IDC_EF_KA_KEY_EXCL 5649
+#define IDC_EF_KA_KEY_LOW 5650
+#define IDC_EF_KA_KEY_HIGH 5651
+#define IDC_EF_KA_PRES_EXCL 5652
+#define IDC_EF_KA_PRES_LOW 5653
+#define IDC_EF_KA_PRES_HIGH 5654
+#define IDC_EF_CTRL_NUM_EXCL 5665
+#define IDC_EF_CTRL_NUM_LOW 5666
+#define IDC_EF_CTRL_NUM_HIGH 5667
+#define IDC_EF_CTRL_VAL_EXCL 5668
+#define IDC_EF_CTRL_VAL_LOW 5669
+#define IDC_EF_CTRL_VAL_HIGH 5670
+#define IDC_EF_RPN_NUM_EXCL 5672
+#define IDC_EF_RPN_NUM_LOW 5673
+#define IDC_EF_RPN_NUM_HIGH 5674
+#define IDC_EF_RPN_VAL_EXCL 5675
+#define IDC_EF_RPN_VAL_LOW 5676
+#define IDC_EF_RPN_VAL_HIGH 5677
+#define IDC_EF_NRPN_NUM_EXCL 5679
+#define IDC_EF_NRPN_NUM_LOW 5687
+#define IDC_EF_NRPN_NUM_HIGH 5688
+#define IDC_EF_NRPN_VAL_EXCL 5689
+#define IDC_EF_NRPN_VAL_LOW 5690
+#define IDC_EF_NRPN_VAL_HIGH 5691
+#define IDC_EF_BANK_EXCL 5681
+#define IDC_EF_BANK_LOW 5682
+#define IDC_EF_BANK_HIGH 5683
+#define IDC_EF_PATCH_LOW 5684
+#define IDC_EF_PATCH_HIGH 5685
+#define IDC_EF_PATCH_EXCL 5686
+#define IDC_EF_CA_PRES_EXCL 5697
+#define IDC_EF_CA_PRES_LOW 5698
+#define IDC_EF_CA_PRES_HIGH 5699
+#define IDC_EF_WHEEL_EXCL 5713
+#define IDC_EF_WHEEL_LOW 5714
+#define IDC_EF_WHEEL_HIGH 5715
+
+// The kinds without ranges.
+#define IDC_EF_SYSXBANK 5716
+#define IDC_EF_TEXT 5717
+#define IDC_EF_LYRIC 5718
+#define IDC_EF_AUDIO 5719
+#define IDC_EF_MCI 5720
+#define IDC_EF_EXPRESSION 5721
+#define IDC_EF_CHORD 5722
+#define IDC_EF_HAIRPIN 5723
+#define IDC_EF_SYSXDATA 5724
+
+// Channel (1..16), beat and tick within the beat: bounds only.
+#define IDC_EF_CHAN_LOW 5728
+#define IDC_EF_CHAN_HIGH 5729
+#define IDC_EF_BEAT_LOW 5744
+#define IDC_EF_BEAT_HIGH 5745
+#define IDC_EF_TICK_LOW 5760
+#define IDC_EF_TICK_HIGH 5761
+
+#define IDC_EF_ALL 5776
+#define IDC_EF_NONE 5777
+
+// The caption and the filters' names.
+#define IDS_EF_SELECT_SOME 1450
+#define IDS_EF_SEARCH 1451
+#define IDS_EF_REPLACE 1452
+#define IDS_EF_CAPTION 1453
+
+// Search's messages.
+#define IDS_SEARCH_NOTHING_FOUND 19
+#define IDS_SEARCH_FROM_START 65
