@@ -5,6 +5,7 @@
 #include "src32/kscape/KscapeIds.h"
 #include "src32/kscape/ivory.h"
 #include "src32/kscape/logic/CenterWindow.h"
+#include "src32/kscape/logic/KeyboardLayout.h"
 #include "src32/kscape/logic/LoopbackPort.h"
 #include "src32/kscape/logic/NoteNames.h"
 #include "src32/kscape/vlwfootl.h"
@@ -25,6 +26,8 @@ bool g_alwaysOnTop = false;
 bool g_speakerMonitor = false;
 unsigned short g_speakerDuration = 0;
 HWND g_mainWindow = nullptr;
+// The note the About box's key strip sounds, -1 none.
+int g_aboutNote = -1;
 
 // Speaker monitor state.
 bool g_toneSounding = false;
@@ -82,10 +85,65 @@ INT_PTR CALLBACK NoDriverDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     }
 }
 
-INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+// The About box's icon doubles as 25 keys from note 60 along its lower
+// part; the black keys' lower quarter plays the white key to their left.
+int AboutStripNote(HWND dialog, int x, int y)
 {
+    RECT icon;
+    if (!::GetWindowRect(::GetDlgItem(dialog, IDC_ABOUT_ICON), &icon))
+        return -1;
+    ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&icon), 1);
+    const int ix = icon.left, iy = icon.top;
+    if (!(ix + 1 <= x && x < ix + 31 && iy + 24 <= y && y < iy + 32))
+        return -1;
+    int note = 60 + ((x - ix) * 25 - 25) / 30;
+    if (kscape::IsBlackKey(note) && y >= iy + 28)
+        --note;
+    return note;
+}
+
+void AboutStripTo(int note)
+{
+    CIvory* keyboard = g_mainWindow ? KeyboardOf(g_mainWindow) : nullptr;
+    if (note == g_aboutNote)
+        return;
+    if (g_aboutNote >= 0 && keyboard)
+        keyboard->ReleaseNote(g_aboutNote);
+    g_aboutNote = note;
+    if (note >= 0 && keyboard)
+        keyboard->PressNote(note);
+}
+
+INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const int x = static_cast<short>(LOWORD(lParam));
+    const int y = static_cast<short>(HIWORD(lParam));
     try {
         switch (message) {
+        case WM_LBUTTONDOWN: {
+            const int note = AboutStripNote(dialog, x, y);
+            if (note >= 0) {
+                AboutStripTo(note);
+                ::SetCapture(dialog);
+            }
+            return TRUE;
+        }
+        case WM_MOUSEMOVE:
+            if (::GetCapture() == dialog)
+                AboutStripTo(AboutStripNote(dialog, x, y));
+            return TRUE;
+        case WM_LBUTTONUP:
+            if (::GetCapture() == dialog) {
+                AboutStripTo(-1);
+                ::ReleaseCapture();
+            }
+            return TRUE;
+        case WM_CANCELMODE:
+            if (::GetCapture() == dialog) {
+                AboutStripTo(-1);
+                ::ReleaseCapture();
+            }
+            return FALSE;
         case WM_INITDIALOG: {
             kscape::CenterWindow(dialog, false);
             char text[128];
@@ -118,7 +176,7 @@ bool OnCreate(HWND window)
     kscape::ReadZoomState(ProgramSettings(), keyWidth, scroll);
     keyboard->SetZoomState(keyWidth, scroll);
     if (!g_placementStored)
-        keyboard->FitFrame();
+        keyboard->FitFrame(false);
     g_alwaysOnTop = ProgramSettings().ReadInt("AlwaysOnTop", 0) != 0;
     SetTopmost(window, g_alwaysOnTop);
     g_speakerMonitor = ProgramSettings().ReadInt("SpeakerMonitor", 0) != 0;
