@@ -114,6 +114,28 @@ void AboutStripTo(int note)
         keyboard->PressNote(note);
 }
 
+// The picture at its own size, its top-left corner where the hidden frame's is.
+void PaintAboutPicture(HWND dialog)
+{
+    PAINTSTRUCT ps;
+    HDC dc = ::BeginPaint(dialog, &ps);
+    RECT frame;
+    HBITMAP picture = ::LoadBitmapA(ResourceInstance(), "VLWCLR");
+    if (picture && ::GetWindowRect(::GetDlgItem(dialog, IDC_ABOUT_PICTURE), &frame)) {
+        ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&frame), 1);
+        BITMAP info = {};
+        ::GetObjectA(picture, sizeof info, &info);
+        HDC memory = ::CreateCompatibleDC(dc);
+        HGDIOBJ old = ::SelectObject(memory, picture);
+        ::BitBlt(dc, frame.left, frame.top, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
+        ::SelectObject(memory, old);
+        ::DeleteDC(memory);
+    }
+    if (picture)
+        ::DeleteObject(picture);
+    ::EndPaint(dialog, &ps);
+}
+
 INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const int x = static_cast<short>(LOWORD(lParam));
@@ -144,6 +166,9 @@ INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
                 ::ReleaseCapture();
             }
             return FALSE;
+        case WM_PAINT:
+            PaintAboutPicture(dialog);
+            return TRUE;
         case WM_INITDIALOG: {
             kscape::CenterWindow(dialog, false);
             char text[128];

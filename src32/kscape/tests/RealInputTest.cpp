@@ -9,6 +9,9 @@
 #include "src32/kscape/tests/XdoInput.h"
 #include "tests/support/shots/WindowShot.h"
 
+#include <fstream>
+#include <iterator>
+
 
 using namespace kscape_test;
 
@@ -444,6 +447,63 @@ TEST_F(RealInput, CtrlKRaisesTheMainProgramsFrame)
     // The frame's thread is the test's: its messages are handled here.
     EXPECT_TRUE(ComesToTheTop(frame));
     ::DestroyWindow(frame);
+}
+
+// Closing with notes latched stops each of them, then sends sustain 0,
+// modulation 0 and the wheel's middle.
+TEST_F(RealInput, ClosingStopsLatchedNotesThenResetsTheControllers)
+{
+    const size_t from = m_listener.Count();
+    ASSERT_TRUE(Xdo("key Caps_Lock key q key w"));
+    ASSERT_GE(m_listener.WaitForMessage(NoteOn(62), from), 0);
+    ::PostMessageA(m_main, WM_COMMAND, 100, 0);
+    const bool ended = ::WaitForSingleObject(m_process.hProcess, 30000) == WAIT_OBJECT_0;
+    Xdo("key Caps_Lock");
+    ASSERT_TRUE(ended);
+    ASSERT_GE(m_listener.WaitForMessage(PitchWheel(8192), from), 0);
+    const std::vector<uint32_t> got = Since(from);
+    EXPECT_TRUE(Contains(got, {NoteOff(60), NoteOff(62), kSustainUp, Modulation(0), PitchWheel(8192)}));
+}
+
+// The settings file's text without blanks at line ends: Wine's profile
+// writer keeps or drops the blank after a list's last number depending on
+// what the file held before.
+std::string ReadEntries(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::string text, line;
+    while (std::getline(file, line)) {
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\r'))
+            line.pop_back();
+        text += line + "\n";
+    }
+    return text;
+}
+
+// The first run writes the default lists; a second run reads them back, so
+// Q and Z play as before and the file comes out the same.
+TEST_F(RealInput, ASecondRunReadsTheListsTheFirstWrote)
+{
+    ::PostMessageA(m_main, WM_COMMAND, 100, 0);
+    ASSERT_EQ(::WaitForSingleObject(m_process.hProcess, 30000), WAIT_OBJECT_0);
+    const std::string first = ReadEntries(BesideTheTest("kscape.ini"));
+    ASSERT_NE(first.find("Register1Keys="), std::string::npos);
+    ::CloseHandle(m_process.hProcess);
+    ::CloseHandle(m_process.hThread);
+    m_process = {};
+    m_keys = nullptr;
+    ASSERT_TRUE(Launch());
+    m_main = MainWindow();
+    ASSERT_NE(m_main, nullptr);
+    ASSERT_TRUE(Xdo(MoveTo(m_keys, m_layout.keyboardLeft + m_layout.octaveWidth + 40, m_layout.margin + 2)
+                    + "click 1"));
+    const size_t from = m_listener.Count();
+    ASSERT_TRUE(Xdo("key q key z"));
+    ASSERT_GE(m_listener.WaitForMessage(NoteOff(48), from), 0);
+    EXPECT_TRUE(Contains(Since(from), {NoteOn(60), NoteOff(60)}));
+    ::PostMessageA(m_main, WM_COMMAND, 100, 0);
+    ASSERT_EQ(::WaitForSingleObject(m_process.hProcess, 30000), WAIT_OBJECT_0);
+    EXPECT_EQ(ReadEntries(BesideTheTest("kscape.ini")), first);
 }
 
 // Without the loopback port the program says it needs its driver, and ends
