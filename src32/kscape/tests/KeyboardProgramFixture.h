@@ -54,6 +54,11 @@ protected:
     void SetUp() override
     {
         ::DeleteFileA(BesideTheTest("kscape.ini").c_str());
+        if (!m_initialSettings.empty()) {
+            ASSERT_TRUE(::WritePrivateProfileStringA("Options", m_initialSettings[0].c_str(),
+                                                     m_initialSettings[1].c_str(),
+                                                     BesideTheTest("kscape.ini").c_str()));
+        }
         ASSERT_TRUE(m_listener.Open());
         ASSERT_TRUE(Launch());
     }
@@ -101,6 +106,8 @@ protected:
         return found.window;
     }
 
+    // A settings entry (key, value) written before the start, when given.
+    std::vector<std::string> m_initialSettings;
     LoopbackListener m_listener;
     HWND m_keys = nullptr;
     PROCESS_INFORMATION m_process = {};

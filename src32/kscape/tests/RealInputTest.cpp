@@ -147,7 +147,7 @@ protected:
         m_main = MainWindow();
         ASSERT_NE(m_main, nullptr);
         ASSERT_GE(m_listener.WaitFor(2).size(), 2u);
-        UpdateLayout(10);
+        UpdateLayout(m_keyWidth);
         // A click beside the note line makes the program the active one,
         // as a user's first click would; it plays nothing.
         ASSERT_TRUE(Xdo(MoveTo(m_keys, m_layout.keyboardLeft + m_layout.octaveWidth + 40, m_layout.margin + 2)
@@ -161,12 +161,13 @@ protected:
     }
 
     // The figures the program lays its keyboard out by.
-    void UpdateLayout(int keyWidth)
+    void UpdateLayout(int keyWidth, int scroll = 0)
     {
         RECT client;
         ::GetClientRect(m_keys, &client);
         m_layout = kscape::KeyboardLayout();
         m_layout.keyWidth = keyWidth;
+        m_layout.scrollPos = scroll;
         m_layout.vScrollWidth = ::GetSystemMetrics(SM_CXVSCROLL);
         m_layout.Layout(client.right, client.bottom, TextHeightFor(keyWidth));
     }
@@ -195,6 +196,7 @@ protected:
         return std::vector<uint32_t>(all.begin() + static_cast<long>(std::min(from, all.size())), all.end());
     }
 
+    int m_keyWidth = 10;
     HWND m_main = nullptr;
     kscape::KeyboardLayout m_layout;
 };
@@ -447,6 +449,68 @@ TEST_F(RealInput, CtrlKRaisesTheMainProgramsFrame)
     // The frame's thread is the test's: its messages are handled here.
     EXPECT_TRUE(ComesToTheTop(frame));
     ::DestroyWindow(frame);
+}
+
+// Keys 20 pixels wide do not fit on the screen: the scroll bar shows, its
+// arrow moves the keys by one key width, and a glide right of the keys
+// scrolls them on.
+class RealInputWideKeys : public RealInput {
+protected:
+    RealInputWideKeys()
+    {
+        m_keyWidth = 20;
+        m_initialSettings = {"ZoomState", "20 0"};
+    }
+
+    int ScrollPosition(HWND bar, int atLeast)
+    {
+        int position = -1;
+        for (int turn = 0; turn < 200; ++turn) {
+            position = ::GetScrollPos(bar, SB_CTL);
+            if (position >= atLeast)
+                break;
+            ::Sleep(50);
+        }
+        return position;
+    }
+};
+
+TEST_F(RealInputWideKeys, TheKeysScrollByTheBarAndByAGlide)
+{
+    HWND bar = ::FindWindowExA(m_keys, nullptr, "ScrollBar", nullptr);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(::IsWindowVisible(bar));
+    EXPECT_EQ(::GetScrollPos(bar, SB_CTL), 0);
+    RECT arrows;
+    ::GetClientRect(bar, &arrows);
+    ASSERT_TRUE(Xdo(MoveTo(bar, arrows.right - 6, arrows.bottom / 2) + "click 1"));
+    ASSERT_EQ(ScrollPosition(bar, 20), 20);
+    UpdateLayout(20, 20);
+    vlwtest::SaveWindowShot(m_main, L"kscape-scrolled");
+
+    // C0 has gone out of view; the key now at the left end is D0.
+    size_t from = m_listener.Count();
+    ASSERT_TRUE(Xdo(MoveTo(m_keys, m_layout.keyboardLeft + 10, m_layout.keysTop + m_layout.whiteLength - 10)
+                    + "click 1"));
+    ASSERT_GE(m_listener.WaitForMessage(NoteOff(2), from), 0);
+    EXPECT_EQ(CountOf(Since(from), NoteOn(0)), 0u);
+
+    // The last whole key in view, then right of the keys: the glide goes up
+    // key by key and the view follows.
+    RECT client;
+    ::GetClientRect(m_keys, &client);
+    bool definite = false;
+    const int last = m_layout.KeyHit(m_layout.keyboardLeft
+                                         + 20 * ((m_layout.clientWidth - m_layout.keyboardLeft) / 20) - 10,
+                                     m_layout.keysTop + m_layout.whiteLength - 10, definite);
+    ASSERT_GE(last, 0);
+    from = m_listener.Count();
+    ASSERT_TRUE(Xdo(OnKey(last) + "mousedown 1 "
+                    + MoveTo(m_keys, client.right - 2, m_layout.keysTop + m_layout.blackLength * 3 / 4)));
+    ASSERT_GE(m_listener.WaitForMessage(NoteOn(last + 3), from), 0);
+    ASSERT_TRUE(Xdo("mouseup 1"));
+    EXPECT_TRUE(Contains(Since(from), {NoteOn(last + 1), NoteOff(last + 1), NoteOn(last + 2)}));
+    EXPECT_GT(::GetScrollPos(bar, SB_CTL), 20);
 }
 
 // Closing with notes latched stops each of them, then sends sustain 0,
