@@ -26,6 +26,10 @@ bool g_alwaysOnTop = false;
 bool g_speakerMonitor = false;
 unsigned short g_speakerDuration = 0;
 HWND g_mainWindow = nullptr;
+char g_helpPath[128] = "";
+// F1 was held while a menu item was chosen: the command shows its help.
+bool g_helpRequest = false;
+bool g_helpPositioned = false;
 // The note the About box's key strip sounds, -1 none.
 int g_aboutNote = -1;
 
@@ -64,6 +68,36 @@ void CALLBACK SpeakerTimerProc(HWND, UINT, UINT_PTR, DWORD time)
     }
 }
 
+// Help for a command id: the contents (106), the search (108) or the topic
+// whose context is the id.
+void ShowHelp(HWND window, int id)
+{
+    if (!g_helpPositioned) {
+        // The right four fifths of the screen, in the help system's
+        // 1024-unit coordinates.
+        HELPWININFOA place = {};
+        place.wStructSize = sizeof place;
+        place.x = 205;
+        place.y = 0;
+        place.dx = 819;
+        place.dy = 1024;
+        place.wMax = 0;
+        ::WinHelpA(window, g_helpPath, HELP_SETWINPOS, reinterpret_cast<ULONG_PTR>(&place));
+        g_helpPositioned = true;
+    }
+    if (HWND capture = ::GetCapture())
+        ::SendMessageA(capture, WM_CANCELMODE, 0, 0);
+    // Help may cover the keyboard; it goes back on top at its next activation.
+    if (g_alwaysOnTop && g_mainWindow)
+        SetTopmost(g_mainWindow, false);
+    if (id == IDM_HELP_CONTENTS)
+        ::WinHelpA(window, g_helpPath, HELP_CONTENTS, 0);
+    else if (id == IDM_HELP_SEARCH)
+        ::WinHelpA(window, g_helpPath, HELP_PARTIALKEY, reinterpret_cast<ULONG_PTR>(""));
+    else
+        ::WinHelpA(window, g_helpPath, HELP_CONTEXT, static_cast<ULONG_PTR>(id));
+}
+
 INT_PTR CALLBACK NoDriverDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
     try {
@@ -74,7 +108,9 @@ INT_PTR CALLBACK NoDriverDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         case WM_COMMAND:
             if (LOWORD(wParam) == IDC_NODRIVER_OK)
                 ::EndDialog(dialog, 1);
-            else if (LOWORD(wParam) != IDC_NODRIVER_HELP)
+            else if (LOWORD(wParam) == IDC_NODRIVER_HELP)
+                ShowHelp(dialog, IDM_HELP_CONTENTS);
+            else
                 ::EndDialog(dialog, LOWORD(wParam));
             return TRUE;
         default:
@@ -222,13 +258,23 @@ void OnDestroy(HWND window)
             ::DestroyWindow(keyboard->Window());
     }
     kscape::CloseLoopbackPort();
+    ::WinHelpA(window, g_helpPath, HELP_QUIT, 0);
     ::PostQuitMessage(0);
 }
 
 void OnCommand(HWND window, int id)
 {
+    if (g_helpRequest) {
+        g_helpRequest = false;
+        ShowHelp(window, id);
+        return;
+    }
     CIvory* keyboard = KeyboardOf(window);
     switch (id) {
+    case IDM_HELP_CONTENTS:
+    case IDM_HELP_SEARCH:
+        ShowHelp(window, id);
+        break;
     case IDM_EXIT:
         ::DestroyWindow(window);
         break;
@@ -303,6 +349,14 @@ LRESULT CALLBACK KeyboardWndProc(HWND window, UINT message, WPARAM wParam, LPARA
             return 0;
         case WM_COMMAND:
             OnCommand(window, LOWORD(wParam));
+            return 0;
+        case WM_ENTERIDLE:
+            // F1 on a highlighted menu item: Enter chooses it, and the
+            // command then shows its help instead of running.
+            if (wParam == MSGF_MENU && (::GetKeyState(VK_F1) & 0x8000)) {
+                g_helpRequest = true;
+                ::PostMessageA(window, WM_KEYDOWN, VK_RETURN, 0);
+            }
             return 0;
         case WM_INITMENUPOPUP: {
             HMENU menu = reinterpret_cast<HMENU>(wParam);
@@ -381,6 +435,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
 
     char settingsPath[128];
     MakeExePathName(instance, settingsPath, sizeof settingsPath, "kscape.ini");
+    MakeExePathName(instance, g_helpPath, sizeof g_helpPath, "kscape.hlp");
     g_settings = std::make_unique<kscape::Settings>(settingsPath);
 
     WNDCLASSA wc = {};

@@ -513,6 +513,98 @@ TEST_F(RealInputWideKeys, TheKeysScrollByTheBarAndByAGlide)
     EXPECT_GT(::GetScrollPos(bar, SB_CTL), 20);
 }
 
+// Stands in for the help viewer: the system's help call hands each request
+// to the window of class "MS_WINHELP" as WM_COPYDATA.
+class HelpViewer {
+public:
+    struct Request {
+        int command;
+        long data;
+    };
+
+    HelpViewer()
+    {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = &HelpViewer::WndProc;
+        wc.hInstance = ::GetModuleHandleA(nullptr);
+        wc.lpszClassName = "MS_WINHELP";
+        ::RegisterClassA(&wc);
+        m_window = ::CreateWindowExA(0, "MS_WINHELP", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, wc.hInstance,
+                                     nullptr);
+        ::SetWindowLongPtrA(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ~HelpViewer() { ::DestroyWindow(m_window); }
+
+    // Handles the test's messages until count requests have come (bounded).
+    const std::vector<Request>& WaitFor(size_t count)
+    {
+        for (int turn = 0; turn < 300 && m_requests.size() < count; ++turn) {
+            Pump();
+            if (m_requests.size() < count)
+                ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        }
+        return m_requests;
+    }
+
+private:
+    // The request record the help call sends.
+    struct WinHelpRecord {
+        WORD size;
+        WORD command;
+        LONG data;
+        LONG reserved;
+        WORD ofsFilename;
+        WORD ofsData;
+    };
+
+    static LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        try {
+            auto* self = reinterpret_cast<HelpViewer*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+            if (message == WM_COPYDATA && self) {
+                const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+                if (data->cbData >= sizeof(WinHelpRecord)) {
+                    const auto* record = static_cast<const WinHelpRecord*>(data->lpData);
+                    self->m_requests.push_back({record->command, record->data});
+                }
+                return TRUE;
+            }
+        } catch (...) {
+        }
+        return ::DefWindowProcA(window, message, wParam, lParam);
+    }
+
+    HWND m_window = nullptr;
+    std::vector<Request> m_requests;
+};
+
+// F1 held on the highlighted "Always on Top" shows that item's help topic
+// and leaves the setting alone; F1 alone shows the contents; the program
+// tells the help viewer when it quits.
+TEST_F(RealInput, F1OnAMenuItemShowsItsHelpInsteadOfRunningIt)
+{
+    HelpViewer help;
+    ASSERT_TRUE(Xdo("key alt+s sleep 0.3 keydown F1 sleep 0.5 keyup F1"));
+    std::vector<HelpViewer::Request> got = help.WaitFor(2);
+    ASSERT_GE(got.size(), 2u);
+    EXPECT_EQ(got[0].command, HELP_SETWINPOS);
+    EXPECT_EQ(got[1].command, HELP_CONTEXT);
+    EXPECT_EQ(got[1].data, 103);
+    EXPECT_EQ(::GetWindowLongA(m_main, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+    EXPECT_EQ(::GetPrivateProfileIntA("Options", "AlwaysOnTop", -1, BesideTheTest("kscape.ini").c_str()), -1);
+
+    ASSERT_TRUE(Xdo("key F1"));
+    got = help.WaitFor(3);
+    ASSERT_GE(got.size(), 3u);
+    EXPECT_EQ(got[2].command, HELP_CONTENTS);
+
+    ::PostMessageA(m_main, WM_COMMAND, 100, 0);
+    got = help.WaitFor(4);
+    ASSERT_GE(got.size(), 4u);
+    EXPECT_EQ(got[3].command, HELP_QUIT);
+    EXPECT_TRUE(EndsPumping(m_process.hProcess));
+}
+
 // Closing with notes latched stops each of them, then sends sustain 0,
 // modulation 0 and the wheel's middle.
 TEST_F(RealInput, ClosingStopsLatchedNotesThenResetsTheControllers)
