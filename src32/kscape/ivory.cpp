@@ -657,8 +657,11 @@ bool CIvory::OnLButtonDown(int x, int y)
     if (note < 0)
         return false;
     m_anchorNote = note;
-    m_mouseNote = note;
-    // The upper part of a white key between two black keys only selects it.
+    // The upper part of a white key between two black keys only selects it:
+    // the mouse then holds no note (-2), so that moving on releases nothing
+    // that another source holds, and moving onto a definite part of this
+    // key sounds it.
+    m_mouseNote = definite ? note : -2;
     if (definite)
         PressNote(note);
     return true;

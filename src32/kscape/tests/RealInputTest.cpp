@@ -232,6 +232,25 @@ TEST_F(RealInput, ANoteHeldByMouseAndKeySoundsUntilBothLetGo)
     EXPECT_GE(m_listener.WaitForMessage(NoteOff(60), from), 0);
 }
 
+// A click on C's undecided upper part (left of C#) only selects it; moving
+// on to D plays D and does not take C from Q, which still holds it.
+TEST_F(RealInput, AClickThatOnlySelectsAKeyReleasesNothingWhenTheMouseMovesOn)
+{
+    size_t from = m_listener.Count();
+    ASSERT_TRUE(Xdo("keydown q"));
+    ASSERT_GE(m_listener.WaitForMessage(NoteOn(60), from), 0);
+    kscape::KeyBox c;
+    m_layout.KeyRect(60, c);
+    from = m_listener.Count();
+    ASSERT_TRUE(Xdo(MoveTo(m_keys, c.left + 1, c.top + 2) + "mousedown 1 " + OnKey(62) + "mouseup 1"));
+    ASSERT_GE(m_listener.WaitForMessage(NoteOff(62), from), 0);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(CountOf(Since(from), NoteOff(60)), 0u) << "Q still holds middle C";
+    EXPECT_EQ(CountOf(Since(from), NoteOn(60)), 0u) << "the click only selected it";
+    ASSERT_TRUE(Xdo("keyup q"));
+    EXPECT_GE(m_listener.WaitForMessage(NoteOff(60), from), 0);
+}
+
 // Caps Lock latches released notes until it is pressed again; Shift holds
 // them while it is down.
 TEST_F(RealInput, LatchAndHoldKeepReleasedNotesSounding)
