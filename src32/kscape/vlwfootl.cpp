@@ -1,5 +1,7 @@
 #include "src32/kscape/vlwfootl.h"
 
+#include "src32/kscape/logic/SpeakerMonitor.h"
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -11,8 +13,12 @@ HINSTANCE g_instance = nullptr;
 char g_resString[256];
 DWORD g_lastAssertBeep = 0;
 bool g_assertBeeped = false;
-bool g_ntToneSounding = false;
-unsigned short g_ntToneFrequency = 0;
+int SystemBeep(unsigned long frequency, unsigned long duration)
+{
+    return ::Beep(frequency, duration);
+}
+
+kscape::BeepTone g_beepTone(&SystemBeep);
 
 // The pending mouse-move repeat: one at a time, for one window.
 UINT_PTR g_repeatTimer = 0;
@@ -120,18 +126,8 @@ void SpeakerTone(unsigned short frequency, bool windowsNT)
 {
     // The Windows 95 line programs the PC timer directly; this build runs
     // on the NT family only, where the beep service makes the tone.
-    if (!windowsNT)
-        return;
-    if (frequency != 0) {
-        if (g_ntToneSounding)
-            return;
-        ::Beep(frequency, 0xFFFFFFFF);
-        g_ntToneSounding = true;
-        g_ntToneFrequency = frequency;
-    } else if (g_ntToneSounding) {
-        ::Beep(g_ntToneFrequency, 0xFFFFFFFF);
-        g_ntToneSounding = false;
-    }
+    if (windowsNT)
+        g_beepTone.Tone(frequency);
 }
 
 void Draw3dRectInset(HDC dc, const RECT& rect)

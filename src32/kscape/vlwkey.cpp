@@ -8,6 +8,7 @@
 #include "src32/kscape/logic/KeyboardLayout.h"
 #include "src32/kscape/logic/LoopbackPort.h"
 #include "src32/kscape/logic/NoteNames.h"
+#include "src32/kscape/logic/SpeakerMonitor.h"
 #include "src32/kscape/vlwfootl.h"
 
 #include <cstdio>
@@ -33,10 +34,35 @@ bool g_helpPositioned = false;
 // The note the About box's key strip sounds, -1 none.
 int g_aboutNote = -1;
 
-// Speaker monitor state.
-bool g_toneSounding = false;
-DWORD g_toneEnd = 0;
-UINT_PTR g_speakerTimer = 0;
+// The speaker monitor over the system's tone, thread timer and clock.
+class SystemSpeaker : public kscape::SpeakerOutput {
+public:
+    void Tone(unsigned short frequency) override { SpeakerTone(frequency, g_windowsNT); }
+    void StartTimer() override { m_timer = ::SetTimer(nullptr, 0, 100, &TimerProc); }
+    void StopTimer() override
+    {
+        if (m_timer)
+            ::KillTimer(nullptr, m_timer);
+        m_timer = 0;
+    }
+    uint32_t Now() override { return ::GetTickCount(); }
+
+private:
+    static void CALLBACK TimerProc(HWND, UINT, UINT_PTR, DWORD time);
+    UINT_PTR m_timer = 0;
+};
+
+SystemSpeaker g_speaker;
+kscape::SpeakerMonitor g_monitor(g_speaker);
+
+void CALLBACK SystemSpeaker::TimerProc(HWND, UINT, UINT_PTR, DWORD time)
+{
+    try {
+        g_monitor.OnTimer(time);
+    } catch (...) {
+        // Nothing may unwind into the system's timer dispatch.
+    }
+}
 
 CIvory* KeyboardOf(HWND window)
 {
@@ -58,14 +84,6 @@ void WritePlacementOf(HWND window)
     const RECT& r = placement.rcNormalPosition;
     kscape::WritePlacement(ProgramSettings(), static_cast<int>(placement.showCmd), r.left, r.top,
                            r.right, r.bottom);
-}
-
-void CALLBACK SpeakerTimerProc(HWND, UINT, UINT_PTR, DWORD time)
-{
-    if (g_toneSounding && static_cast<int>(time - g_toneEnd) >= 0) {
-        g_toneSounding = false;
-        SpeakerTone(0, g_windowsNT);
-    }
 }
 
 // Help for a command id: the contents (106), the search (108) or the topic
@@ -391,28 +409,7 @@ bool ProgramOnWindowsNT()
 
 bool SpeakerPlayNote(int note, int durationMs)
 {
-    if (g_toneSounding) {
-        g_toneSounding = false;
-        SpeakerTone(0, g_windowsNT);
-    }
-    if (note == -1) {
-        if (g_speakerTimer)
-            ::KillTimer(nullptr, g_speakerTimer);
-        g_speakerTimer = 0;
-        return g_toneSounding;
-    }
-    if (note < 0 || note > 127)
-        return g_toneSounding;
-    if (durationMs != 0) {
-        if (!g_speakerTimer)
-            g_speakerTimer = ::SetTimer(nullptr, 0, 100, &SpeakerTimerProc);
-        g_toneEnd = ::GetTickCount() + static_cast<DWORD>(durationMs);
-    } else {
-        g_toneEnd = 0xFFFFFFFF;
-    }
-    SpeakerTone(kscape::NoteToSpeakerHz(note), g_windowsNT);
-    g_toneSounding = true;
-    return g_toneSounding;
+    return g_monitor.PlayNote(note, durationMs);
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
