@@ -379,6 +379,30 @@ TEST_F(RealInput, DraggingTheSliders)
     EXPECT_GE(m_listener.WaitForMessage(PitchWheel(8192), from), 0);
 }
 
+// On the pitch-wheel slider, whose range is far longer than its groove,
+// moving the mouse up one pixel raises the value by one and puts the
+// pointer back on its line, so it can be moved up one pixel again.
+TEST_F(RealInput, OnePixelUpOnThePitchSliderIsOneUnit)
+{
+    RECT client;
+    ::GetClientRect(m_keys, &client);
+    const int x = m_layout.margin + 1 + (m_layout.sliderWidth + 11) / 2;
+    const int grooveTop = m_layout.margin + 2 + 7;
+    const int grooveBottom = client.bottom - m_layout.margin - 1 - 7;
+    // Above the middle, where the value differs from the wheel's start.
+    const int y = (grooveTop + grooveBottom) / 2 - 20;
+    const int value = ::MulDiv(grooveBottom - y, 0x3FFF, grooveBottom - grooveTop);
+    const size_t from = m_listener.Count();
+    ASSERT_TRUE(Xdo(MoveTo(m_keys, x, y) + "mousedown 1"));
+    ASSERT_GE(m_listener.WaitForMessage(PitchWheel(value), from), 0);
+    ASSERT_TRUE(Xdo(MoveTo(m_keys, x, y - 1)));
+    ASSERT_GE(m_listener.WaitForMessage(PitchWheel(value + 1), from), 0);
+    ASSERT_TRUE(Xdo(MoveTo(m_keys, x, y - 1)));
+    ASSERT_GE(m_listener.WaitForMessage(PitchWheel(value + 2), from), 0);
+    ASSERT_TRUE(Xdo("mouseup 1"));
+    EXPECT_GE(m_listener.WaitForMessage(PitchWheel(8192), from), 0);
+}
+
 // The zoom-in button widens every key by a pixel and fits the window to
 // the keyboard; pictures at both widths.
 TEST_F(RealInput, TheZoomButtonsResizeTheWindowToTheKeyboard)
