@@ -9,6 +9,7 @@
 #include "src32/kscape/tests/XdoInput.h"
 #include "tests/support/shots/WindowShot.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -647,6 +648,52 @@ TEST_F(RealInput, F1OnAMenuItemShowsItsHelpInsteadOfRunningIt)
     EXPECT_EQ(got[3].command, HELP_QUIT);
     EXPECT_TRUE(EndsPumping(m_process.hProcess));
 }
+
+// At the narrowest and the widest keys the zoom button past the limit does
+// nothing; a stored width outside the limits (0 cannot be laid out) starts
+// at the nearest limit; the window never reaches past the screen.
+struct ZoomLimit {
+    const char* stored;
+    int keyWidth;
+    int button;  // the button past the limit: 724 zooms out, 723 in
+};
+
+class RealInputZoomLimits : public RealInput, public ::testing::WithParamInterface<ZoomLimit> {
+protected:
+    RealInputZoomLimits()
+    {
+        m_keyWidth = GetParam().keyWidth;
+        m_initialSettings = {"ZoomState", GetParam().stored};
+    }
+};
+
+TEST_P(RealInputZoomLimits, TheButtonPastTheLimitDoesNothing)
+{
+    RECT before;
+    ::GetWindowRect(m_main, &before);
+    EXPECT_GE(before.left, 0);
+    EXPECT_GE(before.top, 0);
+    EXPECT_LE(before.right, ::GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_LE(before.bottom, ::GetSystemMetrics(SM_CYSCREEN));
+    ASSERT_TRUE(Xdo(MoveTo(::GetDlgItem(m_keys, GetParam().button), 8, 8) + "click 1"));
+    ASSERT_TRUE(Settle());
+    RECT after;
+    ::GetWindowRect(m_main, &after);
+    EXPECT_EQ(after.right - after.left, before.right - before.left);
+    EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+    ::PostMessageA(m_main, WM_COMMAND, 100, 0);
+    ASSERT_EQ(::WaitForSingleObject(m_process.hProcess, 30000), WAIT_OBJECT_0);
+    char zoom[32] = "";
+    ::GetPrivateProfileStringA("Options", "ZoomState", "", zoom, sizeof zoom, BesideTheTest("kscape.ini").c_str());
+    EXPECT_EQ(std::atoi(zoom), GetParam().keyWidth) << zoom;
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, RealInputZoomLimits,
+                         ::testing::Values(ZoomLimit{"0 0", 3, 724}, ZoomLimit{"3 0", 3, 724},
+                                           ZoomLimit{"45 0", 45, 723}, ZoomLimit{"90 0", 45, 723}),
+                         [](const ::testing::TestParamInfo<ZoomLimit>& info) {
+                             return "Stored" + std::to_string(std::atoi(info.param.stored));
+                         });
 
 // Closing with notes latched stops each of them, then sends sustain 0,
 // modulation 0 and the wheel's middle.
