@@ -6,6 +6,7 @@
 #include "src32/kscape/vlwkey.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -17,6 +18,10 @@ namespace {
 const char kIvoryClass[] = "VLWIvory";
 const unsigned kHoldKey = 1;
 const unsigned kLatch = 2;
+const int kZoomInId = 723;
+const int kZoomOutId = 724;
+// The glide beyond the keys' ends moves one key this often.
+const int kGlideRepeatMs = 80;
 
 // The most recently constructed keyboard: the sliders report to it.
 CIvory* g_keyboard = nullptr;
@@ -46,7 +51,7 @@ bool RegisterIvoryClass(HINSTANCE instance)
 
 } // namespace
 
-void OnSliderChanged(CVertSlider* slider, int value)
+void OnSliderChanged(CSlider* slider, int value)
 {
     if (g_keyboard)
         g_keyboard->OnSliderChanged(slider, value);
@@ -79,8 +84,18 @@ CIvory::CIvory(HWND parent, HINSTANCE instance, const RECT* rect)
     // The start values go out at once: pitch wheel 8192, modulation 0.
     for (int i = 0; i < 3; ++i)
         SetControllerValue(i, kStart[i], false);
+    if (RegisterChkBitClass(instance)) {
+        const int size = ::GetSystemMetrics(SM_CXVSCROLL);
+        m_zoomIn = ::CreateWindowA("ChkBit", "bigmag", WS_CHILD | WS_VISIBLE, 0, 0, size, size, m_window,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(kZoomInId)), instance,
+                                   nullptr);
+        m_zoomOut = ::CreateWindowA("ChkBit", "smlmag", WS_CHILD | WS_VISIBLE, 0, 0, size, size, m_window,
+                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(kZoomOutId)), instance,
+                                    nullptr);
+    }
     m_scrollBar = ::CreateWindowA("scrollbar", "", WS_CHILD | SBS_HORZ | SBS_BOTTOMALIGN, 0, 0, 0, 0,
                                   m_window, nullptr, instance, nullptr);
+    ResizeTo(client);
     LoadKeyMaps();
 }
 
@@ -98,9 +113,11 @@ void CIvory::Destroy()
     kscape::SendShortMsg(0, 0xB0, 1, 0);
     kscape::SendShortMsg(0, 0xE0, 0x00, 0x40);
     SaveKeyMaps();
-    if (m_scrollBar)
-        ::DestroyWindow(m_scrollBar);
-    m_scrollBar = nullptr;
+    for (HWND* child : {&m_scrollBar, &m_zoomIn, &m_zoomOut}) {
+        if (*child)
+            ::DestroyWindow(*child);
+        *child = nullptr;
+    }
     for (CVertSlider*& slider : m_sliders) {
         delete slider;
         slider = nullptr;
@@ -159,11 +176,17 @@ LRESULT CIvory::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KEYUP:
         OnKeyUp(static_cast<int>(wParam));
         return 0;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == kZoomInId)
+            Zoom(true, true);
+        else if (LOWORD(wParam) == kZoomOutId)
+            Zoom(false, true);
+        return 0;
     case WM_HSCROLL:
         OnHScroll(LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
         return 0;
     case WM_MOUSEMOVE:
-        OnMouseMove(x, y);
+        OnMouseMove(x, y, wParam);
         return 0;
     case WM_LBUTTONDOWN:
         if (OnLButtonDown(x, y))
@@ -171,7 +194,7 @@ LRESULT CIvory::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_LBUTTONUP:
         if (::GetCapture() == m_window) {
-            OnLButtonUp();
+            OnLButtonUp(x, y, wParam);
             ::ReleaseCapture();
         }
         return 0;
@@ -229,10 +252,15 @@ void CIvory::ResizeTo(const RECT& client)
         r.left += m_layout.sliderWidth + margin;
     }
     r.bottom += margin;
+    const int barWidth = ::GetSystemMetrics(SM_CXVSCROLL);
     const int barHeight = ::GetSystemMetrics(SM_CYHSCROLL);
+    for (HWND button : {m_zoomIn, m_zoomOut}) {
+        if (button)
+            ::MoveWindow(button, r.right - barWidth + 1, r.bottom - barHeight + 1, barWidth, barHeight, TRUE);
+        r.right -= barWidth - 1;
+    }
     if (m_scrollBar)
-        ::MoveWindow(m_scrollBar, m_layout.keyboardLeft - 1, r.bottom - barHeight + 1,
-                     r.right - m_layout.keyboardLeft + 2, barHeight, TRUE);
+        ::MoveWindow(m_scrollBar, r.left - 1, r.bottom - barHeight + 1, r.right - r.left + 2, barHeight, TRUE);
     ::InvalidateRect(m_window, nullptr, TRUE);
     ::UpdateWindow(m_window);
 }
@@ -258,16 +286,16 @@ void CIvory::SetZoomState(int keyWidth, int scroll)
         ::InvalidateRect(m_window, nullptr, TRUE);
 }
 
-void CIvory::Zoom(bool in)
+void CIvory::Zoom(bool in, bool cursorFlag)
 {
     const int width = m_layout.keyWidth + (in ? 1 : -1);
     if (width < kscape::kMinKeyWidth || width > kscape::kMaxKeyWidth)
         return;
     m_layout.keyWidth = width;
-    FitFrame();
+    FitFrame(cursorFlag);
 }
 
-bool CIvory::FitFrame()
+bool CIvory::FitFrame(bool cursorFlag)
 {
     if (!m_window || !m_parent)
         return false;
@@ -277,6 +305,13 @@ bool CIvory::FitFrame()
     Layout(&client);
     const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
     const int screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
+    // The cursor keeps its place relative to a corner of the window: the
+    // top-left one, or with cursorFlag the bottom-right one, where the zoom
+    // buttons are.
+    POINT cursor = {};
+    const bool cursorInside = ::GetCursorPos(&cursor) && ::PtInRect(&window, cursor);
+    POINT offset = {cursor.x - (cursorFlag ? window.right : window.left),
+                    cursor.y - (cursorFlag ? window.bottom : window.top)};
     const int frameWidth = (window.right - window.left) - (client.right - client.left);
     const int frameHeight = (window.bottom - window.top) - (client.bottom - client.top);
     const int w = m_layout.keyWidth;
@@ -299,7 +334,28 @@ bool CIvory::FitFrame()
         left = std::max(0, screenWidth - newWidth);
     if (top + newHeight > screenHeight)
         top = std::max(0, screenHeight - newHeight);
+    RECT asked = {0, 0, width, height};
+    Layout(&asked);
+    if (cursorInside) {
+        const int cornerX = cursorFlag ? left + newWidth : left;
+        const int cornerY = cursorFlag ? top + newHeight : top;
+        ::SetCursorPos(cornerX + offset.x, cornerY + offset.y);
+    }
+    ::InvalidateRect(m_window, nullptr, TRUE);
     ::MoveWindow(m_parent, left, top, newWidth, newHeight, TRUE);
+    if (cursorFlag && cursorInside) {
+        // A window kept smaller than asked (its minimum or the screen):
+        // the cursor follows, so it stays on the zoom button it clicked.
+        RECT got;
+        ::GetWindowRect(m_parent, &got);
+        const int dx = (got.right - got.left) - newWidth;
+        const int dy = (got.bottom - got.top) - newHeight;
+        if (dx != 0 || dy != 0) {
+            POINT now;
+            if (::GetCursorPos(&now))
+                ::SetCursorPos(now.x + dx, now.y + dy);
+        }
+    }
     return true;
 }
 
@@ -321,21 +377,8 @@ void CIvory::Paint(HDC dc)
     RECT rows = {l.keyboardLeft, l.keysTop + l.whiteLength + 4, l.clientWidth + 1,
                  l.keysTop + l.whiteLength + 4 + 2 * l.rowHeight + 1};
     ::FillRect(dc, &rows, ::GetSysColorBrush(COLOR_BTNFACE));
-    for (int row = 0; row < 2; ++row) {
-        RECT marker = {m_registerOctaves[row] * l.octaveWidth + l.keyboardLeft - l.scrollPos,
-                       rows.top + row * l.rowHeight, 0, 0};
-        marker.right = marker.left + l.octaveWidth;
-        marker.bottom = marker.top + l.rowHeight;
-        ::DrawEdge(dc, &marker, BDR_RAISEDINNER, BF_RECT);
-        ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
-        ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
-        RECT upper = marker;
-        upper.bottom = (marker.top + marker.bottom) / 2;
-        ::DrawTextA(dc, m_labels[row * 2], -1, &upper, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
-        RECT lower = marker;
-        lower.top = upper.bottom;
-        ::DrawTextA(dc, m_labels[row * 2 + 1], -1, &lower, DT_CENTER | DT_TOP | DT_SINGLELINE);
-    }
+    for (int row = 0; row < 2; ++row)
+        DrawRowMarker(dc, row);
     HBRUSH black = static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH));
     for (int note = 0; note < kscape::kKeyCount; ++note) {
         KeyBox box;
@@ -359,6 +402,33 @@ void CIvory::Paint(HDC dc)
             slider->DrawWithLabel(dc);
     }
     ::SelectObject(dc, oldFont);
+}
+
+RECT CIvory::RowRect(int row, int octave) const
+{
+    const kscape::KeyboardLayout& l = m_layout;
+    if (octave == -1)
+        octave = m_registerOctaves[row];
+    RECT rect;
+    rect.left = octave * l.octaveWidth + l.keyboardLeft - l.scrollPos;
+    rect.right = rect.left + l.octaveWidth;
+    rect.top = l.keysTop + l.whiteLength + 4 + row * l.rowHeight;
+    rect.bottom = rect.top + l.rowHeight;
+    return rect;
+}
+
+void CIvory::DrawRowMarker(HDC dc, int row)
+{
+    const RECT marker = RowRect(row, -1);
+    Draw3dRectOutset(dc, marker);
+    ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
+    ::SetBkMode(dc, OPAQUE);
+    ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+    const int middle = (marker.top + marker.bottom) / 2;
+    RECT upper = {marker.left + 1, marker.top + 1, marker.right - 1, middle};
+    ::DrawTextA(dc, m_labels[row * 2], -1, &upper, DT_CENTER | DT_BOTTOM | DT_SINGLELINE | DT_NOCLIP);
+    RECT lower = {marker.left + 1, middle, marker.right - 1, marker.bottom - 1};
+    ::DrawTextA(dc, m_labels[row * 2 + 1], -1, &lower, DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOCLIP);
 }
 
 void CIvory::DrawNoteDisplay(HDC dc)
@@ -505,12 +575,14 @@ void CIvory::SetControllerValue(int index, int value, bool redraw)
         return;
     value = std::clamp(value, index == 0 ? 0 : (index == 2 ? 1 : 0), index == 0 ? 0x3FFF : 127);
     m_sliderValues[index] = value;
-    if (m_sliders[index] && m_sliders[index]->Value() != value)
-        m_sliders[index]->SetValue(value, false);
-    if (redraw && m_window && m_sliders[index]) {
-        HDC dc = ::GetDC(m_window);
-        m_sliders[index]->DrawWithLabel(dc);
-        ::ReleaseDC(m_window, dc);
+    if (CVertSlider* slider = m_sliders[index]) {
+        const int previous = slider->Value();
+        slider->SetValue(value, false);
+        if (redraw && m_window) {
+            HDC dc = ::GetDC(m_window);
+            slider->DrawValueChange(dc, previous, value);
+            ::ReleaseDC(m_window, dc);
+        }
     }
     if (index == 0)
         kscape::SendShortMsg(0, 0xE0, value & 0x7F, (value >> 7) & 0x7F);
@@ -521,7 +593,7 @@ void CIvory::SetControllerValue(int index, int value, bool redraw)
         m_velocity = value;
 }
 
-void CIvory::OnSliderChanged(CVertSlider* slider, int value)
+void CIvory::OnSliderChanged(CSlider* slider, int value)
 {
     for (int i = 0; i < 3; ++i) {
         if (m_sliders[i] == slider)
@@ -546,48 +618,130 @@ void CIvory::SetRegisterOctave(int octave, int row)
     octave = std::clamp(octave, 0, kscape::kHighestOctave);
     if (octave == m_registerOctaves[row])
         return;
+    if (!m_window) {
+        m_registerOctaves[row] = octave;
+        return;
+    }
+    HDC dc = ::GetDC(m_window);
+    ::IntersectClipRect(dc, m_layout.keyboardLeft, m_layout.margin, m_layout.clientWidth, m_layout.clientHeight);
+    const RECT old = RowRect(row, -1);
+    ::FillRect(dc, &old, ::GetSysColorBrush(COLOR_BTNFACE));
     m_registerOctaves[row] = octave;
-    if (m_window)
-        ::InvalidateRect(m_window, nullptr, FALSE);
+    HGDIOBJ oldFont = ::SelectObject(dc, m_font);
+    DrawRowMarker(dc, row);
+    ::SelectObject(dc, oldFont);
+    ::ReleaseDC(m_window, dc);
 }
 
 bool CIvory::OnLButtonDown(int x, int y)
 {
-    if (x < m_layout.keyboardLeft)
+    KSCAPE_ASSERT(m_mouseNote == -1 && m_anchorNote == -1 && m_octaveDragRow == -1 && m_capturedSlider == -1);
+    if (x < m_layout.keyboardLeft) {
+        for (int i = 0; i < 3; ++i) {
+            if (m_sliders[i] && PtInRect(m_sliders[i]->Track(), x, y)) {
+                m_capturedSlider = i;
+                m_capturedSliderValue = m_sliders[i]->Value();
+                m_sliders[i]->ButtonDown(m_window, x, y);
+                return true;
+            }
+        }
         return false;
+    }
+    const int row = OctaveRowHit(x, y, true, false);
+    if (row != -1) {
+        m_octaveDragRow = row;
+        return true;
+    }
     bool definite = false;
     const int note = m_layout.KeyHit(x, y, definite);
     if (note < 0)
         return false;
-    // The upper part of a white key between two black keys only selects it.
     m_anchorNote = note;
-    m_mouseNote = note;
+    // The upper part of a white key between two black keys only selects it:
+    // the mouse then holds no note (-2), so that moving on releases nothing
+    // that another source holds, and moving onto a definite part of this
+    // key sounds it.
+    m_mouseNote = definite ? note : -2;
     if (definite)
         PressNote(note);
     return true;
 }
 
-void CIvory::OnMouseMove(int x, int y)
+int CIvory::GlideCandidate(int x, int y)
 {
-    bool definite = false;
-    int note = m_layout.KeyHit(x, y, definite);
-    if (!definite)
-        note = -1;
+    const kscape::KeyboardLayout& l = m_layout;
+    const int w = l.keyWidth;
+    const int last = kscape::kKeyCount - 1;
+    const bool left = x < l.keyboardLeft;
+    const bool right = !left && x > l.keyboardLeft + w * ((l.clientWidth - l.keyboardLeft) / w);
+    if (!left && !right) {
+        bool definite = false;
+        const int note = l.KeyHit(x, y, definite);
+        if (!definite || note < 0)
+            return -2;
+        m_anchorNote = note;
+        ScrollIntoView(note);
+        return note;
+    }
+    // Beyond an end of the keys: one key further each repeat; in the upper
+    // half of the black keys over black keys only, below them over white
+    // keys only.
+    const int step = left ? -1 : 1;
+    int c = std::clamp(m_anchorNote + step, 0, last);
+    const int py = y - l.keysTop;
+    int candidate = m_anchorNote;
+    if (py < l.blackLength / 2) {
+        while (c > 0 && c < last && !kscape::IsBlackKey(c))
+            c += step;
+        if (kscape::IsBlackKey(c))
+            candidate = c;
+    } else if (py > l.blackLength) {
+        if (kscape::IsBlackKey(c))
+            c += step;
+        if (c >= 0 && c <= last && !kscape::IsBlackKey(c))
+            candidate = c;
+    } else {
+        candidate = c;
+    }
+    if (candidate != m_anchorNote) {
+        m_anchorNote = candidate;
+        ScrollIntoView(candidate);
+    }
+    GenerateMouseMoveWhileLButtonIsDown(m_window, nullptr, kGlideRepeatMs);
+    return candidate;
+}
+
+void CIvory::OnMouseMove(int x, int y, WPARAM keyFlags)
+{
+    if (m_octaveDragRow != -1) {
+        OctaveRowHit(x, y, true, true);
+        return;
+    }
+    if (m_capturedSlider != -1) {
+        m_sliders[m_capturedSlider]->Drag(m_window, x, y, keyFlags);
+        return;
+    }
     if (m_mouseNote == -1 && m_anchorNote == -1) {
+        // Hovering names the key under the mouse.
+        bool definite = false;
+        int note = m_layout.KeyHit(x, y, definite);
+        if (!definite)
+            note = -1;
         if (note != m_displayedNote) {
             m_displayedNote = note;
             RedrawNoteLine();
         }
         return;
     }
-    const int candidate = note < 0 ? -2 : note;
+    int candidate = GlideCandidate(x, y);
+    if (candidate == -1)
+        candidate = -2;
     if (candidate == m_mouseNote)
         return;
     if (m_mouseNote >= 0)
         ReleaseNote(m_mouseNote);
     m_mouseNote = candidate;
     if (candidate >= 0) {
-        m_anchorNote = candidate;
         PressNote(candidate);
     } else {
         m_displayedNote = -2;
@@ -595,17 +749,59 @@ void CIvory::OnMouseMove(int x, int y)
     }
 }
 
-void CIvory::OnLButtonUp()
+void CIvory::OnLButtonUp(int x, int y, WPARAM keyFlags)
 {
+    if (m_octaveDragRow != -1) {
+        OctaveRowHit(x, y, true, true);
+        m_octaveDragRow = -1;
+    } else if (m_mouseNote == -1 && m_anchorNote == -1) {
+        if (m_capturedSlider != -1) {
+            m_sliders[m_capturedSlider]->ButtonUp(m_window, x, y, keyFlags);
+            m_capturedSlider = -1;
+        }
+    } else {
+        if (m_mouseNote >= 0)
+            ReleaseNote(m_mouseNote);
+        m_mouseNote = -1;
+        m_anchorNote = -1;
+    }
+    KSCAPE_ASSERT(m_mouseNote == -1 && m_anchorNote == -1 && m_octaveDragRow == -1 && m_capturedSlider == -1);
+}
+
+void CIvory::OnCancelMode()
+{
+    if (m_octaveDragRow != -1) {
+        SetRegisterOctave(m_octaveDragStart, m_octaveDragRow);
+        m_octaveDragRow = -1;
+    }
+    if (m_capturedSlider != -1) {
+        const int slider = m_capturedSlider;
+        m_capturedSlider = -1;
+        SetControllerValue(slider, m_capturedSliderValue, true);
+    }
     if (m_mouseNote >= 0)
         ReleaseNote(m_mouseNote);
     m_mouseNote = -1;
     m_anchorNote = -1;
 }
 
-void CIvory::OnCancelMode()
+int CIvory::OctaveRowHit(int x, int y, bool set, bool dragging)
 {
-    OnLButtonUp();
+    const kscape::KeyboardLayout& l = m_layout;
+    const int px = x + l.scrollPos - l.keyboardLeft;
+    const int py = y - (l.keysTop + l.whiteLength + 4);
+    if (!dragging && (px < 0 || px >= l.totalWidth || py < 0 || py >= 2 * l.rowHeight))
+        return -1;
+    if (l.octaveWidth <= 0 || l.rowHeight <= 0)
+        return -1;
+    const int octave = std::clamp(px / l.octaveWidth, 0, kscape::kHighestOctave);
+    const int row = dragging ? m_octaveDragRow : py / l.rowHeight;
+    if (set && (row == 0 || row == 1) && (!dragging || row == m_octaveDragRow)) {
+        if (!dragging)
+            m_octaveDragStart = m_registerOctaves[row];
+        SetRegisterOctave(octave, row);
+    }
+    return row;
 }
 
 void CIvory::OnHScroll(int code, int position)
@@ -636,9 +832,31 @@ void CIvory::ScrollTo(int position)
     position = std::clamp(position, 0, m_layout.maxScroll);
     if (position == m_layout.scrollPos || !m_window)
         return;
+    ::UpdateWindow(m_window);
+    const int distance = m_layout.scrollPos - position;
     m_layout.scrollPos = position;
-    ::SetScrollPos(m_scrollBar, SB_CTL, position, TRUE);
-    ::InvalidateRect(m_window, nullptr, TRUE);
+    if (m_scrollBar)
+        ::SetScrollPos(m_scrollBar, SB_CTL, position, TRUE);
+    // The keys move by pixels; only the strip they uncover is painted.
+    RECT keys = {m_layout.keyboardLeft, m_layout.keysTop, m_layout.clientWidth, m_layout.clientHeight};
+    if (m_layout.scrollBarShown)
+        keys.bottom -= ::GetSystemMetrics(SM_CYHSCROLL);
+    if (keys.right - keys.left <= std::abs(distance)) {
+        ::InvalidateRect(m_window, nullptr, TRUE);
+    } else {
+        ::ScrollWindowEx(m_window, distance, 0, &keys, &keys, nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
+    }
+    ::UpdateWindow(m_window);
+}
+
+void CIvory::ScrollIntoView(int note)
+{
+    KeyBox box;
+    m_layout.KeyRect(note, box);
+    if (box.left <= m_layout.keyboardLeft)
+        ScrollTo(m_layout.scrollPos - (m_layout.keyboardLeft - box.left));
+    else if (box.right > m_layout.clientWidth)
+        ScrollTo(m_layout.scrollPos + (box.right - m_layout.clientWidth));
 }
 
 void CIvory::LoadKeyMaps()
@@ -745,8 +963,8 @@ void CIvory::DoSpecial(int function, bool down)
     case 7: if (down) SetControllerValue(2, std::max(1, m_velocity - 8), true); break;
     case 8: if (down) SetControllerValue(2, std::min(127, m_velocity + 8), true); break;
     case 9: if (down) AllNotesOff(); break;
-    case 10: if (down) Zoom(false); break;
-    case 11: if (down) Zoom(true); break;
+    case 10: if (down) Zoom(false, false); break;
+    case 11: if (down) Zoom(true, false); break;
     case 12:
         if (down)
             SetControllerValue(0, wheelUpHeld ? 8192 : std::max(0, m_sliderValues[0] - 682), true);

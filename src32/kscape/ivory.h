@@ -28,14 +28,16 @@ public:
     void SetSpeaker(bool on, int durationMs);
     void SetRegisterOctave(int octave, int row);
     void SendSustain(bool down);
-    void Zoom(bool in);
-    bool FitFrame();
+    // Key width one pixel wider or narrower; the main window is fitted,
+    // the cursor held relative to its bottom-right corner with cursorFlag.
+    void Zoom(bool in, bool cursorFlag);
+    bool FitFrame(bool cursorFlag);
     void ResizeTo(const RECT& client);
     void GetMinTrackSize(int& width, int& height) const;
     void GetZoomState(int& keyWidth, int& scroll) const;
     void SetZoomState(int keyWidth, int scroll);
     void SyncHeldKeys();
-    void OnSliderChanged(CVertSlider* slider, int value);
+    void OnSliderChanged(CSlider* slider, int value);
 
     static LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -49,11 +51,16 @@ private:
     void RedrawNote(int note);
     void RedrawNoteLine();
     bool OnLButtonDown(int x, int y);
-    void OnMouseMove(int x, int y);
-    void OnLButtonUp();
+    void OnMouseMove(int x, int y, WPARAM keyFlags);
+    void OnLButtonUp(int x, int y, WPARAM keyFlags);
     void OnCancelMode();
+    int GlideCandidate(int x, int y);
+    int OctaveRowHit(int x, int y, bool set, bool dragging);
+    RECT RowRect(int row, int octave) const;
+    void DrawRowMarker(HDC dc, int row);
     void OnHScroll(int code, int position);
     void ScrollTo(int position);
+    void ScrollIntoView(int note);
     void SoundNote(int note, int velocity);
     void SendNote(int note, int velocity);
     void AddHold(int note, bool down);
@@ -69,10 +76,15 @@ private:
     HWND m_window = nullptr;
     HWND m_parent = nullptr;
     HWND m_scrollBar = nullptr;
+    HWND m_zoomIn = nullptr;
+    HWND m_zoomOut = nullptr;
     CVertSlider* m_sliders[3] = {};
     int m_controllers[3] = {0, 1, 0};
     int m_sliderValues[3] = {9999, 9999, 9999};
     int m_capturedSlider = -1;
+    int m_capturedSliderValue = 0;
+    int m_octaveDragRow = -1;
+    int m_octaveDragStart = 0;
     HFONT m_font = nullptr;
     int m_textHeight = 16;
     int m_velocity = 100;

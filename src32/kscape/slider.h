@@ -1,5 +1,7 @@
-// A vertical slider drawn inside the keyboard window: a label column and a
-// track with a thumb; its value changes are reported to the keyboard.
+// The vertical sliders drawn inside the keyboard window (pitch wheel,
+// modulation, velocity): a label column and a track whose thumb follows
+// the value; value changes are reported to the keyboard. Also the "ChkBit"
+// bitmap button used for the zoom buttons.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -7,35 +9,70 @@
 #endif
 #include <windows.h>
 
-class CVertSlider {
+// A slider that draws into its owner's window; the bottom of the track is
+// the minimum.
+class CSlider {
 public:
     static const int kNoReset = -1;
 
-    CVertSlider(UINT labelId, int minimum, int maximum, int resetValue);
+    CSlider(UINT labelId, int minimum, int maximum, int resetValue);
+    virtual ~CSlider() = default;
+
+    virtual void SetPosition(int x, int y);
+    virtual void SetSize(int width, int height);
+    virtual void Draw(HDC dc) = 0;
+    virtual void DrawValueChange(HDC dc, int oldValue, int newValue);
+    virtual void ButtonDown(HWND window, int x, int y) = 0;
+    virtual void Drag(HWND window, int x, int y, WPARAM keyFlags) = 0;
+    virtual void ButtonUp(HWND window, int x, int y, WPARAM keyFlags) = 0;
 
     // Stores the value and tells the keyboard; nothing when unchanged
     // unless forced.
     void SetValue(int value, bool force);
     int Value() const { return m_value; }
-    void SetPosition(int x, int y);
-    void SetSize(int width, int height);
-    bool TrackContains(int x, int y) const;
-    void DrawWithLabel(HDC dc) const;
+    void DrawWithLabel(HDC dc);
+    void DrawLabel(HDC dc);
+    const RECT& Track() const { return m_track; }
 
-private:
-    RECT LabelRect() const;
-    RECT TrackRect() const;
-
+protected:
     UINT m_labelId;
+    RECT m_frame = {};
+    RECT m_label = {};
+    RECT m_track = {};
+    int m_value;
     int m_minimum;
     int m_maximum;
     int m_resetValue;
-    int m_value;
-    int m_x = 0;
-    int m_y = 0;
-    int m_width = 0;
-    int m_height = 0;
+};
+
+class CVertSlider : public CSlider {
+public:
+    CVertSlider(UINT labelId, int minimum, int maximum, int resetValue);
+
+    void SetPosition(int x, int y) override;
+    void SetSize(int width, int height) override;
+    void Draw(HDC dc) override;
+    void DrawValueChange(HDC dc, int oldValue, int newValue) override;
+    void ButtonDown(HWND window, int x, int y) override;
+    void Drag(HWND window, int x, int y, WPARAM keyFlags) override;
+    void ButtonUp(HWND window, int x, int y, WPARAM keyFlags) override;
+
+    // Where the thumb's centre stands for a value.
+    int ThumbY(int value) const;
+
+private:
+    static const int kNoDrag = static_cast<int>(0x80000000);
+
+    void DrawTrackBackground(HDC dc) const;
+    void DrawThumb(HDC dc, int centreY) const;
+
+    RECT m_groove = {};
+    int m_dragAnchor = kNoDrag;
 };
 
 // The keyboard's side of a slider change.
-void OnSliderChanged(CVertSlider* slider, int value);
+void OnSliderChanged(CSlider* slider, int value);
+
+// The "ChkBit" window class: a button that shows the bitmap its window text
+// names and tells its parent of each press; its check state only shows.
+bool RegisterChkBitClass(HINSTANCE instance);

@@ -5,8 +5,10 @@
 #include "src32/kscape/KscapeIds.h"
 #include "src32/kscape/ivory.h"
 #include "src32/kscape/logic/CenterWindow.h"
+#include "src32/kscape/logic/KeyboardLayout.h"
 #include "src32/kscape/logic/LoopbackPort.h"
 #include "src32/kscape/logic/NoteNames.h"
+#include "src32/kscape/logic/SpeakerMonitor.h"
 #include "src32/kscape/vlwfootl.h"
 
 #include <cstdio>
@@ -25,11 +27,42 @@ bool g_alwaysOnTop = false;
 bool g_speakerMonitor = false;
 unsigned short g_speakerDuration = 0;
 HWND g_mainWindow = nullptr;
+char g_helpPath[128] = "";
+// F1 was held while a menu item was chosen: the command shows its help.
+bool g_helpRequest = false;
+bool g_helpPositioned = false;
+// The note the About box's key strip sounds, -1 none.
+int g_aboutNote = -1;
 
-// Speaker monitor state.
-bool g_toneSounding = false;
-DWORD g_toneEnd = 0;
-UINT_PTR g_speakerTimer = 0;
+// The speaker monitor over the system's tone, thread timer and clock.
+class SystemSpeaker : public kscape::SpeakerOutput {
+public:
+    void Tone(unsigned short frequency) override { SpeakerTone(frequency, g_windowsNT); }
+    void StartTimer() override { m_timer = ::SetTimer(nullptr, 0, 100, &TimerProc); }
+    void StopTimer() override
+    {
+        if (m_timer)
+            ::KillTimer(nullptr, m_timer);
+        m_timer = 0;
+    }
+    uint32_t Now() override { return ::GetTickCount(); }
+
+private:
+    static void CALLBACK TimerProc(HWND, UINT, UINT_PTR, DWORD time);
+    UINT_PTR m_timer = 0;
+};
+
+SystemSpeaker g_speaker;
+kscape::SpeakerMonitor g_monitor(g_speaker);
+
+void CALLBACK SystemSpeaker::TimerProc(HWND, UINT, UINT_PTR, DWORD time)
+{
+    try {
+        g_monitor.OnTimer(time);
+    } catch (...) {
+        // Nothing may unwind into the system's timer dispatch.
+    }
+}
 
 CIvory* KeyboardOf(HWND window)
 {
@@ -53,12 +86,34 @@ void WritePlacementOf(HWND window)
                            r.right, r.bottom);
 }
 
-void CALLBACK SpeakerTimerProc(HWND, UINT, UINT_PTR, DWORD time)
+// Help for a command id: the contents (106), the search (108) or the topic
+// whose context is the id.
+void ShowHelp(HWND window, int id)
 {
-    if (g_toneSounding && static_cast<int>(time - g_toneEnd) >= 0) {
-        g_toneSounding = false;
-        SpeakerTone(0, g_windowsNT);
+    if (!g_helpPositioned) {
+        // The right four fifths of the screen, in the help system's
+        // 1024-unit coordinates.
+        HELPWININFOA place = {};
+        place.wStructSize = sizeof place;
+        place.x = 205;
+        place.y = 0;
+        place.dx = 819;
+        place.dy = 1024;
+        place.wMax = 0;
+        ::WinHelpA(window, g_helpPath, HELP_SETWINPOS, reinterpret_cast<ULONG_PTR>(&place));
+        g_helpPositioned = true;
     }
+    if (HWND capture = ::GetCapture())
+        ::SendMessageA(capture, WM_CANCELMODE, 0, 0);
+    // Help may cover the keyboard; it goes back on top at its next activation.
+    if (g_alwaysOnTop && g_mainWindow)
+        SetTopmost(g_mainWindow, false);
+    if (id == IDM_HELP_CONTENTS)
+        ::WinHelpA(window, g_helpPath, HELP_CONTENTS, 0);
+    else if (id == IDM_HELP_SEARCH)
+        ::WinHelpA(window, g_helpPath, HELP_PARTIALKEY, reinterpret_cast<ULONG_PTR>(""));
+    else
+        ::WinHelpA(window, g_helpPath, HELP_CONTEXT, static_cast<ULONG_PTR>(id));
 }
 
 INT_PTR CALLBACK NoDriverDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
@@ -71,7 +126,9 @@ INT_PTR CALLBACK NoDriverDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         case WM_COMMAND:
             if (LOWORD(wParam) == IDC_NODRIVER_OK)
                 ::EndDialog(dialog, 1);
-            else if (LOWORD(wParam) != IDC_NODRIVER_HELP)
+            else if (LOWORD(wParam) == IDC_NODRIVER_HELP)
+                ShowHelp(dialog, IDM_HELP_CONTENTS);
+            else
                 ::EndDialog(dialog, LOWORD(wParam));
             return TRUE;
         default:
@@ -82,10 +139,90 @@ INT_PTR CALLBACK NoDriverDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     }
 }
 
-INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+// The About box's icon doubles as 25 keys from note 60 along its lower
+// part; the black keys' lower quarter plays the white key to their left.
+int AboutStripNote(HWND dialog, int x, int y)
 {
+    RECT icon;
+    if (!::GetWindowRect(::GetDlgItem(dialog, IDC_ABOUT_ICON), &icon))
+        return -1;
+    ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&icon), 1);
+    const int ix = icon.left, iy = icon.top;
+    if (!(ix + 1 <= x && x < ix + 31 && iy + 24 <= y && y < iy + 32))
+        return -1;
+    int note = 60 + ((x - ix) * 25 - 25) / 30;
+    if (kscape::IsBlackKey(note) && y >= iy + 28)
+        --note;
+    return note;
+}
+
+void AboutStripTo(int note)
+{
+    CIvory* keyboard = g_mainWindow ? KeyboardOf(g_mainWindow) : nullptr;
+    if (note == g_aboutNote)
+        return;
+    if (g_aboutNote >= 0 && keyboard)
+        keyboard->ReleaseNote(g_aboutNote);
+    g_aboutNote = note;
+    if (note >= 0 && keyboard)
+        keyboard->PressNote(note);
+}
+
+// The picture at its own size, its top-left corner where the hidden frame's is.
+void PaintAboutPicture(HWND dialog)
+{
+    PAINTSTRUCT ps;
+    HDC dc = ::BeginPaint(dialog, &ps);
+    RECT frame;
+    HBITMAP picture = ::LoadBitmapA(ResourceInstance(), "VLWCLR");
+    if (picture && ::GetWindowRect(::GetDlgItem(dialog, IDC_ABOUT_PICTURE), &frame)) {
+        ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&frame), 1);
+        BITMAP info = {};
+        ::GetObjectA(picture, sizeof info, &info);
+        HDC memory = ::CreateCompatibleDC(dc);
+        HGDIOBJ old = ::SelectObject(memory, picture);
+        ::BitBlt(dc, frame.left, frame.top, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
+        ::SelectObject(memory, old);
+        ::DeleteDC(memory);
+    }
+    if (picture)
+        ::DeleteObject(picture);
+    ::EndPaint(dialog, &ps);
+}
+
+INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const int x = static_cast<short>(LOWORD(lParam));
+    const int y = static_cast<short>(HIWORD(lParam));
     try {
         switch (message) {
+        case WM_LBUTTONDOWN: {
+            const int note = AboutStripNote(dialog, x, y);
+            if (note >= 0) {
+                AboutStripTo(note);
+                ::SetCapture(dialog);
+            }
+            return TRUE;
+        }
+        case WM_MOUSEMOVE:
+            if (::GetCapture() == dialog)
+                AboutStripTo(AboutStripNote(dialog, x, y));
+            return TRUE;
+        case WM_LBUTTONUP:
+            if (::GetCapture() == dialog) {
+                AboutStripTo(-1);
+                ::ReleaseCapture();
+            }
+            return TRUE;
+        case WM_CANCELMODE:
+            if (::GetCapture() == dialog) {
+                AboutStripTo(-1);
+                ::ReleaseCapture();
+            }
+            return FALSE;
+        case WM_PAINT:
+            PaintAboutPicture(dialog);
+            return TRUE;
         case WM_INITDIALOG: {
             kscape::CenterWindow(dialog, false);
             char text[128];
@@ -118,7 +255,7 @@ bool OnCreate(HWND window)
     kscape::ReadZoomState(ProgramSettings(), keyWidth, scroll);
     keyboard->SetZoomState(keyWidth, scroll);
     if (!g_placementStored)
-        keyboard->FitFrame();
+        keyboard->FitFrame(false);
     g_alwaysOnTop = ProgramSettings().ReadInt("AlwaysOnTop", 0) != 0;
     SetTopmost(window, g_alwaysOnTop);
     g_speakerMonitor = ProgramSettings().ReadInt("SpeakerMonitor", 0) != 0;
@@ -139,13 +276,23 @@ void OnDestroy(HWND window)
             ::DestroyWindow(keyboard->Window());
     }
     kscape::CloseLoopbackPort();
+    ::WinHelpA(window, g_helpPath, HELP_QUIT, 0);
     ::PostQuitMessage(0);
 }
 
 void OnCommand(HWND window, int id)
 {
+    if (g_helpRequest) {
+        g_helpRequest = false;
+        ShowHelp(window, id);
+        return;
+    }
     CIvory* keyboard = KeyboardOf(window);
     switch (id) {
+    case IDM_HELP_CONTENTS:
+    case IDM_HELP_SEARCH:
+        ShowHelp(window, id);
+        break;
     case IDM_EXIT:
         ::DestroyWindow(window);
         break;
@@ -221,6 +368,14 @@ LRESULT CALLBACK KeyboardWndProc(HWND window, UINT message, WPARAM wParam, LPARA
         case WM_COMMAND:
             OnCommand(window, LOWORD(wParam));
             return 0;
+        case WM_ENTERIDLE:
+            // F1 on a highlighted menu item: Enter chooses it, and the
+            // command then shows its help instead of running.
+            if (wParam == MSGF_MENU && (::GetKeyState(VK_F1) & 0x8000)) {
+                g_helpRequest = true;
+                ::PostMessageA(window, WM_KEYDOWN, VK_RETURN, 0);
+            }
+            return 0;
         case WM_INITMENUPOPUP: {
             HMENU menu = reinterpret_cast<HMENU>(wParam);
             ::EnableMenuItem(menu, IDM_ACTIVATE_MAIN,
@@ -254,28 +409,7 @@ bool ProgramOnWindowsNT()
 
 bool SpeakerPlayNote(int note, int durationMs)
 {
-    if (g_toneSounding) {
-        g_toneSounding = false;
-        SpeakerTone(0, g_windowsNT);
-    }
-    if (note == -1) {
-        if (g_speakerTimer)
-            ::KillTimer(nullptr, g_speakerTimer);
-        g_speakerTimer = 0;
-        return g_toneSounding;
-    }
-    if (note < 0 || note > 127)
-        return g_toneSounding;
-    if (durationMs != 0) {
-        if (!g_speakerTimer)
-            g_speakerTimer = ::SetTimer(nullptr, 0, 100, &SpeakerTimerProc);
-        g_toneEnd = ::GetTickCount() + static_cast<DWORD>(durationMs);
-    } else {
-        g_toneEnd = 0xFFFFFFFF;
-    }
-    SpeakerTone(kscape::NoteToSpeakerHz(note), g_windowsNT);
-    g_toneSounding = true;
-    return g_toneSounding;
+    return g_monitor.PlayNote(note, durationMs);
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
@@ -298,6 +432,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
 
     char settingsPath[128];
     MakeExePathName(instance, settingsPath, sizeof settingsPath, "kscape.ini");
+    MakeExePathName(instance, g_helpPath, sizeof g_helpPath, "kscape.hlp");
     g_settings = std::make_unique<kscape::Settings>(settingsPath);
 
     WNDCLASSA wc = {};

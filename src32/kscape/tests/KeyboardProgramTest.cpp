@@ -1,109 +1,14 @@
 // KSCAPE32.EXE itself, started beside the test with no settings file: it
 // opens the loopback port, sends the sliders' start values, and on Exit
 // sends its closing messages and ends with code 0.
-#include "src32/kscape/tests/LoopbackListener.h"
+#include "src32/kscape/tests/KeyboardProgramFixture.h"
 
-#include <gtest/gtest.h>
-
-#include <windows.h>
-
-#include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <string>
-#include <vector>
 
-using kscape_test::LoopbackListener;
+using namespace kscape_test;
 
 namespace {
-
-std::string BesideTheTest(const char* name)
-{
-    char path[MAX_PATH];
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path);
-    folder.erase(folder.find_last_of('\\') + 1);
-    return folder + name;
-}
-
-struct FoundWindow {
-    DWORD process;
-    HWND window;
-};
-
-BOOL CALLBACK FindKeyboard(HWND window, LPARAM param)
-{
-    auto* found = reinterpret_cast<FoundWindow*>(param);
-    DWORD process = 0;
-    ::GetWindowThreadProcessId(window, &process);
-    char name[64] = "";
-    ::GetClassNameA(window, name, sizeof name);
-    if (process == found->process && std::string(name) == "VelmoraWorksKeyboard") {
-        found->window = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-bool Contains(const std::vector<uint32_t>& got, const std::vector<uint32_t>& wanted)
-{
-    return std::search(got.begin(), got.end(), wanted.begin(), wanted.end()) != got.end();
-}
-
-class KeyboardProgram : public ::testing::Test {
-protected:
-    // Listens on the loopback port, then starts the program.
-    void SetUp() override
-    {
-        ::DeleteFileA(BesideTheTest("kscape.ini").c_str());
-        ASSERT_TRUE(m_listener.Open());
-        ASSERT_TRUE(Launch());
-    }
-    void TearDown() override
-    {
-        if (m_process.hProcess) {
-            if (::WaitForSingleObject(m_process.hProcess, 0) != WAIT_OBJECT_0)
-                ::TerminateProcess(m_process.hProcess, 3);
-            ::CloseHandle(m_process.hProcess);
-            ::CloseHandle(m_process.hThread);
-        }
-        ::DeleteFileA(BesideTheTest("kscape.ini").c_str());
-    }
-
-    bool Launch()
-    {
-        std::string line = "\"" + BesideTheTest("KSCAPE32.exe") + "\"";
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof startup;
-        return ::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                &startup, &m_process) != 0;
-    }
-
-    // The main window of the started program once its start-up is over,
-    // and its keyboard control in m_keys (bounded waits, nothing timed).
-    HWND MainWindow()
-    {
-        FoundWindow found = {m_process.dwProcessId, nullptr};
-        for (int turn = 0; turn < 300 && !m_keys; ++turn) {
-            if (::WaitForSingleObject(m_process.hProcess, 100) == WAIT_OBJECT_0)
-                return nullptr;
-            if (!found.window)
-                ::EnumWindows(&FindKeyboard, reinterpret_cast<LPARAM>(&found));
-            if (found.window)
-                m_keys = ::FindWindowExA(found.window, nullptr, "VLWIvory", nullptr);
-        }
-        // The control is made while the main window is created; once the
-        // program answers a message, its creation is over.
-        DWORD_PTR answer = 0;
-        if (!m_keys || !::SendMessageTimeoutA(found.window, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &answer))
-            return nullptr;
-        return found.window;
-    }
-
-    LoopbackListener m_listener;
-    HWND m_keys = nullptr;
-    PROCESS_INFORMATION m_process = {};
-};
 
 TEST_F(KeyboardProgram, SendsTheStartValuesAndTheClosingMessages)
 {

@@ -61,6 +61,35 @@ public:
         return m_messages;
     }
 
+    // Waits (bounded) until the message has arrived at or after index
+    // from; returns its index, or -1.
+    int WaitForMessage(uint32_t message, size_t from = 0)
+    {
+        for (int rounds = 0; rounds < 150; ++rounds) {
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                for (size_t i = from; i < m_messages.size(); ++i) {
+                    if (m_messages[i] == message)
+                        return static_cast<int>(i);
+                }
+            }
+            ::WaitForSingleObject(m_arrived, 100);
+        }
+        return -1;
+    }
+
+    std::vector<uint32_t> Messages()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_messages;
+    }
+
+    size_t Count()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_messages.size();
+    }
+
 private:
     static void CALLBACK Callback(HMIDIIN, UINT message, DWORD_PTR instance, DWORD_PTR param1, DWORD_PTR)
     {
