@@ -95,7 +95,7 @@ const IdCase kIds[] = {
     {121, 121, "Send", true, 0, 0}, // a new song: nothing to send
     {122, 124, nullptr, false, 0, 0},
     {151, 151, "Play", true, 1, 1},
-    {152, 152, "Record", false, 0, 0},
+    {152, 152, "Record", true, 1, 1},
     {153, 153, "Rewind", true, 1, 1},
     {154, 155, nullptr, false, 0, 0},
     {156, 156, "Reject Loop Take", true, 0, 0},
