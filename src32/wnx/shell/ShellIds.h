@@ -357,3 +357,6 @@
 // Recording and its takes.
 #define IDS_SPLITTING_BY_CHANNEL 996
 #define IDS_RECORDING_NOT_SAVED 1526
+
+// The MIDI activity monitor's tip.
+#define IDS_MIDI_ACTIVITY_TIP 1584

@@ -147,7 +147,7 @@ const IdCase kIds[] = {
     {319, 319, "Event list key", true, 1, 1},
     {320, 320, "Piano roll key", true, 1, 1},
     {321, 322, "Audio, Audio Meters", true, 0, 0},
-    {323, 323, "MIDI Activity", false, 0, 0},
+    {323, 323, "MIDI Activity", true, 1, 1},
     {324, 324, "Panel", true, 0, 0},
     {325, 325, "Layouts", true, 1, 1},
     {351, 357, nullptr, false, 0, 0},

@@ -105,7 +105,7 @@ inline const FrameMenuRow kFrameMenu[] = {
     {"View", "&Meter/Key", 307, false, false},
     {"View", "Ma&rkers", 308, false, false},
     {"View", "Audio M&eters", 322, false, false},
-    {"View", "M&IDI Activity", 323, false, false},
+    {"View", "M&IDI Activity", 323, true, true},
     {"View", nullptr, 0, false, false},
     {"View", "&Layouts...", 325, true, true},
     {"View>New", "&Event List", 302, false, false},
