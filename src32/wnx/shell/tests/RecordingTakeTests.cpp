@@ -8,18 +8,22 @@
 #include <vector>
 
 #include "audio/engine/clips/AudEvent.h"
+#include "audio/engine/entry/AudErrors.h"
 #include "audio/engine/transport/AudTransport.h"
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/song/SeqProps.h"
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
+#include "seqeng/realtime/transport/Transport.h"
 #include "src32/wnx/edit/snapshot/DuperSwapper.h"
 #include "src32/wnx/edit/tests/SongDump.h"
+#include "src32/wnx/edit/undo/UndoAction.h"
 #include "src32/wnx/edit/undo/UndoHistory.h"
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/clipboard/TrackHelpers.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "src32/wnx/shell/transport/Recording.h"
 #include "src32/wnx/shell/transport/SplitTakeByChannel.h"
 #include "src32/wnx/shell/transport/UndoTakeStreams.h"
 #include "src32/wnx/shell/transport/UndoWipe.h"
@@ -248,6 +252,53 @@ TEST_F(TakeEdits, ASplitThatFailsKeepsTheTakeWithTheEventsNotMoved)
     EXPECT_EQ((std::vector<long>{40, 50}), Times(take));
     EXPECT_EQ((std::vector<long>{0, 20}), Times(LookupTrack(2, song)->GetStreams()->GetAt(0)));
     EXPECT_EQ((std::vector<long>{10, 30}), Times(LookupTrack(3, song)->GetStreams()->GetAt(0)));
+}
+
+// The end of a take over the engine's list of streams last recorded, as the
+// engine leaves it: a take holding audio is named but never split.
+TEST_F(TakeEdits, ATakeWithAudioIsNotSplitWhileTheMidiTakeIs)
+{
+    CStream* audio = Stream(1);
+    AddClip(audio, 0, 1000);
+    CStream* midi = Stream(1);
+    Add(midi, 0, 60, 0);
+    Add(midi, 10, 62, 1);
+    CSeqChan2Track* table = song->GetChan2Track();
+    table->m_bEnabled = 1;
+    table->m_abTrack[0] = 2;
+    table->m_abTrack[1] = 3;
+    ResetTakeCounter();
+    CStreamPtrList& recorded = CTransport::GetStreamsLastRecorded();
+    recorded.RemoveAll();
+    recorded.InsertAt(-1, audio);
+    recorded.InsertAt(-1, midi);
+
+    FinishRecording();
+    EXPECT_EQ(0, recorded.GetCount()) << "taken over once";
+    EXPECT_STREQ("Take 1", audio->GetName());
+    ASSERT_EQ(1, Track(1)->GetStreams()->GetCount()) << "the MIDI take went into the tracks";
+    EXPECT_EQ(1, Track(2)->GetStreams()->GetCount());
+    EXPECT_EQ(1, Track(3)->GetStreams()->GetCount());
+    EXPECT_EQ(2, GetTakeCounter());
+    ASSERT_EQ(1, GetUndoActionCount());
+    EXPECT_STREQ("Recording", GetUndoActionAt(0)->GetName());
+    FinishRecording();
+    EXPECT_EQ(1, GetUndoActionCount()) << "a second end of take finds nothing";
+}
+
+TEST_F(TakeEdits, AnAudioTakeOntoAFullDiskIsReportedAndKept)
+{
+    song->SetClockSource(CSeq::ClockAudio);
+    CStream* audio = Stream(1);
+    AddClip(audio, 0, 1000);
+    CStreamPtrList& recorded = CTransport::GetStreamsLastRecorded();
+    recorded.RemoveAll();
+    recorded.InsertAt(-1, audio);
+    theAudHR = AUD_E_WRITE;
+    FinishRecording();
+    EXPECT_TRUE(Shown(IDS_RECORDING_NOT_SAVED));
+    EXPECT_EQ(1, audio->GetLength()) << "what was recorded stays";
+    EXPECT_EQ(0, theAudHR);
 }
 
 TEST_F(TakeEdits, RecordingUndoMovesTheTakesOutAndRedoBringsThemBack)

@@ -17,6 +17,7 @@
 #include "src32/wnx/edit/tests/SongDump.h"
 #include "src32/wnx/edit/undo/UndoAction.h"
 #include "src32/wnx/edit/undo/UndoHistory.h"
+#include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/clipboard/TrackHelpers.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/steprecord/StepRecordDialog.h"
@@ -218,6 +219,19 @@ TEST_F(StepRecordDialogTest, CancelLeavesSongHistoryAndNowAsTheyWere)
     EXPECT_EQ(before, DumpSong(m_song));
     EXPECT_EQ(0, GetUndoActionCount());
     EXPECT_EQ(240, m_song->GetNow());
+}
+
+TEST_F(StepRecordDialogTest, AStepRecordingThatCannotStartLeavesNoEmptyStream)
+{
+    CTrack* track = LookupTrack(1, m_song);
+    CStream* busy = CStream::Create(track, 1, CStream::RecordInTrack);
+    ASSERT_TRUE(CTransport::StartStepRecording(busy, nullptr)) << "the engine records one at a time";
+    const int streams = track->GetStreams()->GetCount();
+    EXPECT_EQ(0, StepRecordCommand());
+    CTransport::StopStepRecording();
+    EXPECT_TRUE(Shown(IDS_OUT_OF_MEMORY));
+    EXPECT_EQ(streams, track->GetStreams()->GetCount());
+    EXPECT_EQ(0, GetUndoActionCount());
 }
 
 TEST_F(StepRecordDialogTest, ThePatternIsNormalisedAsItIsTyped)
