@@ -490,7 +490,7 @@ void command(HWND dialog, int id, int code)
     }
 }
 
-INT_PTR handler(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+INT_PTR CALLBACK handler(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     try
     {
