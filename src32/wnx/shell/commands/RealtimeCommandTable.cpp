@@ -7,11 +7,15 @@
 #include "src32/wnx/shell/errors/ErrorBox.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/startup/KeyboardProgram.h"
+#include "src32/wnx/shell/steprecord/StepRecordDialog.h"
+#include "src32/wnx/shell/transport/Recording.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
 
 namespace {
 
 void Play(HWND, UINT) { PlayStop(); }
+void Record(HWND, UINT) { RecordCommand(); }
+void StepRecord(HWND, UINT) { StepRecordCommand(); }
 void Rewind(HWND, UINT) { RewindCommand(); }
 void RejectTake(HWND, UINT) { RejectLoopTake(); }
 void PatchCache(HWND, UINT) { UpdatePatchCache(); }
@@ -48,9 +52,9 @@ int SongCachesPatches(UINT)
 
 const CommandEntry kRows[] = {
     {151, 151, "Play", Play, EnabledAlways},
-    {152, 152, "Record", nullptr, NotAvailableYet},
+    {152, 152, "Record", Record, EnabledAlways},
     {153, 153, "Rewind", Rewind, EnabledAlways},
-    {154, 154, "Step Record", nullptr, NotAvailableYet},
+    {154, 154, "Step Record", StepRecord, EnabledWhenStopped},
     {155, 155, "Record Mode", nullptr, NotAvailableYet},
     {156, 156, "Reject Loop Take", RejectTake, PlayingAndLooping},
     {157, 157, "Auto Shuttle", AutoShuttle, AutoShuttleAllowed},

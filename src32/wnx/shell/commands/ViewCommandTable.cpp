@@ -4,6 +4,7 @@
 #include "src32/wnx/shell/commands/ViewKeys.h"
 #include "src32/wnx/shell/commands/ViewSwitches.h"
 #include "src32/wnx/shell/layouts/LayoutDialog.h"
+#include "src32/wnx/shell/midiactivity/MidiActivityMonitor.h"
 #include "src32/wnx/shell/ui/ColorsDialog.h"
 #include "src32/wnx/shell/views/ViewRegistry.h"
 
@@ -22,6 +23,7 @@ void EventListKey(HWND, UINT) { ShowOnlyViewOfKind(0, 302); }
 void PianoRollKey(HWND, UINT) { ShowOnlyViewOfKind(1, 303); }
 void Colors(HWND frame, UINT) { DoColorsDialog(frame); }
 void Layouts(HWND frame, UINT) { LayoutDialog(frame); }
+void MidiActivity(HWND, UINT) { ToggleMidiActivity(); }
 
 const CommandEntry kRows[] = {
     {302, 304, "Event List, Piano Roll, Staff", OpenView, ViewTypeAvailable},
@@ -34,7 +36,7 @@ const CommandEntry kRows[] = {
     {319, 319, "Event list key", EventListKey, EnabledAlways},
     {320, 320, "Piano roll key", PianoRollKey, EnabledAlways},
     {321, 322, "Audio, Audio Meters", OpenView, ViewTypeAvailable},
-    {323, 323, "MIDI Activity", nullptr, NotAvailableYet},
+    {323, 323, "MIDI Activity", MidiActivity, EnabledAlways},
     {324, 324, "Panel", OpenView, ViewTypeAvailable},
     {325, 325, "Layouts", Layouts, EnabledAlways},
     {414, 414, "Colors", Colors, EnabledWhenStopped},

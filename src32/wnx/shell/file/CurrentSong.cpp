@@ -10,12 +10,15 @@
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/edit/undo/UndoHistory.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "src32/wnx/shell/transport/RecordOptions.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
 
 CSeq* SetCurrentSong(CSeq* song, const char* name, HWND sender, bool)
 {
     CSeq* previous = CurrentSeq;
     CurrentSeq = song;
+    if (song != previous)
+        ResetAutoPunch();
     SetSongFileName(name);
     if (song)
     {

@@ -30,6 +30,7 @@
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/settings/IniSettings.h"
 #include "src32/wnx/shell/settings/RegKey.h"
+#include "src32/wnx/shell/transport/Recording.h"
 #include "src32/wnx/shell/ui/MessageBoxes.h"
 #include "util/files/BufDiskFile.h"
 
@@ -203,6 +204,7 @@ bool NewSongFromTemplate(const char* templateName)
     lstrcpynA(path, folder.c_str(), MAX_PATH);
     AddDefaultExtension(path, ".tpl", true);
     OpenSongFile(path, true);
+    ResetTakeCounter();
     return true;
 }
 
@@ -353,6 +355,7 @@ bool OpenSongFile(const char* path, bool asTemplate)
                 UpdateFrameTitle();
             }
         }
+        ResetTakeCounter();
     } while (asked && result == CSeq::ClipboardRateMismatch);
     return made;
 }

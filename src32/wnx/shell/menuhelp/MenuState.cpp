@@ -4,6 +4,7 @@
 #include "seqeng/model/maps/TempoMap.h"
 #include "seqeng/model/song/Seq.h"
 #include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/midiactivity/MidiActivityMonitor.h"
 #include "src32/wnx/shell/commands/FrameCommands.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/program/FrameServices.h"
@@ -75,6 +76,7 @@ void markViewPopup(HMENU menu)
 {
     for (UINT id : kViewItems)
         check(menu, id, MenuViewIsOpen && MenuViewIsOpen(id));
+    check(menu, CMD_MIDI_ACTIVITY, IsMidiActivityOn());
     if (HMENU options = ::GetSubMenu(menu, kViewOptionsPosition))
     {
         check(options, 315, Settings.winAutoActivate != 0);

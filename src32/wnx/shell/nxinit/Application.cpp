@@ -31,6 +31,7 @@
 #include "src32/wnx/shell/startup/QuickStart.h"
 #include "src32/wnx/shell/startup/Splash.h"
 #include "src32/wnx/shell/tips/TipOfTheDay.h"
+#include "src32/wnx/shell/transport/RecordOptions.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
 #include "src32/wnx/shell/wndbase/ViewHelpers.h"
 #include "src32/wnx/shell/views/ViewRegistry.h"
@@ -114,6 +115,7 @@ int InitApplication(const char* commandLine, int showCommand)
     ::ShowWindow(FrameWindow, showCommand);
     ::UpdateWindow(FrameWindow);
     LoadTransportSettings();
+    LoadRecordOptions();
     if (showCommand != SW_SHOWMINNOACTIVE)
         ShowControlBar();
     if (MdiClientWindow)

@@ -8,6 +8,7 @@
 #include "src32/wnx/edit/appselection/AppSelection.h"
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
+#include "src32/wnx/shell/midiactivity/MidiActivityMonitor.h"
 #include "src32/wnx/shell/nxinit/NoteSpeller.h"
 #include "src32/wnx/shell/program/PendingSubsystems.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
@@ -80,7 +81,7 @@ int OpenEngine()
     }
     g_engineOpen = true;
 
-    StartMidiActivityMonitor();
+    MidiActivityInit();
     SeqSetIDiatonicString(&IOurDiatonicString);
     LoadSoundFontSupport();
 
@@ -102,7 +103,8 @@ void CloseEngine()
         return;
     g_engineOpen = false;
     UnloadSoundFontSupport();
-    StopMidiActivityMonitor();
+    // Its thread asks the engine: it ends before the engine closes.
+    MidiActivityShutdown();
     CTransport::SetPlaySeq(nullptr);
     // The selection over the song goes with it.
     DestroyAppSelection();

@@ -4,8 +4,6 @@
 // done. (The migration in particular searches no drive and copies no file.)
 
 SubsystemResult RunSettingsMigration() { return SubsystemNotAvailable; }
-SubsystemResult StartMidiActivityMonitor() { return SubsystemNotAvailable; }
-void StopMidiActivityMonitor() {}
 SubsystemResult LoadSoundFontSupport() { return SubsystemNotAvailable; }
 void UnloadSoundFontSupport() {}
 SubsystemResult StartDdeServer() { return SubsystemNotAvailable; }

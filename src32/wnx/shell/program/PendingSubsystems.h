@@ -1,8 +1,7 @@
 // The narrow interfaces through which start-up and shut-down reach parts of
-// the program that are not built yet (the settings migration, the MIDI
-// activity monitor, SoundFonts, the DDE server, the plug-in menu,
-// the MIDI ports dialog). Each answers "not available"
-// and the start-up goes on as it does when that step fails without ending it.
+// the program that are not built yet (the settings migration, SoundFonts,
+// the DDE server, the plug-in menu, the MIDI ports dialog). Each answers
+// "not available" and the start-up goes on as it does when that step fails without ending it.
 // When a part is built, its real entry replaces the one here.
 #pragma once
 
@@ -13,8 +12,6 @@ enum SubsystemResult
 };
 
 SubsystemResult RunSettingsMigration();
-SubsystemResult StartMidiActivityMonitor();
-void StopMidiActivityMonitor();
 SubsystemResult LoadSoundFontSupport();
 void UnloadSoundFontSupport();
 SubsystemResult StartDdeServer();

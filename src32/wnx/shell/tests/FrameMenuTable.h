@@ -105,7 +105,7 @@ inline const FrameMenuRow kFrameMenu[] = {
     {"View", "&Meter/Key", 307, false, false},
     {"View", "Ma&rkers", 308, false, false},
     {"View", "Audio M&eters", 322, false, false},
-    {"View", "M&IDI Activity", 323, false, false},
+    {"View", "M&IDI Activity", 323, true, true},
     {"View", nullptr, 0, false, false},
     {"View", "&Layouts...", 325, true, true},
     {"View>New", "&Event List", 302, false, false},
@@ -129,9 +129,9 @@ inline const FrameMenuRow kFrameMenu[] = {
 
     // Without a song, nothing to loop, shuttle, cache or scale.
     {"Realtime", "&Play\tSpace", 151, true, true},
-    {"Realtime", "&Record\tR", 152, false, false},
+    {"Realtime", "&Record\tR", 152, true, true},
     {"Realtime", "Re&wind\tW", 153, true, true},
-    {"Realtime", "&Step Record...\tShift+F3", 154, false, false},
+    {"Realtime", "&Step Record...\tShift+F3", 154, true, false},
     {"Realtime", "Record &Mode...", 155, false, false},
     {"Realtime", nullptr, 0, false, false},
     {"Realtime", "Reject &Loop Take\tCtrl+Space", 156, false, false},

@@ -16,6 +16,7 @@
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/settings/IniSettings.h"
+#include "src32/wnx/shell/transport/Recording.h"
 #include "src32/wnx/shell/transport/StartPlayAdvise.h"
 
 int g_bPlaying = 0;
@@ -129,6 +130,8 @@ int StartPlayback(long* startTime)
         if (CMarkerMap* markers = CurrentSeq->GetMarkerMap())
             markers->InitPass();
     }
+    else
+        FinishRecording();
     if (CurrentSeq->GetTrackMuteChanged())
         UpdateAllViews(nullptr, HINT_TRACK_PROPS, -1);
     return g_bPlaying;
@@ -138,11 +141,14 @@ int StopPlayback()
 {
     if (!g_bPlaying)
         return 0;
+    if (g_bRecording)
+        EndRecordingPass(1);
     CTransport::Stop(0);
     g_bPlayAndExit = 0;
     g_bRecording = 0;
     g_bPlaying = 0;
     showTransportState();
+    FinishRecording();
     CAudTransport::DisableAutoPunch();
     if (CurrentSeq && CurrentSeq->GetShuttleProps()->m_bRewindToOn && internalOrAudioClock(CurrentSeq))
         CurrentSeq->Rewind();
@@ -159,8 +165,11 @@ void TransportIdle()
     const CTransport::IdleResult result = CTransport::Idle();
     if (result == CTransport::IdleStopped && g_bPlaying)
     {
+        if (g_bRecording)
+            EndRecordingPass(0);
         g_bRecording = 0;
         g_bPlaying = 0;
+        FinishRecording();
         if (g_bPlayAndExit && ChangeCounter == 0)
         {
             if (FrameWindow)
