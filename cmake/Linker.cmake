@@ -1,6 +1,6 @@
 # Links with LLVM's lld instead of GNU ld where the machine has it: the test
 # programs are large static links that ccache cannot cache, and lld links
-# them in about a third of the CPU time. Its default is on for the 64-bit
+# them in a quarter to a third of the CPU time. Its default is on for the 64-bit
 # tree, whose every module the tests run; the 32-bit product keeps GNU ld,
 # since no test runs it where the 64-bit tree is what runs
 # (-DVLW_LLD=ON/OFF chooses either way).
