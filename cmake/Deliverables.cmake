@@ -32,6 +32,11 @@ option(VLW_TEST_DEBUG_INFO "Keep debug information in the test programs" OFF)
 # of the highest COST first), so that the chain ends with the others.
 set(VLW_SOUND_CARD_TEST_PROPERTIES RESOURCE_LOCK sound_card COST 100)
 
+# The host-side steps that take half a minute or more (MIDI files played
+# through the capture ports, renders measured by sox): started early, after
+# the chains, so that none of them is left to run alone at the end.
+set(VLW_LONG_STEP_COST 500)
+
 include(${CMAKE_CURRENT_LIST_DIR}/SuiteTests.cmake)
 
 # vlw_add_test_program(NAME folder LIBS... [PROPERTIES prop value...]
