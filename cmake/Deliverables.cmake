@@ -28,21 +28,31 @@ option(VLW_TEST_DEBUG_INFO "Keep debug information in the test programs" OFF)
 # capture file tests read back) or the sound-card driver beside the programs
 # (whose settings file is shared). They hold one lock, so they run one at a
 # time, beside the tests that use no sound card; being a chain, they are
-# started first (a run without timings of an earlier one starts the tests
+# started early (a run without timings of an earlier one starts the tests
 # of the highest COST first), so that the chain ends with the others.
 set(VLW_SOUND_CARD_TEST_PROPERTIES RESOURCE_LOCK sound_card COST 100)
 
+# The host-side steps that take half a minute or more (MIDI files played
+# through the capture ports, renders measured by sox): started early, after
+# the chains, so that none of them is left to run alone at the end.
+set(VLW_LONG_STEP_COST 500)
+
+include(${CMAKE_CURRENT_LIST_DIR}/SuiteTests.cmake)
+
 # vlw_add_test_program(NAME folder LIBS... [PROPERTIES prop value...]
-#                      [SERIAL_TESTS pattern...] [SOUND_CARD_TESTS pattern...]):
+#                      [SERIAL_TESTS pattern...] [SOUND_CARD_TESTS pattern...]
+#                      [PER_CASE_TESTS pattern...]):
 # one GoogleTest program from the sources of folder, run by ctest through
-# Wine, one ctest entry per test; PROPERTIES are set on every one of them.
-# The patterns are GoogleTest filter patterns (e.g. "FieldDialogTest.*"):
+# Wine, one ctest entry per test suite (cmake/SuiteTests.cmake); PROPERTIES
+# are set on every one of them. The patterns are GoogleTest filter patterns
+# (e.g. "FieldDialogTest.*"):
 # - the tests of SERIAL_TESTS run alone (RUN_SERIAL): those that need the
 #   keyboard focus, which a window of any test run beside them would take;
-# - the tests of SOUND_CARD_TESTS use the sound card (see above).
+# - the tests of SOUND_CARD_TESTS use the sound card (see above);
+# - the tests of PER_CASE_TESTS each run in a process of their own.
 # The other tests run side by side.
 function(vlw_add_test_program name dir)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "PROPERTIES;SERIAL_TESTS;SOUND_CARD_TESTS")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "PROPERTIES;SERIAL_TESTS;SOUND_CARD_TESTS;PER_CASE_TESTS")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.rc)
   if(NOT sources)
     return()
@@ -55,38 +65,9 @@ function(vlw_add_test_program name dir)
     # sections (up to 70 MB) a program took about a second longer to start.
     target_link_options(${name} PRIVATE -Wl,--strip-debug)
   endif()
-  # One discovery for each group and one for the rest (every group's
-  # patterns negated), so that each test is in exactly one of them.
-  set(grouped)
-  if(arg_SERIAL_TESTS)
-    list(JOIN arg_SERIAL_TESTS ":" filter)
-    vlw_discover_tests(${name} "${filter}" ${arg_PROPERTIES} RUN_SERIAL TRUE)
-    list(APPEND grouped ${arg_SERIAL_TESTS})
-  endif()
-  if(arg_SOUND_CARD_TESTS)
-    list(JOIN arg_SOUND_CARD_TESTS ":" filter)
-    if(grouped)
-      list(JOIN grouped ":" earlier)
-      string(APPEND filter "-${earlier}")
-    endif()
-    vlw_discover_tests(${name} "${filter}" ${arg_PROPERTIES} ${VLW_SOUND_CARD_TEST_PROPERTIES})
-    list(APPEND grouped ${arg_SOUND_CARD_TESTS})
-  endif()
-  set(filter "")
-  if(grouped)
-    list(JOIN grouped ":" filter)
-    set(filter "-${filter}")
-  endif()
-  vlw_discover_tests(${name} "${filter}" ${arg_PROPERTIES})
-endfunction()
-
-# The tests of a test program that match a GoogleTest filter ("" for all),
-# listed when ctest starts, with the given properties; each is labelled with
-# the program's name (ctest -L NAME runs one program's tests).
-function(vlw_discover_tests name filter)
-  gtest_discover_tests(${name}
-    TEST_FILTER "${filter}"
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120 LABELS ${name} ${ARGN})
+  vlw_add_suite_tests(${name}
+    SERIAL_TESTS ${arg_SERIAL_TESTS}
+    SOUND_CARD_TESTS ${arg_SOUND_CARD_TESTS}
+    PER_CASE_TESTS ${arg_PER_CASE_TESTS}
+    PROPERTIES ${arg_PROPERTIES})
 endfunction()

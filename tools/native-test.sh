@@ -27,8 +27,11 @@ else
 fi
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
+# The benchmarks are left out: nothing here runs them, and bench/callgrind.sh
+# builds its own tree without the sanitizers.
 cmake -S "$root/native" -B "$build" -G Ninja \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVLW_NATIVE_BENCH=OFF \
   -DVLW_NATIVE_32BIT="$([ "$bits" = 32 ] && echo ON || echo OFF)" >/dev/null
 ninja -C "$build" ${NINJAFLAGS:-}
 echo "Native run: built in $SECONDS s."
