@@ -222,6 +222,7 @@ protected:
         ClipEdit::SetUp();
         ASSERT_TRUE(AddAudioTrack(frame.m_song, 3, kSamples));
         dump0 = DumpSong(frame.m_song);
+        sel->AddTrackToScope(3);
         sel->SetTickRange(480, 1439);
         ASSERT_TRUE(sel->SelectTrack(3, 1));
         from = sel->GetFromSample();
