@@ -9,17 +9,13 @@
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
 
-namespace {
-
-CEvent Note(long time, int key)
+CEvent ClipboardTestNote(long time, int key)
 {
     CEvent note(CEvent::Note, key, 100);
     note.SetTime(time);
     note.SetDur(120);
     return note;
 }
-
-} // namespace
 
 void FillClipboardTestSong(CSeq* song)
 {
@@ -28,12 +24,12 @@ void FillClipboardTestSong(CSeq* song)
     lead->SetName("Lead");
     CStream* clip = CStream::Create(lead, 16, CStream::RecordInTrack);
     for (int i = 0; i < 16; ++i)
-        clip->Append(Note(i * 480, 60 + i));
+        clip->Append(ClipboardTestNote(i * 480, 60 + i));
     CTrack* bass = CTrack::Create(song, 2);
     bass->SetName("Bass");
     clip = CStream::Create(bass, 4, CStream::RecordInTrack);
     for (int i = 0; i < 4; ++i)
-        clip->Append(Note(i * 960, 40 + i));
+        clip->Append(ClipboardTestNote(i * 960, 40 + i));
     song->GetTempoMap()->Add(CTempo(3840, 9000));
     song->GetMeterMap()->Add(CMeterKey(3, 3, CMeterKey::Quarter, 0));
     song->GetMarkerMap()->Add(CMarker(0, 0, "Start"));

@@ -5,8 +5,13 @@
 // at 960.
 #pragma once
 
+#include "seqeng/model/events/Event.h"
+
 class CSeq;
 class CStream;
+
+// A note of velocity 100 and 120 ticks.
+CEvent ClipboardTestNote(long time, int key);
 
 void FillClipboardTestSong(CSeq* song);
 // The first clip of a track, or null.

@@ -21,14 +21,6 @@
 
 namespace {
 
-CEvent Note(long time, int key)
-{
-    CEvent note(CEvent::Note, key, 90);
-    note.SetTime(time);
-    note.SetDur(60);
-    return note;
-}
-
 CTrack* TrackOf(CSeq* song, int number)
 {
     CTrack* track = nullptr;
@@ -59,8 +51,8 @@ protected:
         {
             CTrack* track = CTrack::Create(ClipboardSong.song, number);
             CStream* clip = CStream::Create(track, 2, CStream::RecordInTrack);
-            clip->Append(Note(0, 50 + number));
-            clip->Append(Note(480, 60 + number));
+            clip->Append(ClipboardTestNote(0, 50 + number));
+            clip->Append(ClipboardTestNote(480, 60 + number));
         }
         ClipboardSong.lastEventTime = 960;
     }
