@@ -265,6 +265,7 @@ TEST_F(AudioClipEdit, CopyStraddlingFromTakesOnlyTheRangeWhenSplitting)
 
     // Without splitting an event that starts before From is not copied.
     CCmdCopy whole;
+    whole.m_tempos = whole.m_meters = whole.m_markers = false;
     whole.m_splitAudio = false;
     ASSERT_TRUE(whole.Execute(sel));
     EXPECT_EQ(ClipboardSong.song, nullptr);
