@@ -123,7 +123,9 @@ const IdCase kIds[] = {
     {229, 230, "(view only)", false, 0, 0},
     {231, 232, nullptr, true, 0, 0},
     {234, 234, "(view only)", false, 0, 0},
-    {251, 254, nullptr, true, 0, 0},
+    {251, 253, nullptr, true, 0, 0},
+    // The song's first tempo lies in the empty selection's range at 0.
+    {254, 254, "Copy", true, 1, 1},
     {255, 255, "Cut", true, 1, 1},
     {256, 256, "Paste", true, 0, 0},
     {257, 257, "(view only)", false, 0, 0},
