@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "src32/wnx/edit/clipboard/ClipboardPrompters.h"
 #include "src32/wnx/edit/undo/UndoHistory.h"
 #include "src32/wnx/edit/undo/UndoIds.h"
 #include "src32/wnx/shell/menuhelp/MenuText.h"
@@ -15,10 +16,10 @@ namespace {
 // subsystems on the same base that has an undo name of its own.
 // clang-format off
 const CatalogueEntry kCatalogue[] = {
-    {254, "CCmdCopy", "EditCopy40", 0, nullptr, nullptr},
-    {255, "CCmdCut", "EditCut40", 0, nullptr, nullptr},
-    {270, "CCmdDelete", "EditDelete40", 0, nullptr, nullptr},
-    {256, "CCmdPaste", "EditPaste40", 0, nullptr, nullptr},
+    {254, "CCmdCopy", "EditCopy40", 0, nullptr, PromptCopyCommand},
+    {255, "CCmdCut", "EditCut40", 0, nullptr, PromptCutCommand},
+    {270, "CCmdDelete", "EditDelete40", 0, nullptr, PromptDeleteCommand},
+    {256, "CCmdPaste", "EditPaste40", 0, nullptr, PromptPasteCommand},
     {261, "CCmdSlide", "EditSlide40", 0, nullptr, nullptr},
     {263, "CCmdTranspose", "EditTranspose40", 0, nullptr, nullptr},
     {260, "CCmdLength", "EditLength40", 0, nullptr, nullptr},

@@ -6,6 +6,7 @@
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
 #include "seqeng/realtime/transport/Transport.h"
+#include "src32/wnx/edit/clipboard/AudioSplit.h"
 #include "src32/wnx/edit/command/AuditionLoop.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/edit/snapshot/DuperSwapper.h"
@@ -39,27 +40,6 @@ public:
 private:
     bool m_wasRecording;
 };
-
-// Stops the walk at the first selected audio clip.
-class CFindAudioEvent : public IForEachEvent
-{
-public:
-    int Visit(CSelection*, CStream* stream, int index) override
-    {
-        if (stream->GetAt(index).GetType() != CEvent::Wave)
-            return VisitNext;
-        m_found = true;
-        return VisitStop;
-    }
-    bool m_found = false;
-};
-
-bool HoldsAudioEvents(CSelection* selection)
-{
-    CFindAudioEvent finder;
-    selection->ForEachEvent(&finder, 0);
-    return finder.m_found;
-}
 
 // The selection's mute-per-track and range, put back after an audition.
 struct AuditionSaved
@@ -176,7 +156,7 @@ bool CCommand::Audition(HWND window, CSelection* selection)
     if (ok)
     {
         const CSeq::Clock clock = song->GetClockSource();
-        song->SetClockSource(clock == CSeq::ClockAudio || HoldsAudioEvents(selection) ? CSeq::ClockAudio
+        song->SetClockSource(clock == CSeq::ClockAudio || SelectionHasAudioEvents(selection) ? CSeq::ClockAudio
                                                                                               : CSeq::ClockInternal);
         const long now = song->GetNow();
         song->SetNow(fromTick);

@@ -52,6 +52,18 @@ public:
     // recompute is true only for the swap that ends a command's Execute.
     void Swap(bool recompute);
 
+    // The clip pairs in dictionary order: a live clip with its shadow copy
+    // (null once the edit forgot it); a clip made by the edit is a key of its
+    // own without shadow.
+    int GetStreamPairCount() const { return m_streams.GetCount(); }
+    void GetStreamPairAt(int index, CStream** live, CStream** shadow) const { m_streams.GetAt(index, live, shadow); }
+    // The shadow copy of a live clip, or null when none was made.
+    CStream* FindShadowStream(CStream* live) const
+    {
+        CStream* shadow = nullptr;
+        return m_streams.Lookup(live, &shadow) ? shadow : nullptr;
+    }
+
     CSeq* GetShadowSeq() const { return m_shadow; }
     CSeq* GetLiveSeq() const { return m_live; }
     // Cleared by an edit that runs inside a larger action which informs the

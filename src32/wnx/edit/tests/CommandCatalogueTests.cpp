@@ -63,9 +63,9 @@ TEST_F(CommandCatalogue, EveryRowHasOneIdAndItsScriptName)
 
 TEST_F(CommandCatalogue, AnIdWithoutABuiltCommandIsNotOffered)
 {
-    EXPECT_EQ(0, CatalogueCommandAvailable(255));
+    EXPECT_EQ(0, CatalogueCommandAvailable(258));
     EXPECT_EQ(0, CatalogueCommandAvailable(999));
-    RunCatalogueCommand(nullptr, 255);
+    RunCatalogueCommand(nullptr, 258);
     EXPECT_EQ(0, GetUndoActionCount());
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "audio/engine/clips/AudEvent.h"
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/maps/MarkerMap.h"
 #include "seqeng/model/maps/MeterMap.h"
@@ -47,6 +48,8 @@ std::string DumpEvent(const CEvent& event)
     }
     case CEvent::Wave:
         line += " audio clip";
+        if (const CAudEvent* clip = event.GetAudEvent())
+            line += Format(" samples %ld hot %ld", clip->GetDuration(), clip->GetHotSpot());
         break;
     case CEvent::Chord:
         line += " chord";

@@ -7,6 +7,7 @@
 #include "src32/wnx/shell/commands/CommandTable.h"
 #include "src32/wnx/edit/catalogue/CommandCatalogue.h"
 #include "src32/wnx/edit/moves/MoveMenuCommands.h"
+#include "src32/wnx/edit/clipboard/ClipboardPrompters.h"
 #include "src32/wnx/edit/undo/UndoHistory.h"
 
 namespace {
@@ -50,9 +51,9 @@ const CommandEntry kRows[] = {
     {251, 251, "Undo", runUndo, undoEnabled},
     {252, 252, "Redo", runRedo, redoEnabled},
     {253, 253, "History", runHistory, historyEnabled},
-    {254, 254, "Copy", RunCatalogueCommand, CatalogueCommandAvailable},
-    {255, 255, "Cut", RunCatalogueCommand, CatalogueCommandAvailable},
-    {256, 256, "Paste", RunCatalogueCommand, CatalogueCommandAvailable},
+    {254, 254, "Copy", RunCatalogueCommand, CopyCommandEnabled},
+    {255, 255, "Cut", RunCatalogueCommand, EnabledAlways},
+    {256, 256, "Paste", RunCatalogueCommand, PasteCommandEnabled},
     {257, 257, "(view only)", nullptr, EnabledNever},
     {258, 258, "Quantize", RunCatalogueCommand, CatalogueCommandAvailable},
     {259, 259, "(view only)", nullptr, EnabledNever},
@@ -62,7 +63,7 @@ const CommandEntry kRows[] = {
     {263, 263, "Transpose", RunTransposeCommand, SelectionHoldsEvents},
     {264, 266, "(view only)", nullptr, EnabledNever},
     {268, 269, "(view only)", nullptr, EnabledNever},
-    {270, 270, "Delete", RunCatalogueCommand, CatalogueCommandAvailable},
+    {270, 270, "Delete", RunCatalogueCommand, EnabledAlways},
     {271, 271, "Create Clips", RunCatalogueCommand, CatalogueCommandAvailable},
 };
 

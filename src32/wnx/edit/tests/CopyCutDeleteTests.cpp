@@ -1,0 +1,325 @@
+// Copy, Cut and Delete on songs built through the model: what reaches the
+// clipboard song, what leaves the song, and Undo back to the first dump.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "audio/engine/clips/AudEvent.h"
+#include "audio/engine/transport/AudTransport.h"
+#include "seqeng/model/events/Event.h"
+#include "seqeng/model/maps/MarkerMap.h"
+#include "seqeng/model/maps/MeterMap.h"
+#include "seqeng/model/maps/TempoMap.h"
+#include "seqeng/model/song/Seq.h"
+#include "seqeng/model/streams/Stream.h"
+#include "seqeng/model/tracks/Track.h"
+#include "src32/wnx/edit/clipboard/AudioSplit.h"
+#include "src32/wnx/edit/clipboard/ClipboardDialogs.h"
+#include "src32/wnx/edit/clipboard/CmdCopy.h"
+#include "src32/wnx/edit/clipboard/CmdCutOrDelete.h"
+#include "src32/wnx/edit/selection/TrkEvtSelection.h"
+#include "src32/wnx/edit/tests/ClipEditFixture.h"
+#include "src32/wnx/edit/tests/ClipboardTestSong.h"
+#include "src32/wnx/edit/tests/EditTestFrame.h"
+#include "src32/wnx/edit/tests/SongDump.h"
+#include "src32/wnx/edit/undo/UndoHistory.h"
+#include "src32/wnx/shell/clipboard/ClipboardSong.h"
+
+namespace {
+
+CCmdCutOrDelete* MakeCutOrDelete(bool cut, bool events, bool maps, bool hole, bool align)
+{
+    CCmdCutOrDelete* command = cut ? static_cast<CCmdCutOrDelete*>(new CCmdCut) : new CCmdDelete;
+    command->m_events = events;
+    command->m_tempos = command->m_meters = command->m_markers = maps;
+    command->m_deleteHole = hole;
+    command->m_alignToMeasures = align;
+    command->m_splitAudio = true;
+    return command;
+}
+
+struct EditCase
+{
+    const char* name;
+    int track; // selected whole over the range; 0 none
+    long from, thru;
+    bool cut, events, maps, hole, align;
+    Times track1;        // event times of track 1 afterwards
+    Times clipboard1;    // event times of clipboard track 1 (empty: no such track)
+    int tempos, meters, markers; // entries of the song's maps afterwards
+};
+
+void PrintTo(const EditCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const Times kAll = {0, 480, 960, 1440, 1920, 2400, 2880, 3360, 3840, 4320, 4800, 5280, 5760, 6240, 6720, 7200};
+
+const EditCase kEditCases[] = {
+    // Events of a range leave the clip and arrive at From = 0.
+    {"CutEvents", 1, 960, 2399, true, true, false, false, false,
+     {0, 480, 2400, 2880, 3360, 3840, 4320, 4800, 5280, 5760, 6240, 6720, 7200}, {0, 480, 960}, 2, 2, 2},
+    {"DeleteEvents", 1, 960, 2399, false, true, false, false, false,
+     {0, 480, 2400, 2880, 3360, 3840, 4320, 4800, 5280, 5760, 6240, 6720, 7200}, {}, 2, 2, 2},
+    // The hole closes by exactly Thru - From + 1 ticks.
+    {"DeleteHoleUnaligned", 1, 960, 2399, false, true, false, true, false,
+     {0, 480, 960, 1440, 1920, 2400, 2880, 3360, 3840, 4320, 4800, 5280, 5760}, {}, 2, 2, 2},
+    // Aligned, the hole runs from the measure nearest From to the one
+    // nearest Thru: 1920..3839; the event at 1920 lay before From and stays.
+    {"DeleteHoleAligned", 1, 2000, 3800, false, true, false, true, true,
+     {0, 480, 960, 1440, 1920, 1920, 2400, 2880, 3360, 3840, 4320, 4800, 5280}, {}, 2, 2, 2},
+    // The song's first tempo and meter/key entry stay; its first marker goes.
+    {"MapsFirstTempoAndMeterKeptFirstMarkerNot", 0, 0, 4000, true, false, true, false, false, kAll, {}, 1, 1, 0},
+};
+
+class CopyCutDelete : public ClipEdit, public testing::WithParamInterface<EditCase>
+{
+};
+
+TEST_P(CopyCutDelete, TakesTheRangeOutAndUndoPutsItBack)
+{
+    const EditCase& c = GetParam();
+    if (c.track)
+        SelectTrackRange(c.track, c.from, c.thru);
+    else
+        sel->SetTickRange(c.from, c.thru);
+    // The clipboard before: Delete must leave it alone.
+    ClearClipboardSong();
+    ASSERT_TRUE(CreateClipboardSong());
+    ClipboardSong.lastEventTime = 77;
+
+    std::unique_ptr<CCmdCutOrDelete> command(MakeCutOrDelete(c.cut, c.events, c.maps, c.hole, c.align));
+    ASSERT_TRUE(command->Execute(sel));
+    EXPECT_EQ(EventTimes(ClipOfTrack(frame.m_song, 1)), c.track1);
+    EXPECT_EQ(frame.m_song->GetTempoMap()->GetLength(), c.tempos);
+    EXPECT_EQ(frame.m_song->GetMeterMap()->GetLength(), c.meters);
+    EXPECT_EQ(frame.m_song->GetMarkerMap()->GetLength(), c.markers);
+    // Unselected tracks never change.
+    EXPECT_EQ(EventTimes(ClipOfTrack(frame.m_song, 2)), Times({0, 960, 1920, 2880}));
+    if (c.cut)
+    {
+        ASSERT_NE(ClipboardSong.song, nullptr);
+        EXPECT_EQ(ClipboardSong.lastEventTime, c.thru - c.from + 1);
+        EXPECT_EQ(EventTimes(ClipOfTrack(ClipboardSong.song, 1)), c.clipboard1);
+    }
+    else
+    {
+        EXPECT_EQ(ClipboardSong.lastEventTime, 77) << "Delete never touches the clipboard";
+    }
+
+    ASSERT_TRUE(command->Undo());
+    EXPECT_EQ(DumpSong(frame.m_song), dump0);
+    ASSERT_TRUE(command->Redo());
+    EXPECT_EQ(EventTimes(ClipOfTrack(frame.m_song, 1)), c.track1);
+    ASSERT_TRUE(command->Undo());
+    EXPECT_EQ(DumpSong(frame.m_song), dump0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CopyCutDelete, testing::ValuesIn(kEditCases),
+                         [](const testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ClipEdit, CutOfMapsCopiesThemIntoTheClipboardRenumbered)
+{
+    sel->SetTickRange(0, 4000);
+    std::unique_ptr<CCmdCutOrDelete> command(MakeCutOrDelete(true, false, true, false, false));
+    ASSERT_TRUE(command->Execute(sel));
+    CSeq* clip = ClipboardSong.song;
+    ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(ClipboardSong.hasTempoChanges);
+    EXPECT_TRUE(ClipboardSong.hasMeterChanges);
+    ASSERT_EQ(clip->GetMarkerMap()->GetLength(), 2);
+    EXPECT_STREQ(clip->GetMarkerMap()->GetAt(1).GetName(), "Intro");
+    EXPECT_EQ(clip->GetMarkerMap()->GetTickTime(clip->GetMarkerMap()->GetAt(1)), 960);
+    // The tempo at From, then the change of the range at its time - From.
+    ASSERT_GE(clip->GetTempoMap()->GetLength(), 2);
+    EXPECT_EQ(clip->GetTempoMap()->GetAt(clip->GetTempoMap()->GetLength() - 1).GetTime(), 3840);
+    bool measure3 = false;
+    for (int i = 0; i < clip->GetMeterMap()->GetLength(); ++i)
+        measure3 = measure3 || clip->GetMeterMap()->GetAt(i).GetMeasure() == 3;
+    EXPECT_TRUE(measure3);
+}
+
+TEST_F(ClipEdit, CopyOfMarkersOnlyAsksNothingAndChangesNothing)
+{
+    // 500..1900 holds the marker "Intro" and nothing else.
+    sel->SetTickRange(500, 1900);
+    CCmdCopy copy;
+    ASSERT_TRUE(copy.Prompt(sel));
+    EXPECT_FALSE(copy.CanUndo());
+    ASSERT_NE(ClipboardSong.song, nullptr);
+    const CMarkerMap* markers = ClipboardSong.song->GetMarkerMap();
+    ASSERT_EQ(markers->GetLength(), 1);
+    EXPECT_STREQ(markers->GetAt(0).GetName(), "Intro");
+    EXPECT_EQ(markers->GetTickTime(markers->GetAt(0)), 460);
+    EXPECT_EQ(ClipboardSong.song->GetTracks()->GetCount(), 0);
+    EXPECT_FALSE(ClipboardSong.hasTempoChanges);
+    EXPECT_TRUE(IsClipboardSongAvailable());
+    EXPECT_EQ(DumpSong(frame.m_song), dump0);
+}
+
+TEST_F(ClipEdit, AWhollySelectedClipIsCopiedLinkedOrWithItsOwnEvents)
+{
+    SelectTrackRange(1, 0, 7679);
+    for (const bool linked : {true, false})
+    {
+        SCOPED_TRACE(linked ? "linked" : "duplicated");
+        CCmdCopy copy;
+        copy.m_tempos = copy.m_meters = copy.m_markers = false;
+        copy.m_linkedClips = linked;
+        ASSERT_TRUE(copy.Execute(sel));
+        const CStream* source = ClipOfTrack(frame.m_song, 1);
+        const CStream* copied = ClipOfTrack(ClipboardSong.song, 1);
+        ASSERT_NE(copied, nullptr);
+        EXPECT_EQ(EventTimes(copied), kAll);
+        EXPECT_EQ(copied->GetEventsUID() == source->GetEventsUID(), linked);
+        EXPECT_EQ(ClipboardSong.song->GetTracks()->GetCount(), 1);
+    }
+    EXPECT_EQ(DumpSong(frame.m_song), dump0);
+}
+
+TEST_F(ClipEdit, CopyWithTempoChangesOffStillShapesTheClipboardTiming)
+{
+    sel->SetTickRange(3000, 4000);
+    ASSERT_TRUE(sel->SelectTrack(2, 1));
+    CCmdCopy copy;
+    copy.m_tempos = false;
+    copy.m_meters = copy.m_markers = false;
+    ASSERT_TRUE(copy.Execute(sel));
+    ASSERT_NE(ClipboardSong.song, nullptr);
+    EXPECT_EQ(ClipboardSong.song->GetTempoMap()->GetLength(), 2);
+    EXPECT_FALSE(ClipboardSong.hasTempoChanges);
+    EXPECT_TRUE(IsClipboardSongAvailable());
+}
+
+TEST_F(ClipEdit, TheDeleteKeyDeletesAtOnceAndKeepsTheCutChoices)
+{
+    SelectTrackRange(2, 0, 959);
+    ClearClipboardSong();
+    const CutChoices before = GetCutChoices();
+    ASSERT_EQ(DeleteSelectionNow(sel), 1);
+    EXPECT_EQ(EventTimes(ClipOfTrack(frame.m_song, 2)), Times({960, 1920, 2880}));
+    EXPECT_EQ(GetUndoActionCount(), 1);
+    const CutChoices after = GetCutChoices();
+    EXPECT_EQ(before.tempos, after.tempos);
+    EXPECT_EQ(before.deleteHole, after.deleteHole);
+    EXPECT_EQ(before.alignToMeasures, after.alignToMeasures);
+    EXPECT_EQ(ClipboardSong.song, nullptr);
+    ASSERT_TRUE(UndoOneStep());
+    EXPECT_EQ(DumpSong(frame.m_song), dump0);
+}
+
+// Audio: track 3 holds one event of 176,400 samples at time 0.
+class AudioClipEdit : public ClipEdit
+{
+protected:
+    void SetUp() override
+    {
+        ClipEdit::SetUp();
+        ASSERT_TRUE(AddAudioTrack(frame.m_song, 3, kSamples));
+        dump0 = DumpSong(frame.m_song);
+        sel->AddTrackToScope(3);
+        sel->SetTickRange(480, 1439);
+        ASSERT_TRUE(sel->SelectTrack(3, 1));
+        from = sel->GetFromSample();
+        thru = sel->GetThruSample();
+        ASSERT_LT(0, from);
+        ASSERT_LT(thru, kSamples);
+    }
+    void TearDown() override
+    {
+        SetAudioClipDeleteForSplit(nullptr);
+        ClipEdit::TearDown();
+    }
+
+    // (start sample, length) of every audio event of track 3's clip.
+    std::vector<std::pair<long, long>> Parts(CSeq* song)
+    {
+        std::vector<std::pair<long, long>> parts;
+        const CStream* clip = ClipOfTrack(song, 3);
+        for (int i = 0; clip && i < clip->GetLength(); ++i)
+        {
+            long start = 0, end = 0;
+            clip->GetRefAtSamples(i, &start, &end);
+            parts.emplace_back(start, end - start);
+        }
+        return parts;
+    }
+
+    static constexpr long kSamples = 176400;
+    long from = 0, thru = 0;
+};
+
+TEST_F(AudioClipEdit, CopyStraddlingFromTakesOnlyTheRangeWhenSplitting)
+{
+    CCmdCopy copy;
+    copy.m_splitAudio = true;
+    ASSERT_TRUE(copy.Execute(sel));
+    ASSERT_NE(ClipboardSong.song, nullptr);
+    EXPECT_EQ(Parts(ClipboardSong.song), (std::vector<std::pair<long, long>>{{0, thru - from}}));
+    EXPECT_EQ(DumpSong(frame.m_song), dump0);
+
+    // Without splitting an event that starts before From is not copied.
+    CCmdCopy whole;
+    whole.m_tempos = whole.m_meters = whole.m_markers = false;
+    whole.m_splitAudio = false;
+    ASSERT_TRUE(whole.Execute(sel));
+    EXPECT_EQ(ClipboardSong.song, nullptr);
+}
+
+TEST_F(AudioClipEdit, CutStraddlingFromLeavesBothOuterParts)
+{
+    std::unique_ptr<CCmdCutOrDelete> cut(MakeCutOrDelete(true, true, false, false, false));
+    ASSERT_TRUE(cut->Execute(sel));
+    EXPECT_EQ(Parts(frame.m_song), (std::vector<std::pair<long, long>>{{0, from}, {thru, kSamples - thru}}));
+    EXPECT_EQ(Parts(ClipboardSong.song), (std::vector<std::pair<long, long>>{{0, thru - from}}));
+    ASSERT_TRUE(cut->Undo());
+    EXPECT_EQ(DumpSong(frame.m_song), dump0);
+}
+
+TEST_F(AudioClipEdit, CutWithoutSplittingLeavesAudioThatStartsBeforeFrom)
+{
+    std::unique_ptr<CCmdCutOrDelete> cut(MakeCutOrDelete(true, true, false, false, false));
+    cut->m_splitAudio = false;
+    ASSERT_TRUE(cut->Execute(sel));
+    EXPECT_EQ(Parts(frame.m_song), (std::vector<std::pair<long, long>>{{0, kSamples}}));
+    EXPECT_EQ(ClipboardSong.song, nullptr);
+}
+
+int RefuseAfterFirst(CAudEvent* clip, long from, long to)
+{
+    // The engine cuts the first part, then runs out of room for the second.
+    static int calls = 0;
+    return ++calls % 2 == 1 ? clip->Delete(from, to) : 0;
+}
+
+TEST_F(AudioClipEdit, ASplitTheEngineRefusesFailsTheCommandAndChangesNothing)
+{
+    for (const bool cut : {true, false})
+    {
+        SCOPED_TRACE(cut ? "Cut" : "Delete");
+        SetAudioClipDeleteForSplit(RefuseAfterFirst);
+        std::unique_ptr<CCmdCutOrDelete> command(MakeCutOrDelete(cut, true, false, false, false));
+        EXPECT_FALSE(command->Execute(sel));
+        EXPECT_FALSE(command->CanUndo());
+        EXPECT_EQ(DumpSong(frame.m_song), dump0);
+        EXPECT_EQ(ClipboardSong.song, nullptr);
+    }
+}
+
+TEST_F(AudioClipEdit, SplittingAtAnEdgeOrOnANoteDoesNothing)
+{
+    CStream* clip = ClipOfTrack(frame.m_song, 3);
+    EXPECT_EQ(SplitAudioEventAt(clip, 0, 0), AudioSplitNone);
+    EXPECT_EQ(SplitAudioEventAt(clip, 0, kSamples), AudioSplitNone);
+    EXPECT_EQ(SplitAudioEventAt(ClipOfTrack(frame.m_song, 1), 0, 10), AudioSplitNone);
+    EXPECT_EQ(DumpSong(frame.m_song), dump0);
+    ASSERT_EQ(SplitAudioEventAt(clip, 0, 1000), AudioSplitDone);
+    EXPECT_EQ(Parts(frame.m_song), (std::vector<std::pair<long, long>>{{0, 1000}, {1000, kSamples - 1000}}));
+}
+
+} // namespace
