@@ -8,8 +8,6 @@ SubsystemResult StartMidiActivityMonitor() { return SubsystemNotAvailable; }
 void StopMidiActivityMonitor() {}
 SubsystemResult LoadSoundFontSupport() { return SubsystemNotAvailable; }
 void UnloadSoundFontSupport() {}
-SubsystemResult StartDdeServer() { return SubsystemNotAvailable; }
-void StopDdeServer() {}
 SubsystemResult BuildPlugInMenu() { return SubsystemNotAvailable; }
 void ReleasePlugInSupport() {}
 SubsystemResult ResetEventFilters() { return SubsystemNotAvailable; }

@@ -1,6 +1,6 @@
 // The narrow interfaces through which start-up and shut-down reach parts of
 // the program that are not built yet (the settings migration, the MIDI
-// activity monitor, SoundFonts, the DDE server, the plug-in menu,
+// activity monitor, SoundFonts, the plug-in menu,
 // the event filters, the MIDI ports dialog). Each answers "not available"
 // and the start-up goes on as it does when that step fails without ending it.
 // When a part is built, its real entry replaces the one here.
@@ -17,8 +17,6 @@ SubsystemResult StartMidiActivityMonitor();
 void StopMidiActivityMonitor();
 SubsystemResult LoadSoundFontSupport();
 void UnloadSoundFontSupport();
-SubsystemResult StartDdeServer();
-void StopDdeServer();
 SubsystemResult BuildPlugInMenu();
 void ReleasePlugInSupport();
 SubsystemResult ResetEventFilters();
