@@ -130,14 +130,23 @@ TEST_F(DdeServer, WithoutTheScriptLanguageAnExecuteAnswersNotAvailable)
 }
 
 // Data from another process may end without a zero: the text is what its
-// size holds, never what follows it in memory. A longer text first leaves
-// its letters in the memory that the short one's data then reuses.
+// size holds, never what follows it in memory. Texts of every length up to
+// a few heap granules end at every place in a block, and each follows a
+// longer text that leaves its letters in the memory they may reuse.
 TEST_F(DdeServer, ExecuteDataWithoutATerminatorIsReadOnlyToItsSize)
 {
-    const std::string filler(96, 'X');
-    EXPECT_EQ((std::vector<std::string>{"connected", "ack", "ack", "ack"}),
-              RunDdeClient({"connect System", "execute " + filler, "unterminated print 1", "unterminated go"}));
-    EXPECT_EQ((std::vector<std::string>{filler, "print 1", "go"}), TestEvaluator::texts);
+    const std::string filler(48, 'X');
+    std::vector<std::string> script = {"connect System"}, expected = {"connected"}, texts;
+    for (int length = 1; length <= 32; ++length)
+    {
+        const std::string text(length, static_cast<char>('a' + length % 26));
+        script.push_back("execute " + filler);
+        script.push_back("unterminated " + text);
+        expected.insert(expected.end(), {"ack", "ack"});
+        texts.insert(texts.end(), {filler, text});
+    }
+    EXPECT_EQ(expected, RunDdeClient(script));
+    EXPECT_EQ(texts, TestEvaluator::texts);
 }
 
 TEST_F(DdeServer, TheReturnMessageStaysWithinItsSixtyFourCharacters)
