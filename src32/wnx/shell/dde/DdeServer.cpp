@@ -82,10 +82,11 @@ HDDEDATA Execute(HDDEDATA data)
         ::DdeUnaccessData(data);
         throw;
     }
+    // The program runs on the copy: the data is released whatever it does.
+    ::DdeUnaccessData(data);
     const int ok = EvalQslText(text.c_str(), s_server.returnMessage, kDdeReturnMessageSize, 0, nullptr);
     // Whatever the evaluator wrote, the message ends inside its buffer.
     s_server.returnMessage[kDdeReturnMessageSize - 1] = '\0';
-    ::DdeUnaccessData(data);
     return reinterpret_cast<HDDEDATA>(static_cast<ULONG_PTR>(ok ? DDE_FACK : DDE_FBUSY));
 }
 
