@@ -1,6 +1,7 @@
 #include "src32/wnx/shell/nxinit/ProgramMain.h"
 
 #include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/dde/DdeServer.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
 #include "src32/wnx/shell/errors/MessageBoxSink.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
@@ -10,7 +11,6 @@
 #include "src32/wnx/shell/nxinit/Engine.h"
 #include "src32/wnx/shell/nxinit/GdiObjects.h"
 #include "src32/wnx/shell/nxinit/MaintenanceSwitches.h"
-#include "src32/wnx/shell/program/PendingSubsystems.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/nxinit/WindowClasses.h"
 #include "src32/wnx/shell/settings/IniSettings.h"
@@ -93,10 +93,7 @@ int RunProgram(HINSTANCE instance, const char* commandLine, int showCommand)
         ErrorBoxId(IDS_OUT_OF_MEMORY);
         return 0;
     }
-    // The DDE server is not part of the program yet: "not available" is no
-    // failure, the program runs without it.
-    const SubsystemResult dde = StartDdeServer();
-    if (dde != SubsystemOk && dde != SubsystemNotAvailable)
+    if (!DdeStart())
     {
         ::DestroyWindow(FrameWindow);
         ErrorBoxId(IDS_DDE_FAILED);
@@ -106,6 +103,6 @@ int RunProgram(HINSTANCE instance, const char* commandLine, int showCommand)
         ErrorBoxId(IDS_TIMER_FAILED);
 
     RunMessageLoop();
-    StopDdeServer();
+    DdeStop();
     return 0;
 }

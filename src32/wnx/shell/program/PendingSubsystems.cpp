@@ -6,8 +6,6 @@
 SubsystemResult RunSettingsMigration() { return SubsystemNotAvailable; }
 SubsystemResult LoadSoundFontSupport() { return SubsystemNotAvailable; }
 void UnloadSoundFontSupport() {}
-SubsystemResult StartDdeServer() { return SubsystemNotAvailable; }
-void StopDdeServer() {}
 SubsystemResult BuildPlugInMenu() { return SubsystemNotAvailable; }
 void ReleasePlugInSupport() {}
 SubsystemResult AskForMissingPorts() { return SubsystemNotAvailable; }

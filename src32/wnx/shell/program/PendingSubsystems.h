@@ -1,7 +1,7 @@
 // The narrow interfaces through which start-up and shut-down reach parts of
 // the program that are not built yet (the settings migration, SoundFonts,
-// the DDE server, the plug-in menu, the MIDI ports dialog). Each answers
-// "not available" and the start-up goes on as it does when that step fails without ending it.
+// the plug-in menu, the MIDI ports dialog). Each answers "not available"
+// and the start-up goes on as it does when that step fails without ending it.
 // When a part is built, its real entry replaces the one here.
 #pragma once
 
@@ -14,8 +14,6 @@ enum SubsystemResult
 SubsystemResult RunSettingsMigration();
 SubsystemResult LoadSoundFontSupport();
 void UnloadSoundFontSupport();
-SubsystemResult StartDdeServer();
-void StopDdeServer();
 SubsystemResult BuildPlugInMenu();
 void ReleasePlugInSupport();
 SubsystemResult AskForMissingPorts();
