@@ -170,14 +170,25 @@ protected:
         m_optionsLock.reset();
     }
 
+    // Once recording has seen the key struck, waits until the song has
+    // moved on a few ticks, so that the note lasts.
+    bool HeldUntilTheSongMovesOn(int key)
+    {
+        if (!WaitUntil([&] { return Find(m_seen.Seen(), [key](DWORD m) { return IsNoteOn(m, key); }) >= 0; }))
+            return false;
+        const long struck = CTransport::GetPosition();
+        return WaitUntil([struck] { return CTransport::GetPosition() >= struck + 5; });
+    }
+
     std::unique_ptr<OptionsFileLock> m_optionsLock;
     std::unique_ptr<vlwmidi_test::CaptureReader> m_capture;
     CSeq* m_song = nullptr;
     InputSeen m_seen;
 };
 
-// E played by the mouse, then middle C by Q: both come back on the capture
-// port as they were played, and the take holds both notes in that order.
+// E played by the mouse, then middle C by Q, each held while the song
+// moves on a few ticks: both come back on the capture port as they were
+// played, and the take holds both notes in that order.
 TEST_F(RealInputThroughTheEngine, KeyboardNotesAreEchoedToTheCapturePortAndRecorded)
 {
     ASSERT_TRUE(CTransport::StartRecord());
@@ -185,8 +196,11 @@ TEST_F(RealInputThroughTheEngine, KeyboardNotesAreEchoedToTheCapturePortAndRecor
     const size_t seenFrom = m_seen.Seen().size();
     m_capture->Clear();
 
-    ASSERT_TRUE(Xdo(OnKey(64) + "click 1"));
-    ASSERT_TRUE(Xdo("key q"));
+    ASSERT_TRUE(Xdo(OnKey(64) + "mousedown 1"));
+    ASSERT_TRUE(HeldUntilTheSongMovesOn(64));
+    ASSERT_TRUE(Xdo("mouseup 1 keydown q"));
+    ASSERT_TRUE(HeldUntilTheSongMovesOn(60));
+    ASSERT_TRUE(Xdo("keyup q"));
     ASSERT_TRUE(WaitUntil([&] { return Find(NotesLogged(*m_capture), [](DWORD m) { return IsNoteOff(m, 60); }) >= 0; }))
         << "middle C's release never reached the capture port";
     ASSERT_TRUE(WaitUntil([&] {

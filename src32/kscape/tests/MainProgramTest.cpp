@@ -137,9 +137,9 @@ TEST_F(RealInputFromTheMainProgram, ItsCommandStartsTheKeyboardWhoseCtrlKRaisesT
     DWORD_PTR answer = 0;
     ASSERT_TRUE(::SendMessageTimeoutA(m_keyboard, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &answer));
 
-    // A click makes the keyboard the active window, above the frame.
-    ASSERT_TRUE(Xdo(BesideTheNoteLine(keys, LayoutOf(keys, 10)) + "click 1"));
+    // Started, the keyboard is the active window, above the frame.
     ASSERT_TRUE(ComesAbove(m_keyboard, frame));
+    ASSERT_EQ(::GetForegroundWindow(), m_keyboard);
     ASSERT_TRUE(Xdo("key ctrl+k"));
     EXPECT_TRUE(ComesAbove(frame, m_keyboard));
 }
