@@ -4,9 +4,7 @@
 // program should send nothing, a sustain press and release (Ctrl) follows
 // and its release is awaited: what the program sent before it has arrived
 // by then.
-#include "src32/kscape/logic/KeyboardLayout.h"
-#include "src32/kscape/tests/KeyboardProgramFixture.h"
-#include "src32/kscape/tests/XdoInput.h"
+#include "src32/kscape/tests/RealInputFixture.h"
 #include "tests/support/shots/WindowShot.h"
 
 #include <cstdlib>
@@ -18,16 +16,6 @@ using namespace kscape_test;
 
 namespace {
 
-uint32_t NoteOn(int note, int velocity = 100)
-{
-    return 0x90u | static_cast<uint32_t>(note) << 8 | static_cast<uint32_t>(velocity) << 16;
-}
-
-uint32_t NoteOff(int note)
-{
-    return 0x90u | static_cast<uint32_t>(note) << 8;
-}
-
 uint32_t PitchWheel(int value)
 {
     return 0xE0u | static_cast<uint32_t>(value & 0x7F) << 8 | static_cast<uint32_t>(value >> 7) << 16;
@@ -38,30 +26,10 @@ uint32_t Modulation(int value)
     return 0x01B0u | static_cast<uint32_t>(value) << 16;
 }
 
-const uint32_t kSustainUp = 0x000040B0u;
-
 size_t CountOf(const std::vector<uint32_t>& messages, uint32_t message, size_t from = 0)
 {
     return static_cast<size_t>(std::count(messages.begin() + static_cast<long>(std::min(from, messages.size())),
                                           messages.end(), message));
-}
-
-// Height of "Xy" in the keyboard's font for a key width, measured as the
-// program measures it.
-int TextHeightFor(int keyWidth)
-{
-    kscape::KeyboardLayout layout;
-    layout.keyWidth = keyWidth;
-    HFONT font = ::CreateFontA(layout.FontHeight(), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                               OUT_TT_PRECIS, CLIP_TT_ALWAYS, PROOF_QUALITY, VARIABLE_PITCH, "Arial");
-    HDC dc = ::GetDC(nullptr);
-    HGDIOBJ old = ::SelectObject(dc, font);
-    SIZE size = {};
-    ::GetTextExtentPoint32A(dc, "Xy", 2, &size);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(nullptr, dc);
-    ::DeleteObject(font);
-    return size.cy > 0 ? size.cy : layout.FontHeight();
 }
 
 struct WindowSearch {
@@ -82,15 +50,6 @@ BOOL CALLBACK FindVisibleOfProcess(HWND window, LPARAM param)
         return FALSE;
     }
     return TRUE;
-}
-
-// Handles the messages of the test's own windows: another program that
-// activates or raises windows sends them some and waits for the answer.
-void Pump()
-{
-    MSG message;
-    while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-        ::DispatchMessageA(&message);
 }
 
 // A visible top-level window of the process and class (bounded wait; one
@@ -116,91 +75,6 @@ bool EndsPumping(HANDLE process)
     }
     return false;
 }
-
-// The first visible top-level window from the top of the z-order.
-HWND TopVisibleWindow()
-{
-    for (HWND window = ::GetTopWindow(nullptr); window; window = ::GetWindow(window, GW_HWNDNEXT)) {
-        if (::IsWindowVisible(window))
-            return window;
-    }
-    return nullptr;
-}
-
-// Waits (bounded) until the window is the top one.
-bool ComesToTheTop(HWND window)
-{
-    for (int turn = 0; turn < 200; ++turn) {
-        Pump();
-        if (TopVisibleWindow() == window)
-            return true;
-        ::Sleep(50);
-    }
-    return false;
-}
-
-class RealInput : public KeyboardProgram {
-protected:
-    void SetUp() override
-    {
-        KeyboardProgram::SetUp();
-        ASSERT_FALSE(HasFatalFailure());
-        m_main = MainWindow();
-        ASSERT_NE(m_main, nullptr);
-        ASSERT_GE(m_listener.WaitFor(2).size(), 2u);
-        UpdateLayout(m_keyWidth);
-        // A click beside the note line makes the program the active one,
-        // as a user's first click would; it plays nothing.
-        ASSERT_TRUE(Xdo(MoveTo(m_keys, m_layout.keyboardLeft + m_layout.octaveWidth + 40, m_layout.margin + 2)
-                        + "click 1"));
-        ASSERT_TRUE(Settle());
-    }
-    void TearDown() override
-    {
-        Xdo("mouseup 1 keyup q keyup shift keyup Insert");
-        KeyboardProgram::TearDown();
-    }
-
-    // The figures the program lays its keyboard out by.
-    void UpdateLayout(int keyWidth, int scroll = 0)
-    {
-        RECT client;
-        ::GetClientRect(m_keys, &client);
-        m_layout = kscape::KeyboardLayout();
-        m_layout.keyWidth = keyWidth;
-        m_layout.scrollPos = scroll;
-        m_layout.vScrollWidth = ::GetSystemMetrics(SM_CXVSCROLL);
-        m_layout.Layout(client.right, client.bottom, TextHeightFor(keyWidth));
-    }
-
-    // A point on the key: low on a white key, in the middle of a black one.
-    std::string OnKey(int note)
-    {
-        kscape::KeyBox box;
-        m_layout.KeyRect(note, box);
-        const int x = (box.left + box.right) / 2;
-        const int y = kscape::IsBlackKey(note) ? box.top + m_layout.blackLength / 2
-                                               : box.top + m_layout.blackLength + m_layout.keyWidth;
-        return MoveTo(m_keys, x, y);
-    }
-
-    // Sustain down and up; true once the release has arrived.
-    bool Settle()
-    {
-        const size_t from = m_listener.Count();
-        return Xdo("key ctrl") && m_listener.WaitForMessage(kSustainUp, from) >= 0;
-    }
-
-    std::vector<uint32_t> Since(size_t from)
-    {
-        std::vector<uint32_t> all = m_listener.Messages();
-        return std::vector<uint32_t>(all.begin() + static_cast<long>(std::min(from, all.size())), all.end());
-    }
-
-    int m_keyWidth = 10;
-    HWND m_main = nullptr;
-    kscape::KeyboardLayout m_layout;
-};
 
 // Q plays middle C once however often the held key repeats, and stops it
 // once on release.
@@ -741,8 +615,7 @@ TEST_F(RealInput, ASecondRunReadsTheListsTheFirstWrote)
     ASSERT_TRUE(Launch());
     m_main = MainWindow();
     ASSERT_NE(m_main, nullptr);
-    ASSERT_TRUE(Xdo(MoveTo(m_keys, m_layout.keyboardLeft + m_layout.octaveWidth + 40, m_layout.margin + 2)
-                    + "click 1"));
+    ASSERT_TRUE(Xdo(BesideTheNoteLine(m_keys, m_layout) + "click 1"));
     const size_t from = m_listener.Count();
     ASSERT_TRUE(Xdo("key q key z"));
     ASSERT_GE(m_listener.WaitForMessage(NoteOff(48), from), 0);

@@ -39,26 +39,7 @@ protected:
     {
         if (!launch(""))
             return nullptr;
-        const DWORD begin = ::GetTickCount();
-        int quietTurns = 0;
-        while (::GetTickCount() - begin < 60000)
-        {
-            if (::WaitForSingleObject(m_process.hProcess, 100) == WAIT_OBJECT_0)
-                return nullptr;
-            const ProgramWindows found = FindProgramWindows(m_process.dwProcessId);
-            for (HWND dialog : found.dialogs)
-            {
-                char caption[128] = "";
-                ::GetWindowTextA(dialog, caption, sizeof caption);
-                m_answered.push_back(caption);
-                ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-            }
-            const bool done = found.frame && found.dialogs.empty() && answered("Norvanta Quick Start");
-            quietTurns = done ? quietTurns + 1 : 0;
-            if (quietTurns >= 3)
-                return found.frame;
-        }
-        return nullptr;
+        return AnswerStartUntilFrame(m_process, m_answered);
     }
 
     // Starts the program in safe mode with these further arguments.
@@ -113,13 +94,7 @@ protected:
         }
     }
 
-    bool answered(const char* caption) const
-    {
-        for (const std::string& c : m_answered)
-            if (c == caption)
-                return true;
-        return false;
-    }
+    bool answered(const char* caption) const { return HasAnswered(m_answered, caption); }
 
     // A work file of the song in the temporary folder, named after this
     // process and NAME; the song is destroyed. Empty when it cannot be written.

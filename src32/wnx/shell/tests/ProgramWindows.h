@@ -49,3 +49,40 @@ inline ProgramWindows FindProgramWindows(DWORD processId)
     ::EnumWindows(CollectProgramWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
+
+inline bool HasAnswered(const std::vector<std::string>& answered, const char* caption)
+{
+    for (const std::string& c : answered)
+        if (c == caption)
+            return true;
+    return false;
+}
+
+// Answers each box and dialog of the started program with OK until its
+// frame is up, the last of them (Quick Start) has been answered and nothing
+// else shows; adds their captions to answered. The frame, or null when the
+// program ended or 60 s passed (so that a broken start fails instead of
+// hanging; nothing is timed).
+inline HWND AnswerStartUntilFrame(const PROCESS_INFORMATION& program, std::vector<std::string>& answered)
+{
+    const DWORD begin = ::GetTickCount();
+    int quietTurns = 0;
+    while (::GetTickCount() - begin < 60000)
+    {
+        if (::WaitForSingleObject(program.hProcess, 100) == WAIT_OBJECT_0)
+            return nullptr;
+        const ProgramWindows found = FindProgramWindows(program.dwProcessId);
+        for (HWND dialog : found.dialogs)
+        {
+            char caption[128] = "";
+            ::GetWindowTextA(dialog, caption, sizeof caption);
+            answered.push_back(caption);
+            ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        }
+        const bool done = found.frame && found.dialogs.empty() && HasAnswered(answered, "Norvanta Quick Start");
+        quietTurns = done ? quietTurns + 1 : 0;
+        if (quietTurns >= 3)
+            return found.frame;
+    }
+    return nullptr;
+}
