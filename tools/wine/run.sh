@@ -36,11 +36,18 @@ fi
 #   has finished. A fault of the program itself is caught by Wine and ends
 #   the program with Wine's report and another exit code.
 # A program that ran and failed is never run again.
+# Its output goes to files, not pipes: a process it started and left running
+# (the keyboard program, say) inherits them, and a pipe would then stay open,
+# keeping this script and ctest waiting until that process ends.
 out=$(mktemp)
-trap 'rm -f "$out"' EXIT
+raw=$(mktemp)
+err=$(mktemp)
+trap 'rm -f "$out" "$raw" "$err"' EXIT
 for attempt in 1 2 3; do
-  "$VLW_WINE" "$winpath" "$@" 2> >(grep -v '^ALSA lib' >&2) | tr -d '\r' > "$out"
-  rc=${PIPESTATUS[0]}
+  "$VLW_WINE" "$winpath" "$@" >"$raw" 2>"$err"
+  rc=$?
+  grep -v '^ALSA lib' "$err" >&2
+  tr -d '\r' <"$raw" >"$out"
   if [ "$rc" -eq 0 ]; then
     break
   elif [ "$rc" -eq 139 ]; then

@@ -39,6 +39,9 @@ public:
     KeyboardProgramAway()
         : m_path(ProgramFile("KSCAPE32.EXE")), m_away(m_path + ".away")
     {
+        // A run killed while the program was away left it there.
+        if (::GetFileAttributesA(m_path.c_str()) == INVALID_FILE_ATTRIBUTES)
+            ::MoveFileExA(m_away.c_str(), m_path.c_str(), 0);
         m_moved = ::MoveFileExA(m_path.c_str(), m_away.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
     }
     ~KeyboardProgramAway()
@@ -81,7 +84,7 @@ TEST_F(StartupSideEffects, TheKeyboardProgramStartsFromTheProgramsFolderAndIsRai
     ASSERT_NE(nullptr, keyboard) << "KSCAPE32.EXE beside the program did not show its window";
     DWORD processId = 0;
     ::GetWindowThreadProcessId(keyboard, &processId);
-    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, processId);
+    HANDLE process = ::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, processId);
     ASSERT_NE(nullptr, process);
 
     // Running, it is brought forward rather than started again.
@@ -89,7 +92,14 @@ TEST_F(StartupSideEffects, TheKeyboardProgramStartsFromTheProgramsFolderAndIsRai
     EXPECT_TRUE(s_boxes.empty());
 
     ::PostMessageA(keyboard, WM_CLOSE, 0, 0);
-    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(process, 30000)) << "the keyboard program did not close";
+    const DWORD closed = ::WaitForSingleObject(process, 30000);
+    EXPECT_EQ(WAIT_OBJECT_0, closed) << "the keyboard program did not close";
+    if (closed != WAIT_OBJECT_0)
+    {
+        // Ended here, so that it cannot fail the keyboard tests that follow.
+        ::TerminateProcess(process, 3);
+        ::WaitForSingleObject(process, 5000);
+    }
     ::CloseHandle(process);
 }
 
