@@ -37,7 +37,7 @@ class KeyboardProgramAway
 {
 public:
     KeyboardProgramAway()
-        : m_path(ProgramFile("KSCAPE32.EXE")), m_away(m_path + ".away")
+        : m_path(OnDiskName(ProgramFile("KSCAPE32.EXE"))), m_away(m_path + ".away")
     {
         // A run killed while the program was away left it there.
         if (::GetFileAttributesA(m_path.c_str()) == INVALID_FILE_ATTRIBUTES)
@@ -51,6 +51,18 @@ public:
     }
 
 private:
+    // The path with the file name as the disk spells it (the build writes
+    // "KSCAPE32.exe"), so that putting it back restores that very name.
+    static std::string OnDiskName(const std::string& path)
+    {
+        WIN32_FIND_DATAA found;
+        HANDLE search = ::FindFirstFileA(path.c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE)
+            return path;
+        ::FindClose(search);
+        return path.substr(0, path.find_last_of('\\') + 1) + found.cFileName;
+    }
+
     std::string m_path, m_away;
     bool m_moved = false;
 };
