@@ -34,6 +34,28 @@ BOOL WINAPI recordNotify(DWORD message, PNOTIFYICONDATAA data)
     return TRUE;
 }
 
+// Holds the monitor's thread inside its first icon change until the test
+// releases it, as a tray that does not answer would.
+struct TrayHold
+{
+    HANDLE release = nullptr;
+    HANDLE thread = nullptr;
+    volatile LONG taken = 0;
+    volatile LONG holding = 0;
+};
+TrayHold s_hold;
+
+BOOL WINAPI holdingNotify(DWORD message, PNOTIFYICONDATAA data)
+{
+    if (message == NIM_MODIFY && ::InterlockedCompareExchange(&s_hold.taken, 1, 0) == 0)
+    {
+        s_hold.thread = ::OpenThread(SYNCHRONIZE, FALSE, ::GetCurrentThreadId());
+        ::InterlockedExchange(&s_hold.holding, 1);
+        ::WaitForSingleObject(s_hold.release, INFINITE);
+    }
+    return recordNotify(message, data);
+}
+
 class MidiActivity : public TransportFixture
 {
 protected:
@@ -48,12 +70,40 @@ protected:
     }
     void TearDown() override
     {
+        if (s_hold.release)
+        {
+            ::SetEvent(s_hold.release);
+            MidiActivityShutdown();
+            ::CloseHandle(s_hold.release);
+            if (s_hold.thread)
+                ::CloseHandle(s_hold.thread);
+            s_hold = TrayHold();
+        }
         MidiActivityShutdown();
         MidiActivityNotify = m_oldNotify;
         TransportFixture::TearDown();
     }
     static std::string KeyPath() { return std::string(kProductKey) + "\\MIDI Activity Monitor"; }
     DWORD Value(const char* name) { return DwordValue(HKEY_CURRENT_USER, KeyPath(), name); }
+
+    // Starts the monitor with its thread held in the tray call, which MIDI
+    // input at "VLW Test In 1" brings about; gives the held thread.
+    HANDLE StartHeld()
+    {
+        s_hold.release = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        MidiActivityNotify = holdingNotify;
+        m_song->GetMidiEcho()->SetMode(CMidiEcho::ModeNone);
+        HMIDIIN inject = nullptr;
+        if (midiInOpen(&inject, vlwmidi_test::FindInPort("VLW Test In 1"), 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR ||
+            MidiActivityStart() != 1)
+            return nullptr;
+        const bool held = IdleUntil([&] {
+            midiInMessage(inject, vlwmidi::kInjectShort, 0xB0u | (1u << 8) | (64u << 16), 0);
+            return s_hold.holding != 0;
+        });
+        midiInClose(inject);
+        return held ? s_hold.thread : nullptr;
+    }
 
     BOOL(WINAPI* m_oldNotify)(DWORD, PNOTIFYICONDATAA) = nullptr;
 };
@@ -130,5 +180,62 @@ TEST_F(MidiActivity, OutputInputBothAndIdleAgainAsTheEngineSendsAndReceives)
     std::lock_guard<std::mutex> hold(s_lock);
     EXPECT_EQ(expected, s_iconsShown);
 }
+
+// A stop that gave up waiting leaves the old thread running; a start after
+// it must not set that thread going again on a flag it clears.
+TEST_F(MidiActivity, AThreadLeftByAStopEndsOnItsOwnFlagAfterARestart)
+{
+    HANDLE old = StartHeld();
+    ASSERT_NE(nullptr, old);
+    EXPECT_EQ(1, MidiActivityStop()) << "gives up after its 5 s";
+    EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), ::WaitForSingleObject(old, 0)) << "still in the tray call";
+    ASSERT_EQ(1, MidiActivityStart());
+    ::SetEvent(s_hold.release);
+    EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), ::WaitForSingleObject(old, 15000)) << "the old run ended";
+    EXPECT_TRUE(IsMidiActivityOn()) << "the new run goes on";
+}
+
+// Stop and the shut-down before the engine closes return only once the
+// thread has ended. The thread is let go from another thread a little
+// later; the delay only gives a missing wait the chance to show.
+struct StopCase
+{
+    const char* name;
+    void (*stop)();
+};
+
+void PrintTo(const StopCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class MidiActivityStopping : public MidiActivity, public testing::WithParamInterface<StopCase>
+{
+};
+
+DWORD WINAPI releaseLater(void*)
+{
+    ::Sleep(300);
+    ::SetEvent(s_hold.release);
+    return 0;
+}
+
+TEST_P(MidiActivityStopping, ReturnsOnlyAfterTheThreadEnded)
+{
+    HANDLE thread = StartHeld();
+    ASSERT_NE(nullptr, thread);
+    HANDLE releaser = ::CreateThread(nullptr, 0, releaseLater, nullptr, 0, nullptr);
+    ASSERT_NE(nullptr, releaser);
+    GetParam().stop();
+    EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), ::WaitForSingleObject(thread, 0)) << GetParam().name;
+    EXPECT_FALSE(IsMidiActivityOn());
+    ::WaitForSingleObject(releaser, INFINITE);
+    ::CloseHandle(releaser);
+}
+
+INSTANTIATE_TEST_SUITE_P(Monitor, MidiActivityStopping,
+                         testing::Values(StopCase{"Stop", [] { MidiActivityStop(); }},
+                                         StopCase{"Shutdown", [] { MidiActivityShutdown(); }}),
+                         [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 } // namespace
