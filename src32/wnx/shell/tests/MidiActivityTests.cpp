@@ -2,9 +2,11 @@
 // while the engine really sends (a song playing to the capture port) and
 // receives (messages injected at "VLW Test In 1"), and idle again after;
 // the registry's "Enabled" and "Residue" and command 323. The notification
-// area's call is recorded in place of the shell's.
+// area's call is recorded in place of the shell's, but for the test of the
+// icon in the tray of Wine's virtual desktop (with its screenshot).
 #include "src32/wnx/shell/tests/TransportSupport.h"
 
+#include <cstdint>
 #include <mutex>
 #include <set>
 #include <string>
@@ -18,6 +20,7 @@
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/settings/RegKey.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
+#include "tests/support/shots/WindowShot.h"
 
 namespace {
 
@@ -237,5 +240,66 @@ INSTANTIATE_TEST_SUITE_P(Monitor, MidiActivityStopping,
                          testing::Values(StopCase{"Stop", [] { MidiActivityStop(); }},
                                          StopCase{"Shutdown", [] { MidiActivityShutdown(); }}),
                          [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The pixels of the right end of the desktop's tray, where its icons sit.
+std::vector<uint32_t> TrayIconArea(HWND tray)
+{
+    RECT r{};
+    ::GetWindowRect(tray, &r);
+    const int width = 96, height = r.bottom - r.top;
+    std::vector<uint32_t> pixels(static_cast<size_t>(width * height));
+    HDC trayDc = ::GetWindowDC(tray);
+    HDC memory = ::CreateCompatibleDC(trayDc);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ::BitBlt(memory, 0, 0, width, height, trayDc, (r.right - r.left) - width, 0, SRCCOPY);
+    ::GdiFlush();
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<const uint32_t*>(bits)[i] & 0xFFFFFF;
+    ::SelectObject(memory, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(tray, trayDc);
+    return pixels;
+}
+
+HWND VisibleTray()
+{
+    HWND tray = ::FindWindowA("Shell_TrayWnd", nullptr);
+    return tray && ::IsWindowVisible(tray) ? tray : nullptr;
+}
+
+// The real notification area of Wine's virtual desktop, which shows its
+// tray while it holds icons: the icon appears there when the monitor starts
+// and goes when it stops.
+TEST_F(MidiActivity, TheIconShowsInTheDesktopsTray)
+{
+    MidiActivityNotify = ::Shell_NotifyIconA;
+    HWND trayBefore = VisibleTray();
+    const std::vector<uint32_t> before = trayBefore ? TrayIconArea(trayBefore) : std::vector<uint32_t>();
+    ASSERT_EQ(1, MidiActivityStart());
+    HWND tray = nullptr;
+    ASSERT_TRUE(IdleUntil([&] {
+        tray = VisibleTray();
+        return tray && TrayIconArea(tray) != before;
+    })) << "the icon appeared in the tray";
+    EXPECT_FALSE(vlwtest::SaveWindowShot(tray, L"midi-activity-tray").empty());
+    EXPECT_EQ(1, MidiActivityStop());
+    EXPECT_TRUE(IdleUntil([&] {
+        HWND now = VisibleTray();
+        return now ? TrayIconArea(now) == before : before.empty();
+    })) << "the icon went";
+}
 
 } // namespace
