@@ -275,6 +275,8 @@ void deleteLastStep(HWND dialog)
         return;
     {
         StepInputHold hold;
+        if (StepRecordTakeChanging)
+            StepRecordTakeChanging();
         const int length = s_run.take->GetLength();
         if (s_run.firstEvent < length)
             s_run.take->RemoveAt(s_run.firstEvent, length - s_run.firstEvent);
@@ -298,7 +300,11 @@ void keep(HWND dialog)
     if (take && take->GetLength() > 0)
     {
         if (s_run.needsSort)
+        {
+            if (StepRecordTakeChanging)
+                StepRecordTakeChanging();
             take->TemporalSort();
+        }
         CUndoStepRecording* action = new CUndoStepRecording(take);
         if (!AddUndoAction(action))
         {
@@ -538,6 +544,8 @@ INT_PTR CALLBACK handler(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 } // namespace
+
+void (*StepRecordTakeChanging)() = nullptr;
 
 HWND GetStepRecordDialog()
 {

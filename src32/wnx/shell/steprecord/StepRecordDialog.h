@@ -18,3 +18,8 @@ INT_PTR StepRecordCommand();
 
 // The dialog's window while it runs (for tests), else null.
 HWND GetStepRecordDialog();
+
+// Called while the dialog itself changes the take (Delete, the re-sort at
+// Keep), with the engine's step input held off; tests look at the engine
+// there. Null by default.
+extern void (*StepRecordTakeChanging)();

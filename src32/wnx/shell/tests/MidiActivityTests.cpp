@@ -2,9 +2,11 @@
 // while the engine really sends (a song playing to the capture port) and
 // receives (messages injected at "VLW Test In 1"), and idle again after;
 // the registry's "Enabled" and "Residue" and command 323. The notification
-// area's call is recorded in place of the shell's.
+// area's call is recorded in place of the shell's, but for the test of the
+// icon in the tray of Wine's virtual desktop (with its screenshot).
 #include "src32/wnx/shell/tests/TransportSupport.h"
 
+#include <cstdint>
 #include <mutex>
 #include <set>
 #include <string>
@@ -18,6 +20,7 @@
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/settings/RegKey.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
+#include "tests/support/shots/WindowShot.h"
 
 namespace {
 
@@ -34,6 +37,28 @@ BOOL WINAPI recordNotify(DWORD message, PNOTIFYICONDATAA data)
     return TRUE;
 }
 
+// Holds the monitor's thread inside its first icon change until the test
+// releases it, as a tray that does not answer would.
+struct TrayHold
+{
+    HANDLE release = nullptr;
+    HANDLE thread = nullptr;
+    volatile LONG taken = 0;
+    volatile LONG holding = 0;
+};
+TrayHold s_hold;
+
+BOOL WINAPI holdingNotify(DWORD message, PNOTIFYICONDATAA data)
+{
+    if (message == NIM_MODIFY && ::InterlockedCompareExchange(&s_hold.taken, 1, 0) == 0)
+    {
+        s_hold.thread = ::OpenThread(SYNCHRONIZE, FALSE, ::GetCurrentThreadId());
+        ::InterlockedExchange(&s_hold.holding, 1);
+        ::WaitForSingleObject(s_hold.release, INFINITE);
+    }
+    return recordNotify(message, data);
+}
+
 class MidiActivity : public TransportFixture
 {
 protected:
@@ -48,12 +73,40 @@ protected:
     }
     void TearDown() override
     {
+        if (s_hold.release)
+        {
+            ::SetEvent(s_hold.release);
+            MidiActivityShutdown();
+            ::CloseHandle(s_hold.release);
+            if (s_hold.thread)
+                ::CloseHandle(s_hold.thread);
+            s_hold = TrayHold();
+        }
         MidiActivityShutdown();
         MidiActivityNotify = m_oldNotify;
         TransportFixture::TearDown();
     }
     static std::string KeyPath() { return std::string(kProductKey) + "\\MIDI Activity Monitor"; }
     DWORD Value(const char* name) { return DwordValue(HKEY_CURRENT_USER, KeyPath(), name); }
+
+    // Starts the monitor with its thread held in the tray call, which MIDI
+    // input at "VLW Test In 1" brings about; gives the held thread.
+    HANDLE StartHeld()
+    {
+        s_hold.release = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        MidiActivityNotify = holdingNotify;
+        m_song->GetMidiEcho()->SetMode(CMidiEcho::ModeNone);
+        HMIDIIN inject = nullptr;
+        if (midiInOpen(&inject, vlwmidi_test::FindInPort("VLW Test In 1"), 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR ||
+            MidiActivityStart() != 1)
+            return nullptr;
+        const bool held = IdleUntil([&] {
+            midiInMessage(inject, vlwmidi::kInjectShort, 0xB0u | (1u << 8) | (64u << 16), 0);
+            return s_hold.holding != 0;
+        });
+        midiInClose(inject);
+        return held ? s_hold.thread : nullptr;
+    }
 
     BOOL(WINAPI* m_oldNotify)(DWORD, PNOTIFYICONDATAA) = nullptr;
 };
@@ -129,6 +182,124 @@ TEST_F(MidiActivity, OutputInputBothAndIdleAgainAsTheEngineSendsAndReceives)
     }
     std::lock_guard<std::mutex> hold(s_lock);
     EXPECT_EQ(expected, s_iconsShown);
+}
+
+// A stop that gave up waiting leaves the old thread running; a start after
+// it must not set that thread going again on a flag it clears.
+TEST_F(MidiActivity, AThreadLeftByAStopEndsOnItsOwnFlagAfterARestart)
+{
+    HANDLE old = StartHeld();
+    ASSERT_NE(nullptr, old);
+    EXPECT_EQ(1, MidiActivityStop()) << "gives up after its 5 s";
+    EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), ::WaitForSingleObject(old, 0)) << "still in the tray call";
+    ASSERT_EQ(1, MidiActivityStart());
+    ::SetEvent(s_hold.release);
+    EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), ::WaitForSingleObject(old, 15000)) << "the old run ended";
+    EXPECT_TRUE(IsMidiActivityOn()) << "the new run goes on";
+}
+
+// Stop and the shut-down before the engine closes return only once the
+// thread has ended. The thread is let go from another thread a little
+// later; the delay only gives a missing wait the chance to show.
+struct StopCase
+{
+    const char* name;
+    void (*stop)();
+};
+
+void PrintTo(const StopCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class MidiActivityStopping : public MidiActivity, public testing::WithParamInterface<StopCase>
+{
+};
+
+DWORD WINAPI releaseLater(void*)
+{
+    ::Sleep(300);
+    ::SetEvent(s_hold.release);
+    return 0;
+}
+
+TEST_P(MidiActivityStopping, ReturnsOnlyAfterTheThreadEnded)
+{
+    HANDLE thread = StartHeld();
+    ASSERT_NE(nullptr, thread);
+    HANDLE releaser = ::CreateThread(nullptr, 0, releaseLater, nullptr, 0, nullptr);
+    ASSERT_NE(nullptr, releaser);
+    GetParam().stop();
+    EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), ::WaitForSingleObject(thread, 0)) << GetParam().name;
+    EXPECT_FALSE(IsMidiActivityOn());
+    ::WaitForSingleObject(releaser, INFINITE);
+    ::CloseHandle(releaser);
+}
+
+INSTANTIATE_TEST_SUITE_P(Monitor, MidiActivityStopping,
+                         testing::Values(StopCase{"Stop", [] { MidiActivityStop(); }},
+                                         StopCase{"Shutdown", [] { MidiActivityShutdown(); }}),
+                         [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The pixels of the right end of the desktop's tray, where its icons sit.
+std::vector<uint32_t> TrayIconArea(HWND tray)
+{
+    RECT r{};
+    ::GetWindowRect(tray, &r);
+    const int width = 96, height = r.bottom - r.top;
+    std::vector<uint32_t> pixels(static_cast<size_t>(width * height));
+    HDC trayDc = ::GetWindowDC(tray);
+    HDC memory = ::CreateCompatibleDC(trayDc);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ::BitBlt(memory, 0, 0, width, height, trayDc, (r.right - r.left) - width, 0, SRCCOPY);
+    ::GdiFlush();
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<const uint32_t*>(bits)[i] & 0xFFFFFF;
+    ::SelectObject(memory, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(tray, trayDc);
+    return pixels;
+}
+
+HWND VisibleTray()
+{
+    HWND tray = ::FindWindowA("Shell_TrayWnd", nullptr);
+    return tray && ::IsWindowVisible(tray) ? tray : nullptr;
+}
+
+// The real notification area of Wine's virtual desktop, which shows its
+// tray while it holds icons: the icon appears there when the monitor starts
+// and goes when it stops.
+TEST_F(MidiActivity, TheIconShowsInTheDesktopsTray)
+{
+    MidiActivityNotify = ::Shell_NotifyIconA;
+    HWND trayBefore = VisibleTray();
+    const std::vector<uint32_t> before = trayBefore ? TrayIconArea(trayBefore) : std::vector<uint32_t>();
+    ASSERT_EQ(1, MidiActivityStart());
+    HWND tray = nullptr;
+    ASSERT_TRUE(IdleUntil([&] {
+        tray = VisibleTray();
+        return tray && TrayIconArea(tray) != before;
+    })) << "the icon appeared in the tray";
+    EXPECT_FALSE(vlwtest::SaveWindowShot(tray, L"midi-activity-tray").empty());
+    EXPECT_EQ(1, MidiActivityStop());
+    EXPECT_TRUE(IdleUntil([&] {
+        HWND now = VisibleTray();
+        return now ? TrayIconArea(now) == before : before.empty();
+    })) << "the icon went";
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // input port "VLW Test In 1" land in takes; the song is dumped before and
 // after, the undo steps are named and each Undo restores the dump. Every
 // wait is for a condition (a note in the take, the song position), with a
-// limit that only ends a failing test.
+// limit that only ends a failing test. Each case's result is also written
+// as a MIDI file for the host-side check (midicsv).
 #include "src32/wnx/shell/tests/TransportSupport.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "src32/wnx/edit/undo/UndoHistory.h"
 #include "src32/wnx/shell/clipboard/TrackHelpers.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "src32/wnx/shell/tests/RecordingResultFile.h"
 #include "src32/wnx/shell/transport/RecordOptions.h"
 #include "src32/wnx/shell/transport/Recording.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
@@ -139,6 +141,7 @@ TEST_F(RecordingPass, SoundOnSoundAddsANamedTakeAsOneRecordingStep)
     EXPECT_EQ(14u, keys.size()) << "nothing replaced";
     EXPECT_EQ((std::vector<std::string>{"Recording"}), UndoNames());
 
+    SaveRecordingResult(m_song);
     ASSERT_TRUE(UndoOneStep());
     EXPECT_EQ(before, DumpSong(m_song));
     ASSERT_TRUE(RedoOneStep());
@@ -178,6 +181,7 @@ TEST_F(RecordingPass, OverwriteFromMeasureFiveToNineWipesThoseNotesUnheard)
         for (int key = 64; key <= 68; ++key)
             EXPECT_NE(NoteOnMessage(key), played.message) << "replaced note " << key << " was heard";
 
+    SaveRecordingResult(m_song);
     ASSERT_TRUE(UndoOneStep());
     ASSERT_TRUE(UndoOneStep());
     EXPECT_EQ(before, DumpSong(m_song));
@@ -211,6 +215,7 @@ TEST_F(RecordingPass, ATrackChangeDuringAnOverwriteWipesEachTrackOverItsOwnTime)
     EXPECT_EQ((std::vector<int>{60, 61, 62, 63, 66, 67, 68, 69, 70, 71}), sorted(2));
     EXPECT_TRUE(HasTake(2));
     EXPECT_EQ((std::vector<std::string>{"Overwrite", "Recording"}), UndoNames());
+    SaveRecordingResult(m_song);
     ASSERT_TRUE(UndoOneStep());
     ASSERT_TRUE(UndoOneStep());
     EXPECT_EQ(before, DumpSong(m_song));
@@ -230,6 +235,7 @@ TEST_F(RecordingPass, AutoPunchPastTheSongsEndStillArmsWithItsStep)
     RecordCommand(); // ends the pass: an auto-punch pass stops playback
     EXPECT_EQ(0, g_bPlaying);
     EXPECT_EQ(before, DumpSong(m_song));
+    SaveRecordingResult(m_song);
     ASSERT_TRUE(UndoOneStep());
     EXPECT_EQ(before, DumpSong(m_song));
 }
@@ -251,6 +257,7 @@ TEST_F(RecordingPass, AutoPunchRecordsOnlyInsideTheRangeAndEmptiesItFirst)
     EXPECT_EQ(0, g_bPlaying);
     ASSERT_NE(nullptr, StreamNamed(1, "Take 1"));
     EXPECT_EQ((std::vector<std::string>{"Auto Punch", "Recording"}), UndoNames());
+    SaveRecordingResult(m_song);
     ASSERT_TRUE(UndoOneStep());
     ASSERT_TRUE(UndoOneStep());
     EXPECT_EQ(before, DumpSong(m_song));
@@ -277,6 +284,7 @@ TEST_F(RecordingPass, TheChannelTableSplitsATakeOnChannelsOneTwoAndTenIntoThreeT
     EXPECT_EQ((std::vector<int>{36}), Keys(5));
     EXPECT_EQ(9, LookupTrack(5, m_song)->GetChan());
     EXPECT_EQ((std::vector<std::string>{"Recording"}), UndoNames());
+    SaveRecordingResult(m_song);
     ASSERT_TRUE(UndoOneStep());
     EXPECT_TRUE(Keys(3).empty() && Keys(4).empty() && Keys(5).empty());
 }

@@ -23,6 +23,7 @@
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/clipboard/TrackHelpers.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "src32/wnx/shell/tests/RecordingResultFile.h"
 #include "src32/wnx/shell/transport/Recording.h"
 #include "src32/wnx/shell/transport/SplitTakeByChannel.h"
 #include "src32/wnx/shell/transport/UndoTakeStreams.h"
@@ -274,6 +275,7 @@ TEST_F(TakeEdits, ATakeWithAudioIsNotSplitWhileTheMidiTakeIs)
     recorded.InsertAt(-1, midi);
 
     FinishRecording();
+    SaveRecordingResult(song);
     EXPECT_EQ(0, recorded.GetCount()) << "taken over once";
     EXPECT_STREQ("Take 1", audio->GetName());
     ASSERT_EQ(1, Track(1)->GetStreams()->GetCount()) << "the MIDI take went into the tracks";

@@ -6,6 +6,7 @@
 // condition (the step time the dialog shows), never for a time.
 #include "src32/wnx/shell/tests/TransportSupport.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -201,6 +202,47 @@ TEST_F(StepRecordDialogTest, DeleteAfterTwoChordsRemovesTheSecondAndStepsBack)
     EXPECT_FALSE(script.Stalled());
     EXPECT_TRUE(deleteOff);
     EXPECT_EQ((std::vector<std::pair<long, int>>{{0, 60}}), Recorded());
+}
+
+// The engine's input thread appends to the take: while the dialog removes
+// the last chord or sorts the take, step input is off, and Delete takes it
+// up again (the next chord still lands).
+TEST_F(StepRecordDialogTest, DeleteAndTheReSortChangeTheTakeWithStepInputHeldOff)
+{
+    static std::vector<BOOL> inputOnWhileChanging;
+    inputOnWhileChanging.clear();
+    StepRecordTakeChanging = [] { inputOnWhileChanging.push_back(CTransport::IsStepRecording()); };
+    auto scrollToTop = [](HWND d) {
+        ::SendMessageA(d, WM_HSCROLL, SB_TOP, reinterpret_cast<LPARAM>(::GetDlgItem(d, IDC_STEP_SCROLL)));
+    };
+    StepScript script({{Always,
+                        [](HWND d) {
+                            Press(d, IDC_STEP_SIZE_FIRST + 2);
+                            SetPattern(d, "");
+                            Chord({60});
+                        }},
+                       {NowIs(480), [](HWND) { Chord({62}); }},
+                       {NowIs(960), [](HWND d) { Press(d, IDC_STEP_DELETE); }},
+                       {NowIs(480), [](HWND) { Chord({64}); }},
+                       // Back before the last chord: the take needs sorting at Keep.
+                       {NowIs(960),
+                        [&](HWND d) {
+                            scrollToTop(d);
+                            Chord({65});
+                        }},
+                       {NowIs(480), [](HWND d) { Press(d, IDOK); }}});
+    const INT_PTR result = StepRecordCommand();
+    StepRecordTakeChanging = nullptr;
+    EXPECT_EQ(1, result);
+    EXPECT_FALSE(script.Stalled());
+    EXPECT_EQ((std::vector<BOOL>{FALSE, FALSE}), inputOnWhileChanging) << "Delete, then the sort";
+    std::vector<std::pair<long, int>> recorded = Recorded();
+    std::vector<long> times;
+    for (const auto& note : recorded)
+        times.push_back(note.first);
+    EXPECT_EQ((std::vector<long>{0, 0, 480}), times) << "sorted";
+    std::sort(recorded.begin(), recorded.end());
+    EXPECT_EQ((std::vector<std::pair<long, int>>{{0, 60}, {0, 65}, {480, 64}}), recorded);
 }
 
 TEST_F(StepRecordDialogTest, CancelLeavesSongHistoryAndNowAsTheyWere)
