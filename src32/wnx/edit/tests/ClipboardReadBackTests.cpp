@@ -21,6 +21,7 @@
 #include "src32/wnx/edit/tests/ClipboardTestSong.h"
 #include "src32/wnx/edit/tests/SongDump.h"
 #include "src32/wnx/shell/clipboard/ClipboardSong.h"
+#include "tests/support/process/PumpedProcess.h"
 #include "util/files/MemFile.h"
 
 namespace {
@@ -89,33 +90,11 @@ protected:
         ::GetModuleFileNameA(nullptr, path, MAX_PATH);
         std::string folder(path);
         folder = folder.substr(0, folder.find_last_of("\\/") + 1);
-        std::string command = "\"" + folder + "nxclipreader.exe\" \"" + m_folder + "\"";
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process{};
-        ASSERT_TRUE(::CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                                     &process))
-            << "the reader did not start: " << command;
-        const DWORD start = ::GetTickCount();
-        bool ended = false;
-        while (!ended && ::GetTickCount() - start < 60000)
-        {
-            ended = ::MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 1000, QS_ALLINPUT) == WAIT_OBJECT_0;
-            MSG message;
-            while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-            {
-                ::TranslateMessage(&message);
-                ::DispatchMessageA(&message);
-            }
-        }
-        if (!ended)
-            ::TerminateProcess(process.hProcess, 9);
-        DWORD exitCode = 9;
-        ::GetExitCodeProcess(process.hProcess, &exitCode);
-        ::CloseHandle(process.hThread);
-        ::CloseHandle(process.hProcess);
-        EXPECT_TRUE(ended) << "the reader did not end";
-        EXPECT_EQ(0u, exitCode) << "the reader failed";
+        const vlwtest::PumpedProcessResult reader =
+            vlwtest::RunPumpingMessages("\"" + folder + "nxclipreader.exe\" \"" + m_folder + "\"", 60000);
+        ASSERT_TRUE(reader.started) << "the reader did not start";
+        EXPECT_TRUE(reader.ended) << "the reader did not end";
+        EXPECT_EQ(0u, reader.exitCode) << "the reader failed";
     }
     std::string Format(const char* name) { return ReadBytes(m_folder + "\\" + name + ".bin"); }
 
