@@ -15,6 +15,11 @@
 #                                    build's bin folder; prints their output
 #                                    and ends the step unless every one of
 #                                    them ran and passed
+#   midicsv_header CSV               "format,division" of midicsv's output
+#   midicsv_notes CSV                each note of midicsv's output as
+#                                    time,channel,key,on,velocity or
+#                                    time,channel,key,off (an on of velocity
+#                                    0 is an off), by time, then key
 
 host_step_begin() {
   host_step_name=$1
@@ -52,4 +57,15 @@ host_step_run() {
     echo "$host_step_name: $2 did not all run and pass" >&2
     exit 1
   fi
+}
+
+midicsv_header() {
+  awk -F', *' '$3 == "Header" { print $4 "," $6 }' <<<"$1"
+}
+
+midicsv_notes() {
+  awk -F', *' '
+    $3 == "Note_on_c" && $6 > 0 { print $2 "," $4 "," $5 ",on," $6 }
+    $3 == "Note_on_c" && $6 == 0 { print $2 "," $4 "," $5 ",off" }
+    $3 == "Note_off_c" { print $2 "," $4 "," $5 ",off" }' <<<"$1" | sort -t, -k1,1n -k3,3n
 }

@@ -45,9 +45,6 @@ bool CCmdCopy::Execute(CSelection* selection)
         return false;
     m_writer.SetRange(selection->GetFrom(), selection->GetThru(), selection->GetFromSample(),
                       selection->GetThruSample());
-    m_writer.m_trackFilter = m_trackFilter;
-    m_writer.m_recordWholeClips = m_recordWholeClips;
-    m_writer.m_placeBySamples = m_placeBySamples;
     if (!m_writer.Begin(song))
         return false;
     if (m_meters)
@@ -108,7 +105,7 @@ int CCmdCopy::Visit(CSelection* sel, CStream* stream, int index)
     {
         m_writer.EndClip();
         m_writer.m_lastSource = stream;
-        if (!TrackPassesFilter(m_trackFilter, stream))
+        if (!TrackPassesFilter(m_writer.m_trackFilter, stream))
             return VisitSkipStream;
         if (selection->IsWholeStreamSelected(stream, 1))
             return m_writer.CopyWholeClip(stream, m_linkedClips) ? VisitSkipStream : VisitStop;

@@ -52,16 +52,13 @@ long CCmdCutOrDelete::nearestMeasureStart(CSeq* song, long tick)
 
 bool CCmdCutOrDelete::Prepare(CSelection* selection, CDuperSwapper* snapshot)
 {
-    if (m_recordWholeClips)
+    if (m_writer.m_recordWholeClips)
         snapshot->SetNotifyViews(0);
     if ((m_meters && !snapshot->DupeMeterMap()) || (m_tempos && !snapshot->DupeTempoMap()) ||
         (m_markers && !snapshot->DupeMarkerMap()))
         return false;
     m_writer.SetRange(selection->GetFrom(), selection->GetThru(), selection->GetFromSample(),
                       selection->GetThruSample());
-    m_writer.m_trackFilter = m_trackFilter;
-    m_writer.m_recordWholeClips = m_recordWholeClips;
-    m_writer.m_placeBySamples = m_placeBySamples;
     if (!m_deleteHole)
         return true;
 
@@ -185,7 +182,7 @@ int CCmdCutOrDelete::Visit(CSelection* sel, CStream* stream, int index)
     {
         m_writer.EndClip();
         m_writer.m_lastSource = stream;
-        if (!TrackPassesFilter(m_trackFilter, stream))
+        if (!TrackPassesFilter(m_writer.m_trackFilter, stream))
             return VisitSkipStream;
         if (mirror->IsWholeStreamSelected(stream, 1))
         {

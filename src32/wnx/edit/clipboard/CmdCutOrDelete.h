@@ -37,11 +37,10 @@ public:
     bool m_splitAudio = false;
     bool m_deleteHole = false;
     bool m_alignToMeasures = false;
-    // Drag and drop: source track filter, recording of whole clips, clips
-    // with audio placed by samples.
-    CDict<int, int>* m_trackFilter = nullptr;
-    bool m_recordWholeClips = false;
-    bool m_placeBySamples = false;
+    // The clipboard writer: drag and drop sets its source track filter,
+    // recording of whole clips and placing of audio clips by samples before
+    // Execute.
+    CClipboardWriter& GetWriter() { return m_writer; }
 
 private:
     enum Walk

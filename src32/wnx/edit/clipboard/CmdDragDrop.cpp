@@ -221,9 +221,9 @@ int DragDropSelection(CTrkEvtSelection* selection, CIntToTrackPtrDict* trackList
         copier.m_tempos = copier.m_meters = copier.m_markers = false;
         copier.m_splitAudio = splitAudio;
         copier.m_linkedClips = DragDropOptions.linkedClipsWhenPossible && transposition == 0;
-        copier.m_trackFilter = drop->m_trackMap;
-        copier.m_recordWholeClips = true;
-        copier.m_placeBySamples = samples;
+        copier.GetWriter().m_trackFilter = drop->m_trackMap;
+        copier.GetWriter().m_recordWholeClips = true;
+        copier.GetWriter().m_placeBySamples = samples;
         if (!copier.Execute(selection))
             return failDrop(drop);
     }
@@ -232,9 +232,9 @@ int DragDropSelection(CTrkEvtSelection* selection, CIntToTrackPtrDict* trackList
         CCmdCut* cut = new CCmdCut;
         cut->m_tempos = cut->m_meters = cut->m_markers = false;
         cut->m_splitAudio = splitAudio;
-        cut->m_trackFilter = drop->m_trackMap;
-        cut->m_recordWholeClips = true;
-        cut->m_placeBySamples = samples;
+        cut->GetWriter().m_trackFilter = drop->m_trackMap;
+        cut->GetWriter().m_recordWholeClips = true;
+        cut->GetWriter().m_placeBySamples = samples;
         if (!cut->Execute(selection) || !drop->m_composite->Add(cut))
         {
             // A cut that ran but could not be kept is taken back at once.

@@ -11,7 +11,11 @@
 
 CEvent ClipboardTestNote(long time, int key)
 {
-    CEvent note(CEvent::Note, key, 100);
+    // The two-value constructor leaves a note's key and velocity at their
+    // defaults: both are set here.
+    CEvent note(CEvent::Note);
+    note.SetKey(key);
+    note.SetVel(100);
     note.SetTime(time);
     note.SetDur(120);
     return note;

@@ -7,6 +7,7 @@
 #include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/edit/appselection/AppSelection.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
+#include "src32/wnx/shell/clipboard/ClipboardSong.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
@@ -32,6 +33,19 @@ void RegisterOnce(const char* name, WNDPROC proc)
 
 LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // As the program's frame: another program asking for a clipboard format
+    // gets the clipboard song rendered into it.
+    if (message == WM_RENDERFORMAT)
+    {
+        try
+        {
+            RenderClipboardFormat(static_cast<UINT>(wParam));
+        }
+        catch (...)
+        {
+        }
+        return 0;
+    }
     return ::DefFrameProcA(window, nullptr, message, wParam, lParam);
 }
 

@@ -10,6 +10,8 @@
 
 #include <fstream>
 
+#include "tests/support/process/PumpedProcess.h"
+
 namespace {
 
 const char kScriptVariable[] = "NXSHELL_DDE_SCRIPT";
@@ -178,37 +180,15 @@ std::vector<std::string> RunDdeClient(const std::vector<std::string>& script)
 
     char path[MAX_PATH] = "";
     ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string command =
+    const std::string command =
         std::string("\"") + path + "\" --gtest_also_run_disabled_tests --gtest_filter=DdeClient.DISABLED_RunScript";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    // The server answers from this thread's messages while the client runs.
+    const vlwtest::PumpedProcessResult client = vlwtest::RunPumpingMessages(command, 60000);
+    if (!client.started)
     {
         ADD_FAILURE() << "the client process did not start";
         return {};
     }
-    // The server answers from this thread's messages while the client runs.
-    const DWORD start = ::GetTickCount();
-    bool ended = false;
-    while (!ended && ::GetTickCount() - start < 60000)
-    {
-        const DWORD wait = ::MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 1000, QS_ALLINPUT);
-        if (wait == WAIT_OBJECT_0)
-            ended = true;
-        MSG message;
-        while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-        {
-            ::TranslateMessage(&message);
-            ::DispatchMessageA(&message);
-        }
-    }
-    if (!ended)
-        ::TerminateProcess(process.hProcess, 1);
-    DWORD exitCode = 1;
-    ::GetExitCodeProcess(process.hProcess, &exitCode);
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
 
     std::vector<std::string> results;
     std::ifstream in(resultsPath, std::ios::binary);
@@ -217,7 +197,7 @@ std::vector<std::string> RunDdeClient(const std::vector<std::string>& script)
     in.close();
     ::DeleteFileA(scriptPath.c_str());
     ::DeleteFileA(resultsPath.c_str());
-    EXPECT_TRUE(ended) << "the client process did not end";
-    EXPECT_EQ(0u, exitCode) << "the client process failed";
+    EXPECT_TRUE(client.ended) << "the client process did not end";
+    EXPECT_EQ(0u, client.exitCode) << "the client process failed";
     return results;
 }

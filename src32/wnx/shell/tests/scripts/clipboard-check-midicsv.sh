@@ -14,13 +14,9 @@ mid="$out/clip.mid"
 csv=$(midicsv "$mid" 2>&1) || { echo "FAIL midicsv cannot read clip.mid: $csv" >&2; exit 1; }
 failures=0
 fail() { echo "FAIL clip.mid: $1" >&2; failures=$((failures + 1)); }
-header=$(echo "$csv" | awk -F', *' '$3 == "Header" { print $4 "," $6 }')
+header=$(midicsv_header "$csv")
 [ "$header" = "1,480" ] || fail "header (format, division) $header != 1,480"
-# Each note as time, channel, key and on/off (an on with velocity 0 is an off).
-notes=$(echo "$csv" | awk -F', *' '
-  $3 == "Note_on_c" && $6 > 0 { print $2 "," $4 "," $5 ",on," $6 }
-  $3 == "Note_on_c" && $6 == 0 { print $2 "," $4 "," $5 ",off" }
-  $3 == "Note_off_c" { print $2 "," $4 "," $5 ",off" }' | sort -t, -k1,1n -k3,3n)
+notes=$(midicsv_notes "$csv")
 expected=$'0,0,60,on,100\n7,1,64,on,90\n490,0,60,off\n491,1,64,off'
 [ "$notes" = "$expected" ] || fail "notes differ:
 $notes

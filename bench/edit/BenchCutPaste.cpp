@@ -1,0 +1,239 @@
+// Cut and Paste at scale, each beside the plain vector work that moves the
+// same events:
+// - Cut of half of a clip of 1,000,000 events, every other event (scattered)
+//   and the first half (one block), and its Undo, beside removing the same
+//   events from a std::vector of them;
+// - Paste of a clipboard clip of 10,000 events 100 times, as new clips with
+//   their own events, as new clips linked to the clipboard's events, and
+//   into an existing clip, beside appending the same 1,000,000 events to a
+//   std::vector.
+// Each figure is the best of a few rounds, every round on a fresh song. A
+// first argument sets the size of the cut clip (1,000,000 by default).
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "bench/BenchTiming.h"
+#include "seqeng/model/events/Event.h"
+#include "seqeng/model/song/Seq.h"
+#include "seqeng/model/streams/Stream.h"
+#include "seqeng/model/tracks/Track.h"
+#include "src32/wnx/edit/clipboard/CmdCutOrDelete.h"
+#include "src32/wnx/edit/clipboard/CmdPaste.h"
+#include "src32/wnx/edit/selection/TrkEvtSelection.h"
+#include "src32/wnx/edit/tests/EditTestFrame.h"
+#include "src32/wnx/edit/undo/UndoHistory.h"
+#include "src32/wnx/shell/clipboard/ClipboardSong.h"
+
+namespace {
+
+// Cut removes the events one by one, each removal moving the rest of the
+// clip: at 1,000,000 events one cut takes minutes, so it runs once.
+const int kCutRounds = 1;
+const int kRounds = 3;
+long kStreamEvents = 1000000; // a first argument sets another size
+const long kSpacing = 10; // ticks between events
+const int kClipEvents = 10000;
+const int kRepetitions = 100;
+
+CEvent Note(long time)
+{
+    CEvent note(CEvent::Note);
+    note.SetKey(40 + static_cast<int>(time / kSpacing % 40));
+    note.SetVel(100);
+    note.SetTime(time);
+    note.SetDur(5);
+    return note;
+}
+
+CStream* FillClip(CSeq* song, int trackNumber, long events)
+{
+    CTrack* track = CTrack::Create(song, trackNumber);
+    CStream* clip = track ? CStream::Create(track, events, CStream::RecordInTrack) : nullptr;
+    for (long i = 0; clip && i < events; ++i)
+        clip->BulkAppend(Note(i * kSpacing));
+    if (clip)
+        clip->EndBulkAppend();
+    return clip;
+}
+
+std::vector<CEvent> EventVector(long events)
+{
+    std::vector<CEvent> all;
+    all.reserve(static_cast<size_t>(events));
+    for (long i = 0; i < events; ++i)
+        all.push_back(Note(i * kSpacing));
+    return all;
+}
+
+struct CutResult
+{
+    double cutMs = 1e30, undoMs = 1e30, vectorMs = 1e30;
+    bool ok = true;
+};
+
+// scattered: every other event; else the first half as one block.
+CutResult MeasureCut(bool scattered)
+{
+    CutResult result;
+    for (int round = 0; round < kCutRounds && result.ok; ++round)
+    {
+        CEditTestFrame frame;
+        CStream* clip = FillClip(frame.m_song, 1, kStreamEvents);
+        CTrkEvtSelection selection(frame.m_song, frame.m_song->GetTracks());
+        if (scattered)
+        {
+            for (long i = 0; i < kStreamEvents; i += 2)
+                selection.SelectEvent(clip, static_cast<int>(i));
+        }
+        else
+        {
+            selection.SetTickRange(0, kStreamEvents / 2 * kSpacing - 1);
+            selection.SelectTrack(1, 1);
+        }
+        std::unique_ptr<CCmdCut> cut(new CCmdCut);
+        cut->m_tempos = cut->m_meters = cut->m_markers = false;
+        result.cutMs = std::min(result.cutMs, TimeMs([&] { result.ok = cut->Execute(&selection) && result.ok; }));
+        result.ok = result.ok && clip->GetLength() == kStreamEvents / 2;
+        result.undoMs = std::min(result.undoMs, TimeMs([&] { result.ok = cut->Undo() && result.ok; }));
+        result.ok = result.ok && clip->GetLength() == kStreamEvents;
+        cut.reset();
+        ClearUndoHistory();
+        ClearClipboardSong();
+
+        std::vector<CEvent> events = EventVector(kStreamEvents);
+        result.vectorMs = std::min(result.vectorMs, TimeMs([&] {
+                                       if (scattered)
+                                       {
+                                           size_t kept = 0;
+                                           for (size_t i = 1; i < events.size(); i += 2)
+                                               events[kept++] = events[i];
+                                           events.resize(kept);
+                                       }
+                                       else
+                                           events.erase(events.begin(), events.begin() + kStreamEvents / 2);
+                                   }));
+        result.ok = result.ok && events.size() == static_cast<size_t>(kStreamEvents / 2);
+    }
+    return result;
+}
+
+enum PasteMode
+{
+    NewClips,
+    NewLinkedClips,
+    IntoExistingClip
+};
+
+// The paste's milliseconds, or -1 when it failed.
+double MeasurePaste(PasteMode mode)
+{
+    double best = 1e30;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        CEditTestFrame frame;
+        // The destination: a track with one short clip, which the paste into
+        // an existing clip fills.
+        FillClip(frame.m_song, 1, 10);
+        ClearClipboardSong();
+        if (!CreateClipboardSong() || !FillClip(ClipboardSong.song, 1, kClipEvents))
+            return -1;
+        NoteClipboardSongEnd();
+        CTrkEvtSelection selection(frame.m_song, frame.m_song->GetTracks());
+
+        std::unique_ptr<CCmdPaste> paste(new CCmdPaste);
+        paste->m_prompt = false;
+        paste->m_tempos = paste->m_meters = paste->m_markers = false;
+        paste->m_startTrack = 1;
+        paste->m_start = 0;
+        paste->m_repetitions = kRepetitions;
+        paste->m_interval = kClipEvents * kSpacing;
+        paste->m_intoExisting = mode == IntoExistingClip;
+        paste->m_linkRepetitions = mode == NewLinkedClips;
+        bool ok = false;
+        best = std::min(best, TimeMs([&] { ok = paste->ExecuteWithDestination(&selection); }));
+        long pasted = 0;
+        CTrack* track = nullptr;
+        frame.m_song->GetTracks()->Lookup(1, &track);
+        for (int s = 0; track && s < track->GetStreams()->GetCount(); ++s)
+            pasted += track->GetStreams()->GetAt(s)->GetLength();
+        paste.reset();
+        ClearUndoHistory();
+        ClearClipboardSong();
+        if (!ok || pasted != 10 + static_cast<long>(kClipEvents) * kRepetitions)
+            return -1;
+    }
+    return best;
+}
+
+double MeasureAppend()
+{
+    const std::vector<CEvent> clip = EventVector(kClipEvents);
+    double best = 1e30;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        std::vector<CEvent> song;
+        best = std::min(best, TimeMs([&] {
+                            for (int r = 0; r < kRepetitions; ++r)
+                                for (CEvent event : clip)
+                                {
+                                    event.SetTime(event.GetTime() + r * kClipEvents * kSpacing);
+                                    song.push_back(event);
+                                }
+                        }));
+    }
+    return best;
+}
+
+double Ratio(double a, double b)
+{
+    return b > 0 ? a / b : 0.0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1)
+        kStreamEvents = std::max(2L, std::atol(argv[1]));
+    int failures = 0;
+    std::printf("Cut of half of a clip of %ld events (ms, best of %d)\n", kStreamEvents, kCutRounds);
+    std::printf("%-10s %10s %10s %10s %12s %12s\n", "selection", "cut", "undo", "vector", "cut/vector",
+                "undo/vector");
+    for (const bool scattered : {true, false})
+    {
+        const CutResult r = MeasureCut(scattered);
+        if (!r.ok)
+        {
+            std::printf("%-10s the cut or its undo failed\n", scattered ? "scattered" : "block");
+            ++failures;
+            continue;
+        }
+        std::printf("%-10s %10.1f %10.1f %10.2f %12.1f %12.1f\n", scattered ? "scattered" : "block", r.cutMs,
+                    r.undoMs, r.vectorMs, Ratio(r.cutMs, r.vectorMs), Ratio(r.undoMs, r.vectorMs));
+    }
+
+    const double append = MeasureAppend();
+    std::printf("\nPaste of %d events x %d repetitions (ms, best of %d); vector append %.2f ms\n", kClipEvents,
+                kRepetitions, kRounds, append);
+    std::printf("%-14s %10s %14s\n", "clips", "paste", "paste/vector");
+    const struct
+    {
+        PasteMode mode;
+        const char* name;
+    } modes[] = {{NewClips, "new"}, {NewLinkedClips, "new linked"}, {IntoExistingClip, "into existing"}};
+    for (const auto& m : modes)
+    {
+        const double ms = MeasurePaste(m.mode);
+        if (ms < 0)
+        {
+            std::printf("%-14s the paste failed\n", m.name);
+            ++failures;
+            continue;
+        }
+        std::printf("%-14s %10.1f %14.1f\n", m.name, ms, Ratio(ms, append));
+    }
+    return failures ? 1 : 0;
+}
