@@ -180,11 +180,11 @@ inline const FrameMenuRow kFrameMenu[] = {
     // The registered tools replace it.
     {"Tools", "(no tools)", 551, false, false},
 
-    {"Settings", "&Metronome...", 402, false, false},
-    {"Settings", "Channel Filte&r...", 404, false, false},
-    {"Settings", "MIDI &Echo...", 405, false, false},
-    {"Settings", "MIDI &Output...", 406, false, false},
-    {"Settings", "&Type Filter...", 407, false, false},
+    {"Settings", "&Metronome...", 402, true, false},
+    {"Settings", "Channel Filte&r...", 404, true, false},
+    {"Settings", "MIDI &Echo...", 405, true, true},
+    {"Settings", "MIDI &Output...", 406, true, false},
+    {"Settings", "&Type Filter...", 407, true, false},
     {"Settings", nullptr, 0, false, false},
     {"Settings", "MIDI &Devices...", 411, false, false},
     {"Settings", "Initiali&zation File...", 413, false, false},
