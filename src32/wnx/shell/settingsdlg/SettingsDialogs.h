@@ -26,6 +26,11 @@ ScriptValue SettingsRecordFilter(int count, const IScriptArgs& args);
 // The menu's form of the five: shows the dialog (no arguments).
 void ShowSettingsDialog(ScriptValue (*operation)(int, const IScriptArgs&));
 
+// Recording Mode: sound on sound, overwrite or auto punch with its times.
+void RecordModeCommand();
+// Auto Shuttle: rewind-to, stop-at and restart of the current song.
+void AutoShuttleCommand();
+
 // The window that owns the settings dialogs: the frame's last active
 // pop-up, or none.
 HWND SettingsDialogOwner();

@@ -98,7 +98,7 @@ const IdCase kIds[] = {
     {152, 152, "Record", true, 1, 1},
     {153, 153, "Rewind", true, 1, 1},
     {154, 154, "Step Record", true, 1, 0},
-    {155, 155, nullptr, false, 0, 0},
+    {155, 155, "Record Mode", true, 1, 0},
     {156, 156, "Reject Loop Take", true, 0, 0},
     {157, 157, "Auto Shuttle", true, 1, 1},
     {158, 158, "Update Patch Cache", true, 0, 0},

@@ -132,7 +132,7 @@ inline const FrameMenuRow kFrameMenu[] = {
     {"Realtime", "&Record\tR", 152, true, true},
     {"Realtime", "Re&wind\tW", 153, true, true},
     {"Realtime", "&Step Record...\tShift+F3", 154, true, false},
-    {"Realtime", "Record &Mode...", 155, false, false},
+    {"Realtime", "Record &Mode...", 155, true, false},
     {"Realtime", nullptr, 0, false, false},
     {"Realtime", "Reject &Loop Take\tCtrl+Space", 156, false, false},
     {"Realtime", "&Auto Shuttle...", 157, false, false},

@@ -467,6 +467,149 @@ INSTANTIATE_TEST_SUITE_P(Calls, WrongCount,
                                          CountCase{"RecordFilter7", SettingsRecordFilter, 7}),
                          [](const testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
 
+// ---- Recording Mode ----
+
+TEST_F(SettingsDialogs, RecordModePunchOutBeforePunchInIsRefusedAndEqualTimesAccepted)
+{
+    GetShellHooks().selectionTimes = [](long* from, long* thru) {
+        *from = 480;
+        *thru = 960;
+        return true;
+    };
+    bool timesOffAtStart = false, timesOnForPunch = false;
+    std::string fromShown;
+    size_t done = 0;
+    ASSERT_TRUE(Drive([] { RecordModeCommand(); },
+                      {{"Recording Mode",
+                        [&](HWND d) {
+                            timesOffAtStart = !Enabled(d, IdFromTime) && !Enabled(d, IdThruTime);
+                            fromShown = ItemText(d, IdFromTime);
+                            Click(d, IDC_RECMODE_AUTO_PUNCH);
+                        }},
+                       {"Recording Mode",
+                        [&](HWND d) {
+                            timesOnForPunch = Enabled(d, IdFromTime) && Enabled(d, IdThruTime);
+                            ::SetDlgItemTextA(d, IdFromTime, "5:1:0");
+                            ::SetDlgItemTextA(d, IdThruTime, "3:1:0");
+                            Shot(d, L"settings-record-mode");
+                            DialogScript::Command(d, IDOK);
+                        }},
+                       {"Recording Mode",
+                        [&](HWND d) {
+                            ::SetDlgItemTextA(d, IdThruTime, "5:1:0");
+                            DialogScript::Command(d, IDOK);
+                        }}},
+                      &done));
+    EXPECT_EQ(3u, done);
+    EXPECT_TRUE(timesOffAtStart);
+    EXPECT_TRUE(timesOnForPunch);
+    EXPECT_EQ("1:02:000", fromShown) << "the selection's From";
+    EXPECT_EQ(std::vector<int>{UiStr::FromAfterThru}, s_errors);
+    EXPECT_EQ(1, g_bAutoPunch);
+    EXPECT_EQ(7680, g_tPunchFrom);
+    EXPECT_EQ(7680, g_tPunchThru);
+}
+
+TEST_F(SettingsDialogs, RecordModeOverwriteAndSoundOnSoundWriteTheIniSwitch)
+{
+    size_t done = 0;
+    ASSERT_TRUE(Drive([] { RecordModeCommand(); },
+                      {{"Recording Mode",
+                        [](HWND d) {
+                            Click(d, IDC_RECMODE_OVERWRITE);
+                            DialogScript::Command(d, IDOK);
+                        }}},
+                      &done));
+    EXPECT_EQ(1, g_bReplaceMode);
+    EXPECT_EQ(0, GetIniInt(nullptr, "SoundOnSound", 7));
+    ASSERT_TRUE(Drive([] { RecordModeCommand(); },
+                      {{"Recording Mode",
+                        [](HWND d) {
+                            EXPECT_EQ(BST_CHECKED, ::IsDlgButtonChecked(d, IDC_RECMODE_OVERWRITE));
+                            Click(d, IDC_RECMODE_SOUND_ON_SOUND);
+                            DialogScript::Command(d, IDOK);
+                        }}},
+                      &done));
+    EXPECT_EQ(0, g_bReplaceMode);
+    EXPECT_EQ(0, g_bAutoPunch);
+    EXPECT_EQ(1, GetIniInt(nullptr, "SoundOnSound", 7));
+}
+
+// ---- Auto Shuttle ----
+
+TEST_F(SettingsDialogs, AutoShuttleUnderSmpteChangesOnlyRestart)
+{
+    CSeqShuttleProps before = *m_song->GetShuttleProps();
+    before.m_bRewindToOn = 1;
+    before.m_lRewindToTime = 960;
+    before.m_bStopAtOn = 0;
+    before.m_lStopAtTime = 1920;
+    before.m_bRestartOn = 0;
+    m_song->SetShuttleProps(before);
+    m_song->SetClockSource(CSeq::ClockSmpte);
+    std::vector<bool> disabled;
+    bool restartFocused = false;
+    size_t done = 0;
+    ASSERT_TRUE(Drive([] { AutoShuttleCommand(); },
+                      {{"Auto Shuttle",
+                        [&](HWND d) {
+                            for (int id : {IDC_SHUTTLE_REWIND, IDC_SHUTTLE_REWIND_TIME, IDC_SHUTTLE_STOP,
+                                           IDC_SHUTTLE_STOP_TIME})
+                                disabled.push_back(!Enabled(d, id));
+                            restartFocused = ::GetFocus() == ::GetDlgItem(d, IDC_SHUTTLE_RESTART);
+                            Shot(d, L"settings-auto-shuttle-smpte");
+                            Click(d, IDC_SHUTTLE_RESTART);
+                            DialogScript::Command(d, IDOK);
+                        }}},
+                      &done));
+    EXPECT_EQ((std::vector<bool>{true, true, true, true}), disabled);
+    EXPECT_TRUE(restartFocused);
+    const CSeqShuttleProps& after = *m_song->GetShuttleProps();
+    EXPECT_EQ(1, after.m_bRestartOn);
+    EXPECT_EQ(before.m_bRewindToOn, after.m_bRewindToOn);
+    EXPECT_EQ(before.m_lRewindToTime, after.m_lRewindToTime);
+    EXPECT_EQ(before.m_bStopAtOn, after.m_bStopAtOn);
+    EXPECT_EQ(before.m_lStopAtTime, after.m_lStopAtTime);
+    EXPECT_EQ(1u, ChangeCounter);
+    m_song->SetClockSource(CSeq::ClockInternal);
+}
+
+TEST_F(SettingsDialogs, AutoShuttleStopBeforeRewindIsRefusedAndEqualTimesAccepted)
+{
+    bool stopTimeOff = false, stopTimeOn = false;
+    size_t done = 0;
+    ASSERT_TRUE(Drive([] { AutoShuttleCommand(); },
+                      {{"Auto Shuttle",
+                        [&](HWND d) {
+                            stopTimeOff = !Enabled(d, IDC_SHUTTLE_STOP_TIME);
+                            Click(d, IDC_SHUTTLE_REWIND);
+                            Click(d, IDC_SHUTTLE_STOP);
+                        }},
+                       {"Auto Shuttle",
+                        [&](HWND d) {
+                            stopTimeOn = Enabled(d, IDC_SHUTTLE_STOP_TIME);
+                            ::SetDlgItemTextA(d, IDC_SHUTTLE_REWIND_TIME, "3:1:0");
+                            ::SetDlgItemTextA(d, IDC_SHUTTLE_STOP_TIME, "2:1:0");
+                            Shot(d, L"settings-auto-shuttle");
+                            DialogScript::Command(d, IDOK);
+                        }},
+                       {"Auto Shuttle",
+                        [](HWND d) {
+                            ::SetDlgItemTextA(d, IDC_SHUTTLE_STOP_TIME, "3:1:0");
+                            DialogScript::Command(d, IDOK);
+                        }}},
+                      &done));
+    EXPECT_EQ(3u, done);
+    EXPECT_TRUE(stopTimeOff);
+    EXPECT_TRUE(stopTimeOn);
+    EXPECT_EQ(std::vector<int>{IDS_REWIND_AFTER_STOP}, s_errors);
+    const CSeqShuttleProps& after = *m_song->GetShuttleProps();
+    EXPECT_EQ(1, after.m_bRewindToOn);
+    EXPECT_EQ(1, after.m_bStopAtOn);
+    EXPECT_EQ(3840, after.m_lRewindToTime);
+    EXPECT_EQ(3840, after.m_lStopAtTime);
+}
+
 // ---- The engine plays as set ----
 
 int CountMessages(const std::vector<TransportFixture::Timed>& played, DWORD message)
