@@ -12,6 +12,7 @@ void ChannelFilter(HWND, UINT) { ShowSettingsDialog(SettingsMidiIn); }
 void MidiEcho(HWND, UINT) { ShowSettingsDialog(SettingsMidiThru); }
 void MidiOutput(HWND, UINT) { ShowSettingsDialog(SettingsMidiOut); }
 void TypeFilter(HWND, UINT) { ShowSettingsDialog(SettingsRecordFilter); }
+void IniFile(HWND, UINT) { IniFilesCommand(); }
 
 const CommandEntry kRows[] = {
     {401, 401, "(no item)", nullptr, EnabledWhenStopped},
@@ -25,7 +26,7 @@ const CommandEntry kRows[] = {
     {410, 410, "(no item)", nullptr, EnabledNever},
     {411, 411, "MIDI Devices", nullptr, NotAvailableYet},
     {412, 412, "(no item)", nullptr, EnabledWhenStopped},
-    {413, 413, "Initialization File", nullptr, NotAvailableYet},
+    {413, 413, "Initialization File", IniFile, EnabledWhenStopped},
     {415, 415, "Audio Options", AudioOptions, EnabledWhenStopped},
     {416, 416, "Instruments", nullptr, NotAvailableYet},
 };

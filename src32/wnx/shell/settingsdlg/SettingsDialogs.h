@@ -30,6 +30,8 @@ void ShowSettingsDialog(ScriptValue (*operation)(int, const IScriptArgs&));
 void RecordModeCommand();
 // Auto Shuttle: rewind-to, stop-at and restart of the current song.
 void AutoShuttleCommand();
+// The entries of section "DerIdod" of the program's INI file.
+void IniFilesCommand();
 
 // The window that owns the settings dialogs: the frame's last active
 // pop-up, or none.

@@ -170,7 +170,7 @@ const IdCase kIds[] = {
     {408, 409, "(no item)", false, 1, 0},
     {410, 411, nullptr, false, 0, 0},
     {412, 412, "(no item)", false, 1, 0},
-    {413, 413, "Initialization File", false, 0, 0},
+    {413, 413, "Initialization File", true, 1, 0},
     {414, 414, "Colors", true, 1, 0},
     {415, 415, "Audio Options", true, 1, 0},
     {416, 416, "Instruments", false, 0, 0},

@@ -187,7 +187,7 @@ inline const FrameMenuRow kFrameMenu[] = {
     {"Settings", "&Type Filter...", 407, true, false},
     {"Settings", nullptr, 0, false, false},
     {"Settings", "MIDI &Devices...", 411, false, false},
-    {"Settings", "Initiali&zation File...", 413, false, false},
+    {"Settings", "Initiali&zation File...", 413, true, false},
     {"Settings", "&Audio Options...", 415, true, false},
     {"Settings", "&Instruments...", 416, false, false},
     {"Settings", "Dra&g and Drop Options...", 874, true, true},
