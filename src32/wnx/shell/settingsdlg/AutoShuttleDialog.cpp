@@ -11,6 +11,7 @@
 #include "seqeng/realtime/transport/Pauser.h"
 #include "src32/wnx/shell/controlbar/ControlBar.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "src32/wnx/shell/errors/GuardedDialogProc.h"
 #include "src32/wnx/shell/settingsdlg/SettingsDialogIds.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
 #include "src32/wnx/shell/ui/DialogField.h"
@@ -94,18 +95,6 @@ INT_PTR handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     return CommonDlgHandler(dialog, message, wParam, lParam);
 }
 
-INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    try
-    {
-        return handle(dialog, message, wParam, lParam);
-    }
-    catch (...)
-    {
-        return 0;
-    }
-}
-
 void applyLoop(CSeq* song, const CSeqShuttleProps& shuttle)
 {
     if (shuttle.m_bRestartOn && song->GetClockSource() == CSeq::ClockAudio)
@@ -136,7 +125,7 @@ void AutoShuttleCommand()
         {IDC_SHUTTLE_STOP_TIME, Time, shuttle.m_lStopAtTime, 0, 0},
         {IDC_SHUTTLE_RESTART, Check, shuttle.m_bRestartOn ? 1 : 0, 0, 1},
     };
-    if (DoFieldDialog(SettingsDialogOwner(), "Shuttle", fields, FieldCount, procedure) != 1)
+    if (DoFieldDialog(SettingsDialogOwner(), "Shuttle", fields, FieldCount, GuardedDialogProc<handle>) != 1)
         return;
     shuttle.m_bRewindToOn = static_cast<int>(fields[RewindOn].value);
     shuttle.m_lRewindToTime = static_cast<long>(fields[RewindTime].value);

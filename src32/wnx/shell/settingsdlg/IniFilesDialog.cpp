@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "src32/wnx/shell/settings/IniSettings.h"
+#include "src32/wnx/shell/errors/GuardedDialogProc.h"
 #include "src32/wnx/shell/settingsdlg/SettingsDialogIds.h"
 
 namespace {
@@ -158,7 +159,7 @@ void deleteEntry(HWND dialog)
     SetFocus(listOf(dialog));
 }
 
-INT_PTR handle(HWND dialog, UINT message, WPARAM wParam)
+INT_PTR handle(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
     switch (message)
     {
@@ -189,21 +190,9 @@ INT_PTR handle(HWND dialog, UINT message, WPARAM wParam)
     return FALSE;
 }
 
-INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM)
-{
-    try
-    {
-        return handle(dialog, message, wParam);
-    }
-    catch (...)
-    {
-        return FALSE;
-    }
-}
-
 } // namespace
 
 void IniFilesCommand()
 {
-    DialogBoxParamA(GetModuleHandleA(nullptr), "IniFiles", SettingsDialogOwner(), procedure, 0);
+    DialogBoxParamA(GetModuleHandleA(nullptr), "IniFiles", SettingsDialogOwner(), GuardedDialogProc<handle>, 0);
 }

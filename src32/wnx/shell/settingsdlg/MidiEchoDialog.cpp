@@ -8,6 +8,7 @@
 #include "seqeng/realtime/ports/TheOutPorts.h"
 #include "src32/wnx/shell/clipboard/TrackHelpers.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "src32/wnx/shell/errors/GuardedDialogProc.h"
 #include "src32/wnx/shell/settingsdlg/SettingsDialogIds.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
 #include "src32/wnx/shell/ui/DialogField.h"
@@ -75,18 +76,6 @@ INT_PTR handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
-INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    try
-    {
-        return handle(dialog, message, wParam, lParam);
-    }
-    catch (...)
-    {
-        return 0;
-    }
-}
-
 void apply(CSeq* song)
 {
     CMidiEcho* echo = song->GetMidiEcho();
@@ -112,7 +101,7 @@ ScriptValue SettingsMidiThru(int count, const IScriptArgs& args)
     fillFromSong(song);
     if (count <= 1)
     {
-        if (DoFieldDialog(SettingsDialogOwner(), "MIDI_ECHO", g_fields, FieldCount, procedure) != 1)
+        if (DoFieldDialog(SettingsDialogOwner(), "MIDI_ECHO", g_fields, FieldCount, GuardedDialogProc<handle>) != 1)
             return QslEmptyValue();
     }
     else

@@ -8,6 +8,7 @@
 
 #include "seqeng/model/song/Seq.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "src32/wnx/shell/errors/GuardedDialogProc.h"
 #include "src32/wnx/shell/settingsdlg/SettingsDialogIds.h"
 #include "src32/wnx/shell/ui/DialogField.h"
 
@@ -87,18 +88,6 @@ INT_PTR handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     return CommonDlgHandler(dialog, message, wParam, lParam);
 }
 
-INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    try
-    {
-        return handle(dialog, message, wParam, lParam);
-    }
-    catch (...)
-    {
-        return 0;
-    }
-}
-
 // The first items of a call, the built-in included.
 CScriptArgVector leadingArgs(const IScriptArgs& args, int items)
 {
@@ -133,7 +122,7 @@ ScriptValue SettingsMidiOut(int count, const IScriptArgs& args)
     fillFromSong(song);
     if (count <= 1)
     {
-        if (DoFieldDialog(SettingsDialogOwner(), "MIDIOUTLITE", g_fields, FieldCount, procedure) != 1)
+        if (DoFieldDialog(SettingsDialogOwner(), "MIDIOUTLITE", g_fields, FieldCount, GuardedDialogProc<handle>) != 1)
             return QslEmptyValue();
     }
     else if (count >= FieldCount && count <= FieldCount + 2)

@@ -4,6 +4,7 @@
 
 #include "src32/wnx/shell/controlbar/ControlBar.h"
 #include "src32/wnx/shell/settings/IniSettings.h"
+#include "src32/wnx/shell/errors/GuardedDialogProc.h"
 #include "src32/wnx/shell/settingsdlg/SettingsDialogIds.h"
 #include "src32/wnx/shell/transport/RecordOptions.h"
 #include "src32/wnx/shell/ui/DialogField.h"
@@ -53,18 +54,6 @@ INT_PTR handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
-INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    try
-    {
-        return handle(dialog, message, wParam, lParam);
-    }
-    catch (...)
-    {
-        return 0;
-    }
-}
-
 } // namespace
 
 void RecordModeCommand()
@@ -91,7 +80,7 @@ void RecordModeCommand()
             fields[PunchOut].value = thru;
         }
     }
-    if (DoFieldDialog(SettingsDialogOwner(), "RecordMode", fields, FieldCount, procedure) != 1)
+    if (DoFieldDialog(SettingsDialogOwner(), "RecordMode", fields, FieldCount, GuardedDialogProc<handle>) != 1)
         return;
     switch (fields[Mode].value)
     {
