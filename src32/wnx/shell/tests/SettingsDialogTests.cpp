@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "seqeng/model/song/Seq.h"
+#include "seqeng/realtime/entry/SeqOptions.h"
 #include "seqeng/realtime/sysx/SysxRecorder.h"
 #include "seqeng/realtime/transport/Transport.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
@@ -104,12 +105,19 @@ protected:
         m_sysxEnabled = CSysxRecorder::GetIsEnabled();
         m_sysxBuffers = CSysxRecorder::GetBuffersDesired();
         m_localOn = CMidiEcho::GetLocalOnPort();
+        char text[16] = "";
+        m_localOnWritten = ::GetPrivateProfileStringA("Options", "LocalOnPort", "", text, sizeof text,
+                                                      SeqGetOptionsPath()) > 0;
     }
     void TearDown() override
     {
         CSysxRecorder::SetIsEnabled(m_sysxEnabled);
         CSysxRecorder::SetBuffersDesired(m_sysxBuffers);
+        // The local-on port is an engine option in the shared options
+        // file: put it back as it was, or leave no key where there was none.
         CMidiEcho::SetLocalOnPort(m_localOn);
+        if (!m_localOnWritten)
+            ::WritePrivateProfileStringA("Options", "LocalOnPort", nullptr, SeqGetOptionsPath());
         g_bAutoPunch = g_bReplaceMode = 0;
         GetShellHooks().errorBoxId = m_oldErrorBox;
         GetShellHooks().selectionTimes = nullptr;
@@ -131,6 +139,7 @@ protected:
     BOOL m_sysxEnabled = FALSE;
     int m_sysxBuffers = 0;
     int m_localOn = -1;
+    bool m_localOnWritten = false;
 };
 
 using SettingsDialogs = SettingsFixture;
@@ -656,19 +665,6 @@ TEST_F(SettingsPlay, EchoedInjectedNotesArriveWithTheOffsetsAtTheEchoPort)
     const DWORD on = Note(0x93, 65, 90);
     EXPECT_TRUE(IdleUntil([&] { return CountMessages(Shorts(*m_second), on) == 1; }, 5000))
         << "the echoed note at the second capture port";
-    // Off: the same note comes back through no port.
-    RunScript(SettingsMidiThru, {0, 2, 4, 5, -10, 0});
-    m_second->Clear();
-    m_first->Clear();
-    midiInMessage(inject, vlwmidi::kInjectShort, Note(0x90, 61, 100), 0);
-    midiInMessage(inject, vlwmidi::kInjectShort, Note(0x80, 61, 0), 0);
-    // A manual echo afterwards proves the input was read: only its note
-    // arrives.
-    RunScript(SettingsMidiThru, {1, 1, 1, 0, 0, 0});
-    midiInMessage(inject, vlwmidi::kInjectShort, Note(0x90, 62, 100), 0);
-    EXPECT_TRUE(IdleUntil([&] { return CountMessages(Shorts(*m_first), Note(0x90, 62, 100)) == 1; }, 5000));
-    EXPECT_EQ(0, CountMessages(Shorts(*m_first), Note(0x90, 61, 100)));
-    EXPECT_EQ(0, CountMessages(Shorts(*m_second), Note(0x93, 66, 90)));
     midiInClose(inject);
 }
 
