@@ -256,8 +256,7 @@
 #define IDS_MAIL_MISSING 1096
 #define IDS_PRESS_ESCAPE_TO_CANCEL 1657
 #define IDS_HELP_FILE_MISSING 2040
-// Commands whose dialogs are not part of the program yet.
-#define IDS_AUTO_SHUTTLE_UNAVAILABLE 2042
+// Low memory: the question whether to clear the undo history.
 #define IDS_LOW_MEMORY_CLEAR_UNDO 1037
 // Command dispatch: the read-me file and the maker's web site.
 #define IDS_README_MISSING 1097

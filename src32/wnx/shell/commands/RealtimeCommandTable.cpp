@@ -4,8 +4,8 @@
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/commands/CommandTable.h"
 #include "src32/wnx/shell/controlbar/ControlBar.h"
-#include "src32/wnx/shell/errors/ErrorBox.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "src32/wnx/shell/settingsdlg/SettingsDialogs.h"
 #include "src32/wnx/shell/startup/KeyboardProgram.h"
 #include "src32/wnx/shell/steprecord/StepRecordDialog.h"
 #include "src32/wnx/shell/transport/Recording.h"
@@ -28,9 +28,8 @@ int PlayingAndLooping(UINT)
     return g_bPlaying && CurrentSeq && CurrentSeq->GetShuttleProps()->IsLooping();
 }
 
-// The settings dialog of the shuttle is not part of the program yet; the
-// control bar's Loop button, which shares this command's answer, is.
-void AutoShuttle(HWND, UINT) { ErrorBoxId(IDS_AUTO_SHUTTLE_UNAVAILABLE); }
+void RecordMode(HWND, UINT) { RecordModeCommand(); }
+void AutoShuttle(HWND, UINT) { AutoShuttleCommand(); }
 
 int AutoShuttleAllowed(UINT)
 {
@@ -55,7 +54,7 @@ const CommandEntry kRows[] = {
     {152, 152, "Record", Record, EnabledAlways},
     {153, 153, "Rewind", Rewind, EnabledAlways},
     {154, 154, "Step Record", StepRecord, EnabledWhenStopped},
-    {155, 155, "Record Mode", nullptr, NotAvailableYet},
+    {155, 155, "Record Mode", RecordMode, EnabledWhenStopped},
     {156, 156, "Reject Loop Take", RejectTake, PlayingAndLooping},
     {157, 157, "Auto Shuttle", AutoShuttle, AutoShuttleAllowed},
     {158, 158, "Update Patch Cache", PatchCache, SongCachesPatches},

@@ -344,11 +344,16 @@ TEST_F(ControlBarTest, ThePlayButtonPlaysAndStopsTheSongAndTheBarFollowsIt)
     EXPECT_EQ(std::vector<UINT>{CMD_GOTO_TIME}, s_commands);
     EXPECT_EQ(480, m_song->GetNow());
 
-    // Right-clicking Loop asks for the Auto Shuttle dialog and leaves the
-    // loop alone; a click on the checked button loops over the selection.
+    // Right-clicking Loop opens the Auto Shuttle dialog (cancelled here) and
+    // leaves the loop alone; a click on the checked button loops over the
+    // selection.
     s_commands.clear();
-    ::SendMessageA(ControlBarWindow, WM_COMMAND, MAKEWPARAM(CB_LOOP, 8), 0);
-    pumpFrame();
+    {
+        DialogScript script({{"Auto Shuttle", [](HWND dialog) { DialogScript::Command(dialog, IDCANCEL); }}});
+        ::SendMessageA(ControlBarWindow, WM_COMMAND, MAKEWPARAM(CB_LOOP, 8), 0);
+        pumpFrame();
+        EXPECT_EQ(1u, script.Done());
+    }
     EXPECT_EQ(std::vector<UINT>{CMD_AUTO_SHUTTLE}, s_commands);
     EXPECT_EQ(0, m_song->GetShuttleProps()->m_bRestartOn);
     GetShellHooks().selectionTimes = [](long* from, long* thru) {

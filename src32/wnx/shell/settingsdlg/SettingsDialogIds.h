@@ -1,0 +1,73 @@
+// Control and string ids of the settings dialogs (Metronome, Channel
+// Filter, MIDI Echo, MIDI Output, Type Filter, Recording Mode, Auto Shuttle
+// and the initialization file's dialog).
+#pragma once
+
+// "Metro"
+#define IDC_METRO_PLAYBACK 4112
+#define IDC_METRO_RECORDING 4113
+#define IDC_METRO_ACCENT 4114
+#define IDC_METRO_COUNT_IN 4115
+#define IDC_METRO_PORT 4116
+#define IDC_METRO_CHANNEL 4117
+#define IDC_METRO_DURATION 4120
+#define IDC_METRO_OTHER_KEY 4121
+#define IDC_METRO_OTHER_VELOCITY 4122
+#define IDC_METRO_PC_SPEAKER 127
+#define IDC_METRO_MIDI_NOTE 128
+#define IDC_METRO_FIRST_KEY 1019
+#define IDC_METRO_FIRST_VELOCITY 1020
+
+// "MidiIn": channel c (0-15) is box IDC_MIDIIN_CHANNEL_1 + c.
+#define IDC_MIDIIN_CHANNEL_1 1000
+
+// "MIDI_ECHO"
+#define IDC_ECHO_NONE 910
+#define IDC_ECHO_MANUAL 911
+#define IDC_ECHO_AUTO 912
+#define IDC_ECHO_PORT 4116
+#define IDC_ECHO_CHANNEL 4117
+#define IDC_ECHO_KEY 4118
+#define IDC_ECHO_VELOCITY 4119
+#define IDC_ECHO_LOCAL_ON_PORT 117
+
+// "MIDIOUTLITE"
+#define IDC_MIDIOUT_CLOCK 2320
+#define IDC_MIDIOUT_START_ONLY 2321
+#define IDC_MIDIOUT_SPP 2322
+#define IDC_MIDIOUT_LOCATE_DELAY 2323
+#define IDC_MIDIOUT_ZERO_CTRLS 2324
+#define IDC_MIDIOUT_SEARCHBACK 2325
+#define IDC_MIDIOUT_SYNC_PORT 118
+
+// "RecordFilter"
+#define IDC_FILTER_NOTE 127
+#define IDC_FILTER_KEY_AFT 128
+#define IDC_FILTER_CONTROLLER 129
+#define IDC_FILTER_PATCH 130
+#define IDC_FILTER_CHAN_AFT 131
+#define IDC_FILTER_WHEEL 132
+#define IDC_FILTER_SYSX 133
+#define IDC_FILTER_BUFFERS 118
+
+// "RecordMode" (the times are the field dialogs' From and Thru ids)
+#define IDC_RECMODE_SOUND_ON_SOUND 900
+#define IDC_RECMODE_OVERWRITE 901
+#define IDC_RECMODE_AUTO_PUNCH 902
+
+// "Shuttle"
+#define IDC_SHUTTLE_REWIND 2080
+#define IDC_SHUTTLE_STOP 2081
+#define IDC_SHUTTLE_RESTART 2082
+#define IDC_SHUTTLE_REWIND_TIME 1004
+#define IDC_SHUTTLE_STOP_TIME 1005
+
+// "IniFiles"
+#define IDC_INI_LIST 5776
+#define IDC_INI_OPTION 702
+#define IDC_INI_VALUE 1552
+#define IDC_INI_SET 716
+#define IDC_INI_DELETE 288
+#define IDC_INI_NOTE 163
+
+#define IDS_REWIND_AFTER_STOP 1840
