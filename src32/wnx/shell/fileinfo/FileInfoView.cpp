@@ -9,8 +9,10 @@
 #include "src32/wnx/shell/fileinfo/FileInfoEditKeys.h"
 #include "src32/wnx/shell/fileinfo/FileInfoIds.h"
 #include "src32/wnx/shell/fileinfo/FileInfoLayout.h"
+#include "src32/wnx/shell/fileinfo/FileInfoPrint.h"
 #include "src32/wnx/shell/fileinfo/FileInfoViewFactory.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
+#include "src32/wnx/shell/print/PrintJob.h"
 #include "src32/wnx/shell/program/DisplayObjects.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/views/AppViews.h"
@@ -230,6 +232,15 @@ int CFileInfoView::LoadState(CFile* file, const GUID*, long length, int)
         file->Read(&placement, sizeof placement) != static_cast<long>(sizeof placement))
         return 0;
     RestorePlacement(&placement);
+    return 1;
+}
+
+int CFileInfoView::Print()
+{
+    // What is typed is printed.
+    if (CurrentSeq)
+        CopyTextsToSong(CurrentSeq);
+    PrintView(FileInfoPrintCallback);
     return 1;
 }
 

@@ -26,6 +26,8 @@ public:
     // The window's placement, 44 bytes.
     int SaveState(CFile* file) override;
     int LoadState(CFile* file, const GUID* guid, long length, int fromLayout) override;
+    int CanPrint() override { return 1; }
+    int Print() override;
     void BeforeSave() override;
 
     // The edits' texts into the song / the song's texts into the edits
