@@ -13,6 +13,7 @@
 #include "src32/wnx/shell/fileinfo/FileInfoViewFactory.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/print/PrintJob.h"
+#include "src32/wnx/shell/print/PrintPreview.h"
 #include "src32/wnx/shell/program/DisplayObjects.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/views/AppViews.h"
@@ -241,6 +242,14 @@ int CFileInfoView::Print()
     if (CurrentSeq)
         CopyTextsToSong(CurrentSeq);
     PrintView(FileInfoPrintCallback);
+    return 1;
+}
+
+int CFileInfoView::PrintPreview()
+{
+    if (CurrentSeq)
+        CopyTextsToSong(CurrentSeq);
+    ::PrintPreview(FileInfoPrintCallback);
     return 1;
 }
 

@@ -28,6 +28,7 @@ public:
     int LoadState(CFile* file, const GUID* guid, long length, int fromLayout) override;
     int CanPrint() override { return 1; }
     int Print() override;
+    int PrintPreview() override;
     void BeforeSave() override;
 
     // The edits' texts into the song / the song's texts into the edits
