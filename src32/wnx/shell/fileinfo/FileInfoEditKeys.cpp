@@ -1,5 +1,6 @@
 #include "src32/wnx/shell/fileinfo/FileInfoEditKeys.h"
 
+#include "src32/wnx/shell/errors/GuardedWindowProc.h"
 #include "src32/wnx/shell/fileinfo/FileInfoIds.h"
 #include "src32/wnx/shell/fileinfo/FileInfoView.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
@@ -51,25 +52,12 @@ LRESULT HandleEditMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
     return ::CallWindowProcA(g_editProc, edit, message, wParam, lParam);
 }
 
-LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    try
-    {
-        return HandleEditMessage(edit, message, wParam, lParam);
-    }
-    catch (...)
-    {
-        ::OutputDebugStringA("NORVBRIX: a file information field's key handler failed\n");
-        return 0;
-    }
-}
-
 } // namespace
 
 void SubclassFileInfoEdit(HWND edit)
 {
-    const auto previous =
-        reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
+    const LONG_PTR proc = reinterpret_cast<LONG_PTR>(GuardedWindowProc<HandleEditMessage>);
+    const auto previous = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(edit, GWLP_WNDPROC, proc));
     if (!g_editProc)
         g_editProc = previous;
 }

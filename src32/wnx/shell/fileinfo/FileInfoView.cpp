@@ -4,6 +4,7 @@
 #include <string>
 
 #include "seqeng/model/song/Seq.h"
+#include "src32/wnx/shell/errors/GuardedWindowProc.h"
 #include "src32/wnx/shell/file/FileStats.h"
 #include "src32/wnx/shell/file/SongName.h"
 #include "src32/wnx/shell/fileinfo/FileInfoEditKeys.h"
@@ -14,8 +15,8 @@
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/print/PrintJob.h"
 #include "src32/wnx/shell/print/PrintPreview.h"
-#include "src32/wnx/shell/program/DisplayObjects.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "src32/wnx/shell/ui/ShellHooks.h"
 #include "src32/wnx/shell/views/AppViews.h"
 #include "util/files/File.h"
 
@@ -31,29 +32,6 @@ const UINT kLabelStrings[6] = {IDS_FILEINFO_TITLE,     IDS_FILEINFO_SUBTITLE,  I
                                IDS_FILEINFO_AUTHOR,    IDS_FILEINFO_COPYRIGHT, IDS_FILEINFO_KEYWORDS};
 
 int g_labelWidth = 0;
-
-HFONT DialogFont()
-{
-    return UiFont ? UiFont : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
-}
-
-// The dialog font's metrics; measured from the font when start-up has not
-// set them (the tests' windows).
-void FontMetrics(int* cw, int* ch)
-{
-    *cw = AveCharWidth;
-    *ch = LineHeight;
-    if (*cw > 0 && *ch > 0)
-        return;
-    HDC dc = ::GetDC(nullptr);
-    HGDIOBJ old = ::SelectObject(dc, DialogFont());
-    TEXTMETRICA metrics = {};
-    ::GetTextMetricsA(dc, &metrics);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(nullptr, dc);
-    *cw = std::max<int>(1, metrics.tmAveCharWidth);
-    *ch = std::max<int>(1, metrics.tmHeight + metrics.tmExternalLeading);
-}
 
 CString* SongText(CSeq* song, int edit)
 {
@@ -73,8 +51,7 @@ void PlaceControls(HWND window)
 {
     RECT client = {};
     ::GetClientRect(window, &client);
-    int cw = 0, ch = 0;
-    FontMetrics(&cw, &ch);
+    const int cw = ShellAveCharWidth(), ch = ShellLineHeight();
     FileInfoPlace places[kFileInfoControlCount];
     LayOutFileInfo(client.right, client.bottom, cw, ch, g_labelWidth ? g_labelWidth : FileInfoLabelWidth(), places);
     for (int id = 0; id < kFileInfoControlCount; ++id)
@@ -89,7 +66,7 @@ void CreateControls(HWND window)
         HWND control = ::CreateWindowExA(exStyle, cls, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10,
                                          window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
                                          nullptr);
-        ::SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(DialogFont()), 0);
+        ::SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(ShellUiFont()), 0);
         return control;
     };
     for (int i = 0; i < 6; ++i)
@@ -198,19 +175,6 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return DefViewWindowProc(window, message, wParam, lParam);
 }
 
-LRESULT CALLBACK FileInfoWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    try
-    {
-        return HandleMessage(window, message, wParam, lParam);
-    }
-    catch (...)
-    {
-        ::OutputDebugStringA("NORVBRIX: the file information view's message handler failed\n");
-        return 0;
-    }
-}
-
 } // namespace
 
 CAppViewFactory* CFileInfoView::GetFactory()
@@ -291,7 +255,7 @@ int RegisterFileInfoClass()
     const HINSTANCE instance = g_hInstance ? g_hInstance : ::GetModuleHandleA(nullptr);
     if (::GetClassInfoA(instance, kFileInfoClass, &wc))
         return 1;
-    wc.lpfnWndProc = FileInfoWindowProc;
+    wc.lpfnWndProc = GuardedWindowProc<HandleMessage>;
     wc.hInstance = instance;
     wc.hIcon = ::LoadIcon(nullptr, IDI_INFORMATION);
     wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
@@ -302,10 +266,9 @@ int RegisterFileInfoClass()
 
 int FileInfoLabelWidth()
 {
-    int cw = 0, ch = 0;
-    FontMetrics(&cw, &ch);
+    const int cw = ShellAveCharWidth(), ch = ShellLineHeight();
     HDC dc = ::GetDC(nullptr);
-    HGDIOBJ old = ::SelectObject(dc, DialogFont());
+    HGDIOBJ old = ::SelectObject(dc, ShellUiFont());
     int widest = 0;
     for (UINT id : kLabelStrings)
     {

@@ -8,15 +8,16 @@
 #include <cstring>
 #include <string>
 
+#include "src32/wnx/shell/errors/GuardedWindowProc.h"
 #include "src32/wnx/shell/print/PreviewLayout.h"
 #include "src32/wnx/shell/print/PrintIds.h"
 #include "src32/wnx/shell/print/PrintJob.h"
 #include "src32/wnx/shell/print/PrintSetup.h"
 #include "src32/wnx/shell/print/PrinterSettings.h"
-#include "src32/wnx/shell/program/DisplayObjects.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/program/FrameServices.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "src32/wnx/shell/ui/ShellHooks.h"
 
 const char kPreviewClass[] = "PRINT.1";
 const char kPreviewPageClass[] = "PRINT.2";
@@ -48,27 +49,6 @@ struct Preview
 };
 Preview g;
 
-HFONT DialogFont()
-{
-    return UiFont ? UiFont : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
-}
-
-void FontMetrics(int* cw, int* ch)
-{
-    *cw = AveCharWidth;
-    *ch = LineHeight;
-    if (*cw > 0 && *ch > 0)
-        return;
-    HDC dc = ::GetDC(nullptr);
-    HGDIOBJ old = ::SelectObject(dc, DialogFont());
-    TEXTMETRICA metrics = {};
-    ::GetTextMetricsA(dc, &metrics);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(nullptr, dc);
-    *cw = std::max<int>(1, metrics.tmAveCharWidth);
-    *ch = std::max<int>(1, metrics.tmHeight + metrics.tmExternalLeading);
-}
-
 void Status(UINT format, int a, int b = 0)
 {
     char text[128];
@@ -97,8 +77,7 @@ void LayOut()
         return;
     RECT client = {};
     ::GetClientRect(g.window, &client);
-    int cw = 0, ch = 0;
-    FontMetrics(&cw, &ch);
+    const int cw = ShellAveCharWidth(), ch = ShellLineHeight();
     PreviewMetrics m = {client.right,
                         client.bottom,
                         ::GetSystemMetrics(SM_CYHSCROLL),
@@ -327,8 +306,7 @@ void KeyDown(WPARAM key)
 
 void CreateChildren(HWND window)
 {
-    int cw = 0, ch = 0;
-    FontMetrics(&cw, &ch);
+    const int cw = ShellAveCharWidth(), ch = ShellLineHeight();
     const struct
     {
         int id, x;
@@ -340,7 +318,7 @@ void CreateChildren(HWND window)
         HWND button = ::CreateWindowA("BUTTON", b.text, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, b.x * cw, 0, 12 * cw,
                                       3 * ch / 2, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(b.id)),
                                       g_hInstance, nullptr);
-        ::SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(DialogFont()), 0);
+        ::SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(ShellUiFont()), 0);
     }
     ::EnableWindow(::GetDlgItem(window, IdConfigure), g.callback(PrintHasOptions, 0, g.ic, &g.info) != 0);
     g.pageWindow = ::CreateWindowA(kPreviewPageClass, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, 0, 0, 10, 10,
@@ -354,8 +332,7 @@ void PaintPreview(HWND window)
 {
     PAINTSTRUCT paint;
     HDC dc = ::BeginPaint(window, &paint);
-    int cw = 0, ch = 0;
-    FontMetrics(&cw, &ch);
+    const int cw = ShellAveCharWidth(), ch = ShellLineHeight();
     RECT client = {};
     ::GetClientRect(window, &client);
     const int y = 3 * ch / 2 + 1;
@@ -469,20 +446,6 @@ LRESULT HandlePage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     default:
         return ::DefWindowProcA(window, message, wParam, lParam);
-    }
-}
-
-template <LRESULT (*Handler)(HWND, UINT, WPARAM, LPARAM)>
-LRESULT CALLBACK GuardedWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    try
-    {
-        return Handler(window, message, wParam, lParam);
-    }
-    catch (...)
-    {
-        ::OutputDebugStringA("NORVBRIX: the print preview's message handler failed\n");
-        return 0;
     }
 }
 
