@@ -12,11 +12,16 @@
 #include <string>
 #include <vector>
 
+#include <dlgs.h>
+
+#include "seqeng/model/song/Seq.h"
+#include "src32/wnx/shell/fileinfo/FileInfoPrint.h"
 #include "src32/wnx/shell/frame/FullFrame.h"
 #include "src32/wnx/shell/print/PreviewLayout.h"
 #include "src32/wnx/shell/print/PrintPreview.h"
 #include "src32/wnx/shell/print/PrinterSettings.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/tests/print/TestPrinter.h"
 #include "src32/wnx/shell/tests/ui/UiTestSupport.h"
 #include "tests/support/shots/WindowShot.h"
@@ -49,6 +54,19 @@ int PagesCallback(int code, int page, HDC hdc, PrintInfo* info)
     case PrintEnd: ++g_ends; return 1;
     default: return 0;
     }
+}
+
+// Answers the next font dialog with a size.
+void ChooseSize(const char* points)
+{
+    const std::string text = points;
+    uitest::OnDialog([text](HWND dialog) {
+        HWND size = ::GetDlgItem(dialog, cmb3);
+        ::SendMessageA(size, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(cmb3, CBN_SELCHANGE), reinterpret_cast<LPARAM>(size));
+        ::SetDlgItemTextA(dialog, cmb3, text.c_str());
+        uitest::Click(dialog, IDOK);
+    });
 }
 
 class PrintPreviewTest : public FrameFixture
@@ -279,6 +297,54 @@ TEST_F(PrintPreviewTest, ThePreviewClosesWhenItsPrinterLeavesTheDevices)
     EXPECT_TRUE(wasOpen);
     EXPECT_EQ(nullptr, FullFrameWindow());
     EXPECT_EQ(1, g_ends);
+}
+
+TEST_F(PrintPreviewTest, ConfigurePaginatesAgainAndPrintPrintsFromThePreview)
+{
+    CSeq* song = CSeq::Create();
+    CSeq* old = CurrentSeq;
+    CurrentSeq = song;
+    *song->GetTitleString() = "Harbour Lights";
+    std::string comments;
+    for (int i = 1; i <= 200; ++i)
+        comments += "Comment line " + std::to_string(i) + " of two hundred.\r\n";
+    *song->GetCommentsString() = comments.c_str();
+
+    PreviewState before = {}, larger = {}, afterPrint = {}, restored = {};
+    bool configureEnabled = false;
+    int printedPages = 0;
+    Steps({[&] {
+        before = State();
+        configureEnabled = ::IsWindowEnabled(::GetDlgItem(FullFrameWindow(), 4)) != 0;
+        // The font dialog: a larger size lays the Comments over more pages.
+        ChooseSize("24");
+        ::SendMessageA(FullFrameWindow(), WM_COMMAND, 4, 0);
+        larger = State();
+        Shot(L"preview-configured");
+        // Print from the preview: the print dialog, then back in the preview.
+        uitest::OnDialog([&](HWND dialog) {
+            printedPages = 1;
+            uitest::Click(dialog, IDOK);
+        });
+        ::SendMessageA(FullFrameWindow(), WM_COMMAND, 5, 0);
+        afterPrint = State();
+        // The print font lasts for the run: back to its first size.
+        ChooseSize("12");
+        ::SendMessageA(FullFrameWindow(), WM_COMMAND, 4, 0);
+        restored = State();
+        Key(VK_ESCAPE);
+    }});
+    ::PrintPreview(FileInfoPrintCallback);
+    CurrentSeq = old;
+    CSeq::Destroy(song);
+    EXPECT_TRUE(configureEnabled);
+    EXPECT_GE(before.pageCount, 3);
+    EXPECT_GT(larger.pageCount, before.pageCount);
+    EXPECT_EQ(1, printedPages);
+    EXPECT_EQ(larger.pageCount, afterPrint.pageCount);
+    // The face the dialog chose stays, so the count need not be the first one.
+    EXPECT_LT(restored.pageCount, larger.pageCount);
+    EXPECT_TRUE(s_boxes.empty());
 }
 
 } // namespace
