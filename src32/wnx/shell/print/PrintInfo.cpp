@@ -16,8 +16,7 @@ void FillPrintInfo(HDC hdc, PrintInfo* info)
         info->printOffsetY = offset.y;
         return;
     }
-    // Wine's PostScript driver has no such escape: the same margins as
-    // device capabilities.
+    // A driver without the escape: the same margins as device capabilities.
     info->printOffsetX = ::GetDeviceCaps(hdc, PHYSICALOFFSETX);
     info->printOffsetY = ::GetDeviceCaps(hdc, PHYSICALOFFSETY);
 }

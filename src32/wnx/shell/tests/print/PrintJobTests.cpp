@@ -19,6 +19,7 @@
 #include "src32/wnx/shell/fileinfo/FileInfoPrint.h"
 #include "src32/wnx/shell/fileinfo/FileInfoView.h"
 #include "src32/wnx/shell/fileinfo/FileInfoViewFactory.h"
+#include "src32/wnx/shell/print/PrintCallback.h"
 #include "src32/wnx/shell/print/PrintIds.h"
 #include "src32/wnx/shell/print/PrintJob.h"
 #include "src32/wnx/shell/print/PrintStatus.h"
@@ -341,6 +342,36 @@ TEST_F(PrintJobTest, APrinterThatChangedSinceItWasChosen)
         ::GlobalUnlock(RememberedPrinter().devNames);
         EXPECT_EQ(0u, std::string(device).find(chosen)) << device;
     }
+}
+
+TEST_F(PrintJobTest, PrintInfoDescribesThePrinter)
+{
+    HDC ic = ::CreateICA("winspool", m_printer.c_str(), m_port.c_str(), nullptr);
+    ASSERT_NE(nullptr, ic);
+    PrintInfo info = {};
+    FillPrintInfo(ic, &info);
+    EXPECT_EQ(ic, info.hdc);
+    EXPECT_EQ(300, info.pixelsPerInchX);
+    EXPECT_EQ(300, info.pixelsPerInchY);
+    // A Letter page less the PPD's quarter-inch margins.
+    EXPECT_EQ(::MulDiv(594 - 18, 300, 72), info.pageWidth);
+    EXPECT_EQ(::MulDiv(774 - 18, 300, 72), info.pageHeight);
+    int escape = GETPRINTINGOFFSET;
+    const bool hasEscape =
+        ::Escape(ic, QUERYESCSUPPORT, sizeof escape, reinterpret_cast<LPCSTR>(&escape), nullptr) > 0;
+    std::printf("GETPRINTINGOFFSET %s\n", hasEscape ? "supported" : "missing: physical offsets used");
+    if (!hasEscape)
+    {
+        EXPECT_EQ(::GetDeviceCaps(ic, PHYSICALOFFSETX), info.printOffsetX);
+        EXPECT_EQ(::GetDeviceCaps(ic, PHYSICALOFFSETY), info.printOffsetY);
+    }
+    EXPECT_EQ(::MulDiv(18, 300, 72), info.printOffsetX);
+    escape = NEXTBAND;
+    std::printf("NEXTBAND %s\n",
+                ::Escape(ic, QUERYESCSUPPORT, sizeof escape, reinterpret_cast<LPCSTR>(&escape), nullptr) > 0
+                    ? "supported: pages are drawn band by band"
+                    : "missing: pages are drawn whole");
+    ::DeleteDC(ic);
 }
 
 TEST(PrintStatus, ALongTitleAndLongPrinterNamesAreCutNeverOverflow)
