@@ -295,6 +295,8 @@ TEST_F(PrintJobTest, UncollatedCopiesGoToTheDriverInBatches)
             left -= batch;
         }
     EXPECT_EQ(expected, g_rec.deviceCopies) << "driver copies " << deviceMax;
+    // Each batch is one page of the document; the driver makes its copies.
+    EXPECT_EQ(static_cast<int>(expected.size()), Count(Output(), "%%Page: "));
     ASSERT_FALSE(g_rec.status.empty());
     EXPECT_NE(std::string::npos, g_rec.status.front().find("uncollated cop")) << g_rec.status.front();
     // The DEVMODE is left at one copy.
