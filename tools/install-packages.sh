@@ -15,6 +15,7 @@ packages=(
   python3-mido midicsv python3-numpy python3-scipy
   openttd-openmsx
   imagemagick
+  ghostscript poppler-utils
   clang libclang-rt-14-dev gcc-multilib libc6-dev-i386 lib32stdc++-12-dev valgrind
 )
 

@@ -5,6 +5,7 @@
 #include "seqeng/model/maps/TempoMap.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/realtime/transport/Transport.h"
+#include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/clipboard/ClipboardSong.h"
 #include "src32/wnx/shell/file/SongName.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
@@ -12,8 +13,11 @@
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/transport/RecordOptions.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
+#include "src32/wnx/shell/program/FrameHandles.h"
+#include "src32/wnx/shell/views/SongViewHooks.h"
+#include "src32/wnx/shell/views/ViewRegistry.h"
 
-CSeq* SetCurrentSong(CSeq* song, const char* name, HWND sender, bool)
+CSeq* SetCurrentSong(CSeq* song, const char* name, HWND sender, bool showInfo)
 {
     CSeq* previous = CurrentSeq;
     CurrentSeq = song;
@@ -34,6 +38,10 @@ CSeq* SetCurrentSong(CSeq* song, const char* name, HWND sender, bool)
     ChangeCounter = 0;
     UpdateFrameTitle();
     UpdateAllViews(sender, HINT_SONG_NEW, 0);
+    ViewsAfterLoad();
+    // A song saved with its information view open opens it again.
+    if (showInfo && song && song->GetCommentsPopupOnFileOpen() && !IsAppViewOpen(CMD_FILE_INFO) && FrameWindow)
+        ::PostMessageA(FrameWindow, WM_COMMAND, CMD_FILE_INFO, 0);
     if (song && !g_bPlaying)
         CTransport::SetPlaySeq(song);
     return previous;

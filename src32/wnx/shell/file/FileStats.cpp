@@ -11,6 +11,7 @@
 #include "src32/wnx/shell/errors/ErrorBox.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "src32/wnx/shell/views/SongViewHooks.h"
 #include "src32/wnx/shell/ui/MessageBoxes.h"
 
 const char kFileStatsBag[] = "FILESTATS";
@@ -107,6 +108,9 @@ void CheckFileCreationDate(CSeq* song)
 void PrepareSongForSave()
 {
     UpdateFileStats(CurrentSeq, true);
+    // The views hand what they hold of the song to it, and the open views
+    // are kept with it.
+    ViewsBeforeSave();
 }
 
 unsigned long CountSongEvents()

@@ -9,6 +9,7 @@
 #include <windows.h>
 #include <commdlg.h>
 
+#include "seqeng/model/song/Seq.h"
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/file/FileCommands.h"
 #include "src32/wnx/shell/file/RecentFiles.h"
@@ -85,4 +86,15 @@ bool OpenRecentFile(int index)
     if (!GetRecentFile(index, path))
         return false;
     return OpenFileCommand(path);
+}
+
+const char* GetSongDisplayTitle()
+{
+    if (CurrentSeq)
+    {
+        const char* title = *CurrentSeq->GetTitleString();
+        if (title && *title)
+            return title;
+    }
+    return GetSongFileName(SongTitle);
 }

@@ -20,3 +20,6 @@ enum SongNameKind
 // The asked part of the name; "(Untitled)" for a song without a file.
 const char* GetSongFileName(int kind);
 bool IsSongUntitled();
+// The current song's Title text, or its file title when that is empty (as
+// page headers and print messages name the song).
+const char* GetSongDisplayTitle();

@@ -16,6 +16,7 @@
 #include "src32/wnx/shell/menuhelp/MenuHelpLine.h"
 #include "src32/wnx/shell/menuhelp/MenuState.h"
 #include "src32/wnx/shell/program/DisplayObjects.h"
+#include "src32/wnx/shell/print/PrintPreview.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/edit/undo/UndoHistory.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
@@ -392,6 +393,12 @@ LRESULT frameMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             realisePalette(window, TRUE);
         return 0;
     case WM_SHOWHELP: ShowHelpTopic(static_cast<long>(wParam)); return 0;
+    case WM_WININICHANGE:
+        // A printer removed from [devices] takes its open preview with it.
+        if (lParam && lstrcmpiA(reinterpret_cast<const char*>(lParam), "devices") == 0)
+            PreviewPrinterListChanged();
+        break;
+    case WM_DEVMODECHANGE: return 0;
     case WM_CHECKTOOLRESULTS: // the Tools entries run nothing yet
     case kIgnoredMessage: return 0;
     default:

@@ -15,6 +15,7 @@ int endRequested = 0;
 // Menus ask whether the mode is on through the program's frame services.
 const bool servicesFilledIn = [] {
     FrameServiceTable.fullFrameActive = [] { return FullFrameActive; };
+    FrameServiceTable.runFullFrame = RunFullFrameWindow;
     return true;
 }();
 

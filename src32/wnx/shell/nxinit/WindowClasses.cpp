@@ -7,6 +7,7 @@
 #include <objbase.h>
 
 #include "src32/wnx/shell/frame/FrameWindow.h"
+#include "src32/wnx/shell/print/PrintPreview.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/ui/ControlClasses.h"
 
@@ -32,7 +33,9 @@ int RegisterWindowClasses()
         return 0;
     if (!RegisterControlClasses())
         return 0;
-    // The control bar, the views and print preview register their classes
-    // with their own parts, which are not part of the program yet.
+    if (!RegisterPreviewClasses())
+        return 0;
+    // The control bar and the views register their classes with their own
+    // parts.
     return 1;
 }

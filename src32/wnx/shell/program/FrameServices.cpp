@@ -19,3 +19,8 @@ int FullFrameModeActive()
 {
     return FrameServiceTable.fullFrameActive ? FrameServiceTable.fullFrameActive() : 0;
 }
+
+int RunFullFrame(const char* className)
+{
+    return FrameServiceTable.runFullFrame ? FrameServiceTable.runFullFrame(className) : 0;
+}

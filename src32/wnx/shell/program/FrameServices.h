@@ -13,6 +13,9 @@ struct FrameServices
     int (*statusCancelMode)();
     // Nonzero while one window covers the frame's client area.
     int (*fullFrameActive)();
+    // Runs a window of the class over the client area until it ends the
+    // mode (a null class ends it); 0 when the window could not be made.
+    int (*runFullFrame)(const char* className);
 };
 
 extern FrameServices FrameServiceTable;
@@ -20,3 +23,4 @@ extern FrameServices FrameServiceTable;
 void ShowStatusLine(const char* text);
 int StatusCancelModeActive();
 int FullFrameModeActive();
+int RunFullFrame(const char* className);

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/fileinfo/FileInfoViewFactory.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/settings/RegKey.h"
 #include "src32/wnx/shell/views/AppView.h"
@@ -48,8 +50,9 @@ CAppViewFactory* FindViewFactoryOfRecord(const GUID* guid, long length)
 
 void RegisterViewFactories()
 {
-    // No view type is built yet: each one enters itself here when it is.
-    // Until then its command finds no type and is not available.
+    // Each view type enters itself here as it is built; until then its
+    // command finds no type and is not available.
+    RegisterViewFactory(CMD_FILE_INFO, &FileInfoViewFactory());
 }
 
 int RegisterViewClasses()

@@ -1,0 +1,16 @@
+// Resource ids of printing: the "PRINTING" dialog and the print messages.
+#pragma once
+
+#define IDC_PRINTING_STATUS 717
+
+#define IDS_PRINT_CLOSE 1382
+#define IDS_PRINT_NOW_PRINTING 1384
+#define IDS_PRINT_COLLATED 1385
+#define IDS_PRINT_UNCOLLATED_BATCH 1386
+#define IDS_PRINT_UNCOLLATED_ONE 1387
+#define IDS_PRINT_PAGE 1388
+#define IDS_PRINT_GENERAL_ERROR 1391
+#define IDS_PRINT_DISK_FULL 1392
+
+#define IDS_PRINT_PAGINATING 1390
+#define IDS_PREVIEW_PAGE_OF 1532

@@ -1,0 +1,79 @@
+#include "src32/wnx/shell/tests/print/TestPrinter.h"
+
+#include <winspool.h>
+
+#include <cstring>
+#include <fstream>
+
+namespace printtest {
+
+namespace {
+
+// The PPD's text, written to a file for the spooler to copy.
+const char kPpd[] =
+#include "src32/wnx/shell/tests/print/TestPrinterPpd.inc"
+    ;
+
+} // namespace
+
+bool InstallPrinter(const std::string& name, const std::string& port)
+{
+    const std::string ppd = port + ".ppd";
+    std::ofstream(ppd, std::ios::binary) << kPpd;
+    DRIVER_INFO_3A driver = {};
+    driver.cVersion = 3;
+    driver.pName = const_cast<char*>(name.c_str());
+    driver.pDriverPath = const_cast<char*>("wineps.drv");
+    driver.pConfigFile = const_cast<char*>("wineps.drv");
+    driver.pDataFile = const_cast<char*>(ppd.c_str());
+    driver.pDefaultDataType = const_cast<char*>("RAW");
+    if (!::AddPrinterDriverExA(nullptr, 3, reinterpret_cast<BYTE*>(&driver),
+                               APD_COPY_NEW_FILES | APD_COPY_FROM_DIRECTORY))
+        return false;
+    PRINTER_INFO_2A info = {};
+    info.pPrinterName = const_cast<char*>(name.c_str());
+    info.pPortName = const_cast<char*>(port.c_str());
+    info.pDriverName = const_cast<char*>(name.c_str());
+    info.pPrintProcessor = const_cast<char*>("winprint");
+    info.pDatatype = const_cast<char*>("RAW");
+    HANDLE printer = ::AddPrinterA(nullptr, 2, reinterpret_cast<BYTE*>(&info));
+    if (!printer)
+        return false;
+    ::ClosePrinter(printer);
+    return true;
+}
+
+void RemovePrinter(const std::string& name)
+{
+    HANDLE printer = nullptr;
+    PRINTER_DEFAULTSA defaults = {nullptr, nullptr, PRINTER_ALL_ACCESS};
+    if (::OpenPrinterA(const_cast<char*>(name.c_str()), &printer, &defaults))
+    {
+        ::DeletePrinter(printer);
+        ::ClosePrinter(printer);
+    }
+    ::DeletePrinterDriverExA(nullptr, nullptr, const_cast<char*>(name.c_str()), DPD_DELETE_UNUSED_FILES, 0);
+}
+
+HGLOBAL DevNamesFor(const std::string& name, const std::string& port)
+{
+    const char* texts[3] = {"winspool", name.c_str(), port.c_str()};
+    size_t size = sizeof(DEVNAMES);
+    for (const char* text : texts)
+        size += std::strlen(text) + 1;
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    auto* names = static_cast<DEVNAMES*>(::GlobalLock(block));
+    char* base = reinterpret_cast<char*>(names);
+    WORD at = sizeof(DEVNAMES);
+    WORD* offsets[3] = {&names->wDriverOffset, &names->wDeviceOffset, &names->wOutputOffset};
+    for (int i = 0; i < 3; ++i)
+    {
+        *offsets[i] = at;
+        std::strcpy(base + at, texts[i]);
+        at = static_cast<WORD>(at + std::strlen(texts[i]) + 1);
+    }
+    ::GlobalUnlock(block);
+    return block;
+}
+
+} // namespace printtest
