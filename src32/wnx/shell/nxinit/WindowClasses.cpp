@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include "src32/wnx/edit/audio/AudProgressSinks.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/ui/ControlClasses.h"
@@ -33,6 +34,9 @@ int RegisterWindowClasses()
     if (!RegisterControlClasses())
         return 0;
     // The control bar, the views and print preview register their classes
-    // with their own parts, which are not part of the program yet.
+    // with their own parts, which are not part of the program yet. Until
+    // the audio view takes it over with its classes, the engine's long
+    // operations report into the percent-done box from here.
+    InstallSingleAudAdvise();
     return 1;
 }
