@@ -1,6 +1,7 @@
 #include "src32/wnx/edit/audio/AudioPrompters.h"
 
 #include "src32/wnx/edit/audio/AudEventSniffer.h"
+#include "src32/wnx/edit/audio/CmdAudGraphEq.h"
 #include "src32/wnx/edit/audio/CmdAudLevel.h"
 #include "src32/wnx/edit/audio/CmdAudSplitJoin.h"
 #include "src32/wnx/edit/catalogue/CommandCatalogue.h"
@@ -20,6 +21,11 @@ CUndoAction* PromptAudLouder(CTrkEvtSelection* selection)
 CUndoAction* PromptAudSofter(CTrkEvtSelection* selection)
 {
     return PromptCommand(new CCmdAudSofter, selection);
+}
+
+CUndoAction* PromptAudGraphEq(CTrkEvtSelection* selection)
+{
+    return PromptCommand(new CCmdAudGraphEq, selection);
 }
 
 CUndoAction* PromptAudSplit(CTrkEvtSelection* selection)

@@ -9,6 +9,7 @@ class CTrkEvtSelection;
 CUndoAction* PromptAudReverse(CTrkEvtSelection* selection);
 CUndoAction* PromptAudLouder(CTrkEvtSelection* selection);
 CUndoAction* PromptAudSofter(CTrkEvtSelection* selection);
+CUndoAction* PromptAudGraphEq(CTrkEvtSelection* selection);
 CUndoAction* PromptAudSplit(CTrkEvtSelection* selection);
 CUndoAction* PromptAudJoin(CTrkEvtSelection* selection);
 

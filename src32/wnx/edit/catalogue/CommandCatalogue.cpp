@@ -48,7 +48,7 @@ const CatalogueEntry kCatalogue[] = {
     {221, "CCmdAudReverse", "", 0, nullptr, PromptAudReverse},
     {223, "CCmdAudLouder", "", 0, nullptr, PromptAudLouder},
     {224, "CCmdAudSofter", "", 0, nullptr, PromptAudSofter},
-    {228, "CCmdAudGraphEq", "", 0, nullptr, nullptr},
+    {228, "CCmdAudGraphEq", "", 0, nullptr, PromptAudGraphEq},
     {231, "CCmdAudSplitEvents", "", 0, "Split", PromptAudSplit},
     {232, "CCmdAudJoinEvents", "", 0, nullptr, PromptAudJoin},
     // No menu item: reached through the control panels' bindings.

@@ -49,7 +49,7 @@ const CommandEntry kRows[] = {
     {223, 223, "3dB Louder", RunCatalogueCommand, AudioCommandEnabled},
     {224, 224, "3dB Quieter", RunCatalogueCommand, AudioCommandEnabled},
     {225, 227, "(view only)", nullptr, EnabledNever},
-    {228, 228, "Graphic EQ", RunCatalogueCommand, CatalogueCommandAvailable},
+    {228, 228, "Graphic EQ", RunCatalogueCommand, AudioCommandEnabled},
     {229, 230, "(view only)", nullptr, EnabledNever},
     {231, 231, "Split", RunCatalogueCommand, AudioCommandEnabled},
     {232, 232, "Combine", RunCatalogueCommand, combineEnabled},
