@@ -80,6 +80,8 @@ protected:
         RemoveDirectoryA(m_folder.c_str());
     }
 
+    std::string DataPath(const std::string& name) const { return m_folder + "\\" + name; }
+
     // A new clip over a new wave file of samples.
     CAudEvent* MakeClip(const Samples& samples)
     {
