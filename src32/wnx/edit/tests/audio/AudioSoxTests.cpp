@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "src32/wnx/edit/audio/CmdAudFade.h"
 #include "src32/wnx/edit/audio/CmdAudGraphEq.h"
 #include "src32/wnx/edit/audio/CmdAudLevel.h"
 #include "src32/wnx/shell/ui/DialogField.h"
@@ -98,6 +99,18 @@ TEST_F(AudioSox, GraphicEq)
     ASSERT_TRUE(Run(new CCmdAudGraphEq));
     gains[5].value = 0;
     Write("eq-1k.wav");
+}
+
+// The script form of Fade/Envelope with a linear fade in over the clip.
+TEST_F(AudioSox, LinearFadeIn)
+{
+    Load("sine.wav");
+    SetFadeShapeInUse(FadeKindEnvelope, AudFadeLinearIn);
+    CCmdAudFade* fade = new CCmdAudFade;
+    fade->RunFromScript(sel, CScriptArgVector({ScriptValue::OfText("fade")}));
+    ASSERT_TRUE(fade->CanUndo());
+    ASSERT_TRUE(AddUndoAction(fade));
+    Write("fade-in.wav");
 }
 
 } // namespace

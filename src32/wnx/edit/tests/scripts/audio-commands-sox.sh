@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The audio commands against sox and numpy: sox makes the inputs (a 440 Hz
-# sine, a sweep), the tests AudioSox.* run the commands on clips of them
+# sine, a sweep, sox's reverse and linear fade of the sine), the tests AudioSox.* run the commands on clips of them
 # and write the clips' samples back as wave files, and here sox stats and
 # numpy measure those against the inputs and against sox's own effects.
 # Usage: audio-commands-sox.sh BUILD_DIR
@@ -14,6 +14,7 @@ mono=(-r 44100 -c 1 -b 16 -e signed)
 sox -D -n "${mono[@]}" "$out/sine.wav" synth 1 sine 440 gain -6
 sox -D -n "${mono[@]}" "$out/sweep.wav" synth 1 sine 20-20000 gain -6
 sox -D "$out/sine.wav" "$out/sine-sox-reverse.wav" reverse
+sox -D "$out/sine.wav" "$out/sine-sox-fade-in.wav" fade t 1
 
 export VLW_EDIT_AUDIO_SOX="$out_t"
 host_step_run nxedit_tests.exe 'AudioSox.*'
@@ -56,6 +57,9 @@ check("Louder then Quieter within 2 LSB above it (numpy)", diff.max() <= 2, f"la
 rev = read("reversed.wav")
 check("Reverse equals sox reverse", np.array_equal(rev, read("sine-sox-reverse.wav")), f"{len(rev)} samples")
 check("Reverse twice restores", np.array_equal(read("reversed-twice.wav"), sine), f"{len(sine)} samples")
+# sox rounds its gains and samples, the engine truncates both toward zero.
+fade = np.abs(read("fade-in.wav") - read("sine-sox-fade-in.wav")).max()
+check("linear fade in equals sox fade t within 3 LSB", fade <= 3, f"largest difference {fade}")
 sweep = read("sweep.wav")
 check("all-zero graphic EQ leaves the sweep", np.array_equal(read("eq-zero.wav"), sweep), f"{len(sweep)} samples")
 # The sweep's spectrum before and after the 1k band cut by 12 dB: power in
