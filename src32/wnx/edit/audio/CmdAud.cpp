@@ -37,13 +37,17 @@ bool CCmdAud::DoIt(CSelection* mirror)
     return ok;
 }
 
-int CCmdAud::Visit(CSelection*, CStream* stream)
+void OwnStreamEvents(CStream* stream)
 {
-    // Writing event 0 back makes a shared store the stream's own.
     if (stream->GetLength() > 0)
         stream->SetAt(0, stream->GetAt(0));
     else
         stream->TemporalSort();
+}
+
+int CCmdAud::Visit(CSelection*, CStream* stream)
+{
+    OwnStreamEvents(stream);
     return VisitNext;
 }
 

@@ -14,6 +14,11 @@
 class CAudTrack;
 class CTempoMap;
 
+// Gives a stream its own copy of its events (a shared store is copied when
+// event 0 is written back), so that the clips an effect changes belong to
+// the snapshot; an empty stream is sorted.
+void OwnStreamEvents(CStream* stream);
+
 class CCmdAudBase : public CCommand
 {
 public:
