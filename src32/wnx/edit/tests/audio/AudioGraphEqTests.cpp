@@ -5,6 +5,8 @@
 
 #include "audio/engine/effects/filters/AudEqParams.h"
 #include "src32/wnx/edit/audio/CmdAudGraphEq.h"
+#include "src32/wnx/edit/audio/CmdAudParamEq.h"
+#include "src32/wnx/edit/script/ScriptArgs.h"
 #include "src32/wnx/shell/ui/DialogField.h"
 #include "tests/support/boxes/BoxAnswerer.h"
 
@@ -38,13 +40,15 @@ protected:
     }
     // The level change in dB of a sine of hz through the equalizer (after
     // the filter has settled).
-    double GainAt(double hz)
+    double GainAt(double hz) { return GainAt(hz, [] { return new CCmdAudGraphEq; }); }
+    template <class Make>
+    double GainAt(double hz, Make make)
     {
         const Samples sine = SineSamples(44100, 8000, 44100.0 / hz);
         const int track = ++m_tracks;
         AddClip(track, 0, sine);
         SelectEverything();
-        CCmdAudGraphEq* eq = new CCmdAudGraphEq;
+        CCommand* eq = make();
         EXPECT_TRUE(eq->Execute(sel));
         EXPECT_TRUE(AddUndoAction(eq));
         const double db = 20 * std::log10(Rms(TrackAudio(track).at(0).second, 11025) / Rms(sine, 11025));
@@ -104,6 +108,26 @@ TEST_F(AudioGraphEq, ACutBandLowersItsOctaveOnly)
     EXPECT_LT(GainAt(1000), -5.0);
     EXPECT_NEAR(GainAt(100), 0.0, 1.0);
     EXPECT_NEAR(GainAt(8000), 0.0, 1.0);
+}
+
+// The parametric equalizer as a high-pass filter at 2 kHz (F2 is passed
+// unchanged); the script form takes F1 up to half the sample rate.
+TEST_F(AudioGraphEq, AParametricHighPassKeepsTheHighs)
+{
+    CScriptArgVector args({ScriptValue::OfText("peq"), ScriptValue::OfNumber(2000), ScriptValue::OfNumber(4000),
+                           ScriptValue::OfNumber(2), ScriptValue::OfNumber(0), ScriptValue::OfNumber(0),
+                           ScriptValue::OfNumber(-96)});
+    CCmdAudParamEq probe;
+    probe.RunFromScript(sel, args);
+    EXPECT_EQ(CCmdAudParamEq::GetFields()[CCmdAudParamEq::FieldF1].max, 22050);
+    AudEqParams bands[2];
+    CCmdAudParamEq::BuildBand(bands);
+    EXPECT_EQ(bands[0].family, 2);
+    EXPECT_EQ(bands[0].bandType, AudEqHighPass);
+    EXPECT_EQ(bands[0].frequency2, 4000);
+    EXPECT_EQ(bands[1].family, 0);
+    EXPECT_LT(GainAt(200, [] { return new CCmdAudParamEq; }), -20.0);
+    EXPECT_NEAR(GainAt(8000, [] { return new CCmdAudParamEq; }), 0.0, 1.0);
 }
 
 HWND FindControl(HWND top, int id)
