@@ -6,13 +6,12 @@
 
 #include "audio/engine/effects/stock/AudFxStock.h"
 #include "audio/engine/transport/AudTransport.h"
+#include "src32/wnx/edit/audio/AudioCommandPage.h"
 #include "src32/wnx/edit/audio/AudioErrorReport.h"
 #include "src32/wnx/edit/catalogue/PresetClassIds.h"
 #include "src32/wnx/edit/script/ScriptEcho.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/ui/DialogField.h"
-#include "src32/wnx/shell/ui/PropPagesDialog.h"
-#include "src32/wnx/shell/ui/ShowPropPage.h"
 
 namespace {
 
@@ -81,17 +80,6 @@ void OnSlider(HWND page, HWND slider)
         }
 }
 
-// The property frame's caption: the command's name.
-class CNamed : public IPropPageCommand
-{
-public:
-    explicit CNamed(CCommand* command) : m_command(command) {}
-    const char* GetName() const override { return m_command->GetName(); }
-
-private:
-    CCommand* m_command;
-};
-
 } // namespace
 
 DialogField* CCmdAudGraphEq::GetFields()
@@ -147,8 +135,7 @@ int CCmdAudGraphEq::AfterLoad()
 
 bool CCmdAudGraphEq::Prompt(CSelection* selection)
 {
-    CNamed named(this);
-    if (!ShowCommandPropPage(this, &named, "GraphEQ", g_fields, BandCount, PageProc, FrameWindow))
+    if (!ShowAudioCommandPage(this, this, "GraphEQ", g_fields, BandCount, PageProc))
         return false;
     // The echo writes the gains as integers.
     for (DialogField& field : g_fields)

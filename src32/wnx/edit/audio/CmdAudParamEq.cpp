@@ -2,14 +2,13 @@
 
 #include "audio/engine/effects/stock/AudFxStock.h"
 #include "audio/engine/transport/AudTransport.h"
+#include "src32/wnx/edit/audio/AudioCommandPage.h"
 #include "src32/wnx/edit/audio/AudioErrorReport.h"
 #include "src32/wnx/edit/audio/AudioIds.h"
 #include "src32/wnx/edit/script/ScriptEcho.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/ui/DialogField.h"
-#include "src32/wnx/shell/ui/PropPagesDialog.h"
-#include "src32/wnx/shell/ui/ShowPropPage.h"
 #include "util/strings/ResourceStrings.h"
 
 namespace {
@@ -35,16 +34,6 @@ void EnableF2(HWND page, bool enable)
     EnableWindow(GetDlgItem(page, IDC_AUDCMD_PEQ_F2_LABEL), enable);
     EnableWindow(GetDlgItem(page, IDC_AUDCMD_PEQ_F2), enable);
 }
-
-class CNamed : public IPropPageCommand
-{
-public:
-    explicit CNamed(CCommand* command) : m_command(command) {}
-    const char* GetName() const override { return m_command->GetName(); }
-
-private:
-    CCommand* m_command;
-};
 
 } // namespace
 
@@ -93,8 +82,7 @@ int CCmdAudParamEq::AfterLoad()
 bool CCmdAudParamEq::Prompt(CSelection* selection)
 {
     LimitEdges();
-    CNamed named(this);
-    if (!ShowCommandPropPage(this, &named, "ParamEQ", g_fields, FieldCount, PageProc, FrameWindow))
+    if (!ShowAudioCommandPage(this, this, "ParamEQ", g_fields, FieldCount, PageProc))
         return false;
     RecordQslCommand(g_fields, FieldCount, GetScriptName());
     return Execute(selection);

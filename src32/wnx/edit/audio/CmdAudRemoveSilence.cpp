@@ -8,14 +8,13 @@
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/streams/Stream.h"
 #include "src32/wnx/edit/audio/AudProgressSinks.h"
+#include "src32/wnx/edit/audio/AudioCommandPage.h"
 #include "src32/wnx/edit/audio/AudioErrorReport.h"
 #include "src32/wnx/edit/audio/AudioIds.h"
 #include "src32/wnx/edit/script/ScriptEcho.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/ui/DialogField.h"
-#include "src32/wnx/shell/ui/PropPagesDialog.h"
-#include "src32/wnx/shell/ui/ShowPropPage.h"
 #include "util/module/MulDiv32.h"
 #include "util/strings/ResourceStrings.h"
 
@@ -26,16 +25,6 @@ DialogField g_fields[CCmdAudRemoveSilence::FieldCount] = {
     {402, Unsigned16, 0, 0, 65535}, {404, Unsigned16, 0, 0, 65535}, {405, Unsigned16, 0, 1, 65535},
     {1023, Check, 0, 0, 0}};
 bool g_stockLoaded = false;
-
-class CNamed : public IPropPageCommand
-{
-public:
-    explicit CNamed(CCommand* command) : m_command(command) {}
-    const char* GetName() const override { return m_command->GetName(); }
-
-private:
-    CCommand* m_command;
-};
 
 // A clone of clip cut to [from, to) of its own samples; null on failure.
 CAudEvent* PieceOf(const CAudEvent* clip, long from, long to)
@@ -96,8 +85,7 @@ int CCmdAudRemoveSilence::AfterLoad()
 bool CCmdAudRemoveSilence::Prompt(CSelection* selection)
 {
     GetFields();
-    CNamed named(this);
-    if (!ShowCommandPropPage(this, &named, "RemSilence", g_fields, FieldCount, nullptr, FrameWindow))
+    if (!ShowAudioCommandPage(this, this, "RemSilence", g_fields, FieldCount, nullptr))
         return true;
     TakeFields();
     if (!Execute(selection))
