@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "audio/engine/effects/filters/AudEqParams.h"
+#include "audio/engine/transport/AudTransport.h"
 #include "src32/wnx/edit/audio/CmdAudGraphEq.h"
 #include "src32/wnx/edit/audio/CmdAudParamEq.h"
 #include "src32/wnx/edit/script/ScriptArgs.h"
@@ -33,10 +34,13 @@ protected:
         SetGains({0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
         AudioCommandTest::TearDown();
     }
+    // The gains as a loaded preset sets them: the fields, and the page's
+    // bands through AfterLoad.
     static void SetGains(const std::vector<long>& gains)
     {
         for (size_t i = 0; i < gains.size(); ++i)
             CCmdAudGraphEq::GetFields()[i].value = gains[i];
+        CCmdAudGraphEq().AfterLoad();
     }
     // The level change in dB of a sine of hz through the equalizer (after
     // the filter has settled).
@@ -184,5 +188,56 @@ TEST_F(AudioGraphEqPage, SlidersSetTheGainsInStepsOfOneDecibel)
     EXPECT_EQ(CCmdAudGraphEq::GetFields()[9].value, -24);
     EXPECT_EQ(CCmdAudGraphEq::GetFields()[0].kind, Custom);
 }
+
+struct RateCase
+{
+    long rate;
+    bool highBandsEnabled;
+};
+
+class AudioGraphEqRates : public AudioGraphEqPage, public testing::WithParamInterface<RateCase>
+{
+protected:
+    void TearDown() override
+    {
+        CAudTransport::SetSampleRate(44100);
+        AudioGraphEqPage::TearDown();
+    }
+};
+
+// Bands above half the sample rate are shown disabled at 0 dB; their
+// stored gains stay. Cancel changes nothing.
+TEST_P(AudioGraphEqRates, BandsAboveHalfTheRateAreDisabled)
+{
+    SetGains({0, 0, 0, 0, 0, 0, 0, 3, 6, 9});
+    AddClip(1, 0, SineSamples(2000, 8000, 30));
+    SelectEverything();
+    ASSERT_TRUE(CAudTransport::SetSampleRate(GetParam().rate));
+    ASSERT_EQ(CAudTransport::GetSampleRate(), GetParam().rate);
+    long pageRate = 0;
+    std::vector<std::pair<bool, long>> sliders;
+    vlwtest::BoxAnswerer boxes([&](HWND window, const vlwtest::SeenBox&) {
+        if (!FindControl(window, 206))
+            return 0;
+        pageRate = CAudTransport::GetSampleRate();
+        for (int id : {217, 218, 219})
+        {
+            HWND slider = FindControl(window, id);
+            sliders.emplace_back(IsWindowEnabled(slider) != 0, static_cast<long>(SendMessageA(slider, TBM_GETPOS, 0, 0)));
+        }
+        return IDCANCEL;
+    });
+    CCmdAudGraphEq eq;
+    EXPECT_FALSE(eq.Prompt(sel));
+    const bool high = GetParam().highBandsEnabled;
+    EXPECT_EQ(pageRate, GetParam().rate);
+    ASSERT_EQ(sliders.size(), 3u);
+    EXPECT_EQ(sliders[0], std::make_pair(true, 21L));
+    EXPECT_EQ(sliders[1], std::make_pair(high, high ? 18L : 24L));
+    EXPECT_EQ(sliders[2], std::make_pair(high, high ? 15L : 24L));
+    EXPECT_EQ(CCmdAudGraphEq::GetFields()[9].value, 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, AudioGraphEqRates, testing::Values(RateCase{22050, true}, RateCase{11025, false}));
 
 } // namespace
