@@ -49,9 +49,15 @@ host_step_small_disk() {
 }
 
 host_step_run() {
-  local log status
-  log=$(bash "$root/tools/wine/run.sh" "$VLW_BUILD/bin/$1" --gtest_filter="$2" 2>&1)
+  local log status file
+  # The output goes to a file, not a pipe: a program that lives on after
+  # the tests (Wine's desktop process, started by the first window) would
+  # hold a pipe open and the step would wait for it forever.
+  file=$(mktemp)
+  bash "$root/tools/wine/run.sh" "$VLW_BUILD/bin/$1" --gtest_filter="$2" >"$file" 2>&1 </dev/null
   status=$?
+  log=$(cat "$file")
+  rm -f "$file"
   echo "$log"
   if [ $status -ne 0 ] || grep -q '\[  SKIPPED \]' <<<"$log" || ! grep -qE '\[  PASSED  \] [1-9]' <<<"$log"; then
     echo "$host_step_name: $2 did not all run and pass" >&2

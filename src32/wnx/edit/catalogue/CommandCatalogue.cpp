@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "src32/wnx/edit/audio/AudioPrompters.h"
 #include "src32/wnx/edit/clipboard/ClipboardPrompters.h"
 #include "src32/wnx/edit/undo/UndoHistory.h"
 #include "src32/wnx/edit/undo/UndoIds.h"
@@ -44,12 +45,12 @@ const CatalogueEntry kCatalogue[] = {
     {384, "CCmdTrackPan", "", 0, nullptr, nullptr},
     {386, "CCmdTrackKill", "", 0, nullptr, nullptr},
     {387, "CCmdTrackWipe", "", 0, nullptr, nullptr},
-    {221, "CCmdAudReverse", "", 0, nullptr, nullptr},
-    {223, "CCmdAudLouder", "", 0, nullptr, nullptr},
-    {224, "CCmdAudSofter", "", 0, nullptr, nullptr},
-    {228, "CCmdAudGraphEq", "", 0, nullptr, nullptr},
-    {231, "CCmdAudSplitEvents", "", 0, "Split", nullptr},
-    {232, "CCmdAudJoinEvents", "", 0, nullptr, nullptr},
+    {221, "CCmdAudReverse", "", 0, nullptr, PromptAudReverse},
+    {223, "CCmdAudLouder", "", 0, nullptr, PromptAudLouder},
+    {224, "CCmdAudSofter", "", 0, nullptr, PromptAudSofter},
+    {228, "CCmdAudGraphEq", "", 0, nullptr, PromptAudGraphEq},
+    {231, "CCmdAudSplitEvents", "", 0, "Split", PromptAudSplit},
+    {232, "CCmdAudJoinEvents", "", 0, nullptr, PromptAudJoin},
     // No menu item: reached through the control panels' bindings.
     {123, "CCmdAudMixdown", "", 0, "Mixdown Audio", nullptr},
     {-1, "CCmdAudDrawVolume", "", IDS_UNDO_DRAW_AUDIO_VOLUME, nullptr, nullptr},

@@ -5,6 +5,7 @@
 // carries are only for views that take them.
 #include "src32/wnx/shell/commands/CommandRules.h"
 #include "src32/wnx/shell/commands/CommandTable.h"
+#include "src32/wnx/edit/audio/AudioPrompters.h"
 #include "src32/wnx/edit/catalogue/CommandCatalogue.h"
 #include "src32/wnx/edit/moves/MoveMenuCommands.h"
 #include "src32/wnx/edit/clipboard/ClipboardPrompters.h"
@@ -32,21 +33,26 @@ int redoEnabled(UINT)
 {
     return CanRedo();
 }
+// Combine: audio in the selection, and only while the transport stands.
+int combineEnabled(UINT id)
+{
+    return EnabledWhenStopped(id) && AudioCommandEnabled(id);
+}
 int historyEnabled(UINT)
 {
     return CanUndo() || CanRedo();
 }
 
 const CommandEntry kRows[] = {
-    {221, 221, "Reverse", RunCatalogueCommand, CatalogueCommandAvailable},
+    {221, 221, "Reverse", RunCatalogueCommand, AudioCommandEnabled},
     {222, 222, "(view only)", nullptr, EnabledNever},
-    {223, 223, "3dB Louder", RunCatalogueCommand, CatalogueCommandAvailable},
-    {224, 224, "3dB Quieter", RunCatalogueCommand, CatalogueCommandAvailable},
+    {223, 223, "3dB Louder", RunCatalogueCommand, AudioCommandEnabled},
+    {224, 224, "3dB Quieter", RunCatalogueCommand, AudioCommandEnabled},
     {225, 227, "(view only)", nullptr, EnabledNever},
-    {228, 228, "Graphic EQ", RunCatalogueCommand, CatalogueCommandAvailable},
+    {228, 228, "Graphic EQ", RunCatalogueCommand, AudioCommandEnabled},
     {229, 230, "(view only)", nullptr, EnabledNever},
-    {231, 231, "Split", RunCatalogueCommand, CatalogueCommandAvailable},
-    {232, 232, "Combine", RunCatalogueCommand, CatalogueCommandAvailable},
+    {231, 231, "Split", RunCatalogueCommand, AudioCommandEnabled},
+    {232, 232, "Combine", RunCatalogueCommand, combineEnabled},
     {234, 234, "(view only)", nullptr, EnabledNever},
     {251, 251, "Undo", runUndo, undoEnabled},
     {252, 252, "Redo", runRedo, redoEnabled},

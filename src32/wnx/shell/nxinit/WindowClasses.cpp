@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include "src32/wnx/edit/audio/AudProgressSinks.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
 #include "src32/wnx/shell/print/PrintPreview.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
@@ -36,6 +37,8 @@ int RegisterWindowClasses()
     if (!RegisterPreviewClasses())
         return 0;
     // The control bar and the views register their classes with their own
-    // parts.
+    // parts. Until the audio view takes it over with its classes, the
+    // engine's long operations report into the percent-done box from here.
+    InstallSingleAudAdvise();
     return 1;
 }
