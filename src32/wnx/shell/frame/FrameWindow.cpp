@@ -1,3 +1,5 @@
+#include "src32/wnx/shell/tools/ToolWatchers.h"
+#include "src32/wnx/shell/tools/ToolsMenu.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
 
 #include <shellapi.h>
@@ -133,6 +135,7 @@ int onCreate(HWND frame, const CREATESTRUCTA* create)
     ButtonFaceBrush = ::CreateSolidBrush(::GetSysColor(COLOR_BTNFACE));
     ::DragAcceptFiles(frame, TRUE);
     addSendItem(frame);
+    LoadToolsMenu(frame);
     return 0;
 }
 
@@ -141,6 +144,8 @@ void onDestroy(HWND frame)
     StopPlayback();
     ::KillTimer(frame, kBlinkTimer);
     RemoveKeyFilterHook();
+    DestroyToolWatchers();
+    UnloadTools();
     if (FrameShutDown)
         FrameShutDown();
     if (ButtonFaceBrush)
@@ -392,7 +397,7 @@ LRESULT frameMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             realisePalette(window, TRUE);
         return 0;
     case WM_SHOWHELP: ShowHelpTopic(static_cast<long>(wParam)); return 0;
-    case WM_CHECKTOOLRESULTS: // the Tools entries run nothing yet
+    case WM_CHECKTOOLRESULTS: PollToolWatchers(); return 0;
     case kIgnoredMessage: return 0;
     default:
         if (commdlgHelpMessage && message == commdlgHelpMessage)

@@ -3,7 +3,7 @@
 // becomes (names, tracks, pans, samples against sox's own decoding), the
 // switch to the audio clock, undo, the dialog's folder and its preview
 // through MCI into the sound card's capture file.
-#include "src32/wnx/shell/tests/ShellSandbox.h"
+#include "src32/wnx/shell/tests/AudioSongSandbox.h"
 
 #include <commdlg.h>
 #include <dlgs.h>
@@ -298,44 +298,21 @@ TEST(WavePathsSox, AQuotedLongPathWithBlanksAndMciWordsOpensThatFileOnly)
 // ---------------------------------------------------------------------------
 // Clips in a song.
 
-class WaveImportSong : public ShellSandbox
+class WaveImportSong : public AudioSongSandbox
 {
 protected:
     void SetUp() override
     {
-        ShellSandbox::SetUp();
+        AudioSongSandbox::SetUp();
         if (!SoxFolder::Get().Ready())
             GTEST_SKIP() << "sox and soxi could not be run on the host";
-        ASSERT_TRUE(m_driver.IsLoaded()) << AudTestDriverPath();
-        TestDriverSetup setup;
-        TestDriverDefaultSetup(&setup);
-        setup.diskFiles = 1;
-        m_driver.Setup(setup);
-        ASSERT_EQ(AudStatusOk, AudOpen(AudTestDriverPath().c_str(), 1, 16));
-        std::memcpy(m_savedDataDir, theAudCfg.m_szDataDir, sizeof m_savedDataDir);
-        lstrcpynA(theAudCfg.m_szDataDir, m_data.Path().c_str(), CAudConfig::FolderSize);
-        ClearUndoHistory();
-        m_song = CSeq::Create();
-        ASSERT_NE(nullptr, m_song);
-        m_oldSong = CurrentSeq;
-        CurrentSeq = m_song;
         m_oldSplit = StereoSplit;
         StereoSplit = true;
-        m_opened = true;
     }
     void TearDown() override
     {
-        if (m_opened)
-        {
-            StereoSplit = m_oldSplit;
-            ClearUndoHistory();
-            CurrentSeq = m_oldSong;
-            CSeq::Destroy(m_song);
-            std::memcpy(theAudCfg.m_szDataDir, m_savedDataDir, sizeof m_savedDataDir);
-            while (CAudEngine::GetOpenCount() > 0)
-                AudClose();
-        }
-        ShellSandbox::TearDown();
+        StereoSplit = m_oldSplit;
+        AudioSongSandbox::TearDown();
     }
 
     static std::string File(const char* name) { return SoxFolder::Get().Path(std::string(name) + ".wav"); }
@@ -364,28 +341,13 @@ protected:
             return nullptr;
         return clips[0][0];
     }
-    static std::vector<int16_t> Samples(const CAudEvent* clip)
-    {
-        std::vector<int16_t> samples(static_cast<size_t>(clip->GetDuration()));
-        if (!samples.empty())
-        {
-            EXPECT_EQ(1, clip->GetWaveData(0, clip->GetDuration(), samples.data()));
-        }
-        return samples;
-    }
     // The frames a file of frames at rate becomes at the engine's rate.
     static long AtEngineRate(long frames, long rate)
     {
         return static_cast<long>(static_cast<int64_t>(frames) * CAudTransport::GetSampleRate() / rate);
     }
 
-    CTestDriverLibrary m_driver;
-    CAudTestFolder m_data{"waveimport-data"};
-    char m_savedDataDir[CAudConfig::FolderSize] = "";
-    CSeq* m_song = nullptr;
-    CSeq* m_oldSong = nullptr;
     bool m_oldSplit = true;
-    bool m_opened = false;
 };
 
 TEST_F(WaveImportSong, AMonoFileBecomesOneClipNamedAfterItOnANewAudioTrack)
