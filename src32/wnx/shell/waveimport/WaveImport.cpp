@@ -45,7 +45,10 @@ std::string askForWaveFile()
     ofn.lpfnHook = ImportWavePanelHook;
     if (!::GetOpenFileNameA(&ofn))
         return std::string();
+    // The folder without its last backslash, unless it is a drive's root.
     Settings.waveFileDir.assign(path, ofn.nFileOffset > 0 ? ofn.nFileOffset - 1 : 0);
+    if (!Settings.waveFileDir.empty() && Settings.waveFileDir.back() == ':')
+        Settings.waveFileDir += '\\';
     return path;
 }
 
