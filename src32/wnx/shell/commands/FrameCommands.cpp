@@ -1,10 +1,13 @@
 #include "src32/wnx/shell/commands/FrameCommands.h"
 
 #include "src32/wnx/shell/commands/CommandTable.h"
+#include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/program/FrameServices.h"
 #include "src32/wnx/shell/loop/MessageLoop.h"
 #include "src32/wnx/shell/menuhelp/HelpTopics.h"
+#include "src32/wnx/shell/tools/ToolsMenu.h"
+#include "src32/wnx/shell/transport/TransportCommands.h"
 #include "src32/wnx/shell/views/AppView.h"
 #include "src32/wnx/shell/views/AppViews.h"
 #include "src32/wnx/shell/views/ViewRegistry.h"
@@ -59,8 +62,12 @@ int OnFrameCommand(HWND frame, UINT id, HWND, UINT code)
             entry->run(frame, id);
         return 1;
     }
-    // The Tools entries and plug-in commands are not part of the program
-    // yet: nothing runs.
+    if (IsToolCommand(id))
+    {
+        RunTool(GetActiveSelection(), id);
+        return 1;
+    }
+    // The plug-in commands are not part of the program yet: nothing runs.
     if (IsToolOrPlugIn(id))
         return 1;
     // A view type's id is its command id; other ids (the MDI windows of
@@ -81,6 +88,8 @@ int IsCommandEnabled(UINT id)
         return view->IsViewCommandEnabled(id);
     if (const CommandEntry* entry = FindCommandEntry(id))
         return entry->enabled(id);
+    if (IsToolCommand(id))
+        return IsToolEnabled(id, GetActiveSelection(), g_bPlaying != 0) ? 1 : 0;
     if (IsToolOrPlugIn(id))
         return 0;
     return 1;

@@ -1,12 +1,22 @@
 // Insert menu.
 #include "src32/wnx/shell/commands/CommandRules.h"
 #include "src32/wnx/shell/commands/CommandTable.h"
+#include "seqeng/model/song/Seq.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "src32/wnx/shell/transport/TransportCommands.h"
+#include "src32/wnx/shell/waveimport/InsertWaveFile.h"
 
 namespace {
 
+void insertWaveFile(HWND, UINT)
+{
+    if (CurrentSeq)
+        InsertWaveFile(nullptr, CurrentTrackNumber(), CurrentSeq->GetNow());
+}
+
 const CommandEntry kRows[] = {
     {351, 351, "Bank/Patch Change", nullptr, NotAvailableYet},
-    {352, 352, "Wave File", nullptr, NotAvailableYet},
+    {352, 352, "Wave File", insertWaveFile, EnabledWhenStopped},
     {353, 353, "Tempo Change", nullptr, NotAvailableYet},
     {354, 354, "Meter/Key Change", nullptr, NotAvailableYet},
     {355, 355, "Series of Controllers", nullptr, NotAvailableYet},

@@ -19,19 +19,6 @@ namespace {
 const char* const kTypeExtensions[SaveTypeCount + 1] = {".wrk", ".wrk", ".wrk", ".tpl", ".bun",
                                                          ".mid", ".mid", ".rmi", ".rmi", ".rts"};
 
-// The filter string of id with its carets turned into the NULs of the
-// common dialogs (and a second NUL at the end).
-std::string filterText(UINT id)
-{
-    std::string text = LoadProgramString(id);
-    for (char& c : text)
-        if (c == '^')
-            c = '\0';
-    text.push_back('\0');
-    text.push_back('\0');
-    return text;
-}
-
 HWND dialogOwner()
 {
     HWND owner = MessageOwner();
@@ -47,6 +34,17 @@ SaveTypeFollowerState* followerOf(HWND dialog)
 }
 
 } // namespace
+
+std::string FileDialogFilter(UINT id)
+{
+    std::string text = LoadProgramString(id);
+    for (char& c : text)
+        if (c == '^')
+            c = '\0';
+    text.push_back('\0');
+    text.push_back('\0');
+    return text;
+}
 
 HWND FileDialogNameField(HWND dialog)
 {
@@ -220,7 +218,7 @@ int FollowTypedName(const char* name, int current)
 
 bool RunOpenDialog(char* path, const char* caption)
 {
-    const std::string filter = filterText(IDS_OPEN_FILTER);
+    const std::string filter = FileDialogFilter(IDS_OPEN_FILTER);
     OPENFILENAMEA ofn = {};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = dialogOwner();
@@ -237,7 +235,7 @@ bool RunOpenDialog(char* path, const char* caption)
 
 bool RunSaveDialog(char* path, const char* caption, int* type)
 {
-    const std::string filter = filterText(IDS_SAVE_FILTER);
+    const std::string filter = FileDialogFilter(IDS_SAVE_FILTER);
     SaveTypeFollowerState state;
     state.type = *type;
     OPENFILENAMEA ofn = {};

@@ -8,6 +8,8 @@
 #endif
 #include <windows.h>
 
+#include <string>
+
 // The save dialog's file types, 1-based as the dialog counts them.
 enum SaveType
 {
@@ -22,6 +24,10 @@ enum SaveType
     SaveMetafile = 9,
     SaveTypeCount = 9
 };
+
+// The filter string of string id with its carets turned into the NULs of
+// the common dialogs (and a second NUL at the end).
+std::string FileDialogFilter(UINT id);
 
 // The extension written for type (".wrk" for an unknown one).
 const char* SaveTypeExtension(int type);

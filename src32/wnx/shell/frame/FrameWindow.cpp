@@ -1,3 +1,5 @@
+#include "src32/wnx/shell/tools/ToolWatchers.h"
+#include "src32/wnx/shell/tools/ToolsMenu.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
 
 #include <shellapi.h>
@@ -134,6 +136,7 @@ int onCreate(HWND frame, const CREATESTRUCTA* create)
     ButtonFaceBrush = ::CreateSolidBrush(::GetSysColor(COLOR_BTNFACE));
     ::DragAcceptFiles(frame, TRUE);
     addSendItem(frame);
+    LoadToolsMenu(frame);
     return 0;
 }
 
@@ -142,6 +145,8 @@ void onDestroy(HWND frame)
     StopPlayback();
     ::KillTimer(frame, kBlinkTimer);
     RemoveKeyFilterHook();
+    DestroyToolWatchers();
+    UnloadTools();
     if (FrameShutDown)
         FrameShutDown();
     if (ButtonFaceBrush)
@@ -399,7 +404,7 @@ LRESULT frameMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             PreviewPrinterListChanged();
         break;
     case WM_DEVMODECHANGE: return 0;
-    case WM_CHECKTOOLRESULTS: // the Tools entries run nothing yet
+    case WM_CHECKTOOLRESULTS: PollToolWatchers(); return 0;
     case kIgnoredMessage: return 0;
     default:
         if (commdlgHelpMessage && message == commdlgHelpMessage)

@@ -1,3 +1,4 @@
+#include "src32/wnx/shell/tools/ToolsMenu.h"
 #include "src32/wnx/shell/menuhelp/HelpTopics.h"
 
 #include <cstdio>
@@ -66,8 +67,13 @@ int ShowHelpTopic(long id, const char* keyword)
     MenuHelpPending = 0;
     if (HWND capture = ::GetCapture())
         ::SendMessageA(capture, WM_CANCELMODE, 0, 0);
-    // The Window menu's list has no topics; the Tools entries and the
-    // plug-ins bring their own help, which does not exist yet.
+    // The Window menu's list has no topics; the Tools entries bring their
+    // own help, and the plug-ins' help does not exist yet.
+    if (IsToolCommand(static_cast<UINT>(id)))
+    {
+        ShowToolHelp(static_cast<UINT>(id));
+        return 0;
+    }
     if (isWindowListId(id) || isToolOrPlugInId(id))
         return 0;
 

@@ -1,3 +1,4 @@
+#include "src32/wnx/shell/tools/ToolsMenu.h"
 #include "src32/wnx/shell/menuhelp/MenuHelpLine.h"
 
 #include "src32/wnx/shell/ShellIds.h"
@@ -58,10 +59,12 @@ void ShowCommandStatusText(int id)
         ShowStatusLine(nullptr);
         return;
     }
-    // The Tools entries' texts and the plug-ins' descriptions come with
-    // those parts; until then their items show an empty line.
+    // The Tools entries bring their own texts; the plug-ins' descriptions
+    // come with that part, and until then their items show an empty line.
     const bool toolOrPlugIn = id >= CMD_TOOLS_FIRST && id <= 699;
-    const std::string text = id == 0 || toolOrPlugIn ? std::string() : LoadProgramString(static_cast<UINT>(id));
+    const std::string text = IsToolCommand(static_cast<UINT>(id)) ? GetToolStatusText(static_cast<UINT>(id))
+                             : id == 0 || toolOrPlugIn               ? std::string()
+                                                                     : LoadProgramString(static_cast<UINT>(id));
     ShowStatusLine(text.c_str());
 }
 

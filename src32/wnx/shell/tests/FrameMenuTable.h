@@ -120,7 +120,7 @@ inline const FrameMenuRow kFrameMenu[] = {
     {"View>Options", "&ToolTips", 417, true, true, true},
 
     {"Insert", "&Bank/Patch Change...", 351, false, false},
-    {"Insert", "&Wave File...", 352, false, false},
+    {"Insert", "&Wave File...", 352, true, false},
     {"Insert", "&Tempo Change...", 353, false, false},
     {"Insert", "&Meter/Key Change...", 354, false, false},
     {"Insert", "Series of &Controllers...", 355, false, false},
