@@ -8,4 +8,23 @@ SubsystemResult LoadSoundFontSupport() { return SubsystemNotAvailable; }
 void UnloadSoundFontSupport() {}
 SubsystemResult BuildPlugInMenu() { return SubsystemNotAvailable; }
 void ReleasePlugInSupport() {}
-SubsystemResult AskForMissingPorts() { return SubsystemNotAvailable; }
+SubsystemResult ReloadSongSoundFonts() { return SubsystemNotAvailable; }
+
+namespace {
+
+int NoInstrumentTreeDialog(HWND, CInstrument*) { return 0; }
+InstrumentTreeDialogProc g_instrumentTreeDialog = NoInstrumentTreeDialog;
+
+} // namespace
+
+int DoInstrumentTreeDialog(HWND parent, CInstrument* instrument)
+{
+    return g_instrumentTreeDialog(parent, instrument);
+}
+
+InstrumentTreeDialogProc SetInstrumentTreeDialog(InstrumentTreeDialogProc editor)
+{
+    const InstrumentTreeDialogProc previous = g_instrumentTreeDialog;
+    g_instrumentTreeDialog = editor ? editor : NoInstrumentTreeDialog;
+    return previous;
+}

@@ -22,10 +22,15 @@ namespace {
 // The application starts of this program share the engine options file
 // with every other test program of the build: they make no port set-up of
 // their own, and the tests below run it where they hold the file's lock.
+// Nor do they ask for missing ports, which would wait for an answer.
 class NoFirstRunPortSetup : public ::testing::Environment
 {
 public:
-    void SetUp() override { FirstRunPortSetupStep = nullptr; }
+    void SetUp() override
+    {
+        FirstRunPortSetupStep = nullptr;
+        MissingPortsStep = nullptr;
+    }
 };
 ::testing::Environment* const g_noFirstRunPortSetup =
     ::testing::AddGlobalTestEnvironment(new NoFirstRunPortSetup);
