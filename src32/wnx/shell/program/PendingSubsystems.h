@@ -1,6 +1,6 @@
 // The narrow interfaces through which start-up and shut-down reach parts of
-// the program that are not built yet (the settings migration, SoundFonts,
-// the plug-in menu, the instrument definitions editor). Each answers "not available"
+// the program that are not built yet (SoundFonts, the plug-in menu, the
+// instrument definitions editor). Each answers "not available"
 // and the start-up goes on as it does when that step fails without ending it.
 // When a part is built, its real entry replaces the one here.
 #pragma once
@@ -16,7 +16,6 @@ enum SubsystemResult
     SubsystemNotAvailable = 2
 };
 
-SubsystemResult RunSettingsMigration();
 SubsystemResult LoadSoundFontSupport();
 void UnloadSoundFontSupport();
 SubsystemResult BuildPlugInMenu();
