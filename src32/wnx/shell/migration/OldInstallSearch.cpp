@@ -5,6 +5,8 @@
 #endif
 #include <windows.h>
 
+#include <vector>
+
 namespace {
 
 const char* const kRecognised[] = {"DERIDOD.INI", "NORVAT.INI", "NORVZL.INI"};
@@ -53,67 +55,46 @@ int COldInstallSearch::Finish()
     return m_any ? 1 : 0;
 }
 
-bool COldInstallSearch::alreadyWalked(const std::string& folder)
-{
-    HANDLE handle = ::CreateFileA(folder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return false;
-    BY_HANDLE_FILE_INFORMATION info;
-    const BOOL known = ::GetFileInformationByHandle(handle, &info);
-    ::CloseHandle(handle);
-    if (!known)
-        return false;
-    const unsigned long long index = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-    return !m_walkedIds.insert({info.dwVolumeSerialNumber, index}).second;
-}
-
 void COldInstallSearch::searchFolder(const std::string& folder)
 {
-    if (alreadyWalked(folder))
-        return;
     ++m_walked;
+    // One listing of the folder: its matching INI files count first, then
+    // its subfolders are searched in the order the file system gave them.
+    std::vector<std::string> subfolders;
     WIN32_FIND_DATAA data;
-    HANDLE find = ::FindFirstFileA((folder + "*.INI").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE)
-    {
-        do
-        {
-            if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !IsRecognisedIni(data.cFileName))
-                continue;
-            // The program's own folder is never offered, nor chosen.
-            if (SameFolder(folder, m_programFolder))
-                continue;
-            m_found.push_back(folder);
-            const unsigned long long written = TimeOf(data.ftLastWriteTime);
-            if (!m_any || written > m_newest)
-            {
-                m_newest = written;
-                m_newestFolder = folder;
-            }
-            m_any = true;
-        } while (::FindNextFileA(find, &data));
-        ::FindClose(find);
-    }
-
-    find = ::FindFirstFileA((folder + "*.*").c_str(), &data);
+    HANDLE find = ::FindFirstFileA((folder + "*.*").c_str(), &data);
     if (find == INVALID_HANDLE_VALUE)
         return;
+    const bool programFolder = SameFolder(folder, m_programFolder);
     do
     {
-        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        {
+            if (!lstrcmpA(data.cFileName, ".") || !lstrcmpA(data.cFileName, ".."))
+                continue;
+            // A link may lead back up the tree: the walk would never end.
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+                continue;
+            // The subfolder's path with its search pattern must fit a path
+            // buffer; a deeper folder is not searched.
+            std::string sub = folder + data.cFileName + "\\";
+            if (sub.size() + 5 < MAX_PATH)
+                subfolders.push_back(std::move(sub));
             continue;
-        if (!lstrcmpA(data.cFileName, ".") || !lstrcmpA(data.cFileName, ".."))
+        }
+        // The program's own folder is never offered, nor chosen.
+        if (programFolder || !IsRecognisedIni(data.cFileName))
             continue;
-        // A link may lead back up the tree: the walk would never end.
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
-            continue;
-        // The subfolder's path with its search pattern must fit a path
-        // buffer; a deeper folder is not searched.
-        const std::string sub = folder + data.cFileName + "\\";
-        if (sub.size() + 5 >= MAX_PATH)
-            continue;
-        searchFolder(sub);
+        m_found.push_back(folder);
+        const unsigned long long written = TimeOf(data.ftLastWriteTime);
+        if (!m_any || written > m_newest)
+        {
+            m_newest = written;
+            m_newestFolder = folder;
+        }
+        m_any = true;
     } while (::FindNextFileA(find, &data));
     ::FindClose(find);
+    for (const std::string& sub : subfolders)
+        searchFolder(sub);
 }

@@ -3,9 +3,7 @@
 // from the program's own folder, and the folder of the newest such file.
 #pragma once
 
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 class COldInstallSearch
@@ -37,7 +35,6 @@ public:
 
 private:
     void searchFolder(const std::string& folder);
-    bool alreadyWalked(const std::string& folder);
 
     std::string m_programFolder;
     std::vector<std::string> m_found;
@@ -45,7 +42,4 @@ private:
     unsigned long long m_newest = 0;
     bool m_any = false;
     long m_walked = 0;
-    // Volume and file index of each folder walked: a folder reached again
-    // through a link the file system does not mark is not walked twice.
-    std::set<std::pair<unsigned long, unsigned long long>> m_walkedIds;
 };
