@@ -30,16 +30,6 @@ namespace {
 
 const char kCaption[] = "Assign Instruments";
 
-std::vector<int> Selected(HWND dialog, int id)
-{
-    std::vector<int> selected;
-    const int count = static_cast<int>(::SendDlgItemMessageA(dialog, id, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i)
-        if (::SendDlgItemMessageA(dialog, id, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0)
-            selected.push_back(i);
-    return selected;
-}
-
 int IndexOf(HWND dialog, int id, const char* text)
 {
     return static_cast<int>(::SendDlgItemMessageA(dialog, id, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
@@ -134,7 +124,7 @@ TEST_F(InstrumentAssignDialogTest, AMixedSelectionClearsTheListAndAClickAssignsA
              help = GetHelpContext();
              for (int i = 0; i < 32; ++i)
                  lines.push_back(DialogScript::ItemText(dialog, IDC_ASSIGN_PORTS, i));
-             preselected = Selected(dialog, IDC_ASSIGN_PORTS);
+             preselected = DialogScript::SelectedItems(dialog, IDC_ASSIGN_PORTS);
              shownForOne = CurrentInstrument(dialog);
              defineEnabled = ::IsWindowEnabled(::GetDlgItem(dialog, IDC_ASSIGN_DEFINE)) != FALSE;
              // Channel 1 (Piano), 2 (Drums) and 3 (not in the file).

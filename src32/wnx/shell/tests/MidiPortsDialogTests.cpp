@@ -132,25 +132,6 @@ const char kPortsCaption[] = "MIDI Ports";
 const char kNoInputsCaption[] = "No MIDI Inputs - Norvanta";
 const char kNoOutputsCaption[] = "No MIDI Outputs - Norvanta";
 
-std::vector<std::string> Lines(HWND dialog, int id)
-{
-    std::vector<std::string> lines;
-    const int count = static_cast<int>(::SendDlgItemMessageA(dialog, id, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i)
-        lines.push_back(DialogScript::ItemText(dialog, id, i));
-    return lines;
-}
-
-std::vector<int> SelectedIndexes(HWND dialog, int id)
-{
-    std::vector<int> selected;
-    const int count = static_cast<int>(::SendDlgItemMessageA(dialog, id, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i)
-        if (::SendDlgItemMessageA(dialog, id, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0)
-            selected.push_back(i);
-    return selected;
-}
-
 void SetSelected(HWND dialog, int id, int index, bool on)
 {
     ::SendDlgItemMessageA(dialog, id, LB_SETSEL, on ? TRUE : FALSE, index);
@@ -186,9 +167,9 @@ TEST_F(MidiPortsDialogTest, MoveToTopKeepsTheSelectionAndOkGivesTheEngineThatOrd
         {kPortsCaption,
          [&](HWND dialog) {
              helpWhileShown = GetHelpContext();
-             before = Lines(dialog, IDC_PORTS_OUTPUTS);
-             inputs = Lines(dialog, IDC_PORTS_INPUTS);
-             inputSelection = SelectedIndexes(dialog, IDC_PORTS_INPUTS);
+             before = DialogScript::Items(dialog, IDC_PORTS_OUTPUTS);
+             inputs = DialogScript::Items(dialog, IDC_PORTS_INPUTS);
+             inputSelection = DialogScript::SelectedItems(dialog, IDC_PORTS_INPUTS);
              // A and C deselected: B and D stay selected.
              SetSelected(dialog, IDC_PORTS_OUTPUTS, 0, false);
              SetSelected(dialog, IDC_PORTS_OUTPUTS, 2, false);
@@ -196,8 +177,8 @@ TEST_F(MidiPortsDialogTest, MoveToTopKeepsTheSelectionAndOkGivesTheEngineThatOrd
          }},
         {kPortsCaption,
          [&](HWND dialog) {
-             moved = Lines(dialog, IDC_PORTS_OUTPUTS);
-             movedSelection = SelectedIndexes(dialog, IDC_PORTS_OUTPUTS);
+             moved = DialogScript::Items(dialog, IDC_PORTS_OUTPUTS);
+             movedSelection = DialogScript::SelectedItems(dialog, IDC_PORTS_OUTPUTS);
              vlwtest::SaveWindowShot(dialog, L"midi-ports");
              DialogScript::Command(dialog, IDOK);
          }},
@@ -293,7 +274,7 @@ TEST_F(MidiPortsDialogTest, OkWithoutOutputsWarnsAndChooseOffersTheDialogAgain)
         {kPortsCaption,
          [&](HWND dialog) {
              // The engine has no output port now: nothing is listed first.
-             EXPECT_TRUE(SelectedIndexes(dialog, IDC_PORTS_OUTPUTS).empty());
+             EXPECT_TRUE(DialogScript::SelectedItems(dialog, IDC_PORTS_OUTPUTS).empty());
              SetSelected(dialog, IDC_PORTS_OUTPUTS,
                          static_cast<int>(::SendDlgItemMessageA(dialog, IDC_PORTS_OUTPUTS, LB_FINDSTRINGEXACT,
                                                                 static_cast<WPARAM>(-1),

@@ -65,15 +65,6 @@ struct WizardRun
     size_t steps = 0;
 };
 
-std::vector<std::string> Items(HWND dialog, int id)
-{
-    std::vector<std::string> items;
-    const int count = static_cast<int>(::SendDlgItemMessageA(dialog, id, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i)
-        items.push_back(DialogScript::ItemText(dialog, id, i));
-    return items;
-}
-
 class MigrationRun : public ShellSandbox
 {
 protected:
@@ -164,7 +155,7 @@ protected:
         };
         if (search)
             steps.push_back({kUpgradeCaption, [&, pick](HWND dialog) {
-                                 run.folders = Items(dialog, IDC_MIGRATE_FOLDERS);
+                                 run.folders = DialogScript::Items(dialog, IDC_MIGRATE_FOLDERS);
                                  const LRESULT current =
                                      ::SendDlgItemMessageA(dialog, IDC_MIGRATE_FOLDERS, LB_GETCURSEL, 0, 0);
                                  if (current != LB_ERR)

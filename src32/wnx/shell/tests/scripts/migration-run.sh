@@ -17,10 +17,8 @@ work=$(mktemp -d /tmp/vlw-migration.XXXXXX)
 export WINEPREFIX=$work/prefix
 unset ALSA_CONFIG_PATH
 program=$work/program
-xvfb_pid=
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" >/dev/null 2>&1 || true
   [ -n "${VLW_KEEP_MIGRATION_PREFIX:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
@@ -68,34 +66,13 @@ for i in $(seq 1 16); do deep="$deep/a-folder-nested-$i"; done
 mkdir -p "$deep"
 printf '[Deridod]\r\n' >"$deep/NORVZL.INI"
 
-# An X display for the dialogs, and the prefix's own Wine server.
-for n in $(seq 141 190); do
-  [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 1 100); do
-    [ -S "/tmp/.X11-unix/X$n" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  if [ -S "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
-    export DISPLAY=":$n"
-    break
-  fi
-  xvfb_pid=
-done
-[ -n "${DISPLAY:-}" ] || { echo "migration-run: no X display" >&2; exit 1; }
-wineserver -p </dev/null >/dev/null 2>&1
-"$VLW_WINE" wineboot -i </dev/null >/dev/null 2>&1
-# A virtual desktop, detached: windows are drawn whole, frames and captions
-# included, so the pictures show what a user sees.
-"$VLW_WINE" explorer.exe /desktop=Default,1024x768 </dev/null >/dev/null 2>&1 &
-
-export VLW_MIGRATION_PREFIX=1 VLW_SHOT_DIR='D:\shots'
+# The suite, with an X display, a virtual desktop and the prefix's own Wine
+# server (with-wine.sh, told to use this prefix).
+export VLW_OWN_PREFIX=$WINEPREFIX VLW_MIGRATION_PREFIX=1 VLW_SHOT_DIR='D:\shots'
 cd "$program"
-log=$(timeout 600 "$VLW_WINE" nxshell_tests.exe --gtest_filter='MigrationRun.*' 2>&1)
+log=$(timeout 600 bash "$root/tools/wine/with-wine.sh" "$build" "$VLW_WINE" nxshell_tests.exe \
+  --gtest_filter='MigrationRun.*' 2>&1)
 status=$?
-echo "exit status $status"
 echo "$log"
 if [ -d "$program/shots" ] && [ -d "$build/testdrive" ]; then
   mkdir -p "$build/testdrive/shots"
