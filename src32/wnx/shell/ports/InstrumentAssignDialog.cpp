@@ -154,10 +154,24 @@ void AssignChosen(HWND dialog)
     ShowAssignment(dialog);
 }
 
+bool InSet(CInstrument* instrument)
+{
+    CInstrumentSet* instruments = SeqGetTheInstruments();
+    for (int i = 0; instruments && i < instruments->GetCount(); ++i)
+        if (instruments->GetAt(i) == instrument)
+            return true;
+    return false;
+}
+
 void Define(HWND dialog)
 {
     if (DoInstrumentTreeDialog(dialog, ChosenInstrument(dialog)))
     {
+        // An instrument the editor deleted is not put back by Cancel.
+        if (AssignDialog* state = StateOf(dialog))
+            for (auto& entry : state->before)
+                if (entry.second != SeqGetTheDefaultInstrument() && !InSet(entry.second))
+                    entry.second = SeqGetTheDefaultInstrument();
         FillInstruments(dialog);
         ::SetDlgItemTextA(dialog, IDCANCEL, LoadProgramString(IDS_CLOSE_BUTTON).c_str());
         ShowAssignment(dialog);

@@ -270,6 +270,32 @@ TEST_F(InstrumentAssignDialogTest, AfterDefineChangedDefinitionsCancelKeepsThemA
     EXPECT_EQ(m_piano, CTheInstrMap::Get(0, 0));
 }
 
+// The editor's stand-in that deletes an instrument, as the engine's set and
+// map are told of a deletion.
+CInstrument* g_deleted = nullptr;
+int DeleteOne(HWND, CInstrument*)
+{
+    SeqGetTheInstruments()->Remove(g_deleted);
+    CTheInstrMap::OnInstrumentDeleted(g_deleted);
+    return 1;
+}
+
+TEST_F(InstrumentAssignDialogTest, CancelDoesNotPutBackAnInstrumentTheEditorDeleted)
+{
+    // Channel 2 had the drums; it gets the strings, then the drums go.
+    g_deleted = m_drums;
+    SetInstrumentTreeDialog(DeleteOne);
+    DialogScript script({
+        {kCaption, [&](HWND dialog) { ClickInstrument(dialog, "String Pad"); }},
+        {kCaption, [&](HWND dialog) { DialogScript::Command(dialog, IDC_ASSIGN_DEFINE); }},
+        {kCaption, [&](HWND dialog) { DialogScript::Command(dialog, IDCANCEL); }},
+    });
+    EXPECT_EQ(IDCANCEL, DoInstrumentAssignDialog(nullptr, 0, 1));
+    EXPECT_EQ(3u, script.Done());
+    EXPECT_EQ(SeqGetTheDefaultInstrument(), CTheInstrMap::Get(0, 1));
+    EXPECT_EQ(m_piano, CTheInstrMap::Get(0, 0));
+}
+
 TEST_F(InstrumentAssignDialogTest, WithoutTheEditorDefineChangesNothing)
 {
     std::string cancelAfter;
