@@ -1,6 +1,7 @@
 #include "platform/midiport/CaptureOutPorts.h"
 
 #include "platform/midiport/CaptureFileLog.h"
+#include "platform/midiport/DeclaredSynths.h"
 #include "platform/midiport/DriverCallbacks.h"
 #include "platform/midiport/MidiPortProtocol.h"
 
@@ -12,8 +13,26 @@
 namespace vlwmidi {
 namespace {
 
-const int kPortCount = sizeof(kCaptureOutNames) / sizeof(kCaptureOutNames[0]);
+// The fixed ports, then the synthesizers the process declared.
+const int kFixedPortCount = sizeof(kCaptureOutNames) / sizeof(kCaptureOutNames[0]);
 const int kSynthPort = 2;
+const int kMaxPortCount = kFixedPortCount + kMaxDeclaredSynths;
+
+int PortCount()
+{
+    return kFixedPortCount + static_cast<int>(DeclaredSynths().size());
+}
+
+const DeclaredSynth* DeclaredAt(int port)
+{
+    return port >= kFixedPortCount ? &DeclaredSynths()[static_cast<size_t>(port - kFixedPortCount)] : nullptr;
+}
+
+const char* PortName(int port)
+{
+    const DeclaredSynth* declared = DeclaredAt(port);
+    return declared ? declared->name.c_str() : kCaptureOutNames[port];
+}
 
 struct CaptureLog {
     std::mutex lock;
@@ -23,7 +42,7 @@ struct CaptureLog {
 
 CaptureLog& LogOf(int port)
 {
-    static CaptureLog logs[kPortCount];
+    static CaptureLog logs[kMaxPortCount];
     return logs[port];
 }
 
@@ -47,7 +66,7 @@ void Record(int port, uint32_t kind, uint32_t shortMsg, const void* bytes, uint3
     log.records.push_back(record);
     const uint8_t* begin = static_cast<const uint8_t*>(bytes);
     log.data.emplace_back(begin, begin + length);
-    AppendToCaptureFile(kCaptureOutNames[port], kind, shortMsg, length);
+    AppendToCaptureFile(PortName(port), kind, shortMsg, length);
 }
 
 bool TakesPatchCache(int port)
@@ -63,9 +82,12 @@ DWORD GetCaps(int port, MIDIOUTCAPSW* caps, DWORD_PTR size)
     caps->wMid = 0xFF;
     caps->wPid = static_cast<WORD>(0x100 + port);
     caps->vDriverVersion = 0x0100;
-    MultiByteToWideChar(CP_ACP, 0, kCaptureOutNames[port], -1, caps->szPname, MAXPNAMELEN);
-    caps->wTechnology = port == kSynthPort ? MOD_FMSYNTH : MOD_MIDIPORT;
-    caps->wVoices = port == kSynthPort ? 16 : 0;
+    MultiByteToWideChar(CP_ACP, 0, PortName(port), -1, caps->szPname, MAXPNAMELEN);
+    const DeclaredSynth* declared = DeclaredAt(port);
+    const bool synth = port == kSynthPort || declared;
+    caps->wTechnology = synth ? MOD_FMSYNTH : MOD_MIDIPORT;
+    // The engine counts voices and notes together.
+    caps->wVoices = declared ? static_cast<WORD>(declared->voices) : port == kSynthPort ? 16 : 0;
     caps->wNotes = port == kSynthPort ? 16 : 0;
     caps->wChannelMask = 0xFFFF;
     caps->dwSupport = TakesPatchCache(port) ? MIDICAPS_CACHE : 0;
@@ -115,12 +137,12 @@ DWORD ReadLog(int port, CaptureRead* read)
 
 int CaptureOutCount()
 {
-    return kPortCount;
+    return PortCount();
 }
 
 DWORD CaptureOutMessage(UINT port, UINT message, DWORD_PTR user, DWORD_PTR param1, DWORD_PTR param2)
 {
-    if (port >= static_cast<UINT>(kPortCount))
+    if (port >= static_cast<UINT>(PortCount()))
         return MMSYSERR_BADDEVICEID;
     OutHandle* handle = reinterpret_cast<OutHandle*>(user);
     switch (message) {
@@ -130,6 +152,9 @@ DWORD CaptureOutMessage(UINT port, UINT message, DWORD_PTR user, DWORD_PTR param
         const auto* desc = reinterpret_cast<const MIDIOPENDESC*>(param1);
         if (!desc || !user)
             return MMSYSERR_INVALPARAM;
+        const DeclaredSynth* declared = DeclaredAt(static_cast<int>(port));
+        if (declared && declared->busy)
+            return MMSYSERR_ALLOCATED;
         auto* opened = new (std::nothrow) OutHandle{static_cast<int>(port), {}};
         if (!opened)
             return MMSYSERR_NOMEM;

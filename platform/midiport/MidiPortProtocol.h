@@ -62,6 +62,16 @@ const char* const kLoopbackInName = "VLW Keyscape In";
 const char* const kTestInNames[] = {"VLW Test In 1", "VLW Test In 2"};
 const char* const kCaptureOutNames[] = {"VLW Capture 1", "VLW Capture 2", "VLW Capture Synth"};
 
+// Synthesizer ports a test process declares for itself, listed after the
+// capture ports: under this key (HKEY_CURRENT_USER), a string value named
+// after the process id in decimal, "NAME=VOICES;NAME=VOICES,busy;...". Each
+// is a capture port that reports itself as an internal synthesizer with
+// that many voices; ",busy" makes its opening fail as a device in use
+// does. The driver reads the value once, when the process first counts its
+// devices, so a test writes it before anything of the process does.
+const char* const kDeclaredSynthsKey = "Software\\VLW MIDI Port Driver\\Synth Ports";
+const int kMaxDeclaredSynths = 8;
+
 // Capture ports 2 and the synth take patch-cache requests; they hold this
 // many melodic patches and never hold the percussion channel's requests.
 const int kPatchCacheRoom = 32;

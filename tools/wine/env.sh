@@ -9,6 +9,8 @@ if [ -n "${VLW_PROGRAM_DIR:-}" ]; then
 else
   export WINEPREFIX="$VLW_BUILD/wineprefix"
 fi
+# A test step's own fresh prefix (migration-run.sh) in place of either.
+[ -z "${VLW_OWN_PREFIX:-}" ] || export WINEPREFIX="$VLW_OWN_PREFIX"
 # Wine says nothing unless VLW_WINEDEBUG asks for its traces (e.g. +win,+x11drv).
 export WINEDEBUG=${VLW_WINEDEBUG:--all}
 # A 64-bit build tree runs under 64-bit Wine in a 64-bit prefix; the 32-bit

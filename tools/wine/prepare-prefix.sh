@@ -87,6 +87,20 @@ if ! grep -q '"Debugger"="cmd.exe /c exit"' "$WINEPREFIX/system.reg"; then
   exit 1
 fi
 
+# The programs the tests start in this prefix find the first run's settings
+# migration done: it would wait for an answer and search every drive (it is
+# tested in a prefix of its own, src32/wnx/shell/tests/scripts/migration-run.sh).
+if [ -z "${VLW_PROGRAM_DIR:-}" ] && ! grep -q '"Migrated Existing Preferences"=dword:00000001' "$WINEPREFIX/system.reg"; then
+  "$VLW_WINE" reg add 'HKLM\Software\Norvanta Music Software\Norvanta Zelta Brix\6.0' \
+    /v 'Migrated Existing Preferences' /t REG_DWORD /d 1 /f </dev/null >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+  wineserver -k >/dev/null 2>&1 || true
+  if ! grep -q '"Migrated Existing Preferences"=dword:00000001' "$WINEPREFIX/system.reg"; then
+    echo "prepare-prefix.sh: could not mark the migration done in $WINEPREFIX" >&2
+    exit 1
+  fi
+fi
+
 # Drive letters: never the Linux root; the programs and a scratch folder only.
 dosdevices="$WINEPREFIX/dosdevices"
 for d in "$dosdevices"/*; do

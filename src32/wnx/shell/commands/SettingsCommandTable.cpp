@@ -3,6 +3,8 @@
 #include "src32/wnx/shell/commands/CommandRules.h"
 #include "src32/wnx/shell/commands/CommandTable.h"
 #include "src32/wnx/shell/settingsdlg/SettingsDialogs.h"
+#include "src32/wnx/shell/ports/InstrumentAssignDialog.h"
+#include "src32/wnx/shell/ports/MidiPortsDialog.h"
 
 namespace {
 
@@ -13,6 +15,8 @@ void MidiEcho(HWND, UINT) { ShowSettingsDialog(SettingsMidiThru); }
 void MidiOutput(HWND, UINT) { ShowSettingsDialog(SettingsMidiOut); }
 void TypeFilter(HWND, UINT) { ShowSettingsDialog(SettingsRecordFilter); }
 void IniFile(HWND, UINT) { IniFilesCommand(); }
+void MidiDevices(HWND, UINT) { MidiPortsCommand(); }
+void Instruments(HWND, UINT) { DoInstrumentAssignDialog(nullptr, 0, 0); }
 
 const CommandEntry kRows[] = {
     {401, 401, "(no item)", nullptr, EnabledWhenStopped},
@@ -24,11 +28,11 @@ const CommandEntry kRows[] = {
     {407, 407, "Type Filter", TypeFilter, EnabledWhenStopped},
     {408, 409, "(no item)", nullptr, EnabledWhenStopped},
     {410, 410, "(no item)", nullptr, EnabledNever},
-    {411, 411, "MIDI Devices", nullptr, NotAvailableYet},
+    {411, 411, "MIDI Devices", MidiDevices, EnabledWhenStopped},
     {412, 412, "(no item)", nullptr, EnabledWhenStopped},
     {413, 413, "Initialization File", IniFile, EnabledWhenStopped},
     {415, 415, "Audio Options", AudioOptions, EnabledWhenStopped},
-    {416, 416, "Instruments", nullptr, NotAvailableYet},
+    {416, 416, "Instruments", Instruments, EnabledWhenStopped},
 };
 
 } // namespace

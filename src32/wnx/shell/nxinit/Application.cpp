@@ -28,6 +28,7 @@
 #include "src32/wnx/shell/nxinit/WindowPlacement.h"
 #include "src32/wnx/shell/print/PrinterSettings.h"
 #include "src32/wnx/shell/ports/FirstRunPortSetup.h"
+#include "src32/wnx/shell/ports/MidiPortsDialog.h"
 #include "src32/wnx/shell/startup/QuickStart.h"
 #include "src32/wnx/shell/startup/Splash.h"
 #include "src32/wnx/shell/tips/TipOfTheDay.h"
@@ -37,6 +38,7 @@
 #include "src32/wnx/shell/views/ViewRegistry.h"
 
 int (*FirstRunPortSetupStep)() = FirstRunPortSetup;
+void (*MissingPortsStep)() = AskForMissingPorts;
 
 namespace {
 
@@ -143,7 +145,8 @@ int InitApplication(const char* commandLine, int showCommand)
 
     if (!options.play)
     {
-        AskForMissingPorts();
+        if (MissingPortsStep)
+            MissingPortsStep();
         if (!opened && showCommand != SW_SHOWMINNOACTIVE)
         {
             ShowTipOfTheDay(0);

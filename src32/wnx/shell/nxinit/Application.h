@@ -13,3 +13,6 @@ void TermApplication();
 // application beside others set it to null, so that the engine options
 // file they share keeps its port sections.
 extern int (*FirstRunPortSetupStep)();
+// The start's warnings about missing MIDI ports, which wait for an answer.
+// Tests that start the application in their own process set it to null.
+extern void (*MissingPortsStep)();

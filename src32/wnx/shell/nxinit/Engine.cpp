@@ -9,6 +9,7 @@
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
 #include "src32/wnx/shell/midiactivity/MidiActivityMonitor.h"
+#include "src32/wnx/shell/migration/MigrationWizard.h"
 #include "src32/wnx/shell/nxinit/NoteSpeller.h"
 #include "src32/wnx/shell/program/PendingSubsystems.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
@@ -23,6 +24,8 @@ const EngineEntry* g_engine = &kSeqEngine;
 bool g_engineOpen = false;
 
 } // namespace
+
+void (*MigrationWizardStep)() = RunMigrationWizard;
 
 const EngineEntry* SetEngineEntry(const EngineEntry* entry)
 {
@@ -49,10 +52,13 @@ int OpenEngine()
     UpgradeRegistryKeys();
     {
         CRegKey machine("", CRegKey::Write, CRegKey::Machine, 1);
-        // The migration marks itself done only once it has run, so a
-        // program without it asks again when it has one.
-        if (machine.GetDword("Migrated Existing Preferences", 0) == 0 && RunSettingsMigration() == SubsystemOk)
+        // Offered once per machine, whatever the user chose.
+        if (machine.GetDword("Migrated Existing Preferences", 0) == 0)
+        {
+            if (MigrationWizardStep)
+                MigrationWizardStep();
             machine.SetDword("Migrated Existing Preferences", 1);
+        }
     }
 
     const std::string driver = AudioDriverPath();

@@ -19,6 +19,10 @@ const EngineEntry* SetEngineEntry(const EngineEntry* entry);
 // "AudExtDLL", opens the engine and creates the current song. Failures
 // show their message; the result is 1 to go on, 0 to end the program.
 int OpenEngine();
+// The first run's migration that OpenEngine offers (RunMigrationWizard).
+// Tests outside the migration's own prefix put null in its place: the
+// wizard would wait for an answer and search every drive.
+extern void (*MigrationWizardStep)();
 // Undoes OpenEngine; runs once per program run (later calls do nothing).
 void CloseEngine();
 

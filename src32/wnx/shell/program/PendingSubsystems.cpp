@@ -1,11 +1,29 @@
 #include "src32/wnx/shell/program/PendingSubsystems.h"
 
 // Not yet part of the program: "not available" everywhere, with nothing
-// done. (The migration in particular searches no drive and copies no file.)
+// done.
 
-SubsystemResult RunSettingsMigration() { return SubsystemNotAvailable; }
 SubsystemResult LoadSoundFontSupport() { return SubsystemNotAvailable; }
 void UnloadSoundFontSupport() {}
 SubsystemResult BuildPlugInMenu() { return SubsystemNotAvailable; }
 void ReleasePlugInSupport() {}
-SubsystemResult AskForMissingPorts() { return SubsystemNotAvailable; }
+SubsystemResult ReloadSongSoundFonts() { return SubsystemNotAvailable; }
+
+namespace {
+
+int NoInstrumentTreeDialog(HWND, CInstrument*) { return 0; }
+InstrumentTreeDialogProc g_instrumentTreeDialog = NoInstrumentTreeDialog;
+
+} // namespace
+
+int DoInstrumentTreeDialog(HWND parent, CInstrument* instrument)
+{
+    return g_instrumentTreeDialog(parent, instrument);
+}
+
+InstrumentTreeDialogProc SetInstrumentTreeDialog(InstrumentTreeDialogProc editor)
+{
+    const InstrumentTreeDialogProc previous = g_instrumentTreeDialog;
+    g_instrumentTreeDialog = editor ? editor : NoInstrumentTreeDialog;
+    return previous;
+}

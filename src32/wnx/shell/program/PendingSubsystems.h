@@ -1,9 +1,14 @@
 // The narrow interfaces through which start-up and shut-down reach parts of
-// the program that are not built yet (the settings migration, SoundFonts,
-// the plug-in menu, the MIDI ports dialog). Each answers "not available"
+// the program that are not built yet (SoundFonts, the plug-in menu, the
+// instrument definitions editor). Each answers "not available"
 // and the start-up goes on as it does when that step fails without ending it.
 // When a part is built, its real entry replaces the one here.
 #pragma once
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
 
 enum SubsystemResult
 {
@@ -11,9 +16,19 @@ enum SubsystemResult
     SubsystemNotAvailable = 2
 };
 
-SubsystemResult RunSettingsMigration();
 SubsystemResult LoadSoundFontSupport();
 void UnloadSoundFontSupport();
 SubsystemResult BuildPlugInMenu();
 void ReleasePlugInSupport();
-SubsystemResult AskForMissingPorts();
+// After the MIDI output ports changed: the current song's SoundFont banks
+// are loaded again for the new ports.
+SubsystemResult ReloadSongSoundFonts();
+
+class CInstrument;
+// The instrument definitions editor, opened on an instrument (or none);
+// nonzero when definitions were changed and saved. Until the editor exists
+// it shows nothing and changes nothing. Tests put an editor of their own
+// in its place; null puts the stand-in back.
+int DoInstrumentTreeDialog(HWND parent, CInstrument* instrument);
+typedef int (*InstrumentTreeDialogProc)(HWND parent, CInstrument* instrument);
+InstrumentTreeDialogProc SetInstrumentTreeDialog(InstrumentTreeDialogProc editor);

@@ -63,6 +63,24 @@ public:
             ::SendDlgItemMessageA(dialog, id, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
         return text;
     }
+    // Every line of list box id, and the indexes of its selected lines.
+    static std::vector<std::string> Items(HWND dialog, int id)
+    {
+        std::vector<std::string> items;
+        const int count = static_cast<int>(::SendDlgItemMessageA(dialog, id, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i)
+            items.push_back(ItemText(dialog, id, i));
+        return items;
+    }
+    static std::vector<int> SelectedItems(HWND dialog, int id)
+    {
+        std::vector<int> selected;
+        const int count = static_cast<int>(::SendDlgItemMessageA(dialog, id, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i)
+            if (::SendDlgItemMessageA(dialog, id, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0)
+                selected.push_back(i);
+        return selected;
+    }
     static std::string WindowText(HWND window)
     {
         char text[MAX_PATH] = "";

@@ -99,13 +99,27 @@ TEST_F(EngineStart, CloseRunsOncePerRun)
     EXPECT_EQ(1, g_closes);
 }
 
-TEST_F(EngineStart, WithoutTheMigrationTheMarkerStaysForItsFirstRun)
+int g_wizardRuns = 0;
+void countWizard()
 {
-    // The migration is not part of the program yet: the marker is left at
-    // 0, so that it runs once it is.
+    ++g_wizardRuns;
+}
+
+TEST_F(EngineStart, TheMigrationIsOfferedOnceAndMarkedWhateverTheUserChose)
+{
+    // The wizard here answers nothing and copies nothing, as a user's
+    // Cancel; the marker is set all the same.
+    void (*wizard)() = MigrationWizardStep;
+    MigrationWizardStep = countWizard;
+    g_wizardRuns = 0;
     g_answer = SeqOpenOk;
     ASSERT_EQ(1, OpenEngine());
-    EXPECT_EQ(0xDEADBEEFu, DwordValue(HKEY_LOCAL_MACHINE, kProduct, "Migrated Existing Preferences"));
+    EXPECT_EQ(1, g_wizardRuns);
+    EXPECT_EQ(1u, DwordValue(HKEY_LOCAL_MACHINE, kProduct, "Migrated Existing Preferences"));
+    CloseEngine();
+    ASSERT_EQ(1, OpenEngine());
+    EXPECT_EQ(1, g_wizardRuns);
+    MigrationWizardStep = wizard;
 }
 
 TEST_F(EngineStart, TheOlderTreeIsBroughtOverBeforeTheMigrationCheck)

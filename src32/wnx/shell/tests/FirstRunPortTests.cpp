@@ -14,6 +14,7 @@
 #include "seqeng/realtime/ports/TheInPorts.h"
 #include "seqeng/realtime/ports/TheOutPorts.h"
 #include "src32/wnx/shell/nxinit/Application.h"
+#include "src32/wnx/shell/nxinit/Engine.h"
 #include "src32/wnx/shell/ports/FirstRunPortSetup.h"
 #include "src32/wnx/shell/tests/PortSectionsKept.h"
 
@@ -22,10 +23,17 @@ namespace {
 // The application starts of this program share the engine options file
 // with every other test program of the build: they make no port set-up of
 // their own, and the tests below run it where they hold the file's lock.
+// Nor do they ask for missing ports or offer the settings migration, which
+// would wait for an answer (the migration is tested in a prefix of its own).
 class NoFirstRunPortSetup : public ::testing::Environment
 {
 public:
-    void SetUp() override { FirstRunPortSetupStep = nullptr; }
+    void SetUp() override
+    {
+        FirstRunPortSetupStep = nullptr;
+        MissingPortsStep = nullptr;
+        MigrationWizardStep = nullptr;
+    }
 };
 ::testing::Environment* const g_noFirstRunPortSetup =
     ::testing::AddGlobalTestEnvironment(new NoFirstRunPortSetup);

@@ -186,10 +186,10 @@ inline const FrameMenuRow kFrameMenu[] = {
     {"Settings", "MIDI &Output...", 406, true, false},
     {"Settings", "&Type Filter...", 407, true, false},
     {"Settings", nullptr, 0, false, false},
-    {"Settings", "MIDI &Devices...", 411, false, false},
+    {"Settings", "MIDI &Devices...", 411, true, false},
     {"Settings", "Initiali&zation File...", 413, true, false},
     {"Settings", "&Audio Options...", 415, true, false},
-    {"Settings", "&Instruments...", 416, false, false},
+    {"Settings", "&Instruments...", 416, true, false},
     {"Settings", "Dra&g and Drop Options...", 874, true, true},
 
     {"Window", "Tile in &Rows", 481, true, true},

@@ -22,6 +22,12 @@ trap cleanup EXIT
 
 bash "$root/tools/wine/prepare-program.sh" "$build" "$program" || { echo "user-run: prepare-program.sh failed" >&2; exit 1; }
 cp "$build/bin/nxshell_tests.exe" "$program/"
+# This run is about playing: the first start's settings migration is marked
+# done (migration-run.sh tests it).
+VLW_BUILD=$build VLW_PROGRAM_DIR=$program bash -c 'source "$1/tools/wine/env.sh"
+  "$VLW_WINE" reg add "HKLM\Software\Norvanta Music Software\Norvanta Zelta Brix\6.0" \
+    /v "Migrated Existing Preferences" /t REG_DWORD /d 1 /f </dev/null >/dev/null 2>&1
+  wineserver -w >/dev/null 2>&1; wineserver -k >/dev/null 2>&1' _ "$root" || true
 # What the program's first run chose must be in its own options file.
 [ ! -e "$program/VLWSEQ.INI" ] || { echo "user-run: the fresh folder already has VLWSEQ.INI" >&2; exit 1; }
 
