@@ -29,9 +29,10 @@
 
 namespace {
 
-// Cut removes the events one by one, each removal moving the rest of the
-// clip: at 1,000,000 events one cut takes minutes, so it runs once.
-const int kCutRounds = 1;
+// Cut takes a clip's selected events out together, in one pass over the
+// clip (it once moved the rest of the clip at each event and took minutes
+// here), so it runs as many rounds as the rest.
+const int kCutRounds = 3;
 const int kRounds = 3;
 long kStreamEvents = 1000000; // a first argument sets another size
 const long kSpacing = 10; // ticks between events

@@ -2,6 +2,7 @@
 // notifications, lifetime and properties.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <tuple>
@@ -347,4 +348,109 @@ TEST_F(StreamEvents, NewStreamHasEmptyNameAndColourAllBits)
     s->SetName("Verse");
     CStream* linked = s->CreateCopy(AsTrack(&track2), CStream::CopyEventsLink, CStream::CopyPropsAll);
     EXPECT_STREQ("Verse", linked->GetName());
+}
+
+TEST_F(StreamEvents, RemoveSortedLeavesWhatRemoveAtOfEachFromTheLastLeaves)
+{
+    // Scattered, one block, both ends, a single event, all but one: each
+    // removal at once against the same events taken out one at a time,
+    // through a stream and its linked sibling that starts elsewhere.
+    const std::vector<std::vector<int>> cases = {
+        {1, 3, 5, 7, 9, 11, 13, 15, 17, 19}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1, 2, 17, 18, 19},
+        {0, 19}, {7}, {2, 3, 10, 11, 12, 19}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}};
+    for (const auto& indexes : cases)
+    {
+        CStream* batch[2] = {NewStream(track, {}), nullptr};
+        CStream* single[2] = {NewStream(track, {}), nullptr};
+        for (CStream* s : {batch[0], single[0]})
+        {
+            s->SetStartTime(100);
+            for (int i = 0; i < 20; ++i)
+                ASSERT_TRUE(s->Append(NoteAt(100 + 10 * i, i)));
+        }
+        batch[1] = batch[0]->CreateCopy(AsTrack(&track2), CStream::CopyEventsLink, CStream::CopyPropsAll);
+        single[1] = single[0]->CreateCopy(AsTrack(&track2), CStream::CopyEventsLink, CStream::CopyPropsAll);
+        batch[1]->SetStartTime(5000);
+        single[1]->SetStartTime(5000);
+
+        batch[0]->RemoveSorted(indexes.data(), static_cast<int>(indexes.size()));
+        for (auto i = indexes.rbegin(); i != indexes.rend(); ++i)
+            single[0]->RemoveAt(*i);
+
+        for (int s = 0; s < 2; ++s)
+        {
+            EXPECT_EQ(single[s]->GetLength(), batch[s]->GetLength());
+            EXPECT_EQ(TimesOf(single[s]), TimesOf(batch[s]));
+            EXPECT_EQ(KeysOf(single[s]), KeysOf(batch[s]));
+            EXPECT_EQ(single[s]->GetTimeOffset(), batch[s]->GetTimeOffset());
+            EXPECT_EQ(single[s]->GetCapacity(), batch[s]->GetCapacity());
+            EXPECT_EQ(single[s]->GetStartTime(), batch[s]->GetStartTime());
+            EXPECT_EQ(single[s]->GetEndTime(), batch[s]->GetEndTime());
+        }
+        // The kept events are those not named, in their order.
+        std::vector<int> keys;
+        for (int i = 0, k = 0; i < 20; ++i)
+            if (k < static_cast<int>(indexes.size()) && indexes[k] == i)
+                ++k;
+            else
+                keys.push_back(i);
+        EXPECT_EQ(keys, KeysOf(batch[0]));
+    }
+}
+
+TEST_F(StreamEvents, RemoveSortedReportsItsRunsFromTheLastToEverySibling)
+{
+    // A sink that does not take the removal at once hears each run of
+    // consecutive indexes through OnRemoveAt, from the last run back.
+    CStream* a = NewStream(track, {0, 10, 20, 30, 40, 50, 60, 70, 80, 90});
+    CStream* b = a->CreateCopy(AsTrack(&track2), CStream::CopyEventsLink, CStream::CopyPropsAll);
+    RecordingSink sinkA, sinkB;
+    a->AdviseEvents(&sinkA);
+    b->AdviseEvents(&sinkB);
+    const int lengthInvalidations = track.lengthInvalidations;
+    const int indexes[] = {0, 1, 4, 6, 7, 9};
+    a->RemoveSorted(indexes, 6);
+    const std::vector<std::tuple<char, int, int>> expected = {{'R', 9, 1}, {'R', 6, 2}, {'R', 4, 1}, {'R', 0, 2}};
+    EXPECT_EQ(expected, sinkA.calls);
+    EXPECT_EQ(expected, sinkB.calls);
+    EXPECT_EQ((std::vector<long>{20, 30, 50, 80}), TimesOf(a));
+    EXPECT_GT(track.lengthInvalidations, lengthInvalidations);
+    // Nothing named, nothing done.
+    a->RemoveSorted(indexes, 0);
+    EXPECT_EQ(expected, sinkA.calls);
+    EXPECT_EQ(4, a->GetLength());
+}
+
+TEST_F(StreamEvents, RemoveSortedGivesASiblingOfAnotherSongItsOwnEvents)
+{
+    CStream* a = NewStream(track, {0, 10, 20, 30});
+    CStream* other = a->CreateCopy(AsTrack(&otherTrack), CStream::CopyEventsLink, CStream::CopyPropsAll);
+    const int indexes[] = {1, 2};
+    a->RemoveSorted(indexes, 2);
+    EXPECT_EQ((std::vector<long>{0, 30}), TimesOf(a));
+    EXPECT_EQ((std::vector<long>{0, 10, 20, 30}), TimesOf(other));
+    EXPECT_NE(a->GetEventsUID(), other->GetEventsUID());
+}
+
+TEST_F(StreamEvents, RemoveSortedOfManyScatteredEventsTakesOnePass)
+{
+    // Every other event of 1,000,000: one at a time from the back this moves
+    // the array's tail half a million times; at once it takes a blink. The
+    // bound is loose on purpose: it only tells one pass from a square.
+    const int n = 1000000;
+    CStream* s = CStream::Create(AsTrack(&track), n, CStream::RecordInTrack);
+    ASSERT_NE(nullptr, s);
+    for (int i = 0; i < n; ++i)
+        ASSERT_TRUE(s->BulkAppend(NoteAt(i, i % 128)));
+    s->EndBulkAppend();
+    std::vector<int> indexes;
+    for (int i = 0; i < n; i += 2)
+        indexes.push_back(i);
+    const auto start = std::chrono::steady_clock::now();
+    s->RemoveSorted(indexes.data(), static_cast<int>(indexes.size()));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(n / 2, s->GetLength());
+    EXPECT_EQ(1, s->GetAt(0).GetTime());
+    EXPECT_EQ(n - 1, s->GetAt(n / 2 - 1).GetTime());
+    EXPECT_LT(seconds, 5.0);
 }

@@ -495,6 +495,15 @@ void CStream::onRemoveAt(int index, int nCount)
     m_bEventNotifying = 0;
 }
 
+void CStream::onRemoveSorted(const int* indexes, int nCount)
+{
+    m_bEndTimeDirty = 1;
+    m_bEventNotifying = 1;
+    for (int i = 0; i < m_eventSinks.GetCount(); ++i)
+        m_eventSinks.GetAt(i)->OnRemoveSorted(this, indexes, nCount);
+    m_bEventNotifying = 0;
+}
+
 void CStream::onEventsSwapped(int a, int b)
 {
     m_bEventNotifying = 1;

@@ -128,6 +128,11 @@ public:
     void EndBulkAppend() { endBulkAppend(m_pStore); }
     enum { BulkRun = 4096 };
     void RemoveAt(int index, int nCount = 1);
+    // Removes the events at nCount indexes, given in ascending order without
+    // repeats, in one pass over the array: the stream is left as RemoveAt of
+    // each, from the last to the first, would leave it, and the observers
+    // hear of it once (OnRemoveSorted).
+    void RemoveSorted(const int* indexes, int nCount);
     void RemoveAll();
     // Copies of src's first nCount events moved by delta, each after the
     // events of equal time. 0 at the first failed insert.
@@ -176,6 +181,7 @@ private:
     void onSetAt(int index);
     void onInsertAt(int index, int nCount);
     void onRemoveAt(int index, int nCount);
+    void onRemoveSorted(const int* indexes, int nCount);
     void onEventsSwapped(int a, int b);
     void onStartAndEndTimesDirty();
 

@@ -345,6 +345,51 @@ void CStream::RemoveAt(int index, int nCount)
     normalizeStart();
 }
 
+void CStream::RemoveSorted(const int* indexes, int nCount)
+{
+    if (nCount <= 0)
+        return;
+    unshareImpForStreamsBelongingToOtherSequences();
+    CStreamStore* store = m_pStore;
+    const StreamHostServices& host = GetStreamHostServices();
+    for (int k = 0; k < nCount; ++k)
+    {
+        CEvent& event = store->m_pEvents[indexes[k]];
+        if (event.GetType() != CEvent::Wave)
+            continue;
+        --store->m_nAudCount;
+        if (host.RemoveClip)
+            for (int s = 0; s < store->GetCount(); ++s)
+                host.RemoveClip(store->GetAt(s), &event);
+    }
+    {
+        WriteLock lock(store);
+        CEvent* events = store->m_pEvents;
+        const int oldCount = store->m_nCount;
+        // Each kept run between two removed events moves down once.
+        int kept = indexes[0];
+        for (int k = 0; k < nCount; ++k)
+        {
+            events[indexes[k]].~CEvent();
+            const int next = k + 1 < nCount ? indexes[k + 1] : oldCount;
+            const int run = next - indexes[k] - 1;
+            if (run > 0)
+                std::memmove(static_cast<void*>(events + kept), events + indexes[k] + 1, run * sizeof(CEvent));
+            kept += run;
+        }
+        std::memset(static_cast<void*>(events + kept), 0, (oldCount - kept) * sizeof(CEvent));
+        store->m_nCount = kept;
+        store->ReserveFor(store->m_nCount);  // a failed shrink keeps the larger block
+    }
+    for (int s = 0; s < store->GetCount(); ++s)
+    {
+        CStream* sibling = store->GetAt(s);
+        InvalidateTrackLength(sibling->m_pTrack);
+        sibling->onRemoveSorted(indexes, nCount);
+    }
+    normalizeStart();
+}
+
 void CStream::RemoveAll()
 {
     RemoveAt(0, m_pStore->m_nCount);

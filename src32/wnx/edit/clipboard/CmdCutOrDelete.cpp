@@ -1,5 +1,7 @@
 #include "src32/wnx/edit/clipboard/CmdCutOrDelete.h"
 
+#include <new>
+
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/maps/MarkerMap.h"
 #include "seqeng/model/maps/MeterMap.h"
@@ -102,6 +104,9 @@ bool CCmdCutOrDelete::DoIt(CSelection* mirror)
     {
         m_writer.EndClip();
         ok = mirror->ForEachEvent(this, 1) != 0;
+        // The walk has had each stream's put-off removals made; none is
+        // left unless a walk skipped its end.
+        removePending();
         m_writer.EndClip();
         ok = ok && (!m_cut || mirror->ForEachTrack(this) != 0);
         ok = ok && mirror->ForEachStream(this, 1) != 0;
@@ -200,6 +205,7 @@ int CCmdCutOrDelete::Visit(CSelection* sel, CStream* stream, int index)
     int result = VisitRemoved;
     int at = index;
     bool moveStart = false;
+    bool split = false;
     long start = 0, end = 0;
     const CEvent::Type type = stream->GetRefAtSamples(index, &start, &end).GetType();
     if (type == CEvent::Wave && m_splitAudio)
@@ -214,7 +220,7 @@ int CCmdCutOrDelete::Visit(CSelection* sel, CStream* stream, int index)
             mirror->DeselectEvent(stream, at);
             result = VisitStreamChanged;
             at = stream->GetLength() - 1;
-            m_splitHappened = true;
+            m_splitHappened = split = true;
         }
         const int after = SplitAudioEventAt(stream, at, m_writer.m_thruSample);
         if (after == AudioSplitRefused)
@@ -222,7 +228,7 @@ int CCmdCutOrDelete::Visit(CSelection* sel, CStream* stream, int index)
         if (after == AudioSplitDone)
         {
             moveStart = at == 0;
-            m_splitHappened = true;
+            m_splitHappened = split = true;
         }
         if (m_cut)
         {
@@ -250,10 +256,48 @@ int CCmdCutOrDelete::Visit(CSelection* sel, CStream* stream, int index)
         if (!m_writer.AppendEvent(event))
             return VisitStop;
     }
+    if (!split)
+    {
+        // Put off until the walk of this stream ends: the walk goes on to
+        // the next index, and the removals are made together in AfterStream.
+        // A walk stays in one event array (linked clips visited through
+        // either share it), so the indexes keep their meaning.
+        if (m_pendingStream && m_pendingStream->GetEventsUID() != stream->GetEventsUID())
+            removePending();
+        m_pendingStream = stream;
+        try
+        {
+            m_pending.push_back(at);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return VisitStop;
+        }
+        return VisitNext;
+    }
+    // A split audio event goes at once: it lies at or after the walk's
+    // index (a part split off is placed at the end of the stream), behind
+    // every put-off index, which the removal leaves be.
     stream->RemoveAt(at);
     if (moveStart)
         stream->SetStartSample(m_writer.m_thruSample);
     return result;
+}
+
+int CCmdCutOrDelete::AfterStream(CSelection*, CStream*)
+{
+    return removePending() ? VisitRemoved : VisitNext;
+}
+
+bool CCmdCutOrDelete::removePending()
+{
+    CStream* stream = m_pendingStream;
+    m_pendingStream = nullptr;
+    if (!stream || m_pending.empty())
+        return false;
+    stream->RemoveSorted(m_pending.data(), static_cast<int>(m_pending.size()));
+    m_pending.clear();
+    return true;
 }
 
 bool CCmdCutOrDelete::closeHole(CSeq* song)

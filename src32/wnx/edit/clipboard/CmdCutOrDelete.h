@@ -5,6 +5,8 @@
 // the clipboard alone.
 #pragma once
 
+#include <vector>
+
 #include "src32/wnx/edit/clipboard/ClipboardWriter.h"
 #include "src32/wnx/edit/command/Command.h"
 #include "src32/wnx/edit/selection/SelectionVisitors.h"
@@ -26,6 +28,7 @@ public:
     bool DoIt(CSelection* mirror) override;
 
     int Visit(CSelection* sel, CStream* stream, int index) override;
+    int AfterStream(CSelection* sel, CStream* stream) override;
     int Visit(CSelection* sel, CStream* stream) override;
     int Visit(CSelection* sel, CTrack* track) override;
     int Visit(CSelection* sel, int index) override { return visitMap(sel, index); }
@@ -55,11 +58,19 @@ private:
     // The start of the measure nearest tick (tick plus half a measure).
     static long nearestMeasureStart(CSeq* song, long tick);
     void takeChoices();
+    // Removes the events put off during the walk of m_pendingStream at once;
+    // 1 when there were any.
+    bool removePending();
 
     const bool m_cut;
     CClipboardWriter m_writer;
     Walk m_walk = WalkTempoCopy;
     bool m_splitHappened = false;
+    // The events of the stream being walked that are to go, in ascending
+    // order: they are removed together when its walk ends, so that the
+    // clip is compacted once rather than moved at each event.
+    CStream* m_pendingStream = nullptr;
+    std::vector<int> m_pending;
 };
 
 class CCmdCut : public CCmdCutOrDelete

@@ -1,6 +1,8 @@
 #include "src32/wnx/edit/selection/EvtSel.h"
 
+#include <cstring>
 #include <new>
+#include <vector>
 
 #include "audio/engine/transport/AudTransport.h"
 #include "seqeng/model/maps/TempoMap.h"
@@ -28,6 +30,57 @@ void CEvtSel::OnRemoveAt(CStream* pStream, int index, int nCount)
 {
     if (pStream == m_pStream)
         m_ranges.Slide(index, -nCount);
+}
+
+void CEvtSel::OnRemoveSorted(CStream* pStream, const int* indexes, int nCount)
+{
+    if (pStream != m_pStream || nCount <= 0)
+        return;
+    // The marks that stay, each moved down by the removed indexes below it;
+    // marks brought together become one range, as the slides would leave
+    // them.
+    std::vector<Range> kept;
+    try
+    {
+        kept.reserve(static_cast<size_t>(m_ranges.GetCount()));
+        int k = 0; // the removed indexes below the value looked at
+        for (int r = 0; r < m_ranges.GetCount(); ++r)
+        {
+            const Range range = *m_ranges.GetAt(r);
+            while (k < nCount && indexes[k] < range.from)
+                ++k;
+            for (long start = range.from; start < range.to;)
+            {
+                const long stop = (k < nCount && indexes[k] < range.to) ? indexes[k] : range.to;
+                if (start < stop)
+                {
+                    if (!kept.empty() && kept.back().to == start - k)
+                        kept.back().to = stop - k;
+                    else
+                        kept.push_back(Range{start - k, stop - k});
+                }
+                if (stop < range.to)
+                {
+                    start = stop + 1;
+                    ++k;
+                }
+                else
+                    start = range.to;
+            }
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        IStreamEventsAdviseSink::OnRemoveSorted(pStream, indexes, nCount);
+        return;
+    }
+    if (!m_ranges.SetLength(static_cast<int>(kept.size())))
+    {
+        IStreamEventsAdviseSink::OnRemoveSorted(pStream, indexes, nCount);
+        return;
+    }
+    if (!kept.empty())
+        std::memcpy(m_ranges.GetData(), kept.data(), kept.size() * sizeof(Range));
 }
 
 void CEvtSel::OnEventsSwapped(CStream* pStream, int a, int b)

@@ -20,6 +20,8 @@ public:
 
     void OnInsertAt(CStream* pStream, int index, int nCount) override;
     void OnRemoveAt(CStream* pStream, int index, int nCount) override;
+    // In one pass over the ranges, whatever the number of runs.
+    void OnRemoveSorted(CStream* pStream, const int* indexes, int nCount) override;
     void OnEventsSwapped(CStream* pStream, int a, int b) override;
 
     // A new CEvtSel on the same stream with a copy of the ranges; null on

@@ -33,6 +33,13 @@ class IForEachEvent
 public:
     // index: the event's index in stream.
     virtual int Visit(CSelection* sel, CStream* stream, int index) = 0;
+    // After the walk's last visit in stream, also when a visit stopped it,
+    // and before the walk sorts the stream: a visitor that put off its
+    // removals (answering VisitNext for the events it takes out) makes them
+    // here at once. VisitRemoved when it removed events (the walk then sorts
+    // the stream as after any removal), VisitStop to stop the walk,
+    // otherwise VisitNext.
+    virtual int AfterStream(CSelection* sel, CStream* stream) { return VisitNext; }
 };
 
 class IForEachTempo

@@ -77,10 +77,13 @@ int CTrkEvtSelection::ForEachEvent(IForEachEvent* v, int allLinked)
             continue;
         int changed = 0;
         const int result = (allLinked || !s->IsLinked()) ? walkRanges(v, s, e, &changed) : walkLinked(v, s, &changed);
+        const int after = v->AfterStream(this, s);
+        if (after == VisitRemoved)
+            changed = 1;
         // Visitors that removed or moved events leave the order to the walk.
         if (changed)
             s->TemporalSort();
-        if (!result)
+        if (!result || after == VisitStop)
             return 0;
     }
     return 1;

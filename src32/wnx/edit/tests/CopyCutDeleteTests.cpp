@@ -323,3 +323,88 @@ TEST_F(AudioClipEdit, SplittingAtAnEdgeOrOnANoteDoesNothing)
 }
 
 } // namespace
+
+// Cut and Delete take the selected events of a clip out together, in one
+// pass over the clip: scattered events, a block, both ends, and the first
+// and last alone leave exactly the others, in order; the clipboard gets the
+// cut ones; Undo brings back the first dump, Redo the same clip again.
+TEST_F(ClipEdit, CutAndDeleteOfSelectedEventsTakeOutExactlyThoseAndUndoPutsThemBack)
+{
+    const std::vector<std::pair<const char*, std::vector<int>>> cases = {
+        {"scattered", {1, 3, 5, 8, 13}},
+        {"block", {4, 5, 6, 7, 8, 9}},
+        {"both ends", {0, 1, 2, 13, 14, 15}},
+        {"first and last", {0, 15}},
+        {"all but one", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15}},
+    };
+    for (const bool cut : {true, false})
+        for (const auto& [name, indexes] : cases)
+        {
+            SCOPED_TRACE(std::string(cut ? "Cut " : "Delete ") + name);
+            CStream* clip = ClipOfTrack(frame.m_song, 1);
+            ASSERT_NE(clip, nullptr);
+            ASSERT_EQ(EventTimes(clip), kAll);
+            sel->SelectNone();
+            for (const int i : indexes)
+                ASSERT_TRUE(sel->SelectEvent(clip, i));
+            Times kept;
+            for (int i = 0, k = 0; i < static_cast<int>(kAll.size()); ++i)
+                if (k < static_cast<int>(indexes.size()) && indexes[k] == i)
+                    ++k;
+                else
+                    kept.push_back(kAll[i]);
+            ClearClipboardSong();
+
+            std::unique_ptr<CCmdCutOrDelete> command(MakeCutOrDelete(cut, true, false, false, false));
+            ASSERT_TRUE(command->Execute(sel));
+            EXPECT_EQ(EventTimes(ClipOfTrack(frame.m_song, 1)), kept);
+            EXPECT_EQ(EventTimes(ClipOfTrack(frame.m_song, 2)), Times({0, 960, 1920, 2880}));
+            if (cut)
+            {
+                ASSERT_NE(ClipboardSong.song, nullptr);
+                EXPECT_EQ(EventTimes(ClipOfTrack(ClipboardSong.song, 1)).size(), indexes.size());
+            }
+            ASSERT_TRUE(command->Undo());
+            EXPECT_EQ(DumpSong(frame.m_song), dump0);
+            ASSERT_TRUE(command->Redo());
+            EXPECT_EQ(EventTimes(ClipOfTrack(frame.m_song, 1)), kept);
+            ASSERT_TRUE(command->Undo());
+            EXPECT_EQ(DumpSong(frame.m_song), dump0);
+        }
+}
+
+// Two linked clips share their events: the events selected through each are
+// cut, the second clip's marks following what the first clip's walk took
+// out, and both clips end with the same events; Undo puts them back.
+TEST_F(ClipEdit, CutThroughTwoLinkedClipsTakesOutWhatEachSelects)
+{
+    CStream* first = ClipOfTrack(frame.m_song, 1);
+    ASSERT_NE(first, nullptr);
+    CTrack* track2 = nullptr;
+    ASSERT_TRUE(frame.m_song->GetTracks()->Lookup(2, &track2));
+    CStream* second = first->CreateCopy(track2, CStream::CopyEventsLink, CStream::CopyPropsAll);
+    ASSERT_NE(second, nullptr);
+    second->SetStartTime(first->GetStartTime() + 10000);
+    dump0 = DumpSong(frame.m_song);
+    sel->SelectNone();
+    for (const int i : {1, 3})
+        ASSERT_TRUE(sel->SelectEvent(first, i));
+    for (const int i : {5, 6, 15})
+        ASSERT_TRUE(sel->SelectEvent(second, i));
+    const Times kept = {0, 960, 1920, 3360, 3840, 4320, 4800, 5280, 5760, 6240, 6720};
+
+    std::unique_ptr<CCmdCutOrDelete> command(MakeCutOrDelete(true, true, false, false, false));
+    ASSERT_TRUE(command->Execute(sel));
+    EXPECT_EQ(EventTimes(first), kept);
+    Times shifted;
+    for (const long t : kept)
+        shifted.push_back(t + 10000);
+    EXPECT_EQ(EventTimes(second), shifted);
+    EXPECT_EQ(first->GetEventsUID(), second->GetEventsUID());
+    ASSERT_TRUE(command->Undo());
+    EXPECT_EQ(DumpSong(frame.m_song), dump0);
+    ASSERT_TRUE(command->Redo());
+    EXPECT_EQ(EventTimes(first), kept);
+    ASSERT_TRUE(command->Undo());
+    EXPECT_EQ(DumpSong(frame.m_song), dump0);
+}
