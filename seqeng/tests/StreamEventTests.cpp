@@ -2,7 +2,6 @@
 // notifications, lifetime and properties.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 #include <cstring>
 #include <tuple>
@@ -432,11 +431,10 @@ TEST_F(StreamEvents, RemoveSortedGivesASiblingOfAnotherSongItsOwnEvents)
     EXPECT_NE(a->GetEventsUID(), other->GetEventsUID());
 }
 
-TEST_F(StreamEvents, RemoveSortedOfManyScatteredEventsTakesOnePass)
+TEST_F(StreamEvents, RemoveSortedOfHalfAMillionScatteredEventsKeepsTheOthersInOrder)
 {
-    // Every other event of 1,000,000: one at a time from the back this moves
-    // the array's tail half a million times; at once it takes a blink. The
-    // bound is loose on purpose: it only tells one pass from a square.
+    // Every other event of 1,000,000 at once (bench_cut_paste measures how
+    // long it takes): the odd times stay, in order.
     const int n = 1000000;
     CStream* s = CStream::Create(AsTrack(&track), n, CStream::RecordInTrack);
     ASSERT_NE(nullptr, s);
@@ -446,11 +444,8 @@ TEST_F(StreamEvents, RemoveSortedOfManyScatteredEventsTakesOnePass)
     std::vector<int> indexes;
     for (int i = 0; i < n; i += 2)
         indexes.push_back(i);
-    const auto start = std::chrono::steady_clock::now();
     s->RemoveSorted(indexes.data(), static_cast<int>(indexes.size()));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_EQ(n / 2, s->GetLength());
-    EXPECT_EQ(1, s->GetAt(0).GetTime());
-    EXPECT_EQ(n - 1, s->GetAt(n / 2 - 1).GetTime());
-    EXPECT_LT(seconds, 5.0);
+    for (int i = 0; i < n / 2; ++i)
+        ASSERT_EQ(2 * i + 1, s->GetAt(i).GetTime()) << "event " << i;
 }
