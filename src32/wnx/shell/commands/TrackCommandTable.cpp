@@ -1,5 +1,7 @@
 // Track menu: each works on the selected or current track through a
 // command object or the track view, so none runs before those exist.
+#include "src32/wnx/edit/tracks/CloneTrack.h"
+#include "src32/wnx/edit/tracks/SortTracks.h"
 #include "src32/wnx/shell/commands/CommandRules.h"
 #include "src32/wnx/shell/commands/CommandTable.h"
 
@@ -18,10 +20,10 @@ const CommandEntry kRows[] = {
     {382, 382, "Patch", nullptr, NotAvailableYet},
     {383, 383, "Volume", nullptr, NotAvailableYet},
     {384, 384, "Pan", nullptr, NotAvailableYet},
-    {385, 385, "Clone", nullptr, NotAvailableYet},
+    {385, 385, "Clone", RunTrackCloneCommand, TrackCloneEnabled},
     {386, 386, "Kill", nullptr, NotAvailableYet},
     {387, 387, "Wipe", nullptr, NotAvailableYet},
-    {388, 388, "Sort", nullptr, NotAvailableYet},
+    {388, 388, "Sort", RunTrackSortCommand, EnabledWhenStopped},
     {389, 389, "Solo", nullptr, NotAvailableYet},
     {390, 390, "Un-Solo", nullptr, NotAvailableYet},
 };
