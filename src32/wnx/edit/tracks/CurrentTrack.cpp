@@ -2,6 +2,7 @@
 
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/tracks/Track.h"
+#include "src32/wnx/edit/selection/Selection.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
 
 int GetCurrentTrackNumber()
@@ -17,4 +18,9 @@ CTrack* LookupTrack(const CSeq* song, int number)
     if (!song->GetTracks()->Lookup(number, &track))
         return nullptr;
     return track;
+}
+
+bool IsSelectedOrCurrentTrack(CSelection* selection, int number)
+{
+    return number == GetCurrentTrackNumber() || (selection && selection->IsTrackSelected(number));
 }

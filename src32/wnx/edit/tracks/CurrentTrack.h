@@ -10,3 +10,9 @@ int GetCurrentTrackNumber();
 // The track in slot number of song; null for an empty slot, a number
 // outside 0..255 or no song.
 CTrack* LookupTrack(const CSeq* song, int number);
+
+class CSelection;
+
+// The tracks Kill and Wipe work on: every track the selection has selected,
+// and the current track.
+bool IsSelectedOrCurrentTrack(CSelection* selection, int number);

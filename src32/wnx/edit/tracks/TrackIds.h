@@ -21,3 +21,19 @@
 #define IDC_SORT_CHANNEL 906
 #define IDC_SORT_DESCENDING 910
 #define IDC_SORT_ASCENDING 911
+
+// The "TRACK_PORT" dialog and the texts before its port names.
+#define IDC_TRACK_PORT_LIST 4116
+#define IDS_PORT_AUDIO_PREFIX 1488
+#define IDS_PORT_MIDI_PREFIX 1489
+
+// The labels of the property prompts.
+#define IDS_PROMPT_KEY_PLUS 10
+#define IDS_PROMPT_VEL_PLUS 11
+#define IDS_PROMPT_TIME_PLUS 12
+#define IDS_PROMPT_CHANNEL 14
+#define IDS_PROMPT_PATCH 15
+#define IDS_PROMPT_VOLUME 16
+#define IDS_PROMPT_PAN 17
+#define IDS_PROMPT_TRACK_NAME 22
+#define IDS_PROMPT_BANK 80
