@@ -55,7 +55,7 @@ const CommandEntry kRows[] = {
     {255, 255, "Cut", RunCatalogueCommand, EnabledAlways},
     {256, 256, "Paste", RunCatalogueCommand, PasteCommandEnabled},
     {257, 257, "(view only)", nullptr, EnabledNever},
-    {258, 258, "Quantize", RunCatalogueCommand, CatalogueCommandAvailable},
+    {258, 258, "Quantize", RunCatalogueCommand, SelectionHoldsEvents},
     {259, 259, "(view only)", nullptr, EnabledNever},
     {260, 260, "Length", RunLengthCommand, SelectionHoldsEvents},
     {261, 261, "Slide", RunSlideCommand, SlideEnabled},
