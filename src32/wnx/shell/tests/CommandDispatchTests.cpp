@@ -156,7 +156,9 @@ const IdCase kIds[] = {
     {323, 323, "MIDI Activity", true, 1, 1},
     {324, 324, "Panel", true, 0, 0},
     {325, 325, "Layouts", true, 1, 1},
-    {351, 357, nullptr, false, 0, 0},
+    {351, 354, nullptr, false, 0, 0},
+    {355, 355, "Series of Controllers", true, 1, 1},
+    {356, 357, nullptr, false, 0, 0},
     // The track commands: no track, so only Sort (stopped) and Solo run.
     {371, 373, nullptr, true, 0, 0},
     {375, 377, nullptr, true, 0, 0},
