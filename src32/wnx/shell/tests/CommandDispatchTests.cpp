@@ -198,9 +198,10 @@ const IdCase kIds[] = {
     {551, 599, nullptr, false, 0, 0},
     {600, 699, nullptr, false, 0, 0},
     {870, 871, "Insert/Delete Track", false, 1, 0},
-    {872, 873, nullptr, false, 0, 0},
+    {872, 873, nullptr, true, 0, 0},
     {874, 874, "Drag-and-drop options", true, 1, 1},
-    {876, 877, nullptr, false, 0, 0},
+    {876, 876, nullptr, false, 0, 0},
+    {877, 877, "Unlink", true, 0, 0},
     {879, 879, "Select All Siblings", false, 0, 0},
     {999, 999, nullptr, false, 1, 1},
 };
