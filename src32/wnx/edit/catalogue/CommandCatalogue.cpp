@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "src32/wnx/edit/clipboard/ClipboardPrompters.h"
+#include "src32/wnx/edit/clips/CmdCreateClips.h"
 #include "src32/wnx/edit/controllers/CmdInsertControllers.h"
 #include "src32/wnx/edit/quantize/CmdQuantize.h"
 #include "src32/wnx/edit/undo/UndoHistory.h"
@@ -27,7 +28,7 @@ const CatalogueEntry kCatalogue[] = {
     {260, "CCmdLength", "EditLength40", 0, nullptr, nullptr},
     {258, "CCmdQuantize", "EditQuantize40", 0, nullptr, PromptQuantizeCommand},
     {355, "CCmdInsertControllers", "EditControlFill", 0, nullptr, PromptInsertControllersCommand},
-    {271, "CCmdCreateClips", "", 0, nullptr, nullptr},
+    {271, "CCmdCreateClips", "", 0, nullptr, PromptCreateClipsCommand},
     {872, "CCmdSplitStreams", "", IDS_UNDO_SPLIT_CLIPS, nullptr, nullptr},
     {873, "CCmdMergeStreams", "", IDS_UNDO_COMBINE_CLIPS, nullptr, nullptr},
     {877, "CCmdUnlinkClips", "", IDS_UNDO_CLIP_PROPERTIES, nullptr, nullptr},

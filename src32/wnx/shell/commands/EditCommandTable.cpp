@@ -64,7 +64,7 @@ const CommandEntry kRows[] = {
     {264, 266, "(view only)", nullptr, EnabledNever},
     {268, 269, "(view only)", nullptr, EnabledNever},
     {270, 270, "Delete", RunCatalogueCommand, EnabledAlways},
-    {271, 271, "Create Clips", RunCatalogueCommand, CatalogueCommandAvailable},
+    {271, 271, "Create Clips", RunCatalogueCommand, SelectionHoldsEvents},
 };
 
 } // namespace

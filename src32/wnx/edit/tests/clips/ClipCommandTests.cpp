@@ -17,6 +17,7 @@
 #include "seqeng/model/streams/StreamContainers.h"
 #include "src32/wnx/edit/clipboard/AudioSplit.h"
 #include "src32/wnx/edit/clips/ClipIds.h"
+#include "src32/wnx/edit/clips/CmdCreateClips.h"
 #include "src32/wnx/edit/clips/CmdMergeStreams.h"
 #include "src32/wnx/edit/clips/CmdSplitStreams.h"
 #include "src32/wnx/edit/clips/CmdUnlinkClips.h"
@@ -311,6 +312,64 @@ TEST_F(SplitClipsDialog, RepeatedlyFromTheDialogAndNoMarkerModeWithoutMarkers)
     EXPECT_TRUE(timeDisabled);
     // From measure 2 every 2: points 6 and 4, never 2.
     EXPECT_EQ(3, Track(1)->GetStreams()->GetCount()) << Clips(Track(1));
+}
+
+} // namespace
+
+namespace {
+
+class CreateClips : public ClipCommands
+{
+};
+
+TEST_F(CreateClips, SelectedEventsOfTwoClipsBecomeOneNewClipAndAnEmptiedClipGoes)
+{
+    MakeTrack(1, "t", NotesAt({0, 480, 960}));
+    filtertest::AddClip(Song(), 1, NotesAt({1000, 1100}));
+    Run(new CCmdCreateClips, {1}, 400, 1200);
+    EXPECT_EQ("[0][480 960 1000 1100]", Clips(Track(1)));
+    EXPECT_TRUE(view->m_selection->IsStreamSelected(Track(1)->GetStreams()->GetAt(1)) ||
+                view->m_selection->IsStreamSelected(Track(1)->GetStreams()->GetAt(0)));
+    ExpectUndoBack();
+}
+
+TEST(CreateClipsAudio, AnAudioEventAcrossFromAndThruIsCutAtBoth)
+{
+    CEditTestFrame frame;
+    CSeq* song = frame.m_song;
+    FillClipboardTestSong(song);
+    const long samples = 176400;
+    ASSERT_TRUE(AddAudioTrack(song, 3, samples));
+    CLoggingView* view = frame.OpenView();
+    CTrkEvtSelection* selection = view->m_selection.get();
+    selection->AddTrackToScope(3);
+    selection->SetTickRange(480, 1439);
+    ASSERT_TRUE(selection->SelectTrack(3, 1));
+    const long from = selection->GetFromSample();
+    const long thru = selection->GetThruSample();
+    ASSERT_LT(0, from);
+    ASSERT_LT(thru, samples);
+    const std::string dump0 = DumpSong(song);
+    CCmdCreateClips create;
+    ASSERT_TRUE(create.Execute(selection));
+    CTrack* track = nullptr;
+    ASSERT_TRUE(song->GetTracks()->Lookup(3, &track));
+    std::vector<std::pair<long, long>> parts;
+    for (int c = 0; c < track->GetStreams()->GetCount(); ++c)
+    {
+        const CStream* clip = track->GetStreams()->GetAt(c);
+        for (int i = 0; i < clip->GetLength(); ++i)
+        {
+            long start = 0, end = 0;
+            clip->GetRefAtSamples(i, &start, &end);
+            parts.emplace_back(start, end - start);
+        }
+    }
+    std::sort(parts.begin(), parts.end());
+    EXPECT_EQ((std::vector<std::pair<long, long>>{{0, from}, {from, thru - from}, {thru, samples - thru}}), parts);
+    EXPECT_EQ(2, track->GetStreams()->GetCount());
+    ASSERT_TRUE(create.Undo());
+    EXPECT_EQ(dump0, DumpSong(song));
 }
 
 } // namespace
