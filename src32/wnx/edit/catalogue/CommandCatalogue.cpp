@@ -118,6 +118,12 @@ void RecordOrDeleteCommand(CUndoAction* command)
         delete command;
 }
 
+void RunPrompterOnActiveSelection(CommandPrompter prompt)
+{
+    if (CTrkEvtSelection* selection = GetActiveSelection())
+        RecordOrDeleteCommand(prompt(selection));
+}
+
 void RunCatalogueCommand(HWND, UINT id)
 {
     const CatalogueEntry* entry = FindCatalogueEntry(static_cast<int>(id));

@@ -1,37 +1,31 @@
 #include "src32/wnx/edit/clips/ClipMenuCommands.h"
 
 #include "src32/wnx/edit/catalogue/CommandCatalogue.h"
+#include "src32/wnx/edit/clips/ClipProperties.h"
 #include "src32/wnx/edit/clips/CmdMergeStreams.h"
 #include "src32/wnx/edit/clips/CmdSplitStreams.h"
 #include "src32/wnx/edit/clips/CmdUnlinkClips.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/shell/views/AppViews.h"
 
-namespace {
-
-template <class Command>
-void run()
-{
-    CTrkEvtSelection* selection = GetActiveSelection();
-    if (selection)
-        RecordOrDeleteCommand(PromptCommand(new Command, selection));
-}
-
-} // namespace
-
 void RunSplitClipsCommand(HWND, UINT)
 {
-    run<CCmdSplitStreams>();
+    RunCommandOnActiveSelection<CCmdSplitStreams>();
 }
 
 void RunCombineClipsCommand(HWND, UINT)
 {
-    run<CCmdMergeStreams>();
+    RunCommandOnActiveSelection<CCmdMergeStreams>();
 }
 
 void RunUnlinkClipsCommand(HWND, UINT)
 {
-    run<CCmdUnlinkClips>();
+    RunCommandOnActiveSelection<CCmdUnlinkClips>();
+}
+
+void RunClipPropertiesCommand(HWND, UINT)
+{
+    EditClipProperties(GetActiveSelection());
 }
 
 int SelectionHoldsClips(UINT)

@@ -10,6 +10,8 @@
 void RunSplitClipsCommand(HWND frame, UINT id);
 void RunCombineClipsCommand(HWND frame, UINT id);
 void RunUnlinkClipsCommand(HWND frame, UINT id);
+// Clip Properties (876) records its own step.
+void RunClipPropertiesCommand(HWND frame, UINT id);
 // The selection has clips; Unlink: some selected clip is linked.
 int SelectionHoldsClips(UINT id);
 int SelectionHoldsLinkedClips(UINT id);

@@ -249,8 +249,7 @@ ScriptValue RunTrackPropertyScript(CTrkEvtSelection* selection, const char* buil
 
 void RunTrackPropertyCommand(HWND, UINT id)
 {
-    CTrkEvtSelection* selection = GetActiveSelection();
-    if (selection)
+    if (CTrkEvtSelection* selection = GetActiveSelection())
         RecordOrDeleteCommand(PromptCommand(CreateTrackPropertyCommand(id), selection));
 }
 

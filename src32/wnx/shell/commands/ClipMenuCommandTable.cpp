@@ -17,7 +17,7 @@ const CommandEntry kRows[] = {
     {872, 872, "Split", RunSplitClipsCommand, SelectionHoldsClips},
     {873, 873, "Combine", RunCombineClipsCommand, SelectionHoldsClips},
     {874, 874, "Drag-and-drop options", runDragDropOptions, EnabledAlways},
-    {876, 876, "Clip Properties", nullptr, NotAvailableYet},
+    {876, 876, "Clip Properties", RunClipPropertiesCommand, SelectionHoldsClips},
     {877, 877, "Unlink", RunUnlinkClipsCommand, SelectionHoldsLinkedClips},
     {879, 879, "Select All Siblings", nullptr, NotAvailableYet},
 };

@@ -200,7 +200,7 @@ const IdCase kIds[] = {
     {870, 871, "Insert/Delete Track", false, 1, 0},
     {872, 873, nullptr, true, 0, 0},
     {874, 874, "Drag-and-drop options", true, 1, 1},
-    {876, 876, nullptr, false, 0, 0},
+    {876, 876, "Clip Properties", true, 0, 0},
     {877, 877, "Unlink", true, 0, 0},
     {879, 879, "Select All Siblings", false, 0, 0},
     {999, 999, nullptr, false, 1, 1},

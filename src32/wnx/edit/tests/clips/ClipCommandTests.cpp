@@ -17,6 +17,7 @@
 #include "seqeng/model/streams/StreamContainers.h"
 #include "src32/wnx/edit/clipboard/AudioSplit.h"
 #include "src32/wnx/edit/clips/ClipIds.h"
+#include "src32/wnx/edit/clips/ClipProperties.h"
 #include "src32/wnx/edit/clips/CmdCreateClips.h"
 #include "src32/wnx/edit/clips/CmdMergeStreams.h"
 #include "src32/wnx/edit/clips/CmdSplitStreams.h"
@@ -26,6 +27,8 @@
 #include "src32/wnx/edit/tests/tracks/TrackTestFixture.h"
 #include "src32/wnx/shell/tests/DialogScript.h"
 #include "src32/wnx/shell/ui/DialogField.h"
+#include "src32/wnx/shell/views/AppViews.h"
+#include "tests/support/shots/WindowShot.h"
 
 using namespace filtertest;
 
@@ -50,6 +53,40 @@ std::string Clips(const CTrack* track)
     for (const std::string& c : clips)
         all += c;
     return all;
+}
+
+// The clipboard test song with track 3 holding one audio event of samples,
+// and a view whose selection holds track 3 over from..thru.
+CTrkEvtSelection* SelectAudioTrack(CEditTestFrame& frame, long samples, long from, long thru)
+{
+    FillClipboardTestSong(frame.m_song);
+    if (!AddAudioTrack(frame.m_song, 3, samples))
+        return nullptr;
+    CTrkEvtSelection* selection = frame.OpenView()->m_selection.get();
+    selection->AddTrackToScope(3);
+    selection->SetTickRange(from, thru);
+    return selection->SelectTrack(3, 1) ? selection : nullptr;
+}
+
+// (start sample, length) of every audio event of a track, in order.
+std::vector<std::pair<long, long>> AudioParts(CSeq* song, int number)
+{
+    std::vector<std::pair<long, long>> parts;
+    CTrack* track = nullptr;
+    if (!song->GetTracks()->Lookup(number, &track))
+        return parts;
+    for (int c = 0; c < track->GetStreams()->GetCount(); ++c)
+    {
+        const CStream* clip = track->GetStreams()->GetAt(c);
+        for (int i = 0; i < clip->GetLength(); ++i)
+        {
+            long start = 0, end = 0;
+            clip->GetRefAtSamples(i, &start, &end);
+            parts.emplace_back(start, end - start);
+        }
+    }
+    std::sort(parts.begin(), parts.end());
+    return parts;
 }
 
 NamedEvents NotesAt(const std::vector<long>& times)
@@ -135,14 +172,9 @@ TEST(ClipCommandsAudio, SplitInsideAnAudioEventCutsItThere)
 {
     CEditTestFrame frame;
     CSeq* song = frame.m_song;
-    FillClipboardTestSong(song);
     const long samples = 176400;
-    ASSERT_TRUE(AddAudioTrack(song, 3, samples));
-    CLoggingView* view = frame.OpenView();
-    CTrkEvtSelection* selection = view->m_selection.get();
-    selection->AddTrackToScope(3);
-    selection->SetTickRange(0, 100000);
-    ASSERT_TRUE(selection->SelectTrack(3, 1));
+    CTrkEvtSelection* selection = SelectAudioTrack(frame, samples, 0, 100000);
+    ASSERT_NE(nullptr, selection);
     const long at = 240;
     const long cut = song->GetTempoMap()->Tick2Sample(at, CAudTransport::GetSampleRate());
     ASSERT_GT(cut, 0);
@@ -152,20 +184,10 @@ TEST(ClipCommandsAudio, SplitInsideAnAudioEventCutsItThere)
     ASSERT_TRUE(split->Execute(selection));
     CTrack* track = nullptr;
     ASSERT_TRUE(song->GetTracks()->Lookup(3, &track));
-    ASSERT_EQ(2, track->GetStreams()->GetCount());
-    std::vector<std::pair<long, long>> parts;
-    for (int c = 0; c < 2; ++c)
-    {
-        const CStream* clip = track->GetStreams()->GetAt(c);
-        ASSERT_EQ(1, clip->GetLength());
-        long start = 0, end = 0;
-        clip->GetRefAtSamples(0, &start, &end);
-        parts.emplace_back(start, end - start);
-    }
-    std::sort(parts.begin(), parts.end());
+    EXPECT_EQ(2, track->GetStreams()->GetCount());
     // The head keeps the samples before the cut; the new clip starts there
     // with the rest: together the original samples.
-    EXPECT_EQ((std::vector<std::pair<long, long>>{{0, cut}, {cut, samples - cut}}), parts);
+    EXPECT_EQ((std::vector<std::pair<long, long>>{{0, cut}, {cut, samples - cut}}), AudioParts(song, 3));
     const std::string dump1 = DumpSong(song);
     ASSERT_TRUE(split->Undo());
     EXPECT_EQ(dump0, DumpSong(song));
@@ -337,14 +359,9 @@ TEST(CreateClipsAudio, AnAudioEventAcrossFromAndThruIsCutAtBoth)
 {
     CEditTestFrame frame;
     CSeq* song = frame.m_song;
-    FillClipboardTestSong(song);
     const long samples = 176400;
-    ASSERT_TRUE(AddAudioTrack(song, 3, samples));
-    CLoggingView* view = frame.OpenView();
-    CTrkEvtSelection* selection = view->m_selection.get();
-    selection->AddTrackToScope(3);
-    selection->SetTickRange(480, 1439);
-    ASSERT_TRUE(selection->SelectTrack(3, 1));
+    CTrkEvtSelection* selection = SelectAudioTrack(frame, samples, 480, 1439);
+    ASSERT_NE(nullptr, selection);
     const long from = selection->GetFromSample();
     const long thru = selection->GetThruSample();
     ASSERT_LT(0, from);
@@ -352,24 +369,104 @@ TEST(CreateClipsAudio, AnAudioEventAcrossFromAndThruIsCutAtBoth)
     const std::string dump0 = DumpSong(song);
     CCmdCreateClips create;
     ASSERT_TRUE(create.Execute(selection));
+    EXPECT_EQ((std::vector<std::pair<long, long>>{{0, from}, {from, thru - from}, {thru, samples - thru}}),
+              AudioParts(song, 3));
     CTrack* track = nullptr;
     ASSERT_TRUE(song->GetTracks()->Lookup(3, &track));
-    std::vector<std::pair<long, long>> parts;
-    for (int c = 0; c < track->GetStreams()->GetCount(); ++c)
-    {
-        const CStream* clip = track->GetStreams()->GetAt(c);
-        for (int i = 0; i < clip->GetLength(); ++i)
-        {
-            long start = 0, end = 0;
-            clip->GetRefAtSamples(i, &start, &end);
-            parts.emplace_back(start, end - start);
-        }
-    }
-    std::sort(parts.begin(), parts.end());
-    EXPECT_EQ((std::vector<std::pair<long, long>>{{0, from}, {from, thru - from}, {thru, samples - thru}}), parts);
     EXPECT_EQ(2, track->GetStreams()->GetCount());
     ASSERT_TRUE(create.Undo());
     EXPECT_EQ(dump0, DumpSong(song));
+}
+
+} // namespace
+
+namespace {
+
+class ClipPropertiesTest : public ClipCommands
+{
+protected:
+    CTrkEvtSelection* Select(std::vector<int> tracks)
+    {
+        view = frame->OpenView();
+        ActiveViewWindow = view->m_window;
+        CTrkEvtSelection* selection = view->m_selection.get();
+        selection->SetTickRange(0, 3000);
+        for (int t : tracks)
+            selection->SelectTrack(t, 1);
+        return selection;
+    }
+};
+
+TEST_F(ClipPropertiesTest, DifferentNamesStayUnlessTheNameCheckIsOn)
+{
+    filtertest::AddClip(Song(), 1, NotesAt({0}))->SetName("one");
+    filtertest::AddClip(Song(), 2, NotesAt({10}))->SetName("two");
+    CTrkEvtSelection* selection = Select({1, 2});
+    const std::string dump0 = DumpSong(Song());
+    bool checked = true, nameEnabled = true;
+    {
+        DialogScript script({{"Clip Properties", [&](HWND dialog) {
+                                  checked = ::IsDlgButtonChecked(dialog, IDC_CLIP_NAME_CHECK) == BST_CHECKED;
+                                  nameEnabled = ::IsWindowEnabled(::GetDlgItem(dialog, IDC_CLIP_NAME)) != 0;
+                                  DialogScript::Command(dialog, IDOK);
+                              }}});
+        EXPECT_EQ(1, EditClipProperties(selection));
+    }
+    EXPECT_FALSE(checked);
+    EXPECT_FALSE(nameEnabled);
+    EXPECT_STREQ("one", Track(1)->GetStreams()->GetAt(0)->GetName());
+    EXPECT_STREQ("two", Track(2)->GetStreams()->GetAt(0)->GetName());
+    DialogScript script({{"Clip Properties", [&](HWND dialog) {
+                              ::CheckDlgButton(dialog, IDC_CLIP_NAME_CHECK, BST_CHECKED);
+                              DialogScript::Command(dialog, IDC_CLIP_NAME_CHECK);
+                              ::SetDlgItemTextA(dialog, IDC_CLIP_NAME, "both");
+                              DialogScript::Command(dialog, IDOK);
+                          }}});
+    EXPECT_EQ(1, EditClipProperties(selection));
+    EXPECT_STREQ("both", Track(1)->GetStreams()->GetAt(0)->GetName());
+    EXPECT_STREQ("both", Track(2)->GetStreams()->GetAt(0)->GetName());
+    ASSERT_EQ(2, GetUndoActionCount());
+    ASSERT_TRUE(UndoOneStep());
+    ASSERT_TRUE(UndoOneStep());
+    EXPECT_EQ(dump0, DumpSong(Song()));
+}
+
+TEST_F(ClipPropertiesTest, RenamingOneOfTwoLinkedClipsRenamesBothAndRedrawsBothTracks)
+{
+    CStream* first = filtertest::AddClip(Song(), 1, NotesAt({0}));
+    first->SetName("old");
+    MakeTrack(4, "other");
+    ASSERT_NE(nullptr, first->CreateCopy(Track(4), CStream::CopyEventsLink, CStream::CopyPropsAll));
+    CTrkEvtSelection* selection = Select({1});
+    int linked = -1;
+    std::string shot;
+    DialogScript script({{"Clip Properties",
+                          [&](HWND dialog) {
+                              linked = static_cast<int>(::GetDlgItemInt(dialog, IDC_CLIP_LINKED_COUNT, nullptr, FALSE));
+                              ::SetDlgItemTextA(dialog, IDC_CLIP_NAME, "new");
+                              DialogScript::Command(dialog, IDC_CLIP_CHOOSE_COLOR);
+                          }},
+                         {"Color",
+                          [&](HWND colors) {
+                              shot = vlwtest::SaveWindowShot(colors, L"clip-color-dialog").empty() ? "" : "ok";
+                              DialogScript::Command(colors, IDOK);
+                          }},
+                         {"Clip Properties", [&](HWND dialog) {
+                              vlwtest::SaveWindowShot(dialog, L"clip-properties");
+                              DialogScript::Command(dialog, IDOK);
+                          }}});
+    view->TakeHints();
+    EXPECT_EQ(1, EditClipProperties(selection));
+    EXPECT_EQ(3u, script.Done());
+    EXPECT_EQ("ok", shot);
+    EXPECT_EQ(1, linked); // the one other clip of the body
+    EXPECT_STREQ("new", Track(1)->GetStreams()->GetAt(0)->GetName());
+    EXPECT_STREQ("new", Track(4)->GetStreams()->GetAt(0)->GetName());
+    const std::vector<std::string> hints = view->TakeHints();
+    EXPECT_NE(hints.end(), std::find(hints.begin(), hints.end(), "14 1"));
+    EXPECT_NE(hints.end(), std::find(hints.begin(), hints.end(), "14 4"));
+    ASSERT_TRUE(UndoOneStep());
+    EXPECT_STREQ("old", Track(4)->GetStreams()->GetAt(0)->GetName());
 }
 
 } // namespace
