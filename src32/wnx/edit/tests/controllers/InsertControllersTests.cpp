@@ -3,9 +3,13 @@
 // clamping and the dialog; the song before, after and after Undo.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "seqeng/files/smf/SmfWriter.h"
+#include "seqeng/tests/ByteFile.h"
 #include "src32/wnx/edit/controllers/CmdInsertControllers.h"
 #include "src32/wnx/edit/controllers/ControllerIds.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
@@ -285,6 +289,27 @@ TEST_F(InsertControllersDialog, ANumberOutOfRangeKeepsTheDialogOpen)
     EXPECT_EQ(1, c.m_channel);
     EXPECT_EQ(FillController, c.m_kind);
     EXPECT_EQ((std::vector<std::string>{"0:0", "1:1", "2:2", "3:3", "4:4"}), Series(Track(1), CEvent::Control));
+}
+
+} // namespace
+
+namespace {
+
+// For the host-side check: the volume ramp written as a Standard MIDI File
+// into the folder VLW_EDIT_MIDI_OUT names, as controllers.mid.
+TEST_F(InsertControllers, HostOutput)
+{
+    const char* out = std::getenv("VLW_EDIT_MIDI_OUT");
+    if (!out)
+        GTEST_SKIP() << "VLW_EDIT_MIDI_OUT is not set (run by the host-side check)";
+    MakeTrack(1, "t", {{"n", Note(0, 60)}});
+    Run({1}, {0, 480, 7, 3, 0, 127});
+    ByteFile file;
+    CSeq::FileResult result = CSeq::Ok;
+    WriteSmf1(file, Song(), result);
+    ASSERT_EQ(CSeq::Ok, result);
+    std::ofstream(std::string(out) + "\\controllers.mid", std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data.data()), static_cast<long>(file.data.size()));
 }
 
 } // namespace
