@@ -4,6 +4,9 @@
 
 #include "src32/wnx/edit/audio/AudioPrompters.h"
 #include "src32/wnx/edit/clipboard/ClipboardPrompters.h"
+#include "src32/wnx/edit/clips/CmdCreateClips.h"
+#include "src32/wnx/edit/controllers/CmdInsertControllers.h"
+#include "src32/wnx/edit/quantize/CmdQuantize.h"
 #include "src32/wnx/edit/undo/UndoHistory.h"
 #include "src32/wnx/edit/undo/UndoIds.h"
 #include "src32/wnx/shell/menuhelp/MenuText.h"
@@ -24,9 +27,9 @@ const CatalogueEntry kCatalogue[] = {
     {261, "CCmdSlide", "EditSlide40", 0, nullptr, nullptr},
     {263, "CCmdTranspose", "EditTranspose40", 0, nullptr, nullptr},
     {260, "CCmdLength", "EditLength40", 0, nullptr, nullptr},
-    {258, "CCmdQuantize", "EditQuantize40", 0, nullptr, nullptr},
-    {355, "CCmdInsertControllers", "EditControlFill", 0, nullptr, nullptr},
-    {271, "CCmdCreateClips", "", 0, nullptr, nullptr},
+    {258, "CCmdQuantize", "EditQuantize40", 0, nullptr, PromptQuantizeCommand},
+    {355, "CCmdInsertControllers", "EditControlFill", 0, nullptr, PromptInsertControllersCommand},
+    {271, "CCmdCreateClips", "", 0, nullptr, PromptCreateClipsCommand},
     {872, "CCmdSplitStreams", "", IDS_UNDO_SPLIT_CLIPS, nullptr, nullptr},
     {873, "CCmdMergeStreams", "", IDS_UNDO_COMBINE_CLIPS, nullptr, nullptr},
     {877, "CCmdUnlinkClips", "", IDS_UNDO_CLIP_PROPERTIES, nullptr, nullptr},
@@ -114,6 +117,12 @@ void RecordOrDeleteCommand(CUndoAction* command)
 {
     if (command && !AddUndoAction(command))
         delete command;
+}
+
+void RunPrompterOnActiveSelection(CommandPrompter prompt)
+{
+    if (CTrkEvtSelection* selection = GetActiveSelection())
+        RecordOrDeleteCommand(prompt(selection));
 }
 
 void RunCatalogueCommand(HWND, UINT id)

@@ -63,6 +63,16 @@ CUndoAction* PromptCommand(Command* command, CTrkEvtSelection* selection)
 // history refuses it).
 void RecordOrDeleteCommand(CUndoAction* command);
 
+// The menu's run of a command: prompted on the active selection and
+// recorded when done; nothing without a selection.
+void RunPrompterOnActiveSelection(CommandPrompter prompt);
+template <class Command>
+void RunCommandOnActiveSelection()
+{
+    RunPrompterOnActiveSelection(
+        [](CTrkEvtSelection* selection) -> CUndoAction* { return PromptCommand(new Command, selection); });
+}
+
 // A command run by a script built-in: a null command is script error 7
 // ("Out of memory"); its RunFromScript runs on the selection with the
 // arguments; then it goes to the undo history when it is done, and is

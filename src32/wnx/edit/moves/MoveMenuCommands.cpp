@@ -7,31 +7,19 @@
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/shell/views/AppViews.h"
 
-namespace {
-
-template <class Command>
-void run()
-{
-    CTrkEvtSelection* selection = GetActiveSelection();
-    if (selection)
-        RecordOrDeleteCommand(PromptCommand(new Command, selection));
-}
-
-} // namespace
-
 void RunSlideCommand(HWND, UINT)
 {
-    run<CCmdSlide>();
+    RunCommandOnActiveSelection<CCmdSlide>();
 }
 
 void RunTransposeCommand(HWND, UINT)
 {
-    run<CCmdTranspose>();
+    RunCommandOnActiveSelection<CCmdTranspose>();
 }
 
 void RunLengthCommand(HWND, UINT)
 {
-    run<CCmdLength>();
+    RunCommandOnActiveSelection<CCmdLength>();
 }
 
 int SlideEnabled(UINT)

@@ -73,6 +73,8 @@ public:
     // The mirror of a view's selection, or null.
     CSelection* GetMirror(CSelection* live) const;
     int GetMirrorCount() const { return m_mirrors.GetCount(); }
+    // The mirror at an index (0 <= index < GetMirrorCount()).
+    CSelection* GetMirrorAt(int index) const { return m_mirrors.GetAt(index); }
 
 private:
     CDuperSwapper();

@@ -63,9 +63,15 @@ TEST_F(CommandCatalogue, EveryRowHasOneIdAndItsScriptName)
 
 TEST_F(CommandCatalogue, AnIdWithoutABuiltCommandIsNotOffered)
 {
-    EXPECT_EQ(0, CatalogueCommandAvailable(258));
+    // The first menu id whose command is not built yet.
+    int unbuilt = 0;
+    for (int i = 0; i < GetCatalogueCount() && !unbuilt; ++i)
+        if (GetCatalogueEntry(i)->id > 0 && !GetCatalogueEntry(i)->prompt)
+            unbuilt = GetCatalogueEntry(i)->id;
+    ASSERT_NE(0, unbuilt);
+    EXPECT_EQ(0, CatalogueCommandAvailable(static_cast<UINT>(unbuilt)));
     EXPECT_EQ(0, CatalogueCommandAvailable(999));
-    RunCatalogueCommand(nullptr, 258);
+    RunCatalogueCommand(nullptr, static_cast<UINT>(unbuilt));
     EXPECT_EQ(0, GetUndoActionCount());
 }
 

@@ -61,7 +61,7 @@ const CommandEntry kRows[] = {
     {255, 255, "Cut", RunCatalogueCommand, EnabledAlways},
     {256, 256, "Paste", RunCatalogueCommand, PasteCommandEnabled},
     {257, 257, "(view only)", nullptr, EnabledNever},
-    {258, 258, "Quantize", RunCatalogueCommand, CatalogueCommandAvailable},
+    {258, 258, "Quantize", RunCatalogueCommand, SelectionHoldsEvents},
     {259, 259, "(view only)", nullptr, EnabledNever},
     {260, 260, "Length", RunLengthCommand, SelectionHoldsEvents},
     {261, 261, "Slide", RunSlideCommand, SlideEnabled},
@@ -70,7 +70,7 @@ const CommandEntry kRows[] = {
     {264, 266, "(view only)", nullptr, EnabledNever},
     {268, 269, "(view only)", nullptr, EnabledNever},
     {270, 270, "Delete", RunCatalogueCommand, EnabledAlways},
-    {271, 271, "Create Clips", RunCatalogueCommand, CatalogueCommandAvailable},
+    {271, 271, "Create Clips", RunCatalogueCommand, SelectionHoldsEvents},
 };
 
 } // namespace

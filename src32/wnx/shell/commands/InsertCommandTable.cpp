@@ -1,4 +1,5 @@
 // Insert menu.
+#include "src32/wnx/edit/catalogue/CommandCatalogue.h"
 #include "src32/wnx/shell/commands/CommandRules.h"
 #include "src32/wnx/shell/commands/CommandTable.h"
 #include "seqeng/model/song/Seq.h"
@@ -19,7 +20,7 @@ const CommandEntry kRows[] = {
     {352, 352, "Wave File", insertWaveFile, EnabledWhenStopped},
     {353, 353, "Tempo Change", nullptr, NotAvailableYet},
     {354, 354, "Meter/Key Change", nullptr, NotAvailableYet},
-    {355, 355, "Series of Controllers", nullptr, NotAvailableYet},
+    {355, 355, "Series of Controllers", RunCatalogueCommand, EnabledAlways},
     {356, 356, "Series of Tempos", nullptr, NotAvailableYet},
     {357, 357, "Marker", nullptr, NotAvailableYet},
 };

@@ -123,7 +123,7 @@ inline const FrameMenuRow kFrameMenu[] = {
     {"Insert", "&Wave File...", 352, true, false},
     {"Insert", "&Tempo Change...", 353, false, false},
     {"Insert", "&Meter/Key Change...", 354, false, false},
-    {"Insert", "Series of &Controllers...", 355, false, false},
+    {"Insert", "Series of &Controllers...", 355, true, true},
     {"Insert", "&Series of Tempos...", 356, false, false},
     {"Insert", "M&arker...\tF11", 357, false, false},
 
@@ -162,7 +162,7 @@ inline const FrameMenuRow kFrameMenu[] = {
     {"Track", "&Kill", 386, false, false},
     {"Track", "&Wipe", 387, false, false},
     {"Track", nullptr, 0, false, false},
-    {"Track", "&Solo\t/", 389, false, false},
+    {"Track", "&Solo\t/", 389, true, true},
     {"Track", "&Un-Solo\t\\", 390, false, false},
     {"Track>Property", "&Name...", 371, false, false},
     {"Track>Property", "&Status", 372, false, false},

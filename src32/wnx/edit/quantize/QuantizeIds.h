@@ -1,0 +1,9 @@
+// Control ids of the quantize settings page "QUANTIZELITE".
+#pragma once
+
+#define IDC_QUANTIZE_RESOLUTION 153
+#define IDC_QUANTIZE_STRENGTH 117
+#define IDC_QUANTIZE_STARTS 127
+#define IDC_QUANTIZE_DURATIONS 128
+#define IDC_QUANTIZE_ONLY_NOTES 129
+#define IDC_QUANTIZE_STRETCH 130
