@@ -16,6 +16,7 @@
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
 #include "seqeng/realtime/transport/Transport.h"
+#include "src32/wnx/edit/appselection/AppSelection.h"
 #include "src32/wnx/edit/snapshot/DuperSwapper.h"
 #include "src32/wnx/edit/tests/SongDump.h"
 #include "src32/wnx/edit/undo/UndoAction.h"
@@ -48,6 +49,9 @@ protected:
     {
         SetSplitInsertFailureAfter(-1);
         ClearUndoHistory();
+        // The application selection belongs to the song that goes (the
+        // Undo of "Recording" makes it over this one).
+        DestroyAppSelection();
         CurrentSeq = oldSong;
         CSeq::Destroy(song);
         ShellSandbox::TearDown();
