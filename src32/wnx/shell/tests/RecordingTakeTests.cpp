@@ -359,4 +359,26 @@ TEST_F(TakeEdits, OverwriteUndoSwapsTheWipedCopiesBackAndForth)
     EXPECT_EQ(wiped, DumpSong(song));
 }
 
+// An overwrite's range that begins inside a clip cuts the snapshot's copy
+// of it, which shares its events with the live stream until an edit parts
+// them.
+TEST_F(TakeEdits, AnOverwriteThatCutsAClipsEndLeavesTheLiveClipUntilTheSwapAndUndoBringsItBack)
+{
+    CStream* s = Stream(1);
+    AddClip(s, 0, Sample(1500) - Sample(0));
+    const auto before = Clips(s);
+    CDuperSwapper* snapshot = CreateDuperSwapper(song);
+    ASSERT_NE(nullptr, snapshot);
+    CStream* shadow = nullptr;
+    ASSERT_TRUE(snapshot->DupeStreamWithLinks(s, &shadow));
+    EXPECT_EQ(1, WipeStreamRange(shadow, 960, 1919));
+    EXPECT_EQ(before, Clips(s)) << "the copy shares its events with the live stream: the cut must part them";
+    CUndoWipe* action = new CUndoWipe(snapshot);
+    ASSERT_TRUE(AddUndoAction(action));
+    ASSERT_TRUE(action->Commit());
+    EXPECT_EQ((std::vector<std::pair<long, long>>{{0, Sample(960)}}), Clips(s)) << "the head up to the range";
+    ASSERT_TRUE(UndoOneStep());
+    EXPECT_EQ(before, Clips(s)) << "Undo gives the clip its end back";
+}
+
 } // namespace
