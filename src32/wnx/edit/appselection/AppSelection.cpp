@@ -32,6 +32,11 @@ CTrkEvtSelection* GetAppSelection()
     return g_pAppSelection;
 }
 
+CTrkEvtSelection* FindAppSelection()
+{
+    return g_pAppSelection;
+}
+
 int CreateAppSelection()
 {
     if (!g_pAppSelection && CurrentSeq)

@@ -32,6 +32,8 @@ struct SelectionChangeRecord
 // The selection, made when missing; null when there is no song or memory
 // runs out.
 CTrkEvtSelection* GetAppSelection();
+// The selection when there is one; never makes it.
+CTrkEvtSelection* FindAppSelection();
 // Makes the selection over the current song with all its tracks in scope
 // when there is none; 1 when one exists afterwards.
 int CreateAppSelection();

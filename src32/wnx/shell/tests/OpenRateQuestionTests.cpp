@@ -96,6 +96,8 @@ protected:
     {
         // Songs hold clips: they go before the engine closes.
         CTransport::SetPlaySeq(nullptr);
+        // The application selection belongs to the song that goes.
+        DestroyAppSelection();
         if (CurrentSeq)
             CSeq::Destroy(CurrentSeq);
         CurrentSeq = CSeq::Create();

@@ -16,6 +16,7 @@
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
 #include "seqeng/realtime/transport/Transport.h"
+#include "src32/wnx/edit/appselection/AppSelection.h"
 #include "src32/wnx/edit/snapshot/DuperSwapper.h"
 #include "src32/wnx/edit/tests/SongDump.h"
 #include "src32/wnx/edit/undo/UndoAction.h"
@@ -48,6 +49,9 @@ protected:
     {
         SetSplitInsertFailureAfter(-1);
         ClearUndoHistory();
+        // The application selection belongs to the song that goes (the
+        // Undo of "Recording" makes it over this one).
+        DestroyAppSelection();
         CurrentSeq = oldSong;
         CSeq::Destroy(song);
         ShellSandbox::TearDown();
@@ -353,6 +357,28 @@ TEST_F(TakeEdits, OverwriteUndoSwapsTheWipedCopiesBackAndForth)
     EXPECT_EQ(before, DumpSong(song));
     ASSERT_TRUE(RedoOneStep());
     EXPECT_EQ(wiped, DumpSong(song));
+}
+
+// An overwrite's range that begins inside a clip cuts the snapshot's copy
+// of it, which shares its events with the live stream until an edit parts
+// them.
+TEST_F(TakeEdits, AnOverwriteThatCutsAClipsEndLeavesTheLiveClipUntilTheSwapAndUndoBringsItBack)
+{
+    CStream* s = Stream(1);
+    AddClip(s, 0, Sample(1500) - Sample(0));
+    const auto before = Clips(s);
+    CDuperSwapper* snapshot = CreateDuperSwapper(song);
+    ASSERT_NE(nullptr, snapshot);
+    CStream* shadow = nullptr;
+    ASSERT_TRUE(snapshot->DupeStreamWithLinks(s, &shadow));
+    EXPECT_EQ(1, WipeStreamRange(shadow, 960, 1919));
+    EXPECT_EQ(before, Clips(s)) << "the copy shares its events with the live stream: the cut must part them";
+    CUndoWipe* action = new CUndoWipe(snapshot);
+    ASSERT_TRUE(AddUndoAction(action));
+    ASSERT_TRUE(action->Commit());
+    EXPECT_EQ((std::vector<std::pair<long, long>>{{0, Sample(960)}}), Clips(s)) << "the head up to the range";
+    ASSERT_TRUE(UndoOneStep());
+    EXPECT_EQ(before, Clips(s)) << "Undo gives the clip its end back";
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "src32/wnx/shell/tests/ShellSandbox.h"
 
+#include "src32/wnx/edit/appselection/AppSelection.h"
+#include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/shell/errors/MessageBoxSink.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/settings/IniSettings.h"
@@ -62,6 +64,19 @@ void ShellSandbox::SetUp()
 
 void ShellSandbox::TearDown()
 {
+    // The application selection lives as long as its song: the program lets
+    // it go when the song closes. A fixture that put a song of its own in
+    // CurrentSeq and destroyed it must have let it go too; left behind, the
+    // next test's swap of a snapshot (an Overwrite, an Auto Punch) reads the
+    // destroyed song through it. Only the pointer is compared here.
+    if (CTrkEvtSelection* selection = FindAppSelection())
+    {
+        if (selection->GetSeq() != CurrentSeq)
+        {
+            ADD_FAILURE() << "the test left the application selection over a song that is not the current one";
+            DestroyAppSelection();
+        }
+    }
     SetShellMessageBoxFunction(nullptr);
     CRegKeyBase::EnableAll();
     ::RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);

@@ -10,6 +10,7 @@
 
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/realtime/transport/Transport.h"
+#include "src32/wnx/edit/appselection/AppSelection.h"
 #include "src32/wnx/shell/clipboard/ClipboardSong.h"
 #include "src32/wnx/shell/file/FilePaths.h"
 #include "src32/wnx/shell/file/SongName.h"
@@ -39,6 +40,9 @@ protected:
     void TearDown() override
     {
         CTransport::SetPlaySeq(nullptr);
+        // The application selection belongs to the song that goes (opening
+        // a file makes it over the song read).
+        DestroyAppSelection();
         if (CurrentSeq)
             CSeq::Destroy(CurrentSeq);
         CurrentSeq = nullptr;

@@ -10,6 +10,7 @@
 #include "seqeng/model/tracks/Track.h"
 #include "seqeng/realtime/entry/SeqEngine.h"
 #include "seqeng/realtime/transport/Transport.h"
+#include "src32/wnx/edit/appselection/AppSelection.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
@@ -53,6 +54,9 @@ void TransportFixture::TearDown()
     TransportStatusLine = nullptr;
     CTransport::Stop(0);
     CTransport::SetPlaySeq(nullptr);
+    // The application selection belongs to the song that goes (the Undo of
+    // a recording or a step recording makes it over this one).
+    DestroyAppSelection();
     CurrentSeq = nullptr;
     if (m_song)
         CSeq::Destroy(m_song);

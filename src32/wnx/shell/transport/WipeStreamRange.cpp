@@ -84,7 +84,16 @@ int WipeStreamRange(CStream* stream, long from, long thru)
         }
         if (cutsLeft)
         {
-            clip->Delete(s0 - start, end - start);
+            // The head takes the clip's place through the stream, never by
+            // cutting the clip where it lies: a snapshot's copy shares its
+            // events with the live stream until an edit parts them, and
+            // SetAt parts them first.
+            long time = 0;
+            CEvent head(stream->GetRefAt(i, &time));
+            head.SetTime(time);
+            CAudEvent* headClip = head.GetAudEvent();
+            if (headClip && headClip->Delete(s0 - start, end - start))
+                stream->SetAt(i, head);
             stream->InvalidateEndTime();
             ++i;
             continue;
