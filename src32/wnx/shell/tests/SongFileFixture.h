@@ -54,16 +54,21 @@ protected:
         MSG msg;
         while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
             ;
-        WIN32_FIND_DATAA data;
-        HANDLE find = ::FindFirstFileA((m_folder + "\\*").c_str(), &data);
-        if (find != INVALID_HANDLE_VALUE)
+        // A SetUp that stopped early made no folder: an empty name would
+        // empty the drive's root.
+        if (!m_folder.empty())
         {
-            do
-                ::DeleteFileA((m_folder + "\\" + data.cFileName).c_str());
-            while (::FindNextFileA(find, &data));
-            ::FindClose(find);
+            WIN32_FIND_DATAA data;
+            HANDLE find = ::FindFirstFileA((m_folder + "\\*").c_str(), &data);
+            if (find != INVALID_HANDLE_VALUE)
+            {
+                do
+                    ::DeleteFileA((m_folder + "\\" + data.cFileName).c_str());
+                while (::FindNextFileA(find, &data));
+                ::FindClose(find);
+            }
+            ::RemoveDirectoryA(m_folder.c_str());
         }
-        ::RemoveDirectoryA(m_folder.c_str());
         ShellSandbox::TearDown();
     }
     std::string Write(const char* name, const void* bytes, size_t size)

@@ -59,6 +59,10 @@ protected:
     }
     void TearDown() override
     {
+        // A test skipped before this fixture's SetUp made no folder: with an
+        // empty name the clean-up below would empty the drive's root.
+        if (m_folder.empty())
+            return;
         ClearUndoHistory();
         // The song and its clips go before their files.
         if (view)
