@@ -187,6 +187,26 @@ TEST_F(AudioBridge, TheAudioSideFollowsTheTracksNumberAndEnd)
     EXPECT_EQ(live - 1, FxTest::LiveObjects()) << "the insert was released";
 }
 
+TEST_F(AudioBridge, AClipCopiedWithItsEventsBringsItsOwnClipsToTheAudioTrack)
+{
+    CAudEvent* clip = AddClip(120);
+    CStream* copy = stream->CreateCopy(track, CStream::CopyEventsCopy, CStream::CopyPropsAll);
+    ASSERT_NE(nullptr, copy);
+    ASSERT_EQ(1, copy->GetLength());
+    CAudEvent* copied = copy->GetRefAt(0, nullptr).GetAudEvent();
+    ASSERT_NE(nullptr, copied);
+    EXPECT_NE(clip, copied) << "the copy owns a clip of its own";
+    CAudTrack* aud = track->GetAudTrack();
+    ASSERT_NE(nullptr, aud);
+    ASSERT_EQ(2, aud->GetLength());
+    EXPECT_EQ((std::vector<long>{SamplesAt120, SamplesAt120}), Samples(track));
+
+    CStream::Destroy(copy);
+    ASSERT_EQ(track->GetAudTrack(), aud);
+    ASSERT_EQ(1, aud->GetLength());
+    EXPECT_EQ(clip, aud->GetAt(0)) << "the original's clip stays";
+}
+
 TEST_F(AudioBridge, ADriverWithoutEffectsGivesNoLoopsOrInserts)
 {
     CSeq::Destroy(song);

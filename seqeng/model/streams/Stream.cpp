@@ -102,6 +102,10 @@ CStream* CStream::CreateCopy(CTrack* pTrack, ECopyEvents eEvents, ECopyProps ePr
     case CopyEventsCopy:
         copy->m_pStore = copyStore(m_pStore, copy);
         ok = copy->m_pStore != nullptr;
+        // Only now that the copy has its store may the song's audio side
+        // look at it (its length and place) to take in its clips.
+        if (ok)
+            copy->addClips();
         break;
     default:
     {
@@ -164,12 +168,17 @@ void CStream::Destroy(CStream* pStream)
 
 void CStream::addClips()
 {
+    addClipsOf(m_pStore);
+}
+
+void CStream::addClipsOf(CStreamStore* pStore)
+{
     const StreamHostServices& host = GetStreamHostServices();
-    if (!host.AddClip || m_pStore->m_nAudCount == 0)
+    if (!host.AddClip || pStore->m_nAudCount == 0)
         return;
-    for (int i = 0; i < m_pStore->m_nCount; ++i)
-        if (m_pStore->m_pEvents[i].GetType() == CEvent::Wave)
-            host.AddClip(this, &m_pStore->m_pEvents[i]);
+    for (int i = 0; i < pStore->m_nCount; ++i)
+        if (pStore->m_pEvents[i].GetType() == CEvent::Wave)
+            host.AddClip(this, &pStore->m_pEvents[i]);
 }
 
 void CStream::removeClips()
@@ -218,17 +227,12 @@ CStreamStore* CStream::copyStore(const CStreamStore* pSource, CStream* pOwner)
         delete store;
         return nullptr;
     }
-    const StreamHostServices& host = GetStreamHostServices();
     for (int i = 0; i < pSource->m_nCount; ++i)
     {
-        CEvent* slot = new (&store->m_pEvents[i]) CEvent(pSource->m_pEvents[i]);
+        const CEvent* slot = new (&store->m_pEvents[i]) CEvent(pSource->m_pEvents[i]);
         store->m_nCount = i + 1;
         if (slot->GetType() == CEvent::Wave)
-        {
             ++store->m_nAudCount;
-            if (host.AddClip)
-                host.AddClip(pOwner, slot);
-        }
     }
     return store;
 }
@@ -257,6 +261,7 @@ void CStream::unshareImpForStreamsBelongingToOtherSequences()
             copy = copyStore(m_pStore, sibling);
             if (!copy)
                 return;  // the edit then also reaches the other song
+            sibling->addClipsOf(copy);
             sibling->leaveStore();
             sibling->m_pStore = copy;
         }
@@ -276,6 +281,7 @@ BOOL CStream::Unshare()
     CStreamStore* copy = copyStore(m_pStore, this);
     if (!copy)
         return 0;
+    addClipsOf(copy);
     leaveStore();
     m_pStore = copy;
     return 1;
@@ -303,6 +309,7 @@ BOOL CStream::Secede(const CStreamPtrSet& set)
         if (!copy)
             return 0;
         handled.Add(copy);
+        first->addClipsOf(copy);
         first->leaveStore();
         first->m_pStore = copy;
         for (int j = 1; j < members.GetCount(); ++j)

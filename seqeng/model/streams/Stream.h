@@ -202,10 +202,16 @@ private:
     void rebuildAudioOfSiblingSongs();
 
     // Store membership.
+    // A new store with copies of the source's events and pOwner as its one
+    // member. The copies' clips are not yet known to the song's audio side:
+    // the caller adds them (addClips/addClipsOf) once pOwner's store is set,
+    // or while it still stands in the source store.
     static CStreamStore* copyStore(const CStreamStore* pSource, CStream* pOwner);
     BOOL linkToStore(CStreamStore* pStore);
     void leaveStore();
     void addClips();
+    // The clips of pStore's events, entered for this stream.
+    void addClipsOf(CStreamStore* pStore);
     void removeClips();
     void appendToTrackList();
 
