@@ -153,9 +153,14 @@ TEST_F(SoloPlayback, SoloTwiceThenUnsoloIsHeardAtTheCapturePort)
     SoloTrack(2);
     EXPECT_EQ((std::set<int>{2}), HeardFrom(SettledAfterChange(2)));
 
-    // A track deleted and one created (muted) during the solo.
+    // A track deleted and one created (muted) during the solo, with the
+    // transport stopped: the play thread reads the song's clips while it
+    // plays. Then on from there, and Un-Solo while it plays.
+    ASSERT_TRUE(CTransport::Stop(0));
     CTrack::Destroy(LookupTrack(frame.m_song, 3));
     AddTrack(5, true);
+    ASSERT_TRUE(CTransport::Start(nullptr, &startTick));
+    EXPECT_EQ((std::set<int>{2}), HeardFrom(SettledAfterChange(2)));
     UnsoloTracks();
     EXPECT_EQ(0, GetSoloTrack(nullptr));
     // The mutes from before the first solo are back: 0, 1 and 2 play; the
