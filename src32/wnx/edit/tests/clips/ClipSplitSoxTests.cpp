@@ -34,11 +34,7 @@ TEST_F(ClipSplitSox, HeadAndNewClipTogetherAreTheOriginalSamples)
     // refers to.
     const std::string copy = DataPath("sox-source.wav");
     ASSERT_TRUE(CopyFileA((m_sox + "\\source.wav").c_str(), copy.c_str(), FALSE));
-    CRegion region;
-    CAudEvent* clip = CAudEvent::Create();
-    ASSERT_EQ(1, region.Init(copy.c_str()));
-    ASSERT_EQ(1, CAudEventImp::AllocImp(clip->GetImpRef()));
-    ASSERT_EQ(1, clip->GetImp()->PasteRegion(region, 0));
+    CAudEvent* clip = ClipOfFile(copy);
     CTrack* track = CTrack::Create(frame.m_song, 1);
     CStream::Create(track, 1, CStream::RecordInTrack)->Append(CEvent(clip));
     sel->AddTrackToScope(1);
