@@ -91,6 +91,12 @@ protected:
     {
         const std::string path = m_folder + "\\in" + std::to_string(++m_files) + ".wav";
         EXPECT_TRUE(PictureTestWriteWave(path, samples));
+        return ClipOfFile(path);
+    }
+
+    // A new clip over the whole of a wave file.
+    static CAudEvent* ClipOfFile(const std::string& path)
+    {
         CRegion region;
         CAudEvent* clip = CAudEvent::Create();
         EXPECT_EQ(1, region.Init(path.c_str()));

@@ -134,23 +134,27 @@ TEST_F(AudioGraphEq, AParametricHighPassKeepsTheHighs)
     EXPECT_NEAR(GainAt(8000, [] { return new CCmdAudParamEq; }), 0.0, 1.0);
 }
 
+struct ControlSearch
+{
+    int id;
+    HWND found;
+};
+
+// A named callback, not a lambda: on 32-bit x86 the enumeration calls it
+// with the stdcall convention, which a lambda cannot take.
+BOOL CALLBACK FindControlChild(HWND child, LPARAM data)
+{
+    ControlSearch* s = reinterpret_cast<ControlSearch*>(data);
+    if (GetDlgCtrlID(child) != s->id)
+        return TRUE;
+    s->found = child;
+    return FALSE;
+}
+
 HWND FindControl(HWND top, int id)
 {
-    struct Search
-    {
-        int id;
-        HWND found;
-    } search{id, nullptr};
-    EnumChildWindows(
-        top,
-        [](HWND child, LPARAM data) -> BOOL {
-            Search* s = reinterpret_cast<Search*>(data);
-            if (GetDlgCtrlID(child) != s->id)
-                return TRUE;
-            s->found = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    ControlSearch search{id, nullptr};
+    EnumChildWindows(top, FindControlChild, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

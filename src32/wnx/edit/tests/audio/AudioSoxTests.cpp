@@ -32,11 +32,7 @@ protected:
         // refers to a copy in the fixture's folder.
         const std::string copy = DataPath("sox-" + name);
         EXPECT_TRUE(CopyFileA((m_sox + "\\" + name).c_str(), copy.c_str(), FALSE));
-        CRegion region;
-        CAudEvent* clip = CAudEvent::Create();
-        EXPECT_EQ(1, region.Init(copy.c_str()));
-        EXPECT_EQ(1, CAudEventImp::AllocImp(clip->GetImpRef()));
-        EXPECT_EQ(1, clip->GetImp()->PasteRegion(region, 0));
+        CAudEvent* clip = ClipOfFile(copy);
         CTrack* track = CTrack::Create(frame.m_song, 1);
         CStream* stream = CStream::Create(track, 1, CStream::RecordInTrack);
         stream->Append(CEvent(clip));

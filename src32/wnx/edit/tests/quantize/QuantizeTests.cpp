@@ -207,22 +207,24 @@ protected:
         frame.reset();
         ShellSandbox::TearDown();
     }
+    struct Find
+    {
+        int id;
+        HWND found;
+    };
+    // A named callback, not a lambda: on 32-bit x86 the enumeration calls
+    // it with the stdcall convention, which a lambda cannot take.
+    static BOOL CALLBACK FindChild(HWND child, LPARAM p)
+    {
+        Find* f = reinterpret_cast<Find*>(p);
+        if (::GetDlgCtrlID(child) == f->id && !f->found)
+            f->found = child;
+        return TRUE;
+    }
     static HWND Control(HWND dialog, int id)
     {
-        struct Find
-        {
-            int id;
-            HWND found;
-        } find = {id, nullptr};
-        ::EnumChildWindows(
-            dialog,
-            [](HWND child, LPARAM p) -> BOOL {
-                Find* f = reinterpret_cast<Find*>(p);
-                if (::GetDlgCtrlID(child) == f->id && !f->found)
-                    f->found = child;
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&find));
+        Find find = {id, nullptr};
+        ::EnumChildWindows(dialog, FindChild, reinterpret_cast<LPARAM>(&find));
         return find.found;
     }
     std::unique_ptr<CEditTestFrame> frame;
