@@ -42,7 +42,8 @@ public:
     long m_value = 0;
 
 protected:
-    // Asks for the value; false on Cancel. The prompt box by the spec here.
+    // Asks for the value in the prompt box that GetSpec() describes; false
+    // on Cancel.
     virtual bool AskValue();
     // Reads the value argument; script errors 3 and 14 as they arise.
     virtual void ReadScriptValue(const IScriptArgs& args);
