@@ -8,13 +8,19 @@
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
+#include "src32/wnx/edit/audio/AudEventSniffer.h"
+#include "src32/wnx/edit/audio/AudioAnalysisIds.h"
+#include "src32/wnx/edit/audio/AudioCommandPage.h"
 #include "src32/wnx/edit/audio/AudioErrorReport.h"
 #include "src32/wnx/edit/audio/AudioIds.h"
+#include "src32/wnx/edit/script/ScriptEcho.h"
 #include "src32/wnx/edit/snapshot/DuperSwapper.h"
 #include "src32/wnx/shell/clipboard/ClipboardSong.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
+#include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "src32/wnx/shell/ui/MessageBoxes.h"
 #include "src32/wnx/shell/ui/DialogField.h"
 #include "src32/wnx/shell/values/NoteDurations.h"
 #include "util/module/MulDiv32.h"
@@ -26,10 +32,53 @@ const int kTempoHint = 1;
 const int kDefaultDuration = 2; // "Half Triplet"
 
 DialogField g_fields[CCmdAudExtractTiming::FieldCount] = {
-    {169, Integer, 25, 1, 100},        {405, Integer, 120, 1, 32767}, {1026, Check, 0, 0, 0},
-    {1030, Unsigned16, kDefaultDuration, 0, 10}, {1025, Check, 1, 0, 0},   {406, Pitch, 42, 0, 127},
-    {1024, Check, 0, 0, 0},            {900, Radio, 0, 900, 901},     {117, Integer, 127, 0, 127}};
+    {IDC_AUDCMD_TIMING_TRIGGER, Integer, 25, 1, 100},
+    {IDC_AUDCMD_TIMING_MIN_LENGTH, Integer, 120, 1, 32767},
+    {IDC_AUDCMD_TIMING_STEADY, Check, 0, 0, 0},
+    {IDC_AUDCMD_TIMING_DURATION, Unsigned16, kDefaultDuration, 0, 10},
+    {IDC_AUDCMD_TIMING_TO_NOTES, Check, 1, 0, 0},
+    {IDC_AUDCMD_TIMING_NOTE, Pitch, 42, 0, 127},
+    {IDC_AUDCMD_TIMING_TEMPO, Check, 0, 0, 0},
+    {IDC_AUDCMD_TIMING_VARY, Radio, 0, IDC_AUDCMD_TIMING_VARY, IDC_AUDCMD_TIMING_FIXED},
+    {IDC_AUDCMD_TIMING_VELOCITY, Integer, 127, 0, 127}};
 bool g_stockLoaded = false;
+HWND g_page = nullptr;
+
+// The velocity controls belong to the notes, the duration list to the
+// tempo changes; the fixed velocity only to its radio button.
+void EnableTimingControls(HWND page)
+{
+    const bool notes = IsDlgButtonChecked(page, IDC_AUDCMD_TIMING_TO_NOTES) == BST_CHECKED;
+    const bool tempo = IsDlgButtonChecked(page, IDC_AUDCMD_TIMING_TEMPO) == BST_CHECKED;
+    const bool fixed = IsDlgButtonChecked(page, IDC_AUDCMD_TIMING_FIXED) == BST_CHECKED;
+    EnableWindow(GetDlgItem(page, IDC_AUDCMD_TIMING_VARY), notes);
+    EnableWindow(GetDlgItem(page, IDC_AUDCMD_TIMING_FIXED), notes);
+    EnableWindow(GetDlgItem(page, IDC_AUDCMD_TIMING_NOTE), notes);
+    EnableWindow(GetDlgItem(page, IDC_AUDCMD_TIMING_VELOCITY), notes && fixed);
+    EnableWindow(GetDlgItem(page, IDC_AUDCMD_TIMING_DURATION_LABEL), tempo);
+    EnableWindow(GetDlgItem(page, IDC_AUDCMD_TIMING_DURATION), tempo);
+}
+
+void FillDurationList(HWND page)
+{
+    HWND list = GetDlgItem(page, IDC_AUDCMD_TIMING_DURATION);
+    SendMessageA(list, CB_RESETCONTENT, 0, 0);
+    for (int i = 0; i < GetDurationCount(); ++i)
+    {
+        char name[64] = "";
+        LoadDurationName(i, name, sizeof name);
+        SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    }
+    SendMessageA(list, CB_SETCURSEL, g_fields[CCmdAudExtractTiming::FieldDuration].value, 0);
+}
+
+// The script form and the echo carry the duration as a number; the page
+// keeps it in its list.
+struct DurationKindScope
+{
+    explicit DurationKindScope(int kind) { g_fields[CCmdAudExtractTiming::FieldDuration].kind = kind; }
+    ~DurationKindScope() { g_fields[CCmdAudExtractTiming::FieldDuration].kind = Unsigned16; }
+};
 
 void LoadStockOnce()
 {
@@ -94,6 +143,168 @@ bool CCmdAudExtractTiming::Analyse(CSelection* selection)
         m_pulses.emplace_back(points[i], points[i + 1]);
     std::stable_sort(m_pulses.begin(), m_pulses.end(),
                      [](const std::pair<long, long>& a, const std::pair<long, long>& b) { return a.first < b.first; });
+    m_steadyFound = false;
+    if (m_steady && m_pulses.size() > 1)
+    {
+        m_steadyFound = KeepSteadyRhythm(&m_pulses);
+        if (!m_steadyFound)
+            ErrorBoxId(IDS_AUDCMD_NO_STEADY_BEAT);
+    }
+    return true;
+}
+
+// Tries each start pulse in the first half of the span with each later
+// pulse as the period: the candidate holds when the pulses after it keep
+// arriving one (slowly drifting) period apart, within half the smallest
+// gap; pulses between the expected times are passed over.
+bool CCmdAudExtractTiming::KeepSteadyRhythm(std::vector<std::pair<long, long>>* pulses)
+{
+    std::vector<std::pair<long, long>>& p = *pulses;
+    const size_t n = p.size();
+    if (n < 2)
+        return false;
+    const long half = (p[n - 1].first - p[0].first) / 2;
+    long smallest = p[1].first - p[0].first;
+    for (size_t i = 2; i < n; ++i)
+        smallest = std::min(smallest, p[i].first - p[i - 1].first);
+    const long h = std::max(1L, smallest / 2);
+    for (size_t j = 0; j < n && p[j].first <= p[0].first + half; ++j)
+    {
+        for (size_t k = j + 1; k < n && p[k].first - p[j].first <= half; ++k)
+        {
+            long g = p[k].first - p[j].first;
+            if (g <= 0)
+                continue;
+            long f = p[k].first + g;
+            bool matched = false, failed = false;
+            for (size_t o = k + 1; o < n && !failed; ++o)
+            {
+                const long t = p[o].first;
+                if (t > f + h)
+                    failed = true;
+                else if (t >= f - h)
+                {
+                    g += t - f;
+                    f = t + g;
+                    matched = true;
+                }
+            }
+            if (!matched || failed)
+                continue;
+            // Keep, from the start pulse on, the pulses near each expected
+            // time; the period found is the step.
+            std::vector<std::pair<long, long>> kept;
+            long expected = p[j].first;
+            for (size_t o = j; o < n; ++o)
+            {
+                if (p[o].first > expected - h && p[o].first < expected + h)
+                {
+                    kept.push_back(p[o]);
+                    expected = p[o].first + g;
+                }
+            }
+            p.swap(kept);
+            return true;
+        }
+    }
+    return false;
+}
+
+INT_PTR CALLBACK CCmdAudExtractTiming::PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    try
+    {
+        if (message == WM_INITDIALOG)
+        {
+            const INT_PTR result = CommonDlgHandler(page, message, wParam, lParam);
+            g_page = page;
+            FillDurationList(page);
+            EnableTimingControls(page);
+            return result;
+        }
+        if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED)
+        {
+            const int id = LOWORD(wParam);
+            if (id == IDC_AUDCMD_TIMING_TO_NOTES || id == IDC_AUDCMD_TIMING_TEMPO || id == IDC_AUDCMD_TIMING_VARY ||
+                id == IDC_AUDCMD_TIMING_FIXED)
+                EnableTimingControls(page);
+        }
+        if (message == WM_DESTROY && g_page == page)
+            g_page = nullptr;
+        return CommonDlgHandler(page, message, wParam, lParam);
+    }
+    catch (...)
+    {
+        return FALSE;
+    }
+}
+
+int CCmdAudExtractTiming::BeforeSave()
+{
+    if (g_page && IsWindow(g_page))
+    {
+        const LRESULT chosen = SendDlgItemMessageA(g_page, IDC_AUDCMD_TIMING_DURATION, CB_GETCURSEL, 0, 0);
+        if (chosen >= 0)
+            g_fields[FieldDuration].value = chosen;
+    }
+    return 1;
+}
+
+int CCmdAudExtractTiming::AfterLoad()
+{
+    if (g_page && IsWindow(g_page))
+    {
+        SendDlgItemMessageA(g_page, IDC_AUDCMD_TIMING_DURATION, CB_SETCURSEL, g_fields[FieldDuration].value, 0);
+        EnableTimingControls(g_page);
+    }
+    return 1;
+}
+
+bool CCmdAudExtractTiming::CanAudition()
+{
+    // The pulses are shown in an audio view; the program has none yet.
+    return false;
+}
+
+bool CCmdAudExtractTiming::Audition(HWND, CSelection* selection)
+{
+    if (TakeSettings() && !Analyse(selection))
+        AudioErrorReport();
+    return false;
+}
+
+bool CCmdAudExtractTiming::Prompt(CSelection* selection)
+{
+    if (!selection)
+        return false;
+    if (!SelectionHasAudioEvents(selection, nullptr))
+        return true;
+    LoadStockOnce();
+    m_pulses.clear();
+    // The first settings taken always count as changed.
+    m_params = {-1, -1};
+    {
+        DurationKindScope custom(Custom);
+        if (!ShowAudioCommandPage(this, this, "ExtractTiming", g_fields, FieldCount, PageProc))
+            return true;
+    }
+    if (TakeSettings() && !Analyse(selection))
+        return AudioErrorReport() != 0;
+    if (!Execute(selection))
+    {
+        if (m_errorId)
+            ErrorBoxId(m_errorId);
+        else
+            AudioErrorReport();
+        return false;
+    }
+    RecordQslCommand(g_fields, FieldCount, GetScriptName());
+    if (m_toNotes)
+    {
+        HWND owner = FrameWindow && IsWindow(FrameWindow) ? GetLastActivePopup(FrameWindow) : nullptr;
+        const int text = m_notesMade ? IDS_AUDCMD_EVENTS_ON_CLIPBOARD : IDS_AUDCMD_NO_PULSES;
+        CustomMessageBox(owner, LoadStringPtr(g_hInstance, text), GetName(), MB_OK | MB_ICONINFORMATION, 0, 0);
+    }
     return true;
 }
 
@@ -217,7 +428,9 @@ bool CCmdAudExtractTiming::makeNotes(CSeq* song, long fromTick)
         const long end = map->Sample2Tick(t1, m_sampleRate) - fromTick;
         const long duration = std::min(65535L, start + 1 < end ? end - start - 1 : 1L);
         const int velocity = m_varyVelocity ? MulDiv32(127, m_pulses[i].second, highest) : m_velocity;
-        CEvent note(CEvent::Note, m_note, velocity);
+        CEvent note(CEvent::Note);
+        note.SetKey(m_note);
+        note.SetVel(velocity);
         note.SetTime(std::max(0L, start));
         note.SetDur(static_cast<uint16_t>(duration));
         if (!stream->Append(note))

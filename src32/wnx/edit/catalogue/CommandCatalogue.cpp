@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "src32/wnx/edit/audio/AudioPrompters.h"
+#include "src32/wnx/edit/audio/CmdAudMixdown.h"
 #include "src32/wnx/edit/clipboard/ClipboardPrompters.h"
 #include "src32/wnx/edit/clips/CmdCreateClips.h"
 #include "src32/wnx/edit/controllers/CmdInsertControllers.h"
@@ -55,7 +56,7 @@ const CatalogueEntry kCatalogue[] = {
     {231, "CCmdAudSplitEvents", "", 0, "Split", PromptAudSplit},
     {232, "CCmdAudJoinEvents", "", 0, nullptr, PromptAudJoin},
     // No menu item: reached through the control panels' bindings.
-    {123, "CCmdAudMixdown", "", 0, "Mixdown Audio", nullptr},
+    {123, "CCmdAudMixdown", "", 0, "Mixdown Audio", PromptAudMixdown},
     {-1, "CCmdAudDrawVolume", "", IDS_UNDO_DRAW_AUDIO_VOLUME, nullptr, nullptr},
     {0, "CCmdQslForEachEvent", "forEachEvent", 0, "QSL (forEachEvent)", nullptr},
     {-1, "CCmdWidgetSnapShot", "", IDS_UNDO_FADER_SNAPSHOT, nullptr, nullptr},

@@ -2,6 +2,8 @@
 #include "src32/wnx/shell/commands/CommandRules.h"
 #include "src32/wnx/shell/commands/CommandTable.h"
 #include "src32/wnx/shell/commands/SendByMail.h"
+#include "src32/wnx/edit/audio/CmdAudMixdown.h"
+#include "src32/wnx/edit/catalogue/CommandCatalogue.h"
 #include "src32/wnx/shell/clipboard/ClipboardSong.h"
 #include "src32/wnx/shell/file/FileCommands.h"
 #include "src32/wnx/shell/file/SongName.h"
@@ -79,7 +81,7 @@ const CommandEntry kRows[] = {
     {120, 120, "Export Audio", nullptr, NotAvailableYet},
     {121, 121, "Send", Send, StoppedWithASongToMail},
     {122, 122, "SoundFonts", nullptr, NotAvailableYet},
-    {123, 123, "Mixdown", nullptr, NotAvailableYet},
+    {123, 123, "Mixdown", RunCatalogueCommand, MixdownEnabled},
     {124, 124, "(panel binding)", nullptr, NotAvailableYet},
 };
 

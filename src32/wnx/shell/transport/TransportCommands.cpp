@@ -94,6 +94,7 @@ void statusLine(const char* text)
 } // namespace
 
 void (*TransportStatusLine)(const char* text) = nullptr;
+int (*PlaybackStoppedHook)() = nullptr;
 int (*CurrentTrackNumber)() = lowestTrackNumber;
 
 void LoadTransportSettings()
@@ -152,6 +153,8 @@ int StopPlayback()
     CAudTransport::DisableAutoPunch();
     if (CurrentSeq && CurrentSeq->GetShuttleProps()->m_bRewindToOn && internalOrAudioClock(CurrentSeq))
         CurrentSeq->Rewind();
+    if (PlaybackStoppedHook)
+        PlaybackStoppedHook();
     return 0;
 }
 
@@ -170,6 +173,8 @@ void TransportIdle()
         g_bRecording = 0;
         g_bPlaying = 0;
         FinishRecording();
+        if (PlaybackStoppedHook)
+            PlaybackStoppedHook();
         if (g_bPlayAndExit && ChangeCounter == 0)
         {
             if (FrameWindow)

@@ -30,6 +30,11 @@ void LoadTransportSettings();
 // and runs auto-rewind, the loop restart and play-and-exit.
 void TransportIdle();
 
+// Told when playback stops, by the user or at the song's end; a dialog
+// that plays the song while it is open (Mixdown Audio) sets it for that
+// time. Null when nobody listens.
+extern int (*PlaybackStoppedHook)();
+
 // MIDI echo follows the track when the song's echo mode says so.
 void SetMidiEchoTrack(CTrack* track);
 

@@ -38,6 +38,32 @@ inline Samples SineSamples(long count, double amplitude, double period)
     return samples;
 }
 
+struct ControlSearch
+{
+    int id;
+    HWND found;
+};
+
+// A named callback, not a lambda: on 32-bit x86 the enumeration calls it
+// with the stdcall convention, which a lambda cannot take.
+inline BOOL CALLBACK FindControlChild(HWND child, LPARAM data)
+{
+    ControlSearch* s = reinterpret_cast<ControlSearch*>(data);
+    if (GetDlgCtrlID(child) != s->id)
+        return TRUE;
+    s->found = child;
+    return FALSE;
+}
+
+// The control of an id anywhere inside a window (a page inside a property
+// frame included); null when none.
+inline HWND FindControl(HWND top, int id)
+{
+    ControlSearch search{id, nullptr};
+    EnumChildWindows(top, FindControlChild, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 class AudioCommandTest : public testing::Test
 {
 protected:
@@ -85,6 +111,7 @@ protected:
     }
 
     std::string DataPath(const std::string& name) const { return m_folder + "\\" + name; }
+    const std::string& DataFolder() const { return m_folder; }
 
     // A new clip over a new wave file of samples.
     CAudEvent* MakeClip(const Samples& samples)

@@ -5,10 +5,12 @@
 
 #include "seqeng/model/maps/MeterMap.h"
 #include "seqeng/model/maps/TempoMap.h"
+#include "src32/wnx/edit/audio/AudioAnalysisIds.h"
 #include "src32/wnx/edit/audio/CmdAudExtractTiming.h"
 #include "src32/wnx/edit/script/ScriptArgs.h"
 #include "src32/wnx/shell/clipboard/ClipboardSong.h"
 #include "src32/wnx/shell/ui/DialogField.h"
+#include "tests/support/boxes/BoxAnswerer.h"
 
 namespace {
 
@@ -35,7 +37,7 @@ struct TimingCase
     long ticksPerPulse;
 };
 
-class AudioExtractTiming : public AudioCommandTest, public testing::WithParamInterface<TimingCase>
+class AudioExtractTimingFixture : public AudioCommandTest
 {
 protected:
     void TearDown() override
@@ -56,6 +58,10 @@ protected:
         command->RunFromScript(sel, args);
         return command;
     }
+};
+
+class AudioExtractTiming : public AudioExtractTimingFixture, public testing::WithParamInterface<TimingCase>
+{
 };
 
 // Quarter pulses in 4/4 give 120 quarter notes a minute (tempo 12000); eighth pulses
@@ -87,9 +93,13 @@ TEST_P(AudioExtractTiming, TempoChangesPutOnePulseBetweenTheClicks)
         const long tick = map->Sample2Tick(pulses[j].first, rate) - map->Sample2Tick(pulses[0].first, rate);
         EXPECT_NEAR(tick, static_cast<long>(j) * c.ticksPerPulse, 2) << "pulse " << j;
     }
-    // One note per click on the clipboard.
+    // One note per click on the clipboard, of the chosen key.
     ASSERT_NE(ClipboardSong.song, nullptr);
     EXPECT_TRUE(command->NotesMade());
+    CStream* notes = ClipboardSong.song->GetTracks()->GetAt(0)->GetStreams()->GetAt(0);
+    ASSERT_EQ(notes->GetLength(), 8);
+    for (int i = 0; i < notes->GetLength(); ++i)
+        EXPECT_EQ(notes->GetAt(i).GetKey(), 42) << "note " << i;
 
     ASSERT_TRUE(UndoOneStep());
     EXPECT_EQ(frame.m_song->GetTempoMap()->GetLength(), 1);
@@ -113,5 +123,100 @@ TEST_F(AudioExtractTiming, FewerThanTwoPulsesChangeNothing)
     EXPECT_EQ(DumpSong(frame.m_song), dump);
     delete command;
 }
+
+// The page run by a person: OK with its values, then the message that
+// says where the notes went (string 99), or, with a single click, that no
+// pulses were found (string 1835) and the clipboard is as it was.
+struct PromptCase
+{
+    const char* name;
+    int clicks;
+    const char* message;
+    bool clipboardFilled;
+};
+
+class AudioExtractTimingPage : public AudioExtractTimingFixture, public testing::WithParamInterface<PromptCase>
+{
+};
+
+TEST_P(AudioExtractTimingPage, OkRunsTheAnalysisAndSaysWhereTheNotesWent)
+{
+    const auto& c = GetParam();
+    ClearClipboardSong();
+    AddClip(1, 0, Clicks(c.clicks));
+    SelectEverything();
+    bool pageSeen = false;
+    std::vector<std::string> messages;
+    vlwtest::BoxAnswerer boxes([&](HWND window, const vlwtest::SeenBox& seen) {
+        if (FindControl(window, IDC_AUDCMD_TIMING_TRIGGER))
+        {
+            pageSeen = true;
+            return IDOK;
+        }
+        if (!seen.text.empty())
+        {
+            messages.push_back(seen.text);
+            return IDOK;
+        }
+        return 0;
+    });
+    CCmdAudExtractTiming* command = new CCmdAudExtractTiming;
+    EXPECT_TRUE(command->Prompt(sel));
+    if (!AddUndoAction(command))
+        delete command;
+    EXPECT_TRUE(pageSeen);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], c.message);
+    EXPECT_EQ(ClipboardSong.song != nullptr, c.clipboardFilled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, AudioExtractTimingPage,
+    testing::Values(PromptCase{"Eight", 8,
+                               "The events were placed on the Clipboard. Next, you can choose Edit | Groove Quantize or "
+                               "Edit | Paste to make use of them.",
+                               true},
+                    PromptCase{"One", 1,
+                               "No pulses were found in the selected audio.  The Clipboard has not been changed.",
+                               false}),
+    [](const testing::TestParamInfo<PromptCase>& info) { return std::string(info.param.name); });
+
+// The steady-rhythm search on pulse times: a stray pulse between the beats
+// goes, a beat that drifts a little stays, pulses with no rhythm keep
+// everything.
+struct SteadyCase
+{
+    const char* name;
+    std::vector<long> times;
+    bool found;
+    std::vector<long> kept;
+};
+
+class AudioSteadyRhythm : public testing::TestWithParam<SteadyCase>
+{
+};
+
+TEST_P(AudioSteadyRhythm, KeepsThePulsesOfTheFirstSteadyRhythm)
+{
+    const SteadyCase& c = GetParam();
+    std::vector<std::pair<long, long>> pulses;
+    for (long t : c.times)
+        pulses.emplace_back(t, 1000);
+    EXPECT_EQ(CCmdAudExtractTiming::KeepSteadyRhythm(&pulses), c.found);
+    std::vector<long> kept;
+    for (const auto& p : pulses)
+        kept.push_back(p.first);
+    EXPECT_EQ(kept, c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pulses, AudioSteadyRhythm,
+    testing::Values(SteadyCase{"StrayPulse",
+                               {1000, 2000, 2300, 3000, 4000, 5000, 6000},
+                               true,
+                               {1000, 2000, 3000, 4000, 5000, 6000}},
+                    SteadyCase{"Drifting", {0, 1000, 2010, 3020, 4030}, true, {0, 1000, 2010, 3020, 4030}},
+                    SteadyCase{"NoRhythm", {0, 100, 1000, 1150, 5000}, false, {0, 100, 1000, 1150, 5000}}),
+    [](const testing::TestParamInfo<SteadyCase>& info) { return std::string(info.param.name); });
 
 } // namespace

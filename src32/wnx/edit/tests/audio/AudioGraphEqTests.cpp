@@ -134,29 +134,6 @@ TEST_F(AudioGraphEq, AParametricHighPassKeepsTheHighs)
     EXPECT_NEAR(GainAt(8000, [] { return new CCmdAudParamEq; }), 0.0, 1.0);
 }
 
-struct ControlSearch
-{
-    int id;
-    HWND found;
-};
-
-// A named callback, not a lambda: on 32-bit x86 the enumeration calls it
-// with the stdcall convention, which a lambda cannot take.
-BOOL CALLBACK FindControlChild(HWND child, LPARAM data)
-{
-    ControlSearch* s = reinterpret_cast<ControlSearch*>(data);
-    if (GetDlgCtrlID(child) != s->id)
-        return TRUE;
-    s->found = child;
-    return FALSE;
-}
-
-HWND FindControl(HWND top, int id)
-{
-    ControlSearch search{id, nullptr};
-    EnumChildWindows(top, FindControlChild, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
 
 class AudioGraphEqPage : public AudioGraphEq
 {
