@@ -5,6 +5,14 @@
 #include "src32/wnx/edit/tests/audio/AudioCommandFixture.h"
 
 #include <cstdlib>
+#include <fstream>
+
+#include "audio/engine/cliport/ClipStretch.h"
+#include "seqeng/model/maps/TempoMap.h"
+#include "src32/wnx/edit/audio/CmdAudExtractTiming.h"
+#include "src32/wnx/edit/audio/CmdAudPitchDetect.h"
+#include "src32/wnx/edit/tests/audio/PitchServerDouble.h"
+#include "src32/wnx/shell/clipboard/ClipboardSong.h"
 
 #include "src32/wnx/edit/audio/CmdAudFade.h"
 #include "src32/wnx/edit/audio/CmdAudGraphEq.h"
@@ -26,7 +34,7 @@ protected:
     }
 
     // A clip over the sox file name, alone on track 1, all selected.
-    Samples Load(const std::string& name)
+    Samples Load(const std::string& name, size_t length = 44100)
     {
         // The engine may delete a file it no longer refers to: the clip
         // refers to a copy in the fixture's folder.
@@ -39,7 +47,7 @@ protected:
         sel->AddTrackToScope(1);
         SelectEverything();
         const Samples samples = TrackAudio(1).at(0).second;
-        EXPECT_EQ(samples.size(), 44100u);
+        EXPECT_EQ(samples.size(), length);
         return samples;
     }
 
@@ -55,6 +63,14 @@ protected:
     void Write(const std::string& name)
     {
         EXPECT_TRUE(PictureTestWriteWave(m_sox + "\\" + name, TrackAudio(1).at(0).second));
+    }
+
+    // A text file of lines for the host step.
+    void WriteLines(const std::string& name, const std::vector<std::string>& lines)
+    {
+        std::ofstream file(m_sox + "\\" + name, std::ios::binary);
+        for (const std::string& line : lines)
+            file << line << "\n";
     }
 
     std::string m_sox;
@@ -107,6 +123,81 @@ TEST_F(AudioSox, LinearFadeIn)
     ASSERT_TRUE(fade->CanUndo());
     ASSERT_TRUE(AddUndoAction(fade));
     Write("fade-in.wav");
+}
+
+// Extract Timing of sox's clicks half a second apart, with quarter pulses
+// in 4/4: the pulses and the tempo map go to the host step, which finds
+// the clicks itself in numpy and checks tempo 12000 a quarter apart.
+TEST_F(AudioSox, ExtractTimingOfClicks)
+{
+    Load("clicks.wav", 187425);
+    CCmdAudExtractTiming* command = new CCmdAudExtractTiming;
+    command->RunFromScript(sel, CScriptArgVector({ScriptValue::OfText("timing"), ScriptValue::OfNumber(25),
+                                                  ScriptValue::OfNumber(120), ScriptValue::OfNumber(0),
+                                                  ScriptValue::OfNumber(3), ScriptValue::OfNumber(1),
+                                                  ScriptValue::OfNumber(42), ScriptValue::OfNumber(1),
+                                                  ScriptValue::OfNumber(0), ScriptValue::OfNumber(127)}));
+    ASSERT_EQ(command->GetState(), CCommand::StateDone);
+    std::vector<std::string> pulses, tempos;
+    for (const auto& pulse : command->GetPulses())
+        pulses.push_back(std::to_string(pulse.first));
+    CTempoMap* map = frame.m_song->GetTempoMap();
+    for (int i = 0; i < map->GetLength(); ++i)
+        tempos.push_back(std::to_string(map->GetAt(i).GetTime()) + " " + std::to_string(map->GetAt(i).GetBPM()));
+    ASSERT_TRUE(AddUndoAction(command));
+    WriteLines("timing-pulses.txt", pulses);
+    WriteLines("timing-tempos.txt", tempos);
+    ClearClipboardSong();
+}
+
+// Pitch Detection of sox's 440 Hz sine and of its glide up a semitone:
+// the notes (time, key, duration) and the wheel values go to the host
+// step, which measures the waves' frequencies in numpy.
+class AudioSoxPitch : public AudioSox
+{
+protected:
+    void Detect(const std::string& name)
+    {
+        CPitchServerDouble server;
+        CClipStretch::SetServer(static_cast<IVariTimeStretch*>(&server));
+        Load(name + ".wav");
+        CCmdAudPitchDetect* command = new CCmdAudPitchDetect;
+        command->RunFromScript(sel, CScriptArgVector({ScriptValue::OfText("pitch"), ScriptValue::OfNumber(45),
+                                                      ScriptValue::OfNumber(93), ScriptValue::OfNumber(85),
+                                                      ScriptValue::OfNumber(15), ScriptValue::OfNumber(2),
+                                                      ScriptValue::OfNumber(1), ScriptValue::OfNumber(3)}));
+        CClipStretch::SetServer(nullptr);
+        ASSERT_EQ(command->GetState(), CCommand::StateDone);
+        ASSERT_TRUE(AddUndoAction(command));
+        CTrack* track = nullptr;
+        ASSERT_TRUE(frame.m_song->GetTracks()->Lookup(2, &track) && track);
+        std::vector<std::string> notes, wheels;
+        for (int s = 0; s < track->GetStreams()->GetCount(); ++s)
+        {
+            CStream* stream = track->GetStreams()->GetAt(s);
+            for (int i = 0; i < stream->GetLength(); ++i)
+            {
+                const CEvent& event = stream->GetAt(i);
+                if (event.GetType() == CEvent::Note)
+                    notes.push_back(std::to_string(event.GetTime()) + " " + std::to_string(event.GetKey()) + " " +
+                                    std::to_string(event.GetDur()));
+                else if (event.GetType() == CEvent::Wheel)
+                    wheels.push_back(std::to_string(event.GetTime()) + " " + std::to_string(event.GetWheel()));
+            }
+        }
+        WriteLines(name + "-notes.txt", notes);
+        WriteLines(name + "-wheels.txt", wheels);
+    }
+};
+
+TEST_F(AudioSoxPitch, Sine)
+{
+    Detect("sine");
+}
+
+TEST_F(AudioSoxPitch, Glide)
+{
+    Detect("glide");
 }
 
 } // namespace
