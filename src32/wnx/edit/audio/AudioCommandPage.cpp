@@ -4,6 +4,7 @@
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/ui/PropPagesDialog.h"
 #include "src32/wnx/shell/ui/ShowPropPage.h"
+#include "src32/wnx/shell/values/NoteDurations.h"
 
 namespace {
 
@@ -25,4 +26,15 @@ int ShowAudioCommandPage(CCommand* command, IHasPresetUI* presets, const char* t
 {
     CNamedCommand named(command);
     return ShowCommandPropPage(presets, &named, templateName, fields, count, procedure, FrameWindow);
+}
+
+void FillDurationNames(HWND combo)
+{
+    SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+    for (int i = 0; i < GetDurationCount(); ++i)
+    {
+        char name[64] = "";
+        LoadDurationName(i, name, sizeof name);
+        SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+    }
 }

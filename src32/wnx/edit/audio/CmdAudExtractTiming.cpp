@@ -62,13 +62,7 @@ void EnableTimingControls(HWND page)
 void FillDurationList(HWND page)
 {
     HWND list = GetDlgItem(page, IDC_AUDCMD_TIMING_DURATION);
-    SendMessageA(list, CB_RESETCONTENT, 0, 0);
-    for (int i = 0; i < GetDurationCount(); ++i)
-    {
-        char name[64] = "";
-        LoadDurationName(i, name, sizeof name);
-        SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
-    }
+    FillDurationNames(list);
     SendMessageA(list, CB_SETCURSEL, g_fields[CCmdAudExtractTiming::FieldDuration].value, 0);
 }
 

@@ -92,13 +92,17 @@ INT_PTR CALLBACK MixdownDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
             if (g_state == CCmdAudMixdown::Starting)
                 return TRUE;
             // Stop: the clips are taken once the dialog has ended with OK.
-            StopPlayback();
+            // Idle first, so that the stop notice posts nothing more.
             g_state = CCmdAudMixdown::Idle;
+            StopPlayback();
         }
         if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL)
         {
             if (g_state == CCmdAudMixdown::Capturing)
+            {
+                g_state = CCmdAudMixdown::Idle;
                 StopPlayback();
+            }
             else if (g_state == CCmdAudMixdown::Starting && IsStatusCancelMode())
             {
                 // Playback waits, cancellably, to start: cancel the wait;

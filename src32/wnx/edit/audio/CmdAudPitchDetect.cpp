@@ -145,13 +145,7 @@ INT_PTR CALLBACK CCmdAudPitchDetect::PageProc(HWND page, UINT message, WPARAM wP
         {
             const INT_PTR result = CommonDlgHandler(page, message, wParam, lParam);
             g_page = page;
-            HWND box = GetDlgItem(page, IDC_AUDCMD_PITCH_DURATION);
-            for (int i = 0; i < GetDurationCount(); ++i)
-            {
-                char name[64] = "";
-                LoadDurationName(i, name, sizeof name);
-                SendMessageA(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
-            }
+            FillDurationNames(GetDlgItem(page, IDC_AUDCMD_PITCH_DURATION));
             ShowDuration(page);
             return result;
         }
