@@ -1,0 +1,4 @@
+#include "src32/wnx/views/track/TrackInputRouting.h"
+
+int RouteInputToTrack(int, int) { return -1; }
+void SwitchToAudioClock() {}
