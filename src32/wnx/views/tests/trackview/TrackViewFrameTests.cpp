@@ -4,6 +4,8 @@
 // and header drags of the track list.
 #include "src32/wnx/views/tests/trackview/TrackViewFixture.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "seqeng/model/streams/Stream.h"
