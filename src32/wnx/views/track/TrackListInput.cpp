@@ -18,6 +18,7 @@
 #include "src32/wnx/shell/transport/TransportCommands.h"
 #include "src32/wnx/shell/ui/ColorTable.h"
 #include "src32/wnx/shell/wndbase/Mnemonics.h"
+#include "src32/wnx/views/track/SongTrackNumbers.h"
 #include "src32/wnx/views/track/TrackRowNavigation.h"
 #include "util/window/MouseMoveGenerator.h"
 
@@ -224,14 +225,8 @@ void CTrackView::ToggleAllTracks()
         return;
     m_bAllSelected = !m_bAllSelected;
     ::InvalidateRect(m_hwndClips, nullptr, FALSE);
-    const CIntToTrackPtrDict* all = CurrentSeq->GetTracks();
-    for (int i = 0; i < all->GetCount(); ++i)
-    {
-        int number = 0;
-        CTrack* track = nullptr;
-        all->GetAt(i, &number, &track);
+    for (int number : SongTrackNumbers())
         selection->SelectTrack(number, m_bAllSelected);
-    }
     ::InvalidateRect(m_hwndClips, nullptr, FALSE);
     InvalidateNumberColumn();
     RecordQslText("(TrackSelect %d -1)", m_bAllSelected);

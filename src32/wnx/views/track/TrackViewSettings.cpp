@@ -19,6 +19,7 @@
 #include "src32/wnx/shell/ui/DialogField.h"
 #include "src32/wnx/shell/ui/ShellHooks.h"
 #include "src32/wnx/shell/views/AppViews.h"
+#include "src32/wnx/views/track/SongTrackNumbers.h"
 #include "src32/wnx/views/track/TrackViewIds.h"
 #include "src32/wnx/views/track/TrackViewRecord.h"
 #include "util/files/File.h"
@@ -188,33 +189,16 @@ int CTrackView::GetSelectedTrackNumbers(int flag, CSet<int>* numbers)
             numbers->Include(m_setClipTracks.GetAt(i));
         return 1;
     }
-    if (CurrentSeq)
-    {
-        const CIntToTrackPtrDict* all = CurrentSeq->GetTracks();
-        for (int i = 0; i < all->GetCount(); ++i)
-        {
-            int number = 0;
-            CTrack* track = nullptr;
-            all->GetAt(i, &number, &track);
-            numbers->Include(number);
-        }
-    }
+    for (int number : SongTrackNumbers())
+        numbers->Include(number);
     return 1;
 }
 
 void CTrackView::SelectAllTracks()
 {
     m_setClipTracks.RemoveAll();
-    if (!CurrentSeq)
-        return;
-    const CIntToTrackPtrDict* all = CurrentSeq->GetTracks();
-    for (int i = 0; i < all->GetCount(); ++i)
-    {
-        int number = 0;
-        CTrack* track = nullptr;
-        all->GetAt(i, &number, &track);
+    for (int number : SongTrackNumbers())
         m_setClipTracks.Include(number);
-    }
 }
 
 void CTrackView::SelectNoTracks()
@@ -230,14 +214,8 @@ void SelectAllTrackViewTracks(int select)
     CTrkEvtSelection* selection = GetAppSelection();
     if (!selection)
         return;
-    const CIntToTrackPtrDict* all = CurrentSeq->GetTracks();
-    for (int i = 0; i < all->GetCount(); ++i)
-    {
-        int number = 0;
-        CTrack* track = nullptr;
-        all->GetAt(i, &number, &track);
+    for (int number : SongTrackNumbers())
         selection->SelectTrack(number, select ? 1 : 0);
-    }
     if (!select)
         if (CTrkEvtSelection* active = GetActiveSelection())
             active->SelectNone();

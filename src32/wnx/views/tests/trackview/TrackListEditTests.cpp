@@ -136,6 +136,7 @@ TEST_F(TrackListEdit, FiveUpwardMovesOverTheVolumeCellGiveFiveSteps)
     EXPECT_EQ(nullptr, ::GetCapture());
 
     // With the right button down too, the steps are large ones.
+    p = CellCentre(view, COL_VOLUME, 4);
     ::SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, At(p));
     ::SendMessageA(list, WM_MOUSEMOVE, MK_LBUTTON | MK_RBUTTON, At(p));
     p.y += 3;
@@ -188,13 +189,15 @@ TEST_F(TrackListEdit, DraggingTrackTwoOntoRowFiveRenumbersAndSavesInTheNewOrder)
     in.close();
     ::DeleteFileA(("T:\\" + base + ".mid").c_str());
     ::DeleteFileA(("T:\\" + base + ".names").c_str());
-    ASSERT_GE(names.size(), 6u);
     const std::vector<std::string> expected = {"\"Piano\"", "\"Strings\"", "\"Drums\"", "\"Pad\"", "\"Lead\"",
                                                "\"Bass\""};
-    // The first track of a format 1 file may be the tempo track.
-    const size_t skip = names.size() > 16 ? names.size() - 16 : 0;
+    // The tracks follow the tempo track, whose name may be the song's.
+    size_t first = 0;
+    while (first < names.size() && names[first] != expected[0])
+        ++first;
+    ASSERT_LE(first + expected.size(), names.size());
     for (size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(expected[i], names[skip + i]) << "track " << i;
+        EXPECT_EQ(expected[i], names[first + i]) << "track " << i;
 }
 
 TEST_F(TrackListEdit, AReleaseBeforeTheDelayWithoutMovingMovesNothing)

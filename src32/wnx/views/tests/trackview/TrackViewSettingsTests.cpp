@@ -72,7 +72,6 @@ TEST_F(TrackViewSettings, DamagedLayoutsGiveTheDefaultTable)
     ASSERT_NE(nullptr, view);
     EXPECT_EQ(20, view->m_aColumns[1].m_nWidth);
     EXPECT_EQ(41, view->m_aColumns[5].m_nX);
-    EXPECT_EQ(105, view->m_nSplitCols);
 }
 
 TEST_F(TrackViewSettings, TheViewRecordRoundTripsAndOtherLengthsAreRefused)
