@@ -145,16 +145,7 @@ int CTrackView::EditCurrentCell(int key, int firstChar)
 
     if (key == VK_RETURN && !firstChar &&
         (kind == COL_SOURCE || kind == COL_PORT || kind == COL_CHANNEL || kind == COL_BANK || kind == COL_PATCH))
-    {
-        if (DoTrackParamsDialog(m_hwnd, t, ParamsFieldOf(kind)) != IDOK)
-            return 0;
-        if ((track = FindTrack(t)) != nullptr && track->GetPort() < 0)
-            SwitchToAudioClock();
-        InvalidateTrackRow(m_hwndTrackList, t);
-        for (unsigned hint : {HINT_TRACK_PORT, HINT_TRACK_BANK, HINT_TRACK_PATCH, HINT_TRACK_VOLPAN, HINT_TRACK_KEY})
-            UpdateAllViews(m_hwnd, hint, t);
-        return 1;
-    }
+        return RunTrackParamsDialog(kind);
 
     int result = 0;
     switch (kind)
@@ -196,7 +187,7 @@ int CTrackView::EditCurrentCell(int key, int firstChar)
         if (g_bPlaying || g_bRecording)
             return 0;
         if (key == '+' || key == '-')
-            return DoTrackParamsDialog(m_hwnd, t, kTrackParamsSource) == IDOK ? 1 : 0;
+            return RunTrackParamsDialog(COL_SOURCE);
         int input = -1;
         GetRecordSource(t, &input);
         long value = input + 1;
@@ -345,6 +336,20 @@ int CTrackView::EditCurrentCell(int key, int firstChar)
     }
     RedrawCell(kind);
     return result;
+}
+
+int CTrackView::RunTrackParamsDialog(int kind)
+{
+    const int t = m_nCurTrack;
+    if (DoTrackParamsDialog(m_hwnd, t, ParamsFieldOf(kind)) != IDOK)
+        return 0;
+    CTrack* track = FindTrack(t);
+    if (track && track->GetPort() < 0)
+        SwitchToAudioClock();
+    InvalidateTrackRow(m_hwndTrackList, t);
+    for (unsigned hint : {HINT_TRACK_PORT, HINT_TRACK_BANK, HINT_TRACK_PATCH, HINT_TRACK_VOLPAN, HINT_TRACK_KEY})
+        UpdateAllViews(m_hwnd, hint, t);
+    return 1;
 }
 
 void CTrackView::RouteInputToCurrentTrack(int input)

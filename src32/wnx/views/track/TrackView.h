@@ -145,6 +145,9 @@ public:
     // Cell edits (TrackListEdit.cpp)
     int EditCurrentCell(int key, int firstChar);
     int EditCellValue(int key, int firstChar, int kind, void* value, long min, long max);
+    // The Track Properties dialog on the current track, focused on the
+    // field of column kind; 1 after OK.
+    int RunTrackParamsDialog(int kind);
     int EnsureCurrentTrack(int track, int* created);
     int GetRecordSource(int track, int* input);
     void RouteInputToCurrentTrack(int input);

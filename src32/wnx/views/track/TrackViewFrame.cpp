@@ -230,7 +230,9 @@ void CTrackView::LayoutPanes(int sizeType, int width, int height)
 
     // Column scrolling of the track list.
     const int tableWidth = TrackTableWidth(m_aColumns);
-    SCROLLINFO info = {sizeof info, SIF_RANGE | SIF_POS};
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_POS;
     if (listUnits == tableWidth)
     {
         if (m_nFirstCol != 0)
@@ -284,7 +286,9 @@ void CTrackView::UpdateTrackScrollBar()
         return;
     RECT client = {};
     ::GetClientRect(m_hwnd, &client);
-    SCROLLINFO info = {sizeof info, SIF_RANGE | SIF_POS};
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_POS;
     info.nMin = 0;
     info.nMax = std::max<int>(0, 257 - client.bottom / std::max(1, RowHeight()));
     info.nPos = m_nTopTrack;
@@ -298,7 +302,9 @@ void CTrackView::UpdateTimeScrollBar()
     const long end = CurrentSeq ? std::max(CurrentSeq->GetEndTime(), m_tNow) : 0;
     const long perPixelPPQ = std::max(1, m_nPPQ);
     // Positions are quarter notes.
-    SCROLLINFO info = {sizeof info, SIF_RANGE | SIF_POS};
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_POS;
     info.nMin = 0;
     info.nMax = static_cast<int>(end / perPixelPPQ) + 1;
     info.nPos = static_cast<int>(m_tLeft / perPixelPPQ);
@@ -412,9 +418,12 @@ void CTrackView::OnFrameCommand(int id, int code, HWND control)
         }
         break;
     case CMD_TV_TRACK_PROPERTIES:
-        m_nCurCol = std::max(0, ColumnIndexOfKind(m_aColumns, COL_SOURCE));
-        EditCurrentCell(VK_RETURN, 0);
+    {
+        int created = 0;
+        if (EnsureCurrentTrack(m_nCurTrack, &created))
+            RunTrackParamsDialog(COL_SOURCE);
         break;
+    }
     case CMD_TV_INSERT_TRACK: InsertTrack(); break;
     case CMD_TV_DELETE_TRACK: DeleteTrack(); break;
     case CMD_TV_VIEW_OPTIONS: DoOptionsDialog(); break;

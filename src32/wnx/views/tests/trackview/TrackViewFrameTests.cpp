@@ -122,7 +122,9 @@ TEST_F(TrackViewTest, SplitterStopsAtTheTableAndDoubleClickToggles)
     drag(40 * TrackUnitX());
     EXPECT_EQ(40, view->m_nSplitCols);
     // A narrowed list scrolls its columns up to the last useful one.
-    SCROLLINFO info = {sizeof info, SIF_RANGE};
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE;
     ::GetScrollInfo(view->m_hwndTrackList, SB_HORZ, &info);
     EXPECT_EQ(LastUsefulFirstColumn(view->m_aColumns, 40), info.nMax);
 
