@@ -162,12 +162,19 @@ TEST_F(TrackListEdit, DraggingTrackTwoOntoRowFiveRenumbersAndSavesInTheNewOrder)
     Pump();
     EXPECT_EQ(kDragIdle, view->m_nDragMode);
     ASSERT_NE(nullptr, Track(5));
-    EXPECT_STREQ("Strings", Track(2)->GetName());
-    EXPECT_STREQ("Drums", Track(3)->GetName());
-    EXPECT_STREQ("Pad", Track(4)->GetName());
+    EXPECT_STREQ("Drums", Track(2)->GetName());
+    EXPECT_STREQ("Pad", Track(3)->GetName());
+    EXPECT_STREQ("Lead", Track(4)->GetName());
     EXPECT_STREQ("Bass", Track(5)->GetName());
     EXPECT_EQ(5, view->m_nCurTrack);
     EXPECT_EQ(1, GetUndoActionCount());
+    // Undo puts all four back; Redo moves them again.
+    ASSERT_TRUE(UndoOneStep());
+    EXPECT_STREQ("Bass", Track(2)->GetName());
+    EXPECT_STREQ("Lead", Track(5)->GetName());
+    ASSERT_TRUE(RedoOneStep());
+    EXPECT_STREQ("Bass", Track(5)->GetName());
+    EXPECT_STREQ("Drums", Track(2)->GetName());
 
     // Saved as a MIDI file and read by midicsv: the names in the new order.
     const std::string unixDrive = hostshell::TestDriveUnixFolder();

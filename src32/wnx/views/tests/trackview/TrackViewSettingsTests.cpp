@@ -3,12 +3,15 @@
 // display options kept across a restart.
 #include "src32/wnx/views/tests/trackview/TrackViewFixture.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "src32/wnx/views/track/TrackViewRecord.h"
 #include <utility>
 
-#include "util/files/MemFile.h"
+#include <vector>
+
+#include "util/files/File.h"
 
 namespace {
 
@@ -22,6 +25,40 @@ void StoreLayout(const void* bytes, DWORD size, DWORD type = REG_BINARY)
     ::RegSetValueExA(key, "ParamsLayout", 0, type, static_cast<const BYTE*>(bytes), size);
     ::RegCloseKey(key);
 }
+
+// A file in memory for the view record.
+class RecordFile : public CFile
+{
+public:
+    long GetPosition() const override { return m_position; }
+    long Seek(long offset, SeekFrom from) override
+    {
+        const long base = from == FromStart ? 0 : from == FromCurrent ? m_position : static_cast<long>(m_bytes.size());
+        m_position = base + offset;
+        return m_position;
+    }
+    long Read(void* buffer, long count) override
+    {
+        const long available = std::max(0L, static_cast<long>(m_bytes.size()) - m_position);
+        const long n = std::min(count, available);
+        std::memcpy(buffer, m_bytes.data() + m_position, static_cast<size_t>(n));
+        m_position += n;
+        return n;
+    }
+    long Write(const void* buffer, long count) override
+    {
+        if (m_bytes.size() < static_cast<size_t>(m_position + count))
+            m_bytes.resize(static_cast<size_t>(m_position + count));
+        std::memcpy(m_bytes.data() + m_position, buffer, static_cast<size_t>(count));
+        m_position += count;
+        return count;
+    }
+    long Size() const { return static_cast<long>(m_bytes.size()); }
+
+private:
+    std::vector<unsigned char> m_bytes;
+    long m_position = 0;
+};
 
 class TrackViewSettings : public TrackViewFixture
 {
@@ -82,9 +119,9 @@ TEST_F(TrackViewSettings, TheViewRecordRoundTripsAndOtherLengthsAreRefused)
     view->SetTimeZoom(14);
     view->SetRowZoom(3);
     view->m_snap.on = false;
-    CMemFile file;
+    RecordFile file;
     ASSERT_EQ(1, view->SaveState(&file));
-    EXPECT_EQ(60, file.GetPosition());
+    EXPECT_EQ(60, file.Size());
 
     view->m_nSplitCols = 97;
     view->SetTimeZoom(10);
@@ -111,7 +148,7 @@ TEST_F(TrackViewSettings, TheViewRecordRoundTripsAndOtherLengthsAreRefused)
     for (const auto& c : {std::make_pair(500, 97), std::make_pair(-4, 0)})
     {
         record.splitCols = c.first;
-        CMemFile again;
+        RecordFile again;
         again.Write(&record, sizeof record);
         again.Seek(0, CFile::FromStart);
         EXPECT_EQ(1, view->LoadState(&again, nullptr, 60, 1));
