@@ -12,6 +12,7 @@
 #include "bench/BenchTiming.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/tracks/Track.h"
+#include "src32/wnx/shell/errors/MessageBoxSink.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
 #include "src32/wnx/shell/nxinit/GdiObjects.h"
 #include "src32/wnx/shell/nxinit/WindowClasses.h"
@@ -30,11 +31,19 @@ void Pump()
         ::DispatchMessageA(&msg);
 }
 
+// A box would wait for a user: it is printed and answered with OK.
+int PrintBox(HWND, const char* text, const char* caption, UINT)
+{
+    std::printf("box \"%s\": %s\n", caption ? caption : "", text ? text : "");
+    return IDOK;
+}
+
 } // namespace
 
 int main()
 {
     g_hInstance = ::GetModuleHandleA(nullptr);
+    SetShellMessageBoxFunction(PrintBox);
     if (!CreateGdiObjects() || !RegisterWindowClasses())
     {
         std::printf("the program's fonts or window classes could not be made\n");
@@ -59,6 +68,7 @@ int main()
         std::printf("the track view could not be made\n");
         return 1;
     }
+    ::ShowWindow(FrameWindow, SW_SHOWNORMAL);
     ::SendMessageA(MdiClientWindow, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(TheTrackView->GetHwnd()), 0);
     Pump();
     CTrackView* view = TheTrackView;
@@ -70,6 +80,11 @@ int main()
         return 1;
     }
 
+    if (!::IsWindowVisible(list))
+    {
+        std::printf("the track list is not visible\n");
+        return 1;
+    }
     const double paint = SecondsPerCall([&] {
         for (int top = 0; top < 256; top += rows)
         {
