@@ -8,6 +8,7 @@
 #include "audio/engine/clips/AudEvent.h"
 #include "audio/engine/transport/AudChannels.h"
 #include "seqeng/model/instruments/Instrument.h"
+#include "seqeng/model/instruments/InstrumentGlobals.h"
 #include "seqeng/model/instruments/NameList.h"
 #include "seqeng/model/instruments/TheInstrMap.h"
 #include "seqeng/model/song/Seq.h"
@@ -518,11 +519,14 @@ void drawItem(HWND dialog, const DRAWITEMSTRUCT* draw)
                 text = CTheOutPorts::GetName(port);
             else
             {
+                // The instrument assigned there, else (the engine's default
+                // stands for none) the device's name.
                 const CInstrument* instrument = assignedInstrument(port, channel);
+                const bool named = instrument && instrument != SeqGetTheDefaultInstrument() &&
+                                   instrument->GetName() && *instrument->GetName();
                 char buffer[300];
                 std::snprintf(buffer, sizeof buffer, "%d-%s", port + 1,
-                              instrument && instrument->GetName() ? instrument->GetName()
-                                                                  : CTheOutPorts::GetName(port));
+                              named ? instrument->GetName() : CTheOutPorts::GetName(port));
                 text = buffer;
             }
         }
