@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "seqeng/model/audio/AudioRecordMapper.h"
+#include "src32/wnx/edit/actions/StatedUndoAction.h"
 #include "src32/wnx/edit/actions/UndoComposite.h"
 #include "src32/wnx/edit/appselection/AppSelection.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
@@ -24,15 +25,16 @@ namespace {
 
 const int kLastSlot = 255;
 
-// Hands a done action to the history; a refused one is taken back and
-// deleted, so that no renumbering stands without its undo step.
-bool recordOrUndo(CUndoAction* action)
+// Insert and Delete work on a slot of the current song, never while the
+// transport plays (a beep then).
+bool mayRenumberAt(int track)
 {
-    if (AddUndoAction(action))
-        return true;
-    action->Undo();
-    delete action;
-    return false;
+    if (g_bPlaying)
+    {
+        ::MessageBeep(static_cast<UINT>(-1));
+        return false;
+    }
+    return CurrentSeq && track >= 0 && track <= kLastSlot;
 }
 
 // The kill step of "Delete Track": the selection gets the track, and the
@@ -43,6 +45,8 @@ bool killSelectedTracks(CUndoComposite* composite, int track)
     CTrkEvtSelection* selection = GetAppSelection();
     if (!selection)
         return false;
+    // A track made after the selection is not yet in its scope.
+    selection->AddTrackToScope(track);
     selection->SelectTrack(track, 1);
     LoadSelectedTracksFromView(ActiveViewWindow);
     CCmdTrackKill* kill = new (std::nothrow) CCmdTrackKill;
@@ -95,17 +99,12 @@ bool MoveTrackTo(int from, int to)
         delete move;
         return false;
     }
-    return recordOrUndo(move);
+    return RecordOrTakeBack(move);
 }
 
 void InsertTrackAt(int track)
 {
-    if (g_bPlaying)
-    {
-        ::MessageBeep(static_cast<UINT>(-1));
-        return;
-    }
-    if (!CurrentSeq || track < 0 || track > kLastSlot)
+    if (!mayRenumberAt(track))
         return;
     // The shift would push that track past the last slot, where it would
     // still play and be saved but could never be shown or reached.
@@ -122,17 +121,12 @@ void InsertTrackAt(int track)
         delete shift;
         return;
     }
-    recordOrUndo(shift);
+    RecordOrTakeBack(shift);
 }
 
 void DeleteTrackAt(int track)
 {
-    if (g_bPlaying)
-    {
-        ::MessageBeep(static_cast<UINT>(-1));
-        return;
-    }
-    if (!CurrentSeq || track < 0 || track > kLastSlot)
+    if (!mayRenumberAt(track))
         return;
     CUndoComposite* composite = new (std::nothrow) CUndoComposite(IDS_UNDO_DELETE_TRACK);
     if (!composite)

@@ -8,6 +8,7 @@
 #include "audio/engine/clips/AudEvent.h"
 #include "audio/engine/transport/AudChannels.h"
 #include "seqeng/model/instruments/Instrument.h"
+#include "seqeng/model/instruments/InstrumentGlobals.h"
 #include "seqeng/model/instruments/NameList.h"
 #include "seqeng/model/instruments/TheInstrMap.h"
 #include "seqeng/model/song/Seq.h"
@@ -15,6 +16,7 @@
 #include "seqeng/realtime/ports/TheOutPorts.h"
 #include "src32/wnx/edit/script/ScriptEcho.h"
 #include "src32/wnx/edit/tracks/CurrentTrack.h"
+#include "src32/wnx/edit/tracks/TrackPortDialog.h"
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
@@ -30,8 +32,6 @@
 
 namespace {
 
-const char* const kMidiPicture = "DSTMIDI1";
-const char* const kAudioPicture = "DSTAUD1";
 // Item data of the source list: an audio input, or the MIDI input.
 const LPARAM kSourceAudio = 3;
 const LPARAM kSourceMidi = 1;
@@ -467,51 +467,6 @@ void command(HWND dialog, int id, int code)
     }
 }
 
-int pictureHeight(const char* name)
-{
-    int height = 0;
-    if (HBITMAP bitmap = ::LoadBitmapA(g_hInstance, name))
-    {
-        BITMAP info;
-        if (::GetObjectA(bitmap, sizeof info, &info))
-            height = info.bmHeight;
-        ::DeleteObject(bitmap);
-    }
-    return height;
-}
-
-void measureItem(HWND dialog, MEASUREITEMSTRUCT* measure)
-{
-    int height = 0;
-    HDC dc = ::GetDC(dialog);
-    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageA(dialog, WM_GETFONT, 0, 0)));
-    TEXTMETRICA metrics;
-    if (::GetTextMetricsA(dc, &metrics))
-        height = metrics.tmHeight;
-    ::SelectObject(dc, old);
-    ::ReleaseDC(dialog, dc);
-    height = std::max(height, pictureHeight(kAudioPicture) + 2);
-    height = std::max(height, pictureHeight(kMidiPicture) + 2);
-    measure->itemHeight = static_cast<UINT>(height);
-}
-
-// Draws a picture at (x, y); answers its width (0 without one).
-int drawPicture(HDC dc, const char* name, int x, int y)
-{
-    HBITMAP bitmap = ::LoadBitmapA(g_hInstance, name);
-    if (!bitmap)
-        return 0;
-    BITMAP info;
-    ::GetObjectA(bitmap, sizeof info, &info);
-    HDC memory = ::CreateCompatibleDC(dc);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    ::BitBlt(dc, x, y, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
-    ::SelectObject(memory, old);
-    ::DeleteDC(memory);
-    ::DeleteObject(bitmap);
-    return info.bmWidth;
-}
-
 HFONT semiBoldFont(HWND dialog)
 {
     if (!g_state->semiBold)
@@ -547,11 +502,11 @@ void drawItem(HWND dialog, const DRAWITEMSTRUCT* draw)
         const LPARAM data = static_cast<LPARAM>(draw->itemData);
         const int channel = selectedChannel(dialog);
         std::string text;
-        const char* picture = nullptr;
+        int picture = -1; // none; else 1 audio, 0 MIDI
         bool marked = false;
         if (draw->CtlID == IDC_TRACKPARAMS_SOURCE)
         {
-            picture = data == kSourceAudio ? kAudioPicture : kMidiPicture;
+            picture = data == kSourceAudio ? 1 : 0;
             char buffer[256] = "";
             ::SendMessageA(draw->hwndItem, CB_GETLBTEXT, draw->itemID, reinterpret_cast<LPARAM>(buffer));
             text = buffer;
@@ -559,16 +514,19 @@ void drawItem(HWND dialog, const DRAWITEMSTRUCT* draw)
         else if (draw->CtlID == IDC_TRACKPARAMS_PORT)
         {
             const int port = static_cast<int>(data);
-            picture = port < 0 ? kAudioPicture : kMidiPicture;
+            picture = port < 0 ? 1 : 0;
             if (port < 0)
                 text = CTheOutPorts::GetName(port);
             else
             {
+                // The instrument assigned there, else (the engine's default
+                // stands for none) the device's name.
                 const CInstrument* instrument = assignedInstrument(port, channel);
+                const bool named = instrument && instrument != SeqGetTheDefaultInstrument() &&
+                                   instrument->GetName() && *instrument->GetName();
                 char buffer[300];
                 std::snprintf(buffer, sizeof buffer, "%d-%s", port + 1,
-                              instrument && instrument->GetName() ? instrument->GetName()
-                                                                  : CTheOutPorts::GetName(port));
+                              named ? instrument->GetName() : CTheOutPorts::GetName(port));
                 text = buffer;
             }
         }
@@ -580,10 +538,10 @@ void drawItem(HWND dialog, const DRAWITEMSTRUCT* draw)
             const CInstrument* instrument = assignedInstrument(selectedPort(dialog), channel);
             marked = instrument && static_cast<LPARAM>(instrument->GetBankSelectMethod()) == data;
         }
-        const int pictureWidth = picture ? drawPicture(draw->hDC, picture, x + 2, y + 1) : 0;
+        const int pictureWidth = picture >= 0 ? DrawPortListPicture(draw->hDC, picture == 1, x + 2, y + 1) : 0;
         HGDIOBJ oldFont =
             ::SelectObject(draw->hDC, reinterpret_cast<HFONT>(::SendMessageA(dialog, WM_GETFONT, 0, 0)));
-        const int textX = x + pictureWidth + (picture ? 4 : 2);
+        const int textX = x + pictureWidth + (picture >= 0 ? 4 : 2);
         ::TextOutA(draw->hDC, textX, y, text.c_str(), static_cast<int>(text.size()));
         if (marked)
         {
@@ -617,7 +575,7 @@ INT_PTR CALLBACK trackParamsProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         case WM_MEASUREITEM:
             if (isOwnerDrawn(static_cast<UINT>(wParam)))
             {
-                measureItem(dialog, reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+                MeasurePortListItem(dialog, reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
                 return TRUE;
             }
             break;

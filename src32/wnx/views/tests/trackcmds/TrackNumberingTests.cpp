@@ -138,7 +138,10 @@ std::string NamesInSavedFile(CSeq* song)
         if (result != CSeq::Ok)
             return "not written";
     }
-    const int status = hostshell::Run("midicsv " + name + ".mid | grep Title_t | sed 's/.*Title_t, \"\\(.*\\)\"/\\1/' | tr -d '\\r' | tr '\\n' ' ' > " + name + ".txt");
+    // The names of the music tracks, after the first (the tempo track).
+    const int status = hostshell::Run("midicsv " + name + ".mid | awk -F', ' '$1 > 1 && $3 == \"Title_t\"' | "
+                                      "sed 's/.*Title_t, \"\\(.*\\)\"/\\1/' | tr -d '\\r' | tr '\\n' ' ' > " +
+                                      name + ".txt");
     std::string names = hostshell::ReadText("T:\\" + name + ".txt");
     ::DeleteFileA(("T:\\" + name + ".mid").c_str());
     ::DeleteFileA(("T:\\" + name + ".txt").c_str());

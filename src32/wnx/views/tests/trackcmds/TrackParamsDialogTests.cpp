@@ -25,6 +25,7 @@
 #include "src32/wnx/shell/tests/DialogScript.h"
 #include "src32/wnx/views/track/TrackParamsDialog.h"
 #include "src32/wnx/views/track/TrackParamsIds.h"
+#include "tests/support/shots/WindowShot.h"
 
 namespace {
 
@@ -206,6 +207,7 @@ TEST_F(TrackParamsDialog, APortBeyondTheConfiguredOnesIsTheExtraLastItem)
     int items = 0, chosen = -1;
     LRESULT lastPort = 0;
     std::string title;
+    std::wstring shot;
     Run([&](HWND dialog) {
         items = static_cast<int>(::SendDlgItemMessageA(dialog, IDC_TRACKPARAMS_PORT, CB_GETCOUNT, 0, 0));
         chosen = static_cast<int>(::SendDlgItemMessageA(dialog, IDC_TRACKPARAMS_PORT, CB_GETCURSEL, 0, 0));
@@ -213,6 +215,10 @@ TEST_F(TrackParamsDialog, APortBeyondTheConfiguredOnesIsTheExtraLastItem)
         char text[128] = "";
         ::GetDlgItemTextA(dialog, IDC_TRACKPARAMS_TITLE, text, sizeof text);
         title = text;
+        // The port list dropped down, for a look at the owner-drawn items.
+        ::SendDlgItemMessageA(dialog, IDC_TRACKPARAMS_PORT, CB_SHOWDROPDOWN, TRUE, 0);
+        shot = vlwtest::SaveWindowShot(dialog, L"trackparams-extra-port");
+        ::SendDlgItemMessageA(dialog, IDC_TRACKPARAMS_PORT, CB_SHOWDROPDOWN, FALSE, 0);
         DialogScript::Command(dialog, IDOK);
     });
     const int configured = CTheOutPorts::GetAudioPortCount() + CTheOutPorts::GetMidiPortCount();
@@ -221,6 +227,7 @@ TEST_F(TrackParamsDialog, APortBeyondTheConfiguredOnesIsTheExtraLastItem)
     EXPECT_EQ(5, lastPort);
     EXPECT_EQ("Track 3 - Strings", title);
     EXPECT_EQ(5, track->GetPort()); // OK keeps it
+    EXPECT_FALSE(shot.empty());
 }
 
 TEST_F(TrackParamsDialog, BankBoxShowsNumbersAndTurnsLettersIntoNoBank)
