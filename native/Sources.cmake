@@ -177,6 +177,13 @@ vlw_native_library(nxedit_selection_native
 target_sources(nxedit_selection_native PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/standins/SelectionSnapshotsAbsent.cpp)
 target_compile_definitions(nxedit_selection_native PUBLIC SEQENG_STATIC)
 
+# The track list's column table and the rows its page keys reach, with no
+# window code.
+vlw_native_library(nxviews_tracklist_native
+  FILES
+    src32/wnx/views/track/TrackColumns.cpp
+    src32/wnx/views/track/TrackRowNavigation.cpp)
+
 # The edit library's undo history bookkeeping, with no window code.
 vlw_native_library(nxedit_undo_native
   FILES

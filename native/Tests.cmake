@@ -89,6 +89,10 @@ vlw_native_test_program(nxshell_values_native_tests src32/wnx/shell/tests/values
 vlw_native_test_program(nxedit_selection_native_tests src32/wnx/edit/tests/selection
   LIBS nxedit_selection_native seqeng_native vlwaud_testdriver_native vlwaud_native vlwutil_native)
 
+# The track list's column table and page keys.
+vlw_native_test_program(nxviews_tracklist_native_tests src32/wnx/views/tests/trackcolumns
+  LIBS nxviews_tracklist_native)
+
 # The undo history's bookkeeping.
 vlw_native_test_program(nxedit_undo_native_tests src32/wnx/edit/tests/undocore
   LIBS nxedit_undo_native vlwutil_native)

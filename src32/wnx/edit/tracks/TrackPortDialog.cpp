@@ -35,21 +35,6 @@ SIZE bitmapSize(const char* name)
     return size;
 }
 
-void measureItem(HWND dialog, MEASUREITEMSTRUCT* item)
-{
-    int height = 0;
-    HDC dc = ::GetDC(dialog);
-    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageA(dialog, WM_GETFONT, 0, 0)));
-    TEXTMETRICA metrics;
-    if (::GetTextMetricsA(dc, &metrics))
-        height = metrics.tmHeight;
-    ::SelectObject(dc, old);
-    ::ReleaseDC(dialog, dc);
-    height = std::max(height, static_cast<int>(bitmapSize(kMidiPicture).cy) + 2);
-    height = std::max(height, static_cast<int>(bitmapSize(kAudioPicture).cy) + 2);
-    item->itemHeight = static_cast<UINT>(height);
-}
-
 void drawItem(HWND dialog, const DRAWITEMSTRUCT* item)
 {
     const bool selected = (item->itemState & ODS_SELECTED) != 0;
@@ -62,20 +47,7 @@ void drawItem(HWND dialog, const DRAWITEMSTRUCT* item)
         ::SetTextColor(item->hDC, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
         ::ExtTextOutA(item->hDC, 0, 0, ETO_OPAQUE, &item->rcItem, nullptr, 0, nullptr);
 
-        int pictureWidth = 0;
-        if (HBITMAP bitmap = ::LoadBitmapA(g_hInstance, audio ? kAudioPicture : kMidiPicture))
-        {
-            BITMAP info;
-            ::GetObjectA(bitmap, sizeof info, &info);
-            pictureWidth = info.bmWidth;
-            HDC memory = ::CreateCompatibleDC(item->hDC);
-            HGDIOBJ old = ::SelectObject(memory, bitmap);
-            ::BitBlt(item->hDC, item->rcItem.left + 2, item->rcItem.top + 1, info.bmWidth, info.bmHeight, memory, 0,
-                     0, SRCCOPY);
-            ::SelectObject(memory, old);
-            ::DeleteDC(memory);
-            ::DeleteObject(bitmap);
-        }
+        const int pictureWidth = DrawPortListPicture(item->hDC, audio, item->rcItem.left + 2, item->rcItem.top + 1);
         const int port = index - audioPorts;
         std::string text = LoadStringPtr(g_hInstance, audio ? IDS_PORT_AUDIO_PREFIX : IDS_PORT_MIDI_PREFIX);
         const char* name = CTheOutPorts::GetName(port);
@@ -107,7 +79,7 @@ INT_PTR CALLBACK trackPortProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
     case WM_MEASUREITEM:
         if (wParam == IDC_TRACK_PORT_LIST)
         {
-            measureItem(dialog, reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+            MeasurePortListItem(dialog, reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
             return TRUE;
         }
         break;
@@ -133,6 +105,37 @@ INT_PTR CALLBACK trackPortProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
 }
 
 } // namespace
+
+void MeasurePortListItem(HWND dialog, MEASUREITEMSTRUCT* item)
+{
+    int height = 0;
+    HDC dc = ::GetDC(dialog);
+    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageA(dialog, WM_GETFONT, 0, 0)));
+    TEXTMETRICA metrics;
+    if (::GetTextMetricsA(dc, &metrics))
+        height = metrics.tmHeight;
+    ::SelectObject(dc, old);
+    ::ReleaseDC(dialog, dc);
+    height = std::max(height, static_cast<int>(bitmapSize(kMidiPicture).cy) + 2);
+    height = std::max(height, static_cast<int>(bitmapSize(kAudioPicture).cy) + 2);
+    item->itemHeight = static_cast<UINT>(height);
+}
+
+int DrawPortListPicture(HDC dc, bool audio, int x, int y)
+{
+    HBITMAP bitmap = ::LoadBitmapA(g_hInstance, audio ? kAudioPicture : kMidiPicture);
+    if (!bitmap)
+        return 0;
+    BITMAP info;
+    ::GetObjectA(bitmap, sizeof info, &info);
+    HDC memory = ::CreateCompatibleDC(dc);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ::BitBlt(dc, x, y, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
+    ::SelectObject(memory, old);
+    ::DeleteDC(memory);
+    ::DeleteObject(bitmap);
+    return info.bmWidth;
+}
 
 bool DoTrackPortDialog(int* port)
 {
