@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "src32/wnx/qsl/QslIds.h"
+#include "src32/wnx/qsl/view/QslViewFactory.h"
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/fileinfo/FileInfoViewFactory.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
@@ -53,6 +55,7 @@ void RegisterViewFactories()
     // Each view type enters itself here as it is built; until then its
     // command finds no type and is not available.
     RegisterViewFactory(CMD_FILE_INFO, &FileInfoViewFactory());
+    RegisterViewFactory(CMD_QSL_VIEW, &GetQslViewFactory());
 }
 
 int RegisterViewClasses()
