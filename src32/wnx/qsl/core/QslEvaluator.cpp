@@ -135,36 +135,39 @@ QslValue GetQslArg(QslType type, const char* text, QslScope* scope)
     return value;
 }
 
-int32_t GetQslIntArg(const char* text, QslScope* scope, int32_t min, int32_t max)
+namespace {
+
+// The argument converted to type, its payload taken as a T and checked
+// against the range.
+template <class T>
+T rangedArg(QslType type, const char* text, QslScope* scope, T min, T max)
 {
-    const int32_t value = static_cast<int32_t>(GetQslArg(Int, text, scope).payload);
+    const T value = static_cast<T>(GetQslArg(type, text, scope).payload);
     if (value < min || value > max)
         ThrowQslError(QslErrRange, text);
     return value;
+}
+
+} // namespace
+
+int32_t GetQslIntArg(const char* text, QslScope* scope, int32_t min, int32_t max)
+{
+    return rangedArg(Int, text, scope, min, max);
 }
 
 uint16_t GetQslWordArg(const char* text, QslScope* scope, uint16_t min, uint16_t max)
 {
-    const uint16_t value = static_cast<uint16_t>(GetQslArg(Word, text, scope).payload);
-    if (value < min || value > max)
-        ThrowQslError(QslErrRange, text);
-    return value;
+    return rangedArg(Word, text, scope, min, max);
 }
 
 int32_t GetQslLongArg(const char* text, QslScope* scope, int32_t min, int32_t max)
 {
-    const int32_t value = static_cast<int32_t>(GetQslArg(Long, text, scope).payload);
-    if (value < min || value > max)
-        ThrowQslError(QslErrRange, text);
-    return value;
+    return rangedArg(Long, text, scope, min, max);
 }
 
 uint32_t GetQslDwordArg(const char* text, QslScope* scope, uint32_t min, uint32_t max)
 {
-    const uint32_t value = GetQslArg(Dword, text, scope).payload;
-    if (value < min || value > max)
-        ThrowQslError(QslErrRange, text);
-    return value;
+    return rangedArg(Dword, text, scope, min, max);
 }
 
 char* GetQslStringArg(const char* text, QslScope* scope)

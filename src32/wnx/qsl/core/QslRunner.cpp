@@ -230,6 +230,13 @@ int RunQslProgram(const char* program, char* buffer, int limit, const char* name
             {
                 reportError(QslErrOutOfMemory, nullptr, buffer, limit);
             }
+            catch (...)
+            {
+                // Any other failure of code the script ran ends the run
+                // like a script error, so that the run is torn down and the
+                // next one may start.
+                reportError(QslErrMiscellaneous, nullptr, buffer, limit);
+            }
             run.evaluating = false;
             run.inBody = false;
             host.SelectionChanged();

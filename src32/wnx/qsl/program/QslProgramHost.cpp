@@ -13,6 +13,7 @@
 #include "src32/wnx/shell/clipboard/TrackHelpers.h"
 #include "src32/wnx/shell/commands/FrameCommands.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
+#include "src32/wnx/shell/errors/MessageBoxSink.h"
 #include "src32/wnx/shell/errors/WaitCursor.h"
 #include "src32/wnx/shell/file/FileDialogs.h"
 #include "src32/wnx/shell/frame/StatusBar.h"
@@ -163,7 +164,7 @@ bool CQslProgramHost::IsEscapeDown()
 
 void CQslProgramHost::ShowEscapeBox()
 {
-    ::MessageBoxA(FrameWindow, "", "", MB_OKCANCEL);
+    ShellMessageBox(FrameWindow, "", "", MB_OKCANCEL);
 }
 
 unsigned long CQslProgramHost::TickCount()
