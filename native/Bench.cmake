@@ -18,3 +18,6 @@ add_executable(bench_work_file ${VLW_ROOT}/bench/seqeng/BenchWorkFile.cpp)
 target_link_libraries(bench_work_file PRIVATE seqeng_native)
 add_executable(bench_smf ${VLW_ROOT}/bench/seqeng/BenchSmf.cpp)
 target_link_libraries(bench_smf PRIVATE seqeng_native)
+# A script loop of 1,000,000 passes beside a plain C++ loop.
+add_executable(bench_qsl_loop ${VLW_ROOT}/bench/qsl/BenchQslLoop.cpp)
+target_link_libraries(bench_qsl_loop PRIVATE nxqsl_core_native)

@@ -202,3 +202,10 @@ vlw_native_library(effectrix_dsp_native
   FILES
     plugins/effectrix/Pages/PageScales.cpp
   LIBS vlwaud_native vlwutil_native)
+
+# The script language's interpreter: values, scopes, the run's heap, the
+# reader, splitter, literals, evaluator, operators and the run entry; it
+# reaches the program only through its host interface.
+vlw_native_library(nxqsl_core_native
+  FOLDERS
+    src32/wnx/qsl/core)

@@ -114,3 +114,7 @@ vlw_native_test_program(effectrix_native_tests plugins/effectrix/tests
     # The pages: windows.
     EffectrixPageTests.cpp
     EffectrixFrameTests.cpp)
+
+# The script interpreter over the tests' host.
+vlw_native_test_program(nxqsl_core_native_tests src32/wnx/qsl/tests/core
+  LIBS nxqsl_core_native)

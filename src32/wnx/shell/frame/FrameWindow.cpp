@@ -17,6 +17,7 @@
 #include "src32/wnx/shell/menuhelp/HelpTopics.h"
 #include "src32/wnx/shell/menuhelp/MenuHelpLine.h"
 #include "src32/wnx/shell/menuhelp/MenuState.h"
+#include "src32/wnx/shell/program/CommandErrorCarrier.h"
 #include "src32/wnx/shell/program/DisplayObjects.h"
 #include "src32/wnx/shell/print/PrintPreview.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
@@ -435,7 +436,9 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     }
     catch (...)
     {
-        ::OutputDebugStringA("NORVBRIX: the frame's message handler failed\n");
+        // A script that ran a menu command takes its failure back.
+        if (!CarryCommandError(std::current_exception()))
+            ::OutputDebugStringA("NORVBRIX: the frame's message handler failed\n");
         return 0;
     }
 }

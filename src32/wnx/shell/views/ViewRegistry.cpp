@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "src32/wnx/qsl/QslIds.h"
+#include "src32/wnx/qsl/view/QslViewFactory.h"
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/fileinfo/FileInfoViewFactory.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
@@ -55,6 +57,7 @@ void RegisterViewFactories()
     // command finds no type and is not available.
     RegisterViewFactory(CMD_FILE_INFO, &FileInfoViewFactory());
     RegisterViewFactory(kTrackViewKey, &GetTrackViewFactory());
+    RegisterViewFactory(CMD_QSL_VIEW, &GetQslViewFactory());
 }
 
 int RegisterViewClasses()

@@ -1,0 +1,185 @@
+#include "src32/wnx/qsl/core/QslBuiltins.h"
+
+#include <cstring>
+#include <utility>
+
+#include "src32/wnx/qsl/core/QslControl.h"
+#include "src32/wnx/qsl/core/QslDeclarations.h"
+#include "src32/wnx/qsl/core/QslError.h"
+#include "src32/wnx/qsl/core/QslInclude.h"
+#include "src32/wnx/qsl/core/QslOperators.h"
+#include "src32/wnx/qsl/core/QslStatements.h"
+
+namespace qsl {
+
+namespace {
+
+// The built-ins whose handlers are not part of the program yet.
+QslValue notYet(int, char** args, QslScope*)
+{
+    ThrowQslError(QslErrMiscellaneous, args[0]);
+}
+
+const int A = kQslAnyCount;
+
+QslBuiltin g_table[kQslBuiltinCount] = {
+    {"if", A, QslIf, 0},
+    {"do", A, QslDo, 0},
+    {"switch", A, QslSwitch, 0},
+    {"while", 2, QslWhile, 0},
+    {"forEachEvent", 1, notYet, 0},
+    {"=", 2, QslAssign, 0},
+    {"<", 2, QslCompare, 0},
+    {">", 2, QslCompare, 0},
+    {"<=", 2, QslCompare, 0},
+    {">=", 2, QslCompare, 0},
+    {"==", 2, QslCompare, 0},
+    {"!=", 2, QslCompare, 0},
+    {"&&", 2, QslCompare, 0},
+    {"||", 2, QslCompare, 0},
+    {"+", 2, QslArithmetic, 0},
+    {"-", 2, QslArithmetic, 0},
+    {"*", 2, QslArithmetic, 0},
+    {"/", 2, QslArithmetic, 0},
+    {"%", 2, QslArithmetic, 0},
+    {"+=", 2, QslArithmetic, 0},
+    {"-=", 2, QslArithmetic, 0},
+    {"*=", 2, QslArithmetic, 0},
+    {"/=", 2, QslArithmetic, 0},
+    {"%=", 2, QslArithmetic, 0},
+    {"random", 2, QslRandom, 0},
+    {"++", 1, QslIncrement, 0},
+    {"--", 1, QslIncrement, 0},
+    {"index", 0, notYet, 0},
+    {"delete", 0, notYet, 0},
+    {"insert", A, notYet, 0},
+    {"meas", 1, notYet, 0},
+    {"beat", 1, notYet, 0},
+    {"tick", 1, notYet, 0},
+    {"makeTime", 3, notYet, 0},
+    {"SetCurrentTrack", 1, notYet, 0},
+    {"GetCurrentTrack", 0, notYet, 0},
+    {"int", A, QslDeclare, 0},
+    {"word", A, QslDeclare, 0},
+    {"long", A, QslDeclare, 0},
+    {"dword", A, QslDeclare, 0},
+    {"string", A, QslDeclare, 0},
+    {"undef", 1, QslUndef, 0},
+    {"message", A, notYet, 0},
+    {"pause", A, notYet, 0},
+    {"format", A, notYet, 0},
+    {"getInt", 4, notYet, 0},
+    {"getWord", 4, notYet, 0},
+    {"getTime", 2, notYet, 0},
+    {"error", A, QslErrorStatement, 0},
+    {"exit", 0, QslExit, 0},
+    {"beep", 0, QslBeep, 0},
+    {"include", 1, QslInclude, 0},
+    {"delay", 1, QslDelay, 0},
+    {"sendMIDI", A, notYet, 0},
+    {"DLL", A, notYet, 0},
+    {"FileNew", A, notYet, 102},
+    {"FileOpen", A, notYet, 103},
+    {"FileSave", 0, notYet, 104},
+    {"FileSaveAs", A, notYet, 105},
+    {"FileMerge", A, notYet, 106},
+    {"FileExtract", A, notYet, 107},
+    {"EditCopy", A, notYet, 254},
+    {"EditCopy40", A, notYet, 254},
+    {"EditCut", A, notYet, 255},
+    {"EditCut40", A, notYet, 255},
+    {"EditDelete40", A, notYet, 270},
+    {"EditPaste", A, notYet, 256},
+    {"EditPasteToTrack", A, notYet, 257},
+    {"EditPaste40", A, notYet, 256},
+    {"EditQuantize", A, notYet, 258},
+    {"EditQuantize40", A, notYet, 258},
+    {"EditSlide", A, notYet, 261},
+    {"EditSlide40", A, notYet, 261},
+    {"EditTranspose", A, notYet, 263},
+    {"EditTranspose40", A, notYet, 263},
+    {"EditLength", A, notYet, 260},
+    {"EditLength40", A, notYet, 260},
+    {"EditControlFill", A, notYet, 355},
+    {"ResetFilter", 2, notYet, 0},
+    {"SetFilterKind", 3, notYet, 0},
+    {"SetFilterRange", 5, notYet, 0},
+    {"Play", 0, nullptr, 151},
+    {"Record", 0, nullptr, 152},
+    {"Rewind", 0, nullptr, 153},
+    {"GotoSearch", A, notYet, 208},
+    {"GotoSearchNext", A, notYet, 209},
+    {"TrackName", A, notYet, 371},
+    {"TrackActive", A, notYet, 372},
+    {"TrackArchive", A, notYet, 373},
+    {"TrackKey+", A, notYet, 376},
+    {"TrackVel+", A, notYet, 377},
+    {"TrackTime+", A, notYet, 375},
+    {"TrackPort", A, notYet, 379},
+    {"TrackChannel", A, notYet, 380},
+    {"TrackBank", A, notYet, 381},
+    {"TrackPatch", A, notYet, 382},
+    {"TrackVolume", A, notYet, 383},
+    {"TrackPan", A, notYet, 384},
+    {"TrackSelect", A, notYet, 0},
+    {"TrackClone", A, notYet, 385},
+    {"TrackArmAudio", 2, notYet, 0},
+    {"TrackSolo", 1, notYet, 389},
+    {"SettingsMetronome", A, notYet, 402},
+    {"SettingsMidiThru", A, notYet, 405},
+    {"SettingsMidiOut", A, notYet, 406},
+    {"SettingsMidiIn", A, notYet, 404},
+    {"SettingsRecordFilter", A, notYet, 407},
+};
+
+int compareNames(const char* left, const char* right)
+{
+    // strcmp compares as unsigned bytes.
+    return std::strcmp(left, right);
+}
+
+} // namespace
+
+QslBuiltin* QslBuiltinTable() { return g_table; }
+
+void SortQslBuiltinTable()
+{
+    // A Shell sort with halving gaps from 53.
+    for (int gap = kQslBuiltinCount / 2; gap > 0; gap /= 2)
+        for (int i = 0; i < kQslBuiltinCount; ++i)
+            for (int j = i - gap; j >= 0 && compareNames(g_table[j].name, g_table[j + gap].name) > 0; j -= gap)
+                std::swap(g_table[j], g_table[j + gap]);
+}
+
+const QslBuiltin* FindQslBuiltin(const char* name)
+{
+    int low = 0;
+    int high = kQslBuiltinCount - 1;
+    while (low <= high)
+    {
+        const int middle = low + (high - low) / 2;
+        const int order = compareNames(name, g_table[middle].name);
+        if (order == 0)
+            return &g_table[middle];
+        if (order < 0)
+            high = middle - 1;
+        else
+            low = middle + 1;
+    }
+    return nullptr;
+}
+
+bool SetQslBuiltinHandler(const char* name, QslBuiltinHandler handler)
+{
+    for (QslBuiltin& entry : g_table)
+    {
+        if (std::strcmp(entry.name, name) == 0)
+        {
+            entry.handler = handler;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace qsl

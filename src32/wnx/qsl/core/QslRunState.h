@@ -1,0 +1,29 @@
+// What one script run shares process-wide: whether a run is active and
+// evaluating, whether a forEachEvent body runs and on which track, and the
+// language settings read at start-up.
+#pragma once
+
+namespace qsl {
+
+struct QslSettings
+{
+    int maxEvalStack = 32;
+    int tabSize = 2;
+    int heapInitSize = 4096;
+    int kissTime = 350;
+    int sendMidiRaw = 0;
+};
+
+QslSettings& QslLanguageSettings();
+
+struct QslRunState
+{
+    bool running = false;
+    bool evaluating = false;
+    bool inBody = false;
+    int bodyTrack = 256;  // the track a body works on; 256 and above: none
+};
+
+QslRunState& QslRun();
+
+} // namespace qsl

@@ -1,0 +1,105 @@
+// Scripts in the program's frame: the language prepared as at start-up,
+// menu commands sent to the real frame window, and a script error raised
+// inside a command carried back out of the frame's window procedure.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "src32/wnx/qsl/core/QslError.h"
+#include "src32/wnx/qsl/core/QslHost.h"
+#include "src32/wnx/qsl/core/QslRunner.h"
+#include "src32/wnx/qsl/view/QslViewFactory.h"
+#include "src32/wnx/shell/dde/QslEvaluator.h"
+#include "src32/wnx/shell/frame/FrameWindow.h"
+#include "src32/wnx/shell/tests/FrameFixture.h"
+
+namespace {
+
+const UINT kPlay = 151;
+
+std::vector<UINT> g_commands;
+bool g_failInside = false;
+
+void observeCommand(UINT id)
+{
+    g_commands.push_back(id);
+    if (g_failInside)
+        qsl::ThrowQslError(qsl::QslErrRange, "inside the command");
+}
+
+class QslInFrame : public FrameFixture
+{
+protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        PrepareQslLanguage();
+        g_commands.clear();
+        g_failInside = false;
+        FrameCommandObserver = observeCommand;
+        ASSERT_NE(nullptr, ShowFrame());
+    }
+    void TearDown() override
+    {
+        FrameCommandObserver = nullptr;
+        qsl::SetQslHost(nullptr);
+        EvalQslText = EvalQslTextNotAvailable;
+        IsQslRunning = IsQslRunningNever;
+        FrameFixture::TearDown();
+    }
+
+    // Runs the program as the DDE server does; its result text.
+    static std::string run(const char* program)
+    {
+        char buffer[64] = "unset";
+        EXPECT_EQ(1, EvalQslText(program, buffer, sizeof buffer, 0, nullptr));
+        return buffer;
+    }
+    static std::string lastBox() { return s_boxes.empty() ? std::string() : s_boxes.back().text; }
+};
+
+TEST_F(QslInFrame, TheDdeServersEntriesReachTheInterpreter)
+{
+    EXPECT_EQ("5 ", run("(+ 2 3)"));
+    EXPECT_EQ(0, IsQslRunning());
+}
+
+TEST_F(QslInFrame, PlayRunsWhileEnabledAndRaises24WhileDisabled)
+{
+    EXPECT_EQ("NIL", run("(Play)"));
+    EXPECT_EQ(std::vector<UINT>{kPlay}, g_commands);
+
+    ::EnableWindow(m_frame, FALSE);
+    EXPECT_EQ("#ERROR#", run("(Play)"));
+    ::EnableWindow(m_frame, TRUE);
+    EXPECT_EQ("QSL Error 024:\n  Command is disabled on the menu\nPlay", lastBox());
+    EXPECT_EQ(std::vector<UINT>{kPlay}, g_commands);
+}
+
+TEST_F(QslInFrame, AnErrorInsideAMenuCommandEndsTheRunAndTheFrameGoesOn)
+{
+    g_failInside = true;
+    EXPECT_EQ("#ERROR#", run("(do (Play) (+ 1 1))"));
+    EXPECT_EQ("QSL Error 014:\n  Value out of range\ninside the command", lastBox());
+    g_failInside = false;
+    EXPECT_TRUE(::IsWindow(m_frame));
+    EXPECT_EQ("NIL", run("(Play)"));
+    EXPECT_EQ((std::vector<UINT>{kPlay, kPlay}), g_commands);
+}
+
+TEST_F(QslInFrame, ErrorMessagesAreTheProgramsTexts)
+{
+    EXPECT_EQ("#ERROR#", run("(exit)"));
+    EXPECT_EQ("QSL Error 021:\n  Program called (exit)", lastBox());
+    EXPECT_EQ("Error", s_boxes.back().caption);
+    run("(error \"bad\")");
+    EXPECT_EQ("\"bad\"", lastBox());
+    run("(error)");
+    EXPECT_EQ("QSL Error 017:\n  Program called (error):", lastBox());
+    run("");
+    EXPECT_EQ("Unexpected end of file", lastBox());
+    run("(message \"(\")");
+    EXPECT_EQ("missing one or more closing parentheses", lastBox());
+}
+
+} // namespace
