@@ -15,12 +15,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "seqeng/tests/WorkFileAudioSupport.h"
+#include "src32/wnx/edit/tests/AudioBoxFixture.h"
 #include "src32/wnx/edit/audio/AudioDiskIds.h"
 #include "src32/wnx/edit/audio/AudioDiskScan.h"
 #include "src32/wnx/edit/audio/CleanAudioDiskDialog.h"
 #include "src32/wnx/shell/ShellIds.h"
-#include "src32/wnx/shell/errors/MessageBoxSink.h"
 #include "src32/wnx/shell/file/SongName.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
@@ -36,19 +35,7 @@ namespace {
 const char kTree[] = "C:\\CleanDisk";
 const char kCaption[] = "Clean Audio Disk";
 
-std::vector<std::string> s_boxes;
-int AnswerOk(HWND, const char* text, const char*, UINT)
-{
-    s_boxes.push_back(text ? text : "");
-    return IDOK;
-}
-
-bool Exists(const std::string& path)
-{
-    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-class CleanAudioDiskRun : public AudioFixture
+class CleanAudioDiskRun : public AudioBoxFixture
 {
 protected:
     void SetUp() override
@@ -62,13 +49,10 @@ protected:
             const std::string root = std::string(1, letter) + ":\\";
             if (::GetDriveTypeA(root.c_str()) == DRIVE_NO_ROOT_DIR)
                 continue;
-            ASSERT_FALSE(Exists(root + "etc\\passwd") || Exists(root + "proc\\self")) << root << " maps the Linux root";
+            ASSERT_FALSE(PathExists(root + "etc\\passwd") || PathExists(root + "proc\\self")) << root << " maps the Linux root";
         }
-        ASSERT_TRUE(Exists(std::string(kTree) + "\\BROKEN.WRK")) << "the step's seeded tree is missing";
-        AudioFixture::SetUp();
-        g_hInstance = ::GetModuleHandleA(nullptr);
-        s_boxes.clear();
-        SetShellMessageBoxFunction(AnswerOk);
+        ASSERT_TRUE(PathExists(std::string(kTree) + "\\BROKEN.WRK")) << "the step's seeded tree is missing";
+        AudioBoxFixture::SetUp();
         m_songs = std::string(kTree) + "\\Songs";
         ::CreateDirectoryA(m_songs.c_str(), nullptr);
         ::CreateDirectoryA((m_songs + "\\Deeper").c_str(), nullptr);
@@ -80,12 +64,11 @@ protected:
         CurrentSeq = nullptr;
         ChangeCounter = 0;
         SetSongFileName(nullptr);
-        SetShellMessageBoxFunction(nullptr);
         for (const std::string& file : m_written)
             ::DeleteFileA(file.c_str());
         ::RemoveDirectoryA((m_songs + "\\Deeper").c_str());
         ::RemoveDirectoryA(m_songs.c_str());
-        AudioFixture::TearDown();
+        AudioBoxFixture::TearDown();
     }
 
     // An audio file of the data folder.
@@ -174,9 +157,9 @@ TEST_F(CleanAudioDiskRun, TheListIsExactlyTheUnnamedEngineFilesAndOnlyTheyAreDel
     EXPECT_EQ((std::vector<std::string>{expected[0], expected[2]}), afterDelete) << "Delete takes the selected one";
     EXPECT_FALSE(deleteAllEnabled);
     for (const std::string& gone : {unused1, unused2, unused3})
-        EXPECT_FALSE(Exists(gone)) << gone;
+        EXPECT_FALSE(PathExists(gone)) << gone;
     for (const std::string& stays : {kept1, kept2, kept3, own})
-        EXPECT_TRUE(Exists(stays)) << stays;
+        EXPECT_TRUE(PathExists(stays)) << stays;
     // The questions, and the damaged work file reported without stopping
     // the search.
     const std::string broken = LoadProgramString(IDS_CLEAN_WORK_FILE_UNREADABLE) + kTree + "\\BROKEN.WRK";
@@ -215,7 +198,7 @@ TEST_F(CleanAudioDiskRun, AChangedSongThatIsNotSavedScansNothing)
             ended = script.Done() == 1 && !script.Stalled();
         }
         EXPECT_TRUE(ended) << c.what << ": the dialog ends";
-        EXPECT_TRUE(Exists(recorded)) << c.what;
+        EXPECT_TRUE(PathExists(recorded)) << c.what;
         ASSERT_FALSE(s_boxes.empty()) << c.what;
         EXPECT_NE(std::string::npos, s_boxes[0].find(LoadProgramString(IDS_SAVE_CHANGES))) << c.what;
         for (const std::string& box : s_boxes)

@@ -8,19 +8,17 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
-#include <commctrl.h>
 
 #include "audio/engine/clips/AudEventImp.h"
 #include "audio/engine/clips/Region.h"
 #include "audio/engine/compactor/AudDataCompactor.h"
 #include "audio/engine/pictures/FileRef.h"
-#include "seqeng/tests/WorkFileAudioSupport.h"
+#include "src32/wnx/edit/tests/AudioBoxFixture.h"
 #include "src32/wnx/edit/audio/AudioDiskIds.h"
 #include "src32/wnx/edit/audio/CmdCompactAudio.h"
 #include "src32/wnx/edit/tests/undocore/FakeUndoAction.h"
 #include "src32/wnx/edit/undo/UndoHistory.h"
 #include "src32/wnx/shell/clipboard/ClipboardSong.h"
-#include "src32/wnx/shell/errors/MessageBoxSink.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 
@@ -28,28 +26,15 @@ using namespace WorkTest;
 
 namespace {
 
-std::vector<std::string> s_boxes;
-int s_answer = IDOK;
-int AnswerBox(HWND, const char* text, const char*, UINT)
-{
-    s_boxes.push_back(text ? text : "");
-    return s_answer;
-}
-
 typedef std::vector<int16_t> SampleList;
 
-class CompactAudioTest : public AudioFixture
+class CompactAudioTest : public AudioBoxFixture
 {
 protected:
     void SetUp() override
     {
-        AudioFixture::SetUp();
-        g_hInstance = ::GetModuleHandleA(nullptr);
-        INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
-        ::InitCommonControlsEx(&controls);
-        s_boxes.clear();
+        AudioBoxFixture::SetUp();
         s_answer = IDOK;
-        SetShellMessageBoxFunction(AnswerBox);
         ClearUndoHistory();
         ChangeCounter = 0;
     }
@@ -60,8 +45,7 @@ protected:
         CAudDataCompactor::Abort();
         CurrentSeq = nullptr;
         ChangeCounter = 0;
-        SetShellMessageBoxFunction(nullptr);
-        AudioFixture::TearDown();
+        AudioBoxFixture::TearDown();
     }
 
     // The song made current: two tracks whose three clips use parts of two

@@ -8,20 +8,17 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
-#include <commctrl.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 
 #include "audio/engine/tracks/AudTrack.h"
-#include "seqeng/tests/WorkFileAudioSupport.h"
+#include "src32/wnx/edit/tests/AudioBoxFixture.h"
 #include "src32/wnx/edit/EditIds.h"
 #include "src32/wnx/edit/audioexport/AudioExport.h"
 #include "src32/wnx/edit/audioexport/ExportAudioCommand.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/shell/ShellIds.h"
-#include "src32/wnx/shell/errors/MessageBoxSink.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/tests/FileDialogDriver.h"
 #include "tests/support/boxes/BoxAnswerer.h"
@@ -31,24 +28,6 @@ using namespace WorkTest;
 
 namespace {
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool Exists(const std::string& path)
-{
-    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-std::vector<std::string> s_boxes;
-int RecordBox(HWND, const char* text, const char*, UINT)
-{
-    s_boxes.push_back(text ? text : "");
-    return IDOK;
-}
-
 // The mix settings of the two audio tracks (the host step's numpy model
 // uses the same).
 struct TrackMix
@@ -57,23 +36,13 @@ struct TrackMix
 };
 const TrackMix kTracks[] = {{2, 100, 20}, {3, 127, 100}};
 
-class ExportAudioTest : public AudioFixture
+class ExportAudioTest : public AudioBoxFixture
 {
 protected:
-    void SetUp() override
-    {
-        AudioFixture::SetUp();
-        g_hInstance = ::GetModuleHandleA(nullptr);
-        INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
-        ::InitCommonControlsEx(&controls);
-        s_boxes.clear();
-        SetShellMessageBoxFunction(RecordBox);
-    }
     void TearDown() override
     {
         m_selection.reset();
-        SetShellMessageBoxFunction(nullptr);
-        AudioFixture::TearDown();
+        AudioBoxFixture::TearDown();
     }
 
     // A MIDI track of one note and the two audio tracks, each with one clip
@@ -115,7 +84,7 @@ protected:
             EXPECT_TRUE(tracks.Add(t.number, TrackOf(song, t.number)->GetAudTrack()));
         const std::string path = m_root / "engine.wav";
         EXPECT_EQ(1, CAudTrack::ExportRiffWave(path.c_str(), &tracks, from, thru)) << std::hex << theAudHR;
-        return ReadFile(path);
+        return ReadWholeFile(path);
     }
 
     std::string File(const char* name) const { return m_root / name; }
@@ -153,7 +122,7 @@ TEST_F(ExportAudioTest, TheSelectedRangeOfTwoTracksIsTheEnginesMixOfThem)
         FileDialogDriver dialogs({File("part.wav")});
         EXPECT_EQ(1, ExportAudio(selection, song));
     }
-    EXPECT_EQ(EngineMix(song, from, thru), ReadFile(File("part.wav")));
+    EXPECT_EQ(EngineMix(song, from, thru), ReadWholeFile(File("part.wav")));
     EXPECT_TRUE(s_boxes.empty());
     EXPECT_EQ(2, TrackOf(song, 2)->GetAudTrack()->GetLength() + TrackOf(song, 3)->GetAudTrack()->GetLength())
         << "the song's own tracks are untouched";
@@ -172,12 +141,12 @@ TEST_F(ExportAudioTest, RaTypedInCapitalsUnderTheWaveFilterGivesTheEncodersFile)
     }
     EXPECT_EQ(1, m_sheets);
     // The stand-in copies the wave file it was given: the selection's mix.
-    EXPECT_EQ(mix, ReadFile(File("SONG.RA")));
+    EXPECT_EQ(mix, ReadWholeFile(File("SONG.RA")));
     const auto lines = library.Lines();
     ASSERT_EQ(3u, lines.size());
     EXPECT_EQ(File("SONG.RA"), NetcastDoubleLog::Field(lines[1], "out"));
-    EXPECT_FALSE(Exists(NetcastDoubleLog::Field(lines[1], "in"))) << "the temporary wave file is deleted";
-    EXPECT_FALSE(Exists(File("SONG.RA.wav")));
+    EXPECT_FALSE(PathExists(NetcastDoubleLog::Field(lines[1], "in"))) << "the temporary wave file is deleted";
+    EXPECT_FALSE(PathExists(File("SONG.RA.wav")));
     EXPECT_TRUE(s_boxes.empty());
 }
 
@@ -231,7 +200,7 @@ TEST_F(ExportAudioTest, StopsWithNothingWritten)
             EXPECT_EQ(std::vector<std::string>{*c.box}, s_boxes) << c.what;
         else
             EXPECT_TRUE(s_boxes.empty()) << c.what;
-        EXPECT_FALSE(c.typed[0] && Exists(File(c.typed))) << c.what;
+        EXPECT_FALSE(c.typed[0] && PathExists(File(c.typed))) << c.what;
         EXPECT_TRUE(library.Lines().empty()) << c.what;
     }
 }
@@ -248,7 +217,7 @@ TEST_F(ExportAudioTest, WithoutSelectedAudioTheWholeSongIsExported)
         FileDialogDriver dialogs({File("all.wav")});
         EXPECT_EQ(1, ExportAudio(selection, song));
     }
-    EXPECT_EQ(EngineMix(song, 0, 5000), ReadFile(File("all.wav")));
+    EXPECT_EQ(EngineMix(song, 0, 5000), ReadWholeFile(File("all.wav")));
     EXPECT_TRUE(s_boxes.empty());
 }
 
