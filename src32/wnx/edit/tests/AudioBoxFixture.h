@@ -20,6 +20,7 @@
 #include "seqeng/tests/WorkFileAudioSupport.h"
 #include "src32/wnx/shell/errors/MessageBoxSink.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "tests/support/boxes/BoxAnswerer.h"
 
 inline std::string ReadWholeFile(const std::string& path)
 {
@@ -53,6 +54,19 @@ protected:
     {
         SetShellMessageBoxFunction(nullptr);
         WorkTest::AudioFixture::TearDown();
+    }
+
+    // For a BoxAnswerer: the program's own question boxes (which do not go
+    // through the shell's box function) recorded and answered the same way;
+    // other dialogs are left alone.
+    static vlwtest::BoxAnswerer::Chooser AnswerQuestions()
+    {
+        return [](HWND, const vlwtest::SeenBox& seen) {
+            if (seen.text.empty())
+                return 0;
+            s_boxes.push_back(seen.text);
+            return s_answer;
+        };
     }
 
 private:

@@ -107,6 +107,7 @@ protected:
                                   if (::IsWindow(dialog))
                                       ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
                               }}});
+        vlwtest::BoxAnswerer questions(AnswerQuestions());
         EXPECT_EQ(1, CleanAudioDiskDialog());
         EXPECT_EQ(1u, script.Done());
         EXPECT_FALSE(script.Stalled());
@@ -193,6 +194,7 @@ TEST_F(CleanAudioDiskRun, AChangedSongThatIsNotSavedScansNothing)
         bool ended = false;
         {
             FileDialogDriver saveAs({""});
+            vlwtest::BoxAnswerer questions(AnswerQuestions());
             DialogScript script({{kCaption, [&](HWND dialog) { DialogScript::Command(dialog, IDC_CLEAN_FIND); }}});
             EXPECT_EQ(1, CleanAudioDiskDialog()) << c.what;
             ended = script.Done() == 1 && !script.Stalled();

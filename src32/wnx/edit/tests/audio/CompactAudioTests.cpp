@@ -112,7 +112,10 @@ TEST_F(CompactAudioTest, EveryClipKeepsItsSamplesOnOneNewFileAndTheHistoryAndCli
     CSeq* song = CurrentSong();
     const std::vector<SampleList> before = ClipSamples(song);
 
-    EXPECT_EQ(1, CompactAudioData());
+    {
+        vlwtest::BoxAnswerer questions(AnswerQuestions());
+        EXPECT_EQ(1, CompactAudioData());
+    }
 
     ASSERT_EQ(std::vector<std::string>{LoadProgramString(IDS_AUDIO_NO_UNDO_WARNING)}, s_boxes);
     EXPECT_EQ(0, GetUndoActionCount());
@@ -146,8 +149,10 @@ TEST_F(CompactAudioTest, DecliningChangesNothing)
     };
     const std::vector<std::string> before = files();
     s_answer = IDCANCEL;
-
-    EXPECT_EQ(1, CompactAudioData());
+    {
+        vlwtest::BoxAnswerer questions(AnswerQuestions());
+        EXPECT_EQ(1, CompactAudioData());
+    }
 
     EXPECT_EQ(1u, s_boxes.size());
     EXPECT_EQ(1, GetUndoActionCount());

@@ -190,7 +190,9 @@ TEST_F(ExportAudioTest, StopsWithNothingWritten)
         NetcastDoubleLog library;
         if (c.libraryMissing)
             NetcastEncoder::UseLibrary(File("no-such-netcaster.dll").c_str());
-        CSeq* song = c.withAudio ? Song(RampClip("a.wav", 0, 3000), RampClip("b.wav", 0, 3000)) : NewSong();
+        const std::string tag = std::to_string(&c - cases);
+        CSeq* song = c.withAudio ? Song(RampClip("a" + tag + ".wav", 0, 3000), RampClip("b" + tag + ".wav", 0, 3000))
+                                 : NewSong();
         s_boxes.clear();
         {
             FileDialogDriver dialogs({c.typed[0] ? File(c.typed) : std::string()});
