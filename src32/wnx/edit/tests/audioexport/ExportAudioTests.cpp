@@ -17,6 +17,7 @@
 #include "src32/wnx/edit/EditIds.h"
 #include "src32/wnx/edit/audioexport/AudioExport.h"
 #include "src32/wnx/edit/audioexport/ExportAudioCommand.h"
+#include "src32/wnx/edit/audioexport/GatherAudEvents.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
@@ -244,10 +245,12 @@ TEST_F(ExportAudioTest, SoxWavesForTheHostStep)
     };
     CSeq* song = Song(clip("low.wav"), clip("high.wav"));
     CTrkEvtSelection* selection = Select(song, 0, 1919);
-    {
-        FileDialogDriver dialogs({sox + "\\mix.wav"});
-        EXPECT_EQ(1, ExportAudio(selection, song));
-    }
+    // The host step runs without a display: the export's own steps after
+    // its file dialog.
+    CGatherAudEvents gatherer;
+    long from = 0, thru = 0;
+    ASSERT_EQ(SelectedAudioGathered, GatherSelectedAudio(selection, &gatherer, &from, &thru));
+    ASSERT_EQ(1, WriteAudioExport((sox + "\\mix.wav").c_str(), AudioExportWave, gatherer.GetTracks(), from, thru));
     std::ofstream(sox + "\\range.txt") << selection->GetFromSample() << " " << selection->GetThruSample() << "\n";
     EXPECT_TRUE(s_boxes.empty());
 }

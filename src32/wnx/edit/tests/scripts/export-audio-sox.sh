@@ -49,7 +49,9 @@ def track(x, volume, pan):
     if pan < 64:
         fm, fs = pan_gain(pan)
         return full, (full * fm) >> fs
-    fm, fs = pan_gain(127 - pan)
+    # The right side mirrors the left about the centre 64: 65 is as far
+    # from the right edge as 63 from the left.
+    fm, fs = pan_gain(128 - pan)
     return (full * fm) >> fs, full
 first, last = (int(v) for v in open(f"{out}/range.txt").read().split())
 n = last - first
@@ -67,6 +69,12 @@ channels, mix = read("mix.wav")
 ok = channels == 2 and len(mix) == len(model)
 diff = np.abs(mix - model).max() if ok else -1
 ok = ok and diff <= 2
+if not ok and channels == 2 and len(mix) == len(model):
+    for c, name in ((0, "left"), (1, "right")):
+        m, e = mix[c::2].astype(float), model[c::2].astype(float)
+        for label, seg in (("low alone", slice(44100, 66150)), ("both", slice(0, 44100))):
+            g = (m[seg] @ e[seg]) / max(e[seg] @ e[seg], 1)
+            print(f"edit-export-sox: {name} {label}: the mix is {g:.4f} of the model", file=sys.stderr)
 left_only = np.abs(r1).max() < np.abs(l1).max() / 4
 print(f"edit-export-sox: {n} frames from sample {first}, {channels} channels, largest difference from the numpy mix {diff}",
       file=sys.stdout if ok else sys.stderr)
