@@ -19,23 +19,32 @@ HRESULT STDMETHODCALLTYPE CTestFileSys::GetWaveFileDir(char* buffer, int size)
   return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE CTestFileSys::SetCurrentDir(const char*)
+// With files on the disk, the folder operations are the engine's own.
+HRESULT STDMETHODCALLTYPE CTestFileSys::SetCurrentDir(const char* folder)
 {
+  if (TestDriverCurrentSetup().diskFiles)
+    return AudGetOwnFileSys().SetCurrentDir(folder);
   return E_NOTIMPL;
 }
 
-HRESULT STDMETHODCALLTYPE CTestFileSys::GetCurrentDir(char*, int)
+HRESULT STDMETHODCALLTYPE CTestFileSys::GetCurrentDir(char* buffer, int size)
 {
+  if (TestDriverCurrentSetup().diskFiles)
+    return AudGetOwnFileSys().GetCurrentDir(buffer, size);
   return E_NOTIMPL;
 }
 
-HRESULT STDMETHODCALLTYPE CTestFileSys::CreateEnumerator(CAudEnumFiles**)
+HRESULT STDMETHODCALLTYPE CTestFileSys::CreateEnumerator(CAudEnumFiles** out)
 {
+  if (TestDriverCurrentSetup().diskFiles)
+    return AudGetOwnFileSys().CreateEnumerator(out);
   return E_NOTIMPL;
 }
 
-HRESULT STDMETHODCALLTYPE CTestFileSys::DestroyEnumerator(CAudEnumFiles*)
+HRESULT STDMETHODCALLTYPE CTestFileSys::DestroyEnumerator(CAudEnumFiles* e)
 {
+  if (TestDriverCurrentSetup().diskFiles)
+    return AudGetOwnFileSys().DestroyEnumerator(e);
   return E_NOTIMPL;
 }
 

@@ -52,6 +52,11 @@ public:
     // At least CAudTransport::MaxFxLoops entries, null where there is no loop.
     IFxLoop** GetFxLoops() { return m_apLoops; }
     CAudTrack* GetAudTrack(int trackNumber) const;
+    // A new empty audio-engine track with the mix settings of track (mute,
+    // archive, output, velocity offset, volume, pan), owned by the caller:
+    // for rendering a part of the song's audio apart from its live tracks.
+    // Null when memory is short.
+    static CAudTrack* CreateTrackLike(const CTrack* track) { return newAudTrack(track); }
     int HasAudTracks() const { return !m_audTracks.IsEmpty(); }
 
     // Effects ------------------------------------------------------------------

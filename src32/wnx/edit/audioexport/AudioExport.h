@@ -11,6 +11,8 @@
 #include "audio/engine/transport/AudTransport.h" // CAudTrackDict
 
 class CSeq;
+class CSelection;
+class CGatherAudEvents;
 
 enum AudioExportKind
 {
@@ -24,6 +26,24 @@ enum AudioExportKind
 // (when given) is the reason: IDS_NO_AUDIO_SELECTED when the song has no
 // audio (not shown), else out of memory (shown).
 int GatherAudioTracks(CSeq* song, CAudTrackDict* tracks, long* from, long* thru, UINT* message);
+
+// The audio of selection when it holds any (an audio event overlapping its
+// sample range): its clips gathered track by track into gatherer over the
+// selection's sample range.
+enum SelectedAudio
+{
+    SelectionWithoutAudio, // nothing gathered: the caller may take the song
+    SelectedAudioGathered,
+    SelectedAudioFailed    // shown: memory, or no range to render
+};
+SelectedAudio GatherSelectedAudio(CSelection* selection, CGatherAudEvents* gatherer, long* from, long* thru);
+
+// The kind a chosen export name gives under the dialog's filter (1 wave, 2
+// RealAudio): a name ending in ".ra" is RealAudio under either filter.
+AudioExportKind AudioExportKindOf(const char* path, int filterIndex);
+// The export's save dialog (Wave or RealAudio) in its last folder; 0 when
+// cancelled, else 1 with the chosen path and kind.
+int ChooseAudioExportFile(char* path, int size, AudioExportKind* kind);
 
 // Renders tracks over [from, thru) into path. The RealAudio kind asks for
 // its settings first; the user's Cancel there gives 1 with nothing written.

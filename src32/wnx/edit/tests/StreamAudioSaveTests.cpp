@@ -15,7 +15,7 @@
 
 #include "audio/engine/tracks/AudTrack.h"
 #include "seqeng/realtime/transport/Transport.h"
-#include "seqeng/tests/WorkFileAudioSupport.h"
+#include "src32/wnx/edit/tests/AudioBoxFixture.h"
 #include "src32/wnx/edit/EditIds.h"
 #include "src32/wnx/edit/audioexport/StreamAudioSave.h"
 #include "src32/wnx/shell/ShellIds.h"
@@ -33,26 +33,6 @@ using namespace WorkTest;
 
 namespace {
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool Exists(const std::string& path)
-{
-    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-// The boxes shown; questions get s_answer.
-std::vector<std::string> s_boxes;
-int s_answer = IDNO;
-int RecordBox(HWND, const char* text, const char*, UINT type)
-{
-    s_boxes.push_back(text ? text : "");
-    return (type & MB_TYPEMASK) == MB_OK ? IDOK : s_answer;
-}
-
 // The metafile's text (a text file: lines end in CR LF) for a title and
 // its media files.
 std::string Metafile(const std::string& title, std::initializer_list<const char*> media)
@@ -63,23 +43,13 @@ std::string Metafile(const std::string& title, std::initializer_list<const char*
     return text + "</GROUP>\r\n</RTSL>\r\n";
 }
 
-class StreamAudioSave : public AudioFixture
+class StreamAudioSave : public AudioBoxFixture
 {
 protected:
     void SetUp() override
     {
-        AudioFixture::SetUp();
-        g_hInstance = ::GetModuleHandleA(nullptr);
-        INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
-        ::InitCommonControlsEx(&controls);
-        s_boxes.clear();
+        AudioBoxFixture::SetUp();
         s_answer = IDNO;
-        SetShellMessageBoxFunction(RecordBox);
-    }
-    void TearDown() override
-    {
-        SetShellMessageBoxFunction(nullptr);
-        AudioFixture::TearDown();
     }
 
     // A song with a MIDI track of two notes and, when asked, two audio
@@ -112,7 +82,7 @@ protected:
             EXPECT_TRUE(tracks.Add(number, TrackOf(song, number)->GetAudTrack()));
         const std::string path = m_root / "reference.wav";
         EXPECT_EQ(1, CAudTrack::ExportRiffWave(path.c_str(), &tracks, 0, -1)) << std::hex << theAudHR;
-        return ReadFile(path);
+        return ReadWholeFile(path);
     }
 
     std::string File(const char* name) const { return m_root / name; }
@@ -146,12 +116,12 @@ TEST_F(StreamAudioSave, ASongWithoutAudioGivesAFormat1MidiFileAndAMetafileWithOn
     ASSERT_EQ(1, SaveSongWithStreamAudio(song, File("tune.rts").c_str(), File("tune.mid").c_str(),
                                          File("tune.ra").c_str()));
 
-    const std::string midi = ReadFile(File("tune.mid"));
+    const std::string midi = ReadWholeFile(File("tune.mid"));
     ASSERT_GE(midi.size(), 14u);
     EXPECT_EQ("MThd", midi.substr(0, 4));
     EXPECT_EQ(std::string("\0\1", 2), midi.substr(8, 2)) << "format 1";
-    EXPECT_EQ(Metafile("tune", {"tune.mid"}), ReadFile(File("tune.rts")));
-    EXPECT_FALSE(Exists(File("tune.ra")));
+    EXPECT_EQ(Metafile("tune", {"tune.mid"}), ReadWholeFile(File("tune.rts")));
+    EXPECT_FALSE(PathExists(File("tune.ra")));
     EXPECT_EQ(0, m_sheets) << "no audio: no RealAudio settings";
     EXPECT_TRUE(library.Lines().empty());
     EXPECT_TRUE(s_boxes.empty());
@@ -171,7 +141,7 @@ TEST_F(StreamAudioSave, ASongWithAudioGivesItsMixEncodedFromATemporaryWaveFileAn
 
     EXPECT_EQ(1, m_sheets);
     // The stand-in copies the wave file it was given: the song's mix.
-    EXPECT_EQ(mix, ReadFile(File("tune.ra")));
+    EXPECT_EQ(mix, ReadWholeFile(File("tune.ra")));
     const auto lines = library.Lines();
     ASSERT_EQ(3u, lines.size());
     EXPECT_EQ("DoInit none", lines[0]);
@@ -179,10 +149,10 @@ TEST_F(StreamAudioSave, ASongWithAudioGivesItsMixEncodedFromATemporaryWaveFileAn
     EXPECT_EQ(File("tune.ra"), NetcastDoubleLog::Field(lines[1], "out"));
     const std::string wave = NetcastDoubleLog::Field(lines[1], "in");
     EXPECT_NE(std::string::npos, wave.find("WAV")) << wave;
-    EXPECT_FALSE(Exists(wave)) << "the temporary wave file is deleted";
+    EXPECT_FALSE(PathExists(wave)) << "the temporary wave file is deleted";
     EXPECT_EQ("DoEnd", lines[2]);
-    EXPECT_EQ("MThd", ReadFile(File("tune.mid")).substr(0, 4));
-    EXPECT_EQ(Metafile("tune", {"tune.mid", "tune.ra"}), ReadFile(File("tune.rts")));
+    EXPECT_EQ("MThd", ReadWholeFile(File("tune.mid")).substr(0, 4));
+    EXPECT_EQ(Metafile("tune", {"tune.mid", "tune.ra"}), ReadWholeFile(File("tune.rts")));
     EXPECT_TRUE(s_boxes.empty());
 }
 
@@ -200,7 +170,7 @@ TEST_F(StreamAudioSave, TheStreamingExportLibraryEncodesTheSongsMix)
                                          File("tune.ra").c_str()));
 
     EXPECT_EQ(1, m_sheets);
-    const std::string ra = ReadFile(File("tune.ra"));
+    const std::string ra = ReadWholeFile(File("tune.ra"));
     ASSERT_GT(ra.size(), 76u);
     EXPECT_EQ("VLWCAST1", ra.substr(0, 8));
     uint32_t headerSize = 0, frames = 0, rate = 0;
@@ -216,7 +186,7 @@ TEST_F(StreamAudioSave, TheStreamingExportLibraryEncodesTheSongsMix)
     std::vector<int16_t> samples(mix.data.size());
     std::memcpy(samples.data(), &ra[headerSize], ra.size() - headerSize);
     EXPECT_EQ(mix.data, samples);
-    EXPECT_EQ(Metafile("tune", {"tune.mid", "tune.ra"}), ReadFile(File("tune.rts")));
+    EXPECT_EQ(Metafile("tune", {"tune.mid", "tune.ra"}), ReadWholeFile(File("tune.rts")));
     EXPECT_TRUE(s_boxes.empty());
 }
 
@@ -254,9 +224,9 @@ TEST_F(StreamAudioSave, CancelInTheSettingsOrAMissingLibraryWritesNothing)
                 << c.name;
         }
         EXPECT_EQ(c.sheets, m_sheets) << c.name;
-        EXPECT_FALSE(Exists(File("tune.mid"))) << c.name;
-        EXPECT_FALSE(Exists(File("tune.rts"))) << c.name;
-        EXPECT_EQ("earlier", ReadFile(File("tune.ra"))) << c.name;
+        EXPECT_FALSE(PathExists(File("tune.mid"))) << c.name;
+        EXPECT_FALSE(PathExists(File("tune.rts"))) << c.name;
+        EXPECT_EQ("earlier", ReadWholeFile(File("tune.ra"))) << c.name;
         EXPECT_TRUE(library.Lines().empty()) << c.name;
         if (c.box)
             EXPECT_EQ(std::vector<std::string>{c.box}, s_boxes) << c.name;
@@ -279,8 +249,8 @@ TEST_F(StreamAudioSave, StoppingTheEncodingLeavesNoRealAudioFileAndNoMetafile)
     ASSERT_EQ(4u, lines.size());
     EXPECT_EQ("DoAbort", lines[2]);
     EXPECT_EQ("DoEnd", lines[3]);
-    EXPECT_FALSE(Exists(File("tune.ra"))) << "the partial output is removed";
-    EXPECT_FALSE(Exists(File("tune.rts")));
+    EXPECT_FALSE(PathExists(File("tune.ra"))) << "the partial output is removed";
+    EXPECT_FALSE(PathExists(File("tune.rts")));
     EXPECT_TRUE(s_boxes.empty()) << "the user's own stop needs no message";
 }
 
@@ -303,8 +273,8 @@ TEST_F(StreamAudioSave, AFailedEncodeFailsTheSaveAndLeavesNoMetafile)
                 << answered;
         }
         EXPECT_EQ(std::vector<std::string>{LoadProgramString(IDS_AUDIO_EXPORT_FAILED)}, s_boxes) << answered;
-        EXPECT_FALSE(Exists(File("tune.ra"))) << answered;
-        EXPECT_FALSE(Exists(File("tune.rts"))) << answered;
+        EXPECT_FALSE(PathExists(File("tune.ra"))) << answered;
+        EXPECT_FALSE(PathExists(File("tune.rts"))) << answered;
     }
 }
 
@@ -332,7 +302,7 @@ TEST_F(StreamAudioSave, AMidiFileOrMetafileThatCannotBeWrittenIsReported)
                                              File("tune.ra").c_str()))
             << c.name;
         EXPECT_EQ(std::vector<std::string>{c.box}, s_boxes) << c.name;
-        EXPECT_EQ(c.metafileIsAFolder, Exists(File("tune.rts"))) << c.name << ": no metafile written";
+        EXPECT_EQ(c.metafileIsAFolder, PathExists(File("tune.rts"))) << c.name << ": no metafile written";
         ::RemoveDirectoryA(File("tune.rts").c_str());
     }
 }
@@ -375,9 +345,9 @@ TEST_F(StreamSaveAs, TheMetafileTypeWritesTheThreeFilesAndTheSongKeepsItsNameAnd
         EXPECT_TRUE(SaveSongFileAs(true, nullptr));
     }
     EXPECT_EQ(1, m_sheets);
-    EXPECT_EQ("MThd", ReadFile(File("tune.mid")).substr(0, 4));
-    EXPECT_EQ(ReferenceMix(song), ReadFile(File("tune.ra")));
-    EXPECT_EQ(Metafile("tune", {"tune.mid", "tune.ra"}), ReadFile(File("tune.rts")));
+    EXPECT_EQ("MThd", ReadWholeFile(File("tune.mid")).substr(0, 4));
+    EXPECT_EQ(ReferenceMix(song), ReadWholeFile(File("tune.ra")));
+    EXPECT_EQ(Metafile("tune", {"tune.mid", "tune.ra"}), ReadWholeFile(File("tune.rts")));
     EXPECT_STREQ(File("orig.wrk").c_str(), GetSongFileName(SongFullPath));
     EXPECT_EQ(3u, ChangeCounter);
     EXPECT_EQ(CSeq::WorkFile, song->GetFileType());
@@ -410,16 +380,16 @@ TEST_F(StreamSaveAs, AnExistingMidiOrRealAudioFileIsReplacedOnlyOnYes)
         }
         ASSERT_EQ(1u, s_boxes.size()) << c.existing;
         EXPECT_EQ(File(c.existing) + LoadProgramString(IDS_REPLACE_FILE), s_boxes[0]);
-        EXPECT_EQ(c.saved, Exists(File("tune.rts"))) << c.existing;
+        EXPECT_EQ(c.saved, PathExists(File("tune.rts"))) << c.existing;
         if (!c.saved)
         {
             EXPECT_EQ(0, m_sheets) << c.existing;
-            EXPECT_EQ("earlier", ReadFile(File(c.existing))) << c.existing;
+            EXPECT_EQ("earlier", ReadWholeFile(File(c.existing))) << c.existing;
             for (const char* other : {"tune.mid", "tune.ra"})
             {
                 if (std::string(other) != c.existing)
                 {
-                    EXPECT_FALSE(Exists(File(other))) << c.existing << ": " << other;
+                    EXPECT_FALSE(PathExists(File(other))) << c.existing << ": " << other;
                 }
             }
         }

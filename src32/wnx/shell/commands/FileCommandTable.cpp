@@ -4,6 +4,10 @@
 #include "src32/wnx/shell/commands/SendByMail.h"
 #include "src32/wnx/edit/audio/CmdAudMixdown.h"
 #include "src32/wnx/edit/catalogue/CommandCatalogue.h"
+#include "src32/wnx/edit/audio/AudioPrompters.h"
+#include "src32/wnx/edit/audio/CleanAudioDiskDialog.h"
+#include "src32/wnx/edit/audio/CmdCompactAudio.h"
+#include "src32/wnx/edit/audioexport/ExportAudioCommand.h"
 #include "src32/wnx/shell/clipboard/ClipboardSong.h"
 #include "src32/wnx/shell/file/FileCommands.h"
 #include "src32/wnx/shell/file/SongName.h"
@@ -55,6 +59,12 @@ int InfoViewAvailable(UINT id) { return FindViewFactory(static_cast<int>(id)) !=
 
 void Send(HWND, UINT) { SendSongByMail(); }
 
+void CompactAudio(HWND, UINT) { CompactAudioData(); }
+void CleanAudioDisk(HWND, UINT) { CleanAudioDiskDialog(); }
+void ExportAudio(HWND, UINT) { ExportSelectedAudio(); }
+// Export Audio: audio in the active selection, while the transport stands.
+int StoppedWithSelectedAudio(UINT id) { return EnabledWhenStopped(id) && AudioCommandEnabled(id); }
+
 // There is a file to send, or one to save and send; and a mail system to
 // take it.
 int StoppedWithASongToMail(UINT)
@@ -76,9 +86,9 @@ const CommandEntry kRows[] = {
     {112, 112, "About", About, EnabledAlways},
     {113, 116, "Recent file", RecentFile, EnabledWhenStopped},
     {117, 117, "Info", Info, InfoViewAvailable},
-    {118, 118, "Compact Audio Data", nullptr, NotAvailableYet},
-    {119, 119, "Clean Audio Disk", nullptr, NotAvailableYet},
-    {120, 120, "Export Audio", nullptr, NotAvailableYet},
+    {118, 118, "Compact Audio Data", CompactAudio, EnabledWhenStopped},
+    {119, 119, "Clean Audio Disk", CleanAudioDisk, EnabledWhenStopped},
+    {120, 120, "Export Audio", ExportAudio, StoppedWithSelectedAudio},
     {121, 121, "Send", Send, StoppedWithASongToMail},
     {122, 122, "SoundFonts", nullptr, NotAvailableYet},
     {123, 123, "Mixdown", RunCatalogueCommand, MixdownEnabled},

@@ -91,7 +91,9 @@ const IdCase kIds[] = {
     {112, 112, "About", true, 1, 1},
     {113, 116, "Recent file", true, 1, 0},
     {117, 117, "Info", true, 0, 0},
-    {118, 120, nullptr, false, 0, 0},
+    {118, 118, "Compact Audio Data", true, 1, 0},
+    {119, 119, "Clean Audio Disk", true, 1, 0},
+    {120, 120, "Export Audio", true, 0, 0}, // no audio selected
     {121, 121, "Send", true, 0, 0}, // a new song: nothing to send
     {122, 124, nullptr, false, 0, 0},
     {151, 151, "Play", true, 1, 1},

@@ -55,14 +55,14 @@ inline const FrameMenuRow kFrameMenu[] = {
     {"File", "&Print...", 109, false, false},
     {"File", "P&rint Setup...", 110, true, true},
     {"File", nullptr, 0, false, false},
-    {"File", "&Utilities", kSubMenuItem, false, false},
+    {"File", "&Utilities", kSubMenuItem, true, false},
     {"File", "Sound&Fonts...", 122, false, false},
     {"File", "Mixdo&wn Audio...", 123, false, false},
     {"File", nullptr, 0, false, false},
     {"File", "E&xit\tAlt+F4", 111, true, false},
-    {"File>Utilities", "&Compact Audio Data...", 118, false, false},
-    {"File>Utilities", "C&lean Audio Disk...", 119, false, false},
-    {"File>Utilities", "&Export Audio...", 120, false, false},
+    {"File>Utilities", "&Compact Audio Data...", 118, true, false},
+    {"File>Utilities", "C&lean Audio Disk...", 119, true, false},
+    {"File>Utilities", "&Export Audio...", 120, false, false}, // no audio selected
 
     {"Edit", "&Undo\tCtrl+Z", 251, false, false},
     {"Edit", "&Redo\tCtrl+A", 252, false, false},
