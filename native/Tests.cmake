@@ -110,3 +110,8 @@ vlw_native_test_program(effectrix_native_tests plugins/effectrix/tests
     # The pages: windows.
     EffectrixPageTests.cpp
     EffectrixFrameTests.cpp)
+
+# The control panels' model over a real song, with a host that records what
+# the actions send.
+vlw_native_test_program(nxpanels_native_tests src32/wnx/panels/tests/model
+  LIBS nxpanels_model_native seqeng_native vlwaud_testdriver_native vlwaud_native vlwutil_native)

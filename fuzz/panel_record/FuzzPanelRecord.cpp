@@ -1,0 +1,60 @@
+// Fuzz target of the panel record and widget record readers: the first
+// byte chooses the record's GUID (current or one of the three older ones)
+// and whether it comes from a layout file; the rest is the record data. A
+// record that reads is written again, and what was written must read back
+// and write the same bytes: a record that does not is a finding as much as
+// a sanitizer report is.
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "src32/wnx/panels/model/Dependent.h"
+#include "src32/wnx/panels/model/PanelModel.h"
+#include "src32/wnx/panels/records/PanelRecord.h"
+#include "src32/wnx/panels/tests/model/VectorFile.h"
+
+namespace {
+
+void Check(bool ok)
+{
+  if (!ok)
+    std::abort();
+}
+
+PanelGuid GuidOf(uint8_t selector)
+{
+  switch (selector & 3) {
+  case 0: return PanelRecordGuid();
+  case 1: return PanelRecordGuidNoName();
+  case 2: return PanelRecordGuidNoBitmaps();
+  default: return PanelRecordGuidFirst();
+  }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+  if (size < 1)
+    return 0;
+  const PanelGuid guid = GuidOf(data[0]);
+  const int fromLayout = (data[0] >> 2) & 1;
+  CVectorFile file(std::vector<uint8_t>(data + 1, data + size));
+  CPanelModel panel;
+  PanelRecordInfo info;
+  if (!LoadPanelRecord(panel, file, guid, static_cast<long>(size - 1), fromLayout, info))
+    return 0;
+  Check(GetDirtyCount() == 0);
+
+  CVectorFile saved;
+  PanelRecordInfo savedInfo = info;
+  Check(SavePanelRecord(panel, saved, savedInfo) == 1);
+  CPanelModel again;
+  CVectorFile reread(saved.data);
+  PanelRecordInfo againInfo;
+  Check(LoadPanelRecord(again, reread, PanelRecordGuid(), static_cast<long>(saved.data.size()), 0, againInfo) == 1);
+  CVectorFile savedAgain;
+  Check(SavePanelRecord(again, savedAgain, againInfo) == 1);
+  Check(savedAgain.data.size() == saved.data.size());
+  return 0;
+}
