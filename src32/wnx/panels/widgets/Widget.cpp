@@ -291,7 +291,6 @@ void CWidget::GetDefaultBackFace(CSharedBitmap* face) const
     *face = GetPanelFace(FaceEmpty);
 }
 
-void CWidget::SetDefaultColours() {}
 
 void CWidget::InvalidateBounds(bool erase)
 {
