@@ -122,8 +122,10 @@ void CAction::clearBytes()
         CDependent* node = GetLinkAt(byte.link);
         if (!node || node == m_formula[0] || node == m_formula[1] || node == m_formula[2])
             continue;
+        // Unlinking may release an alias's last hold, so ask first.
+        const bool alias = node->IsVariable() != 0;
         Unlink(node);
-        if (!node->IsVariable())
+        if (!alias)
             delete node;
     }
 }

@@ -104,6 +104,13 @@ public:
         return track;
     }
 
+    // The song's track of the number as it is, or null.
+    CTrack* Existing(int number)
+    {
+        CTrack* track = nullptr;
+        return song->GetTracks()->Lookup(number, &track) ? track : nullptr;
+    }
+
     CSeq* song = nullptr;
     long now = 0;
     std::unique_ptr<CPanelModel> panel;
