@@ -54,7 +54,7 @@ bool WriteSeeds(const std::string& folder)
   }
   return Write(folder + "sample", 0, sample) && Write(folder + "sample-from-layout", 4, sample) &&
          Write(folder + "empty", 0, none) &&
-         Write(folder + "generation1-cluster", 1, panelsamples::OlderPanelData(OlderCluster(0xD9BC6780, 188), true)) &&
+         Write(folder + "generation1-cluster", 1, panelsamples::OlderPanelData(OlderCluster(0xD9BC6780, 184), true)) &&
          Write(folder + "generation2-cluster", 3, panelsamples::OlderPanelData(OlderCluster(0xD9BC6788, 184), true)) &&
          Write(folder + "generation3-no-bitmaps", 2, panelsamples::OlderPanelData(OlderCluster(0xD9BC6790, 192), false)) &&
          Write(folder + "short", 0, std::vector<uint8_t>(sample.begin(), sample.begin() + sample.size() / 2)) &&
