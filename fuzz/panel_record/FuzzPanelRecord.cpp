@@ -5,6 +5,7 @@
 // and write the same bytes: a record that does not is a finding as much as
 // a sanitizer report is.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -15,11 +16,14 @@
 
 namespace {
 
-void Check(bool ok)
+void CheckAt(bool ok, int line)
 {
-  if (!ok)
+  if (!ok) {
+    std::fprintf(stderr, "panel record check failed at line %d\n", line);
     std::abort();
+  }
 }
+#define Check(ok) CheckAt((ok), __LINE__)
 
 PanelGuid GuidOf(uint8_t selector)
 {

@@ -17,9 +17,10 @@
 
 namespace {
 
-int Clamp(int value, int low, int high)
+// Formula values may be any 32-bit number: offsets are added in 64 bits.
+int Clamp(int64_t value, int low, int high)
 {
-    return value < low ? low : value > high ? high : value;
+    return value < low ? low : value > high ? high : static_cast<int>(value);
 }
 
 bool IsKnownKind(int kind)
@@ -404,7 +405,7 @@ int CAction::Describe(char* buffer, int size)
 int CAction::eventChannel()
 {
     if (m_formula[0])
-        return Clamp(m_formula[0]->GetValue() - 1, 0, 15);
+        return Clamp(int64_t(m_formula[0]->GetValue()) - 1, 0, 15);
     if (m_widget && !m_widget->IsToPort())
     {
         const int index = m_widget->GetTrackIndex();
@@ -463,7 +464,7 @@ int CAction::fillMidiEvent(CEvent& event)
     case ActionWheel:
         if (d1)
         {
-            const int wheel = Clamp(d1->GetValue() + 8192, 0, 16383);
+            const int wheel = Clamp(int64_t(d1->GetValue()) + 8192, 0, 16383);
             event.SetWheelMSB(static_cast<uint8_t>(wheel >> 7));
             event.SetWheelLSB(static_cast<uint8_t>(wheel & 0x7F));
         }
@@ -797,10 +798,8 @@ void AssignAudioInput(int track, int input)
         }
         if (host.SetInputTrack)
             host.SetInputTrack(wanted, track);
-        if (host.ClockSourceChanged)
-            host.ClockSourceChanged(3);
-        if (host.SongChanged)
-            host.SongChanged();
+        if (host.UseAudioClock)
+            host.UseAudioClock();
     }
     if (host.UpdateAllViews)
         host.UpdateAllViews(kHintTrackProps, track);
@@ -812,7 +811,7 @@ bool CAction::matchesChannel(int channel)
     {
         if (m_formula[0]->IsVariable())
             return true;
-        return channel == Clamp(m_formula[0]->GetValue() - 1, 0, 15);
+        return channel == Clamp(int64_t(m_formula[0]->GetValue()) - 1, 0, 15);
     }
     if (channel == 0)
         return true;
@@ -1028,7 +1027,7 @@ void CAction::SetTrackMuteFilter(CTrack* track, int on)
 {
     if (!track || m_kind >= 256 || m_kind == ActionNone)
         return;
-    const int channel = m_formula[0] && !m_formula[0]->IsVariable() ? m_formula[0]->GetValue() - 1 : -1;
+    const int channel = m_formula[0] && !m_formula[0]->IsVariable() ? Clamp(int64_t(m_formula[0]->GetValue()) - 1, -1, 15) : -1;
     CDependent* d1 = m_formula[1];
     switch (m_kind)
     {

@@ -269,23 +269,28 @@ int CSharedBitmap::Read(CFile& file)
     const uint32_t headerSize = Get32(dib.data());
     if (headerSize != 40)
         return 0;
+    // The bit counts a panel picture may have; the writer gives the same
+    // picture back only for these.
     const int bits = Get16(&dib[14]);
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 24)
+        return 0;
     uint32_t colours = Get32(&dib[32]);
     if (colours == 0 && bits != 24)
-    {
-        if (bits < 1 || bits > 8)
-            return 0;
         colours = 1u << bits;
-    }
     if (colours > 256)
         return 0;
     Put32(&dib[32], colours);
+    const uint32_t compression = Get32(&dib[16]);
     int64_t image = Get32(&dib[20]);
-    if (image == 0)
+    if (compression != 1 && compression != 2)
     {
-        image = PlainImageSize(static_cast<int32_t>(Get32(&dib[4])), bits, static_cast<int32_t>(Get32(&dib[8])));
-        if (image < 0)
+        // Uncompressed bits are as many as the size says, whatever the
+        // header's size field claims; fewer would be a damaged picture.
+        const int64_t plain =
+            PlainImageSize(static_cast<int32_t>(Get32(&dib[4])), bits, static_cast<int32_t>(Get32(&dib[8])));
+        if (plain < 0 || (image != 0 && image < plain))
             return 0;
+        image = plain;
         Put32(&dib[20], static_cast<uint32_t>(image));
     }
     if (image > kMaxPictureBytes)

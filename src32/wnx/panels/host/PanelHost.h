@@ -36,10 +36,9 @@ struct PanelHost
     int (*GetAudioInputCount)() = nullptr;
     int (*GetInputTrack)(int input) = nullptr;
     void (*SetInputTrack)(int input, int track) = nullptr;
-    // The song's clock source became the audio clock.
-    void (*ClockSourceChanged)(int clock) = nullptr;
-    // One more change of the song since its last save.
-    void (*SongChanged)() = nullptr;
+    // An input was routed: a song on the internal clock takes the audio
+    // clock, the shell hears of it and the song counts as changed.
+    void (*UseAudioClock)() = nullptr;
     // A short error sound.
     void (*Beep)() = nullptr;
     // Runs a command binding (a menu command id).

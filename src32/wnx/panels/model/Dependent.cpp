@@ -111,9 +111,9 @@ int CDependent::Link(CDependent* node, int kind)
     return addOneLink(node, kind);
 }
 
-bool CDependent::removeOneSide(CDependent* node)
+int CDependent::removeOneSide(CDependent* node)
 {
-    bool found = false;
+    int found = 0;
     for (size_t i = 0; i < m_links.size(); ++i)
     {
         if (m_links[i] == node)
@@ -122,7 +122,7 @@ bool CDependent::removeOneSide(CDependent* node)
             // their nodes.
             m_links[i] = nullptr;
             m_linkKinds[i] = LinkNone;
-            found = true;
+            ++found;
         }
     }
     return found;
@@ -134,9 +134,10 @@ void CDependent::Unlink(CDependent* node)
         return;
     // The far side first: releasing the node may delete it (an alias whose
     // last reference this was).
-    if (node->removeOneSide(this))
+    // Each slot held one reference.
+    for (int n = node->removeOneSide(this); n > 0; --n)
         Release();
-    if (removeOneSide(node))
+    for (int n = removeOneSide(node); n > 0; --n)
         node->Release();
 }
 

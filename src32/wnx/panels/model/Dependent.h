@@ -93,8 +93,8 @@ protected:
 
 private:
     int addOneLink(CDependent* node, int kind);
-    // Clears the slots that hold node; 1 when one was found.
-    bool removeOneSide(CDependent* node);
+    // Clears the slots that hold node; the number cleared.
+    int removeOneSide(CDependent* node);
 
     CDependent(const CDependent&) = delete;
     CDependent& operator=(const CDependent&) = delete;

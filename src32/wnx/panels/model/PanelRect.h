@@ -19,3 +19,15 @@ inline PanelColour PanelRgb(int r, int g, int b)
 {
     return static_cast<PanelColour>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
+
+// Rectangles come from files: their arithmetic is done in 64 bits and cut
+// back to the 32-bit range, so that no stored value can overflow it.
+inline int32_t PanelClamp32(int64_t value)
+{
+    return value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : static_cast<int32_t>(value);
+}
+
+inline int32_t PanelSpan(int32_t from, int32_t to)
+{
+    return PanelClamp32(static_cast<int64_t>(to) - from);
+}

@@ -222,7 +222,7 @@ void CWidget::applyBlock(const uint8_t* b)
     faceRect = RectAt(b, 48);
     valueRect = RectAt(b, 64);
     labelRect = RectAt(b, 80);
-    SetBounds(stored.left, stored.top, stored.right - stored.left, stored.bottom - stored.top);
+    SetBounds(stored.left, stored.top, PanelSpan(stored.left, stored.right), PanelSpan(stored.top, stored.bottom));
     SetValue(GetLe32(b + 120), 0, nullptr, 0);
 }
 
@@ -358,7 +358,7 @@ void CWidget::applyOlderBlock(const uint8_t* b, int generation)
     faceRect = RectAt(b, rectsAt + 32);
     valueRect = RectAt(b, rectsAt + 48);
     labelRect = RectAt(b, rectsAt + 64);
-    SetBounds(stored.left, stored.top, stored.right - stored.left, stored.bottom - stored.top);
+    SetBounds(stored.left, stored.top, PanelSpan(stored.left, stored.right), PanelSpan(stored.top, stored.bottom));
 }
 
 int CWidget::readOlder(PanelInput& in, const uint8_t* header, int generation)
@@ -500,7 +500,7 @@ void CWidget::ResolveLinks()
             backFaceInUse = reinterpret_cast<uintptr_t>(backFace.GetImp());
     }
     if (GetKind() == WidgetSlider)
-        SetBounds(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top);
+        SetBounds(bounds.left, bounds.top, PanelSpan(bounds.left, bounds.right), PanelSpan(bounds.top, bounds.bottom));
 }
 
 void RepairWidgetRings()

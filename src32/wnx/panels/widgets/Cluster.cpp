@@ -80,36 +80,37 @@ void CWCluster::WriteValueToTrack(CSeq* song, long time)
 
 void CWCluster::SetBounds(int x, int y, int width, int height)
 {
-    const int dx = x - bounds.left;
-    const int dy = y - bounds.top;
+    const int32_t dx = PanelSpan(bounds.left, x);
+    const int32_t dy = PanelSpan(bounds.top, y);
     if (IsRoot())
     {
-        width = x + width;
-        height = y + height;
+        width = PanelClamp32(int64_t(x) + width);
+        height = PanelClamp32(int64_t(y) + height);
         x = y = 0;
     }
-    bounds = {x, y, x + width, y + height};
-    const int L = x + 1;
-    const int T = y + 1;
-    const int R = x + width - 1;
-    const int B = y + height;
-    int h = 0;
+    bounds = {x, y, PanelClamp32(int64_t(x) + width), PanelClamp32(int64_t(y) + height)};
+    const int32_t L = PanelClamp32(int64_t(x) + 1);
+    const int32_t T = PanelClamp32(int64_t(y) + 1);
+    const int32_t R = PanelClamp32(int64_t(bounds.right) - 1);
+    const int32_t B = bounds.bottom;
+    int32_t h = 0;
     const char* label = GetLabel();
     if (showLabel && label && *label)
     {
         h = labelTextHeight;
-        labelRect = {L, T, R, T + h};
+        labelRect = {L, T, R, PanelClamp32(int64_t(T) + h)};
     }
     else
         labelRect = {L, T, R, T};
     valueRect = {L, T, R, T};
-    innerRect = {L, T + h, R, B - 1 - h};
+    innerRect = {L, PanelClamp32(int64_t(T) + h), R, PanelClamp32(int64_t(B) - 1 - h)};
     faceRect = innerRect;
     if (dx != 0 || dy != 0)
     {
         for (CWidget* child : m_children)
-            child->SetBounds(child->bounds.left + dx, child->bounds.top + dy, child->bounds.right - child->bounds.left,
-                             child->bounds.bottom - child->bounds.top);
+            child->SetBounds(PanelClamp32(int64_t(child->bounds.left) + dx), PanelClamp32(int64_t(child->bounds.top) + dy),
+                             PanelSpan(child->bounds.left, child->bounds.right),
+                             PanelSpan(child->bounds.top, child->bounds.bottom));
     }
 }
 
@@ -139,12 +140,12 @@ void CWCluster::FitToChildren(int flag)
     if (flag == 0)
     {
         GetContentBounds(&faceRect);
-        int m = std::min(std::max(faceRect.left - bounds.left, 0), 12);
-        bounds.right = std::max(bounds.right, faceRect.right + m);
-        m = std::min(std::max(faceRect.top - bounds.top, 0), 12);
-        bounds.bottom = std::max(bounds.bottom, faceRect.bottom + m);
-        labelRect.left = faceRect.left + 1;
-        labelRect.right = faceRect.right - 1;
+        int32_t m = std::min(std::max(PanelSpan(bounds.left, faceRect.left), 0), 12);
+        bounds.right = std::max(bounds.right, PanelClamp32(int64_t(faceRect.right) + m));
+        m = std::min(std::max(PanelSpan(bounds.top, faceRect.top), 0), 12);
+        bounds.bottom = std::max(bounds.bottom, PanelClamp32(int64_t(faceRect.bottom) + m));
+        labelRect.left = PanelClamp32(int64_t(faceRect.left) + 1);
+        labelRect.right = PanelClamp32(int64_t(faceRect.right) - 1);
         if (m_parent)
             m_parent->FitToChildren(0);
         else if (m_panel)

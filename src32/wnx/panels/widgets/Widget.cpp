@@ -322,44 +322,46 @@ int CWidget::UpdateAvailability()
 
 void CWidget::SetBounds(int x, int y, int width, int height)
 {
-    const int L = x + 1;
-    const int T = y + 1;
-    const int R = x + width - 1;
-    const int B = y + height - 1;
-    bounds = {x, y, x + width, y + height};
+    const int32_t right = PanelClamp32(int64_t(x) + width);
+    const int32_t bottom = PanelClamp32(int64_t(y) + height);
+    const int32_t L = PanelClamp32(int64_t(x) + 1);
+    const int32_t T = PanelClamp32(int64_t(y) + 1);
+    const int32_t R = PanelClamp32(int64_t(right) - 1);
+    const int32_t B = PanelClamp32(int64_t(bottom) - 1);
+    bounds = {x, y, right, bottom};
     innerRect = {L, T, R, B};
     if (showValue)
     {
-        const int h = valueTextHeight;
-        valueRect = {L, T, R, T + h < B ? T + h : B};
+        const int32_t h = PanelClamp32(int64_t(T) + valueTextHeight);
+        valueRect = {L, T, R, h < B ? h : B};
     }
     else
         valueRect = {L, T, R, T};
     if (showLabel && m_hasLabel && !m_label.empty())
     {
-        const int h = labelTextHeight;
-        labelRect = {L, B - h > T ? B - h : T, R, B};
+        const int32_t top = PanelClamp32(int64_t(B) - labelTextHeight);
+        labelRect = {L, top > T ? top : T, R, B};
     }
     else
         labelRect = {L, B, R, B};
-    const int top = labelRect.top < valueRect.bottom ? labelRect.top : valueRect.bottom;
-    const int bottom = labelRect.top > valueRect.bottom ? labelRect.top : valueRect.bottom;
-    faceRect = {L, top, R, bottom};
+    const int32_t top = labelRect.top < valueRect.bottom ? labelRect.top : valueRect.bottom;
+    const int32_t bottomFace = labelRect.top > valueRect.bottom ? labelRect.top : valueRect.bottom;
+    faceRect = {L, top, R, bottomFace};
     if (squareFace)
     {
-        const int w = faceRect.right - faceRect.left;
-        const int h = faceRect.bottom - faceRect.top;
+        const int64_t w = int64_t(faceRect.right) - faceRect.left;
+        const int64_t h = int64_t(faceRect.bottom) - faceRect.top;
         if (w > h)
         {
-            const int k = (w - h) / 2;
-            faceRect.left += k;
-            faceRect.right -= k;
+            const int64_t k = (w - h) / 2;
+            faceRect.left = PanelClamp32(faceRect.left + k);
+            faceRect.right = PanelClamp32(faceRect.right - k);
         }
         else if (h > w)
         {
-            const int k = (h - w) / 2;
-            faceRect.top += k;
-            faceRect.bottom -= k;
+            const int64_t k = (h - w) / 2;
+            faceRect.top = PanelClamp32(faceRect.top + k);
+            faceRect.bottom = PanelClamp32(faceRect.bottom - k);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "src32/wnx/panels/model/PanelModel.h"
+#include "src32/wnx/panels/model/PanelRect.h"
 #include "src32/wnx/panels/widgets/Widget.h"
 
 namespace {
@@ -20,11 +21,15 @@ int32_t ClampToRange(const CWidget* w, int32_t value)
 
 // a + b * c / d in 64 bits, cut to 32 (the product is formed before the
 // division, which truncates toward zero).
-int32_t Scale(int32_t a, int32_t b, int32_t c, int32_t d)
+int32_t Scale(int64_t a, int64_t b, int64_t c, int64_t d)
 {
     if (d == 0)
-        return a;
-    return static_cast<int32_t>(static_cast<int64_t>(a) + static_cast<int64_t>(b) * c / d);
+        return PanelClamp32(a);
+    // Values come from files: the product is kept within 64 bits.
+    const int64_t limit = int64_t(1) << 31;
+    b = b < -2 * limit ? -2 * limit : b > 2 * limit ? 2 * limit : b;
+    c = c < -2 * limit ? -2 * limit : c > 2 * limit ? 2 * limit : c;
+    return PanelClamp32(a + b * c / d);
 }
 
 // The members of a linked ring, starting at the member.
@@ -114,10 +119,10 @@ void RefitGroupStarts(CWidget* ringMember)
     W->linkLow = SameWay(W) ? W->low : W->high;
     if (W->GetValueRaw() == W->linkHigh)
         return;
-    const int32_t span = W->linkHigh - W->linkLow;
-    const int32_t denominator = W->linkHigh - W->GetValueRaw();
+    const int64_t span = int64_t(W->linkHigh) - W->linkLow;
+    const int64_t denominator = int64_t(W->linkHigh) - W->GetValueRaw();
     for (CWidget* M : ring)
-        M->linkLow = Scale(M->linkHigh, -(M->linkHigh - M->GetValueRaw()), span, denominator);
+        M->linkLow = Scale(M->linkHigh, -(int64_t(M->linkHigh) - M->GetValueRaw()), span, denominator);
 }
 
 void RefitGroupEnds(CWidget* ringMember)
@@ -146,10 +151,10 @@ void RefitGroupEnds(CWidget* ringMember)
     W->linkHigh = SameWay(W) ? W->high : W->low;
     if (W->GetValueRaw() == W->linkLow)
         return;
-    const int32_t span = W->linkHigh - W->linkLow;
-    const int32_t denominator = W->GetValueRaw() - W->linkLow;
+    const int64_t span = int64_t(W->linkHigh) - W->linkLow;
+    const int64_t denominator = int64_t(W->GetValueRaw()) - W->linkLow;
     for (CWidget* M : ring)
-        M->linkHigh = Scale(M->linkLow, M->GetValueRaw() - M->linkLow, span, denominator);
+        M->linkHigh = Scale(M->linkLow, int64_t(M->GetValueRaw()) - M->linkLow, span, denominator);
 }
 
 int LeaveGroup(CWidget* ringMember, CWidget* widget, int refit)
@@ -199,8 +204,9 @@ void JoinGroup(CWidget* anchor, CWidget* widget, int fit)
         if (anchor->GetValueRaw() == anchor->linkLow)
             widget->linkHigh = widget->high;
         else
-            widget->linkHigh = Scale(widget->low, widget->GetValueRaw() - widget->low,
-                                     anchor->linkHigh - anchor->linkLow, anchor->GetValueRaw() - anchor->linkLow);
+            widget->linkHigh = Scale(widget->low, int64_t(widget->GetValueRaw()) - widget->low,
+                                     int64_t(anchor->linkHigh) - anchor->linkLow,
+                                     int64_t(anchor->GetValueRaw()) - anchor->linkLow);
         RefitGroupEnds(anchor);
     }
 }
@@ -219,7 +225,8 @@ void MoveGroup(CWidget* mover, int value, int force, int skipMover)
         if (s == e || member->linkLow == member->linkHigh)
             target = member->linkLow;
         else
-            target = Scale(member->linkLow, member->linkHigh - member->linkLow, value - s, e - s);
+            target = Scale(member->linkLow, int64_t(member->linkHigh) - member->linkLow, int64_t(value) - s,
+                           int64_t(e) - s);
         target = ClampToRange(member, target);
         if (target != member->GetValueRaw() || force)
         {

@@ -216,3 +216,16 @@ TEST_F(ExpressionTest, ANumberAloneIsAConstant)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ExpressionTest, AnAliasAssignedToItselfIsFreedWithItsFormula)
+{
+    CDependent* node = CompilePanelText(&panel, "Vol = Vol + 0", true);
+    ASSERT_NE(nullptr, node);
+    EXPECT_EQ(1u, panel.GetVariables().size());
+    DropCompiledNode(node);
+    EXPECT_TRUE(panel.GetVariables().empty());
+}
+
+} // namespace
