@@ -56,7 +56,10 @@ void InstallShellPanelHost()
     host.RenderEvent = [](CTrack* track, const CEvent& event) { CTheOutPorts::RenderEvent(track, event, 0, 0); };
     host.RenderMidiEvent = [](int port, const CEvent& event) { CTheOutPorts::RenderMidiEvent(port, -1, event, 0, 0); };
     host.LookupTrack = ShellLookupTrack;
-    host.EnsureTrack = [](int number) { return EnsureTrack(number, false, nullptr) ? 1 : 0; };
+    host.EnsureTrack = [](int number) {
+        bool created = false;
+        return EnsureTrack(number, false, &created) ? 1 : 0;
+    };
     host.GetSoloTrack = GetSoloTrack;
     host.SoloTrack = SoloTrack;
     host.UnsoloTracks = UnsoloTracks;

@@ -10,6 +10,7 @@
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/sysx/SysxBank.h"
 #include "seqeng/model/tracks/Track.h"
+#include "src32/wnx/panels/host/PanelHost.h"
 #include "src32/wnx/panels/host/PanelHostShell.h"
 #include "src32/wnx/panels/model/PanelModel.h"
 #include "src32/wnx/panels/widgets/Cluster.h"
@@ -44,7 +45,8 @@ protected:
         ASSERT_NE(nullptr, track);
         CStream::Create(track, 1, CStream::RecordInTrack);
         track->SetPort(0);
-        track->SetChan(4);
+        // The track keeps its events' channels (a channel would force them).
+        track->SetChan(-1);
         InstallShellPanelHost();
         panel.reset(new CPanelModel);
         ClearPorts();
@@ -91,7 +93,7 @@ struct EngineCase
 TEST_F(PanelActionEngine, EachChannelKindReachesTheTracksPort)
 {
     const std::vector<EngineCase> cases = {
-        {"controller on the track's channel", ActionControl, nullptr, "7", "V", 100, {Msg(0xB4, 7, 100)}},
+        {"controller without a channel text", ActionControl, nullptr, "7", "V", 100, {Msg(0xB0, 7, 100)}},
         {"controller clamped", ActionControl, "2", "300", "V", 500, {Msg(0xB1, 127, 127)}},
         {"note", ActionNote, "1", "60", "V", 90, {Msg(0x90, 60, 90)}},
         {"key aftertouch", ActionKeyAft, "1", "61", "V", 33, {Msg(0xA0, 61, 33)}},
