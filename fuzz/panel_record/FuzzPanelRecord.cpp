@@ -12,7 +12,7 @@
 #include "src32/wnx/panels/model/Dependent.h"
 #include "src32/wnx/panels/model/PanelModel.h"
 #include "src32/wnx/panels/records/PanelRecord.h"
-#include "src32/wnx/panels/tests/model/VectorFile.h"
+#include "seqeng/tests/ByteFile.h"
 
 namespace {
 
@@ -43,21 +43,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     return 0;
   const PanelGuid guid = GuidOf(data[0]);
   const int fromLayout = (data[0] >> 2) & 1;
-  CVectorFile file(std::vector<uint8_t>(data + 1, data + size));
+  ByteFile file(std::vector<uint8_t>(data + 1, data + size));
   CPanelModel panel;
   PanelRecordInfo info;
   if (!LoadPanelRecord(panel, file, guid, static_cast<long>(size - 1), fromLayout, info))
     return 0;
   Check(GetDirtyCount() == 0);
 
-  CVectorFile saved;
+  ByteFile saved;
   PanelRecordInfo savedInfo = info;
   Check(SavePanelRecord(panel, saved, savedInfo) == 1);
   CPanelModel again;
-  CVectorFile reread(saved.data);
+  ByteFile reread(saved.data);
   PanelRecordInfo againInfo;
   Check(LoadPanelRecord(again, reread, PanelRecordGuid(), static_cast<long>(saved.data.size()), 0, againInfo) == 1);
-  CVectorFile savedAgain;
+  ByteFile savedAgain;
   Check(SavePanelRecord(again, savedAgain, againInfo) == 1);
   Check(savedAgain.data.size() == saved.data.size());
   return 0;

@@ -15,7 +15,7 @@
 #include "src32/wnx/panels/widgets/Cluster.h"
 #include "src32/wnx/panels/widgets/WidgetFactory.h"
 #include "src32/wnx/panels/widgets/WidgetGroups.h"
-#include "src32/wnx/panels/tests/model/VectorFile.h"
+#include "seqeng/tests/ByteFile.h"
 
 namespace panelsamples {
 
@@ -113,7 +113,7 @@ inline SampleWidgets BuildSample(CPanelModel& panel)
 // The record data of a panel (what follows the 20-byte frame).
 inline std::vector<uint8_t> SaveRecord(CPanelModel& panel, const char* name)
 {
-    CVectorFile file;
+    ByteFile file;
     PanelRecordInfo info;
     if (name)
     {

@@ -29,7 +29,7 @@ protected:
     // Reads record data into a fresh panel.
     int Load(CPanelModel& into, const std::vector<uint8_t>& data, const PanelGuid& guid, int fromLayout = 0)
     {
-        CVectorFile file(data);
+        ByteFile file(data);
         info = PanelRecordInfo();
         return LoadPanelRecord(into, file, guid, static_cast<long>(data.size()), fromLayout, info);
     }
@@ -142,7 +142,7 @@ TEST_F(RecordTest, APanelWithoutPicturesWritesAnEmptyBitmapTableAndNoNameReadsAs
 TEST_F(RecordTest, AClusterWithoutChildrenWritesItsLengthAndAZeroCount)
 {
     CWCluster* cluster = static_cast<CWCluster*>(Make(*panel, WidgetCluster, nullptr, 0, 0, nullptr));
-    CVectorFile file;
+    ByteFile file;
     ASSERT_EQ(1, cluster->Write(file));
     EXPECT_EQ(196 + 9 * 4 + 4, GetLe32(&file.data[16]));
     EXPECT_EQ(0, GetLe32(&file.data[file.data.size() - 4]));
@@ -152,10 +152,10 @@ TEST_F(RecordTest, AFailedStringWriteFailsTheRecord)
 {
     CWidget* knob = Make(*panel, WidgetKnob, nullptr, 0, 0, "A long enough label");
     knob->SetPortNumber(0);
-    CVectorFile file;
+    ByteFile file;
     file.writeLimit = 20 + 196 + 4 + 3;
     EXPECT_EQ(0, knob->Write(file));
-    CVectorFile whole;
+    ByteFile whole;
     PanelRecordInfo recordInfo;
     whole.writeLimit = 300;
     EXPECT_EQ(0, SavePanelRecord(*panel, whole, recordInfo));
@@ -289,7 +289,7 @@ TEST_F(RecordTest, GenerationsTwoToFourReadTheirBlocks)
         PanelGuid guid = c.generation == 4 ? MakePanelGuid(c.guid, 0x7F5A, 0x11D0, {0xB2, 0xA5, 0x00, 0xAA, 0x00, 0x61, 0xEA, 0x5D})
                                            : OlderGuid(c.guid);
         const std::vector<uint8_t> led = WidgetRecordBytes(guid, block, strings);
-        CVectorFile file(led);
+        ByteFile file(led);
         PanelInput in(file, static_cast<long>(led.size()));
         CPanelModel copy;
         CWidget* widget = nullptr;
@@ -415,7 +415,7 @@ TEST_F(RecordTest, AnOpenRingLeavesTheWidgetAlone)
 TEST_F(RecordTest, ThePictureStreamForms)
 {
     CSharedBitmap empty;
-    CVectorFile file;
+    ByteFile file;
     ASSERT_EQ(1, empty.Write(file));
     EXPECT_EQ((std::vector<uint8_t>{0, 0}), file.data);
     file.position = 0;
@@ -427,7 +427,7 @@ TEST_F(RecordTest, ThePictureStreamForms)
 
     CSharedBitmap picture;
     ASSERT_EQ(1, picture.SetDib(MakeDib(5, 3, 9)));
-    CVectorFile bmp;
+    ByteFile bmp;
     ASSERT_EQ(1, picture.Write(bmp));
     EXPECT_EQ('B', bmp.data[0]);
     EXPECT_EQ('M', bmp.data[1]);
@@ -449,7 +449,7 @@ TEST_F(RecordTest, ThePictureStreamForms)
     std::vector<uint8_t> truncated(bmp.data.begin(), bmp.data.end() - 3);
     for (const std::vector<uint8_t>* bad : {&core, &type, &truncated})
     {
-        CVectorFile badFile(*bad);
+        ByteFile badFile(*bad);
         CSharedBitmap refused;
         EXPECT_EQ(0, refused.Read(badFile));
         EXPECT_FALSE(refused.HasImage());
