@@ -21,3 +21,7 @@ target_link_libraries(bench_smf PRIVATE seqeng_native)
 # A script loop of 1,000,000 passes beside a plain C++ loop.
 add_executable(bench_qsl_loop ${VLW_ROOT}/bench/qsl/BenchQslLoop.cpp)
 target_link_libraries(bench_qsl_loop PRIVATE nxqsl_core_native)
+
+add_executable(bench_panel_flush ${VLW_ROOT}/bench/panels/BenchPanelFlush.cpp)
+target_include_directories(bench_panel_flush PRIVATE ${VLW_ROOT})
+target_link_libraries(bench_panel_flush PRIVATE nxpanels_model_native seqeng_native vlwaud_native vlwutil_native)

@@ -209,3 +209,15 @@ vlw_native_library(effectrix_dsp_native
 vlw_native_library(nxqsl_core_native
   FOLDERS
     src32/wnx/qsl/core)
+
+# The control panels' model: the dependency graph, the expression language,
+# actions, widgets with their groups and factories, and the panel and widget
+# records; not the program's host, which reaches the shell and the engine's
+# output ports (tests install hosts of their own).
+vlw_native_library(nxpanels_model_native
+  FOLDERS
+    src32/wnx/panels
+  EXCLUDE
+    src32/wnx/panels/host/PanelHostShell.cpp
+  LIBS seqeng_native vlwaud_native vlwutil_native)
+target_compile_definitions(nxpanels_model_native PUBLIC SEQENG_STATIC)

@@ -118,3 +118,8 @@ vlw_native_test_program(effectrix_native_tests plugins/effectrix/tests
 # The script interpreter over the tests' host.
 vlw_native_test_program(nxqsl_core_native_tests src32/wnx/qsl/tests/core
   LIBS nxqsl_core_native)
+
+# The control panels' model over a real song, with a host that records what
+# the actions send.
+vlw_native_test_program(nxpanels_native_tests src32/wnx/panels/tests/model
+  LIBS nxpanels_model_native seqeng_native vlwaud_testdriver_native vlwaud_native vlwutil_native)

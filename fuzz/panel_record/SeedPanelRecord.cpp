@@ -1,0 +1,69 @@
+// Writes the seed corpus of the panel record target: the sample panel of
+// the record tests saved with and without a name, an empty panel, root
+// clusters of each older generation, and the damaged records the tests
+// read (short, huge string length, a huge child count, deep nesting).
+#include <string>
+#include <vector>
+
+#include "fuzz/support/SeedMain.h"
+#include "src32/wnx/panels/tests/model/PanelSamples.h"
+#include "util/tests/FileTestFolder.h"
+
+namespace {
+
+bool Write(const std::string& path, uint8_t selector, const std::vector<uint8_t>& record)
+{
+  std::string bytes(1, static_cast<char>(selector));
+  bytes.append(record.begin(), record.end());
+  return CTestFolder::WriteBytes(path, bytes);
+}
+
+std::vector<uint8_t> OlderCluster(uint32_t data1, int blockSize)
+{
+  std::vector<uint8_t> block(static_cast<size_t>(blockSize), 0);
+  PutLe32(&block[0], 5);
+  std::vector<uint8_t> strings;
+  panelsamples::PutString(strings, "Old", false);
+  panelsamples::PutString(strings, nullptr, true);
+  panelsamples::PutString(strings, nullptr, false);
+  panelsamples::PutString(strings, nullptr, false);
+  panelsamples::Put(strings, 0);
+  return panelsamples::WidgetRecordBytes(panelsamples::OlderGuid(data1), block, strings);
+}
+
+bool WriteSeeds(const std::string& folder)
+{
+  CPanelModel panel;
+  panelsamples::BuildSample(panel);
+  const std::vector<uint8_t> sample = panelsamples::SaveRecord(panel, "Mixer");
+  CPanelModel empty;
+  const std::vector<uint8_t> none = panelsamples::SaveRecord(empty, nullptr);
+  std::vector<uint8_t> hugeString = sample;
+  // The name's length.
+  PutLe32(&hugeString[0], 0x7FFFFFF0);
+  std::vector<uint8_t> deep(kPanelPlacementSize, 0);
+  for (int i = 0; i < 40; ++i) {
+    std::vector<uint8_t> block(196, 0);
+    const PanelGuid guid = [] { PanelGuid g; GetWidgetFactory(0)->GetGuid(&g); return g; }();
+    deep.insert(deep.end(), guid.bytes, guid.bytes + 16);
+    panelsamples::Put(deep, 0x100000);
+    deep.insert(deep.end(), block.begin(), block.end());
+    for (int s = 0; s < 9; ++s)
+      panelsamples::Put(deep, 0);
+    panelsamples::Put(deep, 1);
+  }
+  return Write(folder + "sample", 0, sample) && Write(folder + "sample-from-layout", 4, sample) &&
+         Write(folder + "empty", 0, none) &&
+         Write(folder + "generation1-cluster", 1, panelsamples::OlderPanelData(OlderCluster(0xD9BC6780, 184), true)) &&
+         Write(folder + "generation2-cluster", 3, panelsamples::OlderPanelData(OlderCluster(0xD9BC6788, 184), true)) &&
+         Write(folder + "generation3-no-bitmaps", 2, panelsamples::OlderPanelData(OlderCluster(0xD9BC6790, 192), false)) &&
+         Write(folder + "short", 0, std::vector<uint8_t>(sample.begin(), sample.begin() + sample.size() / 2)) &&
+         Write(folder + "huge-string", 0, hugeString) && Write(folder + "deep", 1, deep);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  return RunSeedWriter(argc, argv, "seed_panel_record", WriteSeeds);
+}

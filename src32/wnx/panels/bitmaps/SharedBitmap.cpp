@@ -1,0 +1,325 @@
+#include "src32/wnx/panels/bitmaps/SharedBitmap.h"
+
+#include <cstring>
+#include <new>
+#include <set>
+
+#include "util/files/File.h"
+
+namespace {
+
+std::set<CSharedBitmap::CImp*>& LiveImages()
+{
+    static std::set<CSharedBitmap::CImp*> images;
+    return images;
+}
+
+CSharedBitmap::MakeBitmapFn g_makeBitmap = nullptr;
+CSharedBitmap::FreeBitmapFn g_freeBitmap = nullptr;
+
+// The mark an image gets for its handle when no window side makes one.
+uint8_t g_pixelMark;
+
+uint32_t Get32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+
+uint16_t Get16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+void Put32(uint8_t* p, uint32_t v)
+{
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+    p[2] = static_cast<uint8_t>(v >> 16);
+    p[3] = static_cast<uint8_t>(v >> 24);
+}
+
+void Put16(uint8_t* p, uint16_t v)
+{
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+
+// The size of the bits of a DIB row by row, 32-bit aligned; -1 when it
+// does not fit a 32-bit length.
+int64_t PlainImageSize(int64_t width, int64_t bits, int64_t height)
+{
+    if (width < 0)
+        width = -width;
+    if (height < 0)
+        height = -height;
+    const int64_t row = ((width * bits + 31) / 32) * 4;
+    const int64_t size = row * height;
+    return size > 0x7FFFFFFF ? -1 : size;
+}
+
+// The largest picture a panel record may carry.
+constexpr int64_t kMaxPictureBytes = 16 * 1024 * 1024;
+
+bool MakeBitmap(CSharedBitmap::CImp* imp)
+{
+    int width = 0;
+    int height = 0;
+    void* bitmap = nullptr;
+    if (g_makeBitmap)
+    {
+        bitmap = g_makeBitmap(imp->dib.data(), imp->dib.size(), &width, &height);
+        if (!bitmap)
+            return false;
+    }
+    else
+    {
+        width = static_cast<int>(Get32(&imp->dib[4]));
+        const int32_t h = static_cast<int32_t>(Get32(&imp->dib[8]));
+        height = h < 0 ? -h : h;
+        bitmap = &g_pixelMark;
+    }
+    imp->bitmap = bitmap;
+    imp->width = width;
+    imp->height = height;
+    return true;
+}
+
+void FreeBitmap(CSharedBitmap::CImp* imp)
+{
+    if (imp->bitmap && imp->bitmap != &g_pixelMark && g_freeBitmap)
+        g_freeBitmap(imp->bitmap);
+    imp->bitmap = nullptr;
+}
+
+} // namespace
+
+int DibColorCount(const uint8_t* header, size_t size)
+{
+    if (size < 12)
+        return 0;
+    const uint32_t headerSize = Get32(header);
+    int bits = 0;
+    if (headerSize == 12)
+        bits = Get16(header + 10);
+    else
+    {
+        if (size < 40)
+            return 0;
+        const uint32_t used = Get32(header + 32);
+        if (used != 0)
+            return used > 256 ? 256 : static_cast<int>(used);
+        bits = Get16(header + 14);
+    }
+    switch (bits)
+    {
+    case 1: return 2;
+    case 4: return 16;
+    case 8: return 256;
+    default: return 0;
+    }
+}
+
+CSharedBitmap::CImp::CImp()
+{
+    LiveImages().insert(this);
+}
+
+CSharedBitmap::CImp::~CImp()
+{
+    FreeBitmap(this);
+    LiveImages().erase(this);
+}
+
+void CSharedBitmap::SetBitmapMaker(MakeBitmapFn make, FreeBitmapFn free)
+{
+    g_makeBitmap = make;
+    g_freeBitmap = free;
+}
+
+int CSharedBitmap::LiveImageCount()
+{
+    return static_cast<int>(LiveImages().size());
+}
+
+CSharedBitmap::CSharedBitmap() : m_imp(new CImp) {}
+
+CSharedBitmap::CSharedBitmap(const CSharedBitmap& other) : m_imp(other.m_imp)
+{
+    ++m_imp->refCount;
+}
+
+CSharedBitmap& CSharedBitmap::operator=(const CSharedBitmap& other)
+{
+    if (this != &other && m_imp != other.m_imp)
+    {
+        CImp* shared = other.m_imp;
+        ++shared->refCount;
+        release();
+        m_imp = shared;
+    }
+    return *this;
+}
+
+CSharedBitmap::~CSharedBitmap()
+{
+    release();
+}
+
+void CSharedBitmap::release()
+{
+    if (m_imp && --m_imp->refCount == 0)
+        delete m_imp;
+    m_imp = nullptr;
+}
+
+void CSharedBitmap::takeNew()
+{
+    release();
+    m_imp = new CImp;
+}
+
+void CSharedBitmap::MakeEmpty()
+{
+    takeNew();
+}
+
+void CSharedBitmap::shareIdentical()
+{
+    for (CImp* other : LiveImages())
+    {
+        if (other == m_imp)
+            continue;
+        if (other->dib == m_imp->dib)
+        {
+            ++other->refCount;
+            release();
+            m_imp = other;
+            return;
+        }
+    }
+}
+
+int CSharedBitmap::SetDib(const std::vector<uint8_t>& dib)
+{
+    takeNew();
+    if (dib.size() < 40)
+        return 0;
+    m_imp->dib = dib;
+    if (!MakeBitmap(m_imp))
+    {
+        m_imp->dib.clear();
+        return 0;
+    }
+    shareIdentical();
+    return 1;
+}
+
+int CSharedBitmap::Write(CFile& file) const
+{
+    if (!m_imp->HasDib())
+    {
+        const uint8_t none[2] = {0, 0};
+        return file.Write(none, 2) == 2;
+    }
+    const std::vector<uint8_t>& dib = m_imp->dib;
+    if (dib.size() < 40 || Get32(dib.data()) != 40)
+        return 0;
+    const uint32_t compression = Get32(&dib[16]);
+    const int colours = DibColorCount(dib.data(), dib.size());
+    const size_t table = static_cast<size_t>(colours) * 4;
+    int64_t image = 0;
+    if (compression == 1 || compression == 2)
+        image = Get32(&dib[20]);
+    else
+        image = PlainImageSize(static_cast<int32_t>(Get32(&dib[4])), Get16(&dib[14]),
+                               static_cast<int32_t>(Get32(&dib[8])));
+    if (image < 0 || 40 + table + static_cast<size_t>(image) > dib.size())
+        return 0;
+    std::vector<uint8_t> header(dib.begin(), dib.begin() + 40);
+    Put32(&header[20], static_cast<uint32_t>(image));
+    uint8_t fileHeader[14] = {};
+    Put16(fileHeader, 0x4D42);
+    Put32(fileHeader + 2, static_cast<uint32_t>(14 + 40 + table + static_cast<size_t>(image)));
+    Put32(fileHeader + 10, static_cast<uint32_t>(14 + 40 + table));
+    std::vector<uint8_t> block;
+    block.insert(block.end(), fileHeader, fileHeader + 14);
+    block.insert(block.end(), header.begin(), header.end());
+    block.insert(block.end(), dib.begin() + 40, dib.begin() + 40 + static_cast<long>(table) + image);
+    return file.Write(block.data(), static_cast<long>(block.size())) == static_cast<long>(block.size());
+}
+
+int CSharedBitmap::Read(CFile& file)
+{
+    takeNew();
+    const long start = file.GetPosition();
+    uint8_t first[2];
+    if (file.Read(first, 2) != 2)
+        return 0;
+    if (first[0] == 0 && first[1] == 0)
+        return 1;
+    if (file.Seek(start, CFile::FromStart) != start)
+        return 0;
+    uint8_t fileHeader[14];
+    if (file.Read(fileHeader, 14) != 14 || Get16(fileHeader) != 0x4D42)
+        return 0;
+    std::vector<uint8_t> dib(40);
+    if (file.Read(dib.data(), 40) != 40)
+        return 0;
+    const uint32_t headerSize = Get32(dib.data());
+    if (headerSize != 40)
+        return 0;
+    // The bit counts a panel picture may have; the writer gives the same
+    // picture back only for these.
+    const int bits = Get16(&dib[14]);
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 24)
+        return 0;
+    uint32_t colours = Get32(&dib[32]);
+    if (colours == 0 && bits != 24)
+        colours = 1u << bits;
+    if (colours > 256)
+        return 0;
+    Put32(&dib[32], colours);
+    const uint32_t compression = Get32(&dib[16]);
+    int64_t image = Get32(&dib[20]);
+    if (compression != 1 && compression != 2)
+    {
+        // Uncompressed bits are as many as the size says, whatever the
+        // header's size field claims; fewer would be a damaged picture.
+        const int64_t plain =
+            PlainImageSize(static_cast<int32_t>(Get32(&dib[4])), bits, static_cast<int32_t>(Get32(&dib[8])));
+        if (plain < 0 || (image != 0 && image < plain))
+            return 0;
+        image = plain;
+        Put32(&dib[20], static_cast<uint32_t>(image));
+    }
+    if (image > kMaxPictureBytes)
+        return 0;
+    try
+    {
+        dib.resize(40 + colours * 4 + static_cast<size_t>(image));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return 0;
+    }
+    if (colours && file.Read(&dib[40], static_cast<long>(colours * 4)) != static_cast<long>(colours * 4))
+        return 0;
+    const uint32_t offBits = Get32(fileHeader + 10);
+    if (offBits != 0)
+    {
+        const long at = start + static_cast<long>(offBits);
+        if (file.Seek(at, CFile::FromStart) != at)
+            return 0;
+    }
+    if (image && file.Read(&dib[40 + colours * 4], static_cast<long>(image)) != static_cast<long>(image))
+        return 0;
+    m_imp->dib.swap(dib);
+    if (!MakeBitmap(m_imp))
+    {
+        m_imp->dib.clear();
+        return 0;
+    }
+    shareIdentical();
+    return 1;
+}

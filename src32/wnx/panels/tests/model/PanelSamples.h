@@ -1,0 +1,173 @@
+// Panels the record tests, the fuzz target's seeds and the benchmark build:
+// a tree with every kind, actions of several kinds, a linked group, a radio
+// ring, a conditional cluster and pictures, and hand-made records of the
+// older generations.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "src32/wnx/panels/model/PanelModel.h"
+#include "src32/wnx/panels/records/PanelInput.h"
+#include "src32/wnx/panels/records/PanelRecord.h"
+#include "src32/wnx/panels/records/PanelString.h"
+#include "src32/wnx/panels/widgets/Cluster.h"
+#include "src32/wnx/panels/widgets/WidgetFactory.h"
+#include "src32/wnx/panels/widgets/WidgetGroups.h"
+#include "seqeng/tests/ByteFile.h"
+
+namespace panelsamples {
+
+// A packed 24-bit DIB of width x height whose pixels follow the seed.
+inline std::vector<uint8_t> MakeDib(int width, int height, uint8_t seed)
+{
+    const int row = ((width * 24 + 31) / 32) * 4;
+    std::vector<uint8_t> dib(40 + static_cast<size_t>(row * height));
+    PutLe32(&dib[0], 40);
+    PutLe32(&dib[4], width);
+    PutLe32(&dib[8], height);
+    dib[12] = 1;
+    dib[14] = 24;
+    PutLe32(&dib[20], row * height);
+    for (size_t i = 40; i < dib.size(); ++i)
+        dib[i] = static_cast<uint8_t>(seed + i * 7);
+    return dib;
+}
+
+inline CWidget* Make(CPanelModel& panel, int kind, CWCluster* parent, int x, int y, const char* label)
+{
+    CWidget* widget = CreateWidgetOfKind(kind, &panel, parent ? parent : panel.GetRootCluster());
+    widget->SetLabel(label);
+    widget->SetBounds(x, y, 40, 60);
+    return widget;
+}
+
+// Fills the panel with the sample tree; the widgets of interest come back
+// through the pointers (any may be null).
+struct SampleWidgets
+{
+    CWidget* volume = nullptr;  // slider: CC7 from alias Vol on track 1
+    CWidget* pan = nullptr;     // knob: CC10, grouped with the volume slider
+    CWidget* button = nullptr;  // button: note on, note off as its off action
+    CWidget* radio = nullptr;   // button in a radio ring with button
+    CWCluster* inner = nullptr; // cluster shown while Show differs from 0
+    CWidget* meter = nullptr;   // meter inside it: sysex with checksum to a port
+    CWidget* image = nullptr;   // image with a picture of its own
+    CWidget* text = nullptr;    // text: Mute of track 2
+};
+
+inline SampleWidgets BuildSample(CPanelModel& panel)
+{
+    SampleWidgets s;
+    s.volume = Make(panel, WidgetSlider, nullptr, 10, 10, "Volume");
+    s.volume->SetValueFormula("Vol");
+    s.volume->mainAction.Compile(ActionControl, nullptr, "7", "Vol", 0, 0);
+    s.volume->SetTrackNumber(1);
+    s.volume->onColour = PanelRgb(1, 2, 3);
+    s.volume->offColour = PanelRgb(4, 5, 6);
+
+    s.pan = Make(panel, WidgetKnob, nullptr, 60, 10, "Pan");
+    s.pan->low = 0;
+    s.pan->high = 100;
+    s.pan->mainAction.Compile(ActionControl, "Chan", "10", "PanValue", 0, 0);
+    s.pan->SetValueFormula("PanValue");
+    s.pan->SetTrackNumber(1);
+    s.pan->linkLow = 0;
+    s.pan->linkHigh = 100;
+    JoinGroup(s.volume, s.pan, 0);
+
+    s.button = Make(panel, WidgetButton, nullptr, 110, 10, "Note");
+    s.button->mainAction.Compile(ActionNote, "1", "60", "100", 0, 0);
+    s.button->offAction.Compile(ActionNote, "1", "60", "0", 0, 0);
+    s.button->SetTrackNumber(1);
+    s.button->radioRestValue = 0;
+    s.radio = Make(panel, WidgetButton, nullptr, 160, 10, "Other");
+    s.radio->mainAction.Compile(ActionPatch, nullptr, "Bank", "Prog", 0, 0);
+    s.radio->SetTrackNumber(1);
+    s.radio->radioRestValue = 0;
+    s.button->nextRadio = s.radio;
+    s.radio->nextRadio = s.button;
+
+    s.inner = static_cast<CWCluster*>(Make(panel, WidgetCluster, nullptr, 10, 100, "Inner"));
+    s.meter = Make(panel, WidgetMeter, s.inner, 20, 120, "Level");
+    s.meter->mainAction.Compile(ActionSysx, nullptr, "0xF0 0x41 0x10 0x42 0x12 0x40 0x00 Level Checksum_5 0xF7",
+                                nullptr, 0, 0);
+    s.meter->SetValueFormula("Level");
+    s.meter->SetPortNumber(0);
+    s.inner->SetValueFormula("Show");
+
+    s.image = Make(panel, WidgetImage, nullptr, 200, 10, nullptr);
+    s.image->foreFace.SetDib(MakeDib(3, 2, 17));
+    s.image->foreFaceInUse = reinterpret_cast<uintptr_t>(s.image->foreFace.GetImp());
+    s.image->mainAction.Compile(ActionCommand, nullptr, nullptr, nullptr, 57601, 0);
+    s.image->SetPortNumber(0);
+
+    s.text = Make(panel, WidgetText, nullptr, 250, 10, "Mute 2");
+    s.text->mainAction.Compile(ActionTrackParameter, nullptr, nullptr, "MuteTwo", 0, TrackParamMute);
+    s.text->SetValueFormula("MuteTwo");
+    s.text->SetTrackText("1 + 1");
+    return s;
+}
+
+// The record data of a panel (what follows the 20-byte frame).
+inline std::vector<uint8_t> SaveRecord(CPanelModel& panel, const char* name)
+{
+    ByteFile file;
+    PanelRecordInfo info;
+    if (name)
+    {
+        info.name = name;
+        info.hasName = true;
+    }
+    SavePanelRecord(panel, file, info);
+    return file.data;
+}
+
+// Builders of hand-made records.
+inline void Put(std::vector<uint8_t>& out, int32_t value)
+{
+    uint8_t bytes[4];
+    PutLe32(bytes, value);
+    out.insert(out.end(), bytes, bytes + 4);
+}
+
+inline void PutString(std::vector<uint8_t>& out, const char* text, bool scrambled)
+{
+    const size_t n = text ? std::strlen(text) : 0;
+    Put(out, static_cast<int32_t>(n));
+    for (size_t i = 0; i < n; ++i)
+        out.push_back(scrambled ? ScramblePanelByte(static_cast<uint8_t>(text[i])) : static_cast<uint8_t>(text[i]));
+}
+
+// A GUID of generations 1 to 3: {data1-2139-11D0-BBF2-00AA00A8659C}.
+inline PanelGuid OlderGuid(uint32_t data1)
+{
+    const uint8_t bbf2[8] = {0xBB, 0xF2, 0x00, 0xAA, 0x00, 0xA8, 0x65, 0x9C};
+    return MakePanelGuid(data1, 0x2139, 0x11D0, bbf2);
+}
+
+// A widget record: header, the given block, then the given body bytes.
+inline std::vector<uint8_t> WidgetRecordBytes(const PanelGuid& guid, const std::vector<uint8_t>& block,
+                                              const std::vector<uint8_t>& strings)
+{
+    std::vector<uint8_t> out(guid.bytes, guid.bytes + 16);
+    Put(out, static_cast<int32_t>(block.size() + strings.size()));
+    out.insert(out.end(), block.begin(), block.end());
+    out.insert(out.end(), strings.begin(), strings.end());
+    return out;
+}
+
+// Record data of an older panel record: placement (no tracks), the root
+// cluster record and, unless without, an empty bitmap table.
+inline std::vector<uint8_t> OlderPanelData(const std::vector<uint8_t>& root, bool bitmapTable)
+{
+    std::vector<uint8_t> out(kPanelPlacementSize, 0);
+    PutLe32(&out[0], 44);
+    out.insert(out.end(), root.begin(), root.end());
+    if (bitmapTable)
+        Put(out, 0);
+    return out;
+}
+
+} // namespace panelsamples

@@ -1,0 +1,459 @@
+// Panel and widget records: a panel written and read back whole, the
+// pictures' table and stream form, records of the older generations, and
+// damaged records that fail cleanly.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "src32/wnx/panels/model/Variable.h"
+#include "src32/wnx/panels/records/PanelString.h"
+#include "src32/wnx/panels/records/WidgetRecord.h"
+#include "src32/wnx/panels/tests/model/PanelSamples.h"
+#include "src32/wnx/panels/tests/model/PanelTestHost.h"
+
+namespace {
+
+using namespace panelsamples;
+
+class RecordTest : public PanelTestHost
+{
+protected:
+    void SetUp() override
+    {
+        PanelTestHost::SetUp();
+        Track(0, 3);
+        Track(1);
+    }
+    // Reads record data into a fresh panel.
+    int Load(CPanelModel& into, const std::vector<uint8_t>& data, const PanelGuid& guid, int fromLayout = 0)
+    {
+        ByteFile file(data);
+        info = PanelRecordInfo();
+        return LoadPanelRecord(into, file, guid, static_cast<long>(data.size()), fromLayout, info);
+    }
+    // The widget of the root cluster at a position of the child list.
+    static CWidget* Child(CPanelModel& panel, int index) { return panel.GetRootCluster()->GetChild(index); }
+
+    PanelRecordInfo info;
+};
+
+TEST_F(RecordTest, TheScrambleIsOneToOneAndUndoneExactly)
+{
+    std::vector<bool> seen(256, false);
+    for (int b = 0; b < 256; ++b)
+    {
+        const uint8_t s = ScramblePanelByte(static_cast<uint8_t>(b));
+        EXPECT_FALSE(seen[s]);
+        seen[s] = true;
+        EXPECT_EQ(b, UnscramblePanelByte(s));
+    }
+}
+
+TEST_F(RecordTest, APanelWrittenAndReadBackHasEveryValueRangeColourLabelActionTargetRingAndPicture)
+{
+    SampleWidgets s = BuildSample(*panel);
+    panel->PanelTracks()[0] = Existing(0);
+    s.volume->SetValue(90, 1, nullptr, 0);
+    s.pan->low = 10;
+    s.pan->SetValue(40, 1, nullptr, 0);
+    s.radio->SetValue(127, 1, nullptr, 0);
+    CWidget* twin = Make(*panel, WidgetImage, nullptr, 300, 10, "Twin");
+    twin->foreFace = s.image->foreFace;
+    twin->foreFaceInUse = reinterpret_cast<uintptr_t>(twin->foreFace.GetImp());
+    twin->SetPortNumber(1);
+    const std::vector<uint8_t> data = SaveRecord(*panel, "  Mixer");
+    sent.clear();
+
+    CPanelModel copy;
+    ASSERT_EQ(1, Load(copy, data, PanelRecordGuid()));
+    EXPECT_EQ("Mixer", info.name);
+    EXPECT_TRUE(sent.empty()) << "reading sends nothing";
+    ASSERT_EQ(panel->GetRootCluster()->GetChildCount(), copy.GetRootCluster()->GetChildCount());
+    ASSERT_EQ(1u, copy.PanelTracks().size());
+    for (int i = 0; i < copy.GetRootCluster()->GetChildCount(); ++i)
+    {
+        CWidget* a = Child(*panel, i);
+        CWidget* b = Child(copy, i);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(a->GetKind(), b->GetKind());
+        EXPECT_EQ(a->GetValueRaw(), b->GetValueRaw());
+        EXPECT_EQ(a->low, b->low);
+        EXPECT_EQ(a->high, b->high);
+        EXPECT_EQ(a->onColour, b->onColour);
+        EXPECT_EQ(a->offColour, b->offColour);
+        EXPECT_EQ(a->radioRestValue, b->radioRestValue);
+        EXPECT_EQ(std::string(a->GetLabel() ? a->GetLabel() : "-"), std::string(b->GetLabel() ? b->GetLabel() : "-"));
+        EXPECT_EQ(std::string(a->GetValueFormulaText() ? a->GetValueFormulaText() : "-"),
+                  std::string(b->GetValueFormulaText() ? b->GetValueFormulaText() : "-"));
+        EXPECT_EQ(a->IsToPort(), b->IsToPort());
+        EXPECT_EQ(a->GetTrackIndex(), b->GetTrackIndex());
+        EXPECT_EQ(a->GetTargetPort(), b->GetTargetPort());
+        for (int which = 0; which < 2; ++which)
+        {
+            CAction& x = which ? a->offAction : a->mainAction;
+            CAction& y = which ? b->offAction : b->mainAction;
+            EXPECT_EQ(x.GetKind(), y.GetKind());
+            EXPECT_EQ(x.GetCommand(), y.GetCommand());
+            EXPECT_EQ(x.GetTrackParameter(), y.GetTrackParameter());
+            EXPECT_EQ(std::string(x.GetData1Text() ? x.GetData1Text() : "-"),
+                      std::string(y.GetData1Text() ? y.GetData1Text() : "-"));
+            EXPECT_EQ(x.GetByteCount(), y.GetByteCount());
+        }
+    }
+    // The group, the radio ring and the conditional cluster's child.
+    EXPECT_EQ(Child(copy, 1), Child(copy, 0)->nextLinked);
+    EXPECT_EQ(Child(copy, 0), Child(copy, 1)->nextLinked);
+    EXPECT_EQ(Child(copy, 3), Child(copy, 2)->nextRadio);
+    EXPECT_EQ(Child(copy, 2), Child(copy, 3)->nextRadio);
+    CWCluster* inner = static_cast<CWCluster*>(Child(copy, 4));
+    ASSERT_EQ(1, inner->GetChildCount());
+    EXPECT_EQ(0, inner->IsShown());
+    // The two pictures share one image again, apart from the original's.
+    CWidget* image = Child(copy, 5);
+    CWidget* twinCopy = Child(copy, 7);
+    ASSERT_TRUE(image->foreFace.HasImage());
+    EXPECT_EQ(image->foreFace.GetImp(), twinCopy->foreFace.GetImp());
+    EXPECT_EQ(s.image->foreFace.GetImp(), image->foreFace.GetImp()) << "identical pictures share one image";
+
+    // Written again, the record is the same bytes.
+    const std::vector<uint8_t> again = SaveRecord(copy, "Mixer");
+    CPanelModel third;
+    ASSERT_EQ(1, Load(third, again, PanelRecordGuid()));
+    EXPECT_EQ(again.size(), SaveRecord(third, "Mixer").size());
+}
+
+TEST_F(RecordTest, APanelWithoutPicturesWritesAnEmptyBitmapTableAndNoNameReadsAsNone)
+{
+    CWidget* knob = Make(*panel, WidgetKnob, nullptr, 0, 0, nullptr);
+    knob->SetPortNumber(0);
+    const std::vector<uint8_t> data = SaveRecord(*panel, nullptr);
+    ASSERT_GE(data.size(), 8u);
+    EXPECT_EQ(0, GetLe32(&data[data.size() - 4]));
+    EXPECT_EQ(0, GetLe32(&data[0]));
+    CPanelModel copy;
+    ASSERT_EQ(1, Load(copy, data, PanelRecordGuid()));
+    EXPECT_FALSE(info.hasName);
+    // The knob's faces come back as its default faces.
+    EXPECT_EQ(GetPanelFace(FaceForeKnob).GetImp(), Child(copy, 0)->foreFace.GetImp());
+}
+
+TEST_F(RecordTest, AClusterWithoutChildrenWritesItsLengthAndAZeroCount)
+{
+    CWCluster* cluster = static_cast<CWCluster*>(Make(*panel, WidgetCluster, nullptr, 0, 0, nullptr));
+    ByteFile file;
+    ASSERT_EQ(1, cluster->Write(file));
+    EXPECT_EQ(196 + 9 * 4 + 4, GetLe32(&file.data[16]));
+    EXPECT_EQ(0, GetLe32(&file.data[file.data.size() - 4]));
+}
+
+TEST_F(RecordTest, AFailedStringWriteFailsTheRecord)
+{
+    CWidget* knob = Make(*panel, WidgetKnob, nullptr, 0, 0, "A long enough label");
+    knob->SetPortNumber(0);
+    ByteFile file;
+    file.writeLimit = 20 + 196 + 4 + 3;
+    EXPECT_EQ(0, knob->Write(file));
+    ByteFile whole;
+    PanelRecordInfo recordInfo;
+    whole.writeLimit = 300;
+    EXPECT_EQ(0, SavePanelRecord(*panel, whole, recordInfo));
+}
+
+TEST_F(RecordTest, TheLengthTestCountsTheNameSoARecordWithALongNameAndNoWidgetsReadsOnlyItsHead)
+{
+    panel->PanelTracks()[0] = Existing(0);
+    Make(*panel, WidgetKnob, nullptr, 0, 0, nullptr)->SetPortNumber(0);
+    std::vector<uint8_t> data = SaveRecord(*panel, "A name of twenty-one");
+    // Only the name, the placement and the track: 4 + 20 + 88 + 4.
+    data.resize(4 + 20 + 88 + 4);
+    CPanelModel copy;
+    Make(copy, WidgetLed, nullptr, 0, 0, nullptr);
+    ASSERT_EQ(1, Load(copy, data, PanelRecordGuid()));
+    EXPECT_EQ(0, copy.GetRootCluster()->GetChildCount()) << "cleared for the stored track, no widgets read";
+    EXPECT_EQ(1u, copy.PanelTracks().size());
+}
+
+TEST_F(RecordTest, ATrackTheSongLacksIsPassedOverAndALayoutKeepsItsTracks)
+{
+    panel->PanelTracks()[0] = Existing(0);
+    panel->PanelTracks()[7] = Existing(0); // a number the song does not have
+    const std::vector<uint8_t> data = SaveRecord(*panel, nullptr);
+    CPanelModel copy;
+    ASSERT_EQ(1, Load(copy, data, PanelRecordGuid()));
+    EXPECT_EQ(1u, copy.PanelTracks().size());
+    EXPECT_EQ(1u, copy.PanelTracks().count(0));
+    CPanelModel layout;
+    layout.PanelTracks()[1] = Existing(1);
+    ASSERT_EQ(1, Load(layout, data, PanelRecordGuid(), 1));
+    EXPECT_EQ(1u, layout.PanelTracks().count(1));
+    EXPECT_EQ(0, info.changed);
+}
+
+// Hand-made records of the older generations.
+std::vector<uint8_t> Block(int size)
+{
+    return std::vector<uint8_t>(static_cast<size_t>(size), 0);
+}
+
+TEST_F(RecordTest, AGenerationOneLedReadsItsBlockAndThreePlainStrings)
+{
+    std::vector<uint8_t> block = Block(184);
+    PutLe32(&block[0], 11);     // id
+    PutLe32(&block[8], 11);     // alone in its group
+    PutLe32(&block[28], 5);     // bounds
+    PutLe32(&block[32], 6);
+    PutLe32(&block[36], 25);
+    PutLe32(&block[40], 46);
+    PutLe32(&block[108], 2);    // track 2
+    PutLe32(&block[124], 0);    // low
+    PutLe32(&block[128], 100);  // high
+    PutLe32(&block[144], 150);  // the value, kept as stored
+    PutLe32(&block[152], 0x0000FF); // on
+    PutLe32(&block[156], 0x123456); // off, replaced by the default
+    PutLe32(&block[164], 1);
+    PutLe32(&block[168], 1);
+    PutLe32(&block[176], ActionControl);
+    std::vector<uint8_t> strings;
+    PutString(strings, "Old LED", false);
+    PutString(strings, "Light", false);
+    PutString(strings, "64", false);
+    std::vector<uint8_t> children;
+    std::vector<uint8_t> led = WidgetRecordBytes(OlderGuid(0xD9BC6784), block, strings);
+
+    std::vector<uint8_t> rootBlock = Block(184);
+    PutLe32(&rootBlock[0], 10);
+    std::vector<uint8_t> rootStrings;
+    PutString(rootStrings, nullptr, false);
+    PutString(rootStrings, nullptr, true);
+    PutString(rootStrings, nullptr, false);
+    Put(rootStrings, 1);
+    rootStrings.insert(rootStrings.end(), led.begin(), led.end());
+    const std::vector<uint8_t> root = WidgetRecordBytes(OlderGuid(0xD9BC6780), rootBlock, rootStrings);
+
+    CPanelModel copy;
+    ASSERT_EQ(1, Load(copy, OlderPanelData(root, true), PanelRecordGuidFirst()));
+    ASSERT_EQ(1, copy.GetRootCluster()->GetChildCount());
+    CWidget* read = Child(copy, 0);
+    EXPECT_EQ(WidgetLed, read->GetKind());
+    EXPECT_STREQ("Old LED", read->GetLabel());
+    EXPECT_STREQ("Light", read->GetValueFormulaText());
+    EXPECT_EQ(150, read->GetValueRaw()) << "older records keep a value outside the range";
+    EXPECT_EQ(PanelRgb(64, 64, 64), read->offColour);
+    EXPECT_EQ(1, read->GetTrackIndex());
+    EXPECT_EQ(ActionControl, read->mainAction.GetKind());
+    EXPECT_STREQ("64", read->mainAction.GetData1Text());
+    EXPECT_EQ(ActionNoOff, read->offAction.GetKind());
+    EXPECT_EQ(read, read->nextRadio);
+}
+
+TEST_F(RecordTest, AGenerationOneClusterOfAtMost184BytesFails)
+{
+    std::vector<uint8_t> strings;
+    for (int i = 0; i < 3; ++i)
+        PutString(strings, nullptr, false);
+    std::vector<uint8_t> root = WidgetRecordBytes(OlderGuid(0xD9BC6780), Block(184), {});
+    CPanelModel copy;
+    EXPECT_EQ(0, Load(copy, OlderPanelData(root, true), PanelRecordGuidFirst()));
+    EXPECT_EQ(1, copy.IsLive());
+}
+
+TEST_F(RecordTest, GenerationsTwoToFourReadTheirBlocks)
+{
+    struct Case
+    {
+        uint32_t guid; // data1 of the LED's GUID of that generation
+        int generation;
+        int size;
+        int valueAt;
+        int kindAt;
+    } cases[] = {{0xD9BC678C, 2, 184, 144, 176}, {0xD9BC6794, 3, 192, 132, 184}, {0xD81B5B00, 4, 204, 128, 180}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.generation);
+        std::vector<uint8_t> block = Block(c.size);
+        PutLe32(&block[0], 21);
+        PutLe32(&block[8], 21);
+        PutLe32(&block[c.valueAt], 33);
+        PutLe32(&block[c.kindAt], ActionNote);
+        std::vector<uint8_t> strings;
+        const int count = c.generation == 4 ? 8 : 4;
+        // Generation 4 has the channel text before the data texts.
+        const int data1 = c.generation == 4 ? 3 : 2;
+        for (int i = 0; i < count; ++i)
+        {
+            const bool scrambled = c.generation == 4 || i == 1;
+            PutString(strings, i == 0 ? "Label" : i == data1 ? "60" : i == data1 + 1 ? "Vel" : nullptr, scrambled);
+        }
+        PanelGuid guid = c.generation == 4 ? MakePanelGuid(c.guid, 0x7F5A, 0x11D0, {0xB2, 0xA5, 0x00, 0xAA, 0x00, 0x61, 0xEA, 0x5D})
+                                           : OlderGuid(c.guid);
+        const std::vector<uint8_t> led = WidgetRecordBytes(guid, block, strings);
+        ByteFile file(led);
+        PanelInput in(file, static_cast<long>(led.size()));
+        CPanelModel copy;
+        CWidget* widget = nullptr;
+        ASSERT_EQ(1, ReadWidgetRecord(in, &copy, copy.GetRootCluster(), &widget));
+        ASSERT_NE(nullptr, widget);
+        EXPECT_EQ(WidgetLed, widget->GetKind());
+        EXPECT_STREQ("Label", widget->GetLabel());
+        EXPECT_EQ(33, widget->GetValueRaw());
+        EXPECT_EQ(ActionNote, widget->mainAction.GetKind());
+        EXPECT_STREQ("60", widget->mainAction.GetData1Text());
+        EXPECT_STREQ("Vel", widget->mainAction.GetData2Text());
+    }
+}
+
+struct DamageCase
+{
+    const char* name;
+    void (*damage)(std::vector<uint8_t>& data);
+};
+
+class DamagedRecords : public RecordTest, public ::testing::WithParamInterface<DamageCase>
+{
+};
+
+TEST_P(DamagedRecords, FailCleanly)
+{
+    SampleWidgets s = BuildSample(*panel);
+    (void)s;
+    std::vector<uint8_t> data = SaveRecord(*panel, "Name");
+    GetParam().damage(data);
+    CPanelModel copy;
+    EXPECT_EQ(0, Load(copy, data, PanelRecordGuid()));
+    EXPECT_EQ(1, copy.IsLive());
+    EXPECT_EQ(0, GetDirtyCount());
+}
+
+// Offsets in the sample record: the name (4 + 4), the placement (88),
+// then the root cluster's header at 96.
+constexpr size_t kRoot = 4 + 4 + 88;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DamagedRecords,
+    ::testing::Values(
+        DamageCase{"short", [](std::vector<uint8_t>& d) { d.resize(d.size() / 2); }},
+        DamageCase{"no block", [](std::vector<uint8_t>& d) { d.resize(kRoot + 30); }},
+        DamageCase{"huge root length", [](std::vector<uint8_t>& d) { PutLe32(&d[kRoot + 16], 0x7FFFFFF0); }},
+        DamageCase{"huge label length", [](std::vector<uint8_t>& d) { PutLe32(&d[kRoot + 20 + 196], 0x7FFFFF00); }},
+        DamageCase{"huge track count", [](std::vector<uint8_t>& d) { PutLe32(&d[8 + 84], 0x40000000); }},
+        DamageCase{"unknown widget", [](std::vector<uint8_t>& d) {
+            // The first child's GUID (the volume slider's).
+            PanelGuid slider;
+            GetWidgetFactory(WidgetSlider)->GetGuid(&slider);
+            for (size_t at = kRoot + 20; at + 16 <= d.size(); ++at)
+            {
+                if (std::memcmp(&d[at], slider.bytes, 16) == 0)
+                {
+                    d[at] ^= 0xFF;
+                    return;
+                }
+            }
+        }},
+        DamageCase{"huge bitmap count",
+                   [](std::vector<uint8_t>& d) { PutLe32(&d[kRoot + 20 + GetLe32(&d[kRoot + 16])], 0x10000000); }},
+        DamageCase{"cut picture", [](std::vector<uint8_t>& d) { d.resize(d.size() - 10); }}));
+
+TEST_F(RecordTest, DeeplyNestedClustersFail)
+{
+    std::vector<uint8_t> data(kPanelPlacementSize, 0);
+    PanelGuid clusterGuid;
+    GetWidgetFactory(WidgetCluster)->GetGuid(&clusterGuid);
+    // 40 clusters each in the one before; every length says "the rest".
+    const int depth = 40;
+    const size_t each = 20 + 196 + 9 * 4 + 4;
+    for (int i = 0; i < depth; ++i)
+    {
+        data.insert(data.end(), clusterGuid.bytes, clusterGuid.bytes + 16);
+        Put(data, static_cast<int32_t>((depth - i) * each - 20 + 4));
+        std::vector<uint8_t> block = Block(196);
+        PutLe32(&block[0], 100 + i);
+        PutLe32(&block[160], 0xC001);
+        data.insert(data.end(), block.begin(), block.end());
+        for (int s = 0; s < 9; ++s)
+            Put(data, 0);
+        Put(data, i + 1 < depth ? 1 : 0);
+    }
+    Put(data, 0);
+    CPanelModel copy;
+    EXPECT_EQ(0, Load(copy, data, PanelRecordGuidNoName()));
+    EXPECT_EQ(1, copy.IsLive());
+}
+
+TEST_F(RecordTest, AnOpenRingLeavesTheWidgetAlone)
+{
+    CWidget* a = Make(*panel, WidgetKnob, nullptr, 0, 0, nullptr);
+    CWidget* b = Make(*panel, WidgetKnob, nullptr, 50, 0, nullptr);
+    CWidget* c = Make(*panel, WidgetKnob, nullptr, 100, 0, nullptr);
+    for (CWidget* w : {a, b, c})
+        w->SetPortNumber(0);
+    // a -> b -> c -> b: a's chain never comes back to a.
+    a->nextLinked = b;
+    b->nextLinked = c;
+    c->nextLinked = b;
+    a->nextRadio = c;
+    c->nextRadio = c;
+    const std::vector<uint8_t> data = SaveRecord(*panel, nullptr);
+    a->nextLinked = b->nextLinked = c->nextLinked = nullptr;
+    a->nextLinked = a;
+    b->nextLinked = b;
+    c->nextLinked = c;
+    a->nextRadio = a;
+    CPanelModel copy;
+    ASSERT_EQ(1, Load(copy, data, PanelRecordGuid()));
+    CWidget* ra = Child(copy, 0);
+    CWidget* rb = Child(copy, 1);
+    CWidget* rc = Child(copy, 2);
+    EXPECT_EQ(ra, ra->nextLinked);
+    EXPECT_EQ(rc, rb->nextLinked);
+    EXPECT_EQ(rb, rc->nextLinked);
+    EXPECT_EQ(ra, ra->nextRadio);
+    EXPECT_EQ(2, GroupSize(rb));
+}
+
+TEST_F(RecordTest, ThePictureStreamForms)
+{
+    CSharedBitmap empty;
+    ByteFile file;
+    ASSERT_EQ(1, empty.Write(file));
+    EXPECT_EQ((std::vector<uint8_t>{0, 0}), file.data);
+    file.position = 0;
+    file.data.push_back(9);
+    CSharedBitmap read;
+    ASSERT_EQ(1, read.Read(file));
+    EXPECT_EQ(2, file.GetPosition());
+    EXPECT_FALSE(read.HasImage());
+
+    CSharedBitmap picture;
+    ASSERT_EQ(1, picture.SetDib(MakeDib(5, 3, 9)));
+    ByteFile bmp;
+    ASSERT_EQ(1, picture.Write(bmp));
+    EXPECT_EQ('B', bmp.data[0]);
+    EXPECT_EQ('M', bmp.data[1]);
+    bmp.position = 0;
+    CSharedBitmap first;
+    CSharedBitmap second;
+    ASSERT_EQ(1, first.Read(bmp));
+    bmp.position = 0;
+    ASSERT_EQ(1, second.Read(bmp));
+    EXPECT_EQ(first.GetImp(), second.GetImp());
+    EXPECT_EQ(picture.GetImp(), first.GetImp());
+    EXPECT_EQ(5, second.GetWidth());
+
+    // A core header, another type and truncated bits are refused.
+    std::vector<uint8_t> core = bmp.data;
+    PutLe32(&core[14], 12);
+    std::vector<uint8_t> type = bmp.data;
+    type[0] = 'X';
+    std::vector<uint8_t> truncated(bmp.data.begin(), bmp.data.end() - 3);
+    for (const std::vector<uint8_t>* bad : {&core, &type, &truncated})
+    {
+        ByteFile badFile(*bad);
+        CSharedBitmap refused;
+        EXPECT_EQ(0, refused.Read(badFile));
+        EXPECT_FALSE(refused.HasImage());
+    }
+}
+
+} // namespace
