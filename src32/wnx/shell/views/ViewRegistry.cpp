@@ -9,6 +9,7 @@
 #include "src32/wnx/shell/views/AppView.h"
 #include "src32/wnx/shell/views/AppViewFactory.h"
 #include "src32/wnx/shell/views/AppViews.h"
+#include "src32/wnx/views/track/tempo/TempoGridView.h"
 
 int LoadFromWrkFiles = 1;
 int OnLoadCloseOld = 1;
@@ -53,6 +54,7 @@ void RegisterViewFactories()
     // Each view type enters itself here as it is built; until then its
     // command finds no type and is not available.
     RegisterViewFactory(CMD_FILE_INFO, &FileInfoViewFactory());
+    RegisterViewFactory(CMD_VIEW_TEMPO, &GetTempoGridViewFactory());
 }
 
 int RegisterViewClasses()

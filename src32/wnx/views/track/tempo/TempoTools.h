@@ -1,0 +1,37 @@
+// The tempo view's drawing tools: each gesture of the grid tools becomes one
+// rewrite of the tempo map, recorded as one "Draw Tempos" undo step. The
+// range under the gesture is cleared (the song's first change stays), then
+// the gesture's changes are added.
+#pragma once
+
+#include <vector>
+
+#include "src32/wnx/views/track/grid/GridTools.h"
+
+class CTempo;
+
+class CTempoToolFreeDraw : public CGridToolFreeDraw
+{
+public:
+    explicit CTempoToolFreeDraw(HCURSOR cursor) : CGridToolFreeDraw(cursor) {}
+    int Apply(HWND window, long tickFrom, long tickThru) override;
+};
+
+class CTempoToolLineDraw : public CGridToolLineDraw
+{
+public:
+    explicit CTempoToolLineDraw(HCURSOR cursor) : CGridToolLineDraw(cursor) {}
+    int Apply(HWND window, long tickFrom, long tickThru, int xEnd, int yEnd) override;
+};
+
+class CTempoToolErase : public CGridToolErase
+{
+public:
+    explicit CTempoToolErase(HCURSOR cursor) : CGridToolErase(cursor) {}
+    int Apply(HWND window, long tickFrom, long tickThru) override;
+};
+
+// Clears tickFrom..tickThru of the current song's tempo map and adds the
+// changes, as one undo step named "Draw Tempos". 1 when committed; on no
+// memory "Out of memory." and the song is unchanged.
+int DrawTempos(long tickFrom, long tickThru, const std::vector<CTempo>& tempos);
