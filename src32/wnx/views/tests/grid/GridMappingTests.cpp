@@ -201,6 +201,30 @@ TEST(GridMapping, ZoomTable)
     }
 }
 
+TEST(GridMapping, ShiftClickMovesTheNearerEndOrGrowsTheRange)
+{
+    struct Case
+    {
+        long lo, hi, t, from, thru;
+    };
+    const Case cases[] = {
+        {100, 500, 200, 200, 500}, // nearer the start
+        {100, 500, 400, 100, 400}, // nearer the end
+        {100, 500, 300, 100, 300}, // half way: the end moves
+        {100, 500, 50, 50, 500},   // before: grows
+        {100, 500, 900, 100, 900}, // after: grows
+        {100, 500, 500, 100, 500}, // on an end: unchanged
+        {300, 300, 300, 300, 300},
+    };
+    for (const Case& c : cases)
+    {
+        long from = -1, thru = -1;
+        ExtendTickRange(c.lo, c.hi, c.t, &from, &thru);
+        EXPECT_EQ(c.from, from) << c.t;
+        EXPECT_EQ(c.thru, thru) << c.t;
+    }
+}
+
 TEST(GridMapping, PagingToNowRoundsDownToTheZoomPercent)
 {
     EXPECT_EQ(1950, GridPageLeftForNow(1975, 50));

@@ -15,6 +15,8 @@
 #include "src32/wnx/views/track/markers/MarkerIds.h"
 #include "src32/wnx/views/track/tempo/TempoGridView.h"
 #include "src32/wnx/views/track/tempo/TempoViewRecord.h"
+#include "src32/wnx/views/track/tempo/TempoDialogs.h"
+#include "tests/support/shots/WindowShot.h"
 
 namespace {
 
@@ -310,6 +312,23 @@ TEST_F(TempoViewTest, AfterATempoEditTheViewCentresOnTheFirstTempo)
     ::SendMessageA(view->GetHwnd(), WM_UPDATEHINT, HINT_TEMPO, -1);
     const int visible = 10 * graph.bottom;
     EXPECT_EQ((12000 + visible / 2) / 10 * 10, view->m_nTopValue);
+}
+
+// A picture of the view over a ramp and two markers, for a person to look
+// at (under Xvfb; headless the shot may be empty).
+TEST_F(TempoViewTest, APictureOfARampWithMarkers)
+{
+    Markers()->Add(CMarker(1920, 0, "Verse"));
+    Markers()->Add(CMarker(5760, 0, "Chorus"));
+    ASSERT_EQ(1, WriteTempoRamp(960, 7680, 9000, 16000, 200));
+    CTempoGridView* view = Open();
+    ASSERT_NE(nullptr, view);
+    GetAppSelection()->SetTickRange(3840, 5760);
+    view->CenterOnValue(12000);
+    ::UpdateWindow(view->GetHwnd());
+    const std::wstring shot = vlwtest::SaveWindowShot(view->GetHwnd(), L"tempo-view");
+    if (shot.empty())
+        GTEST_SKIP() << "no picture here (no display)";
 }
 
 } // namespace

@@ -224,6 +224,19 @@ int GridZoom(GridGeometry& g, int button, bool shift, int paneHeight, int maxVal
     }
 }
 
+void ExtendTickRange(long lo, long hi, long t, long* from, long* thru)
+{
+    if (lo < t && t < hi)
+    {
+        const bool nearerLo = t - lo < hi - t;
+        *from = nearerLo ? t : lo;
+        *thru = nearerLo ? hi : t;
+        return;
+    }
+    *from = std::min(lo, t);
+    *thru = std::max(hi, t);
+}
+
 long GridPageLeftForNow(long now, int zoomTime)
 {
     return now / zoomTime * zoomTime;

@@ -62,6 +62,10 @@ enum GridZoomButton
 // keeps the value at the middle of the pane. 1 when the geometry changed.
 int GridZoom(GridGeometry& geometry, int button, bool shift, int paneHeight, int maxValue);
 
+// A Shift or Ctrl click at tick t on the range lo..hi: inside it the nearer
+// end moves to t, outside it the range grows to take t in.
+void ExtendTickRange(long lo, long hi, long t, long* from, long* thru);
+
 // The left edge that brings Now into sight: Now rounded down to a multiple
 // of the zoom percent.
 long GridPageLeftForNow(long now, int zoomTime);

@@ -260,18 +260,7 @@ void CGridView::OnRulerLButtonDown(HWND window, int x, int y, UINT keys)
         {
             InvertRulerSelection(window);
             long from, thru;
-            if (lo < t && t < hi)
-            {
-                if (t - lo < hi - t)
-                    from = t, thru = hi;
-                else
-                    from = lo, thru = t;
-            }
-            else
-            {
-                from = std::min(lo, t);
-                thru = std::max(hi, t);
-            }
+            ExtendTickRange(lo, hi, t, &from, &thru);
             m_tickSelFrom = from;
             m_tickSelThru = thru;
             InvertRulerSelection(window);

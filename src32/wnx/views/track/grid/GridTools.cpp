@@ -115,18 +115,7 @@ void CGridToolSelect::OnMouseDown(HWND window, int doubleClick, int x, int y, UI
         return;
     }
     long from, thru;
-    if (lo < t && t < hi)
-    {
-        if (t - lo < hi - t)
-            from = t, thru = hi;
-        else
-            from = lo, thru = t;
-    }
-    else
-    {
-        from = std::min(lo, t);
-        thru = std::max(hi, t);
-    }
+    ExtendTickRange(lo, hi, t, &from, &thru);
     view->OnBeforeSelectionChange();
     if (selection)
         selection->SetTickRange(from, thru);

@@ -6,15 +6,10 @@
 #include <windows.h>
 #include <mmsystem.h>
 
-#include <vector>
-
 #include "seqeng/model/maps/TempoMap.h"
 #include "seqeng/model/song/Seq.h"
 #include "src32/wnx/edit/actions/TempoActions.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
-#include "src32/wnx/edit/snapshot/UndoDupeAndSwap.h"
-#include "src32/wnx/shell/errors/ErrorBox.h"
-#include "src32/wnx/shell/errors/WaitCursor.h"
 #include "src32/wnx/shell/menuhelp/HelpTopics.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
@@ -23,10 +18,9 @@
 #include "src32/wnx/shell/wndbase/ViewHelpers.h"
 #include "src32/wnx/views/track/tempo/TempoIds.h"
 #include "src32/wnx/views/track/tempo/TempoSteps.h"
+#include "src32/wnx/views/track/tempo/TempoTools.h"
 
 namespace {
-
-const UINT kOutOfMemory = 1;
 
 class SystemTapClock : public ITapClock
 {
@@ -228,32 +222,11 @@ int FillTempoRamp()
 
 int WriteTempoRamp(long from, long thru, int begin, int end, int step)
 {
-    CSeq* song = CurrentSeq;
-    if (!song)
-        return 0;
-    CTempoMap* shadow = nullptr;
-    CUndoDupeAndSwap* action =
-        CUndoDupeAndSwap::ForTempoMap(static_cast<int>(GetHelpContext()), song->GetTempoMap(), &shadow);
-    if (!action)
-        return 0;
-    CWaitCursor wait;
-    bool ok = true;
     // The end tempo holds after the range unless a change already lies
     // just after it.
-    if (shadow->IndexForTime(thru + 1) == shadow->IndexForTime(thru))
-        ok = shadow->Add(CTempo(thru + 1, end)) != 0;
-    if (ok)
-    {
-        shadow->CutTo(nullptr, from, thru, 0, nullptr);
-        for (const CTempo& tempo : RampTempos(from, thru, begin, end, step))
-            if (!(ok = shadow->Add(tempo) != 0))
-                break;
-    }
-    if (ok && action->CommitAndRecord())
-        return 1;
-    delete action;
-    ErrorBoxId(kOutOfMemory);
-    return 0;
+    const CTempo after(thru + 1, end);
+    return RewriteTempoRange(static_cast<int>(GetHelpContext()), from, thru, RampTempos(from, thru, begin, end, step),
+                             &after);
 }
 
 int OnTempoMapEdited(CTempoMap*, CTempoMap*)

@@ -16,26 +16,37 @@ const UINT kOutOfMemory = 1;
 
 } // namespace
 
-int DrawTempos(long tickFrom, long tickThru, const std::vector<CTempo>& tempos)
+int RewriteTempoRange(int nameId, long tickFrom, long tickThru, const std::vector<CTempo>& tempos,
+                      const CTempo* holdAfter)
 {
     CSeq* song = CurrentSeq;
     if (!song)
         return 0;
     CTempoMap* shadow = nullptr;
-    CUndoDupeAndSwap* action = CUndoDupeAndSwap::ForTempoMap(IDS_UNDO_DRAW_TEMPOS, song->GetTempoMap(), &shadow);
+    CUndoDupeAndSwap* action = CUndoDupeAndSwap::ForTempoMap(nameId, song->GetTempoMap(), &shadow);
     if (!action)
         return 0;
     CWaitCursor wait;
-    shadow->CutTo(nullptr, tickFrom, tickThru, 0, nullptr);
     bool ok = true;
-    for (const CTempo& tempo : tempos)
-        if (!(ok = shadow->Add(tempo) != 0))
-            break;
+    if (holdAfter && shadow->IndexForTime(holdAfter->GetTime()) == shadow->IndexForTime(holdAfter->GetTime() - 1))
+        ok = shadow->Add(*holdAfter) != 0;
+    if (ok)
+    {
+        shadow->CutTo(nullptr, tickFrom, tickThru, 0, nullptr);
+        for (const CTempo& tempo : tempos)
+            if (!(ok = shadow->Add(tempo) != 0))
+                break;
+    }
     if (ok && action->CommitAndRecord())
         return 1;
     delete action;
     ErrorBoxId(kOutOfMemory);
     return 0;
+}
+
+int DrawTempos(long tickFrom, long tickThru, const std::vector<CTempo>& tempos)
+{
+    return RewriteTempoRange(IDS_UNDO_DRAW_TEMPOS, tickFrom, tickThru, tempos);
 }
 
 int CTempoToolFreeDraw::Apply(HWND window, long tickFrom, long tickThru)

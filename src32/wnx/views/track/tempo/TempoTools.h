@@ -31,7 +31,13 @@ public:
     int Apply(HWND window, long tickFrom, long tickThru) override;
 };
 
-// Clears tickFrom..tickThru of the current song's tempo map and adds the
-// changes, as one undo step named "Draw Tempos". 1 when committed; on no
-// memory "Out of memory." and the song is unchanged.
+// Rewrites tickFrom..tickThru of the current song's tempo map as one undo
+// step named by string nameId: when holdAfter is given and no change lies
+// just after the range, that change is added first (so the tempo after the
+// range is the one given); then the range is cleared (the song's first
+// change stays) and the changes are added. 1 when committed; on no memory
+// "Out of memory." and the song is unchanged.
+int RewriteTempoRange(int nameId, long tickFrom, long tickThru, const std::vector<CTempo>& tempos,
+                      const CTempo* holdAfter = nullptr);
+// The tools' rewrite, named "Draw Tempos".
 int DrawTempos(long tickFrom, long tickThru, const std::vector<CTempo>& tempos);
