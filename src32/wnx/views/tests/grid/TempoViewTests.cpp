@@ -325,7 +325,10 @@ TEST_F(TempoViewTest, APictureOfARampWithMarkers)
     ASSERT_NE(nullptr, view);
     GetAppSelection()->SetTickRange(3840, 5760);
     view->CenterOnValue(12000);
-    ::UpdateWindow(view->GetHwnd());
+    // The frame is shown so that its child view is drawn at all.
+    ::ShowWindow(m_frame, SW_SHOWNORMAL);
+    ::MoveWindow(m_frame, 0, 0, 800, 540, TRUE);
+    ::UpdateWindow(m_frame);
     const std::wstring shot = vlwtest::SaveWindowShot(view->GetHwnd(), L"tempo-view");
     if (shot.empty())
         GTEST_SKIP() << "no picture here (no display)";
