@@ -314,6 +314,38 @@ TEST_F(TempoViewTest, AfterATempoEditTheViewCentresOnTheFirstTempo)
     EXPECT_EQ((12000 + visible / 2) / 10 * 10, view->m_nTopValue);
 }
 
+TEST_F(TempoViewTest, TheRightButtonEditsAFlagAndDeleteRemovesTheOneUnderThePointer)
+{
+    Markers()->Add(CMarker(960, 0, "Intro"));
+    CTempoGridView* view = Open();
+    ASSERT_NE(nullptr, view);
+    view->m_tickLeft = 0;
+    HWND ruler = view->m_hwndRuler;
+    const int y = (view->m_yMarkerTop + view->m_yMarkerBottom) / 2;
+    const int flagX = view->TickToX(960) + 2;
+    DialogScript script({{"Marker", [&](HWND dialog) {
+                              ::SetDlgItemTextA(dialog, IDC_MARKER_NAME, "Opening");
+                              DialogScript::Command(dialog, IDOK);
+                          }}});
+    Mouse(ruler, WM_RBUTTONDOWN, flagX, y);
+    EXPECT_EQ("960:0:Opening", MarkerList());
+    // Away from any flag the right button changes nothing.
+    Mouse(ruler, WM_RBUTTONDOWN, flagX + 200, y);
+    EXPECT_EQ("960:0:Opening", MarkerList());
+    EXPECT_EQ(1, GetUndoActionCount());
+
+    POINT at = {flagX, y};
+    ::ClientToScreen(ruler, &at);
+    ::SetCursorPos(at.x, at.y);
+    POINT now = {};
+    ::GetCursorPos(&now);
+    if (now.x != at.x || now.y != at.y)
+        GTEST_SKIP() << "the pointer cannot be placed here";
+    ::SendMessageA(ruler, WM_KEYDOWN, VK_DELETE, 0);
+    EXPECT_EQ("", MarkerList());
+    EXPECT_EQ(2, GetUndoActionCount());
+}
+
 // A picture of the view over a ramp and two markers, for a person to look
 // at (under Xvfb; headless the shot may be empty).
 TEST_F(TempoViewTest, APictureOfARampWithMarkers)
