@@ -6,8 +6,14 @@
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
 #include "src32/wnx/shell/waveimport/InsertWaveFile.h"
+#include "src32/wnx/views/track/markers/MarkerDialog.h"
+#include "src32/wnx/views/track/tempo/TempoDialogs.h"
 
 namespace {
+
+void insertMarker(HWND, UINT) { InsertMarkerAtNow(); }
+void insertTempo(HWND, UINT) { InsertTempoChange(); }
+void insertTempoSeries(HWND, UINT) { FillTempoRamp(); }
 
 void insertWaveFile(HWND, UINT)
 {
@@ -18,11 +24,11 @@ void insertWaveFile(HWND, UINT)
 const CommandEntry kRows[] = {
     {351, 351, "Bank/Patch Change", nullptr, NotAvailableYet},
     {352, 352, "Wave File", insertWaveFile, EnabledWhenStopped},
-    {353, 353, "Tempo Change", nullptr, NotAvailableYet},
+    {353, 353, "Tempo Change", insertTempo, EnabledAlways},
     {354, 354, "Meter/Key Change", nullptr, NotAvailableYet},
     {355, 355, "Series of Controllers", RunCatalogueCommand, EnabledAlways},
-    {356, 356, "Series of Tempos", nullptr, NotAvailableYet},
-    {357, 357, "Marker", nullptr, NotAvailableYet},
+    {356, 356, "Series of Tempos", insertTempoSeries, EnabledAlways},
+    {357, 357, "Marker", insertMarker, EnabledAlways},
 };
 
 } // namespace

@@ -160,9 +160,11 @@ const IdCase kIds[] = {
     {325, 325, "Layouts", true, 1, 1},
     {351, 351, nullptr, false, 0, 0},
     {352, 352, "Wave File", true, 1, 0},
-    {353, 354, nullptr, false, 0, 0},
+    {353, 353, "Tempo Change", true, 1, 1},
+    {354, 354, nullptr, false, 0, 0},
     {355, 355, "Series of Controllers", true, 1, 1},
-    {356, 357, nullptr, false, 0, 0},
+    {356, 356, "Series of Tempos", true, 1, 1},
+    {357, 357, "Marker", true, 1, 1},
     // The track commands: no track, so only Sort (stopped) and Solo run.
     {371, 373, nullptr, true, 0, 0},
     {375, 377, nullptr, true, 0, 0},

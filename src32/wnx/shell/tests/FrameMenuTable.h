@@ -121,11 +121,11 @@ inline const FrameMenuRow kFrameMenu[] = {
 
     {"Insert", "&Bank/Patch Change...", 351, false, false},
     {"Insert", "&Wave File...", 352, true, false},
-    {"Insert", "&Tempo Change...", 353, false, false},
+    {"Insert", "&Tempo Change...", 353, true, true},
     {"Insert", "&Meter/Key Change...", 354, false, false},
     {"Insert", "Series of &Controllers...", 355, true, true},
-    {"Insert", "&Series of Tempos...", 356, false, false},
-    {"Insert", "M&arker...\tF11", 357, false, false},
+    {"Insert", "&Series of Tempos...", 356, true, true},
+    {"Insert", "M&arker...\tF11", 357, true, true},
 
     // Without a song, nothing to loop, shuttle, cache or scale.
     {"Realtime", "&Play\tSpace", 151, true, true},

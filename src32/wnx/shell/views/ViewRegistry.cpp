@@ -12,6 +12,7 @@
 #include "src32/wnx/shell/views/AppViewFactory.h"
 #include "src32/wnx/shell/views/AppViews.h"
 #include "src32/wnx/views/track/TrackViewFactory.h"
+#include "src32/wnx/views/track/tempo/TempoGridView.h"
 
 int LoadFromWrkFiles = 1;
 int OnLoadCloseOld = 1;
@@ -58,6 +59,7 @@ void RegisterViewFactories()
     RegisterViewFactory(CMD_FILE_INFO, &FileInfoViewFactory());
     RegisterViewFactory(kTrackViewKey, &GetTrackViewFactory());
     RegisterViewFactory(CMD_QSL_VIEW, &GetQslViewFactory());
+    RegisterViewFactory(CMD_VIEW_TEMPO, &GetTempoGridViewFactory());
 }
 
 int RegisterViewClasses()
