@@ -22,7 +22,6 @@
 #include "src32/wnx/shell/netcast/NetcastEncoder.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "tests/support/boxes/BoxAnswerer.h"
-#include "tests/support/files/RemoveTestFolder.h"
 #include "tests/support/shots/WindowShot.h"
 #include "tests/support/netcast/NetcastDoubleLog.h"
 
@@ -69,7 +68,27 @@ protected:
     void TearDown() override
     {
         SetShellMessageBoxFunction(nullptr);
-        RemoveTestFolder(m_folder);
+        removeTree(m_folder);
+    }
+    static void removeTree(const std::string& path)
+    {
+        WIN32_FIND_DATAA entry;
+        HANDLE find = ::FindFirstFileA((path + "\\*").c_str(), &entry);
+        if (find != INVALID_HANDLE_VALUE)
+        {
+            do
+            {
+                const std::string name = entry.cFileName;
+                if (name == "." || name == "..")
+                    continue;
+                if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                    removeTree(path + "\\" + name);
+                else
+                    ::DeleteFileA((path + "\\" + name).c_str());
+            } while (::FindNextFileA(find, &entry));
+            ::FindClose(find);
+        }
+        ::RemoveDirectoryA(path.c_str());
     }
     std::string m_folder, m_wave;
 };
