@@ -21,6 +21,7 @@
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/waveimport/InsertWaveFile.h"
 #include "src32/wnx/shell/waveimport/WaveImport.h"
+#include "tests/support/files/RemoveTestFolder.h"
 
 namespace {
 
@@ -28,19 +29,6 @@ int printBox(HWND, const char* text, const char*, UINT)
 {
     std::printf("message: %s\n", text ? text : "");
     return IDOK;
-}
-
-void emptyFolder(const std::string& folder)
-{
-    WIN32_FIND_DATAA data;
-    HANDLE find = ::FindFirstFileA((folder + "\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return;
-    do
-        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            ::DeleteFileA((folder + "\\" + data.cFileName).c_str());
-    while (::FindNextFileA(find, &data));
-    ::FindClose(find);
 }
 
 } // namespace
@@ -64,7 +52,7 @@ int main(int argc, char** argv)
         ClearUndoHistory();
         if (CurrentSeq)
             CSeq::Destroy(CurrentSeq);
-        emptyFolder(data);
+        EmptyTestFolder(data);
         CurrentSeq = CSeq::Create();
         return InsertWaveFile(argv[1], 1, 0);
     });
@@ -72,8 +60,7 @@ int main(int argc, char** argv)
     if (CurrentSeq)
         CSeq::Destroy(CurrentSeq);
     CurrentSeq = nullptr;
-    emptyFolder(data);
-    ::RemoveDirectoryA(data.c_str());
+    RemoveTestFolder(data);
     AudClose();
     ::FreeLibrary(driver);
     if (seconds < 0)

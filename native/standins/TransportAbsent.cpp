@@ -42,3 +42,7 @@ CMidiOutDev* CTheOutPorts::GetMidiOutDev(int)
 void CTheOutPorts::RenderEvent(CTrack*, const CEvent&, int, int)
 {
 }
+
+void CTransport::RemoveStreamFromPlayingList(CStream*)
+{
+}

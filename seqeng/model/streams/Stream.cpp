@@ -6,6 +6,7 @@
 
 #include "util/memory/UtilHeap.h"
 #include "seqeng/model/streams/StreamInternal.h"
+#include "seqeng/model/streams/StreamPlayHooks.h"
 
 using namespace StreamInternal;
 
@@ -138,6 +139,9 @@ void CStream::Destroy(CStream* pStream)
 {
     if (!pStream)
         return;
+    // The play thread may be cooking from it: it leaves the playing list
+    // (under the list's lock) before anything of it goes.
+    StreamLeavesPlaySong(pStream);
     pStream->m_bDestroyNotifying = 1;
     for (int i = 0; i < pStream->m_adviseSinks.GetCount(); ++i)
         pStream->m_adviseSinks.GetAt(i)->OnStreamDestroy(pStream);

@@ -37,7 +37,14 @@ void CPlayingList::Add(CStream* stream, long time, int sorted)
 void CPlayingList::Remove(CStream* stream)
 {
     CPlayingListHold hold(*this);
-    m_streams.Remove(stream);
+    int at = 0; // where the search starts
+    if (!m_streams.Find(stream, &at))
+        return;
+    m_streams.RemoveAt(at);
+    // The streams after it move up one place: the first live one keeps
+    // its stream.
+    if (at < m_nFirstLive)
+        --m_nFirstLive;
 }
 
 void CPlayingList::RemoveAll()

@@ -28,7 +28,7 @@ const CatalogueEntry kCatalogue[] = {
     {261, "CCmdSlide", "EditSlide40", 0, nullptr, nullptr},
     {263, "CCmdTranspose", "EditTranspose40", 0, nullptr, nullptr},
     {260, "CCmdLength", "EditLength40", 0, nullptr, nullptr},
-    {258, "CCmdQuantize", "EditQuantize40", 0, nullptr, PromptQuantizeCommand},
+    {258, "CCmdQuantize", "EditQuantize40", 0, nullptr, PromptQuantizeCommand, "EditQuantize"},
     {355, "CCmdInsertControllers", "EditControlFill", 0, nullptr, PromptInsertControllersCommand},
     {271, "CCmdCreateClips", "", 0, nullptr, PromptCreateClipsCommand},
     {872, "CCmdSplitStreams", "", IDS_UNDO_SPLIT_CLIPS, nullptr, nullptr},
@@ -84,6 +84,17 @@ const CatalogueEntry* FindCatalogueClass(const char* className)
 {
     for (const CatalogueEntry& entry : kCatalogue)
         if (className && std::strcmp(entry.className, className) == 0)
+            return &entry;
+    return nullptr;
+}
+
+const CatalogueEntry* FindCatalogueScript(const char* builtin)
+{
+    if (!builtin || !*builtin)
+        return nullptr;
+    for (const CatalogueEntry& entry : kCatalogue)
+        if (std::strcmp(entry.scriptName, builtin) == 0 ||
+            (entry.scriptAlias && std::strcmp(entry.scriptAlias, builtin) == 0))
             return &entry;
     return nullptr;
 }

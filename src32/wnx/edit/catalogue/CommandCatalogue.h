@@ -28,12 +28,19 @@ struct CatalogueEntry
     int undoNameId;          // string id of the undo name, or 0
     const char* undoName;    // a fixed undo name for an id without menu item, or null
     CommandPrompter prompt;  // null until the command is built
+    // The older built-in that builds the same command, taking the time
+    // range and the event-filter switch before the command's own values
+    // (null for none).
+    const char* scriptAlias = nullptr;
 };
 
 // The row of a menu id, or null.
 const CatalogueEntry* FindCatalogueEntry(int id);
 // The row of a class name, or null.
 const CatalogueEntry* FindCatalogueClass(const char* className);
+// The row whose script name or older alias is builtin (exact case), or
+// null.
+const CatalogueEntry* FindCatalogueScript(const char* builtin);
 int GetCatalogueCount();
 const CatalogueEntry* GetCatalogueEntry(int index);
 

@@ -54,12 +54,20 @@ INT_PTR CALLBACK splitProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         const CSeq* song = CurrentSeq;
         if (!song || song->GetMarkerMap()->GetLength() == 0)
         {
-            ::EnableWindow(::GetDlgItem(dialog, IDC_SPLIT_AT_MARKERS), FALSE);
+            HWND markers = ::GetDlgItem(dialog, IDC_SPLIT_AT_MARKERS);
+            bool moveFocus = ::GetFocus() == markers;
+            ::EnableWindow(markers, FALSE);
             if (mode == CCmdSplitStreams::AtMarkers)
             {
                 mode = CCmdSplitStreams::AtTime;
                 ::CheckRadioButton(dialog, IDC_SPLIT_AT_TIME, IDC_SPLIT_WHEN_SILENT, IDC_SPLIT_AT_TIME);
+                moveFocus = true;
             }
+            // A disabled control takes no keys: the focus goes to the choice
+            // that replaces it, once the dialog has placed its first focus.
+            if (moveFocus)
+                ::PostMessageA(dialog, WM_NEXTDLGCTL,
+                               reinterpret_cast<WPARAM>(::GetDlgItem(dialog, IDC_SPLIT_AT_TIME)), TRUE);
         }
         enableForMode(dialog, mode);
     }

@@ -61,6 +61,40 @@ TEST_F(CommandCatalogue, EveryRowHasOneIdAndItsScriptName)
     EXPECT_EQ(nullptr, GetCatalogueEntry(GetCatalogueCount()));
 }
 
+// The built-ins that build a catalogued command, by either of its names.
+struct ScriptCase
+{
+    const char* builtin;
+    int id; // 0: no row
+};
+
+void PrintTo(const ScriptCase& c, std::ostream* out)
+{
+    *out << c.builtin;
+}
+
+class CatalogueScriptNames : public CommandCatalogue, public testing::WithParamInterface<ScriptCase>
+{
+};
+
+TEST_P(CatalogueScriptNames, FindTheRowOfTheirCommand)
+{
+    const CatalogueEntry* entry = FindCatalogueScript(GetParam().builtin);
+    if (!GetParam().id)
+    {
+        EXPECT_EQ(nullptr, entry);
+        return;
+    }
+    ASSERT_NE(nullptr, entry);
+    EXPECT_EQ(GetParam().id, entry->id);
+}
+
+INSTANTIATE_TEST_SUITE_P(Builtins, CatalogueScriptNames,
+                         testing::Values(ScriptCase{"EditQuantize40", 258}, ScriptCase{"EditQuantize", 258},
+                                         ScriptCase{"EditControlFill", 355}, ScriptCase{"EditCut40", 255},
+                                         ScriptCase{"editquantize", 0}, ScriptCase{"", 0},
+                                         ScriptCase{"TrackQuantize", 0}));
+
 TEST_F(CommandCatalogue, AnIdWithoutABuiltCommandIsNotOffered)
 {
     // The first menu id whose command is not built yet.

@@ -25,6 +25,7 @@
 #include "src32/wnx/edit/tests/EditTestFrame.h"
 #include "src32/wnx/edit/tests/SongDump.h"
 #include "src32/wnx/edit/undo/UndoHistory.h"
+#include "tests/support/files/RemoveTestFolder.h"
 
 typedef std::vector<int16_t> Samples;
 
@@ -98,16 +99,7 @@ protected:
         CFileRef::OnExit();
         memcpy(theAudCfg.m_szDataDir, m_savedData, sizeof m_savedData);
         memcpy(theAudCfg.m_szPictureDir, m_savedPictures, sizeof m_savedPictures);
-        WIN32_FIND_DATAA found;
-        HANDLE find = FindFirstFileA((m_folder + "\\*").c_str(), &found);
-        if (find != INVALID_HANDLE_VALUE)
-        {
-            do
-                DeleteFileA((m_folder + "\\" + found.cFileName).c_str());
-            while (FindNextFileA(find, &found));
-            FindClose(find);
-        }
-        RemoveDirectoryA(m_folder.c_str());
+        RemoveTestFolder(m_folder);
     }
 
     std::string DataPath(const std::string& name) const { return m_folder + "\\" + name; }

@@ -336,6 +336,37 @@ TEST_F(SplitClipsDialog, RepeatedlyFromTheDialogAndNoMarkerModeWithoutMarkers)
     EXPECT_EQ(3, Track(1)->GetStreams()->GetCount()) << Clips(Track(1));
 }
 
+TEST_F(SplitClipsDialog, WithoutMarkersTheFocusLeavesTheMarkerChoiceForTheKeyboard)
+{
+    MakeTrack(1, "t", NotesAt({0, Measure(2), Measure(3)}));
+    view = frame->OpenView();
+    CTrkEvtSelection* selection = view->m_selection.get();
+    selection->SetTickRange(0, Measure(3) + 10);
+    selection->SelectTrack(1, 1);
+    // The last use chose the markers.
+    DialogField& mode = CCmdSplitStreams::GetFields()[0];
+    mode.value = CCmdSplitStreams::AtMarkers;
+    int focused = 0, tabbedTo = 0;
+    bool markersEnabled = true, atTimeChecked = false;
+    DialogScript script({{"Split Clips", [&](HWND dialog) {
+        markersEnabled = ::IsWindowEnabled(::GetDlgItem(dialog, IDC_SPLIT_AT_MARKERS)) != 0;
+        atTimeChecked = ::IsDlgButtonChecked(dialog, IDC_SPLIT_AT_TIME) == BST_CHECKED;
+        focused = ::GetDlgCtrlID(::GetFocus());
+        // Tab, as the dialog's keyboard handling moves it.
+        ::SendMessageA(dialog, WM_NEXTDLGCTL, 0, FALSE);
+        tabbedTo = ::GetDlgCtrlID(::GetFocus());
+        DialogScript::Command(dialog, IDCANCEL);
+    }}});
+    CCmdSplitStreams split;
+    EXPECT_FALSE(split.Prompt(selection));
+    EXPECT_EQ(1u, script.Done());
+    EXPECT_FALSE(markersEnabled);
+    EXPECT_TRUE(atTimeChecked);
+    EXPECT_EQ(IDC_SPLIT_AT_TIME, focused);
+    EXPECT_EQ(IDC_SPLIT_TIME, tabbedTo);
+    mode.value = CCmdSplitStreams::AtTime;
+}
+
 } // namespace
 
 namespace {

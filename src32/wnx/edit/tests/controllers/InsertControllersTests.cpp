@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "seqeng/files/smf/SmfWriter.h"
+#include "seqeng/model/instruments/Instrument.h"
+#include "seqeng/model/instruments/RealNameList.h"
+#include "seqeng/model/instruments/TheInstrMap.h"
 #include "seqeng/tests/ByteFile.h"
 #include "src32/wnx/edit/controllers/CmdInsertControllers.h"
 #include "src32/wnx/edit/controllers/ControllerIds.h"
@@ -289,6 +292,119 @@ TEST_F(InsertControllersDialog, ANumberOutOfRangeKeepsTheDialogOpen)
     EXPECT_EQ(1, c.m_channel);
     EXPECT_EQ(FillController, c.m_kind);
     EXPECT_EQ((std::vector<std::string>{"0:0", "1:1", "2:2", "3:3", "4:4"}), Series(Track(1), CEvent::Control));
+}
+
+// The number box's entries, "number name" each, as the dialog shows them.
+std::vector<std::string> NumberBoxEntries(HWND dialog)
+{
+    std::vector<std::string> entries;
+    HWND box = ::GetDlgItem(dialog, IDC_FILL_NUMBER);
+    const int count = static_cast<int>(::SendMessageA(box, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i)
+    {
+        char text[128] = "";
+        ::SendMessageA(box, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        entries.push_back(std::to_string(::SendMessageA(box, CB_GETITEMDATA, static_cast<WPARAM>(i), 0)) + " " +
+                          text);
+    }
+    return entries;
+}
+
+std::string NumberBoxText(HWND dialog)
+{
+    char text[128] = "";
+    ::GetDlgItemTextA(dialog, IDC_FILL_NUMBER, text, sizeof text);
+    return text;
+}
+
+// The instrument assigned to the track's port and channel names the
+// numbers of the chosen kind; a track without one sees plain numbers.
+class InsertControllersNames : public InsertControllersDialog
+{
+protected:
+    void SetUp() override
+    {
+        InsertControllersDialog::SetUp();
+        ASSERT_TRUE(CTheInstrMap::OnSeqOpen());
+        m_controllers.Set(7, "Synth Volume");
+        m_controllers.Set(74, "Cutoff");
+        m_rpns.Set(0, "Bend Range");
+        m_synth = new CInstrument("Synth");
+        m_synth->SetControllerNameList(&m_controllers);
+        m_synth->SetRpnNameList(&m_rpns);
+        CTheInstrMap::Set(0, 3, m_synth);
+    }
+    void TearDown() override
+    {
+        delete m_synth;
+        CTheInstrMap::OnSeqClose();
+        InsertControllersDialog::TearDown();
+    }
+    // What the box shows for a controller and then for an RPN, the dialog
+    // run on track 1 at port 0 and channel.
+    void ShowKinds(int channel, std::vector<std::string>* controllers, std::vector<std::string>* rpns,
+                   std::string* controllerText)
+    {
+        if (!Track(1))
+            MakeTrack(1, "t", {{"n", Note(0, 60)}});
+        Track(1)->SetPort(0);
+        Track(1)->SetChan(channel);
+        CTrkEvtSelection selection(Song(), Song()->GetTracks());
+        selection.SelectTrack(1, 1);
+        selection.SetTickRange(0, 4);
+        auto choose = [](HWND dialog, int kind) {
+            ::CheckRadioButton(dialog, IDC_FILL_WHEEL, IDC_FILL_NRPN, kind);
+            DialogScript::Command(dialog, kind);
+        };
+        DialogScript script({{"Insert Series of Controllers", [&](HWND dialog) { choose(dialog, IDC_FILL_CONTROLLER); }},
+                             {"Insert Series of Controllers",
+                              [&](HWND dialog) {
+                                  *controllers = NumberBoxEntries(dialog);
+                                  *controllerText = NumberBoxText(dialog);
+                                  choose(dialog, IDC_FILL_RPN);
+                              }},
+                             {"Insert Series of Controllers",
+                              [&](HWND dialog) {
+                                  *rpns = NumberBoxEntries(dialog);
+                                  DialogScript::Command(dialog, IDCANCEL);
+                              }}});
+        CCmdInsertControllers c;
+        EXPECT_FALSE(c.Prompt(&selection));
+        EXPECT_EQ(3u, script.Done());
+    }
+
+    CRealNameList m_controllers{128, "Synth Controllers", nullptr};
+    CRealNameList m_rpns{16384, "Synth RPN", nullptr};
+    CInstrument* m_synth = nullptr;
+};
+
+TEST_F(InsertControllersNames, TheTracksInstrumentNamesTheNumbersOfTheChosenKind)
+{
+    CCmdInsertControllers::GetFields()[2].value = 74; // the number last chosen
+    std::vector<std::string> controllers, rpns;
+    std::string text;
+    ShowKinds(3, &controllers, &rpns, &text);
+    EXPECT_EQ((std::vector<std::string>{"7 Synth Volume", "74 Cutoff"}), controllers);
+    EXPECT_EQ("Cutoff", text) << "the last number's name is chosen";
+    EXPECT_EQ((std::vector<std::string>{"0 Bend Range"}), rpns);
+}
+
+TEST_F(InsertControllersNames, ATrackWithoutAnInstrumentSeesNumbers)
+{
+    CCmdInsertControllers::GetFields()[2].value = 74;
+    std::vector<std::string> controllers, rpns;
+    std::string text;
+    ShowKinds(4, &controllers, &rpns, &text);
+    EXPECT_EQ("74", text);
+    // The default instrument, where there is one, names each number by
+    // itself.
+    for (const std::string& entry : controllers)
+    {
+        const std::string number = entry.substr(0, entry.find(' '));
+        EXPECT_EQ(number + " " + number, entry);
+    }
+    for (const std::string& entry : controllers)
+        EXPECT_EQ(std::string::npos, entry.find("Synth")) << entry;
 }
 
 } // namespace

@@ -3,11 +3,15 @@
 // a preset round trip of the page.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "seqeng/files/smf/SmfWriter.h"
 #include "seqeng/model/maps/MeterMap.h"
+#include "seqeng/tests/ByteFile.h"
 #include "src32/wnx/edit/catalogue/PresetClassIds.h"
 #include "src32/wnx/edit/quantize/CmdQuantize.h"
 #include "src32/wnx/edit/quantize/QuantizeGrid.h"
@@ -123,6 +127,42 @@ TEST_P(QuantizeCommand, MovesTheSelectedEventsAndUndoesBack)
 
 INSTANTIATE_TEST_SUITE_P(Cases, QuantizeCommand, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<QuantizeCase>& info) { return std::string(info.param.name); });
+
+// For the host-side check: track 1 quantized at full strength and track 2
+// at half strength (resolution 120 at 480 ticks a quarter, start times
+// only), written as a Standard MIDI File into the folder VLW_EDIT_MIDI_OUT
+// names, as quantize.mid.
+class QuantizeHost : public QuantizeCommand
+{
+};
+
+TEST_F(QuantizeHost, Output)
+{
+    const char* out = std::getenv("VLW_EDIT_MIDI_OUT");
+    if (!out)
+        GTEST_SKIP() << "VLW_EDIT_MIDI_OUT is not set (run by the host-side check)";
+    for (int track = 1; track <= 2; ++track)
+        AddClip(frame->m_song, track,
+                {{"a", Note(50, 60, track - 1)}, {"b", Note(70, 62, track - 1)}, {"c", Note(130, 64, track - 1)}});
+    for (int track = 1; track <= 2; ++track)
+    {
+        CTrkEvtSelection selection(frame->m_song, frame->m_song->GetTracks());
+        selection.SelectTrack(track, 1);
+        selection.SetTickRange(0, 100000);
+        CCmdQuantize command;
+        std::vector<ScriptValue> values{ScriptValue::OfText(command.GetScriptName())};
+        for (long v : {120L, track == 1 ? 100L : 50L, 1L, 0L, 1L, 0L})
+            values.push_back(ScriptValue::OfNumber(v));
+        command.RunFromScript(&selection, CScriptArgVector(values));
+        ASSERT_EQ(CCommand::StateDone, command.GetState());
+    }
+    ByteFile file;
+    CSeq::FileResult result = CSeq::Ok;
+    WriteSmf1(file, frame->m_song, result);
+    ASSERT_EQ(CSeq::Ok, result);
+    std::ofstream(std::string(out) + "\\quantize.mid", std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data.data()), static_cast<long>(file.data.size()));
+}
 
 TEST(QuantizeGrid, NegativeTimesUseTheGridOneMeasureBefore)
 {
