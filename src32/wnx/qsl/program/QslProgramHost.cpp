@@ -1,5 +1,6 @@
 #include "src32/wnx/qsl/program/QslProgramHost.h"
 
+#include <windows.h>
 #include <commdlg.h>
 
 #include "seqeng/model/song/Seq.h"
