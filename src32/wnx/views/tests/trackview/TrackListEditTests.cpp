@@ -3,6 +3,7 @@
 // ports into the audio ports, and a track dragged by its name onto another
 // row (renumbered as one undo step, saved in the new order).
 #include "src32/wnx/views/tests/trackview/TrackViewFixture.h"
+#include "src32/wnx/views/tests/trackcmds/AudioClockCases.h"
 
 #include <climits>
 #include <cstdlib>
@@ -178,18 +179,7 @@ TEST_F(TrackListEdit, PortSteppedBelowTheFirstMidiPortReachesTheAudioPortsAndThe
     OpenRecorder();
     ::SetFocus(view->m_hwndTrackList);
 
-    const struct
-    {
-        CSeq::Clock clock;
-        int playing;
-        CSeq::Clock expected;
-    } cases[] = {
-        {CSeq::ClockInternal, 0, CSeq::ClockAudio},
-        {CSeq::ClockMidiSync, 0, CSeq::ClockMidiSync},
-        {CSeq::ClockSmpte, 0, CSeq::ClockSmpte},
-        {CSeq::ClockInternal, 1, CSeq::ClockInternal},
-    };
-    for (const auto& c : cases)
+    for (const AudioClockCase& c : kAudioClockCases)
     {
         SCOPED_TRACE(testing::Message() << "clock " << c.clock << ", playing " << c.playing);
         ASSERT_NE(nullptr, Track(3));
@@ -205,14 +195,14 @@ TEST_F(TrackListEdit, PortSteppedBelowTheFirstMidiPortReachesTheAudioPortsAndThe
         // One step below port 0 is the first audio port.
         Key(view, VK_SUBTRACT);
         EXPECT_EQ(-1, Track(3)->GetPort());
-        EXPECT_EQ(c.expected, CurrentSeq->GetClockSource());
+        EXPECT_EQ(c.after, CurrentSeq->GetClockSource());
         EXPECT_TRUE(HintSeen(HINT_TRACK_PORT, 3));
         EXPECT_GT(ChangeCounter, 0u);
         // Further steps reach the last audio port and stay there.
         for (int i = 0; i < audioPorts; ++i)
             Key(view, VK_SUBTRACT);
         EXPECT_EQ(-audioPorts, Track(3)->GetPort());
-        EXPECT_EQ(c.expected, CurrentSeq->GetClockSource());
+        EXPECT_EQ(c.after, CurrentSeq->GetClockSource());
         g_bPlaying = 0;
     }
 }
