@@ -32,6 +32,8 @@
 #include "src32/wnx/shell/settings/RegKey.h"
 #include "src32/wnx/shell/transport/Recording.h"
 #include "src32/wnx/shell/ui/MessageBoxes.h"
+#include "src32/wnx/shell/views/AppViews.h"
+#include "src32/wnx/shell/views/ViewRegistry.h"
 #include "util/files/BufDiskFile.h"
 
 #include <commdlg.h>
@@ -340,6 +342,15 @@ bool OpenSongFile(const char* path, bool asTemplate)
         UpdateFileStats(CurrentSeq, false);
         if (templateMissing)
         {
+            // Without its template a new song opens a staff view of all its
+            // tracks; the tracks are selected only while that view opens.
+            if (SelectAllSongTracks)
+                SelectAllSongTracks(1);
+            OpenAppView(CMD_VIEW_STAFF);
+            if (SelectAllSongTracks)
+                SelectAllSongTracks(0);
+            if (TrackViewWindow)
+                ::InvalidateRect(TrackViewWindow, nullptr, TRUE);
             ChangeCounter = 0;
             UpdateFrameTitle();
         }

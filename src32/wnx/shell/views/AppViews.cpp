@@ -7,6 +7,7 @@
 HWND ActiveViewWindow = nullptr;
 HWND MouseViewWindow = nullptr;
 HWND TrackViewWindow = nullptr;
+void (*SelectAllSongTracks)(int select) = nullptr;
 int ClosingAllViews = 0;
 
 CAppView* GetAppView(HWND window)

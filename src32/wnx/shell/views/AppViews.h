@@ -19,6 +19,9 @@ extern HWND MouseViewWindow;
 extern HWND TrackViewWindow;
 // 1 while CloseClosableViews runs.
 extern int ClosingAllViews;
+// Selects (1) or deselects (0) every track of the current song in the
+// application selection; set by the track view while it exists, else null.
+extern void (*SelectAllSongTracks)(int select);
 
 // WM_APP + 3: a view window answers with its CAppView; other windows 0.
 const UINT WM_GETAPPVIEW = 0x8003;

@@ -115,6 +115,7 @@ CTrackView::CTrackView(HWND frame) : m_hwnd(frame)
     CurrentTrackNumber = TrackViewCurrentTrack;
     s_oldSetCurrentTrackNumber = SetCurrentTrackNumber;
     SetCurrentTrackNumber = SetCurrentTrackFromLayout;
+    SelectAllSongTracks = SelectAllTrackViewTracks;
 }
 
 CTrackView::~CTrackView()
@@ -122,6 +123,7 @@ CTrackView::~CTrackView()
     SaveSettings();
     CurrentTrackNumber = s_oldCurrentTrackNumber;
     SetCurrentTrackNumber = s_oldSetCurrentTrackNumber;
+    SelectAllSongTracks = nullptr;
     delete m_pToolTip;
     for (HBITMAP bitmap : {m_hCheckBitmap, m_hMidiBitmap, m_hAudioBitmap, m_hPatternBitmap, m_hColumnImage,
                            m_hColumnUnder})

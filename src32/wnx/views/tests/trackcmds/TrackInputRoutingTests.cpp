@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "src32/wnx/shell/hints/UpdateHints.h"
+#include "src32/wnx/views/tests/trackcmds/AudioClockCases.h"
 #include "src32/wnx/views/tests/trackcmds/TrackCmdsFixture.h"
 #include "src32/wnx/views/track/TrackInputRouting.h"
 
@@ -60,18 +61,7 @@ TEST_F(TrackInputRouting, GivesTheFirstInputRoutedToATrack)
 TEST_F(TrackInputRouting, ARouteSwitchesAnInternalClockToAudio)
 {
     MakeTracks({1});
-    const struct
-    {
-        CSeq::Clock clock;
-        int playing;
-        CSeq::Clock after;
-    } cases[] = {
-        {CSeq::ClockInternal, 0, CSeq::ClockAudio},
-        {CSeq::ClockMidiSync, 0, CSeq::ClockMidiSync},
-        {CSeq::ClockSmpte, 0, CSeq::ClockSmpte},
-        {CSeq::ClockInternal, 1, CSeq::ClockInternal},
-    };
-    for (const auto& c : cases)
+    for (const AudioClockCase& c : kAudioClockCases)
     {
         SCOPED_TRACE(std::to_string(c.clock) + (c.playing ? " playing" : " stopped"));
         Song()->SetClockSource(c.clock);

@@ -1,8 +1,11 @@
 // Edits in the track list: a name typed into the in-place editor, a volume
-// spun by dragging the mouse over its cell, and a track dragged by its name
-// onto another row (renumbered as one undo step, saved in the new order).
+// spun by dragging the mouse over its cell, a port stepped from the MIDI
+// ports into the audio ports, and a track dragged by its name onto another
+// row (renumbered as one undo step, saved in the new order).
 #include "src32/wnx/views/tests/trackview/TrackViewFixture.h"
+#include "src32/wnx/views/tests/trackcmds/AudioClockCases.h"
 
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -11,8 +14,12 @@
 #include <utility>
 #include <vector>
 
+#include "audio/engine/tests/AudTestSupport.h"
 #include "seqeng/model/tracks/Track.h"
+#include "seqeng/realtime/entry/SeqEngine.h"
+#include "seqeng/realtime/ports/TheOutPorts.h"
 #include "src32/wnx/shell/tests/HostShell.h"
+#include "src32/wnx/shell/transport/TransportCommands.h"
 #include "src32/wnx/shell/ui/InPlaceEditor.h"
 #include "src32/wnx/views/tests/trackview/TrackViewSong.h"
 #include "util/files/BufDiskFile.h"
@@ -143,6 +150,61 @@ TEST_F(TrackListEdit, FiveUpwardMovesOverTheVolumeCellGiveFiveSteps)
     ::SendMessageA(list, WM_MOUSEMOVE, MK_LBUTTON | MK_RBUTTON, At(p));
     ::SendMessageA(list, WM_LBUTTONUP, 0, At(p));
     EXPECT_EQ(95, Track(4)->GetVolume());
+}
+
+// The engine open on the tests' wave driver: its audio outputs are the
+// ports below 0. Stepping down from port 0 goes through them and stops at
+// the last; entering them switches an internal clock to the audio clock
+// while the transport is stopped, and leaves any other case alone.
+TEST_F(TrackListEdit, PortSteppedBelowTheFirstMidiPortReachesTheAudioPortsAndTheClockBecomesAudio)
+{
+    CTestDriverLibrary driver;
+    ASSERT_TRUE(driver.IsLoaded()) << AudTestDriverPath();
+    ASSERT_EQ(SeqOpenOk, SeqOpen(AudTestDriverPath().c_str(), INT_MAX));
+    struct EngineClose
+    {
+        ~EngineClose()
+        {
+            g_bPlaying = 0;
+            CTransport::SetPlaySeq(nullptr);
+            SeqClose();
+        }
+    } engineClose;
+    const int audioPorts = CTheOutPorts::GetAudioPortCount();
+    ASSERT_GE(audioPorts, 1);
+
+    FillSixteenTrackSong(CurrentSeq);
+    CTrackView* view = OpenView();
+    ASSERT_NE(nullptr, view);
+    OpenRecorder();
+    ::SetFocus(view->m_hwndTrackList);
+
+    for (const AudioClockCase& c : kAudioClockCases)
+    {
+        SCOPED_TRACE(testing::Message() << "clock " << c.clock << ", playing " << c.playing);
+        ASSERT_NE(nullptr, Track(3));
+        Track(3)->SetPort(0);
+        CurrentSeq->SetClockSource(c.clock);
+        ClickCell(view, COL_PORT, 3);
+        ASSERT_EQ(3, view->m_nCurTrack);
+        ASSERT_EQ(COL_PORT, view->m_aColumns[view->m_nCurCol].m_nKind);
+        g_bPlaying = c.playing;
+        ChangeCounter = 0;
+        s_hints.clear();
+
+        // One step below port 0 is the first audio port.
+        Key(view, VK_SUBTRACT);
+        EXPECT_EQ(-1, Track(3)->GetPort());
+        EXPECT_EQ(c.after, CurrentSeq->GetClockSource());
+        EXPECT_TRUE(HintSeen(HINT_TRACK_PORT, 3));
+        EXPECT_GT(ChangeCounter, 0u);
+        // Further steps reach the last audio port and stay there.
+        for (int i = 0; i < audioPorts; ++i)
+            Key(view, VK_SUBTRACT);
+        EXPECT_EQ(-audioPorts, Track(3)->GetPort());
+        EXPECT_EQ(c.after, CurrentSeq->GetClockSource());
+        g_bPlaying = 0;
+    }
 }
 
 TEST_F(TrackListEdit, DraggingTrackTwoOntoRowFiveRenumbersAndSavesInTheNewOrder)
