@@ -1,5 +1,8 @@
 #include "src32/wnx/qsl/program/QslProgramHost.h"
 
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
 #include <windows.h>
 #include <commdlg.h>
 
