@@ -84,6 +84,14 @@ void CPanelModel::EndBulkChange()
 void CPanelModel::ClearPanel()
 {
     BeginBulkChange();
+    // Every ring is taken apart before anything goes: a ring left open by a
+    // damaged record would otherwise lead one widget's removal into a
+    // widget deleted before it.
+    for (CWidget* widget : m_widgets)
+    {
+        widget->nextLinked = widget;
+        widget->nextRadio = widget;
+    }
     if (m_root)
         m_root->DeleteChildren();
     m_widgets.clear();
