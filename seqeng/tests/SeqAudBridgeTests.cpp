@@ -131,6 +131,48 @@ TEST_F(AudioBridge, TheFirstClipMakesAMidiTrackPlayOnItsInputsOutput)
     }
 }
 
+// A clip that comes along with its stream (moved to another track, swapped
+// with a snapshot's copy, copied) is no first clip: a MIDI track that
+// receives it keeps its port and pan, so that an undo's swap gives the song
+// back as it was.
+TEST_F(AudioBridge, ClipsBroughtByTheirStreamLeaveAMidiTrackAsItIs)
+{
+    AddClip(0);
+    const struct
+    {
+        const char* how;
+        void (*bring)(CStream* holding, CTrack* midi);
+    } cases[] = {
+        {"moved", [](CStream* holding, CTrack* midi) { holding->SetParentTrack(midi, 1); }},
+        {"swapped",
+         [](CStream* holding, CTrack* midi) {
+             CStream* empty = CStream::Create(midi, 1, CStream::RecordInTrack);
+             ASSERT_NE(nullptr, empty);
+             empty->SwapWith(holding);
+         }},
+        {"copied",
+         [](CStream* holding, CTrack* midi) {
+             ASSERT_NE(nullptr, holding->CreateCopy(midi, CStream::CopyEventsLink, CStream::CopyPropsAll));
+         }},
+    };
+    int number = 20;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.how);
+        CTrack* midi = CTrack::Create(song, number++);
+        ASSERT_NE(nullptr, midi);
+        midi->SetPort(3);
+        midi->SetPan(40);
+        CStream* holding = CStream::Create(track, 1, CStream::RecordInTrack);
+        ASSERT_NE(nullptr, holding);
+        AddClip(0, holding);
+        c.bring(holding, midi);
+        EXPECT_EQ(3, midi->GetPort());
+        EXPECT_EQ(40, midi->GetPan());
+        ASSERT_NE(nullptr, midi->GetAudTrack()) << "the clip enters the track's audio track";
+    }
+}
+
 TEST_F(AudioBridge, TempoEditsAndStreamMovesRePlaceTheClips)
 {
     AddClip(120);

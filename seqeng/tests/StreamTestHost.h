@@ -66,7 +66,7 @@ inline void InstallFakeHost()
     host.GetParentSeq = [](CTrack* t) { return reinterpret_cast<CSeq*>(FromTrack(t)->seq); };
     host.GetStreams = [](CTrack* t) { return &FromTrack(t)->streams; };
     host.InvalidateLength = [](CTrack* t) { ++FromTrack(t)->lengthInvalidations; };
-    host.AddClip = [](CStream*, CEvent*) { ++Clips().added; };
+    host.AddClip = [](CStream*, CEvent*, int) { ++Clips().added; };
     host.RemoveClip = [](CStream*, CEvent*) { ++Clips().removed; };
     host.RebuildAudio = [](CSeq* s) { ++reinterpret_cast<FakeSeq*>(s)->audioRebuilds; };
     SetStreamHostServices(&host);

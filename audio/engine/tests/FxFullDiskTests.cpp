@@ -56,18 +56,18 @@ struct FullDiskCase
 {
   const char* name;
   bool trackForm;
-  HRESULT hr;  // the run's error
 };
 
 const FullDiskCase kFullDiskCases[] = {
-  {"one clip", false, AUD_E_WRITE},
-  {"a track", true, E_FAIL},
+  {"one clip", false},
+  {"a track", true},
 };
 
 // A short run fits on the disk (so the output file can be made there); a
 // run whose output is larger than the free space, but more than one
-// 32768-sample piece of it fits, fails once the disk is full: with the run's
-// error, the clip keeping its body and samples, and its output file gone.
+// 32768-sample piece of it fits, fails once the disk is full: in both forms
+// with the write's error (so that callers can say the disk may be full), the
+// clip keeping its body and samples, and its output file gone.
 TEST_F(FxFullDisk, FullDiskDuringTheWriteLeavesTheClip)
 {
   std::vector<int16_t> small;
@@ -95,7 +95,7 @@ TEST_F(FxFullDisk, FullDiskDuringTheWriteLeavesTheClip)
     const HRESULT hr = theAudHR;
     track.RemoveAll();
     EXPECT_EQ(0, result);
-    EXPECT_EQ(c.hr, hr) << std::hex << hr;
+    EXPECT_EQ(AUD_E_WRITE, hr) << std::hex << hr;
     EXPECT_EQ(body, clip->GetImp());
     EXPECT_EQ(in, Samples(clip));
     EXPECT_EQ(before, FxFiles(m_disk));

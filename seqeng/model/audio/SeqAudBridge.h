@@ -88,9 +88,12 @@ public:
     // Stream hooks ---------------------------------------------------------------
 
     // A stored Wave event of stream enters its track's audio track (made
-    // when missing). The first clip of a MIDI track makes it an audio track.
+    // when missing). The first clip inserted into a MIDI track's stream
+    // makes it an audio track; clips a stream brings along (inserted 0: a
+    // copy, a move, an undo's swap) leave the track's properties alone, so
+    // that swapping a snapshot in and out gives the song back as it was.
     // 0 when the audio track cannot be made or take the clip.
-    int AddClip(CStream* stream, CEvent* event);
+    int AddClip(CStream* stream, CEvent* event, int inserted = 1);
     void RemoveClip(CStream* stream, CEvent* event);
     // stream moved from oldTimeOffset: its clips move with it, their hot
     // spots lowered by sampleDelta.

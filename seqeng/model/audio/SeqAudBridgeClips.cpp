@@ -102,7 +102,7 @@ void CSeqAudBridge::OnTrackDestroyed(int number)
     }
 }
 
-int CSeqAudBridge::AddClip(CStream* stream, CEvent* event)
+int CSeqAudBridge::AddClip(CStream* stream, CEvent* event, int inserted)
 {
     CTrack* track = stream ? stream->GetParentTrack() : nullptr;
     CAudEvent* clip = event && event->GetType() == CEvent::Wave ? event->GetAudEvent() : nullptr;
@@ -137,7 +137,7 @@ int CSeqAudBridge::AddClip(CStream* stream, CEvent* event)
         }
         return 0;
     }
-    if (stream->GetLength() == 1 && track->GetPort() >= 0)
+    if (inserted && stream->GetLength() == 1 && track->GetPort() >= 0)
         makeAudioTrack(track);
     return 1;
 }

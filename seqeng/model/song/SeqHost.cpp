@@ -44,9 +44,9 @@ const StreamHostServices& SongStreamHostServices()
                 track->InvalidateLength();
         },
         [](CSeq* song) { return static_cast<const ISampleTimeMap*>(song); },
-        [](CStream* stream, CEvent* event) {
+        [](CStream* stream, CEvent* event, int inserted) {
             if (CSeqAudBridge* bridge = BridgeOf(stream))
-                bridge->AddClip(stream, event);
+                bridge->AddClip(stream, event, inserted);
         },
         [](CStream* stream, CEvent* event) {
             if (CSeqAudBridge* bridge = BridgeOf(stream))

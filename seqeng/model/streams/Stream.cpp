@@ -182,7 +182,7 @@ void CStream::addClipsOf(CStreamStore* pStore)
         return;
     for (int i = 0; i < pStore->m_nCount; ++i)
         if (pStore->m_pEvents[i].GetType() == CEvent::Wave)
-            host.AddClip(this, &pStore->m_pEvents[i]);
+            host.AddClip(this, &pStore->m_pEvents[i], 0);
 }
 
 void CStream::removeClips()

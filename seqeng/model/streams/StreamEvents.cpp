@@ -169,7 +169,7 @@ void CStream::SetAt(int index, const CEvent& event)
         ++m_pStore->m_nAudCount;
         if (host.AddClip)
             for (int i = 0; i < m_pStore->GetCount(); ++i)
-                host.AddClip(m_pStore->GetAt(i), &slot);
+                host.AddClip(m_pStore->GetAt(i), &slot, 1);
     }
     for (int i = 0; i < m_pStore->GetCount(); ++i)
         m_pStore->GetAt(i)->onSetAt(index);
@@ -219,7 +219,7 @@ BOOL CStream::insertEvents(int index, const CEvent& event, int nCount)
         if (host.AddClip)
             for (int s = 0; s < store->GetCount(); ++s)
                 for (int i = 0; i < nCount; ++i)
-                    host.AddClip(store->GetAt(s), &store->m_pEvents[index + i]);
+                    host.AddClip(store->GetAt(s), &store->m_pEvents[index + i], 1);
     }
     for (int s = 0; s < store->GetCount(); ++s)
     {

@@ -29,7 +29,10 @@ struct StreamHostServices
 
     // The song audio bridge of the song of pStream's track.
     // pEvent (a stored Wave event of pStream) enters its audio track.
-    void (*AddClip)(CStream* pStream, CEvent* pEvent);
+    // inserted is 1 when the event was just put into the stream, 0 when a
+    // stream brings clips it already held (a copy, a move to another track,
+    // a swap with its snapshot copy, a store of its own).
+    void (*AddClip)(CStream* pStream, CEvent* pEvent, int inserted);
     // The same entry leaves that audio track.
     void (*RemoveClip)(CStream* pStream, CEvent* pEvent);
     // Every clip of pStream moves from its place at oldTimeOffset to its

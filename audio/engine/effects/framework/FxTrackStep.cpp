@@ -30,9 +30,18 @@ int FxApplyTrack(CAudTrack* track, CAudFxImp* imp, CFxCtx* ctx)
       ctx->m_lEnd = to;
     }
     ctx->m_lPos = from;
-    if (!FxApplyClip(clipStart, clip, imp, ctx)) {
+    // The clip step's cause of a failure (a write onto a full disk, memory
+    // running short) is the run's, so that the caller can say what went
+    // wrong; a failure that gives no cause becomes E_FAIL. An abort leaves
+    // the last error as it was.
+    const long earlier = theAudHR;
+    AudClearHR();
+    const int ok = FxApplyClip(clipStart, clip, imp, ctx);
+    const long cause = theAudHR;
+    theAudHR = cause != 0 ? cause : earlier;
+    if (!ok) {
       if (!ctx->m_progress.IsAborted())
-        theAudHR = E_FAIL;
+        theAudHR = FAILED(cause) ? cause : E_FAIL;
       return 0;
     }
   }

@@ -244,6 +244,13 @@ bool CCmdAudMixdown::placeClip(CSeq* song, CAudEvent* clip, int output, int pan,
         return true;
     }
     CTrack* track = LookupTrack(song, *number);
+    // An existing track keeps its properties: the song's audio side would
+    // make a MIDI track an audio track on its own output when the clip goes
+    // into a clip of its own there.
+    const bool existing = track != nullptr;
+    const int keptPort = existing ? track->GetPort() : 0;
+    const int keptPan = existing ? track->GetPan() : 0;
+    const int keptMute = existing ? track->GetIsMute() : 0;
     if (!track && *number <= 255)
     {
         track = CTrack::Create(song, *number);
@@ -271,6 +278,12 @@ bool CCmdAudMixdown::placeClip(CSeq* song, CAudEvent* clip, int output, int pan,
     {
         ErrorBoxId(IDS_AUDCMD_OUT_OF_MEMORY);
         return false;
+    }
+    if (existing && track->GetPort() != keptPort)
+    {
+        track->SetPort(keptPort);
+        track->SetPan(keptPan);
+        track->SetIsMute(keptMute);
     }
     ++*number;
     return true;

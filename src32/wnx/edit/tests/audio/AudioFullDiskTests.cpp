@@ -1,5 +1,5 @@
 // The audio error report's full-disk row through a disk that really fills:
-// a 128 KB disk mounted as recording-full-disk.sh does and named in
+// the ctest step edit.audio_full_disk mounts a 128 KB disk and names it in
 // VLW_AUDIO_SMALL_DISK; 3dB Louder then writes its result there. The
 // report says the disk may be full, and the song keeps its clip.
 #include "src32/wnx/edit/tests/audio/AudioCommandFixture.h"
@@ -27,10 +27,7 @@ protected:
     }
 };
 
-// Disabled: the engine's track form of an effect reports E_FAIL when the
-// disk fills (its own full-disk test pins that), so the report shows the
-// unknown-error text instead (open defect).
-TEST_F(AudioErrorReportFullDisk, DISABLED_LouderOntoAFullDiskSaysTheDiskMayBeFull)
+TEST_F(AudioErrorReportFullDisk, LouderOntoAFullDiskSaysTheDiskMayBeFull)
 {
     // 400 KB of audio for a disk of 128 KB.
     AddClip(1, 0, SineSamples(200000, 8000, 100.0));

@@ -191,9 +191,8 @@ TEST_F(AudioMixdown, EachOutputsMixBecomesALeftAndARightTrack)
 
 // A destination track that exists keeps its port, volume and pan and gains
 // the clip in a new clip of its own; one mix of all outputs fills only it
-// and the next track. Disabled: the existing track comes back from the
-// swap with the port and pan of the track made beside it (open defect).
-TEST_F(AudioMixdown, DISABLED_AnExistingDestinationKeepsItsProperties)
+// and the next track. Undo gives the song back as it was.
+TEST_F(AudioMixdown, AnExistingDestinationKeepsItsProperties)
 {
     PlayedTrack(1, SineSamples(2 * kRate, 6000, 100.0));
     AddClip(kDestination, 0, SineSamples(1000, 1000, 50.0));
