@@ -1,6 +1,8 @@
 // The view framework: opening views by id, a view type's last state kept
 // in the registry and read by the next view opened, placements kept
 // reachable inside the MDI client, and the start-up passes.
+#include <algorithm>
+
 #include "src32/wnx/shell/tests/ShellSandbox.h"
 #include "src32/wnx/shell/tests/TestViews.h"
 
@@ -33,7 +35,14 @@ protected:
         delete m_frame;
         ShellSandbox::TearDown();
     }
-    std::vector<HWND> children() const { return m_frame->children(); }
+    // The frame's views but the track view, which the real start-up opens
+    // and which stays open for the program's life.
+    std::vector<HWND> children() const
+    {
+        std::vector<HWND> views = m_frame->children();
+        views.erase(std::remove(views.begin(), views.end(), TrackViewWindow), views.end());
+        return views;
+    }
 
     CTestViewFactory m_factory;
     TestFrame* m_frame = nullptr;
