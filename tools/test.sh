@@ -75,6 +75,11 @@ if [ "$native_status" -ne 0 ]; then
   echo "The native sanitizer or fuzz run failed (exit $native_status)." >&2
 fi
 if [ "$wine_status" -ne 0 ]; then
+  # Repeated here, after the native log, so that the end of a CI log names them.
+  if [ -s "$build/Testing/Temporary/LastTestsFailed.log" ]; then
+    echo "Wine tests that failed (number:name):" >&2
+    cat "$build/Testing/Temporary/LastTestsFailed.log" >&2
+  fi
   echo "The Wine tests failed (exit $wine_status)." >&2
   exit "$wine_status"
 fi

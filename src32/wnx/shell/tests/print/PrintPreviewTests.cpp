@@ -56,11 +56,17 @@ int PagesCallback(int code, int page, HDC hdc, PrintInfo* info)
     }
 }
 
-// Answers the next font dialog with a size.
+// Answers the next font dialog with a size, in Tahoma. The prefix has no
+// "Times New Roman", so the dialog would otherwise keep the first face of its
+// list, on a machine with Ghostscript's fonts an OpenType face with CFF
+// outlines, which Wine's PostScript driver crashes downloading.
 void ChooseSize(const char* points)
 {
     const std::string text = points;
     uitest::OnDialog([text](HWND dialog) {
+        HWND face = ::GetDlgItem(dialog, cmb1);
+        if (::SendMessageA(face, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Tahoma")) != CB_ERR)
+            ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELCHANGE), reinterpret_cast<LPARAM>(face));
         HWND size = ::GetDlgItem(dialog, cmb3);
         ::SendMessageA(size, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
         ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(cmb3, CBN_SELCHANGE), reinterpret_cast<LPARAM>(size));
