@@ -3,7 +3,9 @@
 // inside a command carried back out of the frame's window procedure.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "src32/wnx/qsl/core/QslError.h"
 #include "src32/wnx/qsl/core/QslHost.h"
@@ -100,6 +102,54 @@ TEST_F(QslInFrame, ErrorMessagesAreTheProgramsTexts)
     EXPECT_EQ("Unexpected end of file", lastBox());
     run("(message \"(\")");
     EXPECT_EQ("missing one or more closing parentheses", lastBox());
+}
+
+// Presses the real Escape key once a script is running (the run polls the
+// key's state, as a person's press reaches it), then releases it.
+class EscapePresser
+{
+public:
+    EscapePresser()
+        : m_thread([this] {
+              while (!IsQslRunning() && !m_stop)
+                  std::this_thread::yield();
+              if (m_stop)
+                  return;
+              ::keybd_event(VK_ESCAPE, 0, 0, 0);
+              while (IsQslRunning() && !m_stop)
+                  std::this_thread::yield();
+              ::keybd_event(VK_ESCAPE, 0, KEYEVENTF_KEYUP, 0);
+          })
+    {
+    }
+    ~EscapePresser()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+TEST_F(QslInFrame, EscapeEndsAnEndlessLoopAndALongDelay)
+{
+    for (const char* program : {"(while 1 (beep))", "(delay 5000000)"})
+    {
+        SCOPED_TRACE(program);
+        s_boxes.clear();
+        {
+            EscapePresser presser;
+            EXPECT_EQ("#ERROR#", run(program));
+        }
+        EXPECT_EQ(0, IsQslRunning());
+        // The Escape box, then the cancellation's own error box.
+        ASSERT_EQ(2u, s_boxes.size());
+        EXPECT_EQ(UINT(MB_OKCANCEL), s_boxes[0].type & 0xF);
+        EXPECT_NE(std::string::npos, lastBox().find("022"));
+        EXPECT_TRUE(::IsWindow(m_frame));
+    }
 }
 
 } // namespace
