@@ -208,30 +208,4 @@ cursor("Eraser.cur", [
     "#wwww##",
     "######",
 ], (1, 8))
-cursor("Tabletop.cur", [
-    "     #",
-    "    #w#",
-    "   #www#",
-    "  #wwwww#",
-    "   ##w##",
-    "    #w#",
-    "    #w#",
-    "#########",
-    "#wwwwwww#",
-    "#########",
-], (5, 0))
-FLAG = [
-    "#",
-    "#########",
-    "#wwwwwww#",
-    "#wwwwwww#",
-    "#########",
-    "#",
-    "#",
-    "#",
-    "#",
-    "#",
-]
-cursor("MarkerDrag.cur", FLAG + ["#  ###", "# #www#", "#  ###"], (0, 0))
-cursor("MarkerCopy.cur", FLAG + ["#   #", "#  ###", "#   #"], (0, 0))
-cursor("MarkerMove.cur", [r.replace("w", " ") for r in FLAG] + ["<->".replace("<", "#").replace(">", "#").replace("-", "#")], (0, 0))
+# The table-top and marker cursors are the track view's (one resource each).
