@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes the tempo view's pictures into this folder: the view's icon, the
-zoom buttons' magnifiers, the four tool buttons and the cursors of the
-eraser and of the marker strip. Each is drawn here as text, one character a
+draw, line and erase tool buttons and the eraser's cursor (the select
+button, the magnifiers and the marker cursors are the track view's). Each is drawn here as text, one character a
 pixel, so that it can be reviewed and changed in this file."""
 import os
 import struct
@@ -83,34 +83,6 @@ def cursor(name, rows, hotspot):
         f.write(directory + entry + image)
 
 
-def magnifier(plus):
-    rows = [
-        "----------------",
-        "-----####-------",
-        "----#wwww#------",
-        "---#wwwwww#-----",
-        "---#wwwwww#-----",
-        "---#wwwwww#-----",
-        "---#wwwwww#-----",
-        "----#wwww#------",
-        "-----#####------",
-        "--------###-----",
-        "---------###----",
-        "----------###---",
-        "-----------##---",
-        "----------------",
-        "----------------",
-        "----------------",
-    ]
-    rows = [list(r) for r in rows]
-    for x in range(5, 9):
-        rows[5][x] = "#"
-    if plus:
-        for y in range(3, 8):
-            rows[y][6] = "#"
-    return ["".join(r) for r in rows]
-
-
 def button(glyph):
     """A 24 x 16 button face with a glyph in the middle."""
     rows = ["-" * 24 for _ in range(16)]
@@ -121,20 +93,6 @@ def button(glyph):
     return rows
 
 
-SELECT = [
-    "#-------",
-    "##------",
-    "#w#-----",
-    "#ww#----",
-    "#www#---",
-    "#wwww#--",
-    "#wwwww#-",
-    "#www####",
-    "#w#w#---",
-    "##--#w#-",
-    "----#w#-",
-    "-----#--",
-]
 PENCIL = [
     "--------##",
     "-------#yy#",
@@ -169,9 +127,6 @@ ERASER = [
 ]
 ERASER = [r.ljust(10, "-") for r in ERASER]
 
-bmp4("SmlMag.bmp", magnifier(False))
-bmp4("BigMag.bmp", magnifier(True))
-bmp4("Select.bmp", button(SELECT))
 bmp4("Pencil.bmp", button(PENCIL))
 bmp4("LineDraw.bmp", button(LINEDRAW))
 bmp4("Eraser.bmp", button(ERASER))
