@@ -12,6 +12,7 @@
 #include "playlist/app/program/SrkGlobals.h"
 #include "playlist/app/program/SrkIds.h"
 #include "playlist/tests/FileDialogField.h"
+#include "tests/support/files/RemoveTestFolder.h"
 
 namespace {
 
@@ -83,15 +84,7 @@ protected:
         if (m_disk.empty())
             return;
         SrkWindowFixture::TearDown();
-        WIN32_FIND_DATAA data;
-        HANDLE find = ::FindFirstFileA((m_disk + "\\*").c_str(), &data);
-        if (find != INVALID_HANDLE_VALUE)
-        {
-            do
-                ::DeleteFileA((m_disk + "\\" + data.cFileName).c_str());
-            while (::FindNextFileA(find, &data));
-            ::FindClose(find);
-        }
+        EmptyTestFolder(m_disk);
     }
     // Writes until the disk takes no more.
     void Fill()

@@ -7,6 +7,7 @@
 #include "playlist/app/model/Playlist.h"
 #include "playlist/app/program/SrkGlobals.h"
 #include "playlist/app/program/SrkIds.h"
+#include "tests/support/files/RemoveTestFolder.h"
 #include "util/settings/RegKeyBase.h"
 
 std::vector<SrkSandbox::Box> SrkSandbox::s_boxes;
@@ -23,31 +24,6 @@ int RecordBox(HWND, const char* text, const char*, UINT style, int stringId)
     if (type == MB_RETRYCANCEL)
         return IDCANCEL;
     return IDOK;
-}
-
-void RemoveTree(const std::string& folder)
-{
-    WIN32_FIND_DATAA data;
-    HANDLE find = ::FindFirstFileA((folder + "\\*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE)
-    {
-        do
-        {
-            const std::string name = data.cFileName;
-            if (name == "." || name == "..")
-                continue;
-            const std::string path = folder + "\\" + name;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(path);
-            else
-            {
-                ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-                ::DeleteFileA(path.c_str());
-            }
-        } while (::FindNextFileA(find, &data));
-        ::FindClose(find);
-    }
-    ::RemoveDirectoryA(folder.c_str());
 }
 
 } // namespace
@@ -74,7 +50,7 @@ void SrkSandbox::SetUp()
     char temp[MAX_PATH] = "";
     ::GetTempPathA(MAX_PATH, temp);
     m_folder = std::string(temp) + "srk-" + id;
-    RemoveTree(m_folder);
+    RemoveTestFolder(m_folder);
     ::CreateDirectoryA(m_folder.c_str(), nullptr);
     ::GetCurrentDirectoryA(sizeof m_oldDirectory, m_oldDirectory);
 
@@ -97,7 +73,7 @@ void SrkSandbox::TearDown()
     m_host = m_list = nullptr;
     SrkBoxSink = nullptr;
     ::SetCurrentDirectoryA(m_oldDirectory);
-    RemoveTree(m_folder);
+    RemoveTestFolder(m_folder);
     ::RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
     if (m_user)
         ::RegCloseKey(m_user);
