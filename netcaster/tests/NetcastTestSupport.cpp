@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <fstream>
 
+#include "tests/support/files/RemoveTestFolder.h"
+
 namespace nctest {
 
 namespace {
@@ -123,16 +125,7 @@ ScratchFolder::ScratchFolder()
 
 ScratchFolder::~ScratchFolder()
 {
-    WIN32_FIND_DATAA found;
-    const HANDLE search = ::FindFirstFileA((m_path + "\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                ::DeleteFileA(Path(found.cFileName).c_str());
-        } while (::FindNextFileA(search, &found));
-        ::FindClose(search);
-    }
-    ::RemoveDirectoryA(m_path.c_str());
+    RemoveTestFolder(m_path);
 }
 
 std::string ScratchFolder::Write(const std::string& name, const Bytes& bytes) const

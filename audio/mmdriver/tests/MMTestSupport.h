@@ -16,6 +16,7 @@
 
 #include "audio/engine/entry/AudLib.h"
 #include "audio/mmdriver/settings/WaveDeviceList.h"
+#include "tests/support/files/RemoveTestFolder.h"
 
 struct FakeCard
 {
@@ -86,19 +87,7 @@ public:
   const std::string& Path() const { return m_path; }
 
 private:
-  void Remove()
-  {
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((m_path + "\\*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
-      do {
-        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-          DeleteFileA((m_path + "\\" + data.cFileName).c_str());
-      } while (FindNextFileA(find, &data));
-      FindClose(find);
-    }
-    RemoveDirectoryA(m_path.c_str());
-  }
+  void Remove() { RemoveTestFolder(m_path); }
   std::string m_path;
 };
 

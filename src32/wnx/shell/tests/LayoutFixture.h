@@ -19,6 +19,7 @@
 #include "src32/wnx/shell/views/AppViews.h"
 #include "src32/wnx/shell/views/SongViewHooks.h"
 #include "src32/wnx/shell/views/ViewRegistry.h"
+#include "tests/support/files/RemoveTestFolder.h"
 
 using Bytes = std::vector<unsigned char>;
 
@@ -65,25 +66,9 @@ protected:
         ::DeleteFileA(m_path.c_str());
         if (!m_base.empty())
         {
-            for (const std::string& folder : {Settings.layoutFileDir, Settings.panorixFileDir})
-            {
-                WIN32_FIND_DATAA found = {};
-                HANDLE search = ::FindFirstFileA((folder + "\\*").c_str(), &found);
-                while (search != INVALID_HANDLE_VALUE)
-                {
-                    const std::string file = folder + "\\" + found.cFileName;
-                    ::SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
-                    if (!::DeleteFileA(file.c_str()))
-                        ::RemoveDirectoryA(file.c_str());
-                    if (!::FindNextFileA(search, &found))
-                    {
-                        ::FindClose(search);
-                        break;
-                    }
-                }
-                ::RemoveDirectoryA(folder.c_str());
-            }
-            ::RemoveDirectoryA(m_base.c_str());
+            RemoveTestFolder(Settings.layoutFileDir);
+            RemoveTestFolder(Settings.panorixFileDir);
+            RemoveTestFolder(m_base);
             Settings.layoutFileDir = m_oldLayouts;
             Settings.panorixFileDir = m_oldPanels;
         }

@@ -18,6 +18,7 @@
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/nxinit/WindowClasses.h"
+#include "tests/support/files/RemoveTestFolder.h"
 
 class SongFileFixture : public ShellSandbox
 {
@@ -54,21 +55,9 @@ protected:
         MSG msg;
         while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
             ;
-        // A SetUp that stopped early made no folder: an empty name would
-        // empty the drive's root.
-        if (!m_folder.empty())
-        {
-            WIN32_FIND_DATAA data;
-            HANDLE find = ::FindFirstFileA((m_folder + "\\*").c_str(), &data);
-            if (find != INVALID_HANDLE_VALUE)
-            {
-                do
-                    ::DeleteFileA((m_folder + "\\" + data.cFileName).c_str());
-                while (::FindNextFileA(find, &data));
-                ::FindClose(find);
-            }
-            ::RemoveDirectoryA(m_folder.c_str());
-        }
+        // A SetUp that stopped early made no folder: the helper refuses the
+        // empty name.
+        RemoveTestFolder(m_folder);
         ShellSandbox::TearDown();
     }
     std::string Write(const char* name, const void* bytes, size_t size)
