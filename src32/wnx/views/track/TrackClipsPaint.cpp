@@ -80,8 +80,15 @@ void CTrackView::PaintClips(HWND pane)
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaintBackground(pane, &ps);
-    if (ps.fErase)
-        ::FillRect(dc, &ps.rcPaint, ::GetSysColorBrush(COLOR_BTNFACE));
+    PaintClipsOn(dc, ps.rcPaint, ps.fErase != 0);
+    ::EndPaint(pane, &ps);
+}
+
+void CTrackView::PaintClipsOn(HDC dc, const RECT& update, bool erase)
+{
+    HWND pane = m_hwndClips;
+    if (erase)
+        ::FillRect(dc, &update, ::GetSysColorBrush(COLOR_BTNFACE));
     RECT client = {};
     ::GetClientRect(pane, &client);
     const ClipsGeometry g = Geometry();
@@ -89,7 +96,7 @@ void CTrackView::PaintClips(HWND pane)
     const int U = TrackUnitX();
     const int V = TrackUnitY();
     const int H = g.rowHeight;
-    const RECT& upd = ps.rcPaint;
+    const RECT& upd = update;
     ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
     ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
     CSeq* song = CurrentSeq;
@@ -99,10 +106,7 @@ void CTrackView::PaintClips(HWND pane)
     FillSolid(dc, client.left, client.top, client.right, m_yRows, ::GetSysColor(COLOR_BTNFACE));
     Draw3dRectOutset(dc, {client.left - 1, client.top, client.right + 1, m_yRows});
     if (!song)
-    {
-        ::EndPaint(pane, &ps);
         return;
-    }
     const CMeterMap* meter = song->GetMeterMap();
 
     if (m_bVerticalRules)
@@ -332,7 +336,6 @@ void CTrackView::PaintClips(HWND pane)
     ::SelectObject(dc, oldFont);
     if (m_tNow >= m_tLeft)
         DrawNowLine(dc, m_tNow);
-    ::EndPaint(pane, &ps);
 }
 
 void CTrackView::DrawClipName(HDC dc, const char* name, const RECT* clip, int dx)

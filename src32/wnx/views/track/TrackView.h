@@ -199,6 +199,9 @@ public:
 
     // Clips pane drawing (TrackClipsPaint.cpp)
     void PaintClips(HWND pane);
+    // The whole painting into dc over the update rectangle (also used to
+    // paint into a bitmap).
+    void PaintClipsOn(HDC dc, const RECT& update, bool erase);
     void GetClipRect(CStream* s, RECT* rect);
     void DrawClipContents(HDC dc, CStream* s, const RECT* clip);
     void DrawClipName(HDC dc, const char* name, const RECT* clip, int dx);
