@@ -730,7 +730,12 @@ void CTrackView::OnClipsRButtonDown(int x, int y)
             NotifySelectionChanged(m_hwnd);
         }
         if (m_nTopTrack + row != m_nCurTrack)
-            SetCurrentCell(-1, m_nTopTrack + row);
+        {
+            // The track list's cell setter takes a pixel of its pane: the
+            // current column's, so the column stays.
+            const int xColumn = (m_aColumns[m_nCurCol].m_nX - m_aColumns[m_nFirstCol].m_nX) * TrackUnitX() + 1;
+            SetCurrentCell(xColumn, row);
+        }
         if (!g_bPlaying && m_bSetNowOnRightClick && CurrentSeq)
         {
             const long t = Snap(g.T(x));

@@ -387,6 +387,47 @@ TEST_F(TrackClipsTest, ScrollingLimitsAndHints)
     EXPECT_EQ(480, view->m_nPPQ);
 }
 
+TEST_F(TrackClipsTest, AltShiftClickOnRowFiveWithAnEmptySelectionSelectsTracksZeroToFive)
+{
+    for (int n = 0; n < 8; ++n)
+        AddClip(n, {0}, 100);
+    CTrackView* view = Open();
+    ASSERT_NE(nullptr, view);
+    Sel()->SelectNone();
+    SetKeys(false, true, true);
+    Press(view, view->XOfTime(1000), RowMiddle(view, 5), MK_SHIFT);
+    SetKeys(false, false, false);
+    EXPECT_EQ(kDragIdle, view->m_nDragMode);
+    EXPECT_EQ(nullptr, ::GetCapture());
+    for (int n = 0; n < 8; ++n)
+        EXPECT_EQ(n <= 5, Sel()->CheckTrackSelected(n, 0) != 0) << n;
+    // Thru goes to the click snapped half a grid cell later: 996 + 240
+    // snaps to 1440.
+    EXPECT_EQ(1440, Sel()->GetThru());
+}
+
+TEST_F(TrackClipsTest, ABandBeyondTheRightEdgeScrollsByAnEighthAndTheLeftStopsAtZero)
+{
+    AddClip(0, {0}, 100);
+    CTrackView* view = Open();
+    ASSERT_NE(nullptr, view);
+    const int y = RowMiddle(view, 2);
+    Press(view, 100, y);
+    ASSERT_EQ(CLIPDRAG_BAND, view->m_nDragMode);
+    const long eighth = view->Geometry().Ticks(view->m_cxClips / 8);
+    Move(view, view->m_cxClips + 10, y);
+    EXPECT_EQ(eighth, view->m_tLeft);
+    Move(view, view->m_cxClips + 10, y);
+    EXPECT_EQ(2 * eighth, view->m_tLeft);
+    Move(view, -10, y);
+    Move(view, -10, y);
+    Move(view, -10, y);
+    EXPECT_EQ(0, view->m_tLeft);
+    ::SendMessageA(view->m_hwndClips, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(kDragIdle, view->m_nDragMode);
+    EXPECT_EQ(nullptr, ::GetCapture());
+}
+
 // A format 0 file at 120 ticks per quarter: a tempo of 60 beats per minute
 // and one note (key 64) of a quarter note at time 0.
 std::string SmallMidiFile()
@@ -422,6 +463,7 @@ TEST_F(TrackClipsTest, DroppedFilesPasteASongAndRefuseTwoFilesAndDamagedOnes)
 
     s_boxes.clear();
     ::SendMessageA(view->m_hwndClips, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({damaged}, onTrack3)), 0);
+    EXPECT_EQ(1u, s_boxes.size()); // the reader's own message
     EXPECT_EQ(0, GetUndoActionCount());
     EXPECT_FALSE(CurrentSeq->GetTracks()->Lookup(3, &track));
 
