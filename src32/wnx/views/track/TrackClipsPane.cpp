@@ -765,7 +765,7 @@ void CTrackView::OnClipsDropFiles(HDROP drop)
     ::DragQueryPoint(drop, &p);
     const ClipsGeometry g = Geometry();
     const long t = Snap(g.T(p.x));
-    const int n = p.y >= m_yRows ? g.TrackAtY(p.y) : -1;
+    const int n = g.TrackAtY(p.y);
     if (n < 0 || n > 255)
     {
         ::MessageBeep(static_cast<UINT>(-1));

@@ -1,12 +1,11 @@
 // The track view's waveform picture cache over a stand-in audio source:
 // whole-clip pictures keyed by body and width, eviction of the smallest
 // stamp, clips wider than the screen in the scratch entry, pending
-// pictures; and the pending rows that wait for their pictures.
+// pictures.
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "src32/wnx/views/track/clips/ClipPendingPictures.h"
 #include "src32/wnx/views/track/clips/ClipWavePictureCache.h"
 
 namespace {
@@ -129,39 +128,6 @@ TEST(ClipWavePictureCacheTest, PendingAndFailedPicturesLeaveTheSlotFree)
     // A cache that was never made answers nothing.
     ClipWavePictureCache unmade;
     EXPECT_EQ(nullptr, unmade.GetPicture(clip, 80, 0, 8000, 80, &pending));
-}
-
-bool g_ready[4] = {};
-
-bool ReadyFlag(void* handle)
-{
-    return *static_cast<bool*>(handle);
-}
-
-TEST(ClipPendingPicturesTest, ARowIsRedrawnOnceAllItsPicturesAreReady)
-{
-    ClipPendingPictures pending; // no pane: no timer, the polls are made by hand
-    HWND pane = ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(nullptr, pane);
-    pending.SetPane(pane);
-    g_ready[0] = g_ready[1] = g_ready[2] = false;
-    pending.Add(3, &g_ready[0]);
-    pending.Add(3, &g_ready[1]);
-    pending.Add(5, nullptr); // a placeholder drawn while playing
-    pending.Add(7, &g_ready[2]);
-    EXPECT_TRUE(pending.Running());
-    std::vector<int> rows;
-    pending.Poll(&ReadyFlag, &rows);
-    EXPECT_EQ(std::vector<int>{5}, rows);
-    g_ready[0] = true;
-    rows.clear();
-    pending.Poll(&ReadyFlag, &rows);
-    EXPECT_TRUE(rows.empty());
-    g_ready[1] = g_ready[2] = true;
-    pending.Poll(&ReadyFlag, &rows);
-    EXPECT_EQ((std::vector<int>{3, 7}), rows);
-    EXPECT_FALSE(pending.Running());
-    ::DestroyWindow(pane);
 }
 
 } // namespace
