@@ -44,15 +44,15 @@ void FillSolid(HDC dc, int left, int top, int right, int bottom, COLORREF colour
     ::SetBkColor(dc, old);
 }
 
-CTrack* SongTrack(int number)
+} // namespace
+
+CTrack* ClipsSongTrack(int number)
 {
     CTrack* track = nullptr;
     if (CurrentSeq && number >= 0 && number <= 255)
         CurrentSeq->GetTracks()->Lookup(number, &track);
     return track;
 }
-
-} // namespace
 
 ClipsGeometry CTrackView::Geometry() const
 {
@@ -220,7 +220,7 @@ void CTrackView::PaintClipsOn(HDC dc, const RECT& update, bool erase)
             const int n = m_nTopTrack + k;
             if (n > 255)
                 break;
-            CTrack* track = SongTrack(n);
+            CTrack* track = ClipsSongTrack(n);
             if (!track)
                 continue;
             const bool rowSel = selection && selection->CheckTrackSelected(n, 0);

@@ -50,14 +50,6 @@ enum PaneCursor
 const UINT_PTR kHoldTimer = 2;
 const UINT kHoldDelay = 300;
 
-CTrack* SongTrack(int number)
-{
-    CTrack* track = nullptr;
-    if (CurrentSeq && number >= 0 && number <= 255)
-        CurrentSeq->GetTracks()->Lookup(number, &track);
-    return track;
-}
-
 const CMeterMap* SongMeter()
 {
     return CurrentSeq ? CurrentSeq->GetMeterMap() : nullptr;
@@ -89,7 +81,7 @@ int CTrackView::HitTestClip(int x, int y, int* track, CStream** clip, int inset)
     if (y < m_yRows)
         return 0;
     const int n = g.TrackAtY(y);
-    CTrack* row = SongTrack(n);
+    CTrack* row = ClipsSongTrack(n);
     if (!row)
         return 0;
     CStream* found = nullptr;
@@ -251,7 +243,7 @@ void CTrackView::OnClipsLButtonDown(int x, int y, WPARAM keys)
         const int lastRow = m_nTopTrack + g.VisibleRows();
         for (int n = m_nTopTrack; n <= std::min(255, lastRow); ++n)
         {
-            CTrack* row = SongTrack(n);
+            CTrack* row = ClipsSongTrack(n);
             if (!row)
                 continue;
             const CStreamPtrArray* streams = row->GetStreams();
@@ -301,7 +293,7 @@ void CTrackView::OnClipsLButtonDown(int x, int y, WPARAM keys)
                 lo = 256;
                 hi = 0;
                 for (int n = 0; n <= 255; ++n)
-                    if (SongTrack(n) && selection->CheckTrackSelected(n, 0))
+                    if (ClipsSongTrack(n) && selection->CheckTrackSelected(n, 0))
                     {
                         lo = std::min(lo, n);
                         hi = std::max(hi, n);
@@ -565,7 +557,7 @@ void CTrackView::OnClipsLButtonUp(int x, int y, WPARAM keys)
                     bool changed = false;
                     for (int n = std::max(0, firstRow); n < endRow && n <= 255; ++n)
                     {
-                        CTrack* row = SongTrack(n);
+                        CTrack* row = ClipsSongTrack(n);
                         if (!row)
                             continue;
                         const CStreamPtrArray* streams = row->GetStreams();

@@ -183,22 +183,17 @@ void CTrackView::OnRulerOrMarkerMove(int x, WPARAM keys)
         break;
     }
     case CLIPDRAG_MARKER_PRESSED:
-        SetPaneCursor(MarkerDragCursor((keys & MK_CONTROL) != 0));
-        if (std::abs(x - m_xMarkerPress) < 3)
-            break;
-        m_nDragMode = CLIPDRAG_MARKER;
-        {
-            const bool scrolled = AutoScrollTime(x) != 0;
-            m_xMarker = x;
-            DrawMarkerLine(m_xMarker);
-            if (scrolled)
-                GenerateMouseMoveWhileLButtonIsDown(m_hwndClips, nullptr, 100);
-        }
-        break;
     case CLIPDRAG_MARKER:
     {
         SetPaneCursor(MarkerDragCursor((keys & MK_CONTROL) != 0));
-        DrawMarkerLine(m_xMarker);
+        if (m_nDragMode == CLIPDRAG_MARKER_PRESSED)
+        {
+            if (std::abs(x - m_xMarkerPress) < 3)
+                break;
+            m_nDragMode = CLIPDRAG_MARKER; // no line to erase yet
+        }
+        else
+            DrawMarkerLine(m_xMarker);
         const bool scrolled = AutoScrollTime(x) != 0;
         m_xMarker = x;
         DrawMarkerLine(m_xMarker);

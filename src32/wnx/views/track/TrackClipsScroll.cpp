@@ -98,6 +98,19 @@ int CTrackView::ScrollTime(int code, int position)
     return 1;
 }
 
+namespace {
+
+// A pane's client area below the header, which track scrolling moves.
+RECT RowsArea(HWND pane, int yRows)
+{
+    RECT rows = {};
+    ::GetClientRect(pane, &rows);
+    rows.top = yRows;
+    return rows;
+}
+
+} // namespace
+
 int CTrackView::ScrollTracks(int code, int position)
 {
     const int H = std::max(1, RowHeight());
@@ -108,9 +121,7 @@ int CTrackView::ScrollTracks(int code, int position)
         {
             if (!pane)
                 continue;
-            RECT rows = {};
-            ::GetClientRect(pane, &rows);
-            rows.top = m_yRows;
+            const RECT rows = RowsArea(pane, m_yRows);
             ::ScrollWindow(pane, 0, dy, &rows, &rows);
             ::UpdateWindow(pane);
         }
@@ -147,9 +158,7 @@ int CTrackView::ScrollTracks(int code, int position)
     {
         if (!pane)
             continue;
-        RECT rows = {};
-        ::GetClientRect(pane, &rows);
-        rows.top = m_yRows;
+        const RECT rows = RowsArea(pane, m_yRows);
         ::InvalidateRect(pane, &rows, TRUE);
     }
     ::SetScrollPos(m_hwndTrackScroll, SB_CTL, m_nTopTrack, TRUE);

@@ -28,6 +28,7 @@
 class CAudEvent;
 class CFile;
 class CStream;
+class CTrack;
 class CToolTip;
 
 // Window classes of the frame and its panes.
@@ -341,3 +342,7 @@ void SelectAllTrackViewTracks(int select);
 // semi-bold standard font (at least 8).
 int TrackUnitX();
 int TrackUnitY();
+
+// Track number of the current song, null when it has none (or the number
+// is outside 0..255).
+CTrack* ClipsSongTrack(int number);
