@@ -26,6 +26,7 @@
 #include "src32/wnx/shell/ui/ShellHooks.h"
 #include "src32/wnx/shell/ui/SnapToDialog.h"
 #include "src32/wnx/shell/views/AppViews.h"
+#include "src32/wnx/shell/views/WavePictureHooks.h"
 #include "src32/wnx/views/track/TrackViewFactory.h"
 #include "src32/wnx/views/track/TrackViewIds.h"
 #include "util/window/BitmapButton.h"
@@ -59,6 +60,16 @@ SIZE BitmapSize(HBITMAP bitmap)
     if (bitmap)
         ::GetObjectA(bitmap, sizeof info, &info);
     return {info.bmWidth, info.bmHeight};
+}
+
+void ClearTrackViewPicturesOfTheView()
+{
+    if (TheTrackView)
+    {
+        TheTrackView->m_pictures.Clear();
+        if (TheTrackView->m_hwndClips)
+            ::InvalidateRect(TheTrackView->m_hwndClips, nullptr, TRUE);
+    }
 }
 
 bool ShiftHeld()
@@ -119,6 +130,7 @@ CTrackView::CTrackView(HWND frame) : m_hwnd(frame)
     s_oldSetCurrentTrackNumber = SetCurrentTrackNumber;
     SetCurrentTrackNumber = SetCurrentTrackFromLayout;
     SelectAllSongTracks = SelectAllTrackViewTracks;
+    ClearTrackViewPictures = ClearTrackViewPicturesOfTheView;
 }
 
 CTrackView::~CTrackView()
@@ -127,6 +139,7 @@ CTrackView::~CTrackView()
     CurrentTrackNumber = s_oldCurrentTrackNumber;
     SetCurrentTrackNumber = s_oldSetCurrentTrackNumber;
     SelectAllSongTracks = nullptr;
+    ClearTrackViewPictures = nullptr;
     m_pending.Free();
     m_pictures.Free();
     delete m_pToolTip;

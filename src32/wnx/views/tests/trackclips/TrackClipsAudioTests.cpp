@@ -19,6 +19,7 @@
 #include "audio/engine/transport/AudTransport.h"
 #include "seqeng/model/maps/TempoMap.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
+#include "src32/wnx/shell/views/WavePictureHooks.h"
 #include "src32/wnx/shell/waveimport/WaveImport.h"
 #include "tests/support/shots/WindowShot.h"
 
@@ -243,6 +244,12 @@ TEST_F(TrackClipsAudioTest, ThePlaceholderShowsUntilTheTimerThenTheColumnsShowEa
         ++compared;
     }
     EXPECT_GT(compared, cx / 2);
+
+    // Compacting the audio data makes the view forget its pictures.
+    const CAudEvent* ev = track->GetStreams()->GetAt(0)->GetRefAt(0, nullptr).GetAudEvent();
+    ASSERT_NE(0, view->m_pictures.FindSlot(ev->GetImp(), cx));
+    ForgetViewWavePictures();
+    EXPECT_EQ(0, view->m_pictures.FindSlot(ev->GetImp(), cx));
 }
 
 TEST_F(TrackClipsAudioTest, AudioAndMidiClipsAtThreeZoomsScreenshots)
