@@ -10,7 +10,11 @@
 // (TrackViewSettings.cpp), the track list's painting (TrackListPaint.cpp),
 // its keys and mouse (TrackListInput.cpp), the row drag
 // (TrackRowDrag.cpp), the cell edits (TrackListEdit.cpp) and the clips
-// pane (TrackClipsPane.cpp).
+// pane: its messages, mouse and keys (TrackClipsPane.cpp), painting
+// (TrackClipsPaint.cpp), ruler and marker strip (TrackClipsRuler.cpp),
+// scrolling and hints (TrackClipsScroll.cpp) and waveforms
+// (TrackClipsPictures.cpp), over the window-free geometry and picture
+// cache in clips/.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
