@@ -351,6 +351,33 @@ TEST_F(TrackClipsTest, CtrlClickAddsAMarkerThroughTheDialogADragMovesAndACtrlDra
     Release(view, view->XOfTime(2400), y);
     EXPECT_EQ(1920, Sel()->GetFrom());
     EXPECT_EQ(2879, Sel()->GetThru());
+
+    // A right press on a flag edits that marker through the dialog.
+    {
+        DialogScript script({{"Marker", [](HWND dialog) {
+                                  ::SetDlgItemTextA(dialog, IDC_MARKER_NAME, "Coda");
+                                  DialogScript::Command(dialog, IDOK);
+                              }}});
+        const int second = view->XOfTime(2880) + 2;
+        ::SendMessageA(view->m_hwndClips, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(second, y));
+        Pump();
+    }
+    ASSERT_EQ(2, markers->GetLength());
+    EXPECT_STREQ("Coda", markers->GetAt(1).GetName());
+    EXPECT_EQ(4, GetUndoActionCount());
+
+    // Delete with the mouse over a flag removes that marker.
+    POINT over = {view->XOfTime(1920) + 2, y};
+    ::ClientToScreen(view->m_hwndClips, &over);
+    ::SetCursorPos(over.x, over.y);
+    POINT at = {};
+    ::GetCursorPos(&at);
+    ASSERT_EQ(over.x, at.x);
+    ASSERT_EQ(over.y, at.y);
+    ::SendMessageA(view->m_hwndClips, WM_KEYDOWN, VK_DELETE, 0);
+    ASSERT_EQ(1, markers->GetLength());
+    EXPECT_STREQ("Coda", markers->GetAt(0).GetName());
+    EXPECT_EQ(5, GetUndoActionCount());
 }
 
 TEST_F(TrackClipsTest, ScrollingLimitsAndHints)
