@@ -79,8 +79,12 @@ protected:
         m_driver.Setup(setup);
         ASSERT_EQ(AudStatusOk, AudOpen(AudTestDriverPath().c_str(), 1, 16));
         m_opened = true;
+        // The imported audio and its overview pictures go to a folder of the
+        // test's own.
         std::memcpy(m_savedDataDir, theAudCfg.m_szDataDir, sizeof m_savedDataDir);
+        std::memcpy(m_savedPictureDir, theAudCfg.m_szPictureDir, sizeof m_savedPictureDir);
         lstrcpynA(theAudCfg.m_szDataDir, m_data.Path().c_str(), CAudConfig::FolderSize);
+        lstrcpynA(theAudCfg.m_szPictureDir, m_data.Path().c_str(), CAudConfig::FolderSize);
         m_oldSplit = StereoSplit;
         StereoSplit = false;
     }
@@ -92,6 +96,7 @@ protected:
         if (m_opened)
         {
             std::memcpy(theAudCfg.m_szDataDir, m_savedDataDir, sizeof m_savedDataDir);
+            std::memcpy(theAudCfg.m_szPictureDir, m_savedPictureDir, sizeof m_savedPictureDir);
             while (CAudEngine::GetOpenCount() > 0)
                 AudClose();
         }
@@ -131,6 +136,7 @@ protected:
     CTestDriverLibrary m_driver;
     CAudTestFolder m_data{"trackclips-audio-data"};
     char m_savedDataDir[CAudConfig::FolderSize] = "";
+    char m_savedPictureDir[CAudConfig::FolderSize] = "";
     bool m_opened = false;
     bool m_oldSplit = true;
     DropFolder m_folder;
