@@ -184,6 +184,14 @@ vlw_native_library(nxviews_tracklist_native
     src32/wnx/views/track/TrackColumns.cpp
     src32/wnx/views/track/TrackRowNavigation.cpp)
 
+# The clips pane's time axis, rows and clip rectangles and its cache of
+# waveform pictures, with no window code.
+vlw_native_library(nxviews_trackclips_native
+  FILES
+    src32/wnx/views/track/clips/ClipsGeometry.cpp
+    src32/wnx/views/track/clips/ClipWavePictureCache.cpp
+  LIBS vlwutil_native)
+
 # The edit library's undo history bookkeeping, with no window code.
 vlw_native_library(nxedit_undo_native
   FILES

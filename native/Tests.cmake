@@ -93,6 +93,10 @@ vlw_native_test_program(nxedit_selection_native_tests src32/wnx/edit/tests/selec
 vlw_native_test_program(nxviews_tracklist_native_tests src32/wnx/views/tests/trackcolumns
   LIBS nxviews_tracklist_native)
 
+# The clips pane's geometry and waveform picture cache.
+vlw_native_test_program(nxviews_trackclips_native_tests src32/wnx/views/tests/trackclips/geometry
+  LIBS nxviews_trackclips_native vlwutil_native)
+
 # The undo history's bookkeeping.
 vlw_native_test_program(nxedit_undo_native_tests src32/wnx/edit/tests/undocore
   LIBS nxedit_undo_native vlwutil_native)

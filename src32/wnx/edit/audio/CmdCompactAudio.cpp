@@ -13,6 +13,7 @@
 #include "src32/wnx/shell/clipboard/ClipboardSong.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
 #include "src32/wnx/shell/errors/PctDone.h"
+#include "src32/wnx/shell/views/WavePictureHooks.h"
 #include "src32/wnx/shell/errors/WaitCursor.h"
 #include "src32/wnx/shell/file/SongName.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
@@ -104,5 +105,7 @@ int CompactAudioData()
         UpdateFrameTitle();
     if (!CAudDataCompactor::CreateFileA(0))
         return AudioErrorReport();
-    return WriteCompactedAudio(song, nullptr);
+    const int written = WriteCompactedAudio(song, nullptr);
+    ForgetViewWavePictures();
+    return written;
 }

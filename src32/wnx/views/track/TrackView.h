@@ -10,7 +10,11 @@
 // (TrackViewSettings.cpp), the track list's painting (TrackListPaint.cpp),
 // its keys and mouse (TrackListInput.cpp), the row drag
 // (TrackRowDrag.cpp), the cell edits (TrackListEdit.cpp) and the clips
-// pane (TrackClipsPane.cpp).
+// pane: its messages, mouse and keys (TrackClipsPane.cpp), painting
+// (TrackClipsPaint.cpp), ruler and marker strip (TrackClipsRuler.cpp),
+// scrolling and hints (TrackClipsScroll.cpp) and waveforms
+// (TrackClipsPictures.cpp), over the window-free geometry and picture
+// cache in clips/.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -21,8 +25,14 @@
 #include "src32/wnx/shell/values/SnapGrid.h"
 #include "src32/wnx/shell/views/AppView.h"
 #include "src32/wnx/views/track/TrackColumns.h"
+#include "src32/wnx/views/track/clips/ClipPendingPictures.h"
+#include "src32/wnx/views/track/clips/ClipWavePictureCache.h"
+#include "src32/wnx/views/track/clips/ClipsGeometry.h"
 
+class CAudEvent;
 class CFile;
+class CStream;
+class CTrack;
 class CToolTip;
 
 // Window classes of the frame and its panes.
@@ -51,6 +61,12 @@ enum TrackViewChild
 enum TrackDragMode
 {
     kDragIdle = 0,
+    CLIPDRAG_PRESSED = 1,        // left press on a clip, not yet a drag
+    CLIPDRAG_MOVE = 2,           // moving or copying the selected clips
+    CLIPDRAG_BAND = 3,           // rubber band, or a region with Alt
+    CLIPDRAG_RULER = 4,          // time range in the ruler
+    CLIPDRAG_MARKER_PRESSED = 5, // press in the marker strip
+    CLIPDRAG_MARKER = 6,         // dragging a marker line
     kRowDragArmed = 7,
     kRowDragging = 8
 };
@@ -103,9 +119,12 @@ public:
     int SetCurrentTrack(int track);
     void InvalidateTrackRow(HWND pane, int track);
     void UpdateTrackScrollBar();
+    // Scrolling (TrackClipsScroll.cpp): scroll-bar codes; 1 when scrolled.
     void UpdateTimeScrollBar();
+    int ScrollTracks(int code, int position);
+    // The track list's line steps: delta rows up (< 0) or down.
     void ScrollTracks(int delta);
-    void ScrollTime(int code, int position);
+    int ScrollTime(int code, int position);
     void ShowContextMenu(const char* menuName, POINT screen);
     void OnSplitterMessage(HWND splitter, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -157,8 +176,67 @@ public:
     void InsertTrack();
     void DeleteTrack();
 
-    // Clips pane (TrackClipsPane.cpp)
+    // Clips pane (TrackClipsPane.cpp: messages, mouse and keys)
     LRESULT OnClipsMessage(HWND pane, UINT message, WPARAM wParam, LPARAM lParam);
+    ClipsGeometry Geometry() const;
+    long XOfTime(long t) const { return Geometry().X(t); }
+    long TimeOfX(long x) const { return Geometry().T(x); }
+    long RightTime() const { return Geometry().RightTime(); }
+    long Snap(long t) const;
+    int HitTestClip(int x, int y, int* track, CStream** clip, int inset);
+    void OnClipsLButtonDown(int x, int y, WPARAM keys);
+    void OnClipsLButtonUp(int x, int y, WPARAM keys);
+    void OnClipsMouseMove(int x, int y, WPARAM keys);
+    void OnClipsRButtonDown(int x, int y);
+    void OnClipsTimer();
+    void OnClipsKey(int key, int down);
+    void OnClipsDropFiles(HDROP drop);
+    void EndClipsDrag();
+    void ClearClipSelection();
+    void DrawBand(const RECT& r);
+    RECT SnapRegionRect(RECT r) const;
+    void DrawMoveOutline(const RECT& r);
+    void ShowDragTime(long t);
+    void SetPaneCursor(HCURSOR cursor);
+    // Scrolls during a drag when x is beyond the pane; answers the pixels
+    // scrolled (negative to the left).
+    int AutoScrollTime(int x);
+
+    // Clips pane drawing (TrackClipsPaint.cpp)
+    void PaintClips(HWND pane);
+    // The whole painting into dc over the update rectangle (also used to
+    // paint into a bitmap).
+    void PaintClipsOn(HDC dc, const RECT& update, bool erase);
+    void GetClipRect(CStream* s, RECT* rect);
+    void DrawClipContents(HDC dc, CStream* s, const RECT* clip);
+    void DrawClipName(HDC dc, const char* name, const RECT* clip, int dx);
+    void DrawNowLine(HDC dc, long t);
+    void ShowNow(long t);
+    void InvalidateClip(CStream* s);
+    void InvalidateRuler();
+    void InvalidateSelection();
+
+    // Waveforms (TrackClipsPictures.cpp)
+    void DrawWavePicture(HDC dc, const RECT* rc, long startSample, CAudEvent* ev, int cxWhole, long firstSample,
+                         long endSample);
+    void DrawPendingPicture(HDC dc, const RECT* rc);
+    bool TransportBusy() const;
+    static bool PictureReady(void* handle);
+
+    // Ruler and marker strip (TrackClipsRuler.cpp)
+    void OnRulerPress(int x, WPARAM keys);
+    void OnMarkerStripPress(int x, WPARAM keys);
+    void OnMarkerStripRightPress(int x);
+    void OnRulerOrMarkerMove(int x, WPARAM keys);
+    void OnRulerOrMarkerRelease(int x, WPARAM keys);
+    int HitTestMarker(int x, int y);
+    void InvertRulerRange(const RECT* r, int snap);
+    void DrawMarkerLine(int x);
+    HCURSOR MarkerDragCursor(bool ctrl) const;
+    int AddMarkerAt(long t);
+    int MoveMarkerTo(long t);
+    int DeleteMarker(int index);
+    void OnClipsHint(unsigned code, LPARAM value);
 
     // The view found from a pane's or the frame's window.
     static CTrackView* FromPaneHandle(HWND window);
@@ -228,6 +306,17 @@ public:
     int m_yDragOrigin = 0;
     int m_dxGrab = 0;
     int m_dyGrab = 0;
+    int m_dxSnap = 0;
+    int m_bAltDrag = 0;
+    int m_nPressTrack = 0;
+    CStream* m_pPressClip = nullptr;
+    int m_bPressSelected = 0;
+    int m_xMarkerPress = 0;
+    int m_xMarker = 0;
+    int m_iMarker = -1;
+    HCURSOR m_hPaneCursor = nullptr;
+    ClipWavePictureCache m_pictures;
+    ClipPendingPictures m_pending;
     SnapGrid m_snap;
     int m_bVerticalRules = 1;
     int m_bDrawClipNames = 1;
@@ -257,3 +346,7 @@ void SelectAllTrackViewTracks(int select);
 // semi-bold standard font (at least 8).
 int TrackUnitX();
 int TrackUnitY();
+
+// Track number of the current song, null when it has none (or the number
+// is outside 0..255).
+CTrack* ClipsSongTrack(int number);

@@ -3,6 +3,8 @@
 // and context menus, and the current track.
 #include "src32/wnx/views/track/TrackView.h"
 
+#include <shellapi.h>
+
 #include <algorithm>
 #include <new>
 #include <string>
@@ -24,6 +26,7 @@
 #include "src32/wnx/shell/ui/ShellHooks.h"
 #include "src32/wnx/shell/ui/SnapToDialog.h"
 #include "src32/wnx/shell/views/AppViews.h"
+#include "src32/wnx/shell/views/WavePictureHooks.h"
 #include "src32/wnx/views/track/TrackViewFactory.h"
 #include "src32/wnx/views/track/TrackViewIds.h"
 #include "util/window/BitmapButton.h"
@@ -57,6 +60,16 @@ SIZE BitmapSize(HBITMAP bitmap)
     if (bitmap)
         ::GetObjectA(bitmap, sizeof info, &info);
     return {info.bmWidth, info.bmHeight};
+}
+
+void ClearTrackViewPicturesOfTheView()
+{
+    if (TheTrackView)
+    {
+        TheTrackView->m_pictures.Clear();
+        if (TheTrackView->m_hwndClips)
+            ::InvalidateRect(TheTrackView->m_hwndClips, nullptr, TRUE);
+    }
 }
 
 bool ShiftHeld()
@@ -107,6 +120,7 @@ CTrackView::CTrackView(HWND frame) : m_hwnd(frame)
 
     for (int i = 0; i < 10; ++i)
         m_cursors[i] = ::LoadCursorA(g_hInstance, kCursorNames[i]);
+    m_pictures.Init(::GetSystemMetrics(SM_CXSCREEN));
     static const WORD pattern[8] = {0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33};
     m_hPatternBitmap = ::CreateBitmap(8, 8, 1, 1, pattern);
     m_hPatternBrush = ::CreatePatternBrush(m_hPatternBitmap);
@@ -116,6 +130,7 @@ CTrackView::CTrackView(HWND frame) : m_hwnd(frame)
     s_oldSetCurrentTrackNumber = SetCurrentTrackNumber;
     SetCurrentTrackNumber = SetCurrentTrackFromLayout;
     SelectAllSongTracks = SelectAllTrackViewTracks;
+    ClearTrackViewPictures = ClearTrackViewPicturesOfTheView;
 }
 
 CTrackView::~CTrackView()
@@ -124,6 +139,9 @@ CTrackView::~CTrackView()
     CurrentTrackNumber = s_oldCurrentTrackNumber;
     SetCurrentTrackNumber = s_oldSetCurrentTrackNumber;
     SelectAllSongTracks = nullptr;
+    ClearTrackViewPictures = nullptr;
+    m_pending.Free();
+    m_pictures.Free();
     delete m_pToolTip;
     for (HBITMAP bitmap : {m_hCheckBitmap, m_hMidiBitmap, m_hAudioBitmap, m_hPatternBitmap, m_hColumnImage,
                            m_hColumnUnder})
@@ -178,6 +196,12 @@ void CTrackView::CreateChildren()
     m_hwndTimeScroll = make("SCROLLBAR", "", SBS_HORZ, kChildTimeScroll);
     m_hwndTrackScroll = make("SCROLLBAR", "", SBS_VERT, kChildTrackScroll);
     m_hwndClips = make(kTrackClipsClass, "", 0, kChildClips);
+    if (m_hwndClips)
+    {
+        // The pane's own WM_CREATE comes before the view is reachable.
+        m_pending.SetPane(m_hwndClips);
+        ::DragAcceptFiles(m_hwndClips, TRUE);
+    }
     const int tips[4] = {IDS_TV_TIP_ZOOM_IN_TIME, IDS_TV_TIP_ZOOM_OUT_TIME, IDS_TV_TIP_ZOOM_IN_VERT,
                          IDS_TV_TIP_ZOOM_OUT_VERT};
     for (int i = 0; i < 4; ++i)
@@ -295,64 +319,6 @@ void CTrackView::UpdateTrackScrollBar()
     info.nMax = std::max<int>(0, 257 - client.bottom / std::max(1, RowHeight()));
     info.nPos = m_nTopTrack;
     ::SetScrollInfo(m_hwndTrackScroll, SB_CTL, &info, TRUE);
-}
-
-void CTrackView::UpdateTimeScrollBar()
-{
-    if (!m_hwndTimeScroll)
-        return;
-    const long end = CurrentSeq ? std::max(CurrentSeq->GetEndTime(), m_tNow) : 0;
-    const long perPixelPPQ = std::max(1, m_nPPQ);
-    // Positions are quarter notes.
-    SCROLLINFO info = {};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_RANGE | SIF_POS;
-    info.nMin = 0;
-    info.nMax = static_cast<int>(end / perPixelPPQ) + 1;
-    info.nPos = static_cast<int>(m_tLeft / perPixelPPQ);
-    ::SetScrollInfo(m_hwndTimeScroll, SB_CTL, &info, TRUE);
-}
-
-void CTrackView::ScrollTracks(int delta)
-{
-    const int top = std::max(0, std::min(255, m_nTopTrack + delta));
-    if (top == m_nTopTrack)
-        return;
-    m_nTopTrack = top;
-    UpdateTrackScrollBar();
-    for (HWND pane : {m_hwndTrackList, m_hwndClips})
-    {
-        if (!pane)
-            continue;
-        RECT rows = {};
-        ::GetClientRect(pane, &rows);
-        rows.top = m_yRows;
-        ::InvalidateRect(pane, &rows, TRUE);
-    }
-}
-
-void CTrackView::ScrollTime(int code, int position)
-{
-    const long quarter = std::max(1, m_nPPQ);
-    const long page = std::max(1L, static_cast<long>(m_cxClips) * m_nPPQ / std::max(1, m_nZoomTime));
-    long left = m_tLeft;
-    switch (code)
-    {
-    case SB_LINELEFT: left -= quarter; break;
-    case SB_LINERIGHT: left += quarter; break;
-    case SB_PAGELEFT: left -= page; break;
-    case SB_PAGERIGHT: left += page; break;
-    case SB_THUMBPOSITION: left = position * quarter; break;
-    case SB_LEFT: left = 0; break;
-    default: return;
-    }
-    left = std::max(0L, left);
-    if (left == m_tLeft)
-        return;
-    m_tLeft = left;
-    UpdateTimeScrollBar();
-    if (m_hwndClips)
-        ::InvalidateRect(m_hwndClips, nullptr, TRUE);
 }
 
 void CTrackView::SetTimeZoom(int zoom)
@@ -646,21 +612,7 @@ LRESULT TrackViewFrameMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
         return 0;
     case WM_VSCROLL:
         if (view && reinterpret_cast<HWND>(lParam) == view->m_hwndTrackScroll)
-        {
-            const int rows = std::max(1, view->VisibleRows());
-            switch (LOWORD(wParam))
-            {
-            case SB_LINEUP: view->ScrollTracks(-1); break;
-            case SB_LINEDOWN: view->ScrollTracks(1); break;
-            case SB_PAGEUP: view->ScrollTracks(-rows); break;
-            case SB_PAGEDOWN: view->ScrollTracks(rows); break;
-            case SB_TOP: view->ScrollTracks(-256); break;
-            case SB_BOTTOM: view->ScrollTracks(256); break;
-            case SB_THUMBPOSITION:
-            case SB_THUMBTRACK: view->ScrollTracks(static_cast<short>(HIWORD(wParam)) - view->m_nTopTrack); break;
-            default: break;
-            }
-        }
+            view->ScrollTracks(LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
         return 0;
     case WM_MENUSELECT:
     {
