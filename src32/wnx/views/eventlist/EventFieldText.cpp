@@ -13,6 +13,7 @@
 #include "seqeng/model/maps/TempoMap.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/tracks/Track.h"
+#include "src32/wnx/shell/values/PitchNames.h"
 #include "src32/wnx/shell/values/ValueKinds.h"
 #include "src32/wnx/views/eventlist/EventDataBytes.h"
 #include "src32/wnx/views/eventlist/EventListColumns.h"
@@ -71,9 +72,15 @@ int NoteName(const CTrack* track, const CEvent& event, char* text, int size)
 {
     CInstrument* instrument = NamesInstrument(track, event);
     CNameList* list = instrument ? instrument->GetNoteNameList(track->GetBank(), track->GetPatch()) : nullptr;
-    if (!list)
-        return PutNumber(DataByte(event, 4) & 0x7F, text, size);
     const int key = DataByte(event, 4) & 0x7F;
+    if (!list)
+    {
+        // No instrument names the notes: the program's own pitch names,
+        // spelled in the key as diatonic names are.
+        char name[16] = "";
+        NoteName(key, EventNoteKeySignature(track, event.GetTime()), name, event.GetEnharmonicSpelling());
+        return Put(name, text, size);
+    }
     if (list->IsDiatonicNoteNames())
     {
         const auto* diatonic = static_cast<const CDiatonicNoteNames*>(list);

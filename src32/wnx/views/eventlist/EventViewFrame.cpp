@@ -374,10 +374,11 @@ void CEventView::PickTracks()
     if (!ok)
         return;
     m_tracks.RemoveAll();
+    bool created = false;
     for (int i = 0; i < numbers.GetCount(); ++i)
     {
         const int number = numbers.GetAt(i);
-        if (EnsureTrack(number, true, nullptr))
+        if (EnsureTrack(number, true, &created))
             if (CTrack* track = SongTrack(number))
                 m_tracks.Add(number, track);
     }

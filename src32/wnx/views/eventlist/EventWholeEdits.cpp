@@ -104,7 +104,8 @@ void CEventView::EditKindColumn(CStream* stream, int index, CEvent* copy, CTrack
             }
             CTrack* nextTrack = nullptr;
             CStream* target = nullptr;
-            if (EnsureTrack(next, true, nullptr) && CurrentSeq && CurrentSeq->GetTracks()->Lookup(next, &nextTrack))
+            bool created = false;
+            if (EnsureTrack(next, true, &created) && CurrentSeq && CurrentSeq->GetTracks()->Lookup(next, &nextTrack))
                 target = nextTrack->FindStreamNearTime(copy->GetTime());
             if (!target ||
                 !CInsertEvent::DoAndRecord(target, target->IndexForTimeGE(copy->GetTime()), right, nullptr))
@@ -154,7 +155,8 @@ void CEventView::InsertEventAtCursor()
         if (!track->FindStreamAtTime(now, &stream) || !stream)
         {
             stream = nullptr;
-            if (!EnsureTrack(track->GetTrackNumber(), true, nullptr) || track->GetStreams()->GetCount() == 0)
+            bool created = false;
+            if (!EnsureTrack(track->GetTrackNumber(), true, &created) || track->GetStreams()->GetCount() == 0)
                 return;
             stream = track->GetStreams()->GetAt(0);
         }

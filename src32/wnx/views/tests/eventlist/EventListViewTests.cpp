@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "src32/wnx/edit/undo/UndoHistory.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
@@ -13,20 +15,22 @@
 #include "src32/wnx/shell/ui/InPlaceEditor.h"
 #include "src32/wnx/views/eventlist/EventListIds.h"
 #include "tests/support/shots/WindowShot.h"
+#include "src32/wnx/shell/memory/GlobalBlockFile.h"
 #include "util/files/MemFile.h"
 
 namespace {
 
-// Whether an in-place editor opened while a step ran; it is cancelled.
-bool s_editorOpened = false;
+// Messages posted to the in-place editor once it runs.
+std::vector<std::pair<UINT, WPARAM>> s_editorInput;
 
-void CALLBACK CancelAnyEditor(HWND, UINT, UINT_PTR, DWORD)
+void CALLBACK FeedEditor(HWND, UINT, UINT_PTR timer, DWORD)
 {
-    if (HWND edit = GetInPlaceEdit())
-    {
-        s_editorOpened = true;
-        ::PostMessageA(edit, WM_KEYDOWN, VK_ESCAPE, 1);
-    }
+    HWND edit = GetInPlaceEdit();
+    if (!edit)
+        return;
+    ::KillTimer(nullptr, timer);
+    for (const auto& m : s_editorInput)
+        ::PostMessageA(edit, m.first, m.second, 1);
 }
 
 class EventListView : public EventListFixture
@@ -69,13 +73,20 @@ TEST_F(EventListView, TheStoredRecordHoldsThePlacementAndTheTrackNumbers)
     CEventView* view = OpenEventList(4);
     ASSERT_NE(nullptr, view);
 
-    CMemFile saved;
-    ASSERT_EQ(1, view->SaveState(&saved));
-    ASSERT_EQ(48 + 4 * 4, saved.GetMemorySize());
-    const unsigned char* bytes = saved.GetMemoryPtr();
+    std::string saved;
+    ASSERT_EQ(1, WriteThroughGlobalBlock(
+                     16, [view](CMemFile* file) { return view->SaveState(file); },
+                     [&saved](unsigned char* data, long length) {
+                         saved.assign(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
+                         return 1;
+                     }));
+    ASSERT_EQ(48u + 4 * 4, saved.size());
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(saved.data());
     int32_t words[5] = {};
     std::memcpy(words, bytes + 44, sizeof words);
-    EXPECT_EQ(44u, *reinterpret_cast<const uint32_t*>(bytes));
+    uint32_t placementLength = 0;
+    std::memcpy(&placementLength, bytes, sizeof placementLength);
+    EXPECT_EQ(44u, placementLength);
     EXPECT_EQ(4, words[0]);
     EXPECT_EQ(0, words[1]);
     EXPECT_EQ(2, words[2]);
@@ -89,34 +100,35 @@ TEST_F(EventListView, TheStoredRecordHoldsThePlacementAndTheTrackNumbers)
     GUID guid = {};
     GetEventViewFactory().GetClassGuid(&guid);
 
+    auto load = [&](const std::string& record, long length, int fromLayout) {
+        return ReadThroughGlobalBlock(reinterpret_cast<const unsigned char*>(record.data()),
+                                      static_cast<long>(record.size()), [&](CMemFile* file) {
+                                          return other->LoadState(file, &guid, length, fromLayout);
+                                      });
+    };
     // A wrong length is refused before anything changes.
-    saved.Seek(0, CFile::FromStart);
-    EXPECT_EQ(0, other->LoadState(&saved, &guid, 48 + 4 * 3, 0));
+    EXPECT_EQ(0, load(saved, 48 + 4 * 3, 0));
+    EXPECT_EQ(1, other->m_tracks.GetCount());
+    // A record cut short in its header is refused too.
+    EXPECT_EQ(0, load(saved.substr(0, 40), 40, 0));
     EXPECT_EQ(1, other->m_tracks.GetCount());
 
     // From a layout the record restores the placement only.
-    saved.Seek(0, CFile::FromStart);
-    EXPECT_EQ(1, other->LoadState(&saved, &guid, 64, 1));
+    EXPECT_EQ(1, load(saved, 64, 1));
     EXPECT_EQ(1, other->m_tracks.GetCount());
 
     // From the song's window data it brings the tracks too.
-    saved.Seek(0, CFile::FromStart);
-    EXPECT_EQ(1, other->LoadState(&saved, &guid, 64, 0));
+    EXPECT_EQ(1, load(saved, 64, 0));
     ASSERT_EQ(4, other->m_tracks.GetCount());
     EXPECT_EQ(Track(0), other->m_tracks.GetAt(0));
     EXPECT_EQ(Track(4), other->m_tracks.GetAt(3));
     EXPECT_EQ(4, other->m_events.GetLength());
+    EXPECT_NE(std::string::npos, Title(other).find("multiple tracks")) << Title(other);
 
     // A record of no tracks keeps the view's own.
-    CMemFile none;
-    WINDOWPLACEMENT placement = {};
-    placement.length = sizeof placement;
-    ::GetWindowPlacement(other->GetHwnd(), &placement);
-    const int32_t zero = 0;
-    none.Write(&placement, sizeof placement);
-    none.Write(&zero, sizeof zero);
-    none.Seek(0, CFile::FromStart);
-    EXPECT_EQ(1, other->LoadState(&none, &guid, 48, 0));
+    std::string none = saved.substr(0, 48);
+    std::memset(&none[44], 0, 4);
+    EXPECT_EQ(1, load(none, 48, 0));
     EXPECT_EQ(4, other->m_tracks.GetCount());
 }
 
@@ -213,9 +225,8 @@ TEST_F(EventListView, TheTrackColumnOfAOneTrackListRefusesWithAMessage)
     CEventView* view = OpenEventList(1);
     ASSERT_NE(nullptr, view);
     Cursor(view, 0, kEventColumnTrack);
-    DialogScript script({{"Error", [](HWND dialog) { ::PostMessageA(dialog, WM_COMMAND, IDOK, 0); }}});
     Key(view, VK_ADD);
-    EXPECT_EQ(1u, script.Done());
+    EXPECT_TRUE(Shown(IDS_EV_ONE_TRACK));
     EXPECT_EQ(1, Clip(1)->GetLength());
 }
 
@@ -280,26 +291,20 @@ TEST_F(EventListView, DeletingTheLastEventLeavesTheCursorOnTheEndRow)
     EXPECT_EQ(steps, GetUndoActionCount());
 }
 
-TEST_F(EventListView, SysxLongerThanTheEditorHoldsIsShownButNeverCut)
+TEST_F(EventListView, TypingADigitOnAVelocityOpensTheEditorWithIt)
 {
-    CTrack* track = CTrack::Create(CurrentSeq, 0);
-    CStream* clip = CStream::Create(track, 1, CStream::RecordInTrack);
-    std::vector<uint8_t> bytes(300, 0x11);
-    bytes.front() = 0xF0;
-    bytes.back() = 0xF7;
-    CEvent sysx(CEvent::SysxData, bytes.data(), static_cast<int>(bytes.size()));
-    clip->Append(sysx);
+    AddTrack(0, {{60, 0}});
     CEventView* view = OpenEventList(0);
     ASSERT_NE(nullptr, view);
-    Cursor(view, 0, kEventColumnValue1);
-    const int steps = GetUndoActionCount();
-    s_editorOpened = false;
-    const UINT_PTR guard = ::SetTimer(nullptr, 0, 50, CancelAnyEditor);
-    Char(view, '\r');
+    Cursor(view, 0, kEventColumnValue2);
+    s_editorInput = {{WM_CHAR, '5'}, {WM_KEYDOWN, VK_RETURN}};
+    ::SetTimer(nullptr, 0, 10, FeedEditor);
     Char(view, '4');
-    ::KillTimer(nullptr, guard);
-    EXPECT_FALSE(s_editorOpened);
-    EXPECT_EQ(300, Clip(0)->GetAt(0).GetSysxDataLength());
+    EXPECT_EQ(45, Clip(0)->GetAt(0).GetVel());
+    // A character in the kind column is refused.
+    Cursor(view, 0, kEventColumnKind);
+    const int steps = GetUndoActionCount();
+    Char(view, '7');
     EXPECT_EQ(steps, GetUndoActionCount());
 }
 
@@ -389,7 +394,7 @@ TEST_F(EventListView, APictureOfTheListShowsItsColumns)
     ::InvalidateRect(view->m_hwndPane, nullptr, TRUE);
     Pump();
     ::UpdateWindow(view->m_hwndPane);
-    EXPECT_FALSE(SaveWindowShot(FrameWindow, L"eventlist-view").empty());
+    EXPECT_FALSE(vlwtest::SaveWindowShot(FrameWindow, L"eventlist-view").empty());
     // Wide enough for every column: no horizontal bar.
     EXPECT_FALSE(::IsWindowVisible(view->m_hwndHScroll));
     EXPECT_EQ(0, view->m_nFirstCol);

@@ -47,6 +47,8 @@ protected:
         m_plain = CTrack::Create(m_song, 2);
         m_up2 = CTrack::Create(m_song, 5);
         m_up2->SetKeyPlus(2);
+        m_down2 = CTrack::Create(m_song, 4);
+        m_down2->SetKeyPlus(-2);
         m_up12 = CTrack::Create(m_song, 6);
         m_up12->SetKeyPlus(12);
     }
@@ -97,6 +99,7 @@ protected:
     CSeq* m_song = nullptr;
     CTrack* m_plain = nullptr;
     CTrack* m_up2 = nullptr;
+    CTrack* m_down2 = nullptr;
     CTrack* m_up12 = nullptr;
     EventTextSource m_previous = nullptr;
 };
@@ -108,10 +111,8 @@ TEST_F(EventFieldText, EveryKindAndColumnReadsAsTheListShowsIt)
     CEvent hairpin = Bytes(CEvent::Hairpin, 1, 0, 0x80, 0x01); // 384 ticks
     CEvent diminuendo = Bytes(CEvent::Hairpin, 0, 0, 0xE0, 0x01); // 480 ticks
     CEvent sysxBank = Bytes(CEvent::SysxBank, 5, 0, 0, 0);
-    std::vector<uint8_t> bytes(300);
-    for (size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<uint8_t>(i);
-    CEvent sysx(CEvent::SysxData, bytes.data(), static_cast<int>(bytes.size()));
+    const uint8_t bytes[3] = {0xF0, 0x7E, 0xF7};
+    CEvent sysx(CEvent::SysxData, bytes, 3);
     CEvent unlisted;
 
     struct Row
@@ -134,9 +135,9 @@ TEST_F(EventFieldText, EveryKindAndColumnReadsAsTheListShowsIt)
         {"RPN shows its channel", m_plain, Bytes(CEvent::RPN, 0, 1, 0, 0, 5), 4, "6", 1, 0},
         {"kind", m_plain, Note(60, 100, 120, 0), 5, "Note", 0, 0},
         {"unlisted kind as KeyAft", m_plain, unlisted, 5, "KeyAft", 0, 0},
-        {"note name", m_plain, Note(61, 100, 120, 0), 6, "C#5", 0, 1},
-        {"key offset +2 spells flat", m_up2, Note(61, 100, 120, 0), 6, "Db5", 0, 1},
-        {"key offset +12 keeps C major", m_up12, Note(61, 100, 120, 0), 6, "C#5", 0, 1},
+        {"note name", m_plain, Note(61, 100, 120, 0), 6, "Db5", 0, 1},
+        {"key offset +2 names in B-flat", m_up2, Note(70, 100, 120, 0), 6, "Bb5", 0, 1},
+        {"key offset -2 names in D", m_down2, Note(70, 100, 120, 0), 6, "A#5", 0, 1},
         {"velocity without the spelling bit", m_plain, Note(60, 0x80 | 100, 120, 0), 7, "100", 1, 0},
         {"short duration in ticks", m_plain, Note(60, 100, 120, 0), 8, "120", 1, 0},
         {"duration of quarters", m_plain, Note(60, 100, 1000, 0), 8, "2:040", 1, 0},
@@ -163,6 +164,8 @@ TEST_F(EventFieldText, EveryKindAndColumnReadsAsTheListShowsIt)
         {"hairpin of a quarter", m_plain, diminuendo, 8, "1:000", 1, 0},
         {"sysx data has no channel", m_plain, sysx, 4, "n/a", 1, 0},
         {"sysx data kind", m_plain, sysx, 5, "SysxData", 0, 0},
+        {"sysx data bytes", m_plain, sysx, 6, "F0 7E F7", 0, 0},
+        {"controller channel", m_plain, Bytes(CEvent::Control, 7, 99, 0, 0, 9), 4, "10", 1, 0},
     };
     for (const Row& row : rows)
     {
@@ -171,25 +174,29 @@ TEST_F(EventFieldText, EveryKindAndColumnReadsAsTheListShowsIt)
         EXPECT_EQ(row.right, cell.right) << row.what;
         EXPECT_EQ(row.clip, cell.clip) << row.what;
     }
+    // An octave of offset names as no offset does.
+    for (int key = 60; key < 72; ++key)
+        EXPECT_EQ(Text(m_plain, Note(key, 100, 120, 0), 6).text, Text(m_up12, Note(key, 100, 120, 0), 6).text) << key;
     // The lyric's own text keeps its line feed.
     EXPECT_STREQ("la\nla", lyric.GetText());
 }
 
-TEST_F(EventFieldText, ThreeHundredBytesOfSysxShowTheirFirst256)
+TEST_F(EventFieldText, SysxDataShowsAsHexBytesAndNeverABrokenOne)
 {
-    std::vector<uint8_t> bytes(300);
+    // The longest message an event holds (its length is one byte).
+    std::vector<uint8_t> bytes(255);
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<uint8_t>(i);
     CEvent sysx(CEvent::SysxData, bytes.data(), static_cast<int>(bytes.size()));
+    ASSERT_EQ(255, sysx.GetSysxDataLength());
     const Cell cell = Text(m_plain, sysx, kEventColumnValue1);
-    ASSERT_EQ(256u * 3 - 1, cell.text.size());
+    ASSERT_EQ(255u * 3 - 1, cell.text.size());
     EXPECT_EQ("00 01 02", cell.text.substr(0, 8));
-    EXPECT_EQ("FE FF", cell.text.substr(cell.text.size() - 5));
+    EXPECT_EQ("FD FE", cell.text.substr(cell.text.size() - 5));
     EXPECT_EQ(0, cell.right);
-    EXPECT_EQ(300, sysx.GetSysxDataLength());
-    // A smaller buffer shows fewer whole bytes, never a broken one.
-    const Cell small = Text(m_plain, sysx, kEventColumnValue1, 10);
-    EXPECT_EQ("00 01 02", small.text);
+    // A smaller buffer shows its third in whole bytes.
+    EXPECT_EQ("00 01 02", Text(m_plain, sysx, kEventColumnValue1, 10).text);
+    EXPECT_EQ("00 01", Text(m_plain, sysx, kEventColumnValue1, 8).text);
 }
 
 TEST_F(EventFieldText, TextsLongerThanTheBufferAreCut)
@@ -234,7 +241,7 @@ TEST_F(EventFieldText, KeySignatureFollowsTheTrackOffset)
         int offset;
         int key;
     };
-    const OffsetCase cases[] = {{0, 0}, {2, -2}, {12, 0}, {-12, 0}, {7, 1}, {1, 5}, {-1, -5}};
+    const OffsetCase cases[] = {{0, 0}, {2, -2}, {12, 0}, {-12, 0}, {7, -1}, {-7, 1}, {1, 5}, {-1, -5}};
     for (const OffsetCase& c : cases)
     {
         m_plain->SetKeyPlus(c.offset);
