@@ -27,6 +27,7 @@
 #include "src32/wnx/views/eventlist/EventFieldText.h"
 #include "src32/wnx/views/eventlist/EventListColumns.h"
 #include "src32/wnx/views/eventlist/EventListIds.h"
+#include "src32/wnx/views/eventlist/EventValueSong.h"
 
 namespace {
 
@@ -156,6 +157,8 @@ void CEventView::EditEventField(int key, int firstChar)
     CTrack* track = TrackOfStream(stream);
     if (!stream || !track)
         return;
+    // Times and durations are read and stepped in the song's own maps.
+    EventValueSongScope values(track->GetParentSeq());
     const int type = copy.GetType();
     Outcome outcome = kRefuse;
 

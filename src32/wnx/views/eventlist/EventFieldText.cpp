@@ -18,6 +18,7 @@
 #include "src32/wnx/views/eventlist/EventDataBytes.h"
 #include "src32/wnx/views/eventlist/EventListColumns.h"
 #include "src32/wnx/views/eventlist/EventListIds.h"
+#include "src32/wnx/views/eventlist/EventValueSong.h"
 #include "src32/wnx/views/track/TrackParamsIds.h"
 #include "src32/wnx/views/track/TrackViewIds.h"
 
@@ -276,6 +277,7 @@ int GetEventFieldText(const CTrack* track, const CEvent& event, int column, char
     if (column < 0 || column >= kEventColumnCount || !track)
         return 0;
     const CSeq* song = track->GetParentSeq();
+    EventValueSongScope values(const_cast<CSeq*>(song));
     switch (EventListColumns[column].number)
     {
     case kEventColumnTrack: return PutNumber(track->GetTrackNumber() + 1, text, size);

@@ -42,8 +42,10 @@ protected:
         m_previous = SetEventTextSource(&English);
         m_song = CSeq::Create();
         ASSERT_NE(nullptr, m_song);
+        // The cells use the track's song for times and durations, whatever
+        // song the value kinds were pointed at.
         m_song->SetPPQ(480);
-        SetValueSong(m_song);
+        SetValueSong(nullptr);
         m_plain = CTrack::Create(m_song, 2);
         m_up2 = CTrack::Create(m_song, 5);
         m_up2->SetKeyPlus(2);
