@@ -145,14 +145,10 @@ void CEventView::ScrollToMovedRow(int row)
 
 void CEventView::EditEventField(int key, int firstChar)
 {
-    if (m_nCurRow >= m_events.GetLength())
-    {
-        EventListBeep();
-        return;
-    }
     CStream* stream = nullptr;
     int index = 0;
-    m_events.GetAt(m_nCurRow, &stream, &index);
+    if (!CursorEvent(&stream, &index))
+        return;
     CEvent copy = m_events.GetAt(m_nCurRow);
     CTrack* track = TrackOfStream(stream);
     if (!stream || !track)

@@ -277,6 +277,18 @@ void CEventView::RepaintMark(int row, bool selected)
     ::ReleaseDC(m_hwndPane, dc);
 }
 
+bool CEventView::CursorEvent(CStream** stream, int* index)
+{
+    if (m_nCurRow >= m_events.GetLength())
+    {
+        // The end row holds no event.
+        EventListBeep();
+        return false;
+    }
+    m_events.GetAt(m_nCurRow, stream, index);
+    return true;
+}
+
 void CEventView::SetNowToCursor()
 {
     const int length = m_events.GetLength();
@@ -588,14 +600,10 @@ void CEventView::OnChar(int character)
     const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
     if (character == 10)
     {
-        if (m_nCurRow >= m_events.GetLength())
-        {
-            EventListBeep();
-            return;
-        }
         CStream* stream = nullptr;
         int index = 0;
-        m_events.GetAt(m_nCurRow, &stream, &index);
+        if (!CursorEvent(&stream, &index))
+            return;
         CTrkEvtSelection* selection = GetAppSelection();
         if (!selection)
             return;

@@ -101,6 +101,9 @@ public:
     void RepaintMark(int row, bool selected);
     void FollowNow(long now);
     void SetNowToCursor();
+    // The stream and index of the cursor row's event; on the end row a
+    // beep and false.
+    bool CursorEvent(CStream** stream, int* index);
     void OnKeyDown(int key, LPARAM flags);
     void OnKeyUp(int key);
     void OnChar(int character);

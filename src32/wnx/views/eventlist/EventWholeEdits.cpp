@@ -182,14 +182,10 @@ void CEventView::InsertEventAtCursor()
 
 void CEventView::DeleteEventAtCursor()
 {
-    if (m_nCurRow >= m_events.GetLength())
-    {
-        EventListBeep();
-        return;
-    }
     CStream* stream = nullptr;
     int index = 0;
-    m_events.GetAt(m_nCurRow, &stream, &index);
+    if (!CursorEvent(&stream, &index))
+        return;
     if (!CRemoveEvent::DoAndRecord(stream, index, m_hwndPane))
     {
         ErrorBoxId(1);
@@ -201,14 +197,10 @@ void CEventView::DeleteEventAtCursor()
 
 int CEventView::AuditionEventAtCursor(int press)
 {
-    if (m_nCurRow >= m_events.GetLength())
-    {
-        EventListBeep();
-        return 0;
-    }
     CStream* stream = nullptr;
     int index = 0;
-    m_events.GetAt(m_nCurRow, &stream, &index);
+    if (!CursorEvent(&stream, &index))
+        return 0;
     CTrack* track = TrackOfStream(stream);
     if (!track)
         return 0;

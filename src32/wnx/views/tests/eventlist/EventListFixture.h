@@ -78,6 +78,19 @@ protected:
         Pump();
         return dynamic_cast<CEventView*>(GetActiveAppView());
     }
+    // A list of 150 notes, a ten-bar ramp, in a song titled "Harbour
+    // Lights": more rows than one printed page holds.
+    CEventView* OpenLongList()
+    {
+        *CurrentSeq->GetTitleString() = "Harbour Lights";
+        std::vector<std::pair<int, long>> notes;
+        for (int i = 0; i < kLongListNotes; ++i)
+            notes.push_back({48 + i % 24, 120L * i});
+        AddTrack(0, notes);
+        return OpenEventList(0);
+    }
+    static constexpr int kLongListNotes = 150;
+
     static void Key(CEventView* view, WPARAM key)
     {
         ::SendMessageA(view->m_hwndPane, WM_KEYDOWN, key, 1);

@@ -70,14 +70,9 @@ bool Has(const std::vector<std::string>& texts, const std::string& what)
 
 TEST_F(EventListPrint, EveryPageHasItsHeadersAndEveryEventIsPrintedOnce)
 {
-    *CurrentSeq->GetTitleString() = "Harbour Lights";
-    std::vector<std::pair<int, long>> notes;
-    for (int i = 0; i < 150; ++i)
-        notes.push_back({48 + i % 24, 120L * i});
-    AddTrack(0, notes);
-    CEventView* view = OpenEventList(0);
+    CEventView* view = OpenLongList();
     ASSERT_NE(nullptr, view);
-    ASSERT_EQ(150, view->m_events.GetLength());
+    ASSERT_EQ(kLongListNotes, view->m_events.GetLength());
     EventListPrintSource = view->m_hwndPane;
 
     HDC reference = ::CreateCompatibleDC(nullptr);
@@ -100,7 +95,7 @@ TEST_F(EventListPrint, EveryPageHasItsHeadersAndEveryEventIsPrintedOnce)
         EXPECT_EQ(0, Count(texts, "Meas:Beat:Tick")) << page;
         notesPrinted += Count(texts, "Note");
     }
-    EXPECT_EQ(150, notesPrinted);
+    EXPECT_EQ(kLongListNotes, notesPrinted);
     // No page beyond the last.
     EXPECT_EQ(0, EventListPrintCallback(PrintPrepare, pages + 1, reference, &info));
     EXPECT_EQ(1, EventListPrintCallback(PrintEnd, 0, nullptr, &info));
