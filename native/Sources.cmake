@@ -191,6 +191,14 @@ vlw_native_library(nxviews_trackclips_native
     src32/wnx/views/track/clips/ClipsGeometry.cpp
     src32/wnx/views/track/clips/ClipWavePictureCache.cpp
   LIBS vlwutil_native)
+# The event list's columns, kinds and cell texts, with no window code.
+
+vlw_native_library(nxviews_eventlist_native
+  FILES
+    src32/wnx/views/eventlist/EventListColumns.cpp
+    src32/wnx/views/eventlist/EventFieldText.cpp
+  LIBS nxshell_values_native seqeng_native vlwaud_native vlwutil_native)
+target_compile_definitions(nxviews_eventlist_native PUBLIC SEQENG_STATIC)
 
 # The edit library's undo history bookkeeping, with no window code.
 vlw_native_library(nxedit_undo_native

@@ -129,59 +129,9 @@ protected:
         uitest::OnDialog([choice](HWND dialog) { Choose(dialog, choice); });
         return PrintView(callback);
     }
-    // What the printer got: its port's file, or, where the spooler did not
-    // hand the job on (Wine 8 here cannot load its "winprint" processor),
-    // the newest job in the spool folder, copied to the port's name.
-    std::string Output() const
-    {
-        if (::GetFileAttributesA(m_port.c_str()) == INVALID_FILE_ATTRIBUTES)
-        {
-            const std::string job = NewestSpoolFile();
-            if (!job.empty())
-                ::CopyFileA(job.c_str(), m_port.c_str(), FALSE);
-        }
-        std::ifstream file(m_port, std::ios::binary);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-    static std::string SpoolFolder()
-    {
-        char system[MAX_PATH] = "";
-        ::GetSystemDirectoryA(system, sizeof system);
-        return std::string(system) + "\\spool\\PRINTERS";
-    }
-    static std::string NewestSpoolFile()
-    {
-        std::string newest;
-        FILETIME newestTime = {};
-        WIN32_FIND_DATAA data;
-        HANDLE find = ::FindFirstFileA((SpoolFolder() + "\\*.SPL").c_str(), &data);
-        if (find == INVALID_HANDLE_VALUE)
-            return newest;
-        do
-            if (newest.empty() || ::CompareFileTime(&data.ftLastWriteTime, &newestTime) > 0)
-            {
-                newest = SpoolFolder() + "\\" + data.cFileName;
-                newestTime = data.ftLastWriteTime;
-            }
-        while (::FindNextFileA(find, &data));
-        ::FindClose(find);
-        return newest;
-    }
+    std::string Output() const { return printtest::ReadOutput(m_port); }
     // Each print starts with no old job and no old output.
-    void ForgetOutput() const
-    {
-        ::DeleteFileA(m_port.c_str());
-        WIN32_FIND_DATAA data;
-        HANDLE find = ::FindFirstFileA((SpoolFolder() + "\\*.SPL").c_str(), &data);
-        if (find == INVALID_HANDLE_VALUE)
-            return;
-        do
-            ::DeleteFileA((SpoolFolder() + "\\" + data.cFileName).c_str());
-        while (::FindNextFileA(find, &data));
-        ::FindClose(find);
-    }
+    void ForgetOutput() const { printtest::ForgetOutput(m_port); }
     static int Count(const std::string& text, const std::string& what)
     {
         int count = 0;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 namespace printtest {
 
@@ -74,6 +75,63 @@ HGLOBAL DevNamesFor(const std::string& name, const std::string& port)
     }
     ::GlobalUnlock(block);
     return block;
+}
+
+namespace {
+
+std::string SpoolFolder()
+{
+    char system[MAX_PATH] = "";
+    ::GetSystemDirectoryA(system, sizeof system);
+    return std::string(system) + "\\spool\\PRINTERS";
+}
+
+std::string NewestSpoolFile()
+{
+    std::string newest;
+    FILETIME newestTime = {};
+    WIN32_FIND_DATAA data;
+    HANDLE find = ::FindFirstFileA((SpoolFolder() + "\\*.SPL").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return newest;
+    do
+        if (newest.empty() || ::CompareFileTime(&data.ftLastWriteTime, &newestTime) > 0)
+        {
+            newest = SpoolFolder() + "\\" + data.cFileName;
+            newestTime = data.ftLastWriteTime;
+        }
+    while (::FindNextFileA(find, &data));
+    ::FindClose(find);
+    return newest;
+}
+
+} // namespace
+
+std::string ReadOutput(const std::string& port)
+{
+    if (::GetFileAttributesA(port.c_str()) == INVALID_FILE_ATTRIBUTES)
+    {
+        const std::string job = NewestSpoolFile();
+        if (!job.empty())
+            ::CopyFileA(job.c_str(), port.c_str(), FALSE);
+    }
+    std::ifstream file(port, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void ForgetOutput(const std::string& port)
+{
+    ::DeleteFileA(port.c_str());
+    WIN32_FIND_DATAA data;
+    HANDLE find = ::FindFirstFileA((SpoolFolder() + "\\*.SPL").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    do
+        ::DeleteFileA((SpoolFolder() + "\\" + data.cFileName).c_str());
+    while (::FindNextFileA(find, &data));
+    ::FindClose(find);
 }
 
 } // namespace printtest
