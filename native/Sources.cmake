@@ -191,8 +191,8 @@ vlw_native_library(nxviews_trackclips_native
     src32/wnx/views/track/clips/ClipsGeometry.cpp
     src32/wnx/views/track/clips/ClipWavePictureCache.cpp
   LIBS vlwutil_native)
-# The event list's columns, kinds and cell texts, with no window code.
 
+# The event list's columns, kinds and cell texts, with no window code.
 vlw_native_library(nxviews_eventlist_native
   FILES
     src32/wnx/views/eventlist/EventListColumns.cpp

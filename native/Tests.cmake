@@ -96,8 +96,8 @@ vlw_native_test_program(nxviews_tracklist_native_tests src32/wnx/views/tests/tra
 # The clips pane's geometry and waveform picture cache.
 vlw_native_test_program(nxviews_trackclips_native_tests src32/wnx/views/tests/trackclips/geometry
   LIBS nxviews_trackclips_native vlwutil_native)
-# The event list's cell texts over a real song.
 
+# The event list's cell texts over a real song.
 vlw_native_test_program(nxviews_eventlist_native_tests src32/wnx/views/tests/eventlisttext
   LIBS nxviews_eventlist_native nxshell_values_native seqeng_native vlwaud_testdriver_native vlwaud_native vlwutil_native)
 
