@@ -53,11 +53,6 @@ void Beep()
     ::MessageBeep(static_cast<UINT>(-1));
 }
 
-bool IsStepKey(int key)
-{
-    return key == '+' || key == '-' || key == '[' || key == ']';
-}
-
 TrackParamsField ParamsFieldOf(int kind)
 {
     switch (kind)

@@ -205,7 +205,9 @@ TEST_F(PrintJobTest, RangesCopiesAndCollation)
         EXPECT_EQ(static_cast<int>(c.drawn.size()), Count(Output(), "%%Page: ")) << c.what;
     }
     if (!g_rec.status.empty())
+    {
         EXPECT_NE(std::string::npos, g_rec.status.back().find(m_printer));
+    }
     EXPECT_TRUE(s_boxes.empty());
 }
 
