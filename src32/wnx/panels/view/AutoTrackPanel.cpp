@@ -36,6 +36,11 @@ int AutoPanelFaderHeight(int unit, int screenHeight)
     return unit * 3;
 }
 
+int AutoPanelFaderHeightForTest(int unit)
+{
+    return AutoPanelFaderHeight(unit, ::GetSystemMetrics(SM_CYSCREEN));
+}
+
 int AutoTrackPanel(CPanelView& view, CSet<CTrack*>& tracks)
 {
     const int W = AveCharWidth > 0 ? AveCharWidth : 7;

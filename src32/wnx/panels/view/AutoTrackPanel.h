@@ -12,3 +12,5 @@ class CTrack;
 int AutoTrackPanel(CPanelView& view, CSet<CTrack*>& tracks);
 // The fader's height for a screen height (a unit is a knob's height).
 int AutoPanelFaderHeight(int unit, int screenHeight);
+// The fader height on this machine's screen.
+int AutoPanelFaderHeightForTest(int unit);

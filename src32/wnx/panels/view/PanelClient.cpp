@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "src32/wnx/panels/draw/WidgetPaint.h"
+#include "src32/wnx/panels/host/PanelHost.h"
 #include "src32/wnx/panels/recording/WidgetRecording.h"
 #include "src32/wnx/panels/view/PanelView.h"
 #include "src32/wnx/panels/view/WidgetMouse.h"
@@ -22,6 +23,10 @@ namespace {
 bool g_shiftDrag = false;
 int g_savedLinkLow = 0;
 int g_savedLinkHigh = 0;
+// Set from a press on a widget's face to the release: moves in between
+// are drags even when the system reports one without the button (taking
+// the capture makes Wine send a move of its own).
+bool g_buttonHeld = false;
 
 int lineHeight()
 {
@@ -40,7 +45,10 @@ bool inside(const PanelRect& r, int x, int y)
 
 void beep()
 {
-    ::MessageBeep(MB_OK);
+    if (GetPanelHost().Beep)
+        GetPanelHost().Beep();
+    else
+        ::MessageBeep(MB_OK);
 }
 
 CWidget* widgetAt(CPanelView& view, int x, int y)
@@ -101,6 +109,7 @@ void buttonDown(CPanelView& view, HWND window, int x, int y, UINT keys, int doub
     }
     else
         StartWidgetTake(&view, widget);
+    g_buttonHeld = true;
     WidgetButtonDown(view, window, widget, doubleClick, x, y, keys);
 }
 
@@ -138,6 +147,7 @@ void refitAfterShiftDrag(CPanelView& view, CWidget* widget)
 
 void buttonUp(CPanelView& view, HWND window, int x, int y, UINT keys)
 {
+    g_buttonHeld = false;
     CWidget* widget = widgetAt(view, x, y);
     if (widget && widget->IsAvailable())
         WidgetButtonUp(view, window, widget, x, y, keys);
@@ -151,6 +161,7 @@ void buttonUp(CPanelView& view, HWND window, int x, int y, UINT keys)
 
 void cancelMode(CPanelView& view, HWND window)
 {
+    g_buttonHeld = false;
     ::ClipCursor(nullptr);
     if (CWidget* widget = view.GetCaptureWidget())
     {
@@ -358,7 +369,7 @@ LRESULT PanelClientMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
         CWidget* widget = widgetAt(view, x, y);
         if (widget && widget->IsAvailable())
-            WidgetMouseMove(view, window, widget, x, y, keys, 0);
+            WidgetMouseMove(view, window, widget, x, y, g_buttonHeld ? keys | MK_LBUTTON : keys, 0);
         return 0;
     }
     case WM_LBUTTONDOWN: buttonDown(view, window, x, y, keys, 0); return 0;

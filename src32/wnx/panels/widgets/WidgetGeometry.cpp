@@ -29,11 +29,16 @@ int KnobValueOfPoint(int low, int high, int cx, int cy, int x, int y)
     int dy = y - cy;
     if (dx == 0 && dy == 0)
         dx = dy = 1;
-    double g = std::atan2(static_cast<double>(dy), static_cast<double>(dx)) * 57.295827908797776;
+    const double radians = std::atan2(static_cast<double>(dy), static_cast<double>(dx));
+    double g = radians * 57.295827908797776;
     // The bottom is dead: each half belongs to the nearer end of the sweep.
-    if (g > 45 && g <= 90)
+    // The zone is judged on the true angle, so that straight down (90
+    // degrees) belongs to the high end although the dial's constant makes
+    // it a hair more.
+    const double exact = radians * (180.0 / 3.14159265358979323846);
+    if (exact > 45 && exact <= 90)
         g = 45;
-    else if (g > 90 && g < 135)
+    else if (exact > 90 && exact < 135)
         g = 135;
     double m = g - 135;
     if (m < 0)

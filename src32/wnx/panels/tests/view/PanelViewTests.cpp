@@ -1,0 +1,376 @@
+// The panel view in a frame of the test's own: the automatic track panel,
+// mouse and keys on its client window, following playback, MIDI input,
+// Snapshot and widget recording.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "seqeng/realtime/monitor/MidiInputMonitor.h"
+#include "src32/wnx/edit/undo/UndoAction.h"
+#include "src32/wnx/edit/undo/UndoHistory.h"
+#include "src32/wnx/panels/input/PanelMidiInput.h"
+#include "src32/wnx/panels/recording/WidgetRecording.h"
+#include "src32/wnx/panels/view/AutoTrackPanel.h"
+#include "src32/wnx/panels/widgets/WidgetFactory.h"
+#include "src32/wnx/panels/widgets/WidgetGeometry.h"
+#include "src32/wnx/panels/tests/view/PanelViewFixture.h"
+#include "src32/wnx/panels/widgets/WidgetGroups.h"
+#include "src32/wnx/panels/widgets/WidgetKinds.h"
+#include "src32/wnx/shell/hints/UpdateHints.h"
+#include "src32/wnx/shell/loop/ThreadMsg.h"
+#include "tests/support/shots/WindowShot.h"
+
+namespace {
+
+class PanelViewTest : public PanelViewFixture
+{
+protected:
+    // The column of a track: its cluster.
+    CWCluster* Column(CPanelView* view, int index)
+    {
+        return static_cast<CWCluster*>(view->GetRootCluster()->GetChild(index));
+    }
+    CWidget* Labelled(CWCluster* column, const char* label)
+    {
+        for (int i = 0; i < column->GetChildCount(); ++i)
+            if (column->GetChild(i)->GetLabel() && std::string(column->GetChild(i)->GetLabel()) == label)
+                return column->GetChild(i);
+        return nullptr;
+    }
+    std::string Labels(CWCluster* column)
+    {
+        std::string text;
+        for (int i = 0; i < column->GetChildCount(); ++i)
+            text += std::string(text.empty() ? "" : ",") + column->GetChild(i)->GetLabel();
+        return text;
+    }
+    static void Mouse(HWND window, UINT message, int x, int y, UINT keys = 0)
+    {
+        ::SendMessageA(window, message, keys, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
+    }
+    static void Click(HWND window, int x, int y, UINT keys = 0)
+    {
+        Mouse(window, WM_LBUTTONDOWN, x, y, keys | MK_LBUTTON);
+        Mouse(window, WM_LBUTTONUP, x, y, keys);
+    }
+    static POINT Centre(CWidget* w)
+    {
+        return {w->faceRect.left + (w->faceRect.right - w->faceRect.left) / 2,
+                w->faceRect.top + (w->faceRect.bottom - w->faceRect.top) / 2};
+    }
+    // The controller messages sent, as "number:value".
+    std::string Controllers()
+    {
+        std::string text;
+        for (const Sent& s : sent)
+            if (s.event.GetType() == CEvent::Control)
+                text += (text.empty() ? "" : " ") + std::to_string(s.event.GetCtrlNum()) + ":" +
+                        std::to_string(s.event.GetCtrlVal());
+        return text;
+    }
+    static void PumpThreadMessages()
+    {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            if (!msg.hwnd && DispatchThreadMsg(msg))
+                continue;
+            ::DispatchMessageA(&msg);
+        }
+    }
+    void AddControl(CTrack* track, long time, int controller, int value)
+    {
+        CEvent event(CEvent::Control, controller, value);
+        event.SetMidiChan(0);
+        event.SetTime(time);
+        CStream* stream = track->GetStreams()->GetAt(0);
+        stream->InsertAt(stream->IndexForTimeGT(time), event);
+    }
+};
+
+TEST_F(PanelViewTest, ColumnsFollowTheTracksInOrderWithTheirKindsWidgets)
+{
+    CTrack* two = Track(2);
+    CTrack* five = Track(5, 0, "Bass");
+    CTrack* nine = Track(9, -1);
+    CPanelView* view = Open({nine, two, five});
+    ASSERT_NE(nullptr, view);
+    ASSERT_EQ(3, view->GetRootCluster()->GetChildCount());
+    EXPECT_STREQ("Track 3", Column(view, 0)->GetLabel());
+    EXPECT_STREQ("Bass", Column(view, 1)->GetLabel());
+    EXPECT_STREQ("Track 10", Column(view, 2)->GetLabel());
+    EXPECT_EQ("Mute,Chorus,Reverb,Pan,Volume", Labels(Column(view, 0)));
+    EXPECT_EQ("Mute,Arm,Pan,Volume", Labels(Column(view, 2)));
+    EXPECT_EQ(Column(view, 0)->bounds.right, Column(view, 1)->bounds.left);
+    EXPECT_EQ(Column(view, 1)->bounds.right, Column(view, 2)->bounds.left);
+    EXPECT_STREQ("Track3Volume", Labelled(Column(view, 0), "Volume")->GetValueFormulaText());
+    EXPECT_EQ(127, Labelled(Column(view, 0), "Volume")->GetValueRaw());
+    EXPECT_EQ(64, Labelled(Column(view, 1), "Pan")->GetValueRaw());
+    EXPECT_EQ(-1, Labelled(Column(view, 2), "Arm")->low);
+    EXPECT_EQ(9, Labelled(Column(view, 2), "Arm")->high);
+    // Building the panel sent nothing.
+    EXPECT_TRUE(sent.empty());
+    // The fader is sized by the screen's height.
+    const int unit = Labelled(Column(view, 0), "Pan")->bounds.bottom - Labelled(Column(view, 0), "Pan")->bounds.top;
+    EXPECT_EQ(AutoPanelFaderHeightForTest(unit), Labelled(Column(view, 0), "Volume")->bounds.bottom -
+                                                     Labelled(Column(view, 0), "Volume")->bounds.top);
+    ::ShowWindow(m_frame, SW_SHOWNORMAL);
+    ::UpdateWindow(m_frame);
+    const std::wstring shot = vlwtest::SaveWindowShot(view->GetHwnd(), L"panel-tracks-2-5-9");
+    if (shot.empty())
+        GTEST_SKIP() << "no picture here (no display)";
+}
+
+TEST_F(PanelViewTest, WithoutTracksNoWindowOpens)
+{
+    Track(1);
+    EXPECT_EQ(nullptr, Open({}));
+    EXPECT_TRUE(PanelViews().empty());
+    EXPECT_FALSE(IsPanelInputAttached());
+}
+
+TEST_F(PanelViewTest, AKnobClickedAtItsAnglesTakesTheirValuesAndSendsThem)
+{
+    CPanelView* view = Open({Track(0)});
+    ASSERT_NE(nullptr, view);
+    CWidget* chorus = Labelled(Column(view, 0), "Chorus");
+    const POINT c = Centre(chorus);
+    HWND client = view->GetClientWindow();
+    ASSERT_EQ(chorus, view->GetRootCluster()->HitTest(c.x - 5, c.y))
+        << chorus->faceRect.left << "," << chorus->faceRect.top << "," << chorus->faceRect.right << ","
+        << chorus->faceRect.bottom << " bounds " << chorus->bounds.left << "," << chorus->bounds.top << ","
+        << chorus->bounds.right << "," << chorus->bounds.bottom;
+    const struct
+    {
+        int dx, dy, value;
+    } rows[] = {{-5, 0, 21}, {0, -5, 63}, {5, 0, 105}, {0, 5, 127}, {-1, 5, 0}};
+    std::string expected;
+    for (const auto& row : rows)
+    {
+        Click(client, c.x + row.dx, c.y + row.dy);
+        EXPECT_EQ(row.value, chorus->GetValueRaw()) << row.dx << "," << row.dy;
+        expected += (expected.empty() ? "" : " ") + std::string("93:") + std::to_string(row.value);
+    }
+    EXPECT_EQ(expected, Controllers());
+}
+
+TEST_F(PanelViewTest, AFineSliderStepsOneValuePerPixelAndAnUnavailableWidgetBeeps)
+{
+    CPanelView* view = Open({Track(0)});
+    ASSERT_NE(nullptr, view);
+    auto* volume = static_cast<CWSlider*>(Labelled(Column(view, 0), "Volume"));
+    volume->low = volume->linkLow = 0;
+    volume->high = volume->linkHigh = 16383;
+    volume->SetBounds(volume->bounds.left, volume->bounds.top, volume->bounds.right - volume->bounds.left,
+                      volume->bounds.bottom - volume->bounds.top);
+    HWND client = view->GetClientWindow();
+    const int x = Centre(volume).x;
+    const int y = SliderPositionOfValue(volume->geometry, 0, 16383, 8000);
+    Mouse(client, WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+    const int start = volume->GetValueRaw();
+    for (int step = 1; step <= 5; ++step)
+    {
+        Mouse(client, WM_MOUSEMOVE, x, y - 1, MK_LBUTTON);
+        EXPECT_EQ(start + step, volume->GetValueRaw());
+    }
+    Mouse(client, WM_MOUSEMOVE, x, y + 1, MK_LBUTTON);
+    EXPECT_EQ(start + 4, volume->GetValueRaw());
+    Mouse(client, WM_LBUTTONUP, x, y);
+    EXPECT_EQ(nullptr, view->GetCaptureWidget());
+
+    CWidget* pan = Labelled(Column(view, 0), "Pan");
+    pan->SetAvailableRaw(0);
+    const size_t before = sent.size();
+    Click(client, Centre(pan).x - 5, Centre(pan).y);
+    EXPECT_EQ(1, beeps);
+    EXPECT_EQ(64, pan->GetValueRaw());
+    EXPECT_EQ(before, sent.size());
+}
+
+TEST_F(PanelViewTest, KeysStepTheFocusWidgetWithinItsWindowAndCtrlClicksLink)
+{
+    CPanelView* view = Open({Track(0), Track(1)});
+    ASSERT_NE(nullptr, view);
+    HWND client = view->GetClientWindow();
+    CWidget* pan = Labelled(Column(view, 0), "Pan");
+    CWidget* otherPan = Labelled(Column(view, 1), "Pan");
+    // A click outside the face only takes the focus.
+    Click(client, pan->bounds.left + 1, pan->bounds.bottom - 2);
+    EXPECT_EQ(pan, view->GetFocusWidget());
+    EXPECT_EQ(64, pan->GetValueRaw());
+    ::SendMessageA(client, WM_CHAR, '+', 0);
+    ::SendMessageA(client, WM_CHAR, ']', 0);
+    EXPECT_EQ(75, pan->GetValueRaw());
+    ::SendMessageA(client, WM_CHAR, '-', 0);
+    EXPECT_EQ(74, pan->GetValueRaw());
+    pan->SetValue(127, 1, nullptr, 0);
+    ::SendMessageA(client, WM_CHAR, '+', 0);
+    EXPECT_EQ(127, pan->GetValueRaw());
+
+    Click(client, otherPan->bounds.left + 1, otherPan->bounds.bottom - 2, MK_CONTROL);
+    EXPECT_TRUE(IsInGroup(pan, otherPan));
+    ::SendMessageA(client, WM_CHAR, '[', 0);
+    EXPECT_EQ(117, pan->GetValueRaw());
+    EXPECT_NE(64, otherPan->GetValueRaw());
+    Click(client, otherPan->bounds.left + 1, otherPan->bounds.bottom - 2, MK_CONTROL);
+    EXPECT_FALSE(IsInGroup(pan, otherPan));
+}
+
+TEST_F(PanelViewTest, WidgetsFollowTheTracksEventsAtEachNow)
+{
+    CTrack* track = Track(0);
+    AddControl(track, 0, 7, 100);
+    AddControl(track, 240, 10, 20);
+    AddControl(track, 480, 7, 50);
+    CPanelView* view = Open({track});
+    ASSERT_NE(nullptr, view);
+    CWidget* volume = Labelled(Column(view, 0), "Volume");
+    CWidget* pan = Labelled(Column(view, 0), "Pan");
+    HWND frame = view->GetHwnd();
+    ::SendMessageA(frame, WM_UPDATEHINT, HINT_NOW, 300);
+    EXPECT_EQ(100, volume->GetValueRaw());
+    EXPECT_EQ(20, pan->GetValueRaw());
+    ::SendMessageA(frame, WM_UPDATEHINT, HINT_NOW, 600);
+    EXPECT_EQ(50, volume->GetValueRaw());
+    // Back in time: everything is read again from the start.
+    ::SendMessageA(frame, WM_UPDATEHINT, HINT_NOW, 100);
+    EXPECT_EQ(100, volume->GetValueRaw());
+    // A dragged widget ignores playback.
+    view->SetCaptureWidget(volume);
+    ::SendMessageA(frame, WM_UPDATEHINT, HINT_NOW, 600);
+    EXPECT_EQ(100, volume->GetValueRaw());
+    view->SetCaptureWidget(nullptr);
+    // With Update off neither playback nor input moves anything.
+    view->SetUpdateMode(0);
+    ::SendMessageA(frame, WM_UPDATEHINT, HINT_NOW, 700);
+    EXPECT_EQ(100, volume->GetValueRaw());
+}
+
+TEST_F(PanelViewTest, MidiInputMovesMatchingWidgetsOnTheMainThread)
+{
+    CPanelView* view = Open({Track(0)});
+    ASSERT_NE(nullptr, view);
+    EXPECT_TRUE(IsPanelInputAttached());
+    CWidget* reverb = Labelled(Column(view, 0), "Reverb");
+    CWidget* mute = Labelled(Column(view, 0), "Mute");
+    CMidiInputMonitor::OnData(0xB0 | (91 << 8) | (77 << 16));
+    EXPECT_EQ(0, reverb->GetValueRaw()) << "nothing before the main thread's loop";
+    PumpThreadMessages();
+    EXPECT_EQ(77, reverb->GetValueRaw());
+    // A program change moves nothing.
+    CMidiInputMonitor::OnData(0xC0 | (5 << 8));
+    PumpThreadMessages();
+    EXPECT_EQ(77, reverb->GetValueRaw());
+
+    // A lamp bound to a system-exclusive message.
+    CWidget* lamp = CreateWidgetOfKind(WidgetLed, view, Column(view, 0));
+    lamp->SetTrackNumber(1);
+    lamp->mainAction.Compile(ActionSysx, nullptr, "0xF0 0x41 Lamp 0xF7", nullptr, 0, 0);
+    lamp->SetValueFormula("Lamp");
+    const BYTE a[] = {0xF0, 0x41}, b[] = {0x33}, c[] = {0xF7};
+    CMidiInputMonitor::OnSysxData(a, 2);
+    CMidiInputMonitor::OnSysxData(b, 1);
+    CMidiInputMonitor::OnSysxData(c, 1);
+    PumpThreadMessages();
+    EXPECT_EQ(0x33, lamp->GetValueRaw());
+    // A short message between the chunks drops the message.
+    const BYTE b2[] = {0x22};
+    CMidiInputMonitor::OnSysxData(a, 2);
+    CMidiInputMonitor::OnData(0xB0 | (91 << 8) | (10 << 16));
+    CMidiInputMonitor::OnSysxData(b2, 1);
+    CMidiInputMonitor::OnSysxData(c, 1);
+    PumpThreadMessages();
+    EXPECT_EQ(0x33, lamp->GetValueRaw());
+    EXPECT_EQ(10, reverb->GetValueRaw());
+    (void)mute;
+
+    // Update off: input is ignored.
+    view->SetUpdateMode(0);
+    CMidiInputMonitor::OnData(0xB0 | (91 << 8) | (99 << 16));
+    PumpThreadMessages();
+    EXPECT_EQ(10, reverb->GetValueRaw());
+
+    ::DestroyWindow(view->GetHwnd());
+    EXPECT_FALSE(IsPanelInputAttached());
+}
+
+TEST_F(PanelViewTest, SnapshotIsOneUndoStepAndDoesNothingWhilePlaying)
+{
+    CTrack* track = Track(0);
+    CPanelView* view = Open({track});
+    ASSERT_NE(nullptr, view);
+    ActivePanelView = view;
+    Song()->SetNow(960);
+    Labelled(Column(view, 0), "Reverb")->SetValue(40, 1, nullptr, 0);
+    const int steps = GetUndoActionCount();
+    HWND snapshot = ::GetDlgItem(view->GetHwnd(), kPanelSnapshotButton);
+    g_bPlaying = 1;
+    ::SendMessageA(view->GetHwnd(), WM_COMMAND, MAKEWPARAM(kPanelSnapshotButton, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(snapshot));
+    EXPECT_EQ(steps, GetUndoActionCount());
+    g_bPlaying = 0;
+    ::SendMessageA(view->GetHwnd(), WM_COMMAND, MAKEWPARAM(kPanelSnapshotButton, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(snapshot));
+    ASSERT_EQ(steps + 1, GetUndoActionCount());
+    EXPECT_STREQ("Fader Snapshot", GetUndoActionAt(GetUndoActionCount() - 1)->GetName());
+    // The reverb's value is now an event at Now.
+    CStream* stream = track->GetStreams()->GetAt(0);
+    bool found = false;
+    for (int i = 0; i < stream->GetLength(); ++i)
+    {
+        const CEvent e = stream->GetAt(i);
+        if (e.GetType() == CEvent::Control && e.GetCtrlNum() == 91)
+        {
+            found = true;
+            EXPECT_EQ(960, e.GetTime());
+            EXPECT_EQ(40, e.GetCtrlVal());
+        }
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(PanelViewTest, OverlappingTakesApplyNewestFirstAsOneRecordingStep)
+{
+    CTrack* track = Track(0);
+    CPanelView* view = Open({track});
+    ASSERT_NE(nullptr, view);
+    HWND record = ::GetDlgItem(view->GetHwnd(), kPanelRecordButton);
+    ::SendMessageA(record, BM_SETCHECK, BST_CHECKED, 0);
+    ::SendMessageA(view->GetHwnd(), WM_COMMAND, MAKEWPARAM(kPanelRecordButton, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(record));
+    ASSERT_EQ(1, view->GetRecordMode());
+    CWidget* reverb = Labelled(Column(view, 0), "Reverb");
+    const POINT c = Centre(reverb);
+    HWND client = view->GetClientWindow();
+    g_bPlaying = 1;
+    // The first take: 100..500, pointing left (21).
+    Song()->SetNow(100);
+    Mouse(client, WM_LBUTTONDOWN, c.x - 5, c.y, MK_LBUTTON);
+    Song()->SetNow(500);
+    Mouse(client, WM_LBUTTONUP, c.x - 5, c.y);
+    // The second (a loop): 300..400, pointing right (105).
+    Song()->SetNow(300);
+    Mouse(client, WM_LBUTTONDOWN, c.x + 5, c.y, MK_LBUTTON);
+    Song()->SetNow(400);
+    Mouse(client, WM_LBUTTONUP, c.x + 5, c.y);
+    EXPECT_EQ(2, WidgetTakeCount());
+    const int steps = GetUndoActionCount();
+    g_bPlaying = 0;
+    EndPanelRecordings();
+    EXPECT_EQ(0, WidgetTakeCount());
+    ASSERT_EQ(steps + 1, GetUndoActionCount());
+    EXPECT_STREQ("Recording", GetUndoActionAt(GetUndoActionCount() - 1)->GetName());
+    // The newer take went in first; the older one's removal over 100..500
+    // then took it out again, and the older event stays.
+    std::string events;
+    CStream* stream = track->GetStreams()->GetAt(0);
+    for (int i = 0; i < stream->GetLength(); ++i)
+    {
+        const CEvent e = stream->GetAt(i);
+        if (e.GetType() == CEvent::Control && e.GetCtrlNum() == 91)
+            events += (events.empty() ? "" : " ") + std::to_string(e.GetTime()) + ":" + std::to_string(e.GetCtrlVal());
+    }
+    EXPECT_EQ("100:21", events);
+}
+
+} // namespace
