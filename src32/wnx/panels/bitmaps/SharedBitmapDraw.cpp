@@ -86,6 +86,19 @@ int loadFace(const char* name, CSharedBitmap* face)
     return face->SetDib(std::vector<uint8_t>(bytes, bytes + size));
 }
 
+// The size to draw at (kOwnSize: the picture's own); false when there is
+// nothing to draw.
+bool drawableSize(const CSharedBitmap& picture, int* width, int* height)
+{
+    if (!picture.HasPixels())
+        return false;
+    if (*width == kOwnSize)
+        *width = picture.GetWidth();
+    if (*height == kOwnSize)
+        *height = picture.GetHeight();
+    return *width > 0 && *height > 0;
+}
+
 } // namespace
 
 void InstallPanelBitmapDrawing()
@@ -96,13 +109,7 @@ void InstallPanelBitmapDrawing()
 
 void DrawSharedBitmap(HDC dc, const CSharedBitmap& picture, int x, int y, int width, int height)
 {
-    if (!picture.HasPixels())
-        return;
-    if (width == kOwnSize)
-        width = picture.GetWidth();
-    if (height == kOwnSize)
-        height = picture.GetHeight();
-    if (width <= 0 || height <= 0)
+    if (!drawableSize(picture, &width, &height))
         return;
     HDC memory = ::CreateCompatibleDC(dc);
     HGDIOBJ old = ::SelectObject(memory, handleOf(picture));
@@ -134,13 +141,7 @@ void DrawSharedBitmapStretched(HDC dc, const CSharedBitmap& picture, const RECT&
 void DrawSharedBitmapTransparent(HDC dc, const CSharedBitmap& picture, int x, int y, int width, int height,
                                  COLORREF tint)
 {
-    if (!picture.HasPixels())
-        return;
-    if (width == kOwnSize)
-        width = picture.GetWidth();
-    if (height == kOwnSize)
-        height = picture.GetHeight();
-    if (width <= 0 || height <= 0)
+    if (!drawableSize(picture, &width, &height))
         return;
     PaletteScope palette(dc);
     // The picture at the destination's size.

@@ -96,15 +96,21 @@ bool dupeEveryTrack(CSeq* song, CDuperSwapper* snapshot)
     return true;
 }
 
-class CCmdWidgetSnapShot : public CCommand
+// The panels' commands have no menu item and work on every track.
+class CPanelTracksCommand : public CCommand
 {
 public:
-    const char* GetName() override { return resourceText(IDS_UNDO_FADER_SNAPSHOT, "Fader Snapshot"); }
     UINT GetCommandId() override { return static_cast<UINT>(-1); }
     bool Prepare(CSelection* selection, CDuperSwapper* snapshot) override
     {
         return dupeEveryTrack(selection ? selection->GetSeq() : CurrentSeq, snapshot);
     }
+};
+
+class CCmdWidgetSnapShot : public CPanelTracksCommand
+{
+public:
+    const char* GetName() override { return resourceText(IDS_UNDO_FADER_SNAPSHOT, "Fader Snapshot"); }
     bool DoIt(CSelection* mirror) override
     {
         if (!ActivePanelView)
@@ -114,15 +120,10 @@ public:
     }
 };
 
-class CCmdWidgetRecord : public CCommand
+class CCmdWidgetRecord : public CPanelTracksCommand
 {
 public:
     const char* GetName() override { return resourceText(IDS_UNDO_RECORDING, "Recording"); }
-    UINT GetCommandId() override { return static_cast<UINT>(-1); }
-    bool Prepare(CSelection* selection, CDuperSwapper* snapshot) override
-    {
-        return dupeEveryTrack(selection ? selection->GetSeq() : CurrentSeq, snapshot);
-    }
     bool DoIt(CSelection* mirror) override { return ApplyWidgetTakes(mirror->GetSeq()) != 0; }
 };
 

@@ -100,6 +100,8 @@ protected:
     CPanelView* Open(std::vector<CTrack*> tracks)
     {
         source.tracks = std::move(tracks);
+        // Activating and closing panels moves the active view on.
+        ActiveViewWindow = source.window;
         auto* view = dynamic_cast<CPanelView*>(GetPanelViewFactory().CreateOrActivate());
         if (view)
         {

@@ -3,11 +3,15 @@
 // Snapshot and widget recording.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "seqeng/realtime/monitor/MidiInputMonitor.h"
 #include "src32/wnx/edit/undo/UndoAction.h"
 #include "src32/wnx/edit/undo/UndoHistory.h"
+#include "seqeng/tests/ByteFile.h"
+#include "src32/wnx/panels/bitmaps/SharedBitmapDraw.h"
+#include "src32/wnx/panels/bindings/CommandBinding.h"
 #include "src32/wnx/panels/input/PanelMidiInput.h"
 #include "src32/wnx/panels/recording/WidgetRecording.h"
 #include "src32/wnx/panels/view/AutoTrackPanel.h"
@@ -371,6 +375,154 @@ TEST_F(PanelViewTest, OverlappingTakesApplyNewestFirstAsOneRecordingStep)
             events += (events.empty() ? "" : " ") + std::to_string(e.GetTime()) + ":" + std::to_string(e.GetCtrlVal());
     }
     EXPECT_EQ("100:21", events);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PanelViewTest, APanelRecordSavedByOneViewOpensInAnotherWithItsValues)
+{
+    CTrack* track = Track(3, 0, "Keys");
+    CPanelView* first = Open({track});
+    ASSERT_NE(nullptr, first);
+    Labelled(Column(first, 0), "Pan")->SetValue(12, 1, nullptr, 0);
+    Labelled(Column(first, 0), "Volume")->linkLow = 20;
+    first->MarkPanelModified();
+    ByteFile file;
+    ASSERT_EQ(1, first->SaveState(&file));
+    EXPECT_EQ(0, first->IsModifiedSinceSave());
+    ::DestroyWindow(first->GetHwnd());
+
+    CPanelView* second = Open({Track(0)});
+    ASSERT_NE(nullptr, second);
+    GUID guid;
+    GetPanelViewFactory().GetClassGuid(&guid);
+    file.Seek(0, CFile::FromStart);
+    ASSERT_EQ(1, second->LoadState(&file, &guid, static_cast<long>(file.data.size()), 0));
+    ASSERT_EQ(1, second->GetRootCluster()->GetChildCount());
+    EXPECT_STREQ("Keys", Column(second, 0)->GetLabel());
+    EXPECT_EQ(12, Labelled(Column(second, 0), "Pan")->GetValueRaw());
+    EXPECT_EQ(20, Labelled(Column(second, 0), "Volume")->linkLow);
+    EXPECT_EQ(1, second->IsChanged());
+}
+
+class PanelBitmapDraw : public ::testing::Test
+{
+protected:
+    // A packed 24-bit DIB of 2 by 1 pixels: the key colour, then a colour.
+    static std::vector<uint8_t> TwoPixels(COLORREF key, COLORREF other)
+    {
+        std::vector<uint8_t> dib(40 + 8, 0);
+        BITMAPINFOHEADER header = {};
+        header.biSize = 40;
+        header.biWidth = 2;
+        header.biHeight = 1;
+        header.biPlanes = 1;
+        header.biBitCount = 24;
+        std::memcpy(dib.data(), &header, 40);
+        const COLORREF pixels[2] = {key, other};
+        for (int i = 0; i < 2; ++i)
+        {
+            dib[40 + i * 3] = GetBValue(pixels[i]);
+            dib[41 + i * 3] = GetGValue(pixels[i]);
+            dib[42 + i * 3] = GetRValue(pixels[i]);
+        }
+        return dib;
+    }
+    void SetUp() override
+    {
+        InstallPanelBitmapDrawing();
+        screen = ::GetDC(nullptr);
+        dc = ::CreateCompatibleDC(screen);
+        bits = ::CreateCompatibleBitmap(screen, 8, 8);
+        old = ::SelectObject(dc, bits);
+        const RECT all = {0, 0, 8, 8};
+        HBRUSH blue = ::CreateSolidBrush(RGB(0, 0, 255));
+        ::FillRect(dc, &all, blue);
+        ::DeleteObject(blue);
+    }
+    void TearDown() override
+    {
+        ::SelectObject(dc, old);
+        ::DeleteObject(bits);
+        ::DeleteDC(dc);
+        ::ReleaseDC(nullptr, screen);
+    }
+    HDC screen = nullptr;
+    HDC dc = nullptr;
+    HBITMAP bits = nullptr;
+    HGDIOBJ old = nullptr;
+};
+
+TEST_F(PanelBitmapDraw, TheKeyColourLetsTheBackgroundThroughAndTheTintMasksTheRest)
+{
+    CSharedBitmap picture;
+    ASSERT_EQ(1, picture.SetDib(TwoPixels(RGB(255, 0, 255), RGB(255, 255, 255))));
+    DrawSharedBitmapTransparent(dc, picture, 0, 0, kOwnSize, kOwnSize, RGB(255, 0, 0));
+    EXPECT_EQ(RGB(0, 0, 255), ::GetPixel(dc, 0, 0) & 0xFFFFFF);
+    EXPECT_EQ(RGB(255, 0, 0), ::GetPixel(dc, 1, 0) & 0xFFFFFF);
+    // A black key: the tint is not applied.
+    CSharedBitmap dark;
+    ASSERT_EQ(1, dark.SetDib(TwoPixels(RGB(0, 0, 0), RGB(255, 255, 255))));
+    DrawSharedBitmapTransparent(dc, dark, 2, 0, kOwnSize, kOwnSize, RGB(255, 0, 0));
+    EXPECT_EQ(RGB(0, 0, 255), ::GetPixel(dc, 2, 0) & 0xFFFFFF);
+    EXPECT_EQ(RGB(255, 255, 255), ::GetPixel(dc, 3, 0) & 0xFFFFFF);
+}
+
+TEST_F(PanelBitmapDraw, TilesStartOnTheGridAndAnEmptyPictureFills)
+{
+    CSharedBitmap picture;
+    ASSERT_EQ(1, picture.SetDib(TwoPixels(RGB(10, 20, 30), RGB(200, 100, 50))));
+    const RECT rect = {1, 1, 6, 3};
+    TileSharedBitmap(dc, picture, rect, 0, 0, RGB(0, 0, 0));
+    // Tiles at x = 0, 2, 4: x 1 shows the picture's second pixel.
+    EXPECT_EQ(RGB(200, 100, 50), ::GetPixel(dc, 1, 1) & 0xFFFFFF);
+    EXPECT_EQ(RGB(10, 20, 30), ::GetPixel(dc, 2, 1) & 0xFFFFFF);
+    EXPECT_EQ(RGB(0, 0, 255), ::GetPixel(dc, 0, 1) & 0xFFFFFF);
+    CSharedBitmap empty;
+    TileSharedBitmap(dc, empty, RECT{6, 6, 8, 8}, 0, 0, RGB(0, 255, 0));
+    EXPECT_EQ(RGB(0, 255, 0), ::GetPixel(dc, 7, 7) & 0xFFFFFF);
+}
+
+} // namespace
+
+namespace {
+
+class CommandBindingRun : public PanelViewFixture
+{
+};
+
+TEST_F(CommandBindingRun, OkPressesTheButtonOfTheFramesOpenWindowAndOnlyThere)
+{
+    // No window of the frame's is active: nothing is pressed.
+    ::SetActiveWindow(m_frame);
+    EXPECT_EQ(1, ExecuteCommandBinding(nullptr, 114));
+    HWND box = ::CreateWindowExA(0, "STATIC", "box", WS_POPUP | WS_VISIBLE, 10, 10, 100, 60, m_frame, nullptr,
+                                 ::GetModuleHandleA(nullptr), nullptr);
+    ::CreateWindowExA(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE, 4, 4, 40, 20, box,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), ::GetModuleHandleA(nullptr), nullptr);
+    ::SetActiveWindow(box);
+    if (::GetActiveWindow() != box)
+    {
+        ::DestroyWindow(box);
+        GTEST_SKIP() << "the popup could not be activated here";
+    }
+    EXPECT_EQ(2, ExecuteCommandBinding(nullptr, 114));
+    MSG msg;
+    ASSERT_TRUE(::PeekMessageA(&msg, box, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+    EXPECT_EQ(static_cast<WPARAM>(IDOK), msg.wParam);
+    // Cancel (index 117) has no button there.
+    EXPECT_EQ(1, ExecuteCommandBinding(nullptr, 117));
+    ::DestroyWindow(box);
+}
+
+TEST_F(CommandBindingRun, APanelLayoutBindingNamesAFileThatMustExist)
+{
+    const ATOM atom = ::GlobalAddAtomA("NoSuchPanelLayoutHere");
+    EXPECT_EQ(1, ExecuteCommandBinding(nullptr, 0xFFFDu | (static_cast<uint32_t>(atom) << 16)));
+    EXPECT_EQ(0, ExecuteCommandBinding(nullptr, 0xFFFDu));
+    ::GlobalDeleteAtom(atom);
 }
 
 } // namespace
