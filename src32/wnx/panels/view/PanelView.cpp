@@ -105,7 +105,6 @@ CPanelView::~CPanelView()
     if (ActivePanelView == this)
         ActivePanelView = nullptr;
     ClearPanel();
-    freeTrackStreams();
     if (m_tips)
         ::DestroyWindow(m_tips);
     Detach();
@@ -399,62 +398,22 @@ void CPanelView::ReleaseCaptureWidget(CWidget*)
 
 // Playback.
 
-void CPanelView::freeTrackStreams()
-{
-    for (auto& entry : m_trackStreams)
-        delete entry.second;
-    m_trackStreams.clear();
-}
-
 void CPanelView::RebuildTrackStreams()
 {
-    freeTrackStreams();
-    CSeq* song = CurrentSeq;
-    if (!song)
-        return;
-    const CIntToTrackPtrDict* tracks = song->GetTracks();
-    for (int i = 0; i < tracks->GetCount(); ++i)
-    {
-        int number = 0;
-        CTrack* track = nullptr;
-        tracks->GetAt(i, &number, &track);
-        auto* entry = new TrkStreams;
-        entry->tracks.Add(number, track);
-        entry->stream.reset(new CMultiStream(entry->tracks));
-        entry->stream->Rebuild(0);
-        m_trackStreams[number] = entry;
-    }
+    m_playback.Rebuild(CurrentSeq);
 }
 
 int CPanelView::GetTrackPlayback(int track, CMultiStream** stream, int* played)
 {
-    auto found = m_trackStreams.find(track);
-    if (found == m_trackStreams.end())
-        return CPanelModel::GetTrackPlayback(track, stream, played);
-    *stream = found->second->stream.get();
-    *played = found->second->freshEvents ? found->second->playedCount : -1;
-    return 1;
+    if (m_playback.GetTrackPlayback(track, stream, played))
+        return 1;
+    return CPanelModel::GetTrackPlayback(track, stream, played);
 }
 
 void CPanelView::UpdateFromTracks(long now, int reset)
 {
-    if (!GetUpdateMode())
-        return;
-    if (now < m_lastFollowTime || reset)
-        m_lastFollowTime = 0;
-    for (auto& entry : m_trackStreams)
-    {
-        TrkStreams& s = *entry.second;
-        const int count = s.stream->IndexForTimeGT(now);
-        if (reset || count != s.playedCount)
-            s.freshEvents = 1;
-        else
-            s.freshEvents = count > 0 && s.stream->GetAt(count - 1).GetTime() == s.lastTime ? 1 : 0;
-        s.playedCount = count;
-        s.lastTime = now;
-    }
-    GetRootCluster()->FollowTrack(now, m_lastFollowTime);
-    m_lastFollowTime = now;
+    if (GetUpdateMode())
+        m_playback.Update(*this, now, reset);
 }
 
 // Scrolling.

@@ -16,9 +16,9 @@
 #include <string>
 
 #include "src32/wnx/panels/model/PanelModel.h"
+#include "src32/wnx/panels/model/PanelPlayback.h"
 #include "src32/wnx/shell/views/AppView.h"
 #include "src32/wnx/shell/wndbase/BaseWindow.h"
-#include "seqeng/model/song/SeqDicts.h"
 
 class CMultiStream;
 class CTrack;
@@ -91,18 +91,9 @@ public:
     void OnHint(unsigned code, LPARAM data);
 
 private:
-    struct TrkStreams
-    {
-        CIntToTrackPtrDict tracks;
-        std::unique_ptr<CMultiStream> stream;
-        int playedCount = 0;
-        int freshEvents = 1;
-        long lastTime = 0;
-    };
 
     void onSize(WPARAM type, int width, int height);
     void onCommand(int id, int code, HWND control);
-    void freeTrackStreams();
 
     HWND m_frame;
     HWND m_client = nullptr;
@@ -116,10 +107,7 @@ private:
     int m_recordMode = 0;
     int m_sizedOnce = 0;
     POINT m_scroll = {0, 0};
-    std::map<int, TrkStreams*> m_trackStreams;
-    // Kept per view, so that a second panel updated on the same hint scans
-    // from its own previous time.
-    long m_lastFollowTime = 0;
+    CPanelPlayback m_playback;
     WPARAM m_lastSizeType = SIZE_RESTORED;
     bool m_destroying = false;
 };
