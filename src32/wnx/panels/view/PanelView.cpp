@@ -235,7 +235,20 @@ int CPanelView::SaveState(CFile* file)
 {
     PanelRecordInfo info;
     info.name = m_name;
+    info.hasName = true;
     info.changed = m_changed;
+    info.recordMode = m_recordMode;
+    info.updateMode = GetUpdateMode();
+    info.screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
+    info.screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
+    info.charWidth = m_charWidth;
+    info.charHeight = m_charHeight;
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
+    if (HWND frame = GetFrameWindow())
+        ::GetWindowPlacement(frame, &placement);
+    static_assert(sizeof placement == 44, "the record keeps a 32-bit window placement");
+    std::memcpy(info.placement, &placement, sizeof placement);
     if (!SavePanelRecord(*this, *file, info))
         return 0;
     m_modifiedSinceSave = 0;
@@ -259,7 +272,15 @@ int CPanelView::LoadState(CFile* file, const GUID* guid, long length, int fromLa
     UpdateFromTracks(CurrentNowForPanels(), 1);
     if (m_client)
         ::InvalidateRect(m_client, nullptr, TRUE);
-    LoadViewData();
+    // The stored window placement, when the record carries its tracks.
+    if (info.applyPlacement && GetFrameWindow())
+    {
+        WINDOWPLACEMENT placement = {};
+        std::memcpy(&placement, info.placement, sizeof placement);
+        placement.length = sizeof placement;
+        RestorePlacement(&placement);
+        UpdateScrollBars(SB_VERT);
+    }
     return 1;
 }
 

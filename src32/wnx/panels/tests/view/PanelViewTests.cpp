@@ -526,3 +526,29 @@ TEST_F(CommandBindingRun, APanelLayoutBindingNamesAFileThatMustExist)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PanelViewTest, TheRootsTrackMovesWithRenumberingAndInsertsBeforeIt)
+{
+    CPanelView* view = Open({Track(0)});
+    ASSERT_NE(nullptr, view);
+    HWND frame = view->GetHwnd();
+    CWCluster* root = view->GetRootCluster();
+    ASSERT_EQ(1, root->GetTrackNumber());
+    // Tracks inserted after the root's track leave it alone.
+    ::SendMessageA(frame, WM_UPDATEHINT, HINT_TRACKS_INSERTED, MAKELPARAM(3, 2));
+    EXPECT_EQ(1, root->GetTrackNumber());
+    // Inserted at its track, it moves along.
+    ::SendMessageA(frame, WM_UPDATEHINT, HINT_TRACKS_INSERTED, MAKELPARAM(0, 2));
+    EXPECT_EQ(3, root->GetTrackNumber());
+    // Renumbered: the old 0-based 2 becomes 4, so track 3 becomes 5.
+    WORD table[256];
+    for (int i = 0; i < 256; ++i)
+        table[i] = static_cast<WORD>(i);
+    table[2] = 4;
+    ::SendMessageA(frame, WM_UPDATEHINT, HINT_TRACKS_RENUMBERED, reinterpret_cast<LPARAM>(table));
+    EXPECT_EQ(5, root->GetTrackNumber());
+}
+
+} // namespace
