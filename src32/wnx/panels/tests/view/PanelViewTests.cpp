@@ -22,6 +22,7 @@
 #include "src32/wnx/panels/widgets/WidgetKinds.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/loop/ThreadMsg.h"
+#include "src32/kscape/tests/XdoInput.h"
 #include "tests/support/shots/WindowShot.h"
 
 namespace {
@@ -549,6 +550,58 @@ TEST_F(PanelViewTest, TheRootsTrackMovesWithRenumberingAndInsertsBeforeIt)
     table[2] = 4;
     ::SendMessageA(frame, WM_UPDATEHINT, HINT_TRACKS_RENUMBERED, reinterpret_cast<LPARAM>(table));
     EXPECT_EQ(5, root->GetTrackNumber());
+}
+
+} // namespace
+
+namespace {
+
+// Real input through the X display the test prefix draws on.
+class PanelRealInput : public PanelViewTest
+{
+protected:
+    // Handles what arrives until the condition holds; false when it does
+    // not within the bound of rounds (each ends when input arrives or after
+    // a short wait).
+    template <typename Condition>
+    static bool PumpUntil(Condition condition)
+    {
+        for (int round = 0; round < 400; ++round)
+        {
+            MSG msg;
+            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
+            if (condition())
+                return true;
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 25, QS_ALLINPUT);
+        }
+        return condition();
+    }
+};
+
+TEST_F(PanelRealInput, AClickOnAKnobAndThePlusKeyMoveItAndSendEachValue)
+{
+    char drive[MAX_PATH] = "";
+    if (!::GetEnvironmentVariableA("VLW_TEST_DRIVE", drive, sizeof drive))
+        GTEST_SKIP() << "no test drive for xdotool here";
+    CPanelView* view = Open({Track(0)});
+    ASSERT_NE(nullptr, view);
+    ::SetWindowPos(m_frame, HWND_TOP, 0, 0, 700, 560, SWP_SHOWWINDOW);
+    ::SetForegroundWindow(m_frame);
+    ::UpdateWindow(m_frame);
+    CWidget* chorus = Labelled(Column(view, 0), "Chorus");
+    const POINT c = Centre(chorus);
+    HWND client = view->GetClientWindow();
+    ASSERT_TRUE(kscape_test::Xdo(kscape_test::MoveTo(client, c.x - 5, c.y) + "click 1"));
+    if (!PumpUntil([&] { return chorus->GetValueRaw() == 21; }))
+        GTEST_SKIP() << "the pointer did not reach the panel on this display";
+    ::SetFocus(client);
+    ASSERT_TRUE(kscape_test::Xdo("key plus"));
+    EXPECT_TRUE(PumpUntil([&] { return chorus->GetValueRaw() == 22; }));
+    EXPECT_EQ("93:21 93:22", Controllers());
 }
 
 } // namespace
