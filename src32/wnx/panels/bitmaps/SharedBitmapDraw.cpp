@@ -1,6 +1,8 @@
 #include "src32/wnx/panels/bitmaps/SharedBitmapDraw.h"
 
 #include <cstdint>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "src32/wnx/panels/bitmaps/SharedBitmap.h"
@@ -66,8 +68,11 @@ void* makeBitmap(const uint8_t* dib, size_t size, int* width, int* height)
     return bitmap;
 }
 
+void forgetPrepared(HBITMAP source);
+
 void freeBitmap(void* bitmap)
 {
+    forgetPrepared(static_cast<HBITMAP>(bitmap));
     ::DeleteObject(static_cast<HBITMAP>(bitmap));
 }
 
@@ -97,6 +102,97 @@ bool drawableSize(const CSharedBitmap& picture, int* width, int* height)
     if (*height == kOwnSize)
         *height = picture.GetHeight();
     return *width > 0 && *height > 0;
+}
+
+
+// Transparent pictures are prepared once per picture, size, tint and
+// display depth: a mask (white where the key colour is) and the picture
+// tinted with the key made black. A panel draws the same faces over and
+// over; a picture's entries go when its bitmap is freed.
+struct PreparedPicture
+{
+    HBITMAP picture = nullptr;
+    HBITMAP mask = nullptr;
+};
+using PreparedKey = std::tuple<HBITMAP, int, int, COLORREF, int>;
+constexpr size_t kPreparedLimit = 512;
+
+std::map<PreparedKey, PreparedPicture>& preparedPictures()
+{
+    static std::map<PreparedKey, PreparedPicture> prepared;
+    return prepared;
+}
+
+void freePrepared(const PreparedPicture& p)
+{
+    if (p.picture)
+        ::DeleteObject(p.picture);
+    if (p.mask)
+        ::DeleteObject(p.mask);
+}
+
+void forgetPrepared(HBITMAP source)
+{
+    auto& prepared = preparedPictures();
+    for (auto it = prepared.begin(); it != prepared.end();)
+    {
+        if (std::get<0>(it->first) == source)
+        {
+            freePrepared(it->second);
+            it = prepared.erase(it);
+        }
+        else
+            ++it;
+    }
+}
+
+const PreparedPicture* preparedPicture(HDC dc, const CSharedBitmap& picture, int width, int height, COLORREF tint)
+{
+    const PreparedKey key(handleOf(picture), width, height, tint & 0xFFFFFF, ::GetDeviceCaps(dc, BITSPIXEL));
+    auto& prepared = preparedPictures();
+    auto found = prepared.find(key);
+    if (found != prepared.end())
+        return &found->second;
+    if (prepared.size() >= kPreparedLimit)
+    {
+        for (auto& entry : prepared)
+            freePrepared(entry.second);
+        prepared.clear();
+    }
+    PreparedPicture made;
+    made.picture = ::CreateCompatibleBitmap(dc, width, height);
+    made.mask = ::CreateBitmap(width, height, 1, 1, nullptr);
+    HDC copy = ::CreateCompatibleDC(dc);
+    HDC source = ::CreateCompatibleDC(dc);
+    HDC mask = ::CreateCompatibleDC(dc);
+    if (!made.picture || !made.mask || !copy || !source || !mask)
+    {
+        freePrepared(made);
+        for (HDC each : {copy, source, mask})
+            if (each)
+                ::DeleteDC(each);
+        return nullptr;
+    }
+    HGDIOBJ oldCopy = ::SelectObject(copy, made.picture);
+    HGDIOBJ oldSource = ::SelectObject(source, handleOf(picture));
+    HGDIOBJ oldMask = ::SelectObject(mask, made.mask);
+    const COLORREF keyColour = ::GetNearestColor(dc, ::GetPixel(source, 0, 0));
+    ::SetStretchBltMode(copy, COLORONCOLOR);
+    ::StretchBlt(copy, 0, 0, width, height, source, 0, 0, picture.GetWidth(), picture.GetHeight(), SRCCOPY);
+    ::SetBkColor(copy, keyColour);
+    ::BitBlt(mask, 0, 0, width, height, copy, 0, 0, SRCCOPY);
+    // The key's pixels black; the others ANDed with the tint unless the
+    // key is black.
+    ::SetBkColor(copy, RGB(0, 0, 0));
+    ::SetTextColor(copy, (keyColour & 0xFFFFFF) != 0 ? tint : RGB(255, 255, 255));
+    ::BitBlt(copy, 0, 0, width, height, mask, 0, 0, SRCAND);
+    ::SelectObject(mask, oldMask);
+    ::SelectObject(source, oldSource);
+    ::SelectObject(copy, oldCopy);
+    ::DeleteDC(mask);
+    ::DeleteDC(source);
+    ::DeleteDC(copy);
+    return &(prepared[key] = made);
 }
 
 } // namespace
@@ -144,56 +240,22 @@ void DrawSharedBitmapTransparent(HDC dc, const CSharedBitmap& picture, int x, in
     if (!drawableSize(picture, &width, &height))
         return;
     PaletteScope palette(dc);
-    // The picture at the destination's size.
-    HDC copy = ::CreateCompatibleDC(dc);
-    HBITMAP copyBits = ::CreateCompatibleBitmap(dc, width, height);
-    HGDIOBJ oldCopy = ::SelectObject(copy, copyBits);
+    const PreparedPicture* prepared = preparedPicture(dc, picture, width, height, tint);
+    if (!prepared)
+        return;
+    // The destination is cleared where the picture shows (mask black) and
+    // the prepared picture, black where the key is, is ORed in.
     HDC source = ::CreateCompatibleDC(dc);
-    HGDIOBJ oldSource = ::SelectObject(source, handleOf(picture));
-    const COLORREF key = ::GetNearestColor(dc, ::GetPixel(source, 0, 0));
-    ::SetStretchBltMode(copy, COLORONCOLOR);
-    ::StretchBlt(copy, 0, 0, width, height, source, 0, 0, picture.GetWidth(), picture.GetHeight(), SRCCOPY);
-    ::SelectObject(source, oldSource);
+    HGDIOBJ old = ::SelectObject(source, prepared->mask);
+    const COLORREF oldBack = ::SetBkColor(dc, RGB(255, 255, 255));
+    const COLORREF oldText = ::SetTextColor(dc, RGB(0, 0, 0));
+    ::BitBlt(dc, x, y, width, height, source, 0, 0, SRCAND);
+    ::SetBkColor(dc, oldBack);
+    ::SetTextColor(dc, oldText);
+    ::SelectObject(source, prepared->picture);
+    ::BitBlt(dc, x, y, width, height, source, 0, 0, SRCPAINT);
+    ::SelectObject(source, old);
     ::DeleteDC(source);
-    // The mask: 1 (white) where the key colour is.
-    HDC mask = ::CreateCompatibleDC(dc);
-    HBITMAP maskBits = ::CreateBitmap(width, height, 1, 1, nullptr);
-    HGDIOBJ oldMask = ::SelectObject(mask, maskBits);
-    ::SetBkColor(copy, key);
-    ::BitBlt(mask, 0, 0, width, height, copy, 0, 0, SRCCOPY);
-    // The picture's own pixels tinted; the key's pixels black.
-    if ((key & 0xFFFFFF) != 0)
-    {
-        ::SetBkColor(copy, RGB(0, 0, 0));
-        ::SetTextColor(copy, tint);
-        ::BitBlt(copy, 0, 0, width, height, mask, 0, 0, SRCAND);
-    }
-    else
-    {
-        ::SetBkColor(copy, RGB(0, 0, 0));
-        ::SetTextColor(copy, RGB(255, 255, 255));
-        ::BitBlt(copy, 0, 0, width, height, mask, 0, 0, SRCAND);
-    }
-    // The destination kept where the key is, cleared elsewhere, then the
-    // picture ORed in.
-    HDC back = ::CreateCompatibleDC(dc);
-    HBITMAP backBits = ::CreateCompatibleBitmap(dc, width, height);
-    HGDIOBJ oldBack = ::SelectObject(back, backBits);
-    ::BitBlt(back, 0, 0, width, height, dc, x, y, SRCCOPY);
-    ::SetBkColor(back, RGB(255, 255, 255));
-    ::SetTextColor(back, RGB(0, 0, 0));
-    ::BitBlt(back, 0, 0, width, height, mask, 0, 0, SRCAND);
-    ::BitBlt(back, 0, 0, width, height, copy, 0, 0, SRCPAINT);
-    ::BitBlt(dc, x, y, width, height, back, 0, 0, SRCCOPY);
-    ::SelectObject(back, oldBack);
-    ::DeleteObject(backBits);
-    ::DeleteDC(back);
-    ::SelectObject(mask, oldMask);
-    ::DeleteObject(maskBits);
-    ::DeleteDC(mask);
-    ::SelectObject(copy, oldCopy);
-    ::DeleteObject(copyBits);
-    ::DeleteDC(copy);
 }
 
 void TileSharedBitmap(HDC dc, const CSharedBitmap& picture, const RECT& rect, int originX, int originY,
