@@ -7,6 +7,7 @@
 
 #include "seqeng/model/streams/MultiStream.h"
 #include "src32/wnx/panels/model/PanelPlayback.h"
+#include "src32/wnx/panels/tests/model/ControlEvents.h"
 #include "src32/wnx/panels/widgets/Cluster.h"
 #include "src32/wnx/panels/widgets/WidgetFactory.h"
 
@@ -25,14 +26,6 @@ public:
 class PanelPlaybackTest : public PanelTestHost
 {
 protected:
-    void Control(CTrack* track, long time, int controller, int value)
-    {
-        CEvent event(CEvent::Control, controller, value);
-        event.SetMidiChan(0);
-        event.SetTime(time);
-        CStream* stream = track->GetStreams()->GetAt(0);
-        stream->InsertAt(stream->IndexForTimeGT(time), event);
-    }
     CWidget* Fader(CPanelModel& on, int controller)
     {
         CWidget* fader = CreateWidgetOfKind(WidgetSlider, &on, on.GetRootCluster());
@@ -49,9 +42,9 @@ protected:
 TEST_F(PanelPlaybackTest, WidgetsTakeTheNewestPlayedValueAndAJumpBackStartsOver)
 {
     CTrack* track = Track(0, 0);
-    Control(track, 0, 7, 100);
-    Control(track, 240, 10, 20);
-    Control(track, 480, 7, 50);
+    AddControlEvent(track, 0, 7, 100);
+    AddControlEvent(track, 240, 10, 20);
+    AddControlEvent(track, 480, 7, 50);
     FollowingPanel panel;
     panel.SetLive(0);
     CWidget* volume = Fader(panel, 7);
@@ -77,8 +70,8 @@ TEST_F(PanelPlaybackTest, WidgetsTakeTheNewestPlayedValueAndAJumpBackStartsOver)
 TEST_F(PanelPlaybackTest, ASecondPanelOnTheSameHintScansFromItsOwnTime)
 {
     CTrack* track = Track(0, 0);
-    Control(track, 100, 7, 30);
-    Control(track, 500, 7, 90);
+    AddControlEvent(track, 100, 7, 30);
+    AddControlEvent(track, 500, 7, 90);
     FollowingPanel first, second;
     first.SetLive(0);
     second.SetLive(0);

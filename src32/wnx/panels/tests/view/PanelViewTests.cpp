@@ -17,6 +17,7 @@
 #include "src32/wnx/panels/view/AutoTrackPanel.h"
 #include "src32/wnx/panels/widgets/WidgetFactory.h"
 #include "src32/wnx/panels/widgets/WidgetGeometry.h"
+#include "src32/wnx/panels/tests/model/ControlEvents.h"
 #include "src32/wnx/panels/tests/view/PanelViewFixture.h"
 #include "src32/wnx/panels/widgets/WidgetGroups.h"
 #include "src32/wnx/panels/widgets/WidgetKinds.h"
@@ -82,14 +83,6 @@ protected:
                 continue;
             ::DispatchMessageA(&msg);
         }
-    }
-    void AddControl(CTrack* track, long time, int controller, int value)
-    {
-        CEvent event(CEvent::Control, controller, value);
-        event.SetMidiChan(0);
-        event.SetTime(time);
-        CStream* stream = track->GetStreams()->GetAt(0);
-        stream->InsertAt(stream->IndexForTimeGT(time), event);
     }
 };
 
@@ -224,9 +217,9 @@ TEST_F(PanelViewTest, KeysStepTheFocusWidgetWithinItsWindowAndCtrlClicksLink)
 TEST_F(PanelViewTest, WidgetsFollowTheTracksEventsAtEachNow)
 {
     CTrack* track = Track(0);
-    AddControl(track, 0, 7, 100);
-    AddControl(track, 240, 10, 20);
-    AddControl(track, 480, 7, 50);
+    AddControlEvent(track, 0, 7, 100);
+    AddControlEvent(track, 240, 10, 20);
+    AddControlEvent(track, 480, 7, 50);
     CPanelView* view = Open({track});
     ASSERT_NE(nullptr, view);
     CWidget* volume = Labelled(Column(view, 0), "Volume");
