@@ -229,11 +229,19 @@ vlw_native_library(nxqsl_core_native
 # The control panels' model: the dependency graph, the expression language,
 # actions, widgets with their groups and factories, and the panel and widget
 # records; not the program's host, which reaches the shell and the engine's
-# output ports (tests install hosts of their own).
+# output ports (tests install hosts of their own), nor the window side (the
+# view, drawing, input, recording and command bindings).
 vlw_native_library(nxpanels_model_native
   FOLDERS
-    src32/wnx/panels
+    src32/wnx/panels/actions
+    src32/wnx/panels/bitmaps
+    src32/wnx/panels/expr
+    src32/wnx/panels/host
+    src32/wnx/panels/model
+    src32/wnx/panels/records
+    src32/wnx/panels/widgets
   EXCLUDE
     src32/wnx/panels/host/PanelHostShell.cpp
+    src32/wnx/panels/bitmaps/SharedBitmapDraw.cpp
   LIBS seqeng_native vlwaud_native vlwutil_native)
 target_compile_definitions(nxpanels_model_native PUBLIC SEQENG_STATIC)

@@ -73,3 +73,10 @@ private:
 
 // Colour-table entries of a DIB header (40-byte or 12-byte core header).
 int DibColorCount(const uint8_t* header, size_t size);
+
+// The first tile's edge for a tiling anchored at origin that covers edge
+// (the division truncates, as the drawing does).
+inline int SharedBitmapTileStart(int edge, int origin, int size)
+{
+    return size > 0 ? origin + ((edge - origin) / size) * size : edge;
+}

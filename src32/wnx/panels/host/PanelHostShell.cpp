@@ -12,6 +12,7 @@
 #include "seqeng/realtime/transport/Transport.h"
 #include "src32/wnx/edit/tracks/TrackSolo.h"
 #include "src32/wnx/panels/actions/PanelScript.h"
+#include "src32/wnx/panels/bindings/CommandBinding.h"
 #include "src32/wnx/panels/host/PanelHost.h"
 #include "src32/wnx/shell/clipboard/TrackHelpers.h"
 #include "src32/wnx/shell/dde/QslEvaluator.h"
@@ -71,10 +72,7 @@ void InstallShellPanelHost()
     host.SetInputTrack = [](int input, int track) { CAudioRecordMapper::SetDestinationTrackForInput(input, track); };
     host.UseAudioClock = UseAudioClock;
     host.Beep = [] { MessageBeep(static_cast<UINT>(-1)); };
-    host.RunCommand = [](unsigned command) {
-        if (FrameWindow)
-            PostMessage(FrameWindow, WM_COMMAND, MAKEWPARAM(command, 0), 0);
-    };
+    host.RunCommand = [](unsigned command) { RunCommandBinding(nullptr, command); };
     SetPanelHost(host);
     PanelEvalScript = EvalScriptThroughShell;
 }

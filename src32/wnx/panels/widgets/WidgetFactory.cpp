@@ -300,3 +300,22 @@ bool IsLoadedPanelFace(const CSharedBitmap& bitmap)
     }
     return false;
 }
+
+namespace {
+int g_showWidgetBitmaps = 1;
+} // namespace
+
+int GetPanelShowWidgetBitmaps()
+{
+    return g_showWidgetBitmaps;
+}
+
+void SetPanelShowWidgetBitmaps(int show)
+{
+    g_showWidgetBitmaps = show;
+}
+
+bool IsPanelFaceShown(const CSharedBitmap& face, uintptr_t inUse)
+{
+    return g_showWidgetBitmaps && inUse && face.HasPixels();
+}

@@ -81,3 +81,11 @@ enum PanelFace
 CSharedBitmap& GetPanelFace(PanelFace face);
 // Whether a bitmap shares the image of one of the six loaded faces.
 bool IsLoadedPanelFace(const CSharedBitmap& bitmap);
+
+// The "PanelsShowWidgetBitmaps" setting (1 by default): faces are drawn from
+// their pictures only while it is on.
+int GetPanelShowWidgetBitmaps();
+void SetPanelShowWidgetBitmaps(int show);
+// A face is shown when the setting is on, the face is in use and its image
+// has pixels.
+bool IsPanelFaceShown(const CSharedBitmap& face, uintptr_t inUse);

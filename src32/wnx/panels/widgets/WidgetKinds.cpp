@@ -88,3 +88,42 @@ CWText::CWText(CPanelModel* panel, CWCluster* parent) : CWidget(panel, parent)
 }
 
 CWImage::CWImage(CPanelModel* panel, CWCluster* parent) : CWidget(panel, parent) {}
+
+void CWSlider::SetBounds(int x, int y, int width, int height)
+{
+    CWidget::SetBounds(x, y, width, height);
+    const bool picture = IsPanelFaceShown(foreFace, foreFaceInUse);
+    geometry = LayoutSliderTrack(faceRect, picture ? foreFace.GetWidth() : 0, picture ? foreFace.GetHeight() : 0);
+}
+
+namespace {
+
+// Texts and images have no value line and no label line of their own.
+void LayOutPlain(CWidget& widget, int x, int y, int width, int height, bool inset)
+{
+    widget.bounds = {x, y, PanelClamp32(int64_t(x) + width), PanelClamp32(int64_t(y) + height)};
+    PanelRect inner = widget.bounds;
+    if (inset)
+    {
+        inner.left = PanelClamp32(int64_t(inner.left) + 1);
+        inner.top = PanelClamp32(int64_t(inner.top) + 1);
+        inner.right = PanelClamp32(int64_t(inner.right) - 1);
+        inner.bottom = PanelClamp32(int64_t(inner.bottom) - 1);
+    }
+    widget.innerRect = inner;
+    widget.faceRect = inner;
+    widget.valueRect = {inner.left, inner.top, inner.left, inner.top};
+    widget.labelRect = widget.valueRect;
+}
+
+} // namespace
+
+void CWText::SetBounds(int x, int y, int width, int height)
+{
+    LayOutPlain(*this, x, y, width, height, framed != 0);
+}
+
+void CWImage::SetBounds(int x, int y, int width, int height)
+{
+    LayOutPlain(*this, x, y, width, height, false);
+}

@@ -95,6 +95,7 @@ void statusLine(const char* text)
 
 void (*TransportStatusLine)(const char* text) = nullptr;
 int (*PlaybackStoppedHook)() = nullptr;
+void (*EndPanelRecordingsHook)() = nullptr;
 int (*CurrentTrackNumber)() = lowestTrackNumber;
 
 void LoadTransportSettings()
@@ -151,6 +152,8 @@ int StopPlayback()
     showTransportState();
     FinishRecording();
     CAudTransport::DisableAutoPunch();
+    if (EndPanelRecordingsHook)
+        EndPanelRecordingsHook();
     if (CurrentSeq && CurrentSeq->GetShuttleProps()->m_bRewindToOn && internalOrAudioClock(CurrentSeq))
         CurrentSeq->Rewind();
     if (PlaybackStoppedHook)
@@ -173,6 +176,8 @@ void TransportIdle()
         g_bRecording = 0;
         g_bPlaying = 0;
         FinishRecording();
+        if (EndPanelRecordingsHook)
+            EndPanelRecordingsHook();
         if (PlaybackStoppedHook)
             PlaybackStoppedHook();
         if (g_bPlayAndExit && ChangeCounter == 0)

@@ -34,6 +34,9 @@ void TransportIdle();
 // that plays the song while it is open (Mixdown Audio) sets it for that
 // time. Null when nobody listens.
 extern int (*PlaybackStoppedHook)();
+// Set by the control panels: their widget recordings end when playback
+// stops (by the user or by itself).
+extern void (*EndPanelRecordingsHook)();
 
 // MIDI echo follows the track when the song's echo mode says so.
 void SetMidiEchoTrack(CTrack* track);

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "src32/wnx/panels/view/PanelViewFactory.h"
 #include "src32/wnx/qsl/QslIds.h"
 #include "src32/wnx/qsl/view/QslViewFactory.h"
 #include "src32/wnx/shell/ShellIds.h"
@@ -62,6 +63,7 @@ void RegisterViewFactories()
     RegisterViewFactory(CMD_QSL_VIEW, &GetQslViewFactory());
     RegisterViewFactory(CMD_VIEW_TEMPO, &GetTempoGridViewFactory());
     RegisterViewFactory(CMD_VIEW_EVENT_LIST, &GetEventViewFactory());
+    RegisterViewFactory(kPanelViewTypeId, &GetPanelViewFactory());
 }
 
 int RegisterViewClasses()

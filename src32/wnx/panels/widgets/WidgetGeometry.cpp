@@ -1,0 +1,102 @@
+#include "src32/wnx/panels/widgets/WidgetGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+int PanelMulDiv(int number, int numerator, int denominator)
+{
+    if (denominator == 0)
+        return -1;
+    const int64_t product = static_cast<int64_t>(number) * numerator;
+    int64_t half = denominator / 2;
+    if (half < 0)
+        half = -half;
+    const bool negative = (product < 0) != (denominator < 0);
+    const int64_t magnitude = (product < 0 ? -product : product);
+    const int64_t divisor = denominator < 0 ? -static_cast<int64_t>(denominator) : denominator;
+    int64_t result = (magnitude + half) / divisor;
+    if (negative)
+        result = -result;
+    if (result > INT32_MAX || result < INT32_MIN)
+        return -1;
+    return static_cast<int>(result);
+}
+
+int KnobValueOfPoint(int low, int high, int cx, int cy, int x, int y)
+{
+    int dx = x - cx;
+    int dy = y - cy;
+    if (dx == 0 && dy == 0)
+        dx = dy = 1;
+    const double radians = std::atan2(static_cast<double>(dy), static_cast<double>(dx));
+    double g = radians * 57.295827908797776;
+    // The bottom is dead: each half belongs to the nearer end of the sweep.
+    // The zone is judged on the true angle, so that straight down (90
+    // degrees) belongs to the high end although the dial's constant makes
+    // it a hair more.
+    const double exact = radians * (180.0 / 3.14159265358979323846);
+    if (exact > 45 && exact <= 90)
+        g = 45;
+    else if (exact > 90 && exact < 135)
+        g = 135;
+    double m = g - 135;
+    if (m < 0)
+        m += 360;
+    const double span = static_cast<double>(high) - low;
+    return low + static_cast<int>(std::trunc(span * m / 270));
+}
+
+void KnobPointerTip(int low, int high, int value, int cx, int cy, int r, int* x, int* y)
+{
+    const int range = high == low ? 1 : high - low;
+    // The sweep's constants are the dial's own, not exact multiples of pi.
+    const double a = static_cast<double>(value - low) * 4.71 / range + 2.36;
+    *x = cx + static_cast<int>(std::trunc(std::cos(a) * (r - 2)));
+    *y = cy + static_cast<int>(std::trunc(std::sin(a) * (r - 2)));
+}
+
+SliderTrack LayoutSliderTrack(const PanelRect& face, int pictureWidth, int pictureHeight)
+{
+    SliderTrack s;
+    s.face = face;
+    const int fw = face.right - face.left;
+    const int fh = face.bottom - face.top;
+    s.horizontal = fh < fw;
+    int t;
+    if (pictureWidth > 0 && pictureHeight > 0)
+        t = s.horizontal ? std::min(fh * pictureWidth / pictureHeight, fw - 1)
+                         : std::min(fw * pictureHeight / pictureWidth, fh - 1);
+    else
+        t = s.horizontal ? std::min(fw - 1, 13) : std::min(fh - 1, 13);
+    s.thickness = t;
+    if (s.horizontal)
+    {
+        const int top = face.top + (fh - 3) / 2 + 1;
+        s.track = {face.left + (t + 2) / 2, top, face.right - (t + 2) / 2, top + 4};
+    }
+    else
+    {
+        const int left = face.left + (fw - 3) / 2 + 1;
+        s.track = {left, face.top + (t + 2) / 2, left + 4, face.bottom - (t + 2) / 2};
+    }
+    return s;
+}
+
+int SliderPositionOfValue(const SliderTrack& s, int low, int high, int value)
+{
+    if (s.horizontal)
+        return s.track.left + PanelMulDiv(value - low, s.track.right - s.track.left, high - low);
+    return s.track.bottom - PanelMulDiv(value - low, s.track.bottom - s.track.top, high - low);
+}
+
+int SliderValueOfCoordinate(const SliderTrack& s, int low, int high, int c)
+{
+    if (s.horizontal)
+    {
+        const int width = s.track.right - s.track.left;
+        return width > 0 ? low + PanelMulDiv(c - s.track.left, high - low, width) : low;
+    }
+    const int height = s.track.bottom - s.track.top;
+    return height > 0 ? low + PanelMulDiv(s.track.bottom - c, high - low, height) : low;
+}
