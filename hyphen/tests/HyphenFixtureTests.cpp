@@ -88,19 +88,9 @@ std::vector<WordCase> Cases()
     };
 }
 
-class HyphenFixture : public ::testing::Test {
+class HyphenFixture : public OpenedHyphenLibrary {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(lib.Bound());
-        ASSERT_EQ(lib.Open(), hyphen::kHyphenOk);
-    }
-    void TearDown() override
-    {
-        if (lib.Bound())
-            lib.Close();
-    }
-    HyphenLibrary lib{kFixtureLibrary};
+    HyphenFixture() : OpenedHyphenLibrary(kFixtureLibrary) {}
 };
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "hyphen/Hyphenation.h"
 
+#include <gtest/gtest.h>
+
 namespace hyphentest {
 
 struct HyphenLibrary {
@@ -25,5 +27,22 @@ struct HyphenLibrary {
 // dictionary; both beside the test program.
 constexpr const char kLibrary[] = "VLWHYPH.DLL";
 constexpr const char kFixtureLibrary[] = "VLWHYPHFX.DLL";
+
+// A test with the library loaded and opened, closed again at its end.
+class OpenedHyphenLibrary : public ::testing::Test {
+protected:
+    explicit OpenedHyphenLibrary(const char* fileName) : lib(fileName) {}
+    void SetUp() override
+    {
+        ASSERT_TRUE(lib.Bound());
+        ASSERT_EQ(lib.Open(), hyphen::kHyphenOk);
+    }
+    void TearDown() override
+    {
+        if (lib.Bound())
+            lib.Close();
+    }
+    HyphenLibrary lib;
+};
 
 } // namespace hyphentest

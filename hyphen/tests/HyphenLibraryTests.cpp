@@ -52,19 +52,9 @@ bool SameFolded(const std::string& a, const std::string& b)
     return true;
 }
 
-class HyphenLibraryTest : public ::testing::Test {
+class HyphenLibraryTest : public OpenedHyphenLibrary {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(lib.Bound());
-        ASSERT_EQ(lib.Open(), hyphen::kHyphenOk);
-    }
-    void TearDown() override
-    {
-        if (lib.Bound())
-            lib.Close();
-    }
-    HyphenLibrary lib{kLibrary};
+    HyphenLibraryTest() : OpenedHyphenLibrary(kLibrary) {}
 };
 
 } // namespace
