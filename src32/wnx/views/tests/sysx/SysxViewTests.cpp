@@ -12,6 +12,7 @@
 #include "src32/wnx/views/track/sysx/SysxIds.h"
 #include "src32/wnx/views/track/sysx/SysxView.h"
 #include "tests/support/boxes/BoxAnswerer.h"
+#include "tests/support/shots/WindowShot.h"
 #include "util/tests/GlobalMemFile.h"
 
 namespace {
@@ -91,6 +92,18 @@ TEST_F(SysxViewTest, OpensOnceWithItsListOf256SlotsAndFiveButtonsButNoCommandOpe
     CGlobalMemFile file;
     ASSERT_EQ(1, view->SaveState(&file.File()));
     EXPECT_EQ(44, file.File().GetPosition());
+}
+
+TEST_F(SysxViewTest, PictureOfTheListWithItsHeadings)
+{
+    Bank(5)->SetName("Reverb hall, long tail");
+    ASSERT_NE(nullptr, GetSysxViewFactory().CreateOrActivate());
+    ::ShowWindow(SysxViewWindow(), SW_SHOWNORMAL);
+    Select(2);
+    Pump();
+    const std::wstring shot = vlwtest::SaveWindowShot(SysxViewWindow(), L"sysx-view");
+    if (shot.empty())
+        GTEST_SKIP() << "no picture here (no display)";
 }
 
 TEST_F(SysxViewTest, TheButtonsFollowWhetherTheSelectedSlotHoldsABank)
