@@ -245,3 +245,9 @@ vlw_native_library(nxpanels_model_native
     src32/wnx/panels/bitmaps/SharedBitmapDraw.cpp
   LIBS seqeng_native vlwaud_native vlwutil_native)
 target_compile_definitions(nxpanels_model_native PUBLIC SEQENG_STATIC)
+
+# The hyphenation library's search over one letter's dictionary text; the
+# library's resource and entry-point code needs Windows.
+vlw_native_library(vlwhyph_native
+  FILES
+    hyphen/DictionarySearch.cpp)

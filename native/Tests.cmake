@@ -131,3 +131,12 @@ vlw_native_test_program(nxqsl_core_native_tests src32/wnx/qsl/tests/core
 # the actions send.
 vlw_native_test_program(nxpanels_native_tests src32/wnx/panels/tests/model
   LIBS nxpanels_model_native seqeng_native vlwaud_testdriver_native vlwaud_native vlwutil_native)
+
+# The hyphenation search on texts of its own; the entry points and the
+# dictionary resources are tested through the DLL under Wine.
+vlw_native_test_program(vlwhyph_native_tests hyphen/tests
+  LIBS vlwhyph_native
+  EXCLUDE
+    HyphenFixtureTests.cpp
+    HyphenLibrary.cpp
+    HyphenLibraryTests.cpp)

@@ -16,6 +16,7 @@ packages=(
   openttd-openmsx
   imagemagick
   ghostscript poppler-utils
+  wamerican-large hyphen-en-us python3-pyphen icoutils
   clang libclang-rt-14-dev gcc-multilib libc6-dev-i386 lib32stdc++-12-dev valgrind
 )
 

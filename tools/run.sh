@@ -46,7 +46,7 @@ fi
 # The program, the libraries it links and loads by name, the MIDI port
 # driver and the files it reads beside itself.
 bash "$root/tools/build.sh" "$run_build" "$arch" \
-  NORVBRIX VLWAUDMM Netcaster PNC32301 Tactus32 vlwmidi norvbrix_files
+  NORVBRIX VLWAUDMM Netcaster PNC32301 VLWHYPH Tactus32 vlwmidi norvbrix_files
 
 say_step "Preparing the program's folder and Wine prefix in $run_build/program..."
 bash "$root/tools/wine/prepare-program.sh" "$run_build"

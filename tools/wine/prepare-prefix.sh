@@ -112,5 +112,11 @@ done
 ln -sfn "$VLW_DRIVE_D" "$dosdevices/d:"
 [ -n "${VLW_PROGRAM_DIR:-}" ] || ln -sfn "$VLW_TEST_DRIVE" "$dosdevices/t:"
 
+# The programs the tests start from D: find the built hyphenation library
+# through "HyphenDir" of the program's INI file there.
+if [ -z "${VLW_PROGRAM_DIR:-}" ] && [ -f "$VLW_DRIVE_D/VLWHYPH.DLL" ]; then
+  bash "$here/set-hyphen-dir.sh" "$VLW_DRIVE_D/NORVZL.INI" 'D:\VLWHYPH.DLL'
+fi
+
 # The project's MIDI port driver is the prefix's audio driver.
 bash "$here/install-midiport.sh" "$VLW_BUILD"

@@ -18,7 +18,7 @@ program=$(realpath "$program")
 
 # What NORVBRIX.EXE loads beside itself (tools/run.sh builds these).
 files=(NORVBRIX.EXE SEQENG.DLL VLWAUD.DLL VLWUTIL.DLL VLWAUDMM.DLL Tactus32.DLL
-       Netcaster.DLL PNC32301.DLL Splash.dib TipOfTheDay.txt MASTER.INS)
+       Netcaster.DLL PNC32301.DLL VLWHYPH.DLL Splash.dib TipOfTheDay.txt MASTER.INS)
 for f in "${files[@]}"; do
   if [ ! -f "$build/bin/$f" ]; then
     echo "prepare-program.sh: $build/bin/$f is not built" >&2
@@ -31,6 +31,9 @@ for f in "${files[@]}"; do
     mv -f "$program/.$f.new" "$program/$f"
   fi
 done
+# The lyrics view finds the hyphenation library through "HyphenDir" of the
+# program's INI file (beside the program, on drive D:).
+bash "$here/set-hyphen-dir.sh" "$program/NORVZL.INI" 'D:\VLWHYPH.DLL'
 [ -f "$program/Songs/TwoTracks.mid" ] || cp "$root/examples/TwoTracks.mid" "$program/Songs/TwoTracks.mid"
 
 VLW_PROGRAM_DIR=$program bash "$here/prepare-prefix.sh" "$build"

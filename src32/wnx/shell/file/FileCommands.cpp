@@ -34,6 +34,7 @@
 #include "src32/wnx/shell/ui/MessageBoxes.h"
 #include "src32/wnx/shell/views/AppViews.h"
 #include "src32/wnx/shell/views/ViewRegistry.h"
+#include "src32/wnx/views/track/sysx/SysxBankSend.h"
 #include "util/files/BufDiskFile.h"
 
 #include <commdlg.h>
@@ -358,7 +359,8 @@ bool OpenSongFile(const char* path, bool asTemplate)
         {
             if (GetIniInt(nullptr, "CachePatches", 1) != 0 && song->RequiresPatchCaching() && !song->CachePatches())
                 ErrorBoxId(IDS_PATCH_CACHE_FAILED);
-            song->SendAllSysxAutoBanks();
+            // The song's auto-send banks go out now, under a progress box.
+            SendAutoSendSysxBanks(1);
             if (fromBundle)
             {
                 // A bundle's song has no file yet: it is a change to save.

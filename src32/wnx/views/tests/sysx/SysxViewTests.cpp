@@ -1,0 +1,169 @@
+// The system-exclusive bank view, made through its factory (no command
+// opens it): its list of 256 slots, the buttons that follow the selected
+// slot, the auto-send flag, deleting a bank and its saved placement.
+#include "src32/wnx/views/tests/trackview/TrackViewFixture.h"
+
+#include <string>
+#include <vector>
+
+#include "seqeng/model/sysx/SysxBank.h"
+#include "src32/wnx/shell/views/AppViews.h"
+#include "src32/wnx/shell/views/ViewRegistry.h"
+#include "src32/wnx/views/track/sysx/SysxIds.h"
+#include "src32/wnx/views/track/sysx/SysxView.h"
+#include "tests/support/boxes/BoxAnswerer.h"
+#include "tests/support/shots/WindowShot.h"
+#include "util/tests/GlobalMemFile.h"
+
+namespace {
+
+class SysxViewTest : public TrackViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        TrackViewFixture::SetUp();
+        ASSERT_EQ(1, GetSysxViewFactory().RegisterClasses());
+        const unsigned char bytes[] = {0xF0, 0x41, 0x10, 0xF7};
+        for (int number : {2, 5}) {
+            CSysxBank* bank = CSysxBank::Create(CurrentSeq, number);
+            ASSERT_NE(nullptr, bank);
+            bank->SetPort(0);
+            ASSERT_TRUE(bank->AppendData(bytes, sizeof bytes));
+        }
+        Bank(2)->SetIsAutoSend(1);
+    }
+    void TearDown() override
+    {
+        if (SysxViewWindow())
+            ::SendMessageA(MdiClientWindow, WM_MDIDESTROY, reinterpret_cast<WPARAM>(SysxViewWindow()), 0);
+        Pump();
+        TrackViewFixture::TearDown();
+    }
+
+    static CSysxBank* Bank(int number)
+    {
+        CSysxBank* bank = nullptr;
+        return CurrentSeq->GetSysxBanks()->Lookup(number, &bank) ? bank : nullptr;
+    }
+    static HWND Control(int id) { return ::GetDlgItem(SysxViewWindow(), id); }
+    static void Select(int number)
+    {
+        ::SendMessageA(Control(SysxList), LB_SETCURSEL, number, 0);
+        ::SendMessageA(SysxViewWindow(), WM_COMMAND, MAKEWPARAM(SysxList, LBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(Control(SysxList)));
+    }
+    static void Click(int id)
+    {
+        ::SendMessageA(SysxViewWindow(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(Control(id)));
+        Pump();
+    }
+    static std::vector<bool> Enabled()
+    {
+        std::vector<bool> enabled;
+        for (int id = SysxSendButton; id < SysxControlCount; ++id)
+            enabled.push_back(::IsWindowEnabled(Control(id)) != 0);
+        return enabled;
+    }
+};
+
+TEST_F(SysxViewTest, OpensOnceWithItsListOf256SlotsAndFiveButtonsButNoCommandOpensIt)
+{
+    EXPECT_EQ(nullptr, FindViewFactory(CMD_VIEW_SYSX));
+    CAppView* view = GetSysxViewFactory().CreateOrActivate();
+    ASSERT_NE(nullptr, view);
+    Pump();
+    EXPECT_EQ(1, GetSysxViewFactory().IsOpen());
+    EXPECT_EQ(view, GetSysxViewFactory().CreateOrActivate());
+    char name[32] = "";
+    ::GetClassNameA(SysxViewWindow(), name, sizeof name);
+    EXPECT_STREQ("SYSX.1", name);
+    EXPECT_EQ(256, ::SendMessageA(Control(SysxList), LB_GETCOUNT, 0, 0));
+    const UINT captions[] = {IDS_SYSX_SEND_BUTTON, IDS_SYSX_SEND_ALL_BUTTON, IDS_SYSX_AUTO_BUTTON,
+                             IDS_SYSX_PORT_BUTTON, IDS_SYSX_DELETE_BUTTON};
+    for (int id = SysxSendButton; id < SysxControlCount; ++id) {
+        char text[32] = "";
+        ::GetWindowTextA(Control(id), text, sizeof text);
+        EXPECT_EQ(Text(captions[id - 1]), text);
+    }
+    EXPECT_EQ(view, reinterpret_cast<CAppView*>(::SendMessageA(SysxViewWindow(), WM_GETAPPVIEW, 0, 0)));
+
+    // The saved state is the window's placement, 44 bytes.
+    CGlobalMemFile file;
+    ASSERT_EQ(1, view->SaveState(&file.File()));
+    EXPECT_EQ(44, file.File().GetPosition());
+}
+
+TEST_F(SysxViewTest, PictureOfTheListWithItsHeadings)
+{
+    Bank(5)->SetName("Reverb hall, long tail");
+    ASSERT_NE(nullptr, GetSysxViewFactory().CreateOrActivate());
+    ::ShowWindow(SysxViewWindow(), SW_SHOWNORMAL);
+    Select(2);
+    Pump();
+    const std::wstring shot = vlwtest::SaveWindowShot(SysxViewWindow(), L"sysx-view");
+    if (shot.empty())
+        GTEST_SKIP() << "no picture here (no display)";
+}
+
+TEST_F(SysxViewTest, TheButtonsFollowWhetherTheSelectedSlotHoldsABank)
+{
+    ASSERT_NE(nullptr, GetSysxViewFactory().CreateOrActivate());
+    Pump();
+    // Send, Send All, Auto, Port, Delete.
+    Select(2);
+    EXPECT_EQ((std::vector<bool>{true, true, true, true, true}), Enabled());
+    Select(3);
+    EXPECT_EQ((std::vector<bool>{false, true, false, false, false}), Enabled());
+    Select(5);
+    EXPECT_EQ((std::vector<bool>{true, true, true, true, true}), Enabled());
+    EXPECT_EQ(5, SysxViewSelectedBank());
+}
+
+TEST_F(SysxViewTest, AutoSwitchesTheFlagAndCountsOneChangeOfTheSong)
+{
+    ASSERT_NE(nullptr, GetSysxViewFactory().CreateOrActivate());
+    Pump();
+    Select(5);
+    Click(SysxAutoButton);
+    EXPECT_TRUE(Bank(5)->GetIsAutoSend());
+    EXPECT_EQ(1, ChangeCounter);
+    Click(SysxAutoButton);
+    EXPECT_FALSE(Bank(5)->GetIsAutoSend());
+    EXPECT_EQ(2, ChangeCounter);
+    EXPECT_EQ(5, SysxViewSelectedBank());
+}
+
+TEST_F(SysxViewTest, DeleteAsksFirstAndTheDeleteKeyDoesTheSame)
+{
+    ASSERT_NE(nullptr, GetSysxViewFactory().CreateOrActivate());
+    Pump();
+    Select(2);
+    {
+        vlwtest::BoxAnswerer answerer({IDCANCEL});
+        Click(SysxDeleteButton);
+        ASSERT_EQ(1u, answerer.Seen().size());
+        EXPECT_EQ(Text(IDS_SYSX_DELETE_BANK), answerer.Seen()[0].text);
+    }
+    EXPECT_NE(nullptr, Bank(2));
+    EXPECT_EQ(0, ChangeCounter);
+    {
+        vlwtest::BoxAnswerer answerer({IDOK});
+        Click(SysxDeleteButton);
+        EXPECT_EQ(1u, answerer.Seen().size());
+    }
+    EXPECT_EQ(nullptr, Bank(2));
+    EXPECT_EQ(1, ChangeCounter);
+    EXPECT_EQ((std::vector<bool>{false, true, false, false, false}), Enabled());
+
+    Select(5);
+    {
+        vlwtest::BoxAnswerer answerer({IDOK});
+        ::SendMessageA(Control(SysxList), WM_KEYDOWN, VK_DELETE, 1);
+        Pump();
+        EXPECT_EQ(1u, answerer.Seen().size());
+    }
+    EXPECT_EQ(nullptr, Bank(5));
+}
+
+} // namespace
