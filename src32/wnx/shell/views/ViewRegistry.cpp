@@ -11,6 +11,7 @@
 #include "src32/wnx/shell/views/AppView.h"
 #include "src32/wnx/shell/views/AppViewFactory.h"
 #include "src32/wnx/shell/views/AppViews.h"
+#include "src32/wnx/views/audio/AudioView.h"
 #include "src32/wnx/views/track/TrackViewFactory.h"
 #include "src32/wnx/views/track/tempo/TempoGridView.h"
 
@@ -60,6 +61,7 @@ void RegisterViewFactories()
     RegisterViewFactory(kTrackViewKey, &GetTrackViewFactory());
     RegisterViewFactory(CMD_QSL_VIEW, &GetQslViewFactory());
     RegisterViewFactory(CMD_VIEW_TEMPO, &GetTempoGridViewFactory());
+    RegisterViewFactory(CMD_VIEW_AUDIO, &GetAudioViewFactory());
 }
 
 int RegisterViewClasses()

@@ -172,11 +172,11 @@ void ZoomScrollAxis::SetOrigin(long origin, bool redraw)
     m_origin = origin;
 }
 
-long ZoomScrollAxis::GetSampleRulerSpacing(int textWidth) const
+void ZoomScrollAxis::GetSampleRulerSpacing(long* labels, long* ticks) const
 {
-    const long long wanted = 4LL * (textWidth > 0 ? textWidth : 1);
-    long long step = 1;
-    while (Pixels(step) < wanted && step < 1000000000LL)
-        step *= 10;
-    return static_cast<long>(step);
+    long p = m_den == 1 && m_num > 7 ? 10 : 100;
+    for (long d = m_den; d > 1 && p < 100000000L; d /= 10)
+        p *= 10;
+    *labels = p;
+    *ticks = p >= 10 ? p / 10 : 1;
 }

@@ -47,9 +47,9 @@ public:
     void OnScroll(int code, int position);
     void SetOrigin(long origin, bool redraw);
 
-    // The distance in units between labelled ticks of a sample ruler:
-    // a power of ten at least four text widths apart.
-    long GetSampleRulerSpacing(int textWidth) const;
+    // The sample ruler's label spacing and tick spacing in units: powers
+    // of ten that grow with the denominator.
+    void GetSampleRulerSpacing(long* labels, long* ticks) const;
 
     int Num() const { return m_num; }
     int Den() const { return m_den; }

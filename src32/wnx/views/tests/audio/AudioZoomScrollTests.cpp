@@ -203,3 +203,25 @@ TEST(AudioZoomScroll, UpdateScrollBarKeepsTheOriginAndPlacesTheThumb)
 }
 
 } // namespace
+
+namespace {
+
+TEST(AudioZoomScroll, SampleRulerSpacingFollowsTheDenominator)
+{
+    struct Case
+    {
+        int num, den;
+        long labels, ticks;
+    };
+    const Case cases[] = {{1, 512, 100000, 10000}, {1, 1, 100, 10}, {8, 1, 10, 1}, {4, 1, 100, 10}, {1, 10, 1000, 100}};
+    for (const Case& c : cases)
+    {
+        ZoomScrollAxis axis(c.num, c.den, 128, 32);
+        long labels = 0, ticks = 0;
+        axis.GetSampleRulerSpacing(&labels, &ticks);
+        EXPECT_EQ(c.labels, labels) << c.num << "/" << c.den;
+        EXPECT_EQ(c.ticks, ticks) << c.num << "/" << c.den;
+    }
+}
+
+} // namespace
