@@ -126,6 +126,14 @@ LRESULT paneMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, voi
 
 LRESULT waveMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_DROPFILES)
+    {
+        if (CAudioView* view = viewOf(::GetParent(window)))
+            view->OnDropFiles(reinterpret_cast<HDROP>(wParam));
+        else
+            ::DragFinish(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    }
     return paneMessage(window, message, wParam, lParam, &CAudioView::PaintWavePane);
 }
 LRESULT rulerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

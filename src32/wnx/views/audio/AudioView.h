@@ -9,6 +9,7 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+#include <shellapi.h>
 
 #include <map>
 #include <set>
@@ -125,6 +126,8 @@ public:
     void ComputeAudioEnd();
 
     void PaintWavePane(HWND pane);
+    // Wave files dropped on the wave pane.
+    void OnDropFiles(HDROP drop);
     void PaintRuler(HWND pane);
     void PaintHeaders(HWND pane);
     void DrawNowLine(HDC dc, long sample);
@@ -175,6 +178,7 @@ private:
     void InvalidateRow(int row) override;
 
     bool BuildRow(CAudViewTrk& row);
+    void DropFiles(HDROP drop, UINT count);
     RECT RowBand(int row) const;
     void CheckButtons();
     bool StepZoom(ZoomScrollAxis& axis, bool in, bool shift);

@@ -53,3 +53,7 @@ enum AudioViewChild
 #define IDS_AV_TIP_SCRUB 1706
 #define IDS_AV_SNAPZERO_TEXT 1971
 #define IDS_AV_TIP_SNAPZERO 1972
+
+// Wave files dropped on the wave pane.
+#define IDS_AV_NOT_A_WAVE 1104
+#define IDS_AV_NO_TRACK_FOR_RIGHT 1709
