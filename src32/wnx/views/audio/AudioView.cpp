@@ -23,7 +23,9 @@
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/settings/IniSettings.h"
 #include "src32/wnx/shell/settings/StartSettings.h"
+#include "src32/wnx/shell/clipboard/TrackHelpers.h"
 #include "src32/wnx/shell/ui/ControlClasses.h"
+#include "src32/wnx/shell/ui/TrackDialogs.h"
 #include "src32/wnx/shell/views/AppViews.h"
 #include "src32/wnx/views/audio/AudioViewEntries.h"
 #include "src32/wnx/views/audio/AudioViewIds.h"
@@ -882,6 +884,14 @@ void CAudioView::OnCommand(int id, int code)
             m_snap.snapOn = ::IsDlgButtonChecked(m_hWnd, AvSnap) == BST_CHECKED;
             d.snapOn = m_snap.snapOn ? 1 : 0;
         }
+        else if (m_snap.DoSnapToDialog(m_hWnd, songPpq()))
+        {
+            d.snapNum = m_snap.grid;
+            d.snapDen = m_snap.gridPpq;
+            d.snapOn = 1;
+            m_snap.snapOn = true;
+            ::SendDlgItemMessageA(m_hWnd, AvSnap, BM_SETCHECK, BST_CHECKED, 0);
+        }
         break;
     case AvFormatMbt:
     case AvFormatSmpte:
@@ -893,7 +903,30 @@ void CAudioView::OnCommand(int id, int code)
             d.snapToZero = m_snap.SnapToZero() ? 1 : 0;
         }
         break;
-    case AvPickTracks: break;
+    case AvPickTracks:
+        if (code == 0 || code == 5)
+        {
+            CSet<int> numbers;
+            for (const auto& entry : m_shown)
+                numbers.Include(entry.first);
+            if (DoTrackSetDialog(&numbers, m_hWnd) == 1)
+            {
+                m_shown.clear();
+                for (int i = 0; i < numbers.GetCount(); ++i)
+                {
+                    const int number = numbers.GetAt(i);
+                    if (number < 0 || number >= AudioMaxTracks || !EnsureTrack(number, true, nullptr))
+                        continue;
+                    if (CTrack* track = LookupTrack(number, CurrentSeq))
+                        m_shown[number] = track;
+                }
+                m_rowsStale = true;
+                ::InvalidateRect(m_hWnd, nullptr, TRUE);
+                ::InvalidateRect(m_wave, nullptr, TRUE);
+                ::InvalidateRect(m_headers, nullptr, TRUE);
+            }
+        }
+        break;
     default:
         if (FrameWindow)
             ::SendMessageA(FrameWindow, WM_COMMAND, MAKEWPARAM(id, code), 0);
@@ -975,6 +1008,50 @@ void CAudioView::OnUpdateHint(unsigned code, LPARAM data)
             ::InvalidateRect(m_ruler, nullptr, TRUE);
         }
         break;
+    case HINT_STREAM_REMOVING:
+    {
+        const auto* stream = reinterpret_cast<const CStream*>(data);
+        for (const CAudViewTrk& row : m_rowList)
+            for (const AudioRowClip& c : row.clips)
+                if (c.stream == stream)
+                {
+                    ::PostMessageA(m_hWnd, WM_UPDATEHINT, HINT_TRACK_EVENTS, row.number);
+                    return;
+                }
+        break;
+    }
+    case HINT_TRACKS_INSERTED:
+    {
+        const int first = static_cast<short>(LOWORD(data));
+        const int count = static_cast<short>(HIWORD(data));
+        std::map<int, CTrack*> moved;
+        for (const auto& entry : m_shown)
+        {
+            const int number = entry.first >= first ? entry.first + count : entry.first;
+            if (number >= 0 && number < AudioMaxTracks)
+                moved[number] = entry.second;
+        }
+        m_shown.swap(moved);
+        m_rowsStale = true;
+        ::InvalidateRect(m_headers, nullptr, TRUE);
+        ::InvalidateRect(m_wave, nullptr, TRUE);
+        break;
+    }
+    case HINT_TRACKS_RENUMBERED:
+    {
+        const auto* numbers = reinterpret_cast<const unsigned short*>(data);
+        if (!numbers)
+            break;
+        std::map<int, CTrack*> moved;
+        for (const auto& entry : m_shown)
+            if (numbers[entry.first] < AudioMaxTracks)
+                moved[numbers[entry.first]] = entry.second;
+        m_shown.swap(moved);
+        m_rowsStale = true;
+        ::InvalidateRect(m_headers, nullptr, TRUE);
+        ::InvalidateRect(m_wave, nullptr, TRUE);
+        break;
+    }
     case HINT_TRACK_REMOVED:
         if (m_shown.erase(static_cast<int>(data)))
         {

@@ -57,3 +57,4 @@ enum AudioViewChild
 // Wave files dropped on the wave pane.
 #define IDS_AV_NOT_A_WAVE 1104
 #define IDS_AV_NO_TRACK_FOR_RIGHT 1709
+#define IDS_AV_SNAP_EVENTS 1517

@@ -3,6 +3,11 @@
 // view hands in the song's maps and the clip edges, tests hand in their own.
 #pragma once
 
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,6 +40,10 @@ public:
     // Snaps t to the grid within the measure holding it: never past the
     // next measure's start. ppq is the song's.
     long SnapTicks(long t, const CMeterMap& meters, long ppq) const;
+
+    // The "SnapTo" dialog on the grid, under the song's PPQ: true when OK
+    // changed it.
+    bool DoSnapToDialog(HWND owner, long ppq);
 
     // Turning it on gets the window buffer, off frees it.
     void SetSnapToZero(bool on);
