@@ -16,13 +16,12 @@
 #include "src32/wnx/shell/ui/ColorTable.h"
 #include "src32/wnx/views/audio/AudioViewEntries.h"
 #include "src32/wnx/views/audio/AudioView.h"
+#include "src32/wnx/views/audio/AudioViewSupport.h"
 #include "src32/wnx/views/audio/pictures/WaveClipSource.h"
 #include "util/module/MulDiv32.h"
 
 namespace
 {
-
-const int kRowUnits = 0x8000;
 
 enum ColorElement
 {

@@ -29,13 +29,13 @@
 #include "src32/wnx/shell/waveimport/WaveFileInfo.h"
 #include "src32/wnx/shell/waveimport/WaveImportIds.h"
 #include "src32/wnx/views/audio/AudioView.h"
+#include "src32/wnx/views/audio/AudioViewSupport.h"
 #include "src32/wnx/views/audio/AudioViewIds.h"
 #include "src32/wnx/views/audio/frame/AudioViewRecord.h"
 
 namespace
 {
 
-const int kRowUnits = 0x8000;
 
 // A clip made from a dropped file and the sample it goes to.
 struct DroppedClip
