@@ -117,6 +117,9 @@ CAudioView::CAudioView(HWND window)
 
 CAudioView::~CAudioView()
 {
+    // A knob turned while the view goes: the pointer is shown and freed.
+    m_knobDrag = false;
+    RestorePointer();
     SaveViewData();
     if (ActiveAudioView == this)
         ActiveAudioView = nullptr;

@@ -84,6 +84,18 @@ struct AudioRowClip
     CAudEvent* clip;
 };
 
+// What lies under a point of the wave pane.
+struct AudioHit
+{
+    bool hit = false;
+    bool inside = false;
+    bool onLabel = false;
+    bool onKnob = false;
+    int row = -1;
+    AudioRowClip clip = {nullptr, 0, 0, nullptr};
+    RECT rect = {0, 0, 0, 0};
+};
+
 struct CAudViewTrk
 {
     CTrack* track = nullptr;
@@ -142,6 +154,21 @@ public:
 
     AudioSnapContext SnapContext() const;
 
+    // Mouse gestures of the wave pane that the view handles itself.
+    bool HitTest(int x, int y);
+    RECT GetEventRect(int row, long start, long end) const;
+    void DrawVolumeKnob(HDC dc, const RECT& r, int value);
+    void OnWaveMouseDown(HWND pane, int x, int y, UINT keys);
+    void OnWaveMouseMove(HWND pane, int x, int y, UINT keys);
+    void OnWaveMouseUp(HWND pane, int x, int y, UINT keys);
+    void OnWaveCancelMode(HWND pane);
+    void OnWaveCaptureChanged(HWND pane);
+    void RenameEvent();
+    AudioHit m_hit;
+    POINT m_press = {0, 0};
+    bool m_knobDrag = false;
+    int m_knobValue = 0;
+
     ZoomScrollAxis m_time;
     ZoomScrollAxis m_rows;
     int m_timeFormat = 0;
@@ -178,6 +205,14 @@ private:
     void InvalidateRow(int row) override;
 
     bool BuildRow(CAudViewTrk& row);
+    RECT KnobRect() const;
+    void BeginKnobDrag(HWND pane, int x);
+    void TrackKnobDrag(HWND pane, int y, bool final);
+    void EndKnobDrag(bool apply);
+    // Shows the pointer again when a knob drag hid it, and frees it.
+    void RestorePointer();
+    HWND m_knobPane = nullptr;
+    bool m_pointerHidden = false;
     void DropFiles(HDROP drop, UINT count);
     RECT RowBand(int row) const;
     void CheckButtons();

@@ -108,16 +108,34 @@ LRESULT paneMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, voi
 
 LRESULT waveMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    CAudioView* view = viewOf(::GetParent(window));
     if (message == WM_DROPFILES)
     {
-        if (CAudioView* view = viewOf(::GetParent(window)))
+        if (view)
             view->OnDropFiles(reinterpret_cast<HDROP>(wParam));
         else
             ::DragFinish(reinterpret_cast<HDROP>(wParam));
         return 0;
     }
+    if (view)
+    {
+        const int x = static_cast<short>(LOWORD(lParam));
+        const int y = static_cast<short>(HIWORD(lParam));
+        const UINT keys = static_cast<UINT>(wParam);
+        switch (message)
+        {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: view->OnWaveMouseDown(window, x, y, keys); return 0;
+        case WM_MOUSEMOVE: view->OnWaveMouseMove(window, x, y, keys); return 0;
+        case WM_LBUTTONUP: view->OnWaveMouseUp(window, x, y, keys); return 0;
+        case WM_CANCELMODE: view->OnWaveCancelMode(window); return 0;
+        case WM_CAPTURECHANGED: view->OnWaveCaptureChanged(window); return 0;
+        default: break;
+        }
+    }
     return paneMessage(window, message, wParam, lParam, &CAudioView::PaintWavePane);
 }
+
 LRESULT rulerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return paneMessage(window, message, wParam, lParam, &CAudioView::PaintRuler);

@@ -11,6 +11,7 @@
 #include "seqeng/model/maps/MeterMap.h"
 #include "seqeng/model/maps/TempoMap.h"
 #include "seqeng/model/song/Seq.h"
+#include "seqeng/model/streams/Stream.h"
 #include "src32/wnx/shell/program/DisplayObjects.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/ui/ColorTable.h"
@@ -240,6 +241,13 @@ void CAudioView::PaintClip(HDC dc, const RECT& box, const RECT& band, const Audi
                 ::LineTo(dc, xb, y);
             }
         }
+    }
+    const int side = AudioViewLayout.scrollHeight;
+    if (x0 < box.right && x0 + side > 0 && x1 - x0 >= side && band.bottom - band.top >= side && c.stream)
+    {
+        const RECT knob = {x0, band.bottom - side, x0 + side, band.bottom};
+        DrawVolumeKnob(dc, knob, c.stream->GetRefAtSamples(c.index, nullptr, nullptr).GetVel());
+        ::SelectObject(dc, wave);
     }
     const char* name = c.clip->GetDescription();
     if (*name && x0 < box.right)
