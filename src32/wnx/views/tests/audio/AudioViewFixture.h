@@ -24,6 +24,7 @@
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/edit/tests/EditTestFrame.h"
+#include "src32/wnx/edit/tests/audio/AudioCommandFixture.h"
 #include "src32/wnx/edit/undo/UndoHistory.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/tests/ShellSandbox.h"
@@ -33,16 +34,6 @@
 #include "src32/wnx/views/audio/AudioViewIds.h"
 #include "src32/wnx/views/audio/pictures/WaveClipSource.h"
 #include "tests/support/files/RemoveTestFolder.h"
-
-typedef std::vector<int16_t> Samples;
-
-inline Samples Sine(long count, double amplitude, double period)
-{
-    Samples s(static_cast<size_t>(count));
-    for (long i = 0; i < count; ++i)
-        s[i] = static_cast<int16_t>(std::lround(amplitude * std::sin(2 * 3.14159265358979 * i / period)));
-    return s;
-}
 
 // A view that hands the audio view its tracks, as the track view would.
 class TrackSourceView : public CAppView

@@ -23,7 +23,7 @@ protected:
     {
         if (!m_clipStream)
         {
-            AddClip(0, 0, Sine(44100 * 2, 8000, 100), "Voice");
+            AddClip(0, 0, SineSamples(44100 * 2, 8000, 100), "Voice");
             m_clipStream = Track(0)->GetStreams()->GetAt(0);
         }
         // Closing a view changes which view is active: the track source is

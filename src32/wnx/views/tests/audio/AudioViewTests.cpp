@@ -26,8 +26,8 @@ class AudioViewTest : public AudioViewFixture
 
 TEST_F(AudioViewTest, OpensOnTheActiveViewsTracksInAscendingRows)
 {
-    AddClip(4, 0, Sine(44100, 20000, 100), "Bass");
-    AddClip(1, 22050, Sine(30000, 12000, 60), "Drums");
+    AddClip(4, 0, SineSamples(44100, 20000, 100), "Bass");
+    AddClip(1, 22050, SineSamples(30000, 12000, 60), "Drums");
     Track(2);
     CAudioView* view = Open({4, 1, 2});
     ASSERT_NE(nullptr, view);
@@ -49,7 +49,7 @@ TEST_F(AudioViewTest, OpensOnTheActiveViewsTracksInAscendingRows)
 
 TEST_F(AudioViewTest, OneTrackNamesItInTheTitleAndNoTracksMakeNoView)
 {
-    AddClip(0, 0, Sine(1000, 1000, 50));
+    AddClip(0, 0, SineSamples(1000, 1000, 50));
     CAudioView* view = Open({0});
     ASSERT_NE(nullptr, view);
     char title[128] = "";
@@ -63,7 +63,7 @@ TEST_F(AudioViewTest, OneTrackNamesItInTheTitleAndNoTracksMakeNoView)
 
 TEST_F(AudioViewTest, DrawnColumnsAreThePerColumnExtremesOfTheWave)
 {
-    const Samples samples = Sine(20000, 30000, 777);
+    const Samples samples = SineSamples(20000, 30000, 777);
     CAudEvent* clip = AddClip(0, 0, samples);
     CAudioView* view = Open({0});
     ASSERT_NE(nullptr, view);
@@ -112,7 +112,7 @@ TEST_F(AudioViewTest, DrawnColumnsAreThePerColumnExtremesOfTheWave)
 
 TEST_F(AudioViewTest, TimeZoomKeepsNowAtItsPixel)
 {
-    AddClip(0, 0, Sine(44100 * 20, 10000, 200));
+    AddClip(0, 0, SineSamples(44100 * 20, 10000, 200));
     m_frame->m_song->SetNow(m_frame->m_song->GetTempoMap()->Sample2Tick(44100 * 3, 44100));
     CAudioView* view = Open({0});
     ASSERT_NE(nullptr, view);
@@ -134,8 +134,8 @@ TEST_F(AudioViewTest, TimeZoomKeepsNowAtItsPixel)
 
 TEST_F(AudioViewTest, TheRecordRoundTripsAndDamagedRecordsKeepDefaults)
 {
-    AddClip(3, 0, Sine(441000, 1000, 50));
-    AddClip(7, 0, Sine(5000, 1000, 50));
+    AddClip(3, 0, SineSamples(441000, 1000, 50));
+    AddClip(7, 0, SineSamples(5000, 1000, 50));
     CAudioView* view = Open({3, 7});
     ASSERT_NE(nullptr, view);
     view->SetTimeFormat(2);
@@ -189,8 +189,8 @@ TEST_F(AudioViewTest, TheRecordRoundTripsAndDamagedRecordsKeepDefaults)
 
 TEST_F(AudioViewTest, ScreenshotsOfThreeTracksAtFourZooms)
 {
-    AddClip(0, 0, Sine(44100 * 2, 25000, 441), "Sine");
-    AddClip(1, 11025, Sine(44100, 12000, 90), "Quiet");
+    AddClip(0, 0, SineSamples(44100 * 2, 25000, 441), "Sine");
+    AddClip(1, 11025, SineSamples(44100, 12000, 90), "Quiet");
     Samples ramp(30000);
     for (size_t i = 0; i < ramp.size(); ++i)
         ramp[i] = static_cast<int16_t>((static_cast<long>(i) % 3000) * 20 - 30000);
@@ -220,7 +220,7 @@ TEST_F(AudioViewTest, ScreenshotsOfThreeTracksAtFourZooms)
 
 TEST_F(AudioViewTest, CompactingClearsEveryViewsCache)
 {
-    CAudEvent* clip = AddClip(0, 0, Sine(20000, 1000, 50));
+    CAudEvent* clip = AddClip(0, 0, SineSamples(20000, 1000, 50));
     CAudioView* view = Open({0});
     ASSERT_NE(nullptr, view);
     WaitForPictures(view);

@@ -120,10 +120,10 @@ protected:
 
 TEST_F(AudioWaveDrop, AStereoFileMakesTwoTracksPannedHardWithTheFilesChannels)
 {
-    AddClip(0, 0, Sine(2000, 1000, 40));
+    AddClip(0, 0, SineSamples(2000, 1000, 40));
     CAudioView* view = Open({0});
     ASSERT_NE(nullptr, view);
-    const Samples left = Sine(30000, 20000, 300), right = Sine(30000, 9000, 77);
+    const Samples left = SineSamples(30000, 20000, 300), right = SineSamples(30000, 9000, 77);
     const std::string path = Folder() + "\\two channels.WAV";
     ASSERT_TRUE(WriteWave(path, {left, right}));
     Drop(view, {path}, 40, 10);
@@ -148,8 +148,8 @@ TEST_F(AudioWaveDrop, AStereoFileOnTheLastTrackIsRefusedWhole)
     CAudioView* view = Open({255});
     ASSERT_NE(nullptr, view);
     const std::string mono = Folder() + "\\mono.wav", stereo = Folder() + "\\stereo.wav";
-    ASSERT_TRUE(WriteWave(mono, {Sine(1000, 1000, 10)}));
-    ASSERT_TRUE(WriteWave(stereo, {Sine(1000, 1000, 10), Sine(1000, 500, 10)}));
+    ASSERT_TRUE(WriteWave(mono, {SineSamples(1000, 1000, 10)}));
+    ASSERT_TRUE(WriteWave(stereo, {SineSamples(1000, 1000, 10), SineSamples(1000, 500, 10)}));
     Drop(view, {mono, stereo}, 40, 10);
     EXPECT_TRUE(Shown(IDS_AV_NO_TRACK_FOR_RIGHT));
     EXPECT_TRUE(TrackClips(Song(), 255).empty());
@@ -175,7 +175,7 @@ TEST_F(AudioWaveDrop, DamagedOrForeignFilesGiveAMessageAndChangeNothing)
         std::fclose(file);
     }
     const std::string good = Folder() + "\\good.wav";
-    ASSERT_TRUE(WriteWave(good, {Sine(1000, 1000, 10)}));
+    ASSERT_TRUE(WriteWave(good, {SineSamples(1000, 1000, 10)}));
     Drop(view, {good, damaged}, 40, 10);
     EXPECT_TRUE(Shown(IDS_WAVE_IMPORT_FAILED));
     Drop(view, {good, text}, 40, 10);
