@@ -38,6 +38,8 @@
 #include "util/strings/ResourceStrings.h"
 #include "util/window/BitmapButton.h"
 #include "src32/wnx/views/audio/AudioViewSupport.h"
+#include "src32/wnx/views/audio/params/AudioEventParams.h"
+#include "src32/wnx/views/audio/params/AudioEventParamsIds.h"
 
 // Messages.
 
@@ -221,6 +223,19 @@ void CAudioView::OnCommand(int id, int code)
         {
             m_snap.SetSnapToZero(::IsDlgButtonChecked(m_hWnd, AvSnapZero) == BST_CHECKED);
             d.snapToZero = m_snap.SnapToZero() ? 1 : 0;
+        }
+        break;
+    case CMD_AUDIO_EVENT_PROPERTIES:
+        if (m_hit.hit && m_hit.clip.stream)
+        {
+            const int row = m_hit.row;
+            if (DoAudioEventParams(FrameWindow, m_hWnd, m_hit.clip.stream, m_hit.clip.index, IDC_AEP_TIME) ==
+                AudioEventChangedInPlace)
+            {
+                // The change notice skipped this view: the clip is repainted here.
+                RECT r = GetEventRect(row, m_hit.clip.start, m_hit.clip.start + m_hit.clip.clip->GetDuration());
+                ::InvalidateRect(m_wave, &r, FALSE);
+            }
         }
         break;
     case AvPickTracks:

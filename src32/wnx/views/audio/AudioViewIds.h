@@ -26,6 +26,12 @@ enum AudioViewChild
     AvSizeGrip = 21
 };
 
+// The context menu's "Event Properties..." item.
+enum
+{
+    CMD_AUDIO_EVENT_PROPERTIES = 233
+};
+
 
 // Strings the other views' tables already hold (same text).
 #define IDS_AV_TIP_ZOOM_OUT_ROWS 1545

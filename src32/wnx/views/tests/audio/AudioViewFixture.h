@@ -30,6 +30,8 @@
 #include "src32/wnx/shell/tests/ShellSandbox.h"
 #include "src32/wnx/shell/views/AppViews.h"
 #include "src32/wnx/shell/ui/ControlClasses.h"
+#include "src32/wnx/shell/ui/ShellHooks.h"
+#include "src32/wnx/shell/values/ValueSong.h"
 #include "src32/wnx/views/audio/AudioView.h"
 #include "src32/wnx/views/audio/AudioViewIds.h"
 #include "src32/wnx/views/audio/pictures/WaveClipSource.h"
@@ -72,10 +74,15 @@ protected:
     void SetUp() override
     {
         ShellSandbox::SetUp();
+        m_savedHooks = GetShellHooks();
+        // The dialog toolkit's error boxes are recorded like message boxes.
+        GetShellHooks().errorBox = [](HWND, const char* text) { s_boxes.push_back({text, "", MB_OK}); };
         ClearUndoHistory();
         RegisterControlClasses();
         m_frame.reset(new CEditTestFrame);
         m_frame->m_song->SetPPQ(480);
+        // The dialogs' time fields read and write times of this song.
+        SetValueSong(m_frame->m_song);
         char temp[MAX_PATH];
         ::GetTempPathA(sizeof temp, temp);
         m_folder = std::string(temp) + "AudioView-" + std::to_string(::GetCurrentProcessId());
@@ -103,6 +110,7 @@ protected:
     {
         if (m_folder.empty())
         {
+            GetShellHooks() = m_savedHooks;
             ShellSandbox::TearDown();
             return;
         }
@@ -111,11 +119,13 @@ protected:
         ActiveViewWindow = nullptr;
         SourceView() = nullptr;
         ClearUndoHistory();
+        SetValueSong(nullptr);
         m_frame.reset();
         CFileRef::OnExit();
         memcpy(theAudCfg.m_szDataDir, m_savedData, sizeof m_savedData);
         memcpy(theAudCfg.m_szPictureDir, m_savedPictures, sizeof m_savedPictures);
         RemoveTestFolder(m_folder);
+        GetShellHooks() = m_savedHooks;
         ShellSandbox::TearDown();
     }
 
@@ -180,6 +190,7 @@ protected:
     const std::string& Folder() const { return m_folder; }
     CSeq* Song() const { return m_frame->m_song; }
 
+    ShellHooks m_savedHooks;
     std::unique_ptr<CEditTestFrame> m_frame;
     TrackSourceView m_source;
     std::string m_folder;
