@@ -23,6 +23,7 @@
 #include "src32/wnx/shell/ui/MessageBoxes.h"
 #include "src32/wnx/shell/ui/DialogField.h"
 #include "src32/wnx/shell/values/NoteDurations.h"
+#include "src32/wnx/views/audio/AudioViewEntries.h"
 #include "util/module/MulDiv32.h"
 #include "util/strings/ResourceStrings.h"
 
@@ -256,14 +257,18 @@ int CCmdAudExtractTiming::AfterLoad()
 
 bool CCmdAudExtractTiming::CanAudition()
 {
-    // The pulses are shown in an audio view; the program has none yet.
-    return false;
+    // The pulses are shown in the active audio view.
+    return HasActiveAudioView();
 }
 
 bool CCmdAudExtractTiming::Audition(HWND, CSelection* selection)
 {
     if (TakeSettings() && !Analyse(selection))
+    {
         AudioErrorReport();
+        return false;
+    }
+    ShowPulseMarks(m_pulses);
     return false;
 }
 
@@ -279,7 +284,9 @@ bool CCmdAudExtractTiming::Prompt(CSelection* selection)
     m_params = {-1, -1};
     {
         DurationKindScope custom(Custom);
-        if (!ShowAudioCommandPage(this, this, "ExtractTiming", g_fields, FieldCount, PageProc))
+        const bool confirmed = ShowAudioCommandPage(this, this, "ExtractTiming", g_fields, FieldCount, PageProc) != 0;
+        HidePulseMarks();
+        if (!confirmed)
             return true;
     }
     if (TakeSettings() && !Analyse(selection))

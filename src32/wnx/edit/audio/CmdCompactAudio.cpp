@@ -20,6 +20,7 @@
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/ui/MessageBoxes.h"
+#include "src32/wnx/views/audio/AudioViewEntries.h"
 
 namespace {
 
@@ -86,6 +87,8 @@ int WriteCompactedAudio(CSeq* song, int* cancelled)
         reportCompactFailure();
         return 0;
     }
+    // The audio views' cached pictures show the audio as it was.
+    ClearAudioViewPictureCaches();
     return 1;
 }
 

@@ -13,6 +13,7 @@
 #include "src32/wnx/shell/views/AppViewFactory.h"
 #include "src32/wnx/shell/views/AppViews.h"
 #include "src32/wnx/views/eventlist/EventViewFactory.h"
+#include "src32/wnx/views/audio/AudioView.h"
 #include "src32/wnx/views/track/TrackViewFactory.h"
 #include "src32/wnx/views/track/tempo/TempoGridView.h"
 
@@ -64,6 +65,7 @@ void RegisterViewFactories()
     RegisterViewFactory(CMD_VIEW_TEMPO, &GetTempoGridViewFactory());
     RegisterViewFactory(CMD_VIEW_EVENT_LIST, &GetEventViewFactory());
     RegisterViewFactory(kPanelViewTypeId, &GetPanelViewFactory());
+    RegisterViewFactory(CMD_VIEW_AUDIO, &GetAudioViewFactory());
 }
 
 int RegisterViewClasses()

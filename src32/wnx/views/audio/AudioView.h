@@ -1,0 +1,251 @@
+// The audio view (View > Audio, command 321): the audio clips of a set of
+// the song's tracks as waveforms against time, one row per track, with a
+// ruler and marker strip above and track headers at the left. Several may
+// be open at once. Window classes "AV.1" (the view), "AV.2" (wave pane),
+// "AV.3" (ruler and marker strip) and "AV.4" (track headers).
+#pragma once
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <shellapi.h>
+
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "src32/wnx/shell/views/AppView.h"
+#include "src32/wnx/shell/views/AppViewFactory.h"
+#include "src32/wnx/shell/wndbase/BaseWindow.h"
+#include "src32/wnx/views/audio/pictures/AudioViewPictureCache.h"
+#include "src32/wnx/views/audio/pictures/PendingPictureSet.h"
+#include "src32/wnx/views/audio/zoom/AudioSnap.h"
+#include "src32/wnx/views/audio/zoom/ZoomScrollAxis.h"
+#include "util/window/ToolTip.h"
+
+class CAudEvent;
+class CFile;
+class CStream;
+class CTrack;
+class CTempoMap;
+class CFileRef;
+
+class CAudioViewFactory : public CAppViewFactory
+{
+public:
+    // {388C04E0-5458-11D0-9D8D-00AA00A351BE}
+    void GetClassGuid(GUID* guid) override;
+    CAppView* CreateOrActivate() override;
+    int RegisterClasses() override;
+    int Init() override;
+};
+
+CAudioViewFactory& GetAudioViewFactory();
+
+// Pixel sizes of the view's parts, measured once when the view type starts.
+struct AudioViewLayoutMetrics
+{
+    int scrollWidth = 16;
+    int scrollHeight = 16;
+    int buttonWidth = 20;
+    int buttonHeight = 17;
+    int buttonTop = 1;
+    int stripHeight = 13;
+    int paneTop = 49;
+    int headerWidth = 20;
+    int screenWidth = 1024;
+    int screenHeight = 768;
+};
+extern AudioViewLayoutMetrics AudioViewLayout;
+
+// What a new audio view starts with; every view writes its changes back.
+struct AudioViewDefaultSettings
+{
+    int timeFormat = 0; // 0 measure:beat:tick, 1 SMPTE, 2 samples
+    int timeZoomNum = 1, timeZoomDen = 512;
+    int rowZoomNum = 1, rowZoomDen = 512;
+    int snapNum = 4, snapDen = 1;
+    int snapOn = 0;
+    int drawPlayingAudio = 0;
+    int snapToZero = 1;
+};
+AudioViewDefaultSettings& GetAudioViewDefaults();
+void InitAudioViewDefaults();
+
+// One clip of a row: the stream and event index it lives at, its start
+// sample and the engine's clip.
+struct AudioRowClip
+{
+    CStream* stream;
+    int index;
+    long start;
+    CAudEvent* clip;
+};
+
+// What lies under a point of the wave pane.
+struct AudioHit
+{
+    bool hit = false;
+    bool inside = false;
+    bool onLabel = false;
+    bool onKnob = false;
+    int row = -1;
+    AudioRowClip clip = {nullptr, 0, 0, nullptr};
+    RECT rect = {0, 0, 0, 0};
+};
+
+struct CAudViewTrk
+{
+    CTrack* track = nullptr;
+    int number = -1;
+    std::vector<AudioRowClip> clips; // by start; equal starts keep their order
+};
+
+class CAudioView : public CBaseWindow, public CAppView, private PendingPictureOwner
+{
+public:
+    explicit CAudioView(HWND window);
+    ~CAudioView() override;
+
+    // Children, first tool, cache and rows; false makes creation fail.
+    bool Setup();
+
+    // CAppView
+    CAppViewFactory* GetFactory() override { return &GetAudioViewFactory(); }
+    HWND GetHwnd() override { return m_hWnd; }
+    long GetHelpId() override { return 321; }
+    CTrkEvtSelection* GetSelection() override;
+    int CollectTracks(int all, CSet<CTrack*>* tracks) override;
+    int GetSelectedTrackNumbers(int flag, CSet<int>* numbers) override;
+    int SaveState(CFile* file) override;
+    int LoadState(CFile* file, const GUID* guid, long length, int fromLayout) override;
+    void SelectAllTracks() override;
+    void SelectNoTracks() override;
+
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnSize(int type, int width, int height);
+    void OnCommand(int id, int code);
+    void OnKey(int key, bool down);
+    void OnTimer(UINT id);
+    void OnUpdateHint(unsigned code, LPARAM data);
+    void SetNowLine(long time, bool inSamples);
+    void SetTimeFormat(int format);
+
+    bool RebuildRows(int track);
+    int RowOfTrack(int number) const;
+    void ComputeAudioEnd();
+
+    void PaintWavePane(HWND pane);
+    // Wave files dropped on the wave pane.
+    void OnDropFiles(HDROP drop);
+    void PaintRuler(HWND pane);
+    void PaintHeaders(HWND pane);
+    void DrawNowLine(HDC dc, long sample);
+
+    // Pulse marks of the timing extraction, drawn over the wave pane until
+    // the next repaint.
+    void ShowPulseMarks(const std::vector<std::pair<long, long>>& pulses);
+    void HidePulseMarks();
+    void PaintPlaceholder(HDC dc, const RECT& box, const RECT& band);
+    // Label and tick spacing of the SMPTE ruler, in samples.
+    void GetSmpteRulerSpacing(long* labels, long* ticks) const;
+
+    AudioSnapContext SnapContext() const;
+
+    // Mouse gestures of the wave pane that the view handles itself.
+    bool HitTest(int x, int y);
+    RECT GetEventRect(int row, long start, long end) const;
+    void DrawVolumeKnob(HDC dc, const RECT& r, int value);
+    void OnWaveMouseDown(HWND pane, int x, int y, UINT keys);
+    void OnWaveMouseMove(HWND pane, int x, int y, UINT keys);
+    void OnWaveMouseUp(HWND pane, int x, int y, UINT keys);
+    void OnWaveCancelMode(HWND pane);
+    void OnWaveCaptureChanged(HWND pane);
+    void RenameEvent();
+    AudioHit m_hit;
+    POINT m_press = {0, 0};
+    bool m_knobDrag = false;
+    int m_knobValue = 0;
+
+    ZoomScrollAxis m_time;
+    ZoomScrollAxis m_rows;
+    int m_timeFormat = 0;
+    long m_audioEnd = 0;
+    std::vector<CAudViewTrk> m_rowList;
+    std::map<int, CTrack*> m_shown;
+    AudioViewPictureCache m_cache;
+    PendingPictureSet m_pending;
+    long m_now = -1;
+    long m_sampleRate = 44100;
+    bool m_nowShown = true;
+    bool m_painting = false;
+    bool m_skipNextNow = false;
+    bool m_rowsStale = false;
+    int m_tool = 5;
+    std::set<long> m_edges;
+    AudioSnap m_snap;
+    std::set<int> m_ownTracks;
+    HWND m_wave = nullptr;
+    HWND m_ruler = nullptr;
+    HWND m_headers = nullptr;
+    CToolTip m_toolTip;
+    HBITMAP m_placeholderBits = nullptr;
+    HBRUSH m_placeholder = nullptr;
+    SIZE m_textCell = {8, 16};
+    std::vector<std::pair<long, long>> m_pulseMarks;
+
+private:
+    // PendingPictureOwner
+    void StartPollTimer(unsigned period) override;
+    void StopPollTimer() override;
+    bool DrawingHeldBack() override;
+    bool IsPictureReady(CFileRef* picture) override;
+    void InvalidateRow(int row) override;
+
+    bool BuildRow(CAudViewTrk& row);
+    RECT KnobRect() const;
+    void BeginKnobDrag(HWND pane, int x);
+    void TrackKnobDrag(HWND pane, int y, bool final);
+    void EndKnobDrag(bool apply);
+    // Shows the pointer again when a knob drag hid it, and frees it.
+    void RestorePointer();
+    HWND m_knobPane = nullptr;
+    bool m_pointerHidden = false;
+    void DropFiles(HDROP drop, UINT count);
+    RECT RowBand(int row) const;
+    void CheckButtons();
+    bool StepZoom(ZoomScrollAxis& axis, bool in, bool shift);
+    void PaintClip(HDC dc, const RECT& box, const RECT& band, const AudioRowClip& clip, int row);
+
+    // The scroll bar and panes of each controller.
+    class AxisWindows : public ZoomScrollWindows
+    {
+    public:
+        AxisWindows(CAudioView* view, bool vertical) : m_view(view), m_vertical(vertical) {}
+        int PanePixels() override;
+        void SetScrollRange(int range) override;
+        void SetThumb(int position) override;
+        void EnableScrollBar(bool enable) override;
+        void ScrollPanes(int shift) override;
+        void InvalidatePanes() override;
+
+    private:
+        HWND Bar() const;
+        CAudioView* m_view;
+        bool m_vertical;
+    };
+    AxisWindows m_timeWindows{this, false};
+    AxisWindows m_rowWindows{this, true};
+};
+
+// Every live audio view, and the active one (null when another window is).
+extern std::set<CAudioView*> OpenAudioViews;
+extern CAudioView* ActiveAudioView;
+
+// Frames per second of the song's SMPTE format (30 for drop-frame).
+long SmpteFramesPerSecond(const CTempoMap* tempos);
+// s as "hh:mm:ss:ff", rounded to the nearest frame, with the song's offset.
+void SampleToSmpteText(const CTempoMap& tempos, long s, long rate, char* text);
+

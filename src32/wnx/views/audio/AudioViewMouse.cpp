@@ -1,0 +1,248 @@
+// The audio view's own mouse gestures in the wave pane: the hit test of
+// clips, renaming a clip in place from its label, and turning a clip's
+// volume knob. While the knob turns the pointer is hidden and confined to
+// one column; whatever ends the gesture (release, cancel, a capture taken
+// away, the view's destruction) shows and frees it again.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "audio/engine/clips/AudEvent.h"
+#include "seqeng/model/events/Event.h"
+#include "seqeng/model/streams/Stream.h"
+#include "src32/wnx/edit/actions/EventActions.h"
+#include "src32/wnx/shell/program/DisplayObjects.h"
+#include "src32/wnx/shell/ui/InPlaceEditor.h"
+#include "src32/wnx/shell/values/ValueKind.h"
+#include "src32/wnx/views/audio/AudioView.h"
+#include "src32/wnx/views/audio/AudioViewIds.h"
+#include "src32/wnx/views/audio/AudioViewSupport.h"
+
+RECT CAudioView::GetEventRect(int row, long start, long end) const
+{
+    RECT r = {};
+    ::GetClientRect(m_wave, &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    ::InflateRect(&r, w, h);
+    const int left = m_time.UnitToPixel(start), right = m_time.UnitToPixel(end);
+    const int top = m_rows.UnitToPixel(static_cast<long>(row) * kRowUnits);
+    const int bottom = m_rows.UnitToPixel(static_cast<long>(row + 1) * kRowUnits);
+    if (left >= r.left)
+        r.left = left;
+    if (right <= r.right)
+        r.right = right;
+    if (top >= r.top)
+        r.top = top;
+    if (bottom <= r.bottom)
+        r.bottom = bottom;
+    return r;
+}
+
+bool CAudioView::HitTest(int x, int y)
+{
+    m_hit = AudioHit();
+    const long sample = m_time.PixelToUnit(x);
+    const long row = m_rows.PixelToUnit(y) / kRowUnits;
+    if (row < 0 || row >= static_cast<long>(m_rowList.size()))
+        return false;
+    const std::vector<AudioRowClip>& clips = m_rowList[row].clips;
+    for (size_t i = clips.size(); i-- > 0;)
+    {
+        const AudioRowClip& c = clips[i];
+        if (c.start > sample)
+            continue;
+        const long end = c.start + c.clip->GetDuration();
+        if (sample >= end)
+            continue;
+        m_hit.hit = true;
+        m_hit.row = static_cast<int>(row);
+        m_hit.clip = c;
+        m_hit.rect = GetEventRect(static_cast<int>(row), c.start, end);
+        break;
+    }
+    if (!m_hit.hit)
+        return false;
+    const RECT& r = m_hit.rect;
+    const long long total = static_cast<long long>(m_rows.Extent()) * m_rows.Num() / m_rows.Den();
+    const int margin = total > m_rows.MinTotalPixels() ? 4 : 0;
+    m_hit.inside = r.left + margin < x && x < r.right - margin && r.top + margin < y && y < r.bottom - margin;
+    m_hit.onLabel = m_hit.inside && x < r.left + m_textCell.cx && y < r.top + m_textCell.cy;
+    m_hit.onKnob = m_hit.inside && x < r.left + AudioViewLayout.scrollHeight &&
+                   y >= r.bottom - AudioViewLayout.scrollHeight;
+    return true;
+}
+
+RECT CAudioView::KnobRect() const
+{
+    const int side = AudioViewLayout.scrollHeight;
+    return RECT{m_hit.rect.left, m_hit.rect.bottom - side, m_hit.rect.left + side, m_hit.rect.bottom};
+}
+
+void CAudioView::DrawVolumeKnob(HDC dc, const RECT& r, int value)
+{
+    HPEN light = ::CreatePen(PS_SOLID, 0, ::GetSysColor(COLOR_BTNHIGHLIGHT));
+    HPEN shadow = ::CreatePen(PS_SOLID, 0, ::GetSysColor(COLOR_BTNSHADOW));
+    HGDIOBJ oldPen = ::SelectObject(dc, ::GetStockObject(BLACK_PEN));
+    HGDIOBJ oldBrush = ::SelectObject(dc, ::GetSysColorBrush(COLOR_BTNFACE));
+    ::Rectangle(dc, r.left, r.top, r.right, r.bottom);
+    const RECT in = {r.left + 2, r.top + 2, r.right - 2, r.bottom - 2};
+    ::SelectObject(dc, light);
+    ::Arc(dc, in.left, in.top, in.right, in.bottom, in.right, in.top, in.left, in.bottom);
+    ::SelectObject(dc, shadow);
+    ::Arc(dc, in.left, in.top, in.right, in.bottom, in.left, in.bottom, in.right, in.top);
+    ::SelectObject(dc, ::GetStockObject(BLACK_PEN));
+    const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+    const int length = AudioViewLayout.scrollHeight / 2 - 2;
+    const double angle = (value - 64) * 2.356194490192345 / 64;
+    ::MoveToEx(dc, cx, cy, nullptr);
+    ::LineTo(dc, cx + static_cast<int>(std::sin(angle) * length), cy - static_cast<int>(std::cos(angle) * length));
+    ::SelectObject(dc, oldBrush);
+    ::SelectObject(dc, oldPen);
+    ::DeleteObject(light);
+    ::DeleteObject(shadow);
+}
+
+void CAudioView::OnWaveMouseDown(HWND pane, int x, int y, UINT keys)
+{
+    if ((keys & MK_RBUTTON) || m_rowsStale)
+        return;
+    m_hit = AudioHit();
+    if (m_tool == AvToolLine)
+        return;
+    HitTest(x, y);
+    m_press = POINT{x, y};
+    if (m_hit.onLabel)
+        RenameEvent();
+    else if (m_hit.onKnob)
+        BeginKnobDrag(pane, x);
+}
+
+void CAudioView::BeginKnobDrag(HWND pane, int x)
+{
+    POINT column = {x, 0};
+    ::ClientToScreen(pane, &column);
+    const RECT confine = {column.x, column.y, column.x + 1, AudioViewLayout.screenHeight};
+    ::ClipCursor(&confine);
+    m_knobValue = m_hit.clip.stream ? m_hit.clip.stream->GetRefAtSamples(m_hit.clip.index, nullptr, nullptr).GetVel()
+                                    : 64;
+    m_knobDrag = true;
+    m_knobPane = pane;
+    m_pointerHidden = true;
+    ::ShowCursor(FALSE);
+    ::SetCapture(pane);
+}
+
+void CAudioView::TrackKnobDrag(HWND pane, int y, bool final)
+{
+    if (!final)
+    {
+        const int diff = m_press.y - y;
+        if (diff == 0)
+            return;
+        m_knobValue = std::max(0, std::min(127, m_knobValue + diff));
+        POINT back = m_press;
+        ::ClientToScreen(pane, &back);
+        ::SetCursorPos(back.x, back.y);
+    }
+    if (HDC dc = ::GetDC(pane))
+    {
+        DrawVolumeKnob(dc, KnobRect(), m_knobValue);
+        ::ReleaseDC(pane, dc);
+    }
+    if (!final || !m_hit.clip.stream)
+        return;
+    CEvent copy = m_hit.clip.stream->GetRefAtSamples(m_hit.clip.index, nullptr, nullptr);
+    copy.SetVel(m_knobValue);
+    CModifyEvent::DoAndRecord(m_hit.clip.stream, m_hit.clip.index, m_hit.clip.stream, copy, m_hWnd, 1, nullptr);
+}
+
+void CAudioView::RestorePointer()
+{
+    ::ClipCursor(nullptr);
+    if (m_pointerHidden)
+    {
+        m_pointerHidden = false;
+        ::ShowCursor(TRUE);
+    }
+}
+
+void CAudioView::EndKnobDrag(bool apply)
+{
+    if (!m_knobDrag)
+        return;
+    HWND pane = m_knobPane;
+    m_knobDrag = false;
+    m_knobPane = nullptr;
+    RestorePointer();
+    if (apply)
+        TrackKnobDrag(pane, m_press.y, true);
+    else
+        ::InvalidateRect(pane, &m_hit.rect, FALSE);
+    if (::GetCapture() == pane)
+        ::ReleaseCapture();
+}
+
+void CAudioView::OnWaveMouseMove(HWND pane, int, int y, UINT)
+{
+    if (m_knobDrag && ::GetCapture() == pane)
+        TrackKnobDrag(pane, y, false);
+}
+
+void CAudioView::OnWaveMouseUp(HWND, int, int, UINT)
+{
+    if (m_knobDrag)
+        EndKnobDrag(true);
+}
+
+void CAudioView::OnWaveCancelMode(HWND)
+{
+    ::ClipCursor(nullptr);
+    EndKnobDrag(false);
+    ::SetFocus(m_hWnd);
+}
+
+void CAudioView::OnWaveCaptureChanged(HWND)
+{
+    // The capture went elsewhere without a cancel: the knob keeps its
+    // stored value and the pointer comes back.
+    if (m_knobDrag)
+    {
+        m_knobDrag = false;
+        ::InvalidateRect(m_knobPane, &m_hit.rect, FALSE);
+        m_knobPane = nullptr;
+    }
+    RestorePointer();
+}
+
+void CAudioView::RenameEvent()
+{
+    CAudEvent* clip = m_hit.clip.clip;
+    if (!clip || !m_hit.clip.stream)
+        return;
+    char text[128] = "";
+    std::strncpy(text, clip->GetDescription(), sizeof text - 1);
+    SIZE size = {0, 0};
+    if (HDC dc = ::GetDC(m_wave))
+    {
+        ::GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
+        ::ReleaseDC(m_wave, dc);
+    }
+    const int x = std::max(0, m_time.UnitToPixel(m_hit.clip.start));
+    const int y = std::max(0, m_rows.UnitToPixel(static_cast<long>(m_hit.row) * kRowUnits));
+    const int width = std::max<int>(size.cx, 20 * m_textCell.cx);
+    const int height = std::max<int>(size.cy, m_textCell.cy) + 4;
+    HWND focus = ::GetFocus();
+    int endKey = 0;
+    const bool edited = EditValueInPlace(m_wave, UiFont, x, y, width, height, Text, text, 0, 127, WS_BORDER, 0, &endKey);
+    if (focus && ::IsWindow(focus))
+        ::SetFocus(focus);
+    if (!edited || std::strcmp(text, clip->GetDescription()) == 0)
+        return;
+    // The new name goes through an undoable change of the event.
+    CEvent copy = m_hit.clip.stream->GetRefAtSamples(m_hit.clip.index, nullptr, nullptr);
+    if (CAudEvent* renamed = copy.GetAudEvent())
+    {
+        renamed->SetDescription(text);
+        CModifyEvent::DoAndRecord(m_hit.clip.stream, m_hit.clip.index, m_hit.clip.stream, copy, m_hWnd, 1, nullptr);
+    }
+}
