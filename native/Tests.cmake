@@ -123,3 +123,8 @@ vlw_native_test_program(nxqsl_core_native_tests src32/wnx/qsl/tests/core
 # the actions send.
 vlw_native_test_program(nxpanels_native_tests src32/wnx/panels/tests/model
   LIBS nxpanels_model_native seqeng_native vlwaud_testdriver_native vlwaud_native vlwutil_native)
+
+# The staff layout engine over songs built in code, with allocation failures
+# injected at each site.
+vlw_native_test_program(nxviews_staffengine_native_tests src32/wnx/views/tests/staff/engine
+  LIBS nxviews_staffengine_native nxshell_values_native seqeng_native vlwaud_testdriver_native vlwaud_native vlwutil_native)
