@@ -159,7 +159,7 @@ void ScanTrack(StaffLayoutView& view, const StaffTrackEntry& entry, ScanContext&
                 break;
             }
             case CEvent::Control:
-                if (view.settings.showPedalEvents && ev.GetKey() == 64 && time >= ctx.start0)
+                if (view.settings.showPedalEvents && ev.GetCtrlNum() == 64 && time >= ctx.start0)
                     AddEventToPage(view, ev, time, 0, entry.track, stream, i, second, ctx.slot, ctx.measureStart);
                 break;
             default:

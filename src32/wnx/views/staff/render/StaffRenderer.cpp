@@ -8,6 +8,7 @@
 #include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/shell/wndbase/DrawHelpers.h"
 #include "src32/wnx/views/staff/engine/StaffLayout.h"
+#include "src32/wnx/views/staff/render/StaffMarks.h"
 
 namespace
 {
@@ -534,6 +535,10 @@ void DrawStaffPage(HDC dc, StaffLayoutView& view, const StaffFonts& fonts, const
                 DrawVoice(dc, view, ink, i, st, v, vi, vc, options.beamRests, beams);
         }
     }
+    DrawLyrics(dc, view, ink, options.firstMeasure, options.leadingHyphen);
+    DrawChordSymbols(dc, view, ink);
+    DrawExpressions(dc, view, ink, options.firstMeasure);
+    DrawPedalMarks(dc, view, ink);
     ::SetWindowOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
     ::RestoreDC(dc, saved);
 }

@@ -15,6 +15,7 @@ struct StaffRenderOptions
     int lineWidth = 0;
     bool finalBar = false;  // a final double bar at the right end
     bool beamRests = false; // "BeamRests": rests inside beam groups
+    bool leadingHyphen = false; // "StaffViewLyricsLeadingHyphen"
 };
 
 // A beam drawn, kept for checks of the drawing: its slot, staff, voice and
