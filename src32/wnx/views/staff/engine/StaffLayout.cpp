@@ -71,6 +71,15 @@ void MoveSlotStart(SlotRecord* prev, SlotRecord* slot, int slotStart, int start)
     slot->length -= delta;
 }
 
+// The last lyric or expression before the page start, remembered per staff.
+struct Carry
+{
+    CStream** stream;
+    int* index;
+    int* hyphen;
+    long* time;
+};
+
 struct ScanContext
 {
     long start0;   // start of slot 0
@@ -113,24 +122,15 @@ void ScanTrack(StaffLayoutView& view, const StaffTrackEntry& entry, ScanContext&
                     if (!FirstLineNotEmpty(text))
                         break;
                     StaffRecord& st = view.page.staves[first];
-                    if (kind == CEvent::Lyric)
-                    {
-                        if (st.lyricIndex >= 0 && time < ctx.lyricTime[first])
-                            break;
-                        st.lyricStream = stream;
-                        st.lyricIndex = i;
-                        st.lyricHyphen = FirstLineEndsInHyphen(text);
-                        ctx.lyricTime[first] = time;
-                    }
-                    else
-                    {
-                        if (st.exprIndex >= 0 && time < ctx.exprTime[first])
-                            break;
-                        st.exprStream = stream;
-                        st.exprIndex = i;
-                        st.exprDashes = FirstLineEndsInHyphen(text);
-                        ctx.exprTime[first] = time;
-                    }
+                    const bool lyric = kind == CEvent::Lyric;
+                    Carry carry = lyric ? Carry{&st.lyricStream, &st.lyricIndex, &st.lyricHyphen, &ctx.lyricTime[first]}
+                                        : Carry{&st.exprStream, &st.exprIndex, &st.exprDashes, &ctx.exprTime[first]};
+                    if (*carry.index >= 0 && time < *carry.time)
+                        break;
+                    *carry.stream = stream;
+                    *carry.index = i;
+                    *carry.hyphen = FirstLineEndsInHyphen(text);
+                    *carry.time = time;
                     break;
                 }
                 AddEventToPage(view, ev, time, 0, entry.track, stream, i, first, ctx.slot, ctx.measureStart);

@@ -4,27 +4,14 @@
 #include "seqeng/model/events/Event.h"
 #include "src32/wnx/views/staff/render/StaffMarks.h"
 #include "src32/wnx/views/staff/render/StaffRenderer.h"
-#include "src32/wnx/views/tests/staff/StaffPicture.h"
-#include "src32/wnx/views/tests/staff/engine/StaffEngineSong.h"
+#include "src32/wnx/views/tests/staff/StaffDrawingSong.h"
 
 namespace
 {
-class StaffMarks : public StaffEngineSong
+class StaffMarks : public StaffDrawingSong
 {
 protected:
-    void SetUp() override
-    {
-        StaffEngineSong::SetUp();
-        ASSERT_TRUE(font.added());
-        UsePPQ(480);
-        ASSERT_EQ(1, CreateStaffFonts(fonts, view.metrics, picture.dc(), 22));
-    }
-    void TearDown() override
-    {
-        ::SelectObject(picture.dc(), ::GetStockObject(SYSTEM_FONT));
-        DeleteStaffFonts(fonts);
-        StaffEngineSong::TearDown();
-    }
+    StaffMarks() : StaffDrawingSong(1400, 460) {}
     CEvent Chord(long time, const char* name, std::initializer_list<std::pair<int, int>> fretFinger)
     {
         CEvent chord(CEvent::Chord, name);
@@ -52,9 +39,6 @@ protected:
         return false;
     }
 
-    NotationFontFile font;
-    StaffPicture picture{1400, 460};
-    StaffFonts fonts;
 };
 
 TEST_F(StaffMarks, GridBaseFretsFollowTheFingeredFrets)

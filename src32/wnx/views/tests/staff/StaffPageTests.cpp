@@ -4,27 +4,14 @@
 #include "seqeng/model/tracks/PercLayout.h"
 #include "src32/wnx/views/staff/engine/StaffSizing.h"
 #include "src32/wnx/views/staff/render/StaffRenderer.h"
-#include "src32/wnx/views/tests/staff/StaffPicture.h"
-#include "src32/wnx/views/tests/staff/engine/StaffEngineSong.h"
+#include "src32/wnx/views/tests/staff/StaffDrawingSong.h"
 
 namespace
 {
-class StaffPage : public StaffEngineSong
+class StaffPage : public StaffDrawingSong
 {
 protected:
-    void SetUp() override
-    {
-        StaffEngineSong::SetUp();
-        ASSERT_TRUE(font.added());
-        UsePPQ(480);
-        ASSERT_EQ(1, CreateStaffFonts(fonts, view.metrics, picture.dc(), 22));
-    }
-    void TearDown() override
-    {
-        ::SelectObject(picture.dc(), ::GetStockObject(SYSTEM_FONT));
-        DeleteStaffFonts(fonts);
-        StaffEngineSong::TearDown();
-    }
+    StaffPage() : StaffDrawingSong(1400, 420) {}
 
     // Lays out and draws the page; every head of slots 1..lastSlot must be
     // inked at the centre of its rectangle.
@@ -83,9 +70,6 @@ protected:
         return runs;
     }
 
-    NotationFontFile font;
-    StaffPicture picture{1400, 420};
-    StaffFonts fonts;
     std::vector<StaffBeamRecord> beams;
 };
 
