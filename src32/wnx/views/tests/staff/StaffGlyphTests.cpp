@@ -3,6 +3,9 @@
 // bar's meter and key picture.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "seqeng/model/maps/MeterKey.h"
 #include "src32/wnx/views/staff/glyphs/StaffFonts.h"
 #include "src32/wnx/views/staff/glyphs/StaffGlyphs.h"
@@ -133,5 +136,45 @@ TEST_F(StaffGlyphs, StemsFlagsAndRestsFollowTheirLengths)
     EXPECT_GT(picture.InkCount(), 0);
     ::SelectObject(picture.dc(), ::GetStockObject(SYSTEM_FONT));
     DeleteStaffFonts(fonts);
+}
+} // namespace
+
+#include "src32/wnx/shell/errors/MessageBoxSink.h"
+#include "src32/wnx/shell/nxinit/GdiObjects.h"
+
+namespace
+{
+std::vector<std::string>& StartUpBoxes()
+{
+    static std::vector<std::string> boxes;
+    return boxes;
+}
+
+// The start-up's font step turns VLWNOTE.TTR beside the program into a font
+// resource and adds it: no message, and the face can be made.
+TEST(StaffFontStartUp, TheNotationFontIsInstalledWithoutAMessage)
+{
+    StartUpBoxes().clear();
+    ShellMessageBoxFn previous = SetShellMessageBoxFunction([](HWND, const char* text, const char*, UINT) {
+        StartUpBoxes().push_back(text);
+        return IDOK;
+    });
+    ASSERT_EQ(1, CreateGdiObjects());
+    EXPECT_TRUE(StartUpBoxes().empty()) << (StartUpBoxes().empty() ? "" : StartUpBoxes()[0]);
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HFONT notation = CreateNotationFont(-40);
+    ASSERT_NE(nullptr, notation);
+    HGDIOBJ old = ::SelectObject(dc, notation);
+    char face[LF_FACESIZE] = "";
+    ::GetTextFaceA(dc, sizeof face, face);
+    EXPECT_STREQ("VlwNote", face);
+    TEXTMETRICA tm{};
+    ::GetTextMetricsA(dc, &tm);
+    EXPECT_EQ(SYMBOL_CHARSET, tm.tmCharSet);
+    ::SelectObject(dc, old);
+    ::DeleteObject(notation);
+    ::DeleteDC(dc);
+    DeleteGdiObjects();
+    SetShellMessageBoxFunction(previous);
 }
 } // namespace
