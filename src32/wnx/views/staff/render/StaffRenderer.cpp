@@ -39,6 +39,13 @@ struct BeamGroup
     SlotRecord* last;
     int minLength;
     bool up;
+    // An open tuplet: its first and last slots, the first one's position,
+    // whether it needs a bracket and its number.
+    SlotRecord* tupletFirst;
+    SlotRecord* tupletLast;
+    int tupletPos;
+    bool bracket;
+    int tupletNumber;
 };
 
 int RestStepOf(const BeamGroup& b, const SlotRecord* p)
@@ -77,33 +84,56 @@ bool FindBeamGroup(const StaffLayoutView& view, const StaffRecord& staff, int p,
         }
     }
     groupEnd = (p / u + extra + 1) * u;
+    const bool tuplet = c->grid != 32 && !b.tupletFirst;
+    const int tupletEnd = (p / std::max(1, b.unit * b.count) + 1) * b.unit * b.count;
     b.last = c;
     int lowest = 127, highest = 0, largestSounding = 0, largestSel = 0;
-    for (SlotRecord* f = c; f && f->grid == c->grid; f = f->next)
+    int maxLength = c->length, lastPos = p;
+    const int start = p;
+    bool in = true;
+    for (SlotRecord* f = c; f && f->grid == c->grid && (!tuplet || p < tupletEnd); f = f->next)
     {
         if (f->length + p > groupEnd || (!f->notes && !beamRests) || f->length >= 8)
+            in = false;
+        if (in)
+        {
+            b.last = f;
+            SlotRecord* q = PartnerEnd(f);
+            const int sel = q->shareCount ? q->shareIndex : b.voiceIndex;
+            if (q->notes)
+            {
+                lowest = std::min(lowest, q->notes->step);
+                const NoteRecord* top = q->notes;
+                while (top->next)
+                    top = top->next;
+                highest = std::max(highest, top->step);
+            }
+            else
+            {
+                const int rs = RestStepOf(b, q);
+                lowest = std::min(lowest, rs - 1);
+                highest = std::max(highest, rs + 1);
+            }
+            b.minLength = std::min(b.minLength, f->length);
+            largestSounding = std::max(largestSounding, b.voiceCount - q->shareCount);
+            largestSel = std::max(largestSel, sel);
+        }
+        else if (!tuplet)
             break;
-        b.last = f;
-        SlotRecord* q = PartnerEnd(f);
-        const int sel = q->shareCount ? q->shareIndex : b.voiceIndex;
-        if (q->notes)
+        if (tuplet)
         {
-            lowest = std::min(lowest, q->notes->step);
-            const NoteRecord* top = q->notes;
-            while (top->next)
-                top = top->next;
-            highest = std::max(highest, top->step);
+            b.tupletLast = f;
+            lastPos = p;
+            maxLength = std::max(maxLength, f->length);
         }
-        else
-        {
-            const int rs = RestStepOf(b, q);
-            lowest = std::min(lowest, rs - 1);
-            highest = std::max(highest, rs + 1);
-        }
-        b.minLength = std::min(b.minLength, f->length);
-        largestSounding = std::max(largestSounding, b.voiceCount - q->shareCount);
-        largestSel = std::max(largestSel, sel);
         p += f->length;
+    }
+    if (tuplet)
+    {
+        b.tupletFirst = c;
+        b.tupletPos = start;
+        b.bracket = b.last != b.tupletLast;
+        b.tupletNumber = maxLength ? (b.tupletLast->length + lastPos - start) / maxLength : 0;
     }
     if (b.last == c)
         return false;
@@ -168,8 +198,10 @@ void DrawVoice(HDC dc, StaffLayoutView& view, const StaffInk& ink, int slotIndex
     int p = 0, g = 32;
     int x = m.x;
     int prevBeams = 0;
+    int xt1 = 0, firstDir = 0, ups = 0, downs = 0, ymin = 0x7FFF, ymax = 0;
     for (SlotRecord* c = voice->slots; c; c = c->next)
     {
+        int stemEnd = 0;
         SlotRecord* pc = PartnerEnd(c);
         const int dirSel = pc->shareCount ? pc->shareIndex : vi;
         if (c->grid != g)
@@ -196,11 +228,14 @@ void DrawVoice(HDC dc, StaffLayoutView& view, const StaffInk& ink, int slotIndex
             prevBeams = 0;
         }
         bool up = b.up;
+        const bool inGroupAtSlot = inGroup;
         int attachStep;
+        int attachRestStep = 0;
         const NoteRecord* attach = nullptr;
         if (!c->notes)
         {
             const int step = RestStepOf(b, pc);
+            attachRestStep = step;
             if (!c->partner && drawn)
                 DrawRest(dc, ink, m, staff, p, c->length, c->grid, m.x, step);
             attachStep = up ? step + 2 : step - 2;
@@ -224,6 +259,7 @@ void DrawVoice(HDC dc, StaffLayoutView& view, const StaffInk& ink, int slotIndex
                 const int ya = StepY(staff, attach->step, space);
                 const int L = (((highest->step - lowest->step + 6) * space + 1) >> 1);
                 const int ye = up ? ya - L : ya + L;
+                stemEnd = ye;
                 if (drawn)
                 {
                     DrawStemAndFlags(dc, &ink, x, ya, ye, attach, c->length, up, true, true);
@@ -319,6 +355,74 @@ void DrawVoice(HDC dc, StaffLayoutView& view, const StaffInk& ink, int slotIndex
                     }
                 }
                 (void)prevBeams;
+            }
+        }
+        if (b.tupletFirst)
+        {
+            const int dir = (!c->notes && !inGroupAtSlot) ? 2 : ((inGroupAtSlot ? b.up : up) ? 1 : 0);
+            if (c == b.tupletFirst)
+            {
+                xt1 = x;
+                firstDir = dir;
+                ups = downs = 0;
+                ymin = 0x7FFF;
+                ymax = 0;
+            }
+            const int end = inGroupAtSlot ? b.beamY : stemEnd;
+            if (dir == 2)
+            {
+                ymin = std::min(ymin, StepY(staff, attachRestStep + 2, space));
+                ymax = std::max(ymax, StepY(staff, attachRestStep - 2, space));
+            }
+            else if (dir == 1)
+            {
+                ++ups;
+                ymin = std::min(ymin, end);
+                ymax = std::max(ymax, StepY(staff, attachStep - 1, space));
+            }
+            else
+            {
+                ++downs;
+                ymax = std::max(ymax, end);
+                ymin = std::min(ymin, StepY(staff, attachStep + 1, space));
+            }
+            if (c == b.tupletLast)
+            {
+                const bool above = downs <= ups;
+                int xt2 = x;
+                if (firstDir == 1 && above)
+                    xt1 += hw;
+                if (dir != 0 || above)
+                    xt2 += hw;
+                const int centre = (xt1 + xt2) >> 1;
+                const int y = above ? ymin - ::MulDiv(space, 5, 8) : ymax + ::MulDiv(space, 5, 8);
+                if (drawn && ink.fonts.tuplet)
+                {
+                    if (above)
+                        staff.upperMarkY = std::min(staff.upperMarkY, y - 2 * space);
+                    else
+                        staff.lowerMarkY = std::max(staff.lowerMarkY, y + 2 * space);
+                    HGDIOBJ oldFont = ::SelectObject(dc, ink.fonts.tuplet);
+                    const UINT oldAlign = ::SetTextAlign(dc, (above ? TA_BOTTOM : TA_TOP) | TA_CENTER);
+                    char number[16];
+                    const int n = std::snprintf(number, sizeof number, "%u", static_cast<unsigned>(b.tupletNumber));
+                    ::TextOutA(dc, centre, y, number, n);
+                    if (b.bracket)
+                    {
+                        SIZE e{};
+                        ::GetTextExtentPoint32A(dc, number, n, &e);
+                        const int yb = above ? y - e.cy / 2 : y + e.cy / 2;
+                        const int l = xt1 - hw / 2, r = xt2 + hw / 2;
+                        const POINT leftHook[3] = {{l, y}, {l, yb}, {centre - e.cx / 2, yb}};
+                        const POINT rightHook[3] = {{centre + e.cx / 2, yb}, {r, yb}, {r, y}};
+                        ::Polyline(dc, leftHook, 3);
+                        ::Polyline(dc, rightHook, 3);
+                    }
+                    ::SetTextAlign(dc, oldAlign);
+                    ::SelectObject(dc, oldFont);
+                }
+                b.tupletFirst = nullptr;
+                b.tupletLast = nullptr;
             }
         }
         p += c->length;

@@ -113,6 +113,17 @@ TEST_F(StaffPage, TripletsTiesAndTwoVoices)
     DrawAndCheck(L"staff-triplets-ties-voices");
     EXPECT_EQ("4t(39) 4t(40) 4t(41) 8(42) 16(37)~", Measure(1));
     EXPECT_EQ("^16(37) r16 | r16 8(44) 8(45)", Measure(2));
+    // The triplet's number stands above its beam: ink between the beam and
+    // the top of the staff's drawn extent, over the middle triplet.
+    const MeasureRecord& m1 = view.page.measures[1];
+    const int mid = SlotPositionX(m1, 4, 48) + view.headWidth() / 2 - view.originX;
+    const StaffRecord& staff = view.page.staves[0];
+    EXPECT_LT(staff.upperMarkY, staff.topLineY - 2 * view.staffSpace());
+    bool number = false;
+    for (int y = staff.upperMarkY - view.originY; y < staff.topLineY - 3 * view.staffSpace() - view.originY && !number; ++y)
+        for (int x = mid - view.headWidth(); x <= mid + view.headWidth() && !number; ++x)
+            number = picture.Ink(x, y);
+    EXPECT_TRUE(number);
 }
 
 TEST_F(StaffPage, ASplitStaffAndAPercussionStaff)
