@@ -178,3 +178,51 @@ TEST(StaffFontStartUp, TheNotationFontIsInstalledWithoutAMessage)
     SetShellMessageBoxFunction(previous);
 }
 } // namespace
+
+#include "seqeng/model/tracks/PercLayout.h"
+#include "src32/wnx/views/staff/engine/StaffPercussion.h"
+#include "src32/wnx/views/staff/glyphs/StaffNoteDrawing.h"
+
+namespace
+{
+class StaffNoteDrawingTest : public StaffGlyphs
+{
+protected:
+    // Ink of one note drawn alone on a treble staff.
+    int InkOf(NoteRecord& note, int length, bool stem, bool tie, const wchar_t* name = nullptr)
+    {
+        StaffPicture picture(160, 120);
+        StaffFonts fonts;
+        StaffGlyphMetrics g{};
+        EXPECT_EQ(1, CreateStaffFonts(fonts, g, picture.dc(), 26));
+        StaffInk ink{g, fonts};
+        StaffRecord staff{};
+        staff.topLineY = 40;
+        staff.topLineStep = MiddleCStep() + 10;
+        staff.clef = 10;
+        DrawStaffNote(picture.dc(), ink, staff, note, length, 60, 60, 0, 0, stem, true, tie);
+        if (name)
+            picture.Save(name);
+        const int n = picture.InkCount();
+        ::SelectObject(picture.dc(), ::GetStockObject(SYSTEM_FONT));
+        DeleteStaffFonts(fonts);
+        return n;
+    }
+};
+
+TEST_F(StaffNoteDrawingTest, ANoteWithoutAStemShowsNoArticulationButKeepsIt)
+{
+    NoteRecord plain{};
+    plain.step = MiddleCStep() + 4;
+    plain.accidental = ' ' | AccidentalHidden;
+    NoteRecord marked = plain;
+    marked.percFlags = static_cast<uint8_t>(CPercLayout::ArticPlus << PercArticShift);
+    EXPECT_EQ(InkOf(plain, 8, false, false), InkOf(marked, 8, false, false));
+    EXPECT_EQ(CPercLayout::ArticPlus, (marked.percFlags & PercArticMask) >> PercArticShift);
+    // With a stem the symbol is drawn.
+    EXPECT_GT(InkOf(marked, 8, true, false, L"staff-note-articulation"), InkOf(plain, 8, true, false));
+    // A tie adds its arc; a length without a head draws nothing.
+    EXPECT_GT(InkOf(plain, 8, true, true), InkOf(plain, 8, true, false));
+    EXPECT_EQ(0, InkOf(plain, 5, true, true));
+}
+} // namespace
