@@ -349,39 +349,6 @@ int LowestStep(const SlotRecord* s)
     return s && s->notes ? s->notes->step : 255;
 }
 
-// The lowest step sounding at the first moment both voices sound together.
-bool FirstCommonLowest(const VoiceRecord* a, const VoiceRecord* b, int* lowA, int* lowB)
-{
-    const SlotRecord* sa = a->slots;
-    const SlotRecord* sb = b->slots;
-    int ea = sa ? Len96(sa) : 0, eb = sb ? Len96(sb) : 0;
-    int ta = 0, tb = 0;
-    while (sa && sb)
-    {
-        if (sa->notes && sb->notes && ta < eb && tb < ea)
-        {
-            *lowA = LowestStep(sa);
-            *lowB = LowestStep(sb);
-            return true;
-        }
-        if (ea <= eb)
-        {
-            ta = ea;
-            sa = sa->next;
-            if (sa)
-                ea += Len96(sa);
-        }
-        else
-        {
-            tb = eb;
-            sb = sb->next;
-            if (sb)
-                eb += Len96(sb);
-        }
-    }
-    return false;
-}
-
 bool HasContent(const VoiceRecord* v)
 {
     return v->slots && (v->slots->next || v->slots->notes);
@@ -742,6 +709,175 @@ void SplitNotatable(StaffLayoutView& view, int staff, int slot, int mode)
     }
 }
 
+namespace
+{
+std::vector<Piece> PiecesOf(const VoiceRecord* v)
+{
+    std::vector<Piece> out;
+    int t = 0;
+    for (SlotRecord* s = v->slots; s;)
+    {
+        out.push_back(PieceAt(s, t));
+        t = out.back().end;
+        s = out.back().last->next;
+    }
+    return out;
+}
+
+const Piece* PieceCovering(const std::vector<Piece>& pieces, int t)
+{
+    for (const Piece& p : pieces)
+        if (p.start <= t && t < p.end)
+            return &p;
+    return nullptr;
+}
+
+bool IsStraightRest(const Piece& p)
+{
+    return !p.group && !p.first->notes && p.first->grid == 32;
+}
+
+// Splits the straight rest of a voice that covers t at t.
+void SplitRestAt(LayoutHeap& heap, std::vector<Piece>& pieces, int t)
+{
+    const Piece* p = PieceCovering(pieces, t);
+    if (!p || p->start == t || !IsStraightRest(*p) || (t - p->start) % 3)
+        return;
+    SlotRecord* rest = p->first;
+    SlotRecord* after = NewSlot(heap, (p->end - t) / 3, 32);
+    after->next = rest->next;
+    rest->next = after;
+    rest->length = (t - p->start) / 3;
+}
+
+// Neighbouring straight rests become one.
+void MergeRests(LayoutHeap& heap, VoiceRecord* v)
+{
+    for (SlotRecord* s = v->slots; s && s->next;)
+    {
+        SlotRecord* n = s->next;
+        if (!s->notes && !n->notes && s->grid == 32 && n->grid == 32 && !s->partner && !n->partner)
+        {
+            s->length += n->length;
+            s->next = n->next;
+            FreeSlot(heap, n);
+        }
+        else
+            s = n;
+    }
+}
+
+// Puts the lower material of two voices into the earlier one, exchanging
+// what lies between their common boundaries (and the ends of notes inside
+// a rest of the other) wherever the order is wrong.
+void OrderPairByPitchSplit(LayoutHeap& heap, VoiceRecord* A, VoiceRecord* B);
+
+void OrderPairByPitch(LayoutHeap& heap, VoiceRecord* A, VoiceRecord* B)
+{
+    OrderPairByPitchSplit(heap, A, B);
+    // Rests split at the exchange points join again.
+    MergeRests(heap, A);
+    MergeRests(heap, B);
+}
+
+void OrderPairByPitchSplit(LayoutHeap& heap, VoiceRecord* A, VoiceRecord* B)
+{
+    std::vector<Piece> pa = PiecesOf(A), pb = PiecesOf(B);
+    std::vector<int> points;
+    for (const Piece& p : pa)
+        for (const Piece& q : pb)
+            if (p.end == q.end)
+                points.push_back(p.end);
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        const std::vector<Piece>& notes = pass ? pb : pa;
+        std::vector<Piece>& other = pass ? pa : pb;
+        for (const Piece& p : notes)
+        {
+            if (!p.first->notes)
+                continue;
+            const Piece* o = PieceCovering(other, p.end);
+            if (o && o->start < p.end && IsStraightRest(*o) && (p.end - o->start) % 3 == 0)
+            {
+                points.push_back(p.end);
+                SplitRestAt(heap, other, p.end);
+                other = PiecesOf(pass ? A : B);
+            }
+        }
+    }
+    pa = PiecesOf(A);
+    pb = PiecesOf(B);
+    points.push_back(0);
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+
+    // The middle between the voices where they first sound together.
+    int mid = 255;
+    for (size_t k = 0; k + 1 < points.size() && mid == 255; ++k)
+    {
+        const Piece* a = PieceCovering(pa, points[k]);
+        const Piece* b = PieceCovering(pb, points[k]);
+        if (a && b && a->first->notes && b->first->notes)
+            mid = (LowestStep(a->first) + LowestStep(b->first) + 1) / 2;
+    }
+    if (mid == 255)
+        return;
+    // Slots of each stretch, in order, for both voices.
+    struct Run
+    {
+        SlotRecord* first;
+        SlotRecord* last;
+    };
+    auto runs = [&](const std::vector<Piece>& pieces) {
+        std::vector<Run> out;
+        size_t i = 0;
+        for (size_t k = 0; k + 1 < points.size(); ++k)
+        {
+            Run r{nullptr, nullptr};
+            while (i < pieces.size() && pieces[i].start < points[k + 1])
+            {
+                if (!r.first)
+                    r.first = pieces[i].first;
+                r.last = pieces[i].last;
+                ++i;
+            }
+            out.push_back(r);
+        }
+        return out;
+    };
+    std::vector<Run> ra = runs(pa), rb = runs(pb);
+    bool changed = false;
+    for (size_t k = 0; k < ra.size() && k < rb.size(); ++k)
+    {
+        if (!ra[k].first || !rb[k].first)
+            return; // the voices do not share this stretch's bounds
+        const SlotRecord* a = ra[k].first;
+        const SlotRecord* b = rb[k].first;
+        bool wrong = false;
+        if (a->notes && b->notes)
+            wrong = LowestStep(b) < LowestStep(a);
+        else if (a->notes)
+            wrong = LowestStep(a) >= mid;
+        else if (b->notes)
+            wrong = LowestStep(b) < mid;
+        if (wrong)
+        {
+            std::swap(ra[k], rb[k]);
+            changed = true;
+        }
+    }
+    if (!changed)
+        return;
+    auto relink = [](VoiceRecord* v, const std::vector<Run>& r) {
+        v->slots = r.empty() ? nullptr : r[0].first;
+        for (size_t k = 0; k < r.size(); ++k)
+            r[k].last->next = k + 1 < r.size() ? r[k + 1].first : nullptr;
+    };
+    relink(A, ra);
+    relink(B, rb);
+}
+} // namespace
+
 void OrderVoices(StaffLayoutView& view, int staff, int slot)
 {
     const MeasureRecord& M = view.page.measures[slot];
@@ -759,9 +895,7 @@ void OrderVoices(StaffLayoutView& view, int staff, int slot)
                     ExchangeVoices(a, b);
                 continue;
             }
-            int lowA = 0, lowB = 0;
-            if (FirstCommonLowest(a, b, &lowA, &lowB) && lowB < lowA)
-                ExchangeVoices(a, b);
+            OrderPairByPitch(view.heap, a, b);
         }
 }
 
