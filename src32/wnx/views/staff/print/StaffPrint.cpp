@@ -8,6 +8,7 @@
 #include "seqeng/model/song/Seq.h"
 #include "src32/wnx/views/staff/StaffIds.h"
 #include "src32/wnx/views/staff/engine/StaffLayout.h"
+#include "src32/wnx/views/staff/print/StaffPrintConfig.h"
 #include "src32/wnx/views/staff/render/StaffRenderer.h"
 
 namespace
@@ -474,7 +475,14 @@ int StaffPrintCallback(int phase, int page, HDC dc, PrintInfo* info)
     case PrintHasOptions:
         return 1;
     case PrintOptions:
-        return 0;
+    {
+        if (!g.target)
+            return 0;
+        const int changed = DoStaffPrintConfig(g.target->window);
+        if (changed)
+            g.target->rastralSize = GetRastralSizePrint();
+        return changed;
+    }
     case PrintPageCount:
     {
         if (!g.printInfo)

@@ -33,6 +33,7 @@ struct StaffPrintTarget
 {
     StaffLayoutView* view = nullptr;
     StaffFonts* fonts = nullptr;
+    HWND window = nullptr; // the view's window, owner of the options dialog
     int rastralSize = StaffDefaultRastralSize;
     std::string title, subtitle, author, copyright, instructions;
     std::string productLine; // shown when not empty ("StaffViewPrintDeridodText")
