@@ -8,6 +8,7 @@
 #include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/shell/wndbase/DrawHelpers.h"
 #include "src32/wnx/views/staff/engine/StaffLayout.h"
+#include "src32/wnx/views/staff/engine/StaffPositions.h"
 #include "src32/wnx/views/staff/render/StaffMarks.h"
 
 namespace
@@ -156,29 +157,6 @@ void DrawTie(HDC dc, int xs, int xe, int y, int space, bool above)
         ::Arc(dc, xs, top, xe, bottom, xs, y + 2, xe, y + 2);
 }
 
-// x of the next head of the same note event right of x on the page, or -1.
-int NextPieceX(const StaffLayoutView& view, int staffIndex, int slotIndex, const NoteRecord& note, int x)
-{
-    for (int s = slotIndex; s <= std::min(view.page.lastSlot + 1, static_cast<int>(StaffMeasureSlots) - 1); ++s)
-    {
-        const MeasureRecord& m = view.page.measures[s];
-        for (const VoiceRecord* v = m.voices[staffIndex]; v; v = v->next)
-        {
-            int p96 = 0;
-            for (const SlotRecord* c = v->slots; c; c = c->next)
-            {
-                const int per = 96 / (c->grid ? c->grid : 32);
-                const int sx = StaffPositionX(m, p96 / per, c->grid);
-                for (const NoteRecord* n = c->notes; n; n = n->next)
-                    if (n->stream == note.stream && n->index == note.index && sx > x)
-                        return sx;
-                p96 += c->length * per;
-            }
-        }
-    }
-    return -1;
-}
-
 void DrawVoice(HDC dc, StaffLayoutView& view, const StaffInk& ink, int slotIndex, int staffIndex, VoiceRecord* voice,
                int vi, int vc, bool beamRests, std::vector<StaffBeamRecord>* beams)
 {
@@ -292,7 +270,7 @@ void DrawVoice(HDC dc, StaffLayoutView& view, const StaffInk& ink, int slotIndex
                 const int y = DrawNoteWithLedgers(dc, ink, x, r.left, shift, staff, *n, c->length, 0, up);
                 if ((n->noteFlags & NoteTiedToNext) && y != -1)
                 {
-                    int xe = NextPieceX(view, staffIndex, slotIndex, *n, r.left);
+                    int xe = FindNoteRect(view, staffIndex, slotIndex, *n, r.left);
                     if (xe < 0)
                         xe = m.x + MeasureWidth(m);
                     DrawTie(dc, r.left + hw, xe, y, space, (vc > 1) == up);

@@ -338,3 +338,38 @@ TEST_F(StaffLayout, ALayoutOfOneTrackReturnsItWhenNoRoomGrew)
     EXPECT_EQ(StaffLayoutWholePage, Layout(1, 100000, 2));
 }
 } // namespace
+
+#include "src32/wnx/views/staff/engine/StaffPositions.h"
+
+namespace
+{
+TEST_F(StaffLayout, ATiedNoteIsFoundPieceByPieceAndTimesMapToHeads)
+{
+    ShowTrack(1);
+    Note(1, Tick(1, 3), 60, 4 * 480); // half in measure 1, half in measure 2
+    ASSERT_EQ(StaffLayoutWholePage, Layout(1, 5000));
+    const NoteRecord* first = view.page.measures[1].voices[0]->slots->next->notes;
+    ASSERT_NE(nullptr, first);
+    const int x1 = SlotPositionX(view.page.measures[1], 16, 32);
+    const int x2 = SlotPositionX(view.page.measures[2], 0, 32);
+    // The piece right of the first head is the one in measure 2.
+    EXPECT_EQ(x2, FindNoteRect(view, 0, 1, *first, x1));
+    EXPECT_EQ(-1, FindNoteRect(view, 0, 1, *first, x2));
+    StaffNoteSearch search{};
+    search.slot = 0;
+    search.staff = 0;
+    search.stream = first->stream;
+    search.index = first->index;
+    search.headLeft = -1000000;
+    ASSERT_EQ(1, FindNoteOnPage(view, search));
+    EXPECT_EQ(1, search.slot);
+    EXPECT_EQ(16, search.gridPos);
+    EXPECT_TRUE(search.noteCopy.noteFlags & NoteTiedToNext);
+    // A time maps to the head centre of a note starting then.
+    int slot = 0, ticks = 0;
+    EXPECT_EQ(x1 + view.headWidth() / 2, TimeToStaffX(view, Tick(1, 3), 5000, &slot, &ticks));
+    EXPECT_EQ(1, slot);
+    EXPECT_EQ(960, ticks);
+    EXPECT_EQ(StaffXNotVisible, TimeToStaffX(view, Tick(1, 3), x1 - view.originX));
+}
+} // namespace
