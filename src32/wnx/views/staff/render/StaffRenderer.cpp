@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "seqeng/model/events/Event.h"
 #include "seqeng/model/song/Seq.h"
+#include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/shell/wndbase/DrawHelpers.h"
 #include "src32/wnx/views/staff/engine/StaffLayout.h"
@@ -157,8 +159,19 @@ void DrawTie(HDC dc, int xs, int xe, int y, int space, bool above)
         ::Arc(dc, xs, top, xe, bottom, xs, y + 2, xe, y + 2);
 }
 
+// The colour of a note head now.
+COLORREF NoteColour(const StaffHighlightState* h, const NoteRecord& n)
+{
+    if (!h || !n.stream || n.index < 0 || n.index >= n.stream->GetLength())
+        return 0;
+    long time = 0;
+    const CEvent& ev = n.stream->GetRefAt(n.index, &time);
+    return EventHiliteColor(*h, n.stream, n.index, time, true, ev.GetDur(), 0x7FFFFFFF, h->nowTime);
+}
+
 void DrawVoice(HDC dc, StaffLayoutView& view, const StaffInk& ink, int slotIndex, int staffIndex, VoiceRecord* voice,
-               int vi, int vc, bool beamRests, std::vector<StaffBeamRecord>* beams)
+               int vi, int vc, bool beamRests, const StaffHighlightState* highlight,
+               std::vector<StaffBeamRecord>* beams)
 {
     const MeasureRecord& m = view.page.measures[slotIndex];
     StaffRecord& staff = view.page.staves[staffIndex];
@@ -267,7 +280,7 @@ void DrawVoice(HDC dc, StaffLayoutView& view, const StaffInk& ink, int slotIndex
                 const int shift = NoteHeadRect(view, x, *n, c->length, staff, &r);
                 if (!drawn)
                     continue;
-                const int y = DrawNoteWithLedgers(dc, ink, x, r.left, shift, staff, *n, c->length, 0, up);
+                const int y = DrawNoteWithLedgers(dc, ink, x, r.left, shift, staff, *n, c->length, NoteColour(highlight, *n), up);
                 if ((n->noteFlags & NoteTiedToNext) && y != -1)
                 {
                     int xe = FindNoteRect(view, staffIndex, slotIndex, *n, r.left);
@@ -614,7 +627,7 @@ void DrawStaffPage(HDC dc, StaffLayoutView& view, const StaffFonts& fonts, const
                 ++vc;
             int vi = 0;
             for (VoiceRecord* v = first; v; v = v->next, ++vi)
-                DrawVoice(dc, view, ink, i, st, v, vi, vc, options.beamRests, beams);
+                DrawVoice(dc, view, ink, i, st, v, vi, vc, options.beamRests, options.highlight, beams);
         }
     }
     DrawLyrics(dc, view, ink, options.firstMeasure, options.leadingHyphen);

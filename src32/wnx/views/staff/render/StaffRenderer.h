@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "src32/wnx/views/staff/glyphs/StaffGlyphs.h"
+#include "src32/wnx/views/staff/render/StaffHighlight.h"
 
 struct StaffRenderOptions
 {
@@ -16,6 +17,7 @@ struct StaffRenderOptions
     bool finalBar = false;  // a final double bar at the right end
     bool beamRests = false; // "BeamRests": rests inside beam groups
     bool leadingHyphen = false; // "StaffViewLyricsLeadingHyphen"
+    const StaffHighlightState* highlight = nullptr; // none: all black
 };
 
 // A beam drawn, kept for checks of the drawing: its slot, staff, voice and
