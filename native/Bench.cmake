@@ -25,3 +25,9 @@ target_link_libraries(bench_qsl_loop PRIVATE nxqsl_core_native)
 add_executable(bench_panel_flush ${VLW_ROOT}/bench/panels/BenchPanelFlush.cpp)
 target_include_directories(bench_panel_flush PRIVATE ${VLW_ROOT})
 target_link_libraries(bench_panel_flush PRIVATE nxpanels_model_native seqeng_native vlwaud_native vlwutil_native)
+
+# The staff layout of 500 measures on 16 staves, page after page, beside a
+# plain pass that buckets the same notes into measures and voices.
+add_executable(bench_staff_layout ${VLW_ROOT}/bench/staff/BenchStaffLayout.cpp)
+target_include_directories(bench_staff_layout PRIVATE ${VLW_ROOT})
+target_link_libraries(bench_staff_layout PRIVATE nxviews_staffengine_native nxshell_values_native seqeng_native vlwaud_native vlwutil_native)

@@ -251,3 +251,12 @@ target_compile_definitions(nxpanels_model_native PUBLIC SEQENG_STATIC)
 vlw_native_library(vlwhyph_native
   FILES
     hyphen/DictionarySearch.cpp)
+
+# The staff view's layout engine: the page model, the event scan, the
+# measure passes and the sizing of measures and staves; it measures text and
+# reports errors through its host interface, with no window code.
+vlw_native_library(nxviews_staffengine_native
+  FOLDERS
+    src32/wnx/views/staff/engine
+  LIBS nxshell_values_native seqeng_native vlwaud_native vlwutil_native)
+target_compile_definitions(nxviews_staffengine_native PUBLIC SEQENG_STATIC)

@@ -140,3 +140,8 @@ vlw_native_test_program(vlwhyph_native_tests hyphen/tests
     HyphenFixtureTests.cpp
     HyphenLibrary.cpp
     HyphenLibraryTests.cpp)
+
+# The staff layout engine over songs built in code, with allocation failures
+# injected at each site.
+vlw_native_test_program(nxviews_staffengine_native_tests src32/wnx/views/tests/staff/engine
+  LIBS nxviews_staffengine_native nxshell_values_native seqeng_native vlwaud_testdriver_native vlwaud_native vlwutil_native)

@@ -12,7 +12,7 @@ packages=(
   wine wine32:i386 wine64
   xvfb xauth fonts-wine xdotool
   sox libsox-fmt-all sndfile-programs
-  python3-mido midicsv python3-numpy python3-scipy
+  python3-mido midicsv python3-numpy python3-scipy python3-fonttools
   openttd-openmsx
   imagemagick
   ghostscript poppler-utils

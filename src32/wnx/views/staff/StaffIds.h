@@ -1,0 +1,11 @@
+// Resource ids of the staff view.
+#pragma once
+
+#define IDS_STAFF_METER_TOO_LONG 1012
+#define IDS_STAFF_PRINTER_NO_GRAPHICS 1118
+#define IDS_STAFF_TOO_MANY_STAVES 1013
+#define IDS_STAFF_MEASURE_TOO_WIDE 1014
+#define IDS_STAFF_PAGINATING 1128
+#define IDS_STAFF_RASTRAL_FIRST 1119 // the nine rastral sizes, 1119 to 1127
+#define IDC_STAFF_RASTRAL_SIZE 300
+#define HELP_STAFF_PRINT_CONFIG 1016

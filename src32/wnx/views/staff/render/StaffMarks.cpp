@@ -1,0 +1,536 @@
+#include "src32/wnx/views/staff/render/StaffMarks.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "seqeng/model/events/Event.h"
+#include "seqeng/model/maps/MeterMap.h"
+#include "seqeng/model/song/Seq.h"
+#include "seqeng/model/streams/Stream.h"
+#include "src32/wnx/shell/wndbase/DrawHelpers.h"
+#include "src32/wnx/views/staff/engine/StaffLayout.h"
+
+namespace
+{
+const CEvent* MarkEvent(const MarkRecord* mark)
+{
+    if (!mark->stream || mark->index < 0 || mark->index >= mark->stream->GetLength())
+        return nullptr;
+    long time = 0;
+    return &mark->stream->GetRefAt(mark->index, &time);
+}
+
+long MarkTime(const MarkRecord* mark)
+{
+    long time = 0;
+    mark->stream->GetRefAt(mark->index, &time);
+    return time;
+}
+
+// The first line of a text without one trailing "-", at most 31 characters;
+// whether it had the hyphen.
+std::string FirstLine(const char* text, bool* hyphen)
+{
+    *hyphen = false;
+    if (!text)
+        return {};
+    size_t n = std::strcspn(text, "\r\n");
+    if (n > 0 && text[n - 1] == '-')
+    {
+        --n;
+        *hyphen = true;
+    }
+    return std::string(text, std::min<size_t>(n, 31));
+}
+
+int TextWidth(HDC dc, const std::string& s)
+{
+    SIZE size{};
+    ::GetTextExtentPoint32A(dc, s.c_str(), static_cast<int>(s.size()), &size);
+    return size.cx;
+}
+
+int LeadIn(const StaffLayoutView& view, const MeasureRecord& m)
+{
+    const bool plain = !(m.measureFlags & (MeasureKeyCountMask | MeasureMeterDrawn));
+    return m.x - m.minSlotWidth + (plain ? view.headWidth() : 0);
+}
+
+int SlotEnd(const MeasureRecord& m)
+{
+    return m.x + ((m.Units() * m.wholeWidth + 16) >> 5);
+}
+
+int TextCellHeight(HDC dc, HFONT font)
+{
+    HGDIOBJ old = ::SelectObject(dc, font);
+    SIZE s{};
+    ::GetTextExtentPoint32A(dc, "M", 1, &s);
+    ::SelectObject(dc, old);
+    return s.cy;
+}
+
+template <class F> void ForEachStaff(const StaffLayoutView& view, F f)
+{
+    for (int e = 0; e < view.page.trackCount; ++e)
+    {
+        const StaffTrackEntry& entry = view.page.tracks[e];
+        for (int j = 0; j < (entry.splitKey ? 2 : 1); ++j)
+            f(entry.firstStaff + j);
+    }
+}
+} // namespace
+
+int MarkX(const StaffLayoutView& view, const MeasureRecord& m, int offset)
+{
+    const long long ppq4 = 4LL * view.ppq;
+    return m.x + view.headWidth() / 2 + static_cast<int>((static_cast<long long>(offset) * m.wholeWidth + 2LL * view.ppq) / ppq4);
+}
+
+void DrawHyphens(HDC dc, int hw, int x1, int x2, int y)
+{
+    const int step = 5 * hw;
+    if (step <= 0)
+        return;
+    const int n = std::max(1, (x2 - x1) / step);
+    const UINT align = ::SetTextAlign(dc, TA_CENTER | TA_TOP);
+    int x = x1 + ((x2 - x1 - step * (n - 1) + 1) >> 1);
+    for (int i = 0; i < n; ++i, x += step)
+        ::TextOutA(dc, x, y, "-", 1);
+    ::SetTextAlign(dc, align);
+}
+
+int ExtenderEndX(const StaffLayoutView& view, int slot, int staff, int offset)
+{
+    if (slot < 0 || slot >= StaffMeasureSlots)
+        return 0;
+    const MeasureRecord& m = view.page.measures[slot];
+    const int R = view.resolution, ppq = view.ppq;
+    int best = 0;
+    for (const VoiceRecord* v = m.voices[staff]; v; v = v->next)
+    {
+        int p96 = 0;
+        for (const SlotRecord* c = v->slots; c; c = c->next)
+        {
+            const int g = c->grid ? c->grid : 32;
+            const int p = p96 / (96 / g);
+            if (c->notes)
+            {
+                if (offset != 0xFFFF)
+                {
+                    int limit;
+                    if (g == 32)
+                        limit = ((offset + (ppq >> (R + 1))) / std::max(1, ppq >> R)) << (3 - R);
+                    else
+                        limit = (((ppq << (5 - R)) + offset * g) / std::max(1, ppq << (6 - R))) << (4 - R);
+                    if (p >= limit)
+                        break;
+                }
+                best = std::max(best, SlotPositionX(m, p, g));
+            }
+            p96 += c->length * (96 / g);
+        }
+    }
+    return best;
+}
+
+void DrawExtender(HDC dc, int hw, int x1, int x2, int y)
+{
+    x1 += (hw + 4) >> 3;
+    if (x1 < x2)
+        DrawBlackRect(dc, x1, y, x2 + hw, y + 1);
+}
+
+void DrawLyrics(HDC dc, StaffLayoutView& view, const StaffInk& ink, int, bool leadingHyphen)
+{
+    if (!ink.fonts.lyric)
+        return;
+    HGDIOBJ oldFont = ::SelectObject(dc, ink.fonts.lyric);
+    const UINT oldAlign = ::SetTextAlign(dc, TA_CENTER | TA_TOP);
+    const int cy = TextCellHeight(dc, ink.fonts.lyric);
+    const int hw = ink.headWidth();
+    ForEachStaff(view, [&](int st) {
+        StaffRecord& staff = view.page.staves[st];
+        bool hasPrev = staff.lyricIndex != -1;
+        bool hyphen = staff.lyricHyphen != 0;
+        int prevX = 0;
+        const int y = staff.lowerMarkY;
+        const int extY = y + ((3 * cy + 2) >> 2);
+        for (int j = 0; j <= view.page.lastSlot && j < StaffMeasureSlots; ++j)
+        {
+            const MeasureRecord& m = view.page.measures[j];
+            if (j == 1 && leadingHyphen)
+                prevX = LeadIn(view, m);
+            for (const MarkRecord* mark = m.marks[st]; mark; mark = mark->next)
+            {
+                const CEvent* ev = MarkEvent(mark);
+                if (!ev || ev->GetType() != CEvent::Lyric)
+                    continue;
+                bool endsInHyphen = false;
+                const std::string text = FirstLine(ev->GetText(), &endsInHyphen);
+                if (text.empty())
+                    continue;
+                const int x = MarkX(view, m, mark->offset);
+                const int w = TextWidth(dc, text);
+                if (j > 0)
+                {
+                    if (hyphen)
+                        DrawHyphens(dc, hw, prevX, x - w / 2, y);
+                    else if (hasPrev)
+                        DrawExtender(dc, hw, prevX, ExtenderEndX(view, j, st, mark->offset), extY);
+                    const std::string shown = " " + text + " ";
+                    ::TextOutA(dc, x, y, shown.c_str(), static_cast<int>(shown.size()));
+                }
+                hasPrev = true;
+                hyphen = endsInHyphen;
+                prevX = x + (w + 1) / 2;
+            }
+            if (j > 0 && !hyphen && hasPrev && prevX)
+                DrawExtender(dc, hw, prevX, ExtenderEndX(view, j, st, 0xFFFF), extY);
+        }
+        const int last = view.page.lastSlot;
+        if (last >= 1 && hyphen && hasPrev)
+            DrawHyphens(dc, hw, prevX, SlotEnd(view.page.measures[last]), y);
+    });
+    ::SetTextAlign(dc, oldAlign);
+    ::SelectObject(dc, oldFont);
+}
+
+int ChordGridBaseFret(const CEvent& chord)
+{
+    const int n = chord.GetGridStringCount();
+    int low = 0, high = -1;
+    for (int i = 0; i < n; ++i)
+    {
+        if (chord.GetFinger(i) < 1)
+            continue;
+        const int fret = chord.GetFret(i);
+        if (fret < 0)
+            continue;
+        if (high < 0 || fret < low)
+            low = fret;
+        high = std::max(high, fret);
+    }
+    return high < 5 ? 0 : low - 1;
+}
+
+void DrawChordName(HDC dc, int x, int y, const char* text)
+{
+    if (!text)
+        return;
+    while (*text == ' ')
+        ++text;
+    size_t n = std::strcspn(text, "[");
+    while (n > 0 && text[n - 1] == ' ')
+        --n;
+    if (!n)
+        return;
+    const std::string name(text, n);
+    if (name.find_first_of("b#") == std::string::npos)
+    {
+        ::TextOutA(dc, x, y, name.c_str(), static_cast<int>(n));
+        return;
+    }
+    const UINT oldAlign = ::SetTextAlign(dc, TA_BOTTOM | TA_UPDATECP);
+    SIZE m{};
+    ::GetTextExtentPoint32A(dc, "M", 1, &m);
+    HFONT notation = CreateNotationFont(-::MulDiv(m.cy, 44, 29));
+    if (!notation)
+    {
+        ::SetTextAlign(dc, oldAlign);
+        return;
+    }
+    HGDIOBJ textFont = ::GetCurrentObject(dc, OBJ_FONT);
+    ::SelectObject(dc, notation);
+    SIZE sb{}, ss{};
+    ::GetTextExtentPoint32A(dc, "b", 1, &sb);
+    ::GetTextExtentPoint32A(dc, "#", 1, &ss);
+    ::SelectObject(dc, textFont);
+    const int gap = ::MulDiv(ss.cx, 1, 4);
+    const int riseFlat = ::MulDiv(sb.cx, 14, 10), riseSharp = ::MulDiv(ss.cx, 16, 10);
+    int total = 0;
+    size_t i = 0;
+    while (i < n)
+    {
+        if (name[i] == 'b' || name[i] == '#')
+        {
+            total += 2 * gap + (name[i] == 'b' ? sb.cx : ss.cx);
+            ++i;
+            continue;
+        }
+        const size_t run = name.find_first_of("b#", i) == std::string::npos ? n - i : name.find_first_of("b#", i) - i;
+        SIZE s{};
+        ::GetTextExtentPoint32A(dc, name.c_str() + i, static_cast<int>(run), &s);
+        total += s.cx;
+        i += run;
+    }
+    ::MoveToEx(dc, x - total / 2, y, nullptr);
+    i = 0;
+    while (i < n)
+    {
+        if (name[i] == 'b' || name[i] == '#')
+        {
+            const int rise = name[i] == 'b' ? riseFlat : riseSharp;
+            ::SelectObject(dc, notation);
+            ::SetTextAlign(dc, TA_BASELINE | TA_UPDATECP);
+            POINT p;
+            ::GetCurrentPositionEx(dc, &p);
+            ::MoveToEx(dc, p.x + gap, p.y - rise, nullptr);
+            ::TextOutA(dc, 0, 0, &name[i], 1);
+            ::GetCurrentPositionEx(dc, &p);
+            ::MoveToEx(dc, p.x + gap, p.y + rise, nullptr);
+            ::SelectObject(dc, textFont);
+            ::SetTextAlign(dc, TA_BOTTOM | TA_UPDATECP);
+            ++i;
+            continue;
+        }
+        const size_t next = name.find_first_of("b#", i);
+        const size_t run = next == std::string::npos ? n - i : next - i;
+        ::TextOutA(dc, 0, 0, name.c_str() + i, static_cast<int>(run));
+        i += run;
+    }
+    ::SelectObject(dc, textFont);
+    ::DeleteObject(notation);
+    ::SetTextAlign(dc, oldAlign);
+}
+
+void DrawChordSymbol(HDC dc, const CEvent& chord, int x, int y, int s, int f, bool showGrid)
+{
+    const int n = chord.GetGridStringCount();
+    if (!n || !showGrid)
+    {
+        DrawChordName(dc, x, y, chord.GetText());
+        return;
+    }
+    const int W = s * (n - 1), H = 4 * f;
+    const int rd = ::MulDiv(s, 3, 8), ro = ::MulDiv(s, 5, 16), gap = ::MulDiv(f, 3, 4);
+    const int left = x - W / 2, right = left + W, top = y - H;
+    for (int i = 0; i < n; ++i)
+        DrawBlackRect(dc, left + i * s, top, left + i * s, y + 1);
+    for (int k = 0; k <= 4; ++k)
+        DrawBlackRect(dc, left, top + k * f, right + 1, top + k * f + 1);
+    const int base = ChordGridBaseFret(chord);
+    int lastFret = -1, lastCy = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        const int r = chord.GetFret(i), g = chord.GetFinger(i);
+        const int sx = left + i * s + 1;
+        if (g == -1 && r >= 0)
+        {
+            ::MoveToEx(dc, sx - ro, top - 2 * ro, nullptr);
+            ::LineTo(dc, sx + ro, top);
+            ::MoveToEx(dc, sx + ro - 1, top - 2 * ro, nullptr);
+            ::LineTo(dc, sx - ro - 1, top);
+        }
+        else if (g == 0 && r >= 0)
+        {
+            HGDIOBJ old = ::SelectObject(dc, ::GetStockObject(HOLLOW_BRUSH));
+            ::Ellipse(dc, sx - ro, top - 2 * ro, sx + ro, top);
+            ::SelectObject(dc, old);
+        }
+        else if (g >= 1 && r >= 0)
+        {
+            const int cy = f * (r - base - 1) + f / 2 + top + 1;
+            ::Ellipse(dc, sx - rd, cy - rd, sx + rd + 1, cy + rd + 1);
+            lastFret = r;
+            lastCy = cy;
+        }
+    }
+    if (base && lastFret >= 0)
+    {
+        char label[16];
+        std::snprintf(label, sizeof label, "%d fr.", lastFret);
+        SIZE ls{};
+        ::GetTextExtentPoint32A(dc, label, static_cast<int>(std::strlen(label)), &ls);
+        const UINT align = ::SetTextAlign(dc, TA_BOTTOM | TA_LEFT);
+        ::TextOutA(dc, right + s, lastCy + ls.cy / 2, label, static_cast<int>(std::strlen(label)));
+        ::SetTextAlign(dc, align);
+    }
+    for (int k = 1; k <= 5; ++k)
+    {
+        int a = -1, b = -1;
+        for (int i = 0; i < n; ++i)
+            if (chord.GetFinger(i) == k && chord.GetFret(i) >= 0)
+            {
+                if (a < 0)
+                    a = i;
+                b = i;
+            }
+        if (a < 0 || a == b)
+            continue;
+        const int ya = f / 2 + f * (chord.GetFret(a) - base - 1) + top;
+        const int yb = f / 2 + f * (chord.GetFret(b) - base - 1) + top + 1;
+        HGDIOBJ old = ::SelectObject(dc, ::GetStockObject(HOLLOW_BRUSH));
+        ::SetArcDirection(dc, AD_COUNTERCLOCKWISE);
+        ::Arc(dc, left + a * s, ya - f, left + b * s + 1, yb + f, left + b * s + 1, yb, left + a * s, ya);
+        ::SelectObject(dc, old);
+    }
+    DrawChordName(dc, x, top - gap, chord.GetText());
+}
+
+void DrawChordSymbols(HDC dc, StaffLayoutView& view, const StaffInk& ink)
+{
+    if (!ink.fonts.lyric)
+        return;
+    HGDIOBJ oldFont = ::SelectObject(dc, ink.fonts.lyric);
+    const UINT oldAlign = ::SetTextAlign(dc, TA_BOTTOM | TA_CENTER);
+    const int s = ::MulDiv(ink.headWidth(), 9, 16), f = ::MulDiv(ink.staffSpace(), 13, 16);
+    ForEachStaff(view, [&](int st) {
+        const int y = view.page.staves[st].upperMarkY - ink.staffSpace();
+        for (int j = 1; j <= view.page.lastSlot && j < StaffMeasureSlots; ++j)
+        {
+            const MeasureRecord& m = view.page.measures[j];
+            for (const MarkRecord* mark = m.marks[st]; mark; mark = mark->next)
+            {
+                const CEvent* ev = MarkEvent(mark);
+                if (ev && ev->GetType() == CEvent::Chord)
+                    DrawChordSymbol(dc, *ev, MarkX(view, m, mark->offset), y, s, f, view.settings.showChordGrids);
+            }
+        }
+    });
+    ::SetTextAlign(dc, oldAlign);
+    ::SelectObject(dc, oldFont);
+}
+
+void DrawExpressions(HDC dc, StaffLayoutView& view, const StaffInk& ink, int firstMeasure)
+{
+    if (!ink.fonts.expression)
+        return;
+    HGDIOBJ oldFont = ::SelectObject(dc, ink.fonts.expression);
+    const UINT oldAlign = ::SetTextAlign(dc, TA_LEFT | TA_TOP | TA_UPDATECP);
+    const int cyE = TextCellHeight(dc, ink.fonts.expression);
+    const int hw = ink.headWidth(), space = ink.staffSpace();
+    const int last = view.page.lastSlot;
+    ForEachStaff(view, [&](int st) {
+        const StaffRecord& staff = view.page.staves[st];
+        const int y = staff.lowerMarkY + 2 * space;
+        bool dashes = staff.exprDashes != 0;
+        int prevX = 0;
+        for (int j = 0; j <= last && j < StaffMeasureSlots; ++j)
+        {
+            const MeasureRecord& m = view.page.measures[j];
+            if (j == 1)
+                prevX = LeadIn(view, m);
+            for (const MarkRecord* mark = m.marks[st]; mark; mark = mark->next)
+            {
+                const CEvent* ev = MarkEvent(mark);
+                if (!ev || (ev->GetType() != CEvent::Expression && ev->GetType() != CEvent::Hairpin))
+                    continue;
+                const bool hairpin = ev->GetType() == CEvent::Hairpin;
+                bool endsInDash = false;
+                const std::string text = hairpin ? std::string("<") : FirstLine(ev->GetText(), &endsInDash);
+                if (text.empty())
+                    continue;
+                const int x = MarkX(view, m, mark->offset);
+                const int w = TextWidth(dc, text);
+                if (dashes && j > 0)
+                {
+                    ::SetTextAlign(dc, TA_LEFT | TA_TOP);
+                    DrawHyphens(dc, hw, prevX, x - w / 2, y);
+                    ::SetTextAlign(dc, TA_LEFT | TA_TOP | TA_UPDATECP);
+                }
+                if (hairpin)
+                {
+                    const int x1 = j == 0 ? (last >= 1 ? view.page.measures[1].x - 2 * hw : x) : x - hw / 2;
+                    const int ym = y + cyE / 2;
+                    const int o = ::MulDiv(space, 5, 8);
+                    const long end = MarkTime(mark) + ev->GetDur();
+                    int measure = 1, beat = 1, tick = 0;
+                    view.song->GetMeterMap()->Tick2Mbt(end, &measure, &beat, &tick);
+                    const int k = measure - firstMeasure + 1;
+                    if (k >= 1)
+                    {
+                        int x2;
+                        const bool leaves = k > last;
+                        if (leaves)
+                            x2 = SlotEnd(view.page.measures[last]) - hw / 4;
+                        else
+                        {
+                            const MeasureRecord& mk = view.page.measures[k];
+                            const long long T = static_cast<long long>(beat - 1) * mk.unitsPerBeat * view.ppq / 8 + tick;
+                            x2 = hw + mk.x + static_cast<int>((mk.wholeWidth * T + 2LL * view.ppq) / (4LL * view.ppq));
+                        }
+                        const int small = ::MulDiv(space, 2, 8);
+                        int from, to;
+                        if (ev->GetIsCrescendo())
+                        {
+                            from = j == 0 ? small : 0;
+                            to = o;
+                        }
+                        else
+                        {
+                            from = o;
+                            to = leaves ? small : 0;
+                        }
+                        ::MoveToEx(dc, x1, ym - from, nullptr);
+                        ::SetTextAlign(dc, TA_LEFT | TA_TOP);
+                        ::LineTo(dc, x2, ym - to);
+                        ::MoveToEx(dc, x1, ym + from, nullptr);
+                        ::LineTo(dc, x2, ym + to);
+                        ::SetTextAlign(dc, TA_LEFT | TA_TOP | TA_UPDATECP);
+                    }
+                }
+                else if (j > 0)
+                {
+                    const std::string first(1, text[0]);
+                    ::MoveToEx(dc, x - hw / 2 - TextWidth(dc, first) / 2, y, nullptr);
+                    const bool dynamics = (" " + text).find_first_not_of("fpmsz() ") == std::string::npos;
+                    if (dynamics && ink.fonts.dynamics)
+                    {
+                        size_t i = 0;
+                        while (i < text.size())
+                        {
+                            const bool bold = text[i] == 'f' || text[i] == 'p' || text[i] == ' ';
+                            size_t e = i;
+                            while (e < text.size() && (text[e] == 'f' || text[e] == 'p' || text[e] == ' ') == bold)
+                                ++e;
+                            ::SelectObject(dc, bold ? ink.fonts.dynamics : ink.fonts.expression);
+                            ::TextOutA(dc, 0, 0, text.c_str() + i, static_cast<int>(e - i));
+                            i = e;
+                        }
+                        ::SelectObject(dc, ink.fonts.expression);
+                    }
+                    else
+                        ::TextOutA(dc, 0, 0, text.c_str(), static_cast<int>(text.size()));
+                }
+                dashes = endsInDash;
+                prevX = x + (w + 1) / 2;
+            }
+        }
+        if (dashes && last >= 1)
+        {
+            ::SetTextAlign(dc, TA_LEFT | TA_TOP);
+            DrawHyphens(dc, hw, prevX, SlotEnd(view.page.measures[last]), y);
+            ::SetTextAlign(dc, TA_LEFT | TA_TOP | TA_UPDATECP);
+        }
+    });
+    ::SetTextAlign(dc, oldAlign);
+    ::SelectObject(dc, oldFont);
+}
+
+void DrawPedalMarks(HDC dc, StaffLayoutView& view, const StaffInk& ink)
+{
+    if (!ink.fonts.notation)
+        return;
+    HGDIOBJ oldFont = ::SelectObject(dc, ink.fonts.notation);
+    const UINT oldAlign = ::SetTextAlign(dc, TA_BASELINE | TA_CENTER);
+    ForEachStaff(view, [&](int st) {
+        const int y = view.page.staves[st].lowerMarkY + ink.staffSpace() / 2 + ink.g.pedal.height;
+        for (int j = 1; j <= view.page.lastSlot && j < StaffMeasureSlots; ++j)
+        {
+            const MeasureRecord& m = view.page.measures[j];
+            for (const MarkRecord* mark = m.marks[st]; mark; mark = mark->next)
+            {
+                const CEvent* ev = MarkEvent(mark);
+                if (!ev || ev->GetType() != CEvent::Control || ev->GetCtrlNum() != 64)
+                    continue;
+                const char glyph = ev->GetCtrlVal() < 64 ? '*' : 'P';
+                ::TextOutA(dc, MarkX(view, m, mark->offset), y, &glyph, 1);
+            }
+        }
+    });
+    ::SetTextAlign(dc, oldAlign);
+    ::SelectObject(dc, oldFont);
+}

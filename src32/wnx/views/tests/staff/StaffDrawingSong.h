@@ -1,0 +1,30 @@
+// A song laid out and drawn with the notation font into a picture of a
+// chosen size; the fonts are made for the picture.
+#pragma once
+
+#include "src32/wnx/views/staff/glyphs/StaffFonts.h"
+#include "src32/wnx/views/tests/staff/StaffPicture.h"
+#include "src32/wnx/views/tests/staff/engine/StaffEngineSong.h"
+
+class StaffDrawingSong : public StaffEngineSong
+{
+protected:
+    StaffDrawingSong(int width, int height) : picture(width, height) {}
+    void SetUp() override
+    {
+        StaffEngineSong::SetUp();
+        ASSERT_TRUE(font.added()) << font.path();
+        UsePPQ(480);
+        ASSERT_EQ(1, CreateStaffFonts(fonts, view.metrics, picture.dc(), 22));
+    }
+    void TearDown() override
+    {
+        ::SelectObject(picture.dc(), ::GetStockObject(SYSTEM_FONT));
+        DeleteStaffFonts(fonts);
+        StaffEngineSong::TearDown();
+    }
+
+    NotationFontFile font;
+    StaffPicture picture;
+    StaffFonts fonts;
+};

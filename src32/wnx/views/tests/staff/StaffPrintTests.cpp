@@ -1,0 +1,133 @@
+// Staff printing through its callback on a page-sized picture: the phases,
+// the page count, the title block on page 1, justified systems, and the
+// messages of pages that cannot be printed.
+#include "src32/wnx/views/staff/print/StaffPrint.h"
+#include "src32/wnx/views/staff/render/StaffRenderer.h"
+#include "src32/wnx/views/tests/staff/StaffPicture.h"
+#include "src32/wnx/views/tests/staff/engine/StaffEngineSong.h"
+
+namespace
+{
+class StaffPrint : public StaffEngineSong
+{
+protected:
+    void SetUp() override
+    {
+        StaffEngineSong::SetUp();
+        ASSERT_TRUE(font.added());
+        UsePPQ(480);
+        info.hdc = picture.dc();
+        info.pageWidth = picture.width();
+        info.pageHeight = picture.height();
+        info.pixelsPerInchX = info.pixelsPerInchY = 100;
+        target.view = &view;
+        target.fonts = &fonts;
+        target.title = "Harbour Lights";
+        target.subtitle = "for two hands";
+        target.author = "A. Composer";
+        target.showError = [this](const std::string& text) { errors.push_back(text); };
+        SetStaffPrintTarget(&target);
+    }
+    void TearDown() override
+    {
+        SetStaffPrintTarget(nullptr);
+        ::SelectObject(picture.dc(), ::GetStockObject(SYSTEM_FONT));
+        DeleteStaffFonts(fonts);
+        StaffEngineSong::TearDown();
+    }
+    void Song(int measures)
+    {
+        ShowTrack(1, ClefTreble, 60);
+        ShowTrack(2);
+        for (int m = 1; m <= measures; ++m)
+            for (int b = 1; b <= 4; ++b)
+            {
+                Note(1, Tick(m, b), 60 + (m + b) % 12, 480);
+                Note(1, Tick(m, b), 48 + (m * b) % 10, 480);
+                Note(2, Tick(m, b), 67 + b, 240);
+                Note(2, Tick(m, b, 240), 69 + b, 240);
+            }
+    }
+    bool InkIn(int x1, int y1, int x2, int y2) const
+    {
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x)
+                if (picture.Ink(x, y))
+                    return true;
+        return false;
+    }
+
+    NotationFontFile font;
+    StaffPicture picture{850, 1100}; // a letter page at 100 dpi
+    PrintInfo info{};
+    StaffFonts fonts;
+    StaffPrintTarget target;
+    std::vector<std::string> errors;
+};
+
+TEST_F(StaffPrint, ASongPrintsOnPagesWithItsTitleBlockOnTheFirst)
+{
+    Song(40);
+    ASSERT_EQ(1, StaffPrintCallback(PrintBegin, 0, nullptr, &info));
+    EXPECT_EQ(1, StaffPrintCallback(PrintHasOptions, 0, nullptr, &info));
+    const int pages = StaffPrintCallback(PrintPageCount, 0, picture.dc(), &info);
+    EXPECT_GE(pages, 2);
+    EXPECT_EQ(1, StaffPrintCallback(PrintPrepare, pages, picture.dc(), &info));
+    EXPECT_EQ(0, StaffPrintCallback(PrintPrepare, pages + 1, picture.dc(), &info));
+    for (int p = 1; p <= pages; ++p)
+    {
+        ::PatBlt(picture.dc(), 0, 0, picture.width(), picture.height(), WHITENESS);
+        ASSERT_EQ(1, StaffPrintCallback(PrintDraw, p, picture.dc(), &info)) << p;
+        EXPECT_FALSE(picture.Save(L"staff-print-page" + std::to_wstring(p)).empty());
+        // The page number: right on odd pages, left on even ones.
+        const bool odd = p % 2 == 1;
+        EXPECT_TRUE(odd ? InkIn(info.pageWidth / 2, 25, info.pageWidth - 45, 45) : InkIn(50, 25, info.pageWidth / 2, 45))
+            << p;
+        // The title centred on page 1 only.
+        EXPECT_EQ(p == 1, InkIn(info.pageWidth / 2 - 40, 50, info.pageWidth / 2 + 40, 80)) << p;
+        // Nothing in the side margins.
+        EXPECT_FALSE(InkIn(0, 0, 40, info.pageHeight)) << p;
+        EXPECT_FALSE(InkIn(0, info.pageHeight - 40, info.pageWidth, info.pageHeight)) << p;
+    }
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(1, StaffPrintCallback(PrintEnd, 0, nullptr, &info));
+    EXPECT_FALSE(StaffPrintBusy());
+}
+
+TEST_F(StaffPrint, AJustifiedLineEndsAtTheWidth)
+{
+    Song(4);
+    HDC screen = ::GetDC(nullptr);
+    ASSERT_EQ(1, CreateStaffFonts(fonts, view.metrics, screen, 20));
+    ::ReleaseDC(nullptr, screen);
+    ASSERT_EQ(StaffLayoutWholePage, Layout(1, 700));
+    view.page.lastSlot = 4;
+    JustifyLine(view, 700);
+    const MeasureRecord& m = view.page.measures[4];
+    EXPECT_NEAR(700, m.x + ((m.Units() * m.wholeWidth + 16) >> 5) - view.originX, 4);
+    EXPECT_EQ(4, LastMeasureToPrint(view));
+}
+
+TEST_F(StaffPrint, TooManyStavesForThePageAreReportedOnceAndPrintNothing)
+{
+    target.rastralSize = 0;
+    for (int t = 1; t <= 24; ++t)
+    {
+        ShowTrack(t);
+        Note(t, Tick(1), 60, 480);
+    }
+    ASSERT_EQ(1, StaffPrintCallback(PrintBegin, 0, nullptr, &info));
+    EXPECT_EQ(1, StaffPrintCallback(PrintPageCount, 0, picture.dc(), &info));
+    EXPECT_EQ(0, StaffPrintCallback(PrintPrepare, 1, picture.dc(), &info));
+    ASSERT_EQ(1u, errors.size());
+    EXPECT_NE(std::string::npos, errors[0].find("24 staves cannot fit")) << errors[0];
+    EXPECT_EQ(1, StaffPrintCallback(PrintEnd, 0, nullptr, &info));
+}
+
+TEST_F(StaffPrint, RastralSizesFollowTheTable)
+{
+    const int points[] = {33, 29, 26, 26, 23, 22, 20, 18, 13};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(points[i], RastralPointSize(i));
+}
+} // namespace
