@@ -12,6 +12,9 @@
 #include "src32/wnx/shell/views/AppViewFactory.h"
 #include "src32/wnx/shell/views/AppViews.h"
 #include "src32/wnx/views/track/TrackViewFactory.h"
+#include "src32/wnx/views/track/lyrics/LyricView.h"
+#include "src32/wnx/views/track/markers/MarkerView.h"
+#include "src32/wnx/views/track/meterkey/MeterView.h"
 #include "src32/wnx/views/track/tempo/TempoGridView.h"
 
 int LoadFromWrkFiles = 1;
@@ -60,6 +63,9 @@ void RegisterViewFactories()
     RegisterViewFactory(kTrackViewKey, &GetTrackViewFactory());
     RegisterViewFactory(CMD_QSL_VIEW, &GetQslViewFactory());
     RegisterViewFactory(CMD_VIEW_TEMPO, &GetTempoGridViewFactory());
+    RegisterViewFactory(CMD_VIEW_METER, &GetMeterViewFactory());
+    RegisterViewFactory(CMD_VIEW_MARKERS, &GetMarkerViewFactory());
+    RegisterViewFactory(CMD_VIEW_LYRICS, &GetLyricViewFactory());
 }
 
 int RegisterViewClasses()
