@@ -108,11 +108,9 @@ TEST_F(LyricViewTest, TypedWordsLandOnTheNotesWhenTheTimerFiresAndAreSavedThere)
     EXPECT_EQ("Hap-py birth-day", EditText());
     EXPECT_EQ(0, m_view->CommitPending());
     EXPECT_EQ(0, GetUndoActionCount());
-    const std::string csv = Midicsv("Lyric_t");
-    EXPECT_NE(std::string::npos, csv.find(",0,Lyric_t,\"Hap-\"")) << csv;
-    EXPECT_NE(std::string::npos, csv.find(",480,Lyric_t,\"py\"")) << csv;
-    EXPECT_NE(std::string::npos, csv.find(",960,Lyric_t,\"birth-\"")) << csv;
-    EXPECT_NE(std::string::npos, csv.find(",1440,Lyric_t,\"day\"")) << csv;
+    // A MIDI file marks a word's end by a space after its last syllable.
+    EXPECT_EQ("2,0,Lyric_t,\"Hap\"\n2,480,Lyric_t,\"py \"\n2,960,Lyric_t,\"birth\"\n2,1440,Lyric_t,\"day \"\n",
+              Midicsv("Lyric_t"));
 }
 
 TEST_F(LyricViewTest, TypingWhilePlayingIsUndoneAtOnce)

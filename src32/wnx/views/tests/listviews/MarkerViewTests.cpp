@@ -165,23 +165,25 @@ TEST_F(MarkerViewTest, DeleteRemovesTheSelectionAsOneUndoStep)
 
 TEST_F(MarkerViewTest, LockedLocksAMixedSelectionThenUnlocksItKeepingTheTicks)
 {
+    // Times on whole SMPTE frames (32 ticks at 120 BPM), so locking loses
+    // nothing.
     Add(480, 1, "A");
-    Add(1000, 0, "B");
-    Add(2000, 0, "C");
+    Add(960, 0, "B");
+    Add(1920, 0, "C");
     HWND view = Open();
     Select(view, {0, 1});
     EXPECT_EQ(BST_INDETERMINATE, ::IsDlgButtonChecked(view, IDC_MARKERVIEW_LOCKED));
     Click(view, IDC_MARKERVIEW_LOCKED);
-    EXPECT_EQ("480:1:A 1000:1:B 2000:0:C", TickList());
-    EXPECT_EQ(Tempos()->Tick2Frame(1000), Markers()->GetAt(1).GetRawTime());
+    EXPECT_EQ("480:1:A 960:1:B 1920:0:C", TickList());
+    EXPECT_EQ(Tempos()->Tick2Frame(960), Markers()->GetAt(1).GetRawTime());
     EXPECT_EQ(1, GetUndoActionCount());
     Select(view, {0, 1});
     EXPECT_EQ(BST_CHECKED, ::IsDlgButtonChecked(view, IDC_MARKERVIEW_LOCKED));
     Click(view, IDC_MARKERVIEW_LOCKED);
-    EXPECT_EQ("480:0:A 1000:0:B 2000:0:C", TickList());
-    EXPECT_EQ(1000, Markers()->GetAt(1).GetRawTime());
+    EXPECT_EQ("480:0:A 960:0:B 1920:0:C", TickList());
+    EXPECT_EQ(960, Markers()->GetAt(1).GetRawTime());
     ASSERT_TRUE(UndoOneStep());
-    EXPECT_EQ("480:1:A 1000:1:B 2000:0:C", TickList());
+    EXPECT_EQ("480:1:A 960:1:B 1920:0:C", TickList());
 }
 
 TEST_F(MarkerViewTest, SelectingTheLastMarkerSelectsUpToTheLastEvent)
