@@ -1,7 +1,13 @@
 #include "src32/wnx/views/track/listpane/ListViewChildren.h"
 
+#include <algorithm>
+
+#include "seqeng/model/song/Seq.h"
+#include "src32/wnx/edit/appselection/AppSelection.h"
+#include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/shell/program/DisplayObjects.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "src32/wnx/shell/transport/TransportCommands.h"
 #include "src32/wnx/shell/wndbase/Mnemonics.h"
 #include "util/files/File.h"
 #include "util/strings/ResourceStrings.h"
@@ -97,4 +103,65 @@ bool HandleListViewKey(HWND view, UINT message, WPARAM wParam, const ListKeyButt
     if (message == WM_CHAR)
         return DispatchMnemonic(view, static_cast<int>(wParam));
     return false;
+}
+
+void LayoutListButtons(ListViewChildRow* rows, int count, int top)
+{
+    const CharCell cell = InterfaceCharCell();
+    for (int n = 1; n < count; ++n)
+    {
+        rows[n].x = cell.cw / 2;
+        rows[n].y = top + (n - 1) * 2 * cell.ch;
+        rows[n].width = 12 * cell.cw;
+        rows[n].height = cell.ch + 3 * cell.ch / 4;
+    }
+}
+
+int RegisterListViewClass(const char* name, WNDPROC procedure, const char* icon)
+{
+    WNDCLASSA wc = {};
+    if (::GetClassInfoA(resourceModule(), name, &wc))
+        return 1;
+    wc.lpfnWndProc = procedure;
+    wc.hInstance = resourceModule();
+    wc.hIcon = ::LoadIconA(resourceModule(), icon);
+    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = name;
+    return ::RegisterClassA(&wc) != 0;
+}
+
+std::vector<int> SelectedListItems(HWND list)
+{
+    const int count = static_cast<int>(::SendMessageA(list, LB_GETSELCOUNT, 0, 0));
+    std::vector<int> items(count > 0 ? count : 0);
+    if (count > 0)
+        ::SendMessageA(list, LB_GETSELITEMS, count, reinterpret_cast<LPARAM>(items.data()));
+    return items;
+}
+
+void SelectEntryTimes(HWND view, int caret, const std::vector<int>& selected, int count,
+                      const std::function<long(int)>& timeOf)
+{
+    if (!CurrentSeq || count <= 0)
+        return;
+    const long time = timeOf(std::min(std::max(caret, 0), count - 1));
+    if (!g_bPlaying)
+        CurrentSeq->SetNow(time);
+    CTrkEvtSelection* selection = GetAppSelection();
+    if (!selection)
+        return;
+    if (selected.empty())
+    {
+        selection->SetTickRange(time, time);
+    }
+    else
+    {
+        const long from = timeOf(selected.front());
+        const int last = selected.back();
+        const long thru = last + 1 < count ? timeOf(last + 1) - 1
+                                           : std::max(timeOf(last), CurrentSeq->GetLastEventStartTime());
+        selection->SetTickRange(from, std::max(from, thru));
+    }
+    NotifySelectionChanged(view);
 }

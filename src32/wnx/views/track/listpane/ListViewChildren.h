@@ -9,6 +9,9 @@
 #endif
 #include <windows.h>
 
+#include <functional>
+#include <vector>
+
 class CFile;
 
 // One child control; x, y, width and height are filled from the character
@@ -30,6 +33,24 @@ struct CharCell
     int ch;
 };
 CharCell InterfaceCharCell();
+
+// Places the buttons of rows 1 to count - 1 in a column at the left, one
+// every two character heights from top.
+void LayoutListButtons(ListViewChildRow* rows, int count, int top);
+
+// Registers a view's window class (arrow cursor, button-face background).
+int RegisterListViewClass(const char* name, WNDPROC procedure, const char* icon);
+
+// The selected items of a multiple-selection list box, ascending.
+std::vector<int> SelectedListItems(HWND list);
+
+// What selecting items of a view's list of timed entries does: Now moves to
+// the entry at the caret (unless the song plays) and the application's time
+// selection covers the selected entries, from the first to just before the
+// entry after the last, or to the song's last event when the last entry is
+// selected; the other views hear of it.
+void SelectEntryTimes(HWND view, int caret, const std::vector<int>& selected, int count,
+                      const std::function<long(int)>& timeOf);
 
 // Creates the rows' controls as children of parent with the font; false
 // when one cannot be made.

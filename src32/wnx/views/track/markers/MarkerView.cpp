@@ -67,25 +67,9 @@ CMarkerMap* markers()
     return CurrentSeq ? CurrentSeq->GetMarkerMap() : nullptr;
 }
 
-void layoutButtons()
-{
-    const CharCell cell = InterfaceCharCell();
-    for (int n = 1; n < kRowCount; ++n)
-    {
-        rows[n].x = cell.cw / 2;
-        rows[n].y = (n - 1) * 2 * cell.ch + cell.ch;
-        rows[n].width = 12 * cell.cw;
-        rows[n].height = cell.ch + 3 * cell.ch / 4;
-    }
-}
-
 std::vector<int> selectedItems()
 {
-    const int count = static_cast<int>(::SendMessageA(list(), LB_GETSELCOUNT, 0, 0));
-    std::vector<int> items(count > 0 ? count : 0);
-    if (count > 0)
-        ::SendMessageA(list(), LB_GETSELITEMS, count, reinterpret_cast<LPARAM>(items.data()));
-    return items;
+    return SelectedListItems(list());
 }
 
 void updateButtons()
@@ -133,34 +117,10 @@ void fillList()
 void onSelectionChange()
 {
     updateButtons();
-    CMarkerMap* map = markers();
-    if (!map || map->GetLength() == 0)
-        return;
-    const int caret = std::min<int>(std::max<LRESULT>(0, ::SendMessageA(list(), LB_GETCARETINDEX, 0, 0)),
-                                    map->GetLength() - 1);
-    const long time = map->GetTickTime(map->GetAt(caret));
-    if (!g_bPlaying)
-        CurrentSeq->SetNow(time);
-    CTrkEvtSelection* selection = GetAppSelection();
-    if (!selection)
-        return;
-    const std::vector<int> selected = selectedItems();
-    if (selected.empty())
-    {
-        selection->SetTickRange(time, time);
-    }
-    else
-    {
-        const long from = map->GetTickTime(map->GetAt(selected.front()));
-        const int last = selected.back();
-        long thru;
-        if (last + 1 < map->GetLength())
-            thru = map->GetTickTime(map->GetAt(last + 1)) - 1;
-        else
-            thru = std::max(map->GetTickTime(map->GetAt(last)), CurrentSeq->GetLastEventStartTime());
-        selection->SetTickRange(from, std::max(from, thru));
-    }
-    NotifySelectionChanged(viewWindow);
+    if (CMarkerMap* map = markers())
+        SelectEntryTimes(viewWindow, static_cast<int>(::SendMessageA(list(), LB_GETCARETINDEX, 0, 0)),
+                         selectedItems(), map->GetLength(),
+                         [map](int i) { return map->GetTickTime(map->GetAt(i)); });
 }
 
 void onDelete()
@@ -424,7 +384,7 @@ CAppView* CMarkerViewFactory::CreateOrActivate()
 {
     if (viewWindow && ::IsWindow(viewWindow))
         return ActivateAppView(viewWindow);
-    layoutButtons();
+    LayoutListButtons(rows, kRowCount, InterfaceCharCell().ch);
     const CharCell cell = InterfaceCharCell();
     const char* title = GetCommandMenuTitle(kViewCommand);
     return CreateViewWindow(kViewClass, title && *title ? title : "Markers", 0, 0, 0, 87 * cell.cw, CW_USEDEFAULT,
@@ -438,16 +398,7 @@ int CMarkerViewFactory::IsOpen()
 
 int CMarkerViewFactory::RegisterClasses()
 {
-    WNDCLASSA wc = {};
-    if (::GetClassInfoA(resourceModule(), kViewClass, &wc))
-        return 1;
-    wc.lpfnWndProc = GuardedWindowProc<viewMessage>;
-    wc.hInstance = resourceModule();
-    wc.hIcon = ::LoadIconA(resourceModule(), "MarkView");
-    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kViewClass;
-    return ::RegisterClassA(&wc) != 0;
+    return RegisterListViewClass(kViewClass, GuardedWindowProc<viewMessage>, "MarkView");
 }
 
 CMarkerViewFactory& GetMarkerViewFactory()

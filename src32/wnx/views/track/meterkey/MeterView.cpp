@@ -45,11 +45,6 @@ ListViewChildRow rows[kButtonCount] = {
     {"BUTTON", IDS_METERVIEW_CHANGE, BS_PUSHBUTTON, 0, 0, 0, 0, 0},
 };
 
-HINSTANCE resourceModule()
-{
-    return g_hInstance ? g_hInstance : ::GetModuleHandleA(nullptr);
-}
-
 HWND list()
 {
     return ::GetDlgItem(viewWindow, IDC_METERVIEW_LIST);
@@ -60,25 +55,9 @@ CMeterMap* meters()
     return CurrentSeq ? CurrentSeq->GetMeterMap() : nullptr;
 }
 
-void layoutButtons()
-{
-    const CharCell cell = InterfaceCharCell();
-    for (int n = 1; n < kButtonCount; ++n)
-    {
-        rows[n].x = cell.cw / 2;
-        rows[n].y = cell.ch / 2 + (n - 1) * 2 * cell.ch;
-        rows[n].width = 12 * cell.cw;
-        rows[n].height = cell.ch + 3 * cell.ch / 4;
-    }
-}
-
 std::vector<int> selectedItems()
 {
-    const int count = static_cast<int>(::SendMessageA(list(), LB_GETSELCOUNT, 0, 0));
-    std::vector<int> items(count > 0 ? count : 0);
-    if (count > 0)
-        ::SendMessageA(list(), LB_GETSELITEMS, count, reinterpret_cast<LPARAM>(items.data()));
-    return items;
+    return SelectedListItems(list());
 }
 
 void updateButtons()
@@ -126,34 +105,9 @@ void fillList()
 void onSelectionChange()
 {
     updateButtons();
-    CMeterMap* map = meters();
-    if (!map || map->GetLength() == 0)
-        return;
-    const int caret = std::min<int>(std::max<LRESULT>(0, ::SendMessageA(list(), LB_GETCARETINDEX, 0, 0)),
-                                    map->GetLength() - 1);
-    const long time = map->GetAt(caret).GetTime();
-    if (!g_bPlaying)
-        CurrentSeq->SetNow(time);
-    CTrkEvtSelection* selection = GetAppSelection();
-    if (!selection)
-        return;
-    const std::vector<int> selected = selectedItems();
-    if (selected.empty())
-    {
-        selection->SetTickRange(time, time);
-    }
-    else
-    {
-        const long from = map->GetAt(selected.front()).GetTime();
-        const int last = selected.back();
-        long thru;
-        if (last + 1 < map->GetLength())
-            thru = map->GetAt(last + 1).GetTime() - 1;
-        else
-            thru = std::max(map->GetAt(last).GetTime(), CurrentSeq->GetLastEventStartTime());
-        selection->SetTickRange(from, std::max(from, thru));
-    }
-    NotifySelectionChanged(viewWindow);
+    if (CMeterMap* map = meters())
+        SelectEntryTimes(viewWindow, static_cast<int>(::SendMessageA(list(), LB_GETCARETINDEX, 0, 0)),
+                         selectedItems(), map->GetLength(), [map](int i) { return map->GetAt(i).GetTime(); });
 }
 
 void sendHints(int meterChanged, int keyChanged)
@@ -382,7 +336,7 @@ CAppView* CMeterViewFactory::CreateOrActivate()
 {
     if (viewWindow && ::IsWindow(viewWindow))
         return ActivateAppView(viewWindow);
-    layoutButtons();
+    LayoutListButtons(rows, kButtonCount, InterfaceCharCell().ch / 2);
     const CharCell cell = InterfaceCharCell();
     const char* title = GetCommandMenuTitle(kViewCommand);
     return CreateViewWindow(kViewClass, title && *title ? title : "Meter/Key", 0, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -396,16 +350,7 @@ int CMeterViewFactory::IsOpen()
 
 int CMeterViewFactory::RegisterClasses()
 {
-    WNDCLASSA wc = {};
-    if (::GetClassInfoA(resourceModule(), kViewClass, &wc))
-        return 1;
-    wc.lpfnWndProc = GuardedWindowProc<viewMessage>;
-    wc.hInstance = resourceModule();
-    wc.hIcon = ::LoadIconA(resourceModule(), "MetrView");
-    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kViewClass;
-    return ::RegisterClassA(&wc) != 0;
+    return RegisterListViewClass(kViewClass, GuardedWindowProc<viewMessage>, "MetrView");
 }
 
 CMeterViewFactory& GetMeterViewFactory()

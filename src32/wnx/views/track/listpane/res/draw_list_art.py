@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Writes the pictures of the marker, meter/key and lyrics views into their
-res folders: the three view icons, the marker list's lock and the lyrics
-view's track picker. Each is drawn here as text, one character a pixel, so
-that it can be reviewed and changed in this file."""
+res folders: the three view icons and the lyrics view's track picker. Each
+is drawn here as text, one character a pixel, so that it can be reviewed
+and changed in this file."""
 import os
 import struct
 
@@ -77,25 +77,6 @@ METER_ICON = sheet([("w" + "##" + "w" + "g" * 15 + "www") if i % 3 == 1 else "w"
 LYRICS_ICON = sheet([("w" + "b" * 4 + "w" + "b" * 3 + "w" + "b" * 5 + "w" + "b" * 2 + "wwww") if i % 3 == 1 else
                      "w" * 22 for i in range(26)])
 
-LOCK = [
-    "----------------",
-    "------###-------",
-    "-----#---#------",
-    "----#-----#-----",
-    "----#-----#-----",
-    "----#-----#-----",
-    "---#########----",
-    "---#yyyyyyy#----",
-    "---#yyy#yyy#----",
-    "---#yy###yy#----",
-    "---#yyy#yyy#----",
-    "---#yyy#yyy#----",
-    "---#yyyyyyy#----",
-    "---#########----",
-    "----------------",
-    "----------------",
-]
-
 TRKUPDN = [
     "-------#--------",
     "------###-------",
@@ -119,5 +100,4 @@ if __name__ == "__main__":
     icon("markers/res/MarkView.ico", MARKER_ICON)
     icon("meterkey/res/MetrView.ico", METER_ICON)
     icon("lyrics/res/LyrcView.ico", LYRICS_ICON)
-    bmp4("markers/res/Lock.bmp", LOCK)
     bmp4("lyrics/res/TrkUpDn.bmp", TRKUPDN)
