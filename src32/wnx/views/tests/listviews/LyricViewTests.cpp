@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "seqeng/tests/ByteFile.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/tests/DialogScript.h"
 #include "src32/wnx/shell/settings/IniSettings.h"
@@ -203,6 +204,32 @@ TEST_F(LyricViewTest, AMissingLibraryOrAnOldOneGivesNoButtonAndNoMessage)
     }
     UseLibrary(besideProgram("hyphstub.dll"));
     EXPECT_EQ(1, LyricHyphenationAvailable());
+}
+
+TEST_F(LyricViewTest, TheSavedRecordHoldsPlacementFontAndTrackAndComesBackWhole)
+{
+    CTrack* other = MakeTrack(3, {0, 960});
+    ASSERT_EQ(LyricWriteResult::Written, WriteLyricText(other, "la lu"));
+    ASSERT_NE(nullptr, Open());
+    ::SendMessageA(m_view->GetHwnd(), WM_COMMAND, MAKEWPARAM(IDC_LYRICS_FONT_B, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(m_view->GetHwnd(), IDC_LYRICS_FONT_B)));
+    ByteFile saved;
+    ASSERT_EQ(1, m_view->SaveState(&saved));
+    ASSERT_EQ(52u, saved.data.size());
+    EXPECT_EQ(4, saved.data[44]);
+    EXPECT_EQ(0, saved.data[48]);
+    // The record names track 3 and font A.
+    saved.data[44] = 3;
+    saved.data[48] = 3;
+    saved.Seek(0, CFile::FromStart);
+    ASSERT_EQ(1, m_view->LoadState(&saved, nullptr, 52, 0));
+    EXPECT_EQ(other, m_view->GetTrack());
+    EXPECT_EQ("la lu", EditText());
+    EXPECT_EQ(BST_CHECKED, ::IsDlgButtonChecked(m_view->GetHwnd(), IDC_LYRICS_FONT_A));
+    EXPECT_EQ(12, m_view->GetCurrentFont().points);
+    // A record of another length is refused.
+    saved.Seek(0, CFile::FromStart);
+    EXPECT_EQ(0, m_view->LoadState(&saved, nullptr, 48, 0));
 }
 
 TEST_F(LyricViewTest, TheViewClosesWhenItsTrackIsRemoved)
