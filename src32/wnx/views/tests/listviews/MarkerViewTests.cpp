@@ -4,6 +4,7 @@
 // selection of selected markers, and the pages of the print callback.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "src32/wnx/edit/undo/UndoAction.h"
@@ -12,9 +13,35 @@
 #include "src32/wnx/views/track/markers/MarkerIds.h"
 #include "src32/wnx/views/track/markers/MarkerPrint.h"
 #include "src32/wnx/views/track/markers/MarkerView.h"
+#include "src32/wnx/shell/print/PrinterSettings.h"
+#include "src32/wnx/shell/views/AppViews.h"
+#include "src32/wnx/shell/tests/print/TestPrinter.h"
 #include "tests/support/shots/WindowShot.h"
 
 namespace {
+
+// The newest print job in the prefix's spool folder written after time.
+std::string newestSpoolFileSince(const FILETIME& time)
+{
+    char system[MAX_PATH] = "";
+    ::GetSystemDirectoryA(system, sizeof system);
+    const std::string folder = std::string(system) + "\\spool\\PRINTERS\\";
+    std::string newest;
+    FILETIME newestTime = time;
+    WIN32_FIND_DATAA data;
+    HANDLE find = ::FindFirstFileA((folder + "*.SPL").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return newest;
+    do
+        if (::CompareFileTime(&data.ftLastWriteTime, &newestTime) >= 0)
+        {
+            newest = folder + data.cFileName;
+            newestTime = data.ftLastWriteTime;
+        }
+    while (::FindNextFileA(find, &data));
+    ::FindClose(find);
+    return newest;
+}
 
 class MarkerViewTest : public ListViewsFixture
 {
@@ -233,6 +260,48 @@ TEST_F(MarkerViewTest, ALongListContinuesOnFurtherPages)
     ::UpdateWindow(m_frame);
     if (vlwtest::SaveWindowShot(view, L"marker-view").empty())
         GTEST_SKIP() << "no picture here (no display)";
+}
+
+TEST_F(MarkerViewTest, PrintsThePagesOnAFilePrinterThatPdftoppmReads)
+{
+    const std::string folder = hostshell::TestDriveUnixFolder();
+    if (folder.empty())
+        GTEST_SKIP() << "no test drive";
+    for (int i = 0; i < 150; ++i)
+        Add(i * 480L, i % 3 == 0, ("Marker " + std::to_string(i)).c_str());
+    HWND view = Open();
+    const std::string name = "marker-print-" + std::to_string(::GetCurrentProcessId());
+    const std::string port = "T:\\" + name + ".ps";
+    const std::string printer = "NxMarkers-" + std::to_string(::GetCurrentProcessId());
+    ::DeleteFileA(port.c_str());
+    ASSERT_TRUE(printtest::InstallPrinter(printer, port));
+    RememberedPrinter().devNames = printtest::DevNamesFor(printer, port);
+    FILETIME started = {};
+    ::GetSystemTimeAsFileTime(&started);
+    DialogScript script({{"Print", [](HWND dialog) { DialogScript::Command(dialog, IDOK); }}});
+    const int printed = GetAppView(view)->Print();
+    FreePrinterSettings();
+    printtest::RemovePrinter(printer);
+    ::DeleteFileA((port + ".ppd").c_str());
+    ASSERT_EQ(1, printed);
+    // Where Wine's spooler keeps the job instead of handing it to the port,
+    // the job this print wrote is taken from the spool folder.
+    if (::GetFileAttributesA(port.c_str()) == INVALID_FILE_ATTRIBUTES)
+    {
+        const std::string job = newestSpoolFileSince(started);
+        ASSERT_FALSE(job.empty()) << "nothing printed";
+        ::CopyFileA(job.c_str(), port.c_str(), FALSE);
+        ::DeleteFileA(job.c_str());
+    }
+    // The pages as pictures beside the window shots, and their count.
+    const int status = hostshell::Run("ps2pdf " + name + ".ps " + name + ".pdf && mkdir -p shots && pdftoppm -r 40 -png " +
+                                      name + ".pdf shots/marker-print && pdfinfo " + name +
+                                      ".pdf | awk '/^Pages:/ {print $2}' > " + name + ".txt");
+    const std::string pages = hostshell::ReadText("T:\\" + name + ".txt");
+    for (const char* extension : {".ps", ".pdf", ".txt"})
+        ::DeleteFileA(("T:\\" + name + extension).c_str());
+    ASSERT_EQ(0, status);
+    EXPECT_GE(std::atoi(pages.c_str()), 2) << pages;
 }
 
 } // namespace

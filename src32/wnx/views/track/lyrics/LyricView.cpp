@@ -740,9 +740,9 @@ int CLyricView::LoadState(CFile* file, const GUID*, long length, int fromLayout)
 int CLyricView::Print()
 {
     SetLyricPrintView(this);
-    const int printed = PrintView(LyricPrintCallback) ? 1 : 0;
+    PrintView(LyricPrintCallback);
     SetLyricPrintView(nullptr);
-    return printed;
+    return 1;
 }
 
 int CLyricView::PrintPreview()

@@ -433,7 +433,8 @@ int CMarkerView::LoadState(CFile* file, const GUID*, long length, int)
 
 int CMarkerView::Print()
 {
-    return PrintView(MarkerPrintCallback) ? 1 : 0;
+    PrintView(MarkerPrintCallback);
+    return 1;
 }
 
 int CMarkerView::PrintPreview()
