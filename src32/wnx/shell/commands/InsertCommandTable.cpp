@@ -7,12 +7,14 @@
 #include "src32/wnx/shell/transport/TransportCommands.h"
 #include "src32/wnx/shell/waveimport/InsertWaveFile.h"
 #include "src32/wnx/views/track/markers/MarkerDialog.h"
+#include "src32/wnx/views/track/meterkey/MeterChangeDialog.h"
 #include "src32/wnx/views/track/tempo/TempoDialogs.h"
 
 namespace {
 
 void insertMarker(HWND, UINT) { InsertMarkerAtNow(); }
 void insertTempo(HWND, UINT) { InsertTempoChange(); }
+void insertMeterKey(HWND, UINT) { InsertMeterKeyChange(); }
 void insertTempoSeries(HWND, UINT) { FillTempoRamp(); }
 
 void insertWaveFile(HWND, UINT)
@@ -25,7 +27,7 @@ const CommandEntry kRows[] = {
     {351, 351, "Bank/Patch Change", nullptr, NotAvailableYet},
     {352, 352, "Wave File", insertWaveFile, EnabledWhenStopped},
     {353, 353, "Tempo Change", insertTempo, EnabledAlways},
-    {354, 354, "Meter/Key Change", nullptr, NotAvailableYet},
+    {354, 354, "Meter/Key Change", insertMeterKey, EnabledAlways},
     {355, 355, "Series of Controllers", RunCatalogueCommand, EnabledAlways},
     {356, 356, "Series of Tempos", insertTempoSeries, EnabledAlways},
     {357, 357, "Marker", insertMarker, EnabledAlways},

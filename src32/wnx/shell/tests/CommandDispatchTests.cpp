@@ -163,7 +163,7 @@ const IdCase kIds[] = {
     {351, 351, nullptr, false, 0, 0},
     {352, 352, "Wave File", true, 1, 0},
     {353, 353, "Tempo Change", true, 1, 1},
-    {354, 354, nullptr, false, 0, 0},
+    {354, 354, "Meter/Key Change", true, 1, 1},
     {355, 355, "Series of Controllers", true, 1, 1},
     {356, 356, "Series of Tempos", true, 1, 1},
     {357, 357, "Marker", true, 1, 1},

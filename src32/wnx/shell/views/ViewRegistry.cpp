@@ -15,6 +15,9 @@
 #include "src32/wnx/views/eventlist/EventViewFactory.h"
 #include "src32/wnx/views/audio/AudioView.h"
 #include "src32/wnx/views/track/TrackViewFactory.h"
+#include "src32/wnx/views/track/lyrics/LyricView.h"
+#include "src32/wnx/views/track/markers/MarkerView.h"
+#include "src32/wnx/views/track/meterkey/MeterView.h"
 #include "src32/wnx/views/track/tempo/TempoGridView.h"
 
 int LoadFromWrkFiles = 1;
@@ -66,6 +69,9 @@ void RegisterViewFactories()
     RegisterViewFactory(CMD_VIEW_EVENT_LIST, &GetEventViewFactory());
     RegisterViewFactory(kPanelViewTypeId, &GetPanelViewFactory());
     RegisterViewFactory(CMD_VIEW_AUDIO, &GetAudioViewFactory());
+    RegisterViewFactory(CMD_VIEW_METER, &GetMeterViewFactory());
+    RegisterViewFactory(CMD_VIEW_MARKERS, &GetMarkerViewFactory());
+    RegisterViewFactory(CMD_VIEW_LYRICS, &GetLyricViewFactory());
 }
 
 int RegisterViewClasses()
