@@ -227,12 +227,16 @@ TEST_F(CommandDispatch, EveryIdHasItsHandlerAndIsEnabledWhileStoppedAndWhilePlay
         {
             SCOPED_TRACE(id);
             const CommandEntry* entry = FindCommandEntry(id);
-            const bool tableId = !(c.action == nullptr && (id == 312 || id == 999 || id >= 551 && id <= 699));
+            const bool tableId = !(c.action == nullptr && (id == 312 || id == 999 || (id >= 551 && id <= 699)));
             ASSERT_EQ(tableId, entry != nullptr);
             if (entry && c.action)
+            {
                 EXPECT_STREQ(c.action, entry->action);
+            }
             if (entry)
+            {
                 EXPECT_EQ(c.runs, entry->run != nullptr);
+            }
             g_bPlaying = 0;
             EXPECT_EQ(c.stopped, IsCommandEnabled(id) ? 1 : 0);
             g_bPlaying = 1;

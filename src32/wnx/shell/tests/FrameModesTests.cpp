@@ -112,7 +112,9 @@ TEST(FrameLayoutOf, TheClientMakesRoomForTheControlBarOnEachSide)
         EXPECT_EQ(c.dock != ControlBarFloating, layout.docked) << c.dock;
         EXPECT_EQ(c.client, layout.client) << c.dock;
         if (layout.docked)
+        {
             EXPECT_EQ(c.bar, layout.controlBar) << c.dock;
+        }
     }
 }
 

@@ -152,7 +152,9 @@ protected:
     {
         Samples samples(static_cast<size_t>(clip->GetDuration()));
         if (!samples.empty())
+        {
             EXPECT_EQ(1, clip->GetWaveData(0, clip->GetDuration(), samples.data()));
+        }
         return samples;
     }
 

@@ -76,7 +76,9 @@ TEST_P(AssignNumber, BlanksASignAndDigitsOnly)
     int number = -99;
     EXPECT_EQ(GetParam().ok, ParseAssignNumber(GetParam().text, &number));
     if (GetParam().ok)
+    {
         EXPECT_EQ(GetParam().number, number);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, AssignNumber,

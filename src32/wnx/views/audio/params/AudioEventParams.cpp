@@ -82,7 +82,8 @@ INT_PTR CALLBACK paramsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     {
         if (message == WM_INITDIALOG)
         {
-            const INT_PTR result = CommonDlgHandler(dialog, message, wParam, lParam);
+            // The common handler fills the fields; the focus is set below.
+            CommonDlgHandler(dialog, message, wParam, lParam);
             char text[64];
             const char* unit = LoadStringPtr(g_hInstance ? g_hInstance : ::GetModuleHandleA(nullptr), IDS_AEP_SAMPLES);
             std::snprintf(text, sizeof text, "%ld %s", running->duration, unit && *unit ? unit : "Samples");

@@ -178,7 +178,9 @@ TEST_F(SysxSend, TheQuestionIsAskedOnlyWhenTheSettingWantsItAndNotInPlayAndExit)
         ASSERT_TRUE(OpenSongFile(file.c_str(), false)) << c.name;
         ASSERT_EQ(c.asked ? 1u : 0u, answerer.Seen().size()) << c.name;
         if (c.asked)
+        {
             EXPECT_EQ(Text(IDS_SYSX_ASK_AUTO_SEND), answerer.Seen()[0].text) << c.name;
+        }
         EXPECT_EQ(c.sent ? bank : Bytes(), Received()) << c.name;
     }
 }

@@ -77,27 +77,7 @@ METER_ICON = sheet([("w" + "##" + "w" + "g" * 15 + "www") if i % 3 == 1 else "w"
 LYRICS_ICON = sheet([("w" + "b" * 4 + "w" + "b" * 3 + "w" + "b" * 5 + "w" + "b" * 2 + "wwww") if i % 3 == 1 else
                      "w" * 22 for i in range(26)])
 
-TRKUPDN = [
-    "-------#--------",
-    "------###-------",
-    "-----#####------",
-    "----#######-----",
-    "----------------",
-    "---##########---",
-    "---#wwwwwwww#---",
-    "---#w##w##ww#---",
-    "---#wwwwwwww#---",
-    "---##########---",
-    "----------------",
-    "----#######-----",
-    "-----#####------",
-    "------###-------",
-    "-------#--------",
-    "----------------",
-]
-
 if __name__ == "__main__":
     icon("markers/res/MarkView.ico", MARKER_ICON)
     icon("meterkey/res/MetrView.ico", METER_ICON)
     icon("lyrics/res/LyrcView.ico", LYRICS_ICON)
-    bmp4("lyrics/res/TrkUpDn.bmp", TRKUPDN)
