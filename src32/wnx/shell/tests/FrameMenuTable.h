@@ -122,7 +122,7 @@ inline const FrameMenuRow kFrameMenu[] = {
     {"Insert", "&Bank/Patch Change...", 351, false, false},
     {"Insert", "&Wave File...", 352, true, false},
     {"Insert", "&Tempo Change...", 353, true, true},
-    {"Insert", "&Meter/Key Change...", 354, false, false},
+    {"Insert", "&Meter/Key Change...", 354, true, true},
     {"Insert", "Series of &Controllers...", 355, true, true},
     {"Insert", "&Series of Tempos...", 356, true, true},
     {"Insert", "M&arker...\tF11", 357, true, true},
