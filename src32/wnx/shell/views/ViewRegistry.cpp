@@ -13,6 +13,7 @@
 #include "src32/wnx/shell/views/AppViews.h"
 #include "src32/wnx/views/track/TrackViewFactory.h"
 #include "src32/wnx/views/track/tempo/TempoGridView.h"
+#include "src32/wnx/views/pianoroll/NoteView.h"
 
 int LoadFromWrkFiles = 1;
 int OnLoadCloseOld = 1;
@@ -60,6 +61,7 @@ void RegisterViewFactories()
     RegisterViewFactory(kTrackViewKey, &GetTrackViewFactory());
     RegisterViewFactory(CMD_QSL_VIEW, &GetQslViewFactory());
     RegisterViewFactory(CMD_VIEW_TEMPO, &GetTempoGridViewFactory());
+    RegisterViewFactory(CMD_VIEW_PIANO_ROLL, &GetNoteViewFactory());
 }
 
 int RegisterViewClasses()

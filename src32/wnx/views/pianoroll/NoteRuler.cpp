@@ -1,0 +1,166 @@
+// The piano roll's time ruler and marker strip ("NV.3"): the position
+// read-outs in its top strip, the marker flags, the measure numbers and
+// the selection band; a click sets Now on the view's grid.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "seqeng/model/maps/MarkerMap.h"
+#include "seqeng/model/maps/MeterMap.h"
+#include "seqeng/model/song/Seq.h"
+#include "seqeng/realtime/transport/Pauser.h"
+#include "src32/wnx/edit/appselection/AppSelection.h"
+#include "src32/wnx/edit/selection/TrkEvtSelection.h"
+#include "src32/wnx/shell/program/DisplayObjects.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "src32/wnx/shell/ui/ColorTable.h"
+#include "src32/wnx/views/pianoroll/NotePanes.h"
+#include "src32/wnx/views/pianoroll/NoteView.h"
+
+namespace {
+
+const int kMarkersElement = 19;
+
+// The last read-out any piano roll showed; a read-out of the same time and
+// key is not drawn again.
+long g_lastReadoutTick = -1;
+int g_lastReadoutKey = -2;
+
+void line(HDC dc, int x1, int y1, int x2, int y2)
+{
+    ::MoveToEx(dc, x1, y1, nullptr);
+    ::LineTo(dc, x2, y2);
+}
+
+} // namespace
+
+void CNoteView::ShowNoteReadout(long tick, int key, bool force)
+{
+    if (tick < 0)
+        tick = 0;
+    if (!force && tick == g_lastReadoutTick && key == g_lastReadoutKey)
+        return;
+    g_lastReadoutTick = tick;
+    g_lastReadoutKey = key;
+    if (!m_hwndRuler || !CurrentSeq)
+        return;
+    const CMeterMap& meters = *CurrentSeq->GetMeterMap();
+    int measure = 0, beat = 0, ticks = 0;
+    meters.Tick2Mbt(tick, &measure, &beat, &ticks);
+    char text[64];
+    if (key < 0)
+        std::snprintf(text, sizeof text, "%d:%02d:%03d", measure, beat, ticks);
+    else
+        std::snprintf(text, sizeof text, "%d:%02d:%03d   %d", measure, beat, ticks, key);
+    const int W = std::max(AveCharWidth, 1), H = std::max(LineHeight, 8);
+    if (HDC dc = ::GetDC(m_hwndRuler))
+    {
+        HGDIOBJ oldFont = UiFont ? ::SelectObject(dc, UiFont) : nullptr;
+        ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
+        ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
+        RECT r = {W, 0, W * 59, H};
+        ::ExtTextOutA(dc, W, 0, ETO_OPAQUE | ETO_CLIPPED, &r, text, static_cast<UINT>(std::strlen(text)), nullptr);
+        if (oldFont)
+            ::SelectObject(dc, oldFont);
+        ::ReleaseDC(m_hwndRuler, dc);
+    }
+}
+
+void CNoteView::PaintRuler(HWND window)
+{
+    PAINTSTRUCT ps;
+    HDC dc = ::BeginPaint(window, &ps);
+    if (!dc)
+        return;
+    HGDIOBJ oldFont = UiFont ? ::SelectObject(dc, UiFont) : nullptr;
+    RECT client;
+    ::GetClientRect(window, &client);
+    const int W = std::max(AveCharWidth, 1), H = std::max(LineHeight, 8);
+    const long right = XToTick(client.right);
+    const int markerTop = H * 5 / 4, markerBottom = H * 9 / 4;
+    HPEN shadow = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW));
+    HGDIOBJ oldPen = ::SelectObject(dc, shadow);
+    line(dc, 0, markerTop, client.right, markerTop);
+    line(dc, 0, markerBottom, client.right, markerBottom);
+    if (CurrentSeq)
+    {
+        const CMarkerMap& markers = *CurrentSeq->GetMarkerMap();
+        const COLORREF colour = GetElementColor(kMarkersElement);
+        for (int i = markers.IndexForTime(m_tickLeft); i < markers.GetLength(); ++i)
+        {
+            const CMarker& marker = markers.GetAt(i);
+            const long time = markers.GetTickTime(marker);
+            if (time > right)
+                break;
+            if (time < m_tickLeft)
+                continue;
+            const int x = TickToX(time) + 1;
+            ::SetBkColor(dc, colour);
+            RECT flag = {x, markerTop + 2, x + W, markerTop + 2 + H / 2};
+            ::ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &flag, nullptr, 0, nullptr);
+            RECT pole = {x, markerTop + 2, x + 1, client.bottom};
+            ::ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &pole, nullptr, 0, nullptr);
+            const char* name = marker.GetName() ? marker.GetName() : "";
+            ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
+            ::SetTextColor(dc, colour);
+            ::TextOutA(dc, x + W * 5 / 4, markerTop + 1, name, static_cast<int>(std::strlen(name)));
+        }
+        ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
+        ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
+        const CMeterMap& meters = *CurrentSeq->GetMeterMap();
+        for (long t = meters.Mbt2Tick(meters.Tick2Meas(m_tickLeft), 1, 0); t < right;)
+        {
+            const long next = meters.TickNextMeas(t);
+            const int x = TickToX(t);
+            line(dc, x, markerBottom, x, client.bottom);
+            char label[16];
+            std::snprintf(label, sizeof label, "%d", meters.Tick2Meas(t));
+            ::TextOutA(dc, x + 2, markerBottom + 1, label, static_cast<int>(std::strlen(label)));
+            if (next <= t)
+                break;
+            t = next;
+        }
+    }
+    ::SelectObject(dc, oldPen);
+    ::DeleteObject(shadow);
+    if (CTrkEvtSelection* selection = GetAppSelection())
+    {
+        m_tickSelFrom = selection->GetFrom();
+        m_tickSelThru = selection->GetThru();
+        if (m_tickSelFrom < m_tickSelThru)
+        {
+            RECT band = {std::max<int>(client.left, TickToX(m_tickSelFrom) + 1), client.bottom - H - 2,
+                         std::min<int>(client.right, TickToX(m_tickSelThru) + 1), client.bottom - 1};
+            ::InvertRect(dc, &band);
+        }
+    }
+    if (oldFont)
+        ::SelectObject(dc, oldFont);
+    ::EndPaint(window, &ps);
+    ShowNoteReadout(m_tickNow, -1, true);
+}
+
+void CNoteView::OnRulerLButtonDown(HWND, int x, int, UINT)
+{
+    if (!CurrentSeq)
+        return;
+    const long tick = m_snap.SnapToGrid(XToTick(x), CurrentSeq->GetMeterMap());
+    CPauser pause(CurrentSeq);
+    CurrentSeq->SetNow(tick);
+}
+
+LRESULT NoteRulerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CNoteView* view = GetNoteViewFromWindow(window);
+    if (!view)
+        return ::DefWindowProcA(window, message, wParam, lParam);
+    switch (message)
+    {
+    case WM_PAINT: view->PaintRuler(window); return 0;
+    case WM_LBUTTONDOWN:
+        view->OnRulerLButtonDown(window, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)),
+                                 static_cast<UINT>(wParam));
+        return 0;
+    default: return ::DefWindowProcA(window, message, wParam, lParam);
+    }
+}
