@@ -18,6 +18,7 @@
 #include "src32/wnx/shell/views/AppView.h"
 #include "src32/wnx/shell/views/AppViewFactory.h"
 #include "src32/wnx/shell/wndbase/BaseWindow.h"
+#include "src32/wnx/views/pianoroll/AuditionNote.h"
 #include "src32/wnx/views/pianoroll/NoteGeometry.h"
 #include "util/window/ToolTip.h"
 
@@ -142,6 +143,17 @@ public:
     void PaintRuler(HWND window);
     void OnRulerLButtonDown(HWND window, int x, int y, UINT keys);
     void PaintKeyboard(HWND window);
+    void OnKeyboardLButtonDown(HWND window, int x, int y, UINT keys);
+    void OnKeyboardMouseMove(HWND window, int x, int y, UINT keys);
+    void OnKeyboardLButtonUp(HWND window, int x, int y, UINT keys);
+    // The press ended without a release (WM_CANCELMODE, or the capture
+    // taken away): the note stops and it ends as a plain release.
+    void OnKeyboardCaptureLost(HWND window);
+    // Frames (by inverting) the rows of keys a..b in the keyboard and the
+    // note pane; a second call erases the frame.
+    void InvertKeyRange(int a, int b);
+    // Invalidates every selected note in view (and their velocity bars).
+    void RedrawSelectedNotes();
     void PaintControllerPane(HWND window);
     void PaintValueScale(HWND window);
     void ShowNoteReadout(long tick, int key, bool force);
@@ -199,6 +211,10 @@ public:
     int m_xMarkerDown = -1;
     int m_xMarkerDrag = -1;
     int m_nMarkerDragState = 0;
+    // The key the keyboard sounds while pressed, and the key first pressed.
+    AuditionNote m_keyAudition;
+    int m_nKeyAnchor = 0;
+    int m_bKeyPressed = 0;
 
     // The size of the small square buttons and the scroll bars' thickness,
     // set when the view type starts.
@@ -213,6 +229,7 @@ private:
     void invalidatePanes(std::initializer_list<HWND> panes, bool erase = true);
     void redrawView();
     void applyRecord(const NoteViewRecord& record, int fromLayout);
+    void endKeyPress(HWND keyboard, UINT keys);
 };
 
 // The view of a pane or of the view window; null when there is none.

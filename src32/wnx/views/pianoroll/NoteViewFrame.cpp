@@ -120,6 +120,8 @@ CNoteView::CNoteView(HWND window, CTrack* track) : m_pTrack(track)
 
 CNoteView::~CNoteView()
 {
+    // No note may be left sounding by a view that goes away mid-gesture.
+    m_keyAudition.Stop();
     SaveViewData();
     // The cursors are shared resources of the module; the tools are ours.
     delete m_pNoteTool;
@@ -715,6 +717,7 @@ void CNoteView::OnUpdateHint(unsigned code, LPARAM data)
         SetViewTitle(m_hWnd, GetCommandMenuTitle(kViewCommand), m_nTrack);
         break;
     case HINT_SONG_CLOSED:
+        m_keyAudition.Stop();
         if (MdiClientWindow)
             ::SendMessageA(MdiClientWindow, WM_MDIDESTROY, reinterpret_cast<WPARAM>(m_hWnd), 0);
         else
