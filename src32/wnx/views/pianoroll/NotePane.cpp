@@ -284,6 +284,12 @@ LRESULT NotePaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
     case WM_PAINT: view->PaintNotePane(window); return 0;
     case WM_CANCELMODE: view->m_pNoteTool->OnCancelMode(window); return 0;
+    case WM_CAPTURECHANGED:
+        // Another window took the mouse mid-gesture: the gesture ends as
+        // cancelled, and whatever it sounds stops.
+        if (reinterpret_cast<HWND>(lParam) != window)
+            view->m_pNoteTool->OnCancelMode(window);
+        return 0;
     case WM_TIMER: view->m_pNoteTool->OnTimer(window, wParam); return 0;
     case WM_MOUSEMOVE: view->m_pNoteTool->OnMouseMove(window, x, y, keys); return 0;
     case WM_LBUTTONDOWN: view->m_pNoteTool->OnMouseDown(window, 0, x, y, keys); return 0;

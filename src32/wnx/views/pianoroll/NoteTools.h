@@ -3,14 +3,22 @@
 // timer tick to CTool's operations. Each tool button makes one pair.
 #pragma once
 
+#include <vector>
+
+#include "seqeng/model/events/Event.h"
 #include "src32/wnx/shell/wndbase/Tool.h"
+
+class CNoteView;
+class CTrack;
 
 class CNoteTool : public CTool
 {
 public:
     using CTool::CTool;
+    void OnMouseUp(HWND, int, int, UINT) override {}
+    void OnCancelMode(HWND) override {}
     // Ctrl went down (1) or up (0) while the tool is current.
-    virtual void OnModifierKey(int down) { OnModifierChange(down); }
+    virtual void OnModifierKey(int) {}
     virtual void OnTimer(HWND, UINT_PTR) {}
 };
 
@@ -22,11 +30,46 @@ public:
     virtual void OnTimer(HWND, UINT_PTR) {}
 };
 
-// The pointer with which notes are picked, moved and copied.
+// The pointer with which notes are picked (a click, or a rubber band over
+// empty space) and the selection dragged by grid steps and semitones (Ctrl
+// at the release copies), one undo step a drag.
 class CNoteToolSelect : public CNoteTool
 {
 public:
-    using CNoteTool::CNoteTool;
+    CNoteToolSelect(HCURSOR arrow, HCURSOR moveCursor, HCURSOR copyCursor);
+    void OnMouseDown(HWND window, int doubleClick, int x, int y, UINT keys) override;
+    void OnMouseMove(HWND window, int x, int y, UINT keys) override;
+    void OnMouseUp(HWND window, int x, int y, UINT keys) override;
+    void OnCancelMode(HWND window) override;
+    void OnModifierKey(int down) override;
+    void OnTimer(HWND window, UINT_PTR id) override;
+
+    enum State
+    {
+        Idle = 0,
+        Pressed = 1,  // on a note; the drag has not started
+        Dragging = 2, // the selected notes follow the pointer
+        Banding = 3   // a rubber band over empty space
+    };
+    int m_state = Idle;
+
+private:
+    void drawBand(HWND window) const;
+    void drawFrame(HWND window, CNoteView* view) const;
+    void startDrag(HWND window, CNoteView* view, bool copy);
+    int frameLeft(CNoteView* view) const;
+
+    RECT m_rect = {};
+    int m_grabX = 0;
+    int m_grabY = 0;
+    int m_anchorLeft = 0;
+    int m_anchorTop = 0;
+    int m_gridOffset = 0;
+    HCURSOR m_moveCursor;
+    HCURSOR m_copyCursor;
+    int m_wasSelected = 0;
+    int m_xDown = 0;
+    int m_yDown = 0;
 };
 
 // The pencil.
@@ -44,14 +87,36 @@ public:
     using CNoteTool::CNoteTool;
     void OnMouseDown(HWND window, int doubleClick, int x, int y, UINT keys) override;
     void OnMouseMove(HWND window, int x, int y, UINT keys) override;
-    void OnMouseUp(HWND window, int x, int y, UINT keys) override;
-    void OnCancelMode(HWND window) override;
 };
 
+// A vertical line dragged across the notes: each note sounds while the
+// line is inside it. Whatever ends the drag (the release, a lost capture,
+// the tool or its view going away) stops every note it sounds.
 class CNoteToolScrub : public CNoteTool
 {
 public:
     using CNoteTool::CNoteTool;
+    ~CNoteToolScrub() override;
+    void OnMouseDown(HWND window, int doubleClick, int x, int y, UINT keys) override;
+    void OnMouseMove(HWND window, int x, int y, UINT keys) override;
+    void OnMouseUp(HWND window, int x, int y, UINT keys) override;
+    void OnCancelMode(HWND window) override;
+
+    // The line's x; kNoLine when there is none.
+    static const int kNoLine = -2147483647 - 1;
+    int m_xLine = kNoLine;
+
+private:
+    void step(HWND window, CNoteView* view, int oldX, int newX);
+    void send(const CEvent& note, bool on);
+    void stopAll();
+
+    // The notes sounding now, as sent, with the route they went out on.
+    std::vector<CEvent> m_sounding;
+    int m_port = -1;
+    int m_channel = -1;
+    int m_keyOffset = 0;
+    int m_velOffset = 0;
 };
 
 class CValueToolSelect : public CValueTool

@@ -490,7 +490,7 @@ bool CNoteView::SelectToolPair(int id)
     switch (id)
     {
     case NvToolSelect:
-        note = new CNoteToolSelect(arrow);
+        note = new CNoteToolSelect(arrow, ::LoadCursorA(module, "DRAGMOVE"), ::LoadCursorA(module, "DRAGCOPY"));
         value = new CValueToolSelect(arrow);
         break;
     case NvToolDraw:

@@ -25,6 +25,7 @@
 #include "src32/wnx/shell/program/DisplayObjects.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/ui/ControlClasses.h"
+#include "src32/wnx/views/pianoroll/NoteTools.h"
 #include "src32/wnx/views/pianoroll/NoteView.h"
 
 namespace {
@@ -62,6 +63,7 @@ protected:
         LineHeight = 16;
         AveCharWidth = 7;
         frame.reset(new CEditTestFrame);
+        frame->m_song->SetPPQ(480);
         ASSERT_TRUE(CTransport::SetPlaySeq(frame->m_song));
         RegisterControlClasses();
         ASSERT_TRUE(GetNoteViewFactory().RegisterClasses());
@@ -189,6 +191,55 @@ TEST_F(KeyboardAudition, ALostCaptureOrAClosedViewStillStopsTheNote)
     ::DestroyWindow(view->GetHwnd());
     view = nullptr;
     expected = {"92 43 64", "92 43 00"};
+    EXPECT_EQ(expected, Heard(first));
+}
+
+} // namespace
+
+namespace {
+
+// The scrub tool on the same song: the line sounds each note it enters and
+// stops each note it leaves.
+class ScrubAudition : public KeyboardAudition
+{
+protected:
+    void SetUp() override
+    {
+        KeyboardAudition::SetUp();
+        ASSERT_NE(nullptr, view);
+        view->m_tickLeft = 0;
+        view->m_nZoomTime = 50; // 240 ticks are 30 pixels
+        view->OnCommand(NvToolScrub, nullptr, BN_CLICKED);
+        ASSERT_NE(nullptr, dynamic_cast<CNoteToolScrub*>(view->m_pNoteTool));
+        first.Clear();
+    }
+    void Notes(UINT message, int x, UINT keys = MK_LBUTTON)
+    {
+        ::SendMessageA(view->m_hwndNotes, message, keys, MAKELPARAM(x, 10));
+    }
+};
+
+TEST_F(ScrubAudition, TheLineSoundsTheNotesItCrosses)
+{
+    Notes(WM_LBUTTONDOWN, 5);  // tick 40: inside the note of 60 (0..240)
+    Notes(WM_MOUSEMOVE, 35);   // tick 280: out of 60, into 62 (240..480)
+    Notes(WM_LBUTTONUP, 35, 0);
+    const std::vector<std::string> expected = {"92 3C 5A", "92 3C 00", "92 3E 5A", "92 3E 00"};
+    EXPECT_EQ(expected, Heard(first));
+    EXPECT_EQ(nullptr, ::GetCapture());
+}
+
+TEST_F(ScrubAudition, ALostCaptureOrAnotherToolStopsTheSoundingNotes)
+{
+    Notes(WM_LBUTTONDOWN, 5);
+    ::SetCapture(frame->m_frame);
+    ::ReleaseCapture();
+    std::vector<std::string> expected = {"92 3C 5A", "92 3C 00"};
+    EXPECT_EQ(expected, Heard(first));
+    first.Clear();
+    Notes(WM_LBUTTONDOWN, 35);
+    view->OnCommand(NvToolSelect, nullptr, BN_CLICKED);
+    expected = {"92 3E 5A", "92 3E 00"};
     EXPECT_EQ(expected, Heard(first));
 }
 
