@@ -230,6 +230,22 @@ int CNoteView::EraseNoteAt(HWND window, int x, int y)
     return 1;
 }
 
+int CNoteView::ModifyEventKeepSelection(CStream* stream, int index, CStream* newStream, const CEvent& event,
+                                        int* newIndex)
+{
+    CTrkEvtSelection* selection = GetAppSelection();
+    long a = 0, b = 0;
+    const bool wasSelected = selection && selection->IsEventSelected(stream, index, 0, &a, &b);
+    int placed = -1;
+    if (!CModifyEvent::DoAndRecord(stream, index, newStream, event, m_hWnd, 1, &placed))
+        return 0;
+    if (newIndex)
+        *newIndex = placed;
+    if (wasSelected && placed >= 0 && !selection->IsEventSelected(newStream, placed, 0, &a, &b))
+        selection->SelectEvent(newStream, placed);
+    return 1;
+}
+
 void CNoteView::OnNowChanged(long now)
 {
     if (!m_hwndNotes)

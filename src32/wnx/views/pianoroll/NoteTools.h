@@ -9,6 +9,7 @@
 #include "src32/wnx/shell/wndbase/Tool.h"
 
 class CNoteView;
+class CStream;
 class CTrack;
 
 class CNoteTool : public CTool
@@ -72,11 +73,59 @@ private:
     int m_yDown = 0;
 };
 
-// The pencil.
+// The pencil: a press on empty space draws a new note with the view's
+// defaults; on a note, its first third moves it in time, the middle third
+// in pitch (heard as it goes) and the last third changes its length; Ctrl
+// at the press copies instead of moving. Each release is one undo step; an
+// aborted drag (Escape, a lost capture, the tool going away) leaves the
+// song as it was and stops the note it sounds.
 class CNoteToolDraw : public CNoteTool
 {
 public:
     using CNoteTool::CNoteTool;
+    ~CNoteToolDraw() override;
+    void OnMouseDown(HWND window, int doubleClick, int x, int y, UINT keys) override;
+    void OnMouseMove(HWND window, int x, int y, UINT keys) override;
+    void OnMouseUp(HWND window, int x, int y, UINT keys) override;
+    void OnCancelMode(HWND window) override;
+
+    int m_bTimeMove = 0;
+    int m_bPitchMove = 0;
+    int m_bResize = 0;
+
+private:
+    void sendAudition(bool on);
+    void showPicture(HWND window);
+    void hidePicture(HWND window);
+    void movePicture(HWND window, int left, int top);
+    void freePictures();
+    // Puts the pressed note back as it was at the press (a resize writes
+    // the stream live).
+    void restorePressed();
+
+    CEvent m_audition;
+    CEvent m_working;
+    CEvent m_pressed;
+    CStream* m_pStream = nullptr;
+    int m_nIndex = -1;
+    int m_bReplace = 0;
+    int m_bSounding = 0;
+    long m_tickOffset = 0;
+    int m_grabX = 0;
+    int m_grabY = 0;
+    int m_left = 0;
+    int m_top = 0;
+    int m_width = 0;
+    int m_height = 0;
+    HBITMAP m_saveUnder = nullptr;
+    HBITMAP m_picture = nullptr;
+    int m_bShown = 0;
+    HWND m_hwndPane = nullptr;
+    CTrack* m_pTrack = nullptr;
+    int m_port = -1;
+    int m_channel = -1;
+    int m_keyOffset = 0;
+    int m_velOffset = 0;
 };
 
 // Removes the note under the pointer at a press and each note the pointer

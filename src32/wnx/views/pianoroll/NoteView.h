@@ -24,6 +24,7 @@
 
 class CNoteTool;
 class CValueTool;
+class CEvent;
 class CStream;
 class CTrack;
 struct NoteViewRecord;
@@ -138,6 +139,9 @@ public:
     void DrawMarkerLines(HDC dc, const RECT& paint, long tickEnd);
     void OnNowChanged(long now);
     int EraseNoteAt(HWND window, int x, int y);
+    // Replaces the note as one undo step ("Modify Event"); a note that was
+    // selected stays selected at its new place. 0 on failure.
+    int ModifyEventKeepSelection(CStream* stream, int index, CStream* newStream, const CEvent& event, int* newIndex);
 
     // The other panes.
     void PaintRuler(HWND window);

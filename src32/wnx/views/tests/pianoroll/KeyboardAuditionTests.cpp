@@ -244,3 +244,29 @@ TEST_F(ScrubAudition, ALostCaptureOrAnotherToolStopsTheSoundingNotes)
 }
 
 } // namespace
+
+namespace {
+
+// A pitch drag of the pencil: each new pitch sounds as the old one stops,
+// and the release stops the last.
+class DrawAudition : public KeyboardAudition
+{
+};
+
+TEST_F(DrawAudition, EachNewPitchSoundsAndTheReleaseStopsTheLast)
+{
+    view->m_tickLeft = 0;
+    view->m_nZoomTime = 100; // the note of 60 lies at x 0..60
+    const int y60 = YOf(60);
+    const int row = view->RowHeight();
+    ::SendMessageA(view->m_hwndNotes, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, y60));
+    ::SendMessageA(view->m_hwndNotes, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, y60 - row));
+    ::SendMessageA(view->m_hwndNotes, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, y60 - 2 * row));
+    ::SendMessageA(view->m_hwndNotes, WM_LBUTTONUP, 0, MAKELPARAM(30, y60 - 2 * row));
+    const std::vector<std::string> expected = {"92 3C 5A", "92 3C 00", "92 3D 5A",
+                                               "92 3D 00", "92 3E 5A", "92 3E 00"};
+    EXPECT_EQ(expected, Heard(first));
+    EXPECT_EQ(62, streams[0]->GetAt(0).GetKey());
+}
+
+} // namespace
