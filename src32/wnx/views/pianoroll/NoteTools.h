@@ -174,20 +174,65 @@ public:
     using CValueTool::CValueTool;
 };
 
+// The controller pane's pencil: a freehand stroke (with Shift at the
+// press, a straight line) written at the release as one undo step.
 class CValueToolDraw : public CValueTool
 {
 public:
     using CValueTool::CValueTool;
+    void OnMouseDown(HWND window, int doubleClick, int x, int y, UINT keys) override;
+    void OnMouseMove(HWND window, int x, int y, UINT keys) override;
+    void OnMouseUp(HWND window, int x, int y, UINT keys) override;
+    void OnCancelMode(HWND window) override;
+
+    static const int kNone = -2147483647 - 1;
+
+protected:
+    void drawRubberLine(HWND window, int x, int y) const;
+
+    int m_lowest = 0;
+    int m_highest = 0;
+    int m_yLimit = 0;
+    int m_xPrev = kNone;
+    int m_yPrev = kNone;
+    int m_xStart = 0;
+    int m_yStart = 0;
+    // Per pixel column: 0 nothing drawn, else the drawn row + 1.
+    std::vector<int> m_columns;
+    int m_bLine = 0;
+    int m_bActive = 0;
 };
 
+// Removes every value of the pane's kind in the time range swept.
 class CValueToolErase : public CValueTool
 {
 public:
     using CValueTool::CValueTool;
+    void OnMouseDown(HWND window, int doubleClick, int x, int y, UINT keys) override;
+    void OnMouseMove(HWND window, int x, int y, UINT keys) override;
+    void OnMouseUp(HWND window, int x, int y, UINT keys) override;
+    void OnCancelMode(HWND window) override;
+
+private:
+    int m_lowest = 0;
+    int m_highest = 0;
+    int m_xPrev = CValueToolDraw::kNone;
+    int m_bActive = 0;
 };
 
-class CValueToolLine : public CValueTool
+// A straight line of values from the press to the release.
+class CValueToolLine : public CValueToolDraw
 {
 public:
-    using CValueTool::CValueTool;
+    using CValueToolDraw::CValueToolDraw;
+    void OnMouseDown(HWND window, int doubleClick, int x, int y, UINT keys) override;
+    void OnMouseMove(HWND window, int x, int y, UINT keys) override;
 };
+
+// The two ways a value stroke is written, each one undo step: velocities
+// change the notes in place ("Draw Velocities"); controller values of the
+// swept range are replaced on a copy of the track that is swapped in
+// ("Draw Controllers"). rowAt gives the drawn row of a column, or -1 for
+// none; notes take the row at the column of their start.
+void CommitVelocities(CNoteView* view, int lowest, int highest, const std::vector<int>& rows);
+void CommitControllers(CNoteView* view, int lowest, int highest, const std::vector<int>& rows);

@@ -127,6 +127,13 @@ public:
     // The tool button that is on, 5 to 9; -1 when none is.
     int CurrentToolButton() const;
     void SetControllerKind(int kind);
+    // 16383 for the 14-bit kinds (wheel, RPN, NRPN), else 127.
+    int GetControllerMax() const;
+    // Whether the controller pane edits the event: any note for velocities,
+    // else the kind's events of the pane's channel (and number).
+    bool IsControllerEvent(const CEvent& event) const;
+    // The lowest row a value stroke reaches in a pane of that height.
+    int ValueYLimit(int paneHeight) const;
     void UpdateNoteNames(long tick, bool resetFinder);
 
     // Note pane (NotePane.cpp).

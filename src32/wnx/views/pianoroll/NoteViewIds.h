@@ -24,3 +24,7 @@
 #define IDS_NV_BUTTON_PICK_TRACK 1562
 #define IDS_NV_TIP_LINE 1577
 #define IDS_NV_SNAP_TEXT 1791
+
+// The undo steps of the controller pane's strokes.
+#define IDS_NV_UNDO_DRAW_CONTROLLERS 1017
+#define IDS_NV_UNDO_ERASE_CONTROLLERS 1018
