@@ -53,28 +53,17 @@ void CNoteView::PaintControllerPane(HWND window)
     if (m_pTrack && m_nCtrlScale > 0)
     {
         HGDIOBJ oldPen = ::SelectObject(dc, GetEventsPen());
-        const long from = ScanBackStart();
-        CStreamPtrArray* streams = m_pTrack->GetStreams();
-        for (int s = 0; s < streams->GetCount(); ++s)
-        {
-            CStream* stream = streams->GetAt(s);
-            const int n = stream->GetLength();
-            for (int i = stream->IndexForTimeGE(from); i >= 0 && i < n; ++i)
-            {
-                const CEvent e = stream->GetAt(i);
-                if (e.GetTime() >= tickRight)
-                    break;
-                if (e.GetTime() < m_tickLeft)
-                    continue;
-                const int value = shownValue(e, m_nCtrlKind, m_nCtrlNumber, m_nCtrlChannel);
-                if (value < 0)
-                    continue;
-                const int x = TickToX(e.GetTime());
-                const int y = (m_nCtrlTopValue - value) / m_nCtrlScale;
-                ::MoveToEx(dc, x, client.bottom, nullptr);
-                ::LineTo(dc, x, std::max(y, 0));
-            }
-        }
+        ForEachEventBefore(tickRight, [&](CStream*, int, const CEvent& e) {
+            if (e.GetTime() < m_tickLeft)
+                return;
+            const int value = shownValue(e, m_nCtrlKind, m_nCtrlNumber, m_nCtrlChannel);
+            if (value < 0)
+                return;
+            const int x = TickToX(e.GetTime());
+            const int y = (m_nCtrlTopValue - value) / m_nCtrlScale;
+            ::MoveToEx(dc, x, client.bottom, nullptr);
+            ::LineTo(dc, x, std::max(y, 0));
+        });
         ::SelectObject(dc, oldPen);
     }
     ::EndPaint(window, &ps);

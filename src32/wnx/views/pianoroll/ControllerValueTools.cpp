@@ -44,6 +44,27 @@ void fillStrip(HWND window, int x1, int x2, int top, int bottom, int element)
     ::ReleaseDC(window, dc);
 }
 
+// Removes from every stream of the (shadow) track the events the pane
+// edits that start from first through last.
+void removeShownValues(const CNoteView* view, CTrack* track, long first, long last)
+{
+    CStreamPtrArray* streams = track->GetStreams();
+    for (int s = 0; s < streams->GetCount(); ++s)
+    {
+        CStream* stream = streams->GetAt(s);
+        for (int i = stream->IndexForTimeGE(first); i < stream->GetLength();)
+        {
+            const CEvent e = stream->GetAt(i);
+            if (e.GetTime() > last)
+                break;
+            if (view->IsControllerEvent(e))
+                stream->RemoveAt(i);
+            else
+                ++i;
+        }
+    }
+}
+
 int paneWidth(HWND window)
 {
     RECT client;
@@ -127,21 +148,7 @@ void CommitControllers(CNoteView* view, int lowest, int highest, const std::vect
     if (!action)
         return;
     const long first = view->XToTick(lowest), last = view->XToTick(highest);
-    CStreamPtrArray* streams = shadow->GetStreams();
-    for (int s = 0; s < streams->GetCount(); ++s)
-    {
-        CStream* stream = streams->GetAt(s);
-        for (int i = stream->IndexForTimeGE(first); i < stream->GetLength();)
-        {
-            const CEvent e = stream->GetAt(i);
-            if (e.GetTime() > last)
-                break;
-            if (view->IsControllerEvent(e))
-                stream->RemoveAt(i);
-            else
-                ++i;
-        }
-    }
+    removeShownValues(view, shadow, first, last);
     CStream* target = shadow->FindStreamNearTime(first);
     if (!target)
     {
@@ -378,21 +385,7 @@ void CValueToolErase::OnMouseUp(HWND window, int, int, UINT keys)
     if (!action)
         return;
     const long first = view->XToTick(m_lowest), last = view->XToTick(m_highest);
-    CStreamPtrArray* streams = shadow->GetStreams();
-    for (int s = 0; s < streams->GetCount(); ++s)
-    {
-        CStream* stream = streams->GetAt(s);
-        for (int i = stream->IndexForTimeGE(first); i < stream->GetLength();)
-        {
-            const CEvent e = stream->GetAt(i);
-            if (e.GetTime() > last)
-                break;
-            if (view->IsControllerEvent(e))
-                stream->RemoveAt(i);
-            else
-                ++i;
-        }
-    }
+    removeShownValues(view, shadow, first, last);
     if (!action->CommitAndRecord())
         delete action;
 }

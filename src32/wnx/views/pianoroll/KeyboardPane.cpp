@@ -123,25 +123,13 @@ void CNoteView::InvertKeyRange(int a, int b)
 void CNoteView::RedrawSelectedNotes()
 {
     CTrkEvtSelection* selection = GetAppSelection();
-    if (!selection || !m_pTrack)
+    if (!selection)
         return;
-    const long tickRight = TickRight();
-    const long from = ScanBackStart();
-    CStreamPtrArray* streams = m_pTrack->GetStreams();
-    for (int s = 0; s < streams->GetCount(); ++s)
-    {
-        CStream* stream = streams->GetAt(s);
-        const int n = stream->GetLength();
-        for (int i = stream->IndexForTimeGE(from); i >= 0 && i < n; ++i)
-        {
-            const CEvent e = stream->GetAt(i);
-            if (e.GetTime() >= tickRight)
-                break;
-            long a = 0, b = 0;
-            if (e.GetType() == CEvent::Note && selection->IsEventSelected(stream, i, 0, &a, &b))
-                InvalidateNote(stream, i);
-        }
-    }
+    ForEachEventBefore(TickRight(), [&](CStream* stream, int i, const CEvent& e) {
+        long a = 0, b = 0;
+        if (e.GetType() == CEvent::Note && selection->IsEventSelected(stream, i, 0, &a, &b))
+            InvalidateNote(stream, i);
+    });
     if (m_hwndCtrl)
         ::InvalidateRect(m_hwndCtrl, nullptr, m_nCtrlKind == 0);
 }

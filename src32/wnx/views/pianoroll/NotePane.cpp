@@ -30,6 +30,27 @@ int clamp16(long long v)
 
 } // namespace
 
+void CNoteView::ForEachEventBefore(long tickEnd,
+                                   const std::function<void(CStream*, int, const CEvent&)>& visit) const
+{
+    if (!m_pTrack)
+        return;
+    const long from = ScanBackStart();
+    CStreamPtrArray* streams = m_pTrack->GetStreams();
+    for (int s = 0; s < streams->GetCount(); ++s)
+    {
+        CStream* stream = streams->GetAt(s);
+        const int n = stream->GetLength();
+        for (int i = stream->IndexForTimeGE(from); i < n; ++i)
+        {
+            const CEvent e = stream->GetAt(i);
+            if (e.GetTime() >= tickEnd)
+                break;
+            visit(stream, i, e);
+        }
+    }
+}
+
 RECT CNoteView::GetNoteRect(CStream* stream, int index) const
 {
     const CEvent e = stream->GetAt(index);
@@ -131,32 +152,20 @@ void CNoteView::PaintNotePane(HWND window)
             CTrkEvtSelection* selection = GetAppSelection();
             NoteDrawer drawer(dc, m_bDrumMode ? NoteDrawer::Drum : NoteDrawer::Box);
             const int bottomKey = BottomKey();
-            const long from = ScanBackStart();
-            CStreamPtrArray* streams = m_pTrack->GetStreams();
-            for (int s = 0; s < streams->GetCount(); ++s)
-            {
-                CStream* stream = streams->GetAt(s);
-                const int n = stream->GetLength();
-                for (int i = stream->IndexForTimeGE(from); i >= 0 && i < n; ++i)
-                {
-                    const CEvent e = stream->GetAt(i);
-                    const long start = e.GetTime();
-                    if (start >= tickRight)
-                        break;
-                    if (e.GetType() != CEvent::Note)
-                        continue;
-                    const int key = e.GetKey();
-                    const long length = DisplayLength(e.GetDur());
-                    if (key < bottomKey || key > m_nTopKey || start + length < m_tickLeft)
-                        continue;
-                    const int x = TickToX(start);
-                    const int y = KeyToY(key);
-                    long from2 = 0, thru2 = 0;
-                    const bool selected = selection && selection->IsEventSelected(stream, i, 0, &from2, &thru2);
-                    drawer.Draw(x, y, clamp16(static_cast<long long>(x) + LengthToWidth(length)), y + row - 1,
-                                selected);
-                }
-            }
+            ForEachEventBefore(tickRight, [&](CStream* stream, int i, const CEvent& e) {
+                if (e.GetType() != CEvent::Note)
+                    return;
+                const int key = e.GetKey();
+                const long start = e.GetTime();
+                const long length = DisplayLength(e.GetDur());
+                if (key < bottomKey || key > m_nTopKey || start + length < m_tickLeft)
+                    return;
+                const int x = TickToX(start);
+                const int y = KeyToY(key);
+                long from = 0, thru = 0;
+                const bool selected = selection && selection->IsEventSelected(stream, i, 0, &from, &thru);
+                drawer.Draw(x, y, clamp16(static_cast<long long>(x) + LengthToWidth(length)), y + row - 1, selected);
+            });
         }
         if (m_tickLeft <= m_tickNow && m_tickNow < tickRight)
             DrawNowLine(window, dc, m_tickNow);
@@ -178,35 +187,22 @@ int CNoteView::HitTestNote(HWND window, int x, int y, CStream** outStream, int* 
     CStream* hitStream = nullptr;
     int hitIndex = -1;
     long hitStart = 0, hitLength = 0;
-    if (m_pTrack)
-    {
-        const long from = ScanBackStart();
-        CStreamPtrArray* streams = m_pTrack->GetStreams();
-        for (int s = 0; s < streams->GetCount(); ++s)
+    ForEachEventBefore(tickRight, [&](CStream* stream, int i, const CEvent& e) {
+        if (e.GetType() != CEvent::Note || e.GetKey() != key)
+            return;
+        const long start = e.GetTime();
+        const long length = DisplayLength(e.GetDur());
+        if (TickToX(start) > x || x > TickToX(start + length))
+            return;
+        // The latest start wins; on equal starts, the later one in the walk.
+        if (!hitStream || start >= hitStart)
         {
-            CStream* stream = streams->GetAt(s);
-            const int n = stream->GetLength();
-            for (int i = stream->IndexForTimeGE(from); i >= 0 && i < n; ++i)
-            {
-                const CEvent e = stream->GetAt(i);
-                const long start = e.GetTime();
-                if (start >= tickRight)
-                    break;
-                if (e.GetType() != CEvent::Note || e.GetKey() != key)
-                    continue;
-                const long length = DisplayLength(e.GetDur());
-                if (TickToX(start) > x || x > TickToX(start + length))
-                    continue;
-                if (!hitStream || start >= hitStart)
-                {
-                    hitStream = stream;
-                    hitIndex = i;
-                    hitStart = start;
-                    hitLength = length;
-                }
-            }
+            hitStream = stream;
+            hitIndex = i;
+            hitStart = start;
+            hitLength = length;
         }
-    }
+    });
     if (outStream)
         *outStream = hitStream;
     if (outIndex)

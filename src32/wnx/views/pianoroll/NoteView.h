@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 
 #include "src32/wnx/shell/values/SnapGrid.h"
 #include "src32/wnx/shell/views/AppView.h"
@@ -110,6 +111,9 @@ public:
     int BottomKey() const { return Geometry().BottomKey(NotePaneHeight()); }
     long ScanBackStart() const;
     long DisplayLength(unsigned duration) const;
+    // Visits every event of the track from the scan-back start up to (not
+    // including) tickEnd, the streams in the track's order.
+    void ForEachEventBefore(long tickEnd, const std::function<void(CStream*, int, const CEvent&)>& visit) const;
 
     void OnSize(int sizeType, int cx, int cy);
     void OnCommand(int id, HWND control, int notification);

@@ -3,46 +3,17 @@
 
 Run from this folder: python3 make-art.py. Pictures are drawn as text
 masks ('#' black, '.' white or transparent, 'o' the second colour)."""
+import importlib.util
+import os
 import struct
 
-
-def bmp24(path, rows, colors):
-    h, w = len(rows), len(rows[0])
-    stride = (w * 3 + 3) & ~3
-    data = b""
-    for row in reversed(rows):
-        line = b"".join(bytes(reversed(colors[c])) for c in row)
-        data += line + b"\0" * (stride - len(line))
-    header = struct.pack("<2sIHHI", b"BM", 14 + 40 + len(data), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    open(path, "wb").write(header + info + data)
-
-
-def mono_image(rows, hot=None):
-    """A 32x32 1-bit image (XOR mask then AND mask) of the rows, which are
-    placed at the top left; '#' black, 'o' white, anything else clear."""
-    size = 32
-    grid = [row.ljust(size, " ") for row in rows] + [" " * size] * (size - len(rows))
-    def pack(bit):
-        out = b""
-        for row in reversed(grid):
-            bits = "".join(bit(c) for c in row)
-            out += int(bits, 2).to_bytes(4, "big")
-        return out
-    xor = pack(lambda c: "1" if c == "o" else "0")
-    and_ = pack(lambda c: "0" if c in "#o" else "1")
-    info = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 1, 0, len(xor) + len(and_), 0, 0, 2, 0)
-    palette = struct.pack("<II", 0x000000, 0xFFFFFF)
-    return info + palette + xor + and_
-
-
-def write_cursor(path, rows, hotx, hoty, kind=2):
-    image = mono_image(rows)
-    head = struct.pack("<HHH", 0, kind, 1)
-    entry = struct.pack("<BBBBHHII", 32, 32, 2, 0, hotx, hoty, len(image), 6 + 16)
-    open(path, "wb").write(head + entry + image)
-
-
+# The bitmap and cursor writers are the track view's.
+_spec = importlib.util.spec_from_file_location(
+    "track_art", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "track", "res", "make-art.py"))
+_track_art = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(_track_art)
+bmp24 = _track_art.bmp24
+write_cursor = _track_art.write_cursor
 
 
 def write_icon(path, rows):
