@@ -306,6 +306,7 @@ LRESULT NotePaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEMOVE: view->m_pNoteTool->OnMouseMove(window, x, y, keys); return 0;
     case WM_LBUTTONDOWN: view->m_pNoteTool->OnMouseDown(window, 0, x, y, keys); return 0;
     case WM_LBUTTONUP: view->m_pNoteTool->OnMouseUp(window, x, y, keys); return 0;
+    case WM_RBUTTONDOWN: view->DoNoteParamsDialog(x, y); return 0;
     default: return ::DefWindowProcA(window, message, wParam, lParam);
     }
 }

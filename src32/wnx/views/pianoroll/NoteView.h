@@ -150,6 +150,9 @@ public:
     void DrawMarkerLines(HDC dc, const RECT& paint, long tickEnd);
     void OnNowChanged(long now);
     int EraseNoteAt(HWND window, int x, int y);
+    // Note Properties for the note at (x, y) of the note pane; a beep when
+    // no note is there.
+    void DoNoteParamsDialog(int x, int y);
     // Replaces the note as one undo step ("Modify Event"); a note that was
     // selected stays selected at its new place. 0 on failure.
     int ModifyEventKeepSelection(CStream* stream, int index, CStream* newStream, const CEvent& event, int* newIndex);
