@@ -1,8 +1,11 @@
 // The piano roll's time ruler and marker strip ("NV.3"): the position
 // read-outs in its top strip, the marker flags, the measure numbers and
-// the selection band; a click sets Now on the view's grid.
+// the selection band. A click along its bottom sets Now on the view's grid,
+// a drag there selects the span (Thru one tick before its end), and Shift
+// or Ctrl extend the selection.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "seqeng/model/maps/MarkerMap.h"
@@ -16,6 +19,7 @@
 #include "src32/wnx/shell/ui/ColorTable.h"
 #include "src32/wnx/views/pianoroll/NotePanes.h"
 #include "src32/wnx/views/pianoroll/NoteView.h"
+#include "util/window/MouseMoveGenerator.h"
 
 namespace {
 
@@ -25,6 +29,8 @@ const int kMarkersElement = 19;
 // key is not drawn again.
 long g_lastReadoutTick = -1;
 int g_lastReadoutKey = -2;
+
+void invertBand(CNoteView* view, HWND window, HDC dc, long from, long thru);
 
 void line(HDC dc, int x1, int y1, int x2, int y2)
 {
@@ -127,12 +133,7 @@ void CNoteView::PaintRuler(HWND window)
     {
         m_tickSelFrom = selection->GetFrom();
         m_tickSelThru = selection->GetThru();
-        if (m_tickSelFrom < m_tickSelThru)
-        {
-            RECT band = {std::max<int>(client.left, TickToX(m_tickSelFrom) + 1), client.bottom - H - 2,
-                         std::min<int>(client.right, TickToX(m_tickSelThru) + 1), client.bottom - 1};
-            ::InvertRect(dc, &band);
-        }
+        invertBand(this, window, dc, m_tickSelFrom, m_tickSelThru);
     }
     if (oldFont)
         ::SelectObject(dc, oldFont);
@@ -140,13 +141,174 @@ void CNoteView::PaintRuler(HWND window)
     ShowNoteReadout(m_tickNow, -1, true);
 }
 
-void CNoteView::OnRulerLButtonDown(HWND, int x, int, UINT)
+namespace {
+
+long snappedTick(CNoteView* view, int x)
 {
-    if (!CurrentSeq)
+    return view->m_snap.SnapToGrid(view->XToTick(std::max(x, 0)), CurrentSeq ? CurrentSeq->GetMeterMap() : nullptr);
+}
+
+void invertBand(CNoteView* view, HWND window, HDC dc, long from, long thru)
+{
+    RECT client;
+    ::GetClientRect(window, &client);
+    const int H = std::max(LineHeight, 8);
+    RECT band = {std::max<int>(client.left, view->TickToX(from) + 1), client.bottom - H - 2,
+                 std::min<int>(client.right, view->TickToX(thru) + 1), client.bottom - 1};
+    if (band.left < band.right)
+        ::InvertRect(dc, &band);
+}
+
+// The selection becomes from..thru over the view's track, as one change
+// every view hears of.
+void selectRange(CNoteView* view, long from, long thru)
+{
+    CTrkEvtSelection* selection = GetAppSelection();
+    if (!selection)
         return;
-    const long tick = m_snap.SnapToGrid(XToTick(x), CurrentSeq->GetMeterMap());
-    CPauser pause(CurrentSeq);
-    CurrentSeq->SetNow(tick);
+    view->RedrawSelectedNotes();
+    selection->SelectNone();
+    selection->SelectTrack(view->m_nTrack, 1);
+    selection->SetTickRange(from, thru);
+    view->RedrawSelectedNotes();
+    NotifySelectionChanged(view->GetHwnd());
+}
+
+} // namespace
+
+void CNoteView::RedrawSelectionBand(HWND window)
+{
+    if (HDC dc = ::GetDC(window))
+    {
+        invertBand(this, window, dc, m_tickSelFrom, m_tickSelThru);
+        ::ReleaseDC(window, dc);
+    }
+}
+
+void CNoteView::OnRulerLButtonDown(HWND window, int x, int y, UINT keys)
+{
+    m_xRulerDown = x;
+    m_yRulerDown = y;
+    RECT client;
+    ::GetClientRect(window, &client);
+    const int H = std::max(LineHeight, 8);
+    // Only the selection zone along the bottom sets Now or selects time.
+    if (y < client.bottom - H - 1 || !CurrentSeq)
+        return;
+    const long t = snappedTick(this, x);
+    CTrkEvtSelection* selection = GetAppSelection();
+    if (!selection)
+        return;
+    m_tickSelFrom = selection->GetFrom();
+    m_tickSelThru = selection->GetThru();
+    if (keys & (MK_CONTROL | MK_SHIFT))
+    {
+        const long oldThru = m_tickSelThru;
+        const long lo = std::min(m_tickSelFrom, m_tickSelThru), hi = std::max(m_tickSelFrom, m_tickSelThru);
+        RedrawSelectionBand(window);
+        long from, thru;
+        if (lo < t && t < hi)
+        {
+            // The nearer end moves to the click.
+            if (hi - t > t - lo)
+            {
+                from = t;
+                thru = hi;
+            }
+            else
+            {
+                from = lo;
+                thru = t;
+            }
+        }
+        else
+        {
+            from = std::min(lo, t);
+            thru = std::max(hi, t);
+        }
+        if (thru != oldThru && from < thru)
+            --thru;
+        m_tickSelFrom = from;
+        m_tickSelThru = thru;
+        RedrawSelectionBand(window);
+        selectRange(this, from, thru);
+        ::UpdateWindow(window);
+        ShowNoteReadout(t, -1, true);
+        return;
+    }
+    ::SetCapture(window);
+    m_bRulerClickPending = 1;
+}
+
+void CNoteView::OnRulerMouseMove(HWND window, int x, int, UINT)
+{
+    ShowNoteReadout(snappedTick(this, x), -1, false);
+    if (::GetCapture() != window)
+        return;
+    RECT client;
+    ::GetClientRect(window, &client);
+    int scrolled = 0;
+    if (x < 0)
+    {
+        x = 0;
+        scrolled = OnHScroll(SB_LINELEFT, 0);
+    }
+    else if (x >= client.right)
+    {
+        x = client.right - 1;
+        scrolled = OnHScroll(SB_LINERIGHT, 0);
+    }
+    if (scrolled)
+        ::UpdateWindow(window);
+    if (m_bRulerClickPending)
+    {
+        if (!scrolled && std::abs(m_xRulerDown - x) < 3)
+            return;
+        RedrawSelectionBand(window);
+        const long anchor = snappedTick(this, m_xRulerDown);
+        m_tickRulerLast = m_tickRulerAnchor = m_tickSelThru = m_tickSelFrom = anchor;
+        m_bRulerClickPending = 0;
+    }
+    const long t = snappedTick(this, x);
+    if (t != m_tickRulerLast)
+    {
+        RedrawSelectionBand(window);
+        m_tickSelFrom = std::min(m_tickRulerAnchor, t);
+        m_tickSelThru = std::max(m_tickRulerAnchor, t);
+        // A span of whole grid steps: Thru is the tick before the end.
+        if (m_tickSelFrom < m_tickSelThru)
+            --m_tickSelThru;
+        RedrawSelectionBand(window);
+        m_tickRulerLast = t;
+    }
+    if (scrolled)
+        GenerateMouseMoveWhileLButtonIsDown(window, nullptr, 100);
+}
+
+void CNoteView::OnRulerLButtonUp(HWND window, int x, int, UINT keys)
+{
+    if (::GetCapture() != window)
+        return;
+    ::ReleaseCapture();
+    if (keys == kNoteGestureCancel || keys == kNoteGestureDelete)
+    {
+        if (m_bRulerClickPending)
+            m_bRulerClickPending = 0;
+        else
+            ::InvalidateRect(window, nullptr, TRUE);
+        return;
+    }
+    if (m_bRulerClickPending)
+    {
+        m_bRulerClickPending = 0;
+        if (CurrentSeq)
+        {
+            CPauser pause(CurrentSeq);
+            CurrentSeq->SetNow(snappedTick(this, x));
+        }
+        return;
+    }
+    selectRange(this, m_tickSelFrom, m_tickSelThru);
 }
 
 LRESULT NoteRulerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -154,13 +316,16 @@ LRESULT NoteRulerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     CNoteView* view = GetNoteViewFromWindow(window);
     if (!view)
         return ::DefWindowProcA(window, message, wParam, lParam);
+    const int x = static_cast<short>(LOWORD(lParam));
+    const int y = static_cast<short>(HIWORD(lParam));
+    const UINT keys = static_cast<UINT>(wParam);
     switch (message)
     {
     case WM_PAINT: view->PaintRuler(window); return 0;
-    case WM_LBUTTONDOWN:
-        view->OnRulerLButtonDown(window, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)),
-                                 static_cast<UINT>(wParam));
-        return 0;
+    case WM_LBUTTONDOWN: view->OnRulerLButtonDown(window, x, y, keys); return 0;
+    case WM_MOUSEMOVE: view->OnRulerMouseMove(window, x, y, keys); return 0;
+    case WM_LBUTTONUP: view->OnRulerLButtonUp(window, x, y, keys); return 0;
+    case WM_CANCELMODE: view->OnRulerLButtonUp(window, 0, 0, kNoteGestureCancel); return 0;
     default: return ::DefWindowProcA(window, message, wParam, lParam);
     }
 }

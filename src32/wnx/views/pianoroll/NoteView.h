@@ -160,6 +160,12 @@ public:
     // The other panes.
     void PaintRuler(HWND window);
     void OnRulerLButtonDown(HWND window, int x, int y, UINT keys);
+    void OnRulerMouseMove(HWND window, int x, int y, UINT keys);
+    // Also the cancel entry: keys 0xFFFE (Escape) or 0xFFFF (Delete).
+    void OnRulerLButtonUp(HWND window, int x, int y, UINT keys);
+    // Inverts the selection band at m_tickSelFrom..m_tickSelThru; a second
+    // call erases it.
+    void RedrawSelectionBand(HWND window);
     void PaintKeyboard(HWND window);
     void OnKeyboardLButtonDown(HWND window, int x, int y, UINT keys);
     void OnKeyboardMouseMove(HWND window, int x, int y, UINT keys);

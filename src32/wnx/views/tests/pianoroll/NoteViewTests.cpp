@@ -296,6 +296,41 @@ TEST_F(NoteViewTest, ARulerClickSetsNowOnTheGrid)
     EXPECT_EQ(132, Song()->GetNow());
 }
 
+TEST_F(NoteViewTest, ARulerDragSelectsWithThruOneTickBeforeAndShiftExtends)
+{
+    AddNote(240, 60, 120);
+    AddNote(960, 62, 120);
+    CNoteView* view = Open();
+    ASSERT_NE(nullptr, view);
+    view->m_tickLeft = 0;
+    view->m_nZoomTime = 100;
+    const int y = 16 * 3;
+    Mouse(view->m_hwndRuler, WM_LBUTTONDOWN, 33, y, MK_LBUTTON); // tick 132: 120 on the grid
+    Mouse(view->m_hwndRuler, WM_MOUSEMOVE, 100, y, MK_LBUTTON);
+    Mouse(view->m_hwndRuler, WM_MOUSEMOVE, 150, y, MK_LBUTTON);  // tick 600
+    Mouse(view->m_hwndRuler, WM_LBUTTONUP, 150, y);
+    CTrkEvtSelection* selection = GetAppSelection();
+    EXPECT_EQ(120, selection->GetFrom());
+    EXPECT_EQ(599, selection->GetThru());
+    long a = 0, b = 0;
+    EXPECT_TRUE(selection->IsEventSelected(m_stream, 0, 0, &a, &b));
+    EXPECT_FALSE(selection->IsEventSelected(m_stream, 1, 0, &a, &b));
+    EXPECT_EQ(0, Song()->GetNow()) << "a drag sets no Now";
+    // Shift extends to the snapped click, Thru again one tick before.
+    Mouse(view->m_hwndRuler, WM_LBUTTONDOWN, 300, y, MK_LBUTTON | MK_SHIFT); // tick 1200
+    Mouse(view->m_hwndRuler, WM_LBUTTONUP, 300, y, MK_SHIFT);
+    EXPECT_EQ(120, selection->GetFrom());
+    EXPECT_EQ(1199, selection->GetThru());
+    // Escape mid-drag leaves the selection as it was.
+    Mouse(view->m_hwndRuler, WM_LBUTTONDOWN, 400, y, MK_LBUTTON);
+    Mouse(view->m_hwndRuler, WM_MOUSEMOVE, 500, y, MK_LBUTTON);
+    ::SendMessageA(view->GetHwnd(), WM_KEYDOWN, VK_ESCAPE, 0);
+    Mouse(view->m_hwndRuler, WM_LBUTTONUP, 500, y);
+    EXPECT_EQ(120, selection->GetFrom());
+    EXPECT_EQ(1199, selection->GetThru());
+    EXPECT_EQ(nullptr, ::GetCapture());
+}
+
 TEST_F(NoteViewTest, HintsCloseOnTheOwnTrackAndRescaleOnANewTimeBase)
 {
     CTrack::Create(Song(), 1);
