@@ -19,6 +19,7 @@
 #include "src32/wnx/views/track/markers/MarkerView.h"
 #include "src32/wnx/views/track/meterkey/MeterView.h"
 #include "src32/wnx/views/track/tempo/TempoGridView.h"
+#include "src32/wnx/views/pianoroll/NoteView.h"
 
 int LoadFromWrkFiles = 1;
 int OnLoadCloseOld = 1;
@@ -72,6 +73,7 @@ void RegisterViewFactories()
     RegisterViewFactory(CMD_VIEW_METER, &GetMeterViewFactory());
     RegisterViewFactory(CMD_VIEW_MARKERS, &GetMarkerViewFactory());
     RegisterViewFactory(CMD_VIEW_LYRICS, &GetLyricViewFactory());
+    RegisterViewFactory(CMD_VIEW_PIANO_ROLL, &GetNoteViewFactory());
 }
 
 int RegisterViewClasses()

@@ -1,0 +1,331 @@
+// The piano roll's time ruler and marker strip ("NV.3"): the position
+// read-outs in its top strip, the marker flags, the measure numbers and
+// the selection band. A click along its bottom sets Now on the view's grid,
+// a drag there selects the span (Thru one tick before its end), and Shift
+// or Ctrl extend the selection.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "seqeng/model/maps/MarkerMap.h"
+#include "seqeng/model/maps/MeterMap.h"
+#include "seqeng/model/song/Seq.h"
+#include "seqeng/realtime/transport/Pauser.h"
+#include "src32/wnx/edit/appselection/AppSelection.h"
+#include "src32/wnx/edit/selection/TrkEvtSelection.h"
+#include "src32/wnx/shell/program/DisplayObjects.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "src32/wnx/shell/ui/ColorTable.h"
+#include "src32/wnx/views/pianoroll/NotePanes.h"
+#include "src32/wnx/views/pianoroll/NoteView.h"
+#include "util/window/MouseMoveGenerator.h"
+
+namespace {
+
+const int kMarkersElement = 19;
+
+// The last read-out any piano roll showed; a read-out of the same time and
+// key is not drawn again.
+long g_lastReadoutTick = -1;
+int g_lastReadoutKey = -2;
+
+void invertBand(CNoteView* view, HWND window, HDC dc, long from, long thru);
+
+void line(HDC dc, int x1, int y1, int x2, int y2)
+{
+    ::MoveToEx(dc, x1, y1, nullptr);
+    ::LineTo(dc, x2, y2);
+}
+
+} // namespace
+
+void CNoteView::ShowNoteReadout(long tick, int key, bool force)
+{
+    if (tick < 0)
+        tick = 0;
+    if (!force && tick == g_lastReadoutTick && key == g_lastReadoutKey)
+        return;
+    g_lastReadoutTick = tick;
+    g_lastReadoutKey = key;
+    if (!m_hwndRuler || !CurrentSeq)
+        return;
+    const CMeterMap& meters = *CurrentSeq->GetMeterMap();
+    int measure = 0, beat = 0, ticks = 0;
+    meters.Tick2Mbt(tick, &measure, &beat, &ticks);
+    char text[64];
+    if (key < 0)
+        std::snprintf(text, sizeof text, "%d:%02d:%03d", measure, beat, ticks);
+    else
+        std::snprintf(text, sizeof text, "%d:%02d:%03d   %d", measure, beat, ticks, key);
+    const int W = std::max(AveCharWidth, 1), H = std::max(LineHeight, 8);
+    if (HDC dc = ::GetDC(m_hwndRuler))
+    {
+        HGDIOBJ oldFont = UiFont ? ::SelectObject(dc, UiFont) : nullptr;
+        ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
+        ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
+        RECT r = {W, 0, W * 59, H};
+        ::ExtTextOutA(dc, W, 0, ETO_OPAQUE | ETO_CLIPPED, &r, text, static_cast<UINT>(std::strlen(text)), nullptr);
+        if (oldFont)
+            ::SelectObject(dc, oldFont);
+        ::ReleaseDC(m_hwndRuler, dc);
+    }
+}
+
+void CNoteView::PaintRuler(HWND window)
+{
+    PAINTSTRUCT ps;
+    HDC dc = ::BeginPaint(window, &ps);
+    if (!dc)
+        return;
+    HGDIOBJ oldFont = UiFont ? ::SelectObject(dc, UiFont) : nullptr;
+    RECT client;
+    ::GetClientRect(window, &client);
+    const int W = std::max(AveCharWidth, 1), H = std::max(LineHeight, 8);
+    const long right = XToTick(client.right);
+    const int markerTop = H * 5 / 4, markerBottom = H * 9 / 4;
+    HPEN shadow = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW));
+    HGDIOBJ oldPen = ::SelectObject(dc, shadow);
+    line(dc, 0, markerTop, client.right, markerTop);
+    line(dc, 0, markerBottom, client.right, markerBottom);
+    if (CurrentSeq)
+    {
+        const CMarkerMap& markers = *CurrentSeq->GetMarkerMap();
+        const COLORREF colour = GetElementColor(kMarkersElement);
+        for (int i = markers.IndexForTime(m_tickLeft); i < markers.GetLength(); ++i)
+        {
+            const CMarker& marker = markers.GetAt(i);
+            const long time = markers.GetTickTime(marker);
+            if (time > right)
+                break;
+            if (time < m_tickLeft)
+                continue;
+            const int x = TickToX(time) + 1;
+            ::SetBkColor(dc, colour);
+            RECT flag = {x, markerTop + 2, x + W, markerTop + 2 + H / 2};
+            ::ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &flag, nullptr, 0, nullptr);
+            RECT pole = {x, markerTop + 2, x + 1, client.bottom};
+            ::ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &pole, nullptr, 0, nullptr);
+            const char* name = marker.GetName() ? marker.GetName() : "";
+            ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
+            ::SetTextColor(dc, colour);
+            ::TextOutA(dc, x + W * 5 / 4, markerTop + 1, name, static_cast<int>(std::strlen(name)));
+        }
+        ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
+        ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
+        const CMeterMap& meters = *CurrentSeq->GetMeterMap();
+        for (long t = meters.Mbt2Tick(meters.Tick2Meas(m_tickLeft), 1, 0); t < right;)
+        {
+            const long next = meters.TickNextMeas(t);
+            const int x = TickToX(t);
+            line(dc, x, markerBottom, x, client.bottom);
+            char label[16];
+            std::snprintf(label, sizeof label, "%d", meters.Tick2Meas(t));
+            ::TextOutA(dc, x + 2, markerBottom + 1, label, static_cast<int>(std::strlen(label)));
+            if (next <= t)
+                break;
+            t = next;
+        }
+    }
+    ::SelectObject(dc, oldPen);
+    ::DeleteObject(shadow);
+    if (CTrkEvtSelection* selection = GetAppSelection())
+    {
+        m_tickSelFrom = selection->GetFrom();
+        m_tickSelThru = selection->GetThru();
+        invertBand(this, window, dc, m_tickSelFrom, m_tickSelThru);
+    }
+    if (oldFont)
+        ::SelectObject(dc, oldFont);
+    ::EndPaint(window, &ps);
+    ShowNoteReadout(m_tickNow, -1, true);
+}
+
+namespace {
+
+long snappedTick(CNoteView* view, int x)
+{
+    return view->m_snap.SnapToGrid(view->XToTick(std::max(x, 0)), CurrentSeq ? CurrentSeq->GetMeterMap() : nullptr);
+}
+
+void invertBand(CNoteView* view, HWND window, HDC dc, long from, long thru)
+{
+    RECT client;
+    ::GetClientRect(window, &client);
+    const int H = std::max(LineHeight, 8);
+    RECT band = {std::max<int>(client.left, view->TickToX(from) + 1), client.bottom - H - 2,
+                 std::min<int>(client.right, view->TickToX(thru) + 1), client.bottom - 1};
+    if (band.left < band.right)
+        ::InvertRect(dc, &band);
+}
+
+// The selection becomes from..thru over the view's track, as one change
+// every view hears of.
+void selectRange(CNoteView* view, long from, long thru)
+{
+    CTrkEvtSelection* selection = GetAppSelection();
+    if (!selection)
+        return;
+    view->RedrawSelectedNotes();
+    selection->SelectNone();
+    selection->SelectTrack(view->m_nTrack, 1);
+    selection->SetTickRange(from, thru);
+    view->RedrawSelectedNotes();
+    NotifySelectionChanged(view->GetHwnd());
+}
+
+} // namespace
+
+void CNoteView::RedrawSelectionBand(HWND window)
+{
+    if (HDC dc = ::GetDC(window))
+    {
+        invertBand(this, window, dc, m_tickSelFrom, m_tickSelThru);
+        ::ReleaseDC(window, dc);
+    }
+}
+
+void CNoteView::OnRulerLButtonDown(HWND window, int x, int y, UINT keys)
+{
+    m_xRulerDown = x;
+    m_yRulerDown = y;
+    RECT client;
+    ::GetClientRect(window, &client);
+    const int H = std::max(LineHeight, 8);
+    // Only the selection zone along the bottom sets Now or selects time.
+    if (y < client.bottom - H - 1 || !CurrentSeq)
+        return;
+    const long t = snappedTick(this, x);
+    CTrkEvtSelection* selection = GetAppSelection();
+    if (!selection)
+        return;
+    m_tickSelFrom = selection->GetFrom();
+    m_tickSelThru = selection->GetThru();
+    if (keys & (MK_CONTROL | MK_SHIFT))
+    {
+        const long oldThru = m_tickSelThru;
+        const long lo = std::min(m_tickSelFrom, m_tickSelThru), hi = std::max(m_tickSelFrom, m_tickSelThru);
+        RedrawSelectionBand(window);
+        long from, thru;
+        if (lo < t && t < hi)
+        {
+            // The nearer end moves to the click.
+            if (hi - t > t - lo)
+            {
+                from = t;
+                thru = hi;
+            }
+            else
+            {
+                from = lo;
+                thru = t;
+            }
+        }
+        else
+        {
+            from = std::min(lo, t);
+            thru = std::max(hi, t);
+        }
+        if (thru != oldThru && from < thru)
+            --thru;
+        m_tickSelFrom = from;
+        m_tickSelThru = thru;
+        RedrawSelectionBand(window);
+        selectRange(this, from, thru);
+        ::UpdateWindow(window);
+        ShowNoteReadout(t, -1, true);
+        return;
+    }
+    ::SetCapture(window);
+    m_bRulerClickPending = 1;
+}
+
+void CNoteView::OnRulerMouseMove(HWND window, int x, int, UINT)
+{
+    ShowNoteReadout(snappedTick(this, x), -1, false);
+    if (::GetCapture() != window)
+        return;
+    RECT client;
+    ::GetClientRect(window, &client);
+    int scrolled = 0;
+    if (x < 0)
+    {
+        x = 0;
+        scrolled = OnHScroll(SB_LINELEFT, 0);
+    }
+    else if (x >= client.right)
+    {
+        x = client.right - 1;
+        scrolled = OnHScroll(SB_LINERIGHT, 0);
+    }
+    if (scrolled)
+        ::UpdateWindow(window);
+    if (m_bRulerClickPending)
+    {
+        if (!scrolled && std::abs(m_xRulerDown - x) < 3)
+            return;
+        RedrawSelectionBand(window);
+        const long anchor = snappedTick(this, m_xRulerDown);
+        m_tickRulerLast = m_tickRulerAnchor = m_tickSelThru = m_tickSelFrom = anchor;
+        m_bRulerClickPending = 0;
+    }
+    const long t = snappedTick(this, x);
+    if (t != m_tickRulerLast)
+    {
+        RedrawSelectionBand(window);
+        m_tickSelFrom = std::min(m_tickRulerAnchor, t);
+        m_tickSelThru = std::max(m_tickRulerAnchor, t);
+        // A span of whole grid steps: Thru is the tick before the end.
+        if (m_tickSelFrom < m_tickSelThru)
+            --m_tickSelThru;
+        RedrawSelectionBand(window);
+        m_tickRulerLast = t;
+    }
+    if (scrolled)
+        GenerateMouseMoveWhileLButtonIsDown(window, nullptr, 100);
+}
+
+void CNoteView::OnRulerLButtonUp(HWND window, int x, int, UINT keys)
+{
+    if (::GetCapture() != window)
+        return;
+    ::ReleaseCapture();
+    if (keys == kNoteGestureCancel || keys == kNoteGestureDelete)
+    {
+        if (m_bRulerClickPending)
+            m_bRulerClickPending = 0;
+        else
+            ::InvalidateRect(window, nullptr, TRUE);
+        return;
+    }
+    if (m_bRulerClickPending)
+    {
+        m_bRulerClickPending = 0;
+        if (CurrentSeq)
+        {
+            CPauser pause(CurrentSeq);
+            CurrentSeq->SetNow(snappedTick(this, x));
+        }
+        return;
+    }
+    selectRange(this, m_tickSelFrom, m_tickSelThru);
+}
+
+LRESULT NoteRulerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CNoteView* view = GetNoteViewFromWindow(window);
+    if (!view)
+        return ::DefWindowProcA(window, message, wParam, lParam);
+    const int x = static_cast<short>(LOWORD(lParam));
+    const int y = static_cast<short>(HIWORD(lParam));
+    const UINT keys = static_cast<UINT>(wParam);
+    switch (message)
+    {
+    case WM_PAINT: view->PaintRuler(window); return 0;
+    case WM_LBUTTONDOWN: view->OnRulerLButtonDown(window, x, y, keys); return 0;
+    case WM_MOUSEMOVE: view->OnRulerMouseMove(window, x, y, keys); return 0;
+    case WM_LBUTTONUP: view->OnRulerLButtonUp(window, x, y, keys); return 0;
+    case WM_CANCELMODE: view->OnRulerLButtonUp(window, 0, 0, kNoteGestureCancel); return 0;
+    default: return ::DefWindowProcA(window, message, wParam, lParam);
+    }
+}
