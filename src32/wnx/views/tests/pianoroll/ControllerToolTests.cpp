@@ -113,7 +113,9 @@ TEST_F(ControllerTools, ALineWritesOneEventPerRowChangeForEachKind)
         EXPECT_EQ(0, first.GetTime()) << c.kind;
         EXPECT_EQ(160, last.GetTime()) << c.kind; // column 40
         if (c.kind >= 3)
+        {
             EXPECT_EQ(c.number, first.GetCtrlNum()) << c.kind;
+        }
     }
 }
 

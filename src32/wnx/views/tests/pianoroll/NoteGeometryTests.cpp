@@ -221,7 +221,9 @@ TEST(NoteGeometry, ZoomStepsKeepTheMiddleKey)
         EXPECT_EQ(960, g.tickLeft); // a time zoom keeps the left edge
         // Unless the top would pass key 127, the middle key stays.
         if (c.changed && c.button <= NoteZoomInKeys && middle + g.RowsInView(320) / 2 <= 127)
+        {
             EXPECT_EQ(middle, g.topKey - g.RowsInView(320) / 2) << c.button << " " << c.zoomKeys;
+        }
     }
     // A row height below 1 pixel is refused.
     NoteGeometry tiny = geometry(0, 480, 50, 8, 72);
