@@ -13,6 +13,7 @@
 #include "bench/BenchCount.h"
 #include "bench/BenchTiming.h"
 #include "bench/seqeng/BenchSong.h"
+#include "playlist/app/media/MediaFile.h"
 #include "playlist/app/model/Playlist.h"
 #include "playlist/app/player/PlayControl.h"
 #include "playlist/app/program/SrkGlobals.h"
