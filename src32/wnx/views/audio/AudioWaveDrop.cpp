@@ -1,6 +1,10 @@
 // Wave files dropped on the audio view's wave pane: laid end to end from
 // the drop point on the row's track, the right channel of a stereo file on
 // the next row's track (or the next track number), each clip one undo step.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
 #include <shellapi.h>
 
 #include <algorithm>

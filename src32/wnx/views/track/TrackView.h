@@ -21,6 +21,7 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+#include <shellapi.h>
 
 #include "src32/wnx/shell/values/SnapGrid.h"
 #include "src32/wnx/shell/views/AppView.h"
