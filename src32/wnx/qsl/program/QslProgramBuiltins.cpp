@@ -2,6 +2,7 @@
 
 #include "src32/wnx/qsl/core/QslBuiltins.h"
 #include "src32/wnx/qsl/core/QslRunner.h"
+#include "src32/wnx/qsl/program/QslEditBuiltins.h"
 #include "src32/wnx/qsl/program/QslForEachEvent.h"
 #include "src32/wnx/qsl/program/QslSongBuiltins.h"
 
@@ -34,5 +35,6 @@ void InstallQslProgramBuiltins()
     };
     for (const Entry& entry : kEntries)
         qsl::SetQslBuiltinHandler(entry.name, entry.handler);
+    InstallQslEditBuiltins();
     qsl::SetQslBodyRunner(RunQslForEachEventCommand);
 }
