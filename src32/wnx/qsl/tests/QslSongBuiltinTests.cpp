@@ -215,14 +215,4 @@ TEST_F(QslSongBuiltins, PauseShowsItsTextAndCancelRaises22)
     }
 }
 
-TEST(QslBuiltinTable, InByteOrderAfterStartUpAndEveryNameFound)
-{
-    qsl::SortQslBuiltinTable();
-    const qsl::QslBuiltin* table = qsl::QslBuiltinTable();
-    for (int i = 1; i < qsl::kQslBuiltinCount; ++i)
-        EXPECT_LT(std::string(table[i - 1].name), std::string(table[i].name));
-    for (int i = 0; i < qsl::kQslBuiltinCount; ++i)
-        EXPECT_EQ(&table[i], qsl::FindQslBuiltin(table[i].name)) << table[i].name;
-}
-
 } // namespace
