@@ -3,6 +3,7 @@
 #include "src32/wnx/qsl/core/QslBuiltins.h"
 #include "src32/wnx/qsl/core/QslRunner.h"
 #include "src32/wnx/qsl/program/QslEditBuiltins.h"
+#include "src32/wnx/qsl/program/QslExternal.h"
 #include "src32/wnx/qsl/program/QslForEachEvent.h"
 #include "src32/wnx/qsl/program/QslSongBuiltins.h"
 
@@ -32,6 +33,8 @@ void InstallQslProgramBuiltins()
         {"index", QslIndex},
         {"delete", QslDelete},
         {"insert", QslInsert},
+        {"sendMIDI", QslSendMidi},
+        {"DLL", QslDll},
     };
     for (const Entry& entry : kEntries)
         qsl::SetQslBuiltinHandler(entry.name, entry.handler);
