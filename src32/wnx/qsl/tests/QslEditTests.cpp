@@ -151,3 +151,15 @@ TEST_F(QslEditBuiltins, CopyThenPasteAtATimeIsOneUndoStep)
 }
 
 } // namespace
+
+#include "src32/wnx/edit/script/ScriptEcho.h"
+
+namespace {
+
+TEST(QslEchoState, AnswersTheStateItReplaces)
+{
+    const int first = SetQslEchoState(5);
+    EXPECT_EQ(5, SetQslEchoState(first));
+}
+
+} // namespace
