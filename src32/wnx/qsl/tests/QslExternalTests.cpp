@@ -11,6 +11,7 @@
 #include "src32/wnx/qsl/core/QslHost.h"
 #include "src32/wnx/qsl/core/QslRunState.h"
 #include "src32/wnx/qsl/program/QslProcedureCall.h"
+#include "src32/wnx/qsl/tests/core/QslTestHost.h"
 #include "src32/wnx/qsl/view/QslViewFactory.h"
 #include "src32/wnx/shell/dde/QslEvaluator.h"
 #include "src32/wnx/shell/tests/ShellSandbox.h"
@@ -53,39 +54,7 @@ protected:
     }
 
     // Error boxes are kept, not shown.
-    class CBoxHost : public qsl::IQslHost
-    {
-    public:
-        std::vector<std::string> boxes;
-        unsigned long GetNow() override { return 0; }
-        void SetNow(unsigned long) override {}
-        bool IsPlaying() override { return false; }
-        unsigned long GetEnd() override { return 0; }
-        int GetTimebase() override { return 480; }
-        bool HasSelection() override { return false; }
-        long GetFrom() override { return 0; }
-        long GetThru() override { return 0; }
-        void SetTickRange(long, long) override {}
-        long CountSelectedEvents() override { return 0; }
-        void SelectionChanged() override {}
-        void SortTrackEvents(int) override {}
-        std::string LoadText(int) override { return ""; }
-        void ErrorBox(const char* text) override { boxes.push_back(text); }
-        void StatusLine(const char*) override {}
-        void Beep() override {}
-        void BeginWaitCursor() override {}
-        void EndWaitCursor() override {}
-        void RestoreWaitCursor() override {}
-        bool IsEscapeDown() override { return false; }
-        void ShowEscapeBox() override {}
-        unsigned long TickCount() override { return 0; }
-        void YieldSlice() override {}
-        bool IsCommandEnabled(int) override { return true; }
-        void SetHelpContext(int) override {}
-        void RunMenuCommand(int) override {}
-        std::string QslFolder() override { return ""; }
-        bool AskProgramFile(const std::string&, std::string*) override { return false; }
-    } m_host;
+    CQslTestHost m_host;
 };
 
 TEST_F(QslSendMidi, ChannelMessagesArriveAsPacked)
@@ -105,7 +74,7 @@ TEST_F(QslSendMidi, ChannelMessagesArriveAsPacked)
     {
         SCOPED_TRACE(c.program);
         ClearPorts();
-        EXPECT_EQ("1 ", run(c.program)) << (m_host.boxes.empty() ? "" : m_host.boxes.back());
+        EXPECT_EQ("1 ", run(c.program)) << (m_host.errorBoxes.empty() ? "" : m_host.errorBoxes.back());
         EXPECT_EQ(c.first, Shorts(Port(0)));
         EXPECT_EQ(c.second, Shorts(Port(1)));
     }
@@ -151,10 +120,10 @@ using QslDll = QslSendMidi;
 TEST_F(QslDll, AMissingLibraryOrProcedureIsError18WithTheTextAsWritten)
 {
     EXPECT_EQ("#ERROR#", run("(DLL \"no-such-library\" \"f\")"));
-    ASSERT_FALSE(m_host.boxes.empty());
-    EXPECT_NE(std::string::npos, m_host.boxes.back().find("\"no-such-library\"")) << m_host.boxes.back();
+    ASSERT_FALSE(m_host.errorBoxes.empty());
+    EXPECT_NE(std::string::npos, m_host.errorBoxes.back().find("\"no-such-library\"")) << m_host.errorBoxes.back();
     EXPECT_EQ("#ERROR#", run("(DLL \"kernel32\" \"NoSuchProcedure\")"));
-    EXPECT_NE(std::string::npos, m_host.boxes.back().find("\"NoSuchProcedure\"")) << m_host.boxes.back();
+    EXPECT_NE(std::string::npos, m_host.errorBoxes.back().find("\"NoSuchProcedure\"")) << m_host.errorBoxes.back();
     EXPECT_EQ("#ERROR#", run("(DLL \"kernel32\")"));
 }
 
@@ -193,7 +162,7 @@ TEST_F(QslDll, The64BitProgramRefusesTheCallAndSaysWhy)
     if (CanCallPackedProcedure())
         GTEST_SKIP() << "this program can make the call";
     EXPECT_EQ("#ERROR#", run("(DLL \"kernel32\" \"GetTickCount\" 1 70000)"));
-    EXPECT_NE(std::string::npos, m_host.boxes.back().find("32-bit")) << m_host.boxes.back();
+    EXPECT_NE(std::string::npos, m_host.errorBoxes.back().find("32-bit")) << m_host.errorBoxes.back();
 }
 
 } // namespace
