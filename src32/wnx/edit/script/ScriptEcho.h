@@ -9,3 +9,6 @@ struct DialogField;
 void RecordQslText(const char* format, ...);
 // A command's confirmed dialog values under its script name.
 void RecordQslCommand(const DialogField* fields, int count, const char* scriptName);
+// The echo state: the track view's in-place editor sets it around an edit
+// and puts the previous one back. Answers the state it replaces.
+int SetQslEchoState(int state);

@@ -9,6 +9,7 @@
 #include "src32/wnx/qsl/core/QslInclude.h"
 #include "src32/wnx/qsl/core/QslOperators.h"
 #include "src32/wnx/qsl/core/QslStatements.h"
+#include "src32/wnx/qsl/core/QslTextBuiltins.h"
 
 namespace qsl {
 
@@ -65,9 +66,9 @@ QslBuiltin g_table[kQslBuiltinCount] = {
     {"dword", A, QslDeclare, 0},
     {"string", A, QslDeclare, 0},
     {"undef", 1, QslUndef, 0},
-    {"message", A, notYet, 0},
+    {"message", A, QslMessage, 0},
     {"pause", A, notYet, 0},
-    {"format", A, notYet, 0},
+    {"format", A, QslFormat, 0},
     {"getInt", 4, notYet, 0},
     {"getWord", 4, notYet, 0},
     {"getTime", 2, notYet, 0},

@@ -1,5 +1,6 @@
 #include "src32/wnx/qsl/core/QslEvaluator.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "src32/wnx/qsl/core/QslBuiltins.h"
@@ -52,7 +53,10 @@ void CheckQslEscape()
 
 bool AllocQslEvalStack()
 {
-    const int count = QslLanguageSettings().maxEvalStack;
+    // Each frame also recurses on the interface thread's own stack: the
+    // setting is capped so that a deep expression ends with error 12
+    // instead of overflowing that stack.
+    const int count = std::min(QslLanguageSettings().maxEvalStack, kQslEvalStackLimit);
     if (count < 0)
         return false;
     CQslHeap* heap = QslScriptHeap();

@@ -23,7 +23,9 @@ QslValue EvalQslExpr(const char* text, QslScope* scope);
 // Raises error 22 after the Escape box when the Escape key is down.
 void CheckQslEscape();
 
-// The evaluation stack: "MaxEvalStack" frames on the script heap.
+// The evaluation stack: "MaxEvalStack" frames on the script heap, at most
+// kQslEvalStackLimit.
+const int kQslEvalStackLimit = 256;
 bool AllocQslEvalStack();
 QslEvalFrame* PushQslFrame(const char* text);
 bool PopQslFrame();

@@ -7,13 +7,16 @@
 #include <string>
 #include <thread>
 
+#include "seqeng/model/song/Seq.h"
 #include "src32/wnx/qsl/core/QslError.h"
 #include "src32/wnx/qsl/core/QslHost.h"
 #include "src32/wnx/qsl/core/QslRunner.h"
 #include "src32/wnx/qsl/view/QslViewFactory.h"
 #include "src32/wnx/shell/dde/QslEvaluator.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/tests/FrameFixture.h"
+#include "tests/support/boxes/BoxAnswerer.h"
 
 namespace {
 
@@ -102,6 +105,25 @@ TEST_F(QslInFrame, ErrorMessagesAreTheProgramsTexts)
     EXPECT_EQ("Unexpected end of file", lastBox());
     run("(message \"(\")");
     EXPECT_EQ("missing one or more closing parentheses", lastBox());
+}
+
+TEST_F(QslInFrame, FileSaveWithoutArgumentsRunsTheMenuCommandWithItsSaveDialog)
+{
+    // A new song, never saved: Save asks for its name.
+    CSeq* const previous = CurrentSeq;
+    CSeq* const song = CSeq::Create();
+    CurrentSeq = song;
+    std::vector<std::string> captions;
+    vlwtest::BoxAnswerer answerer([&captions](HWND, const vlwtest::SeenBox& seen) {
+        captions.push_back(seen.caption);
+        return IDCANCEL;
+    });
+    run("(FileSave)");
+    CurrentSeq = previous;
+    CSeq::Destroy(song);
+    EXPECT_EQ(std::vector<UINT>{104}, g_commands);
+    ASSERT_FALSE(captions.empty());
+    EXPECT_NE(std::string::npos, captions.front().find("Save")) << captions.front();
 }
 
 // Presses the real Escape key once a script is running (the run polls the

@@ -4,6 +4,7 @@
 #include "src32/wnx/qsl/core/QslBuiltins.h"
 #include "src32/wnx/qsl/core/QslRunState.h"
 #include "src32/wnx/qsl/core/QslRunner.h"
+#include "src32/wnx/qsl/program/QslProgramBuiltins.h"
 #include "src32/wnx/qsl/program/QslProgramHost.h"
 #include "src32/wnx/shell/dde/QslEvaluator.h"
 #include "src32/wnx/shell/menuhelp/MenuText.h"
@@ -47,6 +48,7 @@ void PrepareQslLanguage()
     settings.kissTime = GetIniInt(kSection, "KissTime", 350);
     settings.sendMidiRaw = GetIniInt(kSection, "QslSendMIDIRaw", 0);
     qsl::SetQslHost(&QslProgramHost());
+    InstallQslProgramBuiltins();
     EvalQslText = evalForDde;
     IsQslRunning = runningForDde;
 }

@@ -184,20 +184,12 @@ CAppViewFactory* CFileInfoView::GetFactory()
 
 int CFileInfoView::SaveState(CFile* file)
 {
-    WINDOWPLACEMENT placement = {};
-    placement.length = sizeof placement;
-    ::GetWindowPlacement(m_window, &placement);
-    return file->Write(&placement, sizeof placement) == static_cast<long>(sizeof placement);
+    return SavePlacementState(file);
 }
 
 int CFileInfoView::LoadState(CFile* file, const GUID*, long length, int)
 {
-    WINDOWPLACEMENT placement = {};
-    if (length != static_cast<long>(sizeof placement) ||
-        file->Read(&placement, sizeof placement) != static_cast<long>(sizeof placement))
-        return 0;
-    RestorePlacement(&placement);
-    return 1;
+    return LoadPlacementState(file, length);
 }
 
 int CFileInfoView::Print()

@@ -58,6 +58,11 @@ public:
 
     // Applies a saved placement, kept inside the MDI client.
     void RestorePlacement(const WINDOWPLACEMENT* placement);
+    // The state of a view that saves only its window's placement: its 44
+    // bytes written, and read back (any other length, or a short read, is
+    // refused and nothing is applied).
+    int SavePlacementState(CFile* file);
+    int LoadPlacementState(CFile* file, long length);
     // 1 restore and activate, 2 minimise and activate, 3 restore and
     // maximise, any other value activate.
     void ShowViewWindow(int mode);

@@ -3,6 +3,9 @@
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/views/AppView.h"
 #include "src32/wnx/shell/views/AppViewFactory.h"
+#include "util/files/File.h"
+
+static_assert(sizeof(WINDOWPLACEMENT) == 44, "a saved placement is 44 bytes");
 
 void CAppView::ShowViewWindow(int mode)
 {
@@ -80,4 +83,22 @@ void CAppView::RestorePlacement(const WINDOWPLACEMENT* saved)
     if (placement.showCmd == SW_SHOWMAXIMIZED)
         ShowViewWindow(3);
     ::SetWindowPlacement(window, &placement);
+}
+
+int CAppView::SavePlacementState(CFile* file)
+{
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
+    ::GetWindowPlacement(GetHwnd(), &placement);
+    return file->Write(&placement, sizeof placement) == static_cast<long>(sizeof placement);
+}
+
+int CAppView::LoadPlacementState(CFile* file, long length)
+{
+    WINDOWPLACEMENT placement = {};
+    if (length != static_cast<long>(sizeof placement) ||
+        file->Read(&placement, sizeof placement) != static_cast<long>(sizeof placement))
+        return 0;
+    RestorePlacement(&placement);
+    return 1;
 }
