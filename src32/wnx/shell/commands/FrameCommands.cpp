@@ -67,7 +67,8 @@ int OnFrameCommand(HWND frame, UINT id, HWND, UINT code)
         RunTool(GetActiveSelection(), id);
         return 1;
     }
-    // The plug-in commands are not part of the program yet: nothing runs.
+    // The offline plug-in command is not part of the program yet: a
+    // plug-in's item runs nothing.
     if (IsToolOrPlugIn(id))
         return 1;
     // A view type's id is its command id; other ids (the MDI windows of
@@ -90,6 +91,7 @@ int IsCommandEnabled(UINT id)
         return entry->enabled(id);
     if (IsToolCommand(id))
         return IsToolEnabled(id, GetActiveSelection(), g_bPlaying != 0) ? 1 : 0;
+    // A plug-in's item stays greyed until its offline command exists.
     if (IsToolOrPlugIn(id))
         return 0;
     return 1;
