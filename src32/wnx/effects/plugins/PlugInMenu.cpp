@@ -6,14 +6,13 @@
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/program/PendingSubsystems.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "src32/wnx/shell/ui/PropPagesDialog.h"
 
 namespace {
 
 const int kEditMenuPosition = 1;
 // The dialog's Help button: the open dialog answers it as its own.
 const UINT kHelpButton = 32536;
-
-HWND g_openPlugInDialog = nullptr;
 
 BOOL SystemHelpViewer(HWND owner, const char* file, UINT command, ULONG_PTR data)
 {
@@ -77,9 +76,9 @@ void ReleasePlugInSupport()
 
 int ShowPlugInHelp(UINT id, int fromFrame)
 {
-    if (fromFrame && g_openPlugInDialog)
+    if (HWND dialog = fromFrame ? GetOpenPlugInDialog() : nullptr)
     {
-        ::PostMessageA(g_openPlugInDialog, WM_COMMAND, MAKEWPARAM(kHelpButton, BN_CLICKED), 0);
+        ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(kHelpButton, BN_CLICKED), 0);
         return 1;
     }
     const CPlugIn* entry = GetPlugInOfCommand(id);
@@ -91,16 +90,6 @@ int ShowPlugInHelp(UINT id, int fromFrame)
     if (entry->m_nHelpTopic == -1)
         return g_helpViewer(FrameWindow, file.c_str(), HELP_CONTENTS, 0);
     return g_helpViewer(FrameWindow, file.c_str(), HELP_CONTEXT, static_cast<ULONG_PTR>(entry->m_nHelpTopic));
-}
-
-void SetOpenPlugInDialog(HWND dialog)
-{
-    g_openPlugInDialog = dialog;
-}
-
-HWND GetOpenPlugInDialog()
-{
-    return g_openPlugInDialog;
 }
 
 PlugInHelpViewer SetPlugInHelpViewer(PlugInHelpViewer viewer)

@@ -21,11 +21,6 @@ HMENU FindEditAudioMenu(HMENU bar, bool childMaximised);
 // contents for topic -1. 0 when there is nothing to show.
 int ShowPlugInHelp(UINT id, int fromFrame);
 
-// The dialog that hosts a plug-in filter's pages records itself here while
-// it runs (null otherwise).
-void SetOpenPlugInDialog(HWND dialog);
-HWND GetOpenPlugInDialog();
-
 // The help viewer the plug-ins' help opens (the system's by default);
 // tests put their own in its place. Null puts the system's back.
 typedef BOOL (*PlugInHelpViewer)(HWND owner, const char* file, UINT command, ULONG_PTR data);

@@ -17,6 +17,7 @@
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/tests/ShellSandbox.h"
+#include "src32/wnx/shell/ui/PropPagesDialog.h"
 #include "util/settings/RegKeyBase.h"
 
 namespace {
