@@ -85,6 +85,7 @@ TEST_F(PropPagesDialogTest, TheFiltersPagesAreTabsAndTheLastShownComesBack)
     FilterPresets presets;
     std::vector<std::string> titles;
     HWND recorded = nullptr, seen = nullptr;
+    bool presetBar = false;
     std::wstring shot;
     {
         CPropPagesDlg dialog(filter, &presets, "QFX Audio Effects Pack", nullptr, 600, nullptr);
@@ -93,6 +94,7 @@ TEST_F(PropPagesDialogTest, TheFiltersPagesAreTabsAndTheLastShownComesBack)
                                   seen = window;
                                   recorded = GetOpenPlugInDialog();
                                   titles = TabTitles(window);
+                                  presetBar = ::GetDlgItem(window, 1092) && ::IsWindowVisible(::GetDlgItem(window, 1092));
                                   shot = vlwtest::SaveWindowShot(window, L"plugin-dialog-reverb-tab");
                                   ChooseTab(window, 1);
                               }},
@@ -107,6 +109,7 @@ TEST_F(PropPagesDialogTest, TheFiltersPagesAreTabsAndTheLastShownComesBack)
     EXPECT_EQ(nullptr, GetOpenPlugInDialog());
     EXPECT_EQ((std::vector<std::string>{"Reverb", "Chorus"}), titles);
     EXPECT_FALSE(shot.empty());
+    EXPECT_TRUE(presetBar);
 
     int reopenedOn = -1;
     {

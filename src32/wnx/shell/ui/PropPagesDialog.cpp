@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include <map>
 #include <string>
 
 #include "src32/wnx/shell/errors/GuardedDialogProc.h"
@@ -12,27 +11,17 @@
 #include "src32/wnx/shell/ui/ShellHooks.h"
 #include "src32/wnx/shell/ui/UiStrings.h"
 #include "src32/wnx/effects/plugins/PlugInMenu.h"
+#include "src32/wnx/effects/presets/PresetBar.h"
+#include "src32/wnx/shell/ui/ShowPropPage.h"
 
 namespace {
 
 const int margin = 8;    // pixels around the page and the buttons
 const int buttonGap = 6; // pixels between the buttons
 const UINT kTabId = 1097;
+const int kPresetCombo = 1092, kPresetLabel = 1093, kPresetSave = 1094, kPresetDelete = 1095;
 
 HWND openPlugInDialog = nullptr;
-
-// The page last shown for each preset class, while the program runs.
-std::map<std::string, int>& rememberedPages()
-{
-    static std::map<std::string, int> pages;
-    return pages;
-}
-
-std::string presetClassOf(IHasPresetUI* owner)
-{
-    const char* text = owner ? owner->GetPresetClassId() : nullptr;
-    return text ? text : "";
-}
 
 void freePageInfo(PROPPAGEINFO& info)
 {
@@ -68,8 +57,11 @@ HRESULT STDMETHODCALLTYPE CPropPagesDlg::Site::QueryInterface(REFIID iid, void**
     return E_NOINTERFACE;
 }
 
-HRESULT STDMETHODCALLTYPE CPropPagesDlg::Site::OnStatusChange(DWORD)
+HRESULT STDMETHODCALLTYPE CPropPagesDlg::Site::OnStatusChange(DWORD flags)
 {
+    // An edit on a page forgets the preset chosen last.
+    if ((flags & PROPPAGESTATUS_DIRTY) && m_owner.m_presets)
+        m_owner.m_presets->OnPageChanged();
     return S_OK;
 }
 
@@ -174,6 +166,7 @@ void CPropPagesDlg::dropPages()
 
 CPropPagesDlg::~CPropPagesDlg()
 {
+    delete m_presets;
     dropPages();
     if (m_persist)
         m_persist->Release();
@@ -194,6 +187,16 @@ INT_PTR CPropPagesDlg::DoModal()
               UiText(UiStr::PromptCancel));
     t.AddItem(child | BS_PUSHBUTTON | WS_TABSTOP, 140, 42, 50, 14, IdHelp, CDialogTemplate::ButtonClass,
               UiText(UiStr::PromptHelp));
+    if (m_filter && m_persist)
+    {
+        t.AddItem(child | SS_LEFT, 4, 6, 26, 8, kPresetLabel, CDialogTemplate::StaticClass, "Preset:");
+        t.AddItem(child | CBS_DROPDOWN | CBS_SORT | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 32, 4, 110, 120,
+                  kPresetCombo, CDialogTemplate::ComboBoxClass, "");
+        t.AddItem(child | BS_PUSHBUTTON | WS_TABSTOP, 146, 4, 34, 14, kPresetSave, CDialogTemplate::ButtonClass,
+                  "Save");
+        t.AddItem(child | BS_PUSHBUTTON | WS_TABSTOP, 182, 4, 34, 14, kPresetDelete, CDialogTemplate::ButtonClass,
+                  "Delete");
+    }
     const INT_PTR result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), t.Get(), m_parent,
                                                    GuardedDialogProc<&CPropPagesDlg::handleMessage>,
                                                    reinterpret_cast<LPARAM>(this));
@@ -205,7 +208,7 @@ INT_PTR CPropPagesDlg::DoModal()
 // Two or more pages get a tab control, one tab per page title in page
 // order; m_rcPage becomes its display area. False when a title cannot be
 // converted.
-bool CPropPagesDlg::initTabs(HWND dialog, SIZE pageSize)
+bool CPropPagesDlg::initTabs(HWND dialog, SIZE pageSize, int top)
 {
     m_tab = CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, margin,
                             margin, 10, 10, dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTabId)),
@@ -226,11 +229,35 @@ bool CPropPagesDlg::initTabs(HWND dialog, SIZE pageSize)
     }
     RECT r = {0, 0, pageSize.cx + margin, pageSize.cy + margin};
     SendMessageA(m_tab, TCM_ADJUSTRECT, TRUE, reinterpret_cast<LPARAM>(&r));
-    OffsetRect(&r, margin - r.left, margin - r.top);
+    OffsetRect(&r, margin - r.left, top - r.top);
     MoveWindow(m_tab, r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
     m_rcPage = r;
     SendMessageA(m_tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&m_rcPage));
     return true;
+}
+
+// The preset row: label, combo, Save and Delete at the top; the pages go
+// a margin below it.
+void CPropPagesDlg::layOutPresetBar(HWND dialog, int* top)
+{
+    m_presets = new CPresetBar(GetDlgItem(dialog, kPresetCombo), PresetClassIdOf(m_owner), m_filter, m_persist,
+                               m_owner);
+    RECT combo;
+    GetWindowRect(GetDlgItem(dialog, kPresetCombo), &combo);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&combo), 2);
+    const int comboHeight = static_cast<int>(SendDlgItemMessageA(dialog, kPresetCombo, CB_GETITEMHEIGHT,
+                                                                 static_cast<WPARAM>(-1), 0)) + 6;
+    *top = combo.top + (comboHeight > 0 ? comboHeight : 20) + margin;
+}
+
+// Save: the page's values applied and the owner's consent first.
+void CPropPagesDlg::savePreset()
+{
+    if (m_pages[m_current].page->Apply() != S_OK)
+        return;
+    if (m_owner && !m_owner->BeforeSave())
+        return;
+    m_presets->SavePreset();
 }
 
 // The page area (or the tab control) takes the dialog's top left; the
@@ -246,11 +273,14 @@ bool CPropPagesDlg::init(HWND dialog)
         pageSize.cx = entry.info.size.cx > pageSize.cx ? entry.info.size.cx : pageSize.cx;
         pageSize.cy = entry.info.size.cy > pageSize.cy ? entry.info.size.cy : pageSize.cy;
     }
-    RECT area = {margin, margin, margin + pageSize.cx, margin + pageSize.cy};
+    int top = margin;
+    if (m_filter && m_persist)
+        layOutPresetBar(dialog, &top);
+    RECT area = {margin, top, margin + pageSize.cx, top + pageSize.cy};
     m_rcPage = area;
     if (m_pages.size() >= 2)
     {
-        if (!initTabs(dialog, pageSize))
+        if (!initTabs(dialog, pageSize, top))
             return false;
         GetWindowRect(m_tab, &area);
         MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&area), 2);
@@ -266,7 +296,28 @@ bool CPropPagesDlg::init(HWND dialog)
                    buttonHeight, FALSE);
     const int columnHeight = 3 * buttonHeight + 2 * buttonGap;
     const int areaHeight = area.bottom - margin;
-    RECT client = {0, 0, buttonsX + buttonWidth + margin,
+    if (m_presets)
+    {
+        // The row reaches at least as far as the Delete button.
+        RECT deleteButton;
+        GetWindowRect(GetDlgItem(dialog, kPresetDelete), &deleteButton);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&deleteButton), 2);
+        if (deleteButton.right > area.right)
+        {
+            if (m_tab)
+            {
+                area.right = deleteButton.right;
+                MoveWindow(m_tab, area.left, area.top, area.right - area.left, area.bottom - area.top, FALSE);
+            }
+            else
+                area.right = deleteButton.right;
+            for (int i = 0; i < 3; ++i)
+                MoveWindow(GetDlgItem(dialog, ids[i]), area.right + margin, margin + i * (buttonHeight + buttonGap),
+                           buttonWidth, buttonHeight, FALSE);
+        }
+    }
+    const int buttonsRight = area.right + margin + buttonWidth;
+    RECT client = {0, 0, buttonsRight + margin,
                    margin + (areaHeight > columnHeight ? areaHeight : columnHeight) + margin};
     AdjustWindowRectEx(&client, static_cast<DWORD>(GetWindowLongA(dialog, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongA(dialog, GWL_EXSTYLE)));
@@ -280,18 +331,20 @@ bool CPropPagesDlg::init(HWND dialog)
         SetWindowTextA(dialog, m_command->GetName());
 
     // Reopened for the same preset class, the dialog starts on the page
-    // last shown.
+    // last shown, with the preset chosen last loaded again.
     int first = 0;
-    const std::string presetClass = presetClassOf(m_owner);
-    if (m_filter && !presetClass.empty())
-    {
-        auto found = rememberedPages().find(presetClass);
-        if (found != rememberedPages().end() && found->second < GetPageCount())
-            first = found->second;
-    }
+    PresetClassState* state = m_filter ? FindPresetClassState(PresetClassIdOf(m_owner)) : nullptr;
+    if (state && state->page >= 0 && state->page < GetPageCount())
+        first = state->page;
     m_current = -1;
     if (!activate(first))
         return false;
+    if (m_presets)
+    {
+        m_presets->InitPresetState();
+        m_presets->SetCurrentPage(m_pages[m_current].page);
+        m_presets->FillPresetCombo(1);
+    }
     ShowWindow(dialog, SW_SHOW);
     return true;
 }
@@ -308,9 +361,10 @@ bool CPropPagesDlg::activate(int index)
     if (m_tab)
         SendMessageA(m_tab, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
     m_pages[index].page->Show(SW_SHOW);
-    const std::string presetClass = presetClassOf(m_owner);
-    if (m_filter && !presetClass.empty())
-        rememberedPages()[presetClass] = index;
+    if (m_presets)
+        m_presets->SetCurrentPage(m_pages[index].page);
+    if (m_filter)
+        FindPresetClassState(PresetClassIdOf(m_owner))->page = index;
     return true;
 }
 
@@ -389,6 +443,18 @@ INT_PTR CPropPagesDlg::handleMessage(HWND dialog, UINT message, WPARAM wParam, L
             return TRUE;
         case IDCANCEL: self->close(2); return TRUE;
         case IdHelp: self->help(); return TRUE;
+        case kPresetCombo:
+            if (self->m_presets && HIWORD(wParam) == CBN_SELCHANGE)
+                self->m_presets->LoadSelectedPreset();
+            return TRUE;
+        case kPresetSave:
+            if (self->m_presets)
+                self->savePreset();
+            return TRUE;
+        case kPresetDelete:
+            if (self->m_presets)
+                self->m_presets->DeletePreset();
+            return TRUE;
         default: return FALSE;
         }
     case WM_NOTIFY:

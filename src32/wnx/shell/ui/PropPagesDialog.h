@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class CPresetBar;
 class IHasPresetUI;
 
 // What a command shown in the dialog offers it: its name (the caption).
@@ -73,13 +74,15 @@ private:
 
     static INT_PTR handleMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
     bool init(HWND dialog);
-    bool initTabs(HWND dialog, SIZE pageSize);
+    bool initTabs(HWND dialog, SIZE pageSize, int top);
     bool ok();
     void close(INT_PTR result);
     void help();
     void onTabChange();
     bool activate(int index);
     void dropPages();
+    void layOutPresetBar(HWND dialog, int* top);
+    void savePreset();
 
     IHasPresetUI* m_owner;
     IPropPageCommand* m_command;
@@ -93,6 +96,8 @@ private:
     std::vector<PageEntry> m_pages;
     CAUUID m_pageClsids = {};
     int m_current = 0;
+    // With a filter that persists its state: the preset row above the pages.
+    CPresetBar* m_presets = nullptr;
     RECT m_rcPage = {};
     Site m_site;
 };
