@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "plugins/effectrix/Effect/PlugInParams.h"
+#include "plugins/effectrix/tests/EffectrixRegistration.h"
+#include "src32/wnx/effects/plugins/PlugInList.h"
 #include "src32/wnx/effects/presets/PlugInPresetList.h"
 #include "src32/wnx/effects/presets/PresetBar.h"
+#include "src32/wnx/shell/errors/MessageBoxSink.h"
 #include "src32/wnx/shell/tests/ShellSandbox.h"
 #include "src32/wnx/shell/ui/HasPresetUI.h"
 #include "util/settings/RegKeyBase.h"
@@ -315,4 +319,90 @@ TEST_F(PresetBarTest, SafeModeListsNoUserPresetsWhileBuiltInOnesStay)
     EXPECT_EQ(0, bar.DeletePreset());
     EXPECT_NE(CB_ERR, ::SendMessageA(m_combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                      reinterpret_cast<LPARAM>("Small Room")));
+}
+
+// The effect module's filter itself, outside the sandbox (its classes are
+// registered in the prefix): a small preset, and one made large by the
+// owner's extra bytes, reload into the filter. The preset class is a GUID of
+// this test's own, whose key and folder it removes.
+namespace {
+
+class LargeExtra : public IHasPresetUI
+{
+public:
+    const char* GetPresetClassId() override { return ""; }
+    int BeforeSave() override { return 1; }
+    int AfterLoad() override { return 1; }
+    int SavePresetData(IStream* stream) override
+    {
+        ULONG written = 0;
+        return SUCCEEDED(stream->Write(extra.data(), static_cast<ULONG>(extra.size()), &written)) ? 1 : -1;
+    }
+    std::vector<BYTE> extra;
+};
+
+} // namespace
+
+TEST(PresetFilterState, SmallAndLargePresetsReloadIntoTheFilter)
+{
+    ASSERT_TRUE(SUCCEEDED(::CoInitialize(nullptr)));
+    {
+        CEffectrixRegistration registration;
+        ASSERT_EQ(S_OK, registration.GetResult());
+        IUnknown* filter = nullptr;
+        ASSERT_EQ(S_OK, ::CoCreateInstance(kAcceptedPlugInClsid, nullptr, CLSCTX_INPROC_SERVER, kPlugInFilterIid,
+                                           reinterpret_cast<void**>(&filter)));
+        IPersistStream* persist = nullptr;
+        IPlugInParams* params = nullptr;
+        ASSERT_EQ(S_OK, filter->QueryInterface(IID_IPersistStream, reinterpret_cast<void**>(&persist)));
+        ASSERT_EQ(S_OK, filter->QueryInterface(IID_IPlugInParams, reinterpret_cast<void**>(&params)));
+        GUID presetClass = {};
+        ASSERT_EQ(S_OK, ::CoCreateGuid(&presetClass));
+        HWND combo = ::CreateWindowA("COMBOBOX", "", WS_POPUP | CBS_DROPDOWN | CBS_SORT, 0, 0, 200, 200, nullptr,
+                                     nullptr, nullptr, nullptr);
+        LargeExtra owner;
+        {
+            CPresetBar bar(combo, presetClass, filter, persist, &owner);
+            bar.InitPresetState();
+            params->put_ReverbDecay(2.5);
+            ::SetWindowTextA(combo, "Small");
+            EXPECT_EQ(1, bar.SavePreset());
+            owner.extra.assign(1500, 0x5A);
+            params->put_ReverbDecay(4.0);
+            ::SetWindowTextA(combo, "Large");
+            EXPECT_EQ(1, bar.SavePreset());
+
+            const struct
+            {
+                const char* name;
+                double decay;
+            } cases[] = {{"Small", 2.5}, {"Large", 4.0}};
+            for (const auto& c : cases)
+            {
+                params->put_ReverbDecay(1.0);
+                ::SendMessageA(combo, CB_SETCURSEL,
+                               ::SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                              reinterpret_cast<LPARAM>(c.name)),
+                               0);
+                EXPECT_EQ(1, bar.LoadSelectedPreset()) << c.name;
+                double decay = 0;
+                params->get_ReverbDecay(&decay);
+                EXPECT_NEAR(c.decay, decay, 1e-6) << c.name;
+            }
+            // The deletion's question answered OK.
+            const ShellMessageBoxFn previous =
+                SetShellMessageBoxFunction([](HWND, const char*, const char*, UINT) { return IDOK; });
+            ::SetWindowTextA(combo, "Large");
+            EXPECT_EQ(1, bar.DeletePreset());
+            SetShellMessageBoxFunction(previous);
+        }
+        ::DestroyWindow(combo);
+        ::RemoveDirectoryA((PresetFolder() + PresetClassText(presetClass)).c_str());
+        ::RemoveDirectoryA(PresetFolder().c_str());
+        CRegKeyBase::RegDeleteKeyAll(HKEY_CURRENT_USER, PresetClassKeyPath(presetClass).c_str());
+        params->Release();
+        persist->Release();
+        filter->Release();
+    }
+    ::CoUninitialize();
 }
