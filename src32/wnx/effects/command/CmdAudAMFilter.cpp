@@ -2,11 +2,10 @@
 
 #include <strmif.h>
 
-#include <cstdio>
-
 #include "audio/engine/plugins/AudAMFilter.h"
 #include "audio/engine/tracks/AudTrack.h"
 #include "src32/wnx/edit/audio/AudioErrorReport.h"
+#include "src32/wnx/effects/plugins/GuidText.h"
 #include "src32/wnx/effects/plugins/PlugInList.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 
@@ -22,19 +21,10 @@ std::string CleanMenuText(const std::string& text)
     return clean;
 }
 
-std::string GuidText(REFCLSID clsid)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
-                  static_cast<unsigned long>(clsid.Data1), clsid.Data2, clsid.Data3, clsid.Data4[0], clsid.Data4[1],
-                  clsid.Data4[2], clsid.Data4[3], clsid.Data4[4], clsid.Data4[5], clsid.Data4[6], clsid.Data4[7]);
-    return text;
-}
-
 } // namespace
 
 CCmdAudAMFilter::CCmdAudAMFilter(IUnknown* filter, REFCLSID clsid, UINT commandId)
-    : m_filter(filter), m_clsid(clsid), m_commandId(commandId), m_presetClass(GuidText(clsid))
+    : m_filter(filter), m_clsid(clsid), m_commandId(commandId), m_presetClass(GuidRegistryText(clsid))
 {
     const CPlugIn* entry = GetPlugInOfCommand(commandId);
     m_name = CleanMenuText(entry ? entry->m_strName : std::string());

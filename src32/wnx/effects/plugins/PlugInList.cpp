@@ -8,6 +8,7 @@
 #include <strmif.h>
 
 #include "audio/engine/plugins/PlugInMediaType.h"
+#include "src32/wnx/effects/plugins/GuidText.h"
 #include "src32/wnx/edit/selection/Selection.h"
 #include "util/settings/RegKeyBase.h"
 
@@ -67,21 +68,11 @@ int CompareIgnoringAsciiCase(const std::string& a, const std::string& b)
     }
 }
 
-// The CLSID in braces with upper-case digits, as the registry keys name it.
-std::string ClsidKeyName(REFCLSID clsid)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
-                  static_cast<unsigned long>(clsid.Data1), clsid.Data2, clsid.Data3, clsid.Data4[0], clsid.Data4[1],
-                  clsid.Data4[2], clsid.Data4[3], clsid.Data4[4], clsid.Data4[5], clsid.Data4[6], clsid.Data4[7]);
-    return text;
-}
-
 void ReadDescription(CRegKeyBase& plugIns, CPlugIn& entry)
 {
     if (!plugIns.IsOpen())
         return;
-    CRegKeyBase key(ClsidKeyName(entry.m_clsid).c_str(), CRegKeyBase::OpenExisting, plugIns, 0);
+    CRegKeyBase key(GuidRegistryText(entry.m_clsid).c_str(), CRegKeyBase::OpenExisting, plugIns, 0);
     if (!key.IsOpen())
         return;
     char text[MAX_PATH];

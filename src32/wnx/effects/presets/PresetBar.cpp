@@ -5,6 +5,7 @@
 #include <deque>
 #include <vector>
 
+#include "src32/wnx/effects/plugins/GuidText.h"
 #include "src32/wnx/effects/presets/PlugInPresetList.h"
 #include "src32/wnx/shell/errors/MessageBoxSink.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
@@ -48,11 +49,7 @@ PresetClassState* FindPresetClassState(REFGUID clsid)
 
 std::string PresetClassText(REFGUID clsid)
 {
-    char text[40];
-    std::snprintf(text, sizeof text, "{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
-                  static_cast<unsigned long>(clsid.Data1), clsid.Data2, clsid.Data3, clsid.Data4[0], clsid.Data4[1],
-                  clsid.Data4[2], clsid.Data4[3], clsid.Data4[4], clsid.Data4[5], clsid.Data4[6], clsid.Data4[7]);
-    return text;
+    return GuidRegistryText(clsid);
 }
 
 std::string PresetClassKeyPath(REFGUID clsid)
