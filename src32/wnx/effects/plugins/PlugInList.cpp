@@ -105,6 +105,10 @@ void TermPlugInSupport()
         if (entry->m_pFilter)
             entry->m_pFilter->Release();
     PlugIns().clear();
+}
+
+void UninitializePlugInCom()
+{
     if (g_comInitialised > 0)
     {
         --g_comInitialised;

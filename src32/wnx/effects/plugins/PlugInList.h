@@ -52,8 +52,11 @@ struct PlugInCandidate
 // Initialises COM for the thread; 1 when COM reports success (also when it
 // was already initialised), else 0.
 int InitPlugInSupport();
-// Releases every filter, empties the list and uninitialises COM.
+// Releases every filter and empties the list.
 void TermPlugInSupport();
+// Undoes InitPlugInSupport's COM initialisation. The program calls it last,
+// after the engines closed: they may still hold COM objects until then.
+void UninitializePlugInCom();
 // Asks the filter mapper for filters that take and give PCM audio and adds
 // the accepted ones; always 1.
 int DiscoverPlugIns();

@@ -93,6 +93,7 @@ protected:
         SetPlugInHelpViewer(nullptr);
         SetOpenPlugInDialog(nullptr);
         TermPlugInSupport();
+        UninitializePlugInCom();
         CRegKeyBase::EnableAll();
         ShellSandbox::TearDown();
     }
@@ -149,7 +150,6 @@ TEST_F(PlugInListTest, DescriptionAndHelpComeFromTheRegistryAndDefaultWhenAbsent
     EXPECT_EQ(0, ShowPlugInHelp(600, 0));
     EXPECT_TRUE(g_helpCalls.empty());
     TermPlugInSupport();
-    ASSERT_EQ(1, InitPlugInSupport());
 
     WriteDescription("Reverb and chorus", "QFX.HLP", 0, false);
     AddPlugInCandidates({{kAcceptedPlugInClsid, L"With Key"}});
@@ -300,4 +300,5 @@ TEST(PlugInDiscovery, TheRegisteredEffectModuleIsFoundWithItsDescription)
     }
     EXPECT_EQ(expected, GetPlugInDescription(600));
     TermPlugInSupport();
+    UninitializePlugInCom();
 }
