@@ -2,6 +2,8 @@
 
 #include "src32/wnx/shell/commands/CommandTable.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
+#include "src32/wnx/effects/command/PlugInCommand.h"
+#include "src32/wnx/effects/plugins/PlugInList.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/program/FrameServices.h"
 #include "src32/wnx/shell/loop/MessageLoop.h"
@@ -67,7 +69,11 @@ int OnFrameCommand(HWND frame, UINT id, HWND, UINT code)
         RunTool(GetActiveSelection(), id);
         return 1;
     }
-    // The plug-in commands are not part of the program yet: nothing runs.
+    if (IsPlugInCommand(id))
+    {
+        RunPlugInCommand(id);
+        return 1;
+    }
     if (IsToolOrPlugIn(id))
         return 1;
     // A view type's id is its command id; other ids (the MDI windows of
@@ -90,6 +96,8 @@ int IsCommandEnabled(UINT id)
         return entry->enabled(id);
     if (IsToolCommand(id))
         return IsToolEnabled(id, GetActiveSelection(), g_bPlaying != 0) ? 1 : 0;
+    if (IsPlugInCommand(id))
+        return IsPlugInCommandEnabled(id, GetActiveSelection());
     if (IsToolOrPlugIn(id))
         return 0;
     return 1;

@@ -1,5 +1,6 @@
 // Insert menu.
 #include "src32/wnx/edit/catalogue/CommandCatalogue.h"
+#include "src32/wnx/effects/patch/PatchChangeDialog.h"
 #include "src32/wnx/shell/commands/CommandRules.h"
 #include "src32/wnx/shell/commands/CommandTable.h"
 #include "seqeng/model/song/Seq.h"
@@ -12,6 +13,7 @@
 
 namespace {
 
+void insertBankPatch(HWND, UINT) { InsertBankPatchChange(); }
 void insertMarker(HWND, UINT) { InsertMarkerAtNow(); }
 void insertTempo(HWND, UINT) { InsertTempoChange(); }
 void insertMeterKey(HWND, UINT) { InsertMeterKeyChange(); }
@@ -24,7 +26,7 @@ void insertWaveFile(HWND, UINT)
 }
 
 const CommandEntry kRows[] = {
-    {351, 351, "Bank/Patch Change", nullptr, NotAvailableYet},
+    {351, 351, "Bank/Patch Change", insertBankPatch, EnabledAlways},
     {352, 352, "Wave File", insertWaveFile, EnabledWhenStopped},
     {353, 353, "Tempo Change", insertTempo, EnabledAlways},
     {354, 354, "Meter/Key Change", insertMeterKey, EnabledAlways},

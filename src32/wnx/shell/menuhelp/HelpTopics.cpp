@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/effects/plugins/PlugInMenu.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/loop/MessageLoop.h"
@@ -67,13 +68,15 @@ int ShowHelpTopic(long id, const char* keyword)
     MenuHelpPending = 0;
     if (HWND capture = ::GetCapture())
         ::SendMessageA(capture, WM_CANCELMODE, 0, 0);
-    // The Window menu's list has no topics; the Tools entries bring their
-    // own help, and the plug-ins' help does not exist yet.
+    // The Window menu's list has no topics; the Tools entries and the
+    // plug-ins bring their own help.
     if (IsToolCommand(static_cast<UINT>(id)))
     {
         ShowToolHelp(static_cast<UINT>(id));
         return 0;
     }
+    if (id >= 600 && id <= 699)
+        return ShowPlugInHelp(static_cast<UINT>(id), 1);
     if (isWindowListId(id) || isToolOrPlugInId(id))
         return 0;
 

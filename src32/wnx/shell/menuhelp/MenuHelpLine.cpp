@@ -2,6 +2,7 @@
 #include "src32/wnx/shell/menuhelp/MenuHelpLine.h"
 
 #include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/effects/plugins/PlugInList.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/program/FrameServices.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
@@ -59,10 +60,12 @@ void ShowCommandStatusText(int id)
         ShowStatusLine(nullptr);
         return;
     }
-    // The Tools entries bring their own texts; the plug-ins' descriptions
-    // come with that part, and until then their items show an empty line.
+    // The Tools entries and the plug-ins bring their own texts (a plug-in
+    // its registered description).
     const bool toolOrPlugIn = id >= CMD_TOOLS_FIRST && id <= 699;
+    const bool plugIn = id >= 600 && id <= 699;
     const std::string text = IsToolCommand(static_cast<UINT>(id)) ? GetToolStatusText(static_cast<UINT>(id))
+                             : plugIn                                ? GetPlugInDescription(static_cast<UINT>(id))
                              : id == 0 || toolOrPlugIn               ? std::string()
                                                                      : LoadProgramString(static_cast<UINT>(id));
     ShowStatusLine(text.c_str());

@@ -93,8 +93,9 @@ int InitApplication(const char* commandLine, int showCommand)
         CloseSplash(1);
         return 0;
     }
-    // Printing and the plug-in menu are not part of the program yet: their
-    // "not available" leaves the frame without them.
+    // Printing is not part of the program yet: its "not available" leaves
+    // the frame without it. The plug-in menu is built from the filters
+    // found now; without an Edit > Audio menu the frame goes on without it.
     InitPrinting();
     BuildPlugInMenu();
     if (!LoadAcceleratorTables(g_hInstance ? g_hInstance : ::GetModuleHandleA(nullptr)))

@@ -12,6 +12,7 @@
 #include "src32/wnx/shell/nxinit/GdiObjects.h"
 #include "src32/wnx/shell/nxinit/MaintenanceSwitches.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "src32/wnx/effects/plugins/PlugInList.h"
 #include "src32/wnx/shell/nxinit/WindowClasses.h"
 #include "src32/wnx/shell/settings/IniSettings.h"
 #include "src32/wnx/shell/settings/RegKey.h"
@@ -24,6 +25,7 @@ void shutDown()
     DeleteGdiObjects();
     TermApplication();
     CloseEngine();
+    UninitializePlugInCom();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <objbase.h>
 
 #include "src32/wnx/edit/audio/AudProgressSinks.h"
+#include "src32/wnx/effects/plugins/PlugInList.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
 #include "src32/wnx/shell/print/PrintPreview.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
@@ -29,8 +30,7 @@ int RegisterWindowClasses()
             return 0;
     }
     // The plug-in support creates its objects through COM.
-    const HRESULT com = ::CoInitialize(nullptr);
-    if (FAILED(com))
+    if (!InitPlugInSupport())
         return 0;
     if (!RegisterControlClasses())
         return 0;

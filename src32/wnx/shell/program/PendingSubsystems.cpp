@@ -1,12 +1,11 @@
 #include "src32/wnx/shell/program/PendingSubsystems.h"
 
 // Not yet part of the program: "not available" everywhere, with nothing
-// done.
+// done. (The plug-in menu's entries live with the plug-in list, in
+// src32/wnx/effects/plugins/.)
 
 SubsystemResult LoadSoundFontSupport() { return SubsystemNotAvailable; }
 void UnloadSoundFontSupport() {}
-SubsystemResult BuildPlugInMenu() { return SubsystemNotAvailable; }
-void ReleasePlugInSupport() {}
 SubsystemResult ReloadSongSoundFonts() { return SubsystemNotAvailable; }
 
 namespace {

@@ -1,6 +1,6 @@
 // The narrow interfaces through which start-up and shut-down reach parts of
-// the program that are not built yet (SoundFonts, the plug-in menu, the
-// instrument definitions editor). Each answers "not available"
+// the program that are not built yet (SoundFonts, the instrument
+// definitions editor) and the plug-in menu. Each answers "not available"
 // and the start-up goes on as it does when that step fails without ending it.
 // When a part is built, its real entry replaces the one here.
 #pragma once
@@ -18,6 +18,9 @@ enum SubsystemResult
 
 SubsystemResult LoadSoundFontSupport();
 void UnloadSoundFontSupport();
+// The plug-in list and its "ActiveMovie" pop-up in Edit > Audio
+// (src32/wnx/effects/plugins/): built once the frame exists, released at
+// shut-down.
 SubsystemResult BuildPlugInMenu();
 void ReleasePlugInSupport();
 // After the MIDI output ports changed: the current song's SoundFont banks

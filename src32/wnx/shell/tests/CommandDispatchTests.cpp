@@ -160,7 +160,7 @@ const IdCase kIds[] = {
     {323, 323, "MIDI Activity", true, 1, 1},
     {324, 324, "Panel", true, 0, 0},
     {325, 325, "Layouts", true, 1, 1},
-    {351, 351, nullptr, false, 0, 0},
+    {351, 351, "Bank/Patch Change", true, 1, 1},
     {352, 352, "Wave File", true, 1, 0},
     {353, 353, "Tempo Change", true, 1, 1},
     {354, 354, "Meter/Key Change", true, 1, 1},

@@ -1,11 +1,16 @@
-// The property-pages dialog over one property page: the page sits in the
-// dialog's client area beside OK, Cancel and Help; OK applies the page and
-// then lets the preset owner copy its live values.
+// The property-pages dialog: OLE property pages beside OK, Cancel and Help.
+// It hosts either one settings page of a command (OK applies the page and
+// then lets the preset owner copy its live values), or every page that a
+// plug-in filter names, as tabs when there are two or more. The dialog is
+// its pages' IPropertyPageSite.
 #pragma once
 
 #include <windows.h>
 #include <ocidl.h>
 
+#include <vector>
+
+class CPresetBar;
 class IHasPresetUI;
 
 // What a command shown in the dialog offers it: its name (the caption).
@@ -21,29 +26,83 @@ protected:
 class CPropPagesDlg
 {
 public:
-    // Keeps its own references to the page and its persist part.
+    // One settings page; keeps its own references to the page and its
+    // persist part.
     CPropPagesDlg(IHasPresetUI* presetOwner, IPropPageCommand* command, const char* caption, IPropertyPage* page,
                   IPersistStream* persist, HWND parent);
+    // Every page the filter names; commandId is the plug-in command whose
+    // help stands in for a page without help of its own. When any page
+    // cannot be made, the dialog holds none and refuses to open.
+    CPropPagesDlg(IUnknown* filter, IHasPresetUI* presetOwner, const char* caption, IPropPageCommand* command,
+                  UINT commandId, HWND parent);
     ~CPropPagesDlg();
 
     // 1 when OK was pressed and both the page's Apply and the owner's
     // BeforeSave succeeded; 2 on Cancel or without a page.
     INT_PTR DoModal();
 
+    // The number of pages the dialog holds.
+    int GetPageCount() const { return static_cast<int>(m_pages.size()); }
+
     CPropPagesDlg(const CPropPagesDlg&) = delete;
     CPropPagesDlg& operator=(const CPropPagesDlg&) = delete;
 
 private:
+    struct PageEntry
+    {
+        IPropertyPage* page;
+        PROPPAGEINFO info;
+    };
+
+    // The pages' site: reference counts only count, the dialog owns itself.
+    class Site : public IPropertyPageSite
+    {
+    public:
+        explicit Site(CPropPagesDlg& owner) : m_owner(owner) {}
+        HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
+        ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++m_cRef); }
+        ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(--m_cRef); }
+        HRESULT STDMETHODCALLTYPE OnStatusChange(DWORD flags) override;
+        HRESULT STDMETHODCALLTYPE GetLocaleID(LCID* locale) override;
+        HRESULT STDMETHODCALLTYPE GetPageContainer(IUnknown** container) override;
+        HRESULT STDMETHODCALLTYPE TranslateAccelerator(MSG* message) override;
+
+    private:
+        CPropPagesDlg& m_owner;
+        int m_cRef = 0;
+    };
+
     static INT_PTR handleMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
     bool init(HWND dialog);
+    bool initTabs(HWND dialog, SIZE pageSize, int top);
     bool ok();
+    void close(INT_PTR result);
+    void help();
+    void onTabChange();
+    bool activate(int index);
+    void dropPages();
+    void layOutPresetBar(HWND dialog, int* top);
+    void savePreset();
 
     IHasPresetUI* m_owner;
     IPropPageCommand* m_command;
     const char* m_caption;
-    IPropertyPage* m_page;
+    IUnknown* m_filter = nullptr;
     IPersistStream* m_persist;
+    UINT m_commandId = 0;
     HWND m_parent;
     HWND m_dialog = nullptr;
-    PROPPAGEINFO m_info = {};
+    HWND m_tab = nullptr;
+    std::vector<PageEntry> m_pages;
+    CAUUID m_pageClsids = {};
+    int m_current = 0;
+    // With a filter that persists its state: the preset row above the pages.
+    CPresetBar* m_presets = nullptr;
+    RECT m_rcPage = {};
+    Site m_site;
 };
+
+// The window of the open dialog while it hosts a plug-in filter's pages
+// (null otherwise); the frame's help for a plug-in goes to it.
+HWND GetOpenPlugInDialog();
+void SetOpenPlugInDialog(HWND dialog);

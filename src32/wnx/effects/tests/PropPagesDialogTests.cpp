@@ -1,0 +1,153 @@
+// The property-pages dialog over the registered effect module's filter: its
+// Reverb and Chorus pages as tabs, the page last shown kept for the next
+// opening, and a single settings page shown without tabs.
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "plugins/effectrix/tests/EffectrixRegistration.h"
+#include "src32/wnx/effects/plugins/PlugInList.h"
+#include "src32/wnx/shell/tests/DialogScript.h"
+#include "src32/wnx/shell/ui/DialogField.h"
+#include "src32/wnx/shell/ui/DialogTemplate.h"
+#include "src32/wnx/shell/ui/HasPresetUI.h"
+#include "src32/wnx/shell/ui/PropPagesDialog.h"
+#include "src32/wnx/shell/ui/ShowPropPage.h"
+#include "tests/support/shots/WindowShot.h"
+
+namespace {
+
+class FilterPresets : public IHasPresetUI
+{
+public:
+    const char* GetPresetClassId() override { return "{851392E0-DB55-11D0-835E-00609779959B}"; }
+    int BeforeSave() override { return 1; }
+    int AfterLoad() override { return 1; }
+};
+
+std::vector<std::string> TabTitles(HWND dialog)
+{
+    std::vector<std::string> titles;
+    HWND tab = ::FindWindowExA(dialog, nullptr, WC_TABCONTROLA, nullptr);
+    const int count = tab ? static_cast<int>(::SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0)) : 0;
+    for (int i = 0; i < count; ++i)
+    {
+        char text[128] = "";
+        TCITEMA item = {};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        ::SendMessageA(tab, TCM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        titles.push_back(text);
+    }
+    return titles;
+}
+
+int CurrentTab(HWND dialog)
+{
+    HWND tab = ::FindWindowExA(dialog, nullptr, WC_TABCONTROLA, nullptr);
+    return tab ? static_cast<int>(::SendMessageA(tab, TCM_GETCURSEL, 0, 0)) : -1;
+}
+
+// Chooses a tab as a click does: the selection, then the notification.
+void ChooseTab(HWND dialog, int index)
+{
+    HWND tab = ::FindWindowExA(dialog, nullptr, WC_TABCONTROLA, nullptr);
+    ::SendMessageA(tab, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
+    NMHDR header = {tab, static_cast<UINT_PTR>(::GetDlgCtrlID(tab)), static_cast<UINT>(TCN_SELCHANGE)};
+    ::SendMessageA(dialog, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+}
+
+class PropPagesDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(SUCCEEDED(::CoInitialize(nullptr)));
+        INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_TAB_CLASSES};
+        ::InitCommonControlsEx(&controls);
+    }
+    void TearDown() override { ::CoUninitialize(); }
+};
+
+} // namespace
+
+TEST_F(PropPagesDialogTest, TheFiltersPagesAreTabsAndTheLastShownComesBack)
+{
+    CEffectrixRegistration registration;
+    ASSERT_EQ(S_OK, registration.GetResult());
+    IUnknown* filter = nullptr;
+    ASSERT_EQ(S_OK, ::CoCreateInstance(kAcceptedPlugInClsid, nullptr, CLSCTX_INPROC_SERVER, kPlugInFilterIid,
+                                       reinterpret_cast<void**>(&filter)));
+    FilterPresets presets;
+    std::vector<std::string> titles;
+    HWND recorded = nullptr, seen = nullptr;
+    bool presetBar = false;
+    std::wstring shot;
+    {
+        CPropPagesDlg dialog(filter, &presets, "QFX Audio Effects Pack", nullptr, 600, nullptr);
+        ASSERT_EQ(2, dialog.GetPageCount());
+        DialogScript script({{"QFX Audio Effects Pack", [&](HWND window) {
+                                  seen = window;
+                                  recorded = GetOpenPlugInDialog();
+                                  titles = TabTitles(window);
+                                  presetBar = ::GetDlgItem(window, 1092) && ::IsWindowVisible(::GetDlgItem(window, 1092));
+                                  shot = vlwtest::SaveWindowShot(window, L"plugin-dialog-reverb-tab");
+                                  ChooseTab(window, 1);
+                              }},
+                             {"QFX Audio Effects Pack", [&](HWND window) {
+                                  vlwtest::SaveWindowShot(window, L"plugin-dialog-chorus-tab");
+                                  DialogScript::Command(window, IDCANCEL);
+                              }}});
+        EXPECT_EQ(2, dialog.DoModal());
+        EXPECT_EQ(2u, script.Done());
+    }
+    EXPECT_EQ(seen, recorded);
+    EXPECT_EQ(nullptr, GetOpenPlugInDialog());
+    EXPECT_EQ((std::vector<std::string>{"Reverb", "Chorus"}), titles);
+    EXPECT_FALSE(shot.empty());
+    EXPECT_TRUE(presetBar);
+
+    int reopenedOn = -1;
+    {
+        CPropPagesDlg dialog(filter, &presets, "QFX Audio Effects Pack", nullptr, 600, nullptr);
+        DialogScript script({{"QFX Audio Effects Pack", [&](HWND window) {
+                                  reopenedOn = CurrentTab(window);
+                                  DialogScript::Command(window, IDOK);
+                              }}});
+        EXPECT_EQ(1, dialog.DoModal());
+    }
+    EXPECT_EQ(1, reopenedOn);
+    filter->Release();
+}
+
+TEST_F(PropPagesDialogTest, AnObjectWithoutPagesIsRefusedWithoutADialog)
+{
+    // The filter mapper names no pages.
+    IUnknown* mapper = nullptr;
+    const CLSID filterMapper = {0xE436EBB2, 0x524F, 0x11CE, {0x9F, 0x53, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
+    ASSERT_EQ(S_OK, ::CoCreateInstance(filterMapper, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                       reinterpret_cast<void**>(&mapper)));
+    CPropPagesDlg dialog(mapper, nullptr, "No pages", nullptr, 0, nullptr);
+    EXPECT_EQ(0, dialog.GetPageCount());
+    EXPECT_EQ(2, dialog.DoModal());
+    mapper->Release();
+}
+
+TEST_F(PropPagesDialogTest, ASingleSettingsPageHasNoTabs)
+{
+    CDialogTemplate page(WS_CHILD | DS_CONTROL | DS_SETFONT, 0, 0, 120, 40, "Amount", 8, "MS Sans Serif");
+    page.AddItem(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 50, 6, 40, 12, 1001, CDialogTemplate::EditClass, "");
+    DialogField fields[] = {{1001, Integer, 100, 1, 127}};
+    bool tabs = true;
+    DialogScript script({{"One Page", [&](HWND window) {
+                              tabs = ::FindWindowExA(window, nullptr, WC_TABCONTROLA, nullptr) != nullptr;
+                              DialogScript::Command(window, IDCANCEL);
+                          }}});
+    ShowPropPage(nullptr, "One Page", nullptr, fields, 1, nullptr, nullptr, page.Get());
+    EXPECT_EQ(1u, script.Done());
+    EXPECT_FALSE(tabs);
+}
