@@ -303,6 +303,11 @@ int DoPatchChangeDialog(HWND parent, int trackNumber, CEvent* patch)
     return 1;
 }
 
+int RunPatchChangeDialog(HWND parent, int trackNumber, CEvent* patch)
+{
+    return patchDialog(parent, trackNumber, patch);
+}
+
 PatchChangeDialogProc SetPatchChangeDialog(PatchChangeDialogProc dialog)
 {
     const PatchChangeDialogProc previous = patchDialog;

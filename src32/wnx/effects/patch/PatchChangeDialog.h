@@ -20,7 +20,9 @@ int DoPatchChangeDialog(HWND parent, int trackNumber, CEvent* patch);
 // 1 when something was inserted or set.
 int InsertBankPatchChange();
 
-// The dialog the insert command runs (DoPatchChangeDialog by default);
-// tests put their own in its place. Null puts the dialog back.
+// The dialog the program's commands run (the insert command and the event
+// list's patch fields): DoPatchChangeDialog unless a test put its own in its
+// place. Null puts the dialog back.
 typedef int (*PatchChangeDialogProc)(HWND parent, int trackNumber, CEvent* patch);
 PatchChangeDialogProc SetPatchChangeDialog(PatchChangeDialogProc dialog);
+int RunPatchChangeDialog(HWND parent, int trackNumber, CEvent* patch);

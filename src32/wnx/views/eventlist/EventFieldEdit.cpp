@@ -14,6 +14,7 @@
 #include "src32/wnx/edit/actions/EventActions.h"
 #include "src32/wnx/edit/appselection/AppSelection.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
+#include "src32/wnx/effects/patch/PatchChangeDialog.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
 #include "src32/wnx/shell/file/SongName.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
@@ -158,7 +159,20 @@ void CEventView::EditEventField(int key, int firstChar)
     const int type = copy.GetType();
     Outcome outcome = kRefuse;
 
-    switch (m_nCurCol)
+    // Enter on a patch change's bank, patch or method (no character typed)
+    // opens the bank/patch dialog for the event's track instead of the
+    // cell's editor.
+    if (type == CEvent::Patch && key == VK_RETURN && firstChar == 0 &&
+        (m_nCurCol == kEventColumnValue1 || m_nCurCol == kEventColumnValue2 || m_nCurCol == kEventColumnValue3))
+    {
+        if (!RunPatchChangeDialog(m_hwndPane, track->GetTrackNumber(), &copy))
+            return;
+        if (ChangeCounter++ == 0)
+            UpdateFrameTitle();
+        InvalidateRowsFrom(m_nCurRow, false);
+        outcome = kRecord;
+    }
+    else switch (m_nCurCol)
     {
     case kEventColumnTrack:
     {

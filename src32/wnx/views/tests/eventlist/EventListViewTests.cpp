@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "src32/wnx/edit/undo/UndoHistory.h"
+#include "src32/wnx/effects/patch/PatchChangeDialog.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/tests/DialogScript.h"
 #include "src32/wnx/shell/ui/InPlaceEditor.h"
@@ -35,6 +36,23 @@ void CALLBACK FeedEditor(HWND, UINT, UINT_PTR timer, DWORD)
 
 class EventListView : public EventListFixture
 {
+};
+
+// The bank/patch dialog as a test answers it: bank 7, patch 42, method 2;
+// or Cancel.
+int ChoosePatch(HWND, int, CEvent* patch)
+{
+    patch->SetBank(7);
+    patch->SetPatch(42);
+    patch->SetBankSelectMethod(2);
+    return 1;
+}
+int CancelPatch(HWND, int, CEvent*) { return 0; }
+
+struct PatchDialogScope
+{
+    explicit PatchDialogScope(PatchChangeDialogProc dialog) { SetPatchChangeDialog(dialog); }
+    ~PatchDialogScope() { SetPatchChangeDialog(nullptr); }
 };
 
 TEST_F(EventListView, OpensOnTheCurrentTrackAndTheSelectedTracks)
@@ -398,6 +416,45 @@ TEST_F(EventListView, APictureOfTheListShowsItsColumns)
     // Wide enough for every column: no horizontal bar.
     EXPECT_FALSE(::IsWindowVisible(view->m_hwndHScroll));
     EXPECT_EQ(0, view->m_nFirstCol);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EventListView, EnterOnAPatchChangesValuesRunsTheBankPatchDialogAsOneUndoStep)
+{
+    CTrack* track = CTrack::Create(CurrentSeq, 0);
+    CStream* clip = CStream::Create(track, 2, CStream::RecordInTrack);
+    clip->Append(CEvent(CEvent::Patch, 2, 3));
+    CEventView* view = OpenEventList(0);
+    ASSERT_NE(nullptr, view);
+    for (int column : {kEventColumnValue1, kEventColumnValue2, kEventColumnValue3})
+    {
+        SCOPED_TRACE(column);
+        Clip(0)->GetRefAt(0, nullptr).SetBank(2);
+        Clip(0)->GetRefAt(0, nullptr).SetPatch(3);
+        Cursor(view, 0, column);
+        const int steps = GetUndoActionCount();
+        {
+            PatchDialogScope cancelled(CancelPatch);
+            Char(view, '\r');
+        }
+        EXPECT_EQ(steps, GetUndoActionCount());
+        EXPECT_EQ(3, Clip(0)->GetAt(0).GetPatch());
+        {
+            PatchDialogScope chosen(ChoosePatch);
+            Char(view, '\r');
+        }
+        EXPECT_EQ(7, Clip(0)->GetAt(0).GetBank());
+        EXPECT_EQ(42, Clip(0)->GetAt(0).GetPatch());
+        EXPECT_EQ(2, Clip(0)->GetAt(0).GetBankSelectMethod());
+        EXPECT_EQ(steps + 1, GetUndoActionCount());
+        ASSERT_TRUE(UndoOneStep());
+        Pump();
+        EXPECT_EQ(2, Clip(0)->GetAt(0).GetBank());
+        EXPECT_EQ(3, Clip(0)->GetAt(0).GetPatch());
+    }
 }
 
 } // namespace
