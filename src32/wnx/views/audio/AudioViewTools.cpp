@@ -11,6 +11,7 @@
 #include "src32/wnx/views/audio/AudioView.h"
 #include "src32/wnx/views/audio/AudioViewIds.h"
 #include "src32/wnx/views/audio/AudioViewSupport.h"
+#include "src32/wnx/views/audio/tools/AudioToolScissors.h"
 #include "src32/wnx/views/audio/tools/AudioToolSelect.h"
 
 bool CAudioView::SelectTool(int id)
@@ -21,6 +22,12 @@ bool CAudioView::SelectTool(int id)
     switch (id)
     {
     case AvToolSelect: tool.reset(new CAudioToolSelect); break;
+    case AvToolScissors:
+    {
+        HCURSOR cursor = ::LoadCursorA(AudioViewResources(), "SCISSORS");
+        tool.reset(new CAudioToolScissors(cursor ? cursor : ::LoadCursorA(nullptr, IDC_ARROW)));
+        break;
+    }
     default: break;
     }
     if (!tool)
