@@ -217,6 +217,8 @@ public:
     bool m_nowShown = true;
     bool m_painting = false;
     bool m_skipNextNow = false;
+    // A scrub holds the transport: the ruler leaves Now alone meanwhile.
+    bool m_scrubbing = false;
     bool m_rowsStale = false;
     int m_tool = 5;
     std::unique_ptr<CAudioTool> m_currentTool;

@@ -12,6 +12,7 @@
 #include "src32/wnx/views/audio/AudioViewIds.h"
 #include "src32/wnx/views/audio/AudioViewSupport.h"
 #include "src32/wnx/views/audio/tools/AudioToolScissors.h"
+#include "src32/wnx/views/audio/tools/AudioToolScrub.h"
 #include "src32/wnx/views/audio/tools/AudioToolSelect.h"
 
 bool CAudioView::SelectTool(int id)
@@ -26,6 +27,12 @@ bool CAudioView::SelectTool(int id)
     {
         HCURSOR cursor = ::LoadCursorA(AudioViewResources(), "SCISSORS");
         tool.reset(new CAudioToolScissors(cursor ? cursor : ::LoadCursorA(nullptr, IDC_ARROW)));
+        break;
+    }
+    case AvToolScrub:
+    {
+        HCURSOR cursor = ::LoadCursorA(AudioViewResources(), "SCRUB");
+        tool.reset(new CAudioToolScrub(cursor ? cursor : ::LoadCursorA(nullptr, IDC_ARROW)));
         break;
     }
     default: break;
