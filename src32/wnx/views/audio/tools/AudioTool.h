@@ -28,6 +28,13 @@ public:
     CAudioView* GetView() const { return m_view; }
 
 protected:
+    // Draws a rectangle's outline by inverting the pane's pixels (no fill);
+    // drawing it again erases it.
+    static void InvertOutline(HWND pane, const RECT& r, int penStyle, int penWidth);
+    // The rubber band between two samples and two row units, left and top
+    // kept at -1 or more.
+    void InvertBand(HWND pane, long sampleA, long sampleB, long rowUnitA, long rowUnitB) const;
+
     // Whether a key is held now; tests stand in for the keyboard here.
     virtual bool IsKeyDown(int key) const;
 

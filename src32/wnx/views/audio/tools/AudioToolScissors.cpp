@@ -93,22 +93,7 @@ void CAudioToolScissors::SelectClips(long first, long stop, bool inside, long fr
 
 void CAudioToolScissors::DrawBand(HWND pane) const
 {
-    HDC dc = ::GetDC(pane);
-    if (!dc)
-        return;
-    const int x1 = m_view->m_time.UnitToPixel(m_anchorSample), x2 = m_view->m_time.UnitToPixel(m_currentSample);
-    const int y1 = m_view->m_rows.UnitToPixel(std::min(m_anchorRowUnit, m_currentRowUnit));
-    const int y2 = m_view->m_rows.UnitToPixel(std::max(m_anchorRowUnit, m_currentRowUnit));
-    HPEN pen = ::CreatePen(PS_DOT, 1, RGB(0, 0, 0));
-    HGDIOBJ oldPen = ::SelectObject(dc, pen);
-    HGDIOBJ oldBrush = ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
-    const int oldRop = ::SetROP2(dc, R2_NOT);
-    ::Rectangle(dc, std::max(-1, std::min(x1, x2)), std::max(-1, y1), std::max(x1, x2) + 1, y2 + 1);
-    ::SetROP2(dc, oldRop);
-    ::SelectObject(dc, oldBrush);
-    ::SelectObject(dc, oldPen);
-    ::DeleteObject(pen);
-    ::ReleaseDC(pane, dc);
+    InvertBand(pane, m_anchorSample, m_currentSample, m_anchorRowUnit, m_currentRowUnit);
 }
 
 void CAudioToolScissors::OnCancelMode(HWND window)

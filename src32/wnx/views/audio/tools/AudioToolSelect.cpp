@@ -236,51 +236,26 @@ RECT CAudioToolSelect::SnappedBand(long anchor, long current, long currentRowUni
 
 void CAudioToolSelect::DrawBand(HWND pane) const
 {
-    HDC dc = ::GetDC(pane);
-    if (!dc)
+    if (!m_alt)
+    {
+        InvertBand(pane, m_anchorSample, m_currentSample, m_anchorRowUnit, m_currentRowUnit);
         return;
-    if (m_alt)
+    }
+    if (HDC dc = ::GetDC(pane))
     {
         const RECT r = SnappedBand(m_anchorSample, m_currentSample, m_currentRowUnit);
         ::InvertRect(dc, &r);
+        ::ReleaseDC(pane, dc);
     }
-    else
-    {
-        const int x1 = m_view->m_time.UnitToPixel(m_anchorSample), x2 = m_view->m_time.UnitToPixel(m_currentSample);
-        const int y1 = m_view->m_rows.UnitToPixel(std::min(m_anchorRowUnit, m_currentRowUnit));
-        const int y2 = m_view->m_rows.UnitToPixel(std::max(m_anchorRowUnit, m_currentRowUnit));
-        HPEN pen = ::CreatePen(PS_DOT, 1, RGB(0, 0, 0));
-        HGDIOBJ oldPen = ::SelectObject(dc, pen);
-        HGDIOBJ oldBrush = ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
-        const int oldRop = ::SetROP2(dc, R2_NOT);
-        ::Rectangle(dc, std::max(-1, std::min(x1, x2)), std::max(-1, y1), std::max(x1, x2), y2);
-        ::SetROP2(dc, oldRop);
-        ::SelectObject(dc, oldBrush);
-        ::SelectObject(dc, oldPen);
-        ::DeleteObject(pen);
-    }
-    ::ReleaseDC(pane, dc);
 }
 
 void CAudioToolSelect::DrawFrame(HWND pane) const
 {
-    HDC dc = ::GetDC(pane);
-    if (!dc)
-        return;
     const int limit = AudioViewLayout.screenWidth;
     const long start = BlockStart();
     const int x1 = std::max(-limit, std::min(limit, m_view->m_time.UnitToPixel(start)));
     const int x2 = std::max(-limit, std::min(limit, m_view->m_time.UnitToPixel(start + m_dragLength)));
-    HPEN pen = ::CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
-    HGDIOBJ oldPen = ::SelectObject(dc, pen);
-    HGDIOBJ oldBrush = ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
-    const int oldRop = ::SetROP2(dc, R2_NOT);
-    ::Rectangle(dc, x1, m_block.top, x2, m_block.bottom);
-    ::SetROP2(dc, oldRop);
-    ::SelectObject(dc, oldBrush);
-    ::SelectObject(dc, oldPen);
-    ::DeleteObject(pen);
-    ::ReleaseDC(pane, dc);
+    InvertOutline(pane, RECT{x1, m_block.top, x2, m_block.bottom}, PS_SOLID, 3);
 }
 
 void CAudioToolSelect::SetDragCursor(bool copy)
