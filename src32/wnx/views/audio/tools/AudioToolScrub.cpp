@@ -1,6 +1,7 @@
 #include "src32/wnx/views/audio/tools/AudioToolScrub.h"
 
 #include <algorithm>
+#include <new>
 
 #include "audio/engine/tracks/AudTrack.h"
 #include "seqeng/model/tracks/Track.h"
@@ -20,7 +21,15 @@ bool CAudioToolScrub::Attach(CAudioView* view)
 {
     m_view = view;
     m_tracks.RemoveAll();
-    m_flags.assign(view->m_rowList.size(), 0);
+    try
+    {
+        m_flags.assign(view->m_rowList.size(), 0);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Without the flags nothing could be restored: the view keeps its tool.
+        return false;
+    }
     for (size_t r = 0; r < view->m_rowList.size(); ++r)
     {
         CTrack* track = view->m_rowList[r].track;
