@@ -17,6 +17,7 @@
 #include "seqeng/realtime/transport/Transport.h"
 #include "src32/wnx/edit/appselection/AppSelection.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
+#include "src32/wnx/views/audio/tools/AudioTool.h"
 #include "src32/wnx/shell/errors/GuardedWindowProc.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/menuhelp/MenuText.h"
@@ -119,6 +120,7 @@ CAudioView::~CAudioView()
 {
     // A knob turned while the view goes: the pointer is shown and freed.
     m_knobDrag = false;
+    m_currentTool.reset();
     RestorePointer();
     SaveViewData();
     if (ActiveAudioView == this)
@@ -229,7 +231,9 @@ bool CAudioView::Setup()
     m_ruler = ::GetDlgItem(m_hWnd, AvRuler);
     m_headers = ::GetDlgItem(m_hWnd, AvHeaders);
     ::CheckRadioButton(m_hWnd, AvToolSelect, AvToolScrub, AvToolSelect);
-    m_tool = AvToolSelect;
+    m_tool = 0;
+    if (!SelectTool(AvToolSelect))
+        return false;
     if (!AudIsHardwareInstalled())
         ::EnableWindow(::GetDlgItem(m_hWnd, AvToolScrub), FALSE);
     CheckButtons();
@@ -448,6 +452,17 @@ RECT CAudioView::RowBand(int row) const
 }
 
 bool CAudioView::RebuildRows(int track)
+{
+    // The tool lets go of the rows it holds and takes the new ones.
+    if (m_currentTool)
+        m_currentTool->OnRowsChanging();
+    const bool built = BuildRows(track);
+    if (m_currentTool)
+        m_currentTool->Attach(this);
+    return built;
+}
+
+bool CAudioView::BuildRows(int track)
 {
     if (track < 0)
     {

@@ -12,6 +12,7 @@
 #include <shellapi.h>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "util/window/ToolTip.h"
 
 class CAudEvent;
+class CAudioTool;
 class CFile;
 class CStream;
 class CTrack;
@@ -158,12 +160,45 @@ public:
     bool HitTest(int x, int y);
     RECT GetEventRect(int row, long start, long end) const;
     void DrawVolumeKnob(HDC dc, const RECT& r, int value);
-    void OnWaveMouseDown(HWND pane, int x, int y, UINT keys);
+    void OnWaveMouseDown(HWND pane, bool doubleClick, int x, int y, UINT keys);
+    void OnWaveRightButtonDown(HWND pane, bool doubleClick, int x, int y, UINT keys);
+    void OnHeaderMouseDown(HWND pane, bool doubleClick, int x, int y, UINT keys);
     void OnWaveMouseMove(HWND pane, int x, int y, UINT keys);
     void OnWaveMouseUp(HWND pane, int x, int y, UINT keys);
     void OnWaveCancelMode(HWND pane);
     void OnWaveCaptureChanged(HWND pane);
     void RenameEvent();
+
+    // The current tool: the tool button's id makes a new one unless the
+    // current tool already has it; false keeps the current tool.
+    bool SelectTool(int id);
+    // Makes the tool current when it attaches (tests hand in their own).
+    bool SetTool(std::unique_ptr<CAudioTool> tool);
+    CAudioTool* GetTool() const { return m_currentTool.get(); }
+
+    // What the tools use of the view: the selection's rectangle over the
+    // rows of its tracks, its repaint, the tracks marked in this view, the
+    // snap, Now, and scrolling at the pane's edges.
+    RECT GetSelectionRect() const;
+    void InvalidateSelection();
+    void ClearSelection();
+    // Tracks from the view, repaint, and the other views told.
+    void RefreshSelection();
+    void MarkTrack(int track, bool on);
+    void ToggleRowTrack(int row);
+    long SnapSample(long sample, int mode) const;
+    void SnapRange(long* from, long* thru) const;
+    long SnapSampleToTick(long sample, int mode) const;
+    // The clip's nearest zero crossing to a sample when that snap is on.
+    long SnapToZeroInClip(const AudioRowClip& clip, long sample) const;
+    // Moves the Now line to the sample and the song's Now to its tick.
+    void SetNowAtSample(long sample);
+    // The same for the snapped sample at x, with the song paused.
+    void SetNowAtX(int x);
+    // Clamps a wave-pane point into the pane, scrolling one line toward
+    // where it left; true when it scrolled.
+    bool AutoScrollPoint(POINT* point);
+
     AudioHit m_hit;
     POINT m_press = {0, 0};
     bool m_knobDrag = false;
@@ -182,8 +217,11 @@ public:
     bool m_nowShown = true;
     bool m_painting = false;
     bool m_skipNextNow = false;
+    // A scrub holds the transport: the ruler leaves Now alone meanwhile.
+    bool m_scrubbing = false;
     bool m_rowsStale = false;
     int m_tool = 5;
+    std::unique_ptr<CAudioTool> m_currentTool;
     std::set<long> m_edges;
     AudioSnap m_snap;
     std::set<int> m_ownTracks;
@@ -205,6 +243,7 @@ private:
     void InvalidateRow(int row) override;
 
     bool BuildRow(CAudViewTrk& row);
+    bool BuildRows(int track);
     RECT KnobRect() const;
     void BeginKnobDrag(HWND pane, int x);
     void TrackKnobDrag(HWND pane, int y, bool final);

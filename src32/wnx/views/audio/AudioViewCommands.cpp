@@ -30,6 +30,7 @@
 #include "src32/wnx/shell/views/AppViews.h"
 #include "src32/wnx/views/audio/AudioViewEntries.h"
 #include "src32/wnx/views/audio/AudioViewIds.h"
+#include "src32/wnx/views/audio/tools/AudioTool.h"
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/views/audio/frame/AudioViewRecord.h"
@@ -72,7 +73,12 @@ LRESULT CAudioView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_QUERYENDSESSION: return 1;
     case WM_KEYDOWN:
-    case WM_KEYUP: OnKey(static_cast<int>(wParam), message == WM_KEYDOWN); return 0;
+    case WM_KEYUP:
+        if (m_currentTool)
+            m_currentTool->OnKey(m_hWnd, static_cast<int>(wParam), message == WM_KEYDOWN, LOWORD(lParam),
+                                 HIWORD(lParam));
+        OnKey(static_cast<int>(wParam), message == WM_KEYDOWN);
+        return 0;
     case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
     case WM_TIMER: OnTimer(static_cast<UINT>(wParam)); return 0;
     case WM_HSCROLL: m_time.OnScroll(LOWORD(wParam), HIWORD(wParam)); return 0;
@@ -197,8 +203,7 @@ void CAudioView::OnCommand(int id, int code)
     case AvToolScissors:
     case AvToolLine:
     case AvToolScrub:
-        m_tool = id;
-        ::CheckRadioButton(m_hWnd, AvToolSelect, AvToolScrub, id);
+        SelectTool(id);
         break;
     case AvSnap:
         if (code == 0)
@@ -309,9 +314,11 @@ void CAudioView::OnKey(int key, bool down)
         axis->OnScroll(code, 0);
 }
 
-void CAudioView::OnTimer(UINT)
+void CAudioView::OnTimer(UINT id)
 {
     m_pending.Poll();
+    if (m_currentTool)
+        m_currentTool->OnTimer(m_hWnd, id);
 }
 
 void CAudioView::OnUpdateHint(unsigned code, LPARAM data)

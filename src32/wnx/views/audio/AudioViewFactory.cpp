@@ -125,7 +125,11 @@ LRESULT waveMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         switch (message)
         {
         case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK: view->OnWaveMouseDown(window, x, y, keys); return 0;
+        case WM_LBUTTONDBLCLK: view->OnWaveMouseDown(window, message == WM_LBUTTONDBLCLK, x, y, keys); return 0;
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:
+            view->OnWaveRightButtonDown(window, message == WM_RBUTTONDBLCLK, x, y, keys);
+            break;
         case WM_MOUSEMOVE: view->OnWaveMouseMove(window, x, y, keys); return 0;
         case WM_LBUTTONUP: view->OnWaveMouseUp(window, x, y, keys); return 0;
         case WM_CANCELMODE: view->OnWaveCancelMode(window); return 0;
@@ -142,6 +146,13 @@ LRESULT rulerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 }
 LRESULT headerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK)
+    {
+        if (CAudioView* view = viewOf(::GetParent(window)))
+            view->OnHeaderMouseDown(window, message == WM_LBUTTONDBLCLK, static_cast<short>(LOWORD(lParam)),
+                                    static_cast<short>(HIWORD(lParam)), static_cast<UINT>(wParam));
+        return 0;
+    }
     return paneMessage(window, message, wParam, lParam, &CAudioView::PaintHeaders);
 }
 

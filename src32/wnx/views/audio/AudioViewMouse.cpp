@@ -17,6 +17,7 @@
 #include "src32/wnx/views/audio/AudioView.h"
 #include "src32/wnx/views/audio/AudioViewIds.h"
 #include "src32/wnx/views/audio/AudioViewSupport.h"
+#include "src32/wnx/views/audio/tools/AudioTool.h"
 
 RECT CAudioView::GetEventRect(int row, long start, long end) const
 {
@@ -102,19 +103,19 @@ void CAudioView::DrawVolumeKnob(HDC dc, const RECT& r, int value)
     ::DeleteObject(shadow);
 }
 
-void CAudioView::OnWaveMouseDown(HWND pane, int x, int y, UINT keys)
+void CAudioView::OnWaveMouseDown(HWND pane, bool doubleClick, int x, int y, UINT keys)
 {
     if ((keys & MK_RBUTTON) || m_rowsStale)
         return;
     m_hit = AudioHit();
-    if (m_tool == AvToolLine)
-        return;
     HitTest(x, y);
     m_press = POINT{x, y};
-    if (m_hit.onLabel)
+    if (m_tool != AvToolLine && m_hit.onLabel)
         RenameEvent();
-    else if (m_hit.onKnob)
+    else if (m_tool != AvToolLine && m_hit.onKnob)
         BeginKnobDrag(pane, x);
+    else if (m_currentTool)
+        m_currentTool->OnMouseDown(pane, doubleClick ? 1 : 0, x, y, keys);
 }
 
 void CAudioView::BeginKnobDrag(HWND pane, int x)
@@ -182,22 +183,53 @@ void CAudioView::EndKnobDrag(bool apply)
         ::ReleaseCapture();
 }
 
-void CAudioView::OnWaveMouseMove(HWND pane, int, int y, UINT)
+void CAudioView::OnWaveMouseMove(HWND pane, int x, int y, UINT keys)
 {
-    if (m_knobDrag && ::GetCapture() == pane)
-        TrackKnobDrag(pane, y, false);
+    if (m_knobDrag)
+    {
+        if (::GetCapture() == pane)
+            TrackKnobDrag(pane, y, false);
+        return;
+    }
+    if (!m_currentTool)
+        return;
+    if (!::GetCapture() && !m_rowsStale)
+    {
+        HitTest(x, y);
+        m_currentTool->UpdateCursor();
+    }
+    m_currentTool->OnMouseMove(pane, x, y, keys);
 }
 
-void CAudioView::OnWaveMouseUp(HWND, int, int, UINT)
+void CAudioView::OnWaveMouseUp(HWND pane, int x, int y, UINT keys)
 {
     if (m_knobDrag)
         EndKnobDrag(true);
+    else if (m_currentTool)
+        m_currentTool->OnMouseUp(pane, x, y, keys);
 }
 
-void CAudioView::OnWaveCancelMode(HWND)
+void CAudioView::OnWaveRightButtonDown(HWND pane, bool doubleClick, int x, int y, UINT keys)
+{
+    if (m_knobDrag || m_rowsStale)
+        return;
+    HitTest(x, y);
+    if (m_currentTool)
+        m_currentTool->OnRightButtonDown(pane, doubleClick ? 1 : 0, x, y, keys);
+}
+
+void CAudioView::OnHeaderMouseDown(HWND pane, bool doubleClick, int x, int y, UINT keys)
+{
+    if (m_currentTool && !m_rowsStale)
+        m_currentTool->OnMouseDown(pane, doubleClick ? 1 : 0, x, y, keys);
+}
+
+void CAudioView::OnWaveCancelMode(HWND pane)
 {
     ::ClipCursor(nullptr);
     EndKnobDrag(false);
+    if (m_currentTool)
+        m_currentTool->OnCancelMode(pane);
     ::SetFocus(m_hWnd);
 }
 
