@@ -75,8 +75,10 @@ void DrawMeterBar(int left, int right, const MeterPass& pass, MeterBarState* sta
         lastLit = x - kMeterSegmentPitch; // nothing new lit: the bar stands where it stood
     // Dark segments: up to the old end when the bar shrank, else to the end.
     const int darkEnd = !pass.full && oldLast > lastLit ? std::min(oldLast, lastSegment) : lastSegment;
+    // The held peak's segment is left standing; the peak is drawn below.
     for (int dark = lastLit ? lastLit + kMeterSegmentPitch : left; dark <= darkEnd; dark += kMeterSegmentPitch)
-        FillSegment(sink, dark, MeterColour::Dark);
+        if (dark != state->peakX)
+            FillSegment(sink, dark, MeterColour::Dark);
 
     if (state->peakX > lastLit) {
         ++state->peakAge;
@@ -84,10 +86,10 @@ void DrawMeterBar(int left, int right, const MeterPass& pass, MeterBarState* sta
         if (state->peakAge > pass.updatesPerSecond)
             state->peakX -= kMeterSegmentPitch;
         if (state->peakAge > (3 * pass.updatesPerSecond) / 2 || state->peakX < left) {
+            FillSegment(sink, old, MeterColour::Dark);
             state->peakX = 0;
             state->peakAge = 0;
         } else {
-            // Redrawn on every pass: the dark fill above may have covered it.
             if (state->peakX != old)
                 FillSegment(sink, old, MeterColour::Dark);
             FillSegment(sink, state->peakX, SegmentColour(bar, state->peakX, true));

@@ -124,8 +124,9 @@ TEST_F(AudioMetersViewTest, OneWindowWithARowPerMeterAndItsButtons)
         EXPECT_NE(nullptr, ::GetDlgItem(window, id)) << id;
     EXPECT_EQ(nullptr, ::GetDlgItem(window, IDC_AM_BAR_FIRST + 2));
     EXPECT_NE(0u, view->TimerResult());
-    // A full pass shows the free space.
-    ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    // A full pass shows the free space (the test frame is hidden: the paint
+    // is asked for directly).
+    ::SendMessageA(window, WM_PAINT, 0, 0);
     EXPECT_EQ(0u, WindowText(::GetDlgItem(window, IDC_AM_DISK_TEXT)).find("Available Disk Space: "));
 
     // A second open activates the same window.
