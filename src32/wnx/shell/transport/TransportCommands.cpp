@@ -96,6 +96,7 @@ void statusLine(const char* text)
 void (*TransportStatusLine)(const char* text) = nullptr;
 int (*PlaybackStoppedHook)() = nullptr;
 void (*EndPanelRecordingsHook)() = nullptr;
+void (*TransportMetersHook)(unsigned code) = nullptr;
 int (*CurrentTrackNumber)() = lowestTrackNumber;
 
 void LoadTransportSettings()
@@ -122,10 +123,14 @@ int StartPlayback(long* startTime)
     CTransport::SetPlaySeq(CurrentSeq);
     CTransport::SetNextSeq(nullptr);
     CTransport::SetRecordTrack(CurrentTrackNumber ? CurrentTrackNumber() : 0);
+    if (TransportMetersHook)
+        TransportMetersHook(0x09);
     {
         IOurStartPlayAdvise advise;
         g_bPlaying = CTransport::Start(&advise, startTime) ? 1 : 0;
     }
+    if (TransportMetersHook)
+        TransportMetersHook(!g_bPlaying ? 0x04 : (g_bRecording || CTransport::IsRecording()) ? 0x18 : 0x28);
     showTransportState();
     if (g_bPlaying)
     {
@@ -149,6 +154,8 @@ int StopPlayback()
     g_bPlayAndExit = 0;
     g_bRecording = 0;
     g_bPlaying = 0;
+    if (TransportMetersHook)
+        TransportMetersHook(0x06);
     showTransportState();
     FinishRecording();
     CAudTransport::DisableAutoPunch();
@@ -175,6 +182,8 @@ void TransportIdle()
             EndRecordingPass(0);
         g_bRecording = 0;
         g_bPlaying = 0;
+        if (TransportMetersHook)
+            TransportMetersHook(0x07);
         FinishRecording();
         if (EndPanelRecordingsHook)
             EndPanelRecordingsHook();

@@ -34,6 +34,9 @@ void TransportIdle();
 // that plays the song while it is open (Mixdown Audio) sets it for that
 // time. Null when nobody listens.
 extern int (*PlaybackStoppedHook)();
+// Told of the transport's starts and stops (the audio meters view; codes
+// as UpdateMetersForTransport takes them). Null when nobody listens.
+extern void (*TransportMetersHook)(unsigned code);
 // Set by the control panels: their widget recordings end when playback
 // stops (by the user or by itself).
 extern void (*EndPanelRecordingsHook)();

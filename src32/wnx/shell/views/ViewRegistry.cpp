@@ -12,8 +12,10 @@
 #include "src32/wnx/shell/views/AppView.h"
 #include "src32/wnx/shell/views/AppViewFactory.h"
 #include "src32/wnx/shell/views/AppViews.h"
+#include "src32/wnx/shell/transport/TransportCommands.h"
 #include "src32/wnx/views/eventlist/EventViewFactory.h"
 #include "src32/wnx/views/audio/AudioView.h"
+#include "src32/wnx/views/audio/meters/AudioMetersView.h"
 #include "src32/wnx/views/track/TrackViewFactory.h"
 #include "src32/wnx/views/track/lyrics/LyricView.h"
 #include "src32/wnx/views/track/markers/MarkerView.h"
@@ -70,6 +72,8 @@ void RegisterViewFactories()
     RegisterViewFactory(CMD_VIEW_EVENT_LIST, &GetEventViewFactory());
     RegisterViewFactory(kPanelViewTypeId, &GetPanelViewFactory());
     RegisterViewFactory(CMD_VIEW_AUDIO, &GetAudioViewFactory());
+    RegisterViewFactory(CMD_VIEW_AUDIO_METERS, &GetAudioMetersViewFactory());
+    TransportMetersHook = UpdateMetersForTransport;
     RegisterViewFactory(CMD_VIEW_METER, &GetMeterViewFactory());
     RegisterViewFactory(CMD_VIEW_MARKERS, &GetMarkerViewFactory());
     RegisterViewFactory(CMD_VIEW_LYRICS, &GetLyricViewFactory());
