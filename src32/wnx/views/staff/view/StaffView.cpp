@@ -162,6 +162,7 @@ bool CStaffView::OnCreate(HWND window)
     CSeq* song = CurrentSeq;
     m_layout.song = song;
     m_layout.ppq = song ? song->GetPPQ() : 480;
+    m_noteTicks = m_layout.ppq;
     m_nowTime = song ? song->GetNow() : 0;
     m_layout.firstTime = song ? song->GetMeterMap()->Mbt2Tick(firstMeasureOf(song, m_nowTime), 1, 0) : 0;
     m_layout.lineStart = true;
@@ -332,11 +333,7 @@ StaffViewRecord CStaffView::MakeRecord() const
     record.head.toolId = m_toolId;
     if (m_tracks)
         for (int i = 0; i < m_tracks->GetCount(); ++i)
-        {
-            int number = 0;
-            m_tracks->GetAt(i, &number, nullptr);
-            record.tracks.push_back(number);
-        }
+            record.tracks.push_back(m_tracks->GetAt(i)->GetTrackNumber());
     return record;
 }
 

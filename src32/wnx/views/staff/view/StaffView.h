@@ -105,6 +105,11 @@ public:
     void OnPaint();
     void PaintPane(HWND pane);
     void RetitleWindow();
+    // Keeps the page in step with the song (the update hints).
+    void OnHint(unsigned code, LPARAM value);
+    // Whether the track is shown.
+    bool ShowsTrack(int number) const;
+    int NoteTicks() const { return m_noteTicks; }
     int ToolBarHeight() const;
 
     StaffLayoutView& Layout() { return m_layout; }
@@ -115,6 +120,12 @@ public:
 
 private:
     void fillPrintTarget(StaffPrintTarget& target);
+    // The first shown measure follows a Now that left the page.
+    void followNow(long now);
+    // The dictionary's keys again from the tracks' numbers.
+    void rekeyTracks();
+    // Destroys the window now (the song may be going away).
+    void closeNow();
 
     HWND m_hwnd = nullptr;
     HWND m_rulerWnd = nullptr;
@@ -123,6 +134,7 @@ private:
     HWND m_hScrollWnd = nullptr;
     HWND m_sizeGripWnd = nullptr;
     long m_nowTime = 0;
+    int m_noteTicks = 480;
     int m_toolId = StaffToolDrawId;
     bool m_closing = false;
     bool m_creating = false;

@@ -7,6 +7,7 @@
 #include "src32/wnx/shell/errors/ErrorBox.h"
 #include "src32/wnx/shell/errors/GuardedWindowProc.h"
 #include "src32/wnx/shell/frame/StatusBar.h"
+#include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/program/DisplayObjects.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/views/AppViews.h"
@@ -206,6 +207,7 @@ LRESULT StaffViewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         if (reinterpret_cast<HWND>(lParam) != window)
             MsgLine(nullptr);
         break;
+    case WM_UPDATEHINT: view->OnHint(static_cast<unsigned>(wParam), lParam); return 0;
     case WM_GETAPPVIEW: return reinterpret_cast<LRESULT>(static_cast<CAppView*>(view));
     default: break;
     }

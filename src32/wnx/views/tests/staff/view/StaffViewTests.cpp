@@ -12,6 +12,7 @@
 #include "seqeng/model/song/SeqDicts.h"
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
+#include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/memory/GlobalBlockFile.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/program/DisplayObjects.h"
@@ -281,6 +282,49 @@ TEST_F(StaffViewWindow, PageDownMovesTheFirstShownMeasure)
     ::SendMessageA(view->GetHwnd(), WM_KEYDOWN, VK_PRIOR, 0);
     ::SendMessageA(view->GetHwnd(), WM_KEYDOWN, VK_PRIOR, 0);
     EXPECT_EQ(0, view->Layout().firstTime);
+}
+
+TEST_F(StaffViewWindow, HintsRenumberRetitleAndClose)
+{
+    MakeTrack(0, {60});
+    collecting.tracks = {MakeTrack(3, {60}), MakeTrack(5, {64})};
+    CStaffView* view = Open();
+    ASSERT_NE(nullptr, view);
+    const HWND window = view->GetHwnd();
+    // Two tracks inserted before track 4: track 5 becomes 7, track 3 stays.
+    ::SendMessageA(window, WM_UPDATEHINT, HINT_TRACKS_INSERTED, 0x00020004);
+    EXPECT_TRUE(view->ShowsTrack(3));
+    EXPECT_TRUE(view->ShowsTrack(7));
+    EXPECT_FALSE(view->ShowsTrack(5));
+    // A time base hint without the old time base changes nothing.
+    ::SendMessageA(window, WM_UPDATEHINT, HINT_TIMEBASE, 960 << 16);
+    EXPECT_EQ(480, view->NoteTicks());
+    ::SendMessageA(window, WM_UPDATEHINT, HINT_TIMEBASE, (960 << 16) | 480);
+    EXPECT_EQ(960, view->NoteTicks());
+    // Removing a track the view does not show leaves it open...
+    ::SendMessageA(window, WM_UPDATEHINT, HINT_TRACK_REMOVED, 0);
+    EXPECT_TRUE(::IsWindow(window));
+    // ...removing a shown one closes it.
+    ::SendMessageA(window, WM_UPDATEHINT, HINT_TRACK_REMOVED, 3);
+    EXPECT_FALSE(::IsWindow(window));
+}
+
+TEST_F(StaffViewWindow, NowLeavingThePageMovesItOn)
+{
+    std::vector<int> keys(40, 60);
+    collecting.tracks = {MakeTrack(0, keys)};
+    CStaffView* view = Open();
+    ASSERT_NE(nullptr, view);
+    const int lastSlot = view->Layout().page.lastSlot;
+    ASSERT_GT(lastSlot, 0);
+    // A Now on the page keeps it.
+    ::SendMessageA(view->GetHwnd(), WM_UPDATEHINT, HINT_NOW, 480);
+    EXPECT_EQ(0, view->Layout().firstTime);
+    // A Now beyond it starts the page there.
+    const long beyond = (lastSlot + 3) * 4 * 480L + 240;
+    ::SendMessageA(view->GetHwnd(), WM_UPDATEHINT, HINT_NOW, beyond);
+    EXPECT_EQ(beyond, view->Layout().firstTime);
+    EXPECT_TRUE(view->Layout().lineStart);
 }
 
 } // namespace
