@@ -389,19 +389,17 @@ int CStaffView::ApplyRecord(const StaffViewRecord& record, int fromLayout)
 
 int CStaffView::Print()
 {
-    StaffPrintTarget target;
-    target.view = &m_layout;
-    target.fonts = &m_fonts;
-    target.window = m_hwnd;
-    fillPrintTarget(target);
-    SetStaffPrintTarget(&target);
-    PrintView(StaffPrintCallback);
-    SetStaffPrintTarget(nullptr);
-    Relayout();
+    runPrintJob(false);
     return 1;
 }
 
 int CStaffView::PrintPreview()
+{
+    runPrintJob(true);
+    return 1;
+}
+
+void CStaffView::runPrintJob(bool preview)
 {
     StaffPrintTarget target;
     target.view = &m_layout;
@@ -409,10 +407,13 @@ int CStaffView::PrintPreview()
     target.window = m_hwnd;
     fillPrintTarget(target);
     SetStaffPrintTarget(&target);
-    ::PrintPreview(StaffPrintCallback);
+    if (preview)
+        ::PrintPreview(StaffPrintCallback);
+    else
+        PrintView(StaffPrintCallback);
     SetStaffPrintTarget(nullptr);
+    // Printing lays the page out for the paper: back to the pane's width.
     Relayout();
-    return 1;
 }
 
 void CStaffView::fillPrintTarget(StaffPrintTarget& target)

@@ -119,6 +119,7 @@ public:
     HWND Ruler() const { return m_rulerWnd; }
 
 private:
+    void runPrintJob(bool preview);
     void fillPrintTarget(StaffPrintTarget& target);
     // The first shown measure follows a Now that left the page.
     void followNow(long now);

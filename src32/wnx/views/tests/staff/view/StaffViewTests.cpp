@@ -18,39 +18,13 @@
 #include "src32/wnx/shell/program/DisplayObjects.h"
 #include "src32/wnx/shell/views/AppViews.h"
 #include "src32/wnx/views/staff/view/StaffView.h"
+#include "src32/wnx/views/tests/TrackSourceView.h"
 #include "src32/wnx/views/tests/grid/GridTestFrame.h"
 #include "src32/wnx/views/tests/staff/StaffPicture.h"
 #include "tests/support/shots/WindowShot.h"
 #include "util/files/MemFile.h"
 
 namespace {
-
-// The active view the staff view takes its tracks from.
-class CollectingView : public CAppView
-{
-public:
-    CAppViewFactory* GetFactory() override { return nullptr; }
-    HWND GetHwnd() override { return window; }
-    long GetHelpId() override { return -1; }
-    CTrkEvtSelection* GetSelection() override { return nullptr; }
-    int CollectTracks(int, CSet<CTrack*>* set) override
-    {
-        for (CTrack* t : tracks)
-            set->Include(t);
-        return 1;
-    }
-    HWND window = nullptr;
-    std::vector<CTrack*> tracks;
-};
-
-CollectingView* Collecting = nullptr;
-
-LRESULT CALLBACK collectingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_GETAPPVIEW)
-        return reinterpret_cast<LRESULT>(static_cast<CAppView*>(Collecting));
-    return ::DefWindowProcA(window, message, wParam, lParam);
-}
 
 class StaffViewWindow : public GridTestFrame
 {
@@ -66,11 +40,11 @@ protected:
         ASSERT_TRUE(GetStaffViewFactory().RegisterClasses());
         ASSERT_TRUE(GetStaffViewFactory().Init());
         WNDCLASSA wc = {};
-        wc.lpfnWndProc = collectingProc;
+        wc.lpfnWndProc = SourceProc;
         wc.hInstance = ::GetModuleHandleA(nullptr);
         wc.lpszClassName = "StaffTestActiveView";
         ::RegisterClassA(&wc);
-        Collecting = &collecting;
+        SourceView() = &collecting;
         collecting.window = ::CreateWindowA("StaffTestActiveView", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                             ::GetModuleHandleA(nullptr), nullptr);
         m_oldActive = ActiveViewWindow;
@@ -83,7 +57,7 @@ protected:
                 ::DestroyWindow(window);
         ActiveViewWindow = m_oldActive;
         ::DestroyWindow(collecting.window);
-        Collecting = nullptr;
+        SourceView() = nullptr;
         LineHeight = m_oldLineHeight;
         AveCharWidth = m_oldCharWidth;
         GridTestFrame::TearDown();
@@ -159,7 +133,7 @@ protected:
     }
 
     NotationFontFile font;
-    CollectingView collecting;
+    TrackSourceView collecting;
     std::vector<HWND> windows;
 
 private:
