@@ -16,6 +16,7 @@
 #include "src32/wnx/shell/transport/RecordOptions.h"
 #include "src32/wnx/shell/ui/ShellHooks.h"
 #include "src32/wnx/shell/values/ValueKinds.h"
+#include "src32/wnx/views/staff/glyphs/StaffGlyphs.h"
 
 namespace {
 
@@ -192,6 +193,11 @@ void DrawControlBarMeter(const DRAWITEMSTRUCT& item)
     ::FillRect(item.hDC, &item.rcItem, ::GetSysColorBrush(COLOR_BTNFACE));
     RECT r = item.rcItem;
     ::DrawEdge(item.hDC, &r, (item.itemState & ODS_SELECTED) ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_ADJUST);
+    // The meter and key in notation; as text when the button is too small
+    // for it or the notation font is missing.
+    const CMeterKey shown(1, s.lastMeterTop, static_cast<CMeterKey::MeterBottom>(s.lastMeterBottom), s.lastKey);
+    if (DrawMeterKeySignature(item.hDC, r, shown))
+        return;
     char text[48];
     std::snprintf(text, sizeof text, "%d/%d", s.lastMeterTop, 1 << s.lastMeterBottom);
     const char* const kKeys[] = {"Cb", "Gb", "Db", "Ab", "Eb", "Bb", "F", "C",

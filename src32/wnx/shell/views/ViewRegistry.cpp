@@ -22,6 +22,7 @@
 #include "src32/wnx/views/track/meterkey/MeterView.h"
 #include "src32/wnx/views/track/tempo/TempoGridView.h"
 #include "src32/wnx/views/pianoroll/NoteView.h"
+#include "src32/wnx/views/staff/view/StaffView.h"
 
 int LoadFromWrkFiles = 1;
 int OnLoadCloseOld = 1;
@@ -78,6 +79,7 @@ void RegisterViewFactories()
     RegisterViewFactory(CMD_VIEW_MARKERS, &GetMarkerViewFactory());
     RegisterViewFactory(CMD_VIEW_LYRICS, &GetLyricViewFactory());
     RegisterViewFactory(CMD_VIEW_PIANO_ROLL, &GetNoteViewFactory());
+    RegisterViewFactory(CMD_VIEW_STAFF, &GetStaffViewFactory());
 }
 
 int RegisterViewClasses()

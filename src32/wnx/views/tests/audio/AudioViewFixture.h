@@ -35,38 +35,8 @@
 #include "src32/wnx/views/audio/AudioView.h"
 #include "src32/wnx/views/audio/AudioViewIds.h"
 #include "src32/wnx/views/audio/pictures/WaveClipSource.h"
+#include "src32/wnx/views/tests/TrackSourceView.h"
 #include "tests/support/files/RemoveTestFolder.h"
-
-// A view that hands the audio view its tracks, as the track view would.
-class TrackSourceView : public CAppView
-{
-public:
-    CAppViewFactory* GetFactory() override { return nullptr; }
-    HWND GetHwnd() override { return window; }
-    long GetHelpId() override { return -1; }
-    CTrkEvtSelection* GetSelection() override { return nullptr; }
-    int CollectTracks(int, CSet<CTrack*>* set) override
-    {
-        for (CTrack* t : tracks)
-            set->Include(t);
-        return tracks.empty() ? 0 : 1;
-    }
-    HWND window = nullptr;
-    std::vector<CTrack*> tracks;
-};
-
-inline TrackSourceView*& SourceView()
-{
-    static TrackSourceView* source = nullptr;
-    return source;
-}
-
-inline LRESULT CALLBACK SourceProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_GETAPPVIEW)
-        return reinterpret_cast<LRESULT>(static_cast<CAppView*>(SourceView()));
-    return ::DefWindowProcA(window, message, wParam, lParam);
-}
 
 class AudioViewFixture : public ShellSandbox
 {

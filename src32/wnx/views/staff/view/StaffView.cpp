@@ -1,0 +1,435 @@
+#include "src32/wnx/views/staff/view/StaffView.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "seqeng/model/maps/MeterMap.h"
+#include "seqeng/model/song/Seq.h"
+#include "seqeng/model/song/SeqDicts.h"
+#include "seqeng/model/tracks/Track.h"
+#include "src32/wnx/edit/appselection/AppSelection.h"
+#include "src32/wnx/edit/clipboard/CmdCutOrDelete.h"
+#include "src32/wnx/edit/selection/TrkEvtSelection.h"
+#include "src32/wnx/shell/clipboard/TrackHelpers.h"
+#include "src32/wnx/shell/errors/ErrorBox.h"
+#include "src32/wnx/shell/menuhelp/MenuText.h"
+#include "src32/wnx/shell/print/PrintJob.h"
+#include "src32/wnx/shell/print/PrintPreview.h"
+#include "src32/wnx/shell/program/DisplayObjects.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "src32/wnx/shell/views/AppViews.h"
+#include "src32/wnx/views/staff/engine/StaffLayout.h"
+#include "src32/wnx/views/staff/glyphs/StaffGlyphs.h"
+#include "src32/wnx/views/staff/print/StaffPrint.h"
+#include "src32/wnx/views/staff/render/StaffRenderer.h"
+#include "src32/wnx/views/staff/view/StaffTrackSet.h"
+#include "util/files/File.h"
+
+namespace {
+
+bool ensureShownTrack(int number)
+{
+    bool created = false;
+    return EnsureTrack(number, true, &created);
+}
+
+int firstMeasureOf(const CSeq* song, long time)
+{
+    return song ? std::max(1, song->GetMeterMap()->Tick2Meas(time)) : 1;
+}
+
+} // namespace
+
+CStaffView::CStaffView(CIntToTrackPtrDict* tracks) : m_tracks(tracks)
+{
+    m_layout.host = this;
+}
+
+CStaffView::~CStaffView()
+{
+    DiscardPageLists(m_layout);
+    delete m_tracks;
+}
+
+CTrkEvtSelection* CStaffView::GetSelection()
+{
+    return GetAppSelection();
+}
+
+int CStaffView::CollectTracks(int all, CSet<CTrack*>* tracks)
+{
+    if (!m_tracks)
+        return 1;
+    for (int i = 0; i < m_tracks->GetCount(); ++i)
+    {
+        tracks->Include(m_tracks->GetAt(i));
+        if (!all)
+            break;
+    }
+    return 1;
+}
+
+int CStaffView::LyricTextWidth(const char* text, int length)
+{
+    HDC dc = ::GetDC(m_paneWnd ? m_paneWnd : m_hwnd);
+    HGDIOBJ old = ::SelectObject(dc, m_fonts.lyric ? m_fonts.lyric : ::GetStockObject(DEFAULT_GUI_FONT));
+    SIZE size = {};
+    ::GetTextExtentPoint32A(dc, text, length, &size);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(m_paneWnd ? m_paneWnd : m_hwnd, dc);
+    return size.cx;
+}
+
+void CStaffView::ShowErrorId(int stringId)
+{
+    ErrorBoxId(static_cast<UINT>(stringId));
+}
+
+void CStaffView::CloseView()
+{
+    if (m_closing || !m_hwnd)
+        return;
+    m_closing = true;
+    ::PostMessageA(::GetParent(m_hwnd), WM_MDIDESTROY, reinterpret_cast<WPARAM>(m_hwnd), 0);
+}
+
+int CStaffView::SetStaffTracks(CIntToTrackPtrDict* tracks)
+{
+    if (tracks != m_tracks)
+    {
+        delete m_tracks;
+        m_tracks = tracks;
+    }
+    if (!m_tracks)
+    {
+        m_layout.page.trackCount = 0;
+        m_layout.page.staffCount = 0;
+        return 1;
+    }
+    return BuildStaffTracks(m_layout.page, *m_tracks, MiddleCStep(), &ensureShownTrack);
+}
+
+int CStaffView::Relayout()
+{
+    if (m_closing)
+        return StaffLayoutNothing;
+    RECT pane = {};
+    if (m_paneWnd)
+        ::GetClientRect(m_paneWnd, &pane);
+    const int width = pane.right > 0 ? pane.right : 1;
+    const int result = LayoutStaffPage(m_layout, -1, firstMeasureOf(m_layout.song, m_layout.firstTime), width);
+    if (m_vScrollWnd)
+    {
+        ::SetScrollRange(m_vScrollWnd, SB_CTL, 0, std::max(0, m_layout.page.staffCount - 1), FALSE);
+        ::SetScrollPos(m_vScrollWnd, SB_CTL, m_layout.topStaff, TRUE);
+    }
+    if (m_hScrollWnd && m_layout.song)
+    {
+        const int last = std::max(1, m_layout.song->GetMeterMap()->Tick2Meas(m_layout.song->GetEndTime()));
+        ::SetScrollRange(m_hScrollWnd, SB_CTL, 1, std::max(last, firstMeasureOf(m_layout.song, m_layout.firstTime)),
+                         FALSE);
+        ::SetScrollPos(m_hScrollWnd, SB_CTL, firstMeasureOf(m_layout.song, m_layout.firstTime), TRUE);
+    }
+    if (m_paneWnd)
+        ::InvalidateRect(m_paneWnd, nullptr, TRUE);
+    if (m_rulerWnd)
+        ::InvalidateRect(m_rulerWnd, nullptr, TRUE);
+    return result;
+}
+
+void CStaffView::RetitleWindow()
+{
+    if (!m_hwnd)
+        return;
+    const char* name = GetCommandMenuTitle(StaffViewCommandId);
+    int track = -1;
+    if (m_tracks && m_tracks->GetCount() == 1)
+        m_tracks->GetAt(0, &track, nullptr);
+    SetViewTitle(m_hwnd, name && *name ? name : "Staff", track);
+}
+
+int CStaffView::ToolBarHeight() const
+{
+    return LineHeight * 40 / 13;
+}
+
+bool CStaffView::OnCreate(HWND window)
+{
+    m_creating = true;
+    m_hwnd = window;
+    ::SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(this));
+    CSeq* song = CurrentSeq;
+    m_layout.song = song;
+    m_layout.ppq = song ? song->GetPPQ() : 480;
+    m_noteTicks = m_layout.ppq;
+    m_nowTime = song ? song->GetNow() : 0;
+    m_layout.firstTime = song ? song->GetMeterMap()->Mbt2Tick(firstMeasureOf(song, m_nowTime), 1, 0) : 0;
+    m_layout.lineStart = true;
+    m_layout.noteGrid = 32;
+    m_layout.resolution = 2;
+    m_layout.fillRests = true;
+    m_layout.trimNotes = true;
+    RetitleWindow();
+
+    HDC dc = ::GetDC(window);
+    const int fontsMade = CreateStaffFonts(m_fonts, m_layout.metrics, dc, StaffDefaultPointSize);
+    ::ReleaseDC(window, dc);
+    if (!fontsMade)
+        return false;
+
+    const HINSTANCE module = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrA(window, GWLP_HINSTANCE));
+    auto child = [&](const char* cls, DWORD style, int id) {
+        return ::CreateWindowExA(0, cls, "", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, window,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), module, nullptr);
+    };
+    m_paneWnd = child("SV.2", 0, SvPane);
+    m_rulerWnd = child("SV.3", 0, SvRuler);
+    m_sizeGripWnd = child("SCROLLBAR", SBS_SIZEGRIP, SvSizeGrip);
+    m_vScrollWnd = child("SCROLLBAR", SBS_VERT, SvVScroll);
+    m_hScrollWnd = child("SCROLLBAR", SBS_HORZ, SvHScroll);
+    if (!m_paneWnd || !m_rulerWnd || !m_sizeGripWnd || !m_vScrollWnd || !m_hScrollWnd)
+        return false;
+    ::SetScrollRange(m_vScrollWnd, SB_CTL, 0, std::max(0, m_layout.page.staffCount - 1), FALSE);
+    ::SetScrollPos(m_vScrollWnd, SB_CTL, 0, TRUE);
+    m_creating = false;
+    return true;
+}
+
+void CStaffView::OnDestroy()
+{
+    m_closing = true;
+    if (!m_creating)
+        SaveViewData();
+    if (StaffPrintBusy())
+        SetStaffPrintTarget(nullptr);
+    DeleteStaffFonts(m_fonts);
+}
+
+void CStaffView::OnSize(int sizeType, int width, int height)
+{
+    if (sizeType != SIZE_MINIMIZED && m_paneWnd)
+    {
+        const int T = ToolBarHeight();
+        const int cx = StaffSizes.scrollCx;
+        const int cy = StaffSizes.scrollCy;
+        const int rh = StaffSizes.rulerHeight;
+        HDWP batch = ::BeginDeferWindowPos(5);
+        auto place = [&](HWND w, int x, int y, int cw, int chh) {
+            if (batch && w)
+                batch = ::DeferWindowPos(batch, w, nullptr, x, y, std::max(0, cw), std::max(0, chh),
+                                         SWP_NOZORDER | SWP_NOACTIVATE);
+        };
+        place(m_rulerWnd, 0, T, width - cx, rh);
+        place(m_paneWnd, 0, T + rh + 2, width - cx, height - (T + rh + 2) - cy);
+        place(m_vScrollWnd, width - cx, 0, cx, height - cy);
+        place(m_hScrollWnd, 0, height - cy, width - 2 * cx, cy);
+        place(m_sizeGripWnd, width - cx, height - cy, cx, cy);
+        if (batch)
+            ::EndDeferWindowPos(batch);
+        const bool maximised = sizeType == SIZE_MAXIMIZED;
+        ::ShowWindow(m_sizeGripWnd, maximised ? SW_HIDE : SW_SHOWNA);
+        ::EnableWindow(m_sizeGripWnd, !maximised);
+        if (Relayout() == StaffLayoutNothing)
+            return;
+    }
+    if (!m_creating)
+        SaveViewData();
+}
+
+void CStaffView::OnPaint()
+{
+    PAINTSTRUCT ps;
+    HDC dc = ::BeginPaint(m_hwnd, &ps);
+    const int y = ToolBarHeight() + StaffSizes.rulerHeight + 1;
+    ::MoveToEx(dc, ps.rcPaint.left, y, nullptr);
+    ::LineTo(dc, ps.rcPaint.right, y);
+    ::EndPaint(m_hwnd, &ps);
+}
+
+void CStaffView::PaintPane(HWND pane)
+{
+    PAINTSTRUCT ps;
+    HDC dc = ::BeginPaint(pane, &ps);
+    if (StaffPrintBusy())
+        RequestStaffRepaintAfterPrint();
+    else if (m_layout.page.staffCount > 0 && m_fonts.notation)
+    {
+        RECT client;
+        ::GetClientRect(pane, &client);
+        StaffRenderOptions options;
+        options.firstMeasure = firstMeasureOf(m_layout.song, m_layout.firstTime);
+        options.lineX = 0;
+        options.lineWidth = client.right + m_layout.originX;
+        const int saved = ::SaveDC(dc);
+        DrawStaffPage(dc, m_layout, m_fonts, options);
+        ::RestoreDC(dc, saved);
+    }
+    ::EndPaint(pane, &ps);
+}
+
+void CStaffView::OnKey(int key, bool down)
+{
+    if (!down)
+        return;
+    const bool captured = ::GetCapture() != nullptr;
+    CSeq* song = m_layout.song;
+    int measure = firstMeasureOf(song, m_layout.firstTime);
+    switch (key)
+    {
+    case VK_ESCAPE:
+        if (captured)
+            ::ReleaseCapture();
+        else
+            ::MessageBeep(0);
+        return;
+    case VK_DELETE:
+        if (!captured)
+            DeleteSelectionNow(GetActiveSelection());
+        return;
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_HOME:
+        if (captured || !song)
+        {
+            ::MessageBeep(0);
+            return;
+        }
+        measure = key == VK_HOME ? 1 : std::max(1, measure + (key == VK_NEXT ? 1 : -1));
+        m_layout.firstTime = song->GetMeterMap()->Mbt2Tick(measure, 1, 0);
+        m_layout.lineStart = true;
+        Relayout();
+        return;
+    case VK_UP:
+    case VK_DOWN:
+        if (captured)
+        {
+            ::MessageBeep(0);
+            return;
+        }
+        m_layout.topStaff =
+            std::clamp(m_layout.topStaff + (key == VK_DOWN ? 1 : -1), 0, std::max(0, m_layout.page.staffCount - 1));
+        m_layout.originY = m_layout.topStaff > 0 ? std::max(0, m_layout.page.staves[m_layout.topStaff].topLineY -
+                                                                   m_layout.page.staves[m_layout.topStaff].spaceAbove)
+                                                 : 0;
+        if (m_vScrollWnd)
+            ::SetScrollPos(m_vScrollWnd, SB_CTL, m_layout.topStaff, TRUE);
+        ::InvalidateRect(m_paneWnd, nullptr, TRUE);
+        return;
+    default: return;
+    }
+}
+
+StaffViewRecord CStaffView::MakeRecord() const
+{
+    StaffViewRecord record;
+    record.head.placement.length = sizeof record.head.placement;
+    if (m_hwnd)
+        ::GetWindowPlacement(m_hwnd, &record.head.placement);
+    record.head.snapOn = 1;
+    record.head.fillRests = m_layout.fillRests ? 1 : 0;
+    record.head.trimNotes = m_layout.trimNotes ? 1 : 0;
+    record.head.resolution = m_layout.resolution;
+    record.head.toolId = m_toolId;
+    if (m_tracks)
+        for (int i = 0; i < m_tracks->GetCount(); ++i)
+            record.tracks.push_back(m_tracks->GetAt(i)->GetTrackNumber());
+    return record;
+}
+
+int CStaffView::SaveState(CFile* file)
+{
+    // A view still being made keeps the last saved state in the registry.
+    if (m_creating)
+        return 1;
+    const std::vector<uint8_t> bytes = EncodeStaffViewRecord(MakeRecord());
+    return file->Write(bytes.data(), static_cast<long>(bytes.size())) == static_cast<long>(bytes.size());
+}
+
+int CStaffView::LoadState(CFile* file, const GUID*, long length, int fromLayout)
+{
+    const long head = static_cast<long>(sizeof(StaffViewRecordHead));
+    if (length < head || length > head + 4L * 4096)
+        return 0;
+    std::vector<uint8_t> bytes(static_cast<size_t>(length));
+    if (file->Read(bytes.data(), length) != length)
+        return 0;
+    StaffViewRecord record;
+    if (!DecodeStaffViewRecord(bytes.data(), length, &record))
+        return 0;
+    return ApplyRecord(record, fromLayout);
+}
+
+int CStaffView::ApplyRecord(const StaffViewRecord& record, int fromLayout)
+{
+    m_layout.fillRests = record.head.fillRests != 0;
+    m_layout.trimNotes = record.head.trimNotes != 0;
+    m_layout.resolution = record.head.resolution;
+    if (!fromLayout)
+    {
+        CIntToTrackPtrDict* tracks = StaffTracksFromRecord(record, m_layout.song);
+        if (tracks->GetCount() == 0)
+        {
+            delete tracks;
+            return 0;
+        }
+        DiscardPageLists(m_layout);
+        if (!SetStaffTracks(tracks))
+            return 0;
+        RetitleWindow();
+    }
+    if (m_hwnd)
+        RestorePlacement(&record.head.placement);
+    if (record.head.toolId != StaffNoToolId)
+        m_toolId = record.head.toolId;
+    m_layout.topStaff = 0;
+    m_layout.originY = 0;
+    return Relayout() == StaffLayoutNothing && !fromLayout ? 0 : 1;
+}
+
+int CStaffView::Print()
+{
+    runPrintJob(false);
+    return 1;
+}
+
+int CStaffView::PrintPreview()
+{
+    runPrintJob(true);
+    return 1;
+}
+
+void CStaffView::runPrintJob(bool preview)
+{
+    StaffPrintTarget target;
+    target.view = &m_layout;
+    target.fonts = &m_fonts;
+    target.window = m_hwnd;
+    fillPrintTarget(target);
+    SetStaffPrintTarget(&target);
+    if (preview)
+        ::PrintPreview(StaffPrintCallback);
+    else
+        PrintView(StaffPrintCallback);
+    SetStaffPrintTarget(nullptr);
+    // Printing lays the page out for the paper: back to the pane's width.
+    Relayout();
+}
+
+void CStaffView::fillPrintTarget(StaffPrintTarget& target)
+{
+    CSeq* song = m_layout.song;
+    if (song)
+    {
+        target.title = static_cast<const char*>(*song->GetTitleString());
+        target.author = static_cast<const char*>(*song->GetAuthorString());
+        target.copyright = static_cast<const char*>(*song->GetCopyrightString());
+        target.instructions = static_cast<const char*>(*song->GetInstructionsString());
+    }
+    target.showError = [](const std::string& text) { ErrorBox(text.c_str()); };
+}
+
+CStaffView* StaffViewOf(HWND window)
+{
+    return window ? reinterpret_cast<CStaffView*>(::GetWindowLongPtrA(window, 0)) : nullptr;
+}

@@ -1,0 +1,151 @@
+// The staff view (View > Staff, command 304): the shown tracks as music
+// notation, one staff a track or a treble/bass pair for a wide track, up to
+// 24 staves. CStaffView owns the view window ("SV.1"), the staff pane
+// ("SV.2") where the page is drawn, the ruler ("SV.3"), the scroll bars and
+// the size grip, the page with its layout heap, and the notation fonts.
+// Any number may be open.
+#pragma once
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include "src32/wnx/shell/views/AppView.h"
+#include "src32/wnx/shell/views/AppViewFactory.h"
+#include "src32/wnx/views/staff/engine/StaffLayoutView.h"
+#include "src32/wnx/views/staff/glyphs/StaffFonts.h"
+#include "src32/wnx/views/staff/print/StaffPrint.h"
+#include "src32/wnx/views/staff/view/StaffViewRecord.h"
+
+class CIntToTrackPtrDict;
+
+enum
+{
+    StaffViewCommandId = 304,
+};
+
+// Child ids of the view window.
+enum StaffViewChildId
+{
+    SvPane = 0,
+    SvRuler = 1,
+    SvVScroll = 2,
+    SvHScroll = 3,
+    SvSizeGrip = 4,
+};
+
+class CStaffViewFactory : public CAppViewFactory
+{
+public:
+    // {474F3600-58DB-11D0-9D8D-00AA00A351BE}
+    void GetClassGuid(GUID* guid) override;
+    // A new view on the tracks of the active view (else the track view's);
+    // null when there are none, when a meter is too long or memory is short.
+    CAppView* CreateOrActivate() override;
+    int RegisterClasses() override;
+    int Init() override;
+    int Terminate() override { return 1; }
+};
+
+CStaffViewFactory& GetStaffViewFactory();
+
+// Sizes shared by every staff view, set by the factory's Init.
+struct StaffViewSizes
+{
+    int scrollCx = 16;
+    int scrollCy = 16;
+    int rulerMarkerHeight = 20;
+    int rulerTimeHeight = 24;
+    int rulerHeight = 44;
+};
+extern StaffViewSizes StaffSizes;
+
+class CStaffView : public CAppView, public IStaffLayoutHost
+{
+public:
+    // The view owns tracks from here on (null: none yet).
+    explicit CStaffView(CIntToTrackPtrDict* tracks);
+    ~CStaffView() override;
+
+    // CAppView.
+    CAppViewFactory* GetFactory() override { return &GetStaffViewFactory(); }
+    HWND GetHwnd() override { return m_hwnd; }
+    long GetHelpId() override { return StaffViewCommandId; }
+    CTrkEvtSelection* GetSelection() override;
+    int CollectTracks(int all, CSet<CTrack*>* tracks) override;
+    int SaveState(CFile* file) override;
+    int LoadState(CFile* file, const GUID* guid, long length, int fromLayout) override;
+    int CanPrint() override { return 1; }
+    int Print() override;
+    int PrintPreview() override;
+
+    // IStaffLayoutHost.
+    int LyricTextWidth(const char* text, int length) override;
+    void ShowErrorId(int stringId) override;
+    void CloseView() override;
+    bool IsClosing() override { return m_closing; }
+
+    // Gives the view a new track dictionary (owned from the call on, also
+    // when it fails) and rebuilds the staves; 0 when a track could not be
+    // made.
+    int SetStaffTracks(CIntToTrackPtrDict* tracks);
+    // Lays the whole page out again from the first shown measure at the
+    // pane's width; StaffLayoutNothing when the view is closing.
+    int Relayout();
+    // The record SaveState writes.
+    StaffViewRecord MakeRecord() const;
+    // Applies a read record: options, and with fromLayout 0 the tracks.
+    int ApplyRecord(const StaffViewRecord& record, int fromLayout);
+
+    bool OnCreate(HWND window);
+    void OnDestroy();
+    void OnSize(int sizeType, int width, int height);
+    void OnKey(int key, bool down);
+    void OnPaint();
+    void PaintPane(HWND pane);
+    void RetitleWindow();
+    // Keeps the page in step with the song (the update hints).
+    void OnHint(unsigned code, LPARAM value);
+    // Whether the track is shown.
+    bool ShowsTrack(int number) const;
+    int NoteTicks() const { return m_noteTicks; }
+    int ToolBarHeight() const;
+
+    StaffLayoutView& Layout() { return m_layout; }
+    const CIntToTrackPtrDict* Tracks() const { return m_tracks; }
+    int CheckedTool() const { return m_toolId; }
+    HWND Pane() const { return m_paneWnd; }
+    HWND Ruler() const { return m_rulerWnd; }
+
+private:
+    void runPrintJob(bool preview);
+    void fillPrintTarget(StaffPrintTarget& target);
+    // The first shown measure follows a Now that left the page.
+    void followNow(long now);
+    // The dictionary's keys again from the tracks' numbers.
+    void rekeyTracks();
+    // Destroys the window now (the song may be going away).
+    void closeNow();
+
+    HWND m_hwnd = nullptr;
+    HWND m_rulerWnd = nullptr;
+    HWND m_paneWnd = nullptr;
+    HWND m_vScrollWnd = nullptr;
+    HWND m_hScrollWnd = nullptr;
+    HWND m_sizeGripWnd = nullptr;
+    long m_nowTime = 0;
+    int m_noteTicks = 480;
+    int m_toolId = StaffToolDrawId;
+    bool m_closing = false;
+    bool m_creating = false;
+    CIntToTrackPtrDict* m_tracks = nullptr;
+    StaffLayoutView m_layout;
+    StaffFonts m_fonts;
+};
+
+// The view of a staff view window, else null.
+CStaffView* StaffViewOf(HWND window);
+LRESULT StaffViewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT StaffPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT StaffRulerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
