@@ -2,7 +2,8 @@
 // read-outs in its top strip, the marker flags, the measure numbers and
 // the selection band. A click along its bottom sets Now on the view's grid,
 // a drag there selects the span (Thru one tick before its end), and Shift
-// or Ctrl extend the selection.
+// or Ctrl extend the selection; the marker strip's gestures are in
+// NoteMarkerStrip.cpp.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -57,7 +58,11 @@ void CNoteView::ShowNoteReadout(long tick, int key, bool force)
     if (key < 0)
         std::snprintf(text, sizeof text, "%d:%02d:%03d", measure, beat, ticks);
     else
-        std::snprintf(text, sizeof text, "%d:%02d:%03d   %d", measure, beat, ticks, key);
+    {
+        char name[40];
+        GetKeyName(key, name, sizeof name);
+        std::snprintf(text, sizeof text, "%d:%02d:%03d   %s", measure, beat, ticks, name);
+    }
     const int W = std::max(AveCharWidth, 1), H = std::max(LineHeight, 8);
     if (HDC dc = ::GetDC(m_hwndRuler))
     {
@@ -187,6 +192,11 @@ void CNoteView::RedrawSelectionBand(HWND window)
 
 void CNoteView::OnRulerLButtonDown(HWND window, int x, int y, UINT keys)
 {
+    if (IsInMarkerStrip(y) && !::GetCapture())
+    {
+        OnMarkerStripLButtonDown(window, x, y, keys);
+        return;
+    }
     m_xRulerDown = x;
     m_yRulerDown = y;
     RECT client;
@@ -240,9 +250,11 @@ void CNoteView::OnRulerLButtonDown(HWND window, int x, int y, UINT keys)
     m_bRulerClickPending = 1;
 }
 
-void CNoteView::OnRulerMouseMove(HWND window, int x, int, UINT)
+void CNoteView::OnRulerMouseMove(HWND window, int x, int y, UINT keys)
 {
     ShowNoteReadout(snappedTick(this, x), -1, false);
+    if (OnMarkerStripMouseMove(window, x, y, keys))
+        return;
     if (::GetCapture() != window)
         return;
     RECT client;
@@ -287,6 +299,8 @@ void CNoteView::OnRulerMouseMove(HWND window, int x, int, UINT)
 
 void CNoteView::OnRulerLButtonUp(HWND window, int x, int, UINT keys)
 {
+    if (OnMarkerStripLButtonUp(window, x, keys))
+        return;
     if (::GetCapture() != window)
         return;
     ::ReleaseCapture();
@@ -326,6 +340,12 @@ LRESULT NoteRulerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_MOUSEMOVE: view->OnRulerMouseMove(window, x, y, keys); return 0;
     case WM_LBUTTONUP: view->OnRulerLButtonUp(window, x, y, keys); return 0;
     case WM_CANCELMODE: view->OnRulerLButtonUp(window, 0, 0, kNoteGestureCancel); return 0;
+    case WM_RBUTTONDOWN: view->OnRulerRButtonDown(window, x, y); return 0;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+        if (!view->OnRulerKey(window, static_cast<int>(wParam), message == WM_KEYDOWN))
+            view->OnKey(static_cast<int>(wParam), message == WM_KEYDOWN);
+        return 0;
     default: return ::DefWindowProcA(window, message, wParam, lParam);
     }
 }

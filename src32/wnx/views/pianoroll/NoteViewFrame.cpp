@@ -454,13 +454,6 @@ int CNoteView::SetTrack(int number)
     return 1;
 }
 
-void CNoteView::UpdateNoteNames(long, bool)
-{
-    // The names of the keys and drum mode follow the instrument assigned to
-    // the track; until instrument names are shown the keys read as numbers
-    // and notes draw as boxes.
-}
-
 void CNoteView::SetControllerKind(int kind)
 {
     if (kind < 0 || kind > 5)
@@ -662,7 +655,7 @@ void CNoteView::OnUpdateHint(unsigned code, LPARAM data)
     case HINT_TRACK_PROPS:
     case HINT_TRACK_VOLPAN:
     case HINT_TRACK_KEY: break;
-    case HINT_INSTRUMENTS: UpdateNoteNames(m_tickNow, false); break;
+    case HINT_INSTRUMENTS: RefreshNoteNames(m_tickNow, false); break;
     case HINT_TRACK_NAME:
         if (thisTrack)
             SetViewTitle(m_hWnd, GetCommandMenuTitle(kViewCommand), m_nTrack);
@@ -671,7 +664,7 @@ void CNoteView::OnUpdateHint(unsigned code, LPARAM data)
     case HINT_TRACK_BANK:
     case HINT_TRACK_PATCH:
         if (thisTrack)
-            UpdateNoteNames(m_tickNow, true);
+            RefreshNoteNames(m_tickNow, true);
         break;
     case HINT_SELECTION: invalidatePanes({m_hwndRuler, m_hwndNotes, m_hwndCtrl}); break;
     case HINT_NOW: OnNowChanged(static_cast<long>(data)); break;
@@ -679,7 +672,7 @@ void CNoteView::OnUpdateHint(unsigned code, LPARAM data)
         if (thisTrack)
         {
             invalidatePanes({m_hwndNotes, m_hwndCtrl});
-            UpdateNoteNames(m_tickNow, true);
+            RefreshNoteNames(m_tickNow, true);
         }
         break;
     case HINT_TIMEBASE:
@@ -693,7 +686,7 @@ void CNoteView::OnUpdateHint(unsigned code, LPARAM data)
         m_tickLeft = MulDiv32(m_tickLeft, newPpq, oldPpq);
         m_tickNow = MulDiv32(m_tickNow, newPpq, oldPpq);
         m_snap.RescaleGrid(oldPpq, newPpq);
-        UpdateNoteNames(m_tickNow, true);
+        RefreshNoteNames(m_tickNow, true);
         invalidatePanes({m_hwndNotes, m_hwndCtrl, m_hwndRuler});
         break;
     }
