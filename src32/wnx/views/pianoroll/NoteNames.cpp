@@ -4,12 +4,17 @@
 // "NoteNameList" dialog lets the user choose a list and drum mode instead.
 #include <cstdio>
 
+#include "seqeng/model/instruments/DiatonicNoteNames.h"
 #include "seqeng/model/instruments/Instrument.h"
+#include "seqeng/model/maps/MeterKey.h"
+#include "seqeng/model/maps/MeterMap.h"
 #include "seqeng/model/instruments/NameList.h"
 #include "seqeng/model/instruments/TheInstrMap.h"
 #include "seqeng/model/streams/MultiStream.h"
 #include "seqeng/model/tracks/Track.h"
+#include "seqeng/model/song/Seq.h"
 #include "seqeng/model/song/SeqDicts.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/values/PitchNames.h"
 #include "src32/wnx/views/pianoroll/NoteView.h"
 
@@ -69,18 +74,33 @@ bool CNoteView::ShowsPiano() const
     return !m_pNoteNames || m_pNoteNames->IsDiatonicNoteNames();
 }
 
-void CNoteView::GetKeyName(int key, char* text, int size) const
+int CNoteView::KeySignatureAt(long tick) const
+{
+    if (!CurrentSeq)
+        return 0;
+    const CMeterMap& meters = *CurrentSeq->GetMeterMap();
+    int signature = meters.GetAt(meters.IndexForTime(tick)).GetKeySig();
+    // A track transposed by other than whole octaves is spelled in the key
+    // it sounds in.
+    const int offset = m_pTrack ? m_pTrack->GetKeyPlus() : 0;
+    if (offset % 12 != 0)
+        signature = (offset * 5 + signature + 1206) % 12 - 6;
+    return signature;
+}
+
+void CNoteView::GetKeyName(int key, char* text, int size, long tick) const
 {
     if (size <= 0)
         return;
     text[0] = '\0';
-    if (ShowsPiano())
-    {
-        char name[16] = "";
-        if (NoteName(key, 0, name, 0))
-            std::snprintf(text, static_cast<size_t>(size), "%s", name);
-        return;
-    }
-    const char* name = m_pNoteNames->Get(key);
+    const char* name = nullptr;
+    char pitch[16] = "";
+    if (m_pNoteNames && m_pNoteNames->IsDiatonicNoteNames())
+        name = static_cast<const CDiatonicNoteNames*>(m_pNoteNames)->Get(key, CEvent::SpellFromKey,
+                                                                          KeySignatureAt(tick));
+    else if (m_pNoteNames)
+        name = m_pNoteNames->Get(key);
+    else if (NoteName(key, KeySignatureAt(tick), pitch, 0))
+        name = pitch;
     std::snprintf(text, static_cast<size_t>(size), "%s", name ? name : "");
 }

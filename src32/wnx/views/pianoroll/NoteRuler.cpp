@@ -18,8 +18,11 @@
 #include "src32/wnx/shell/program/DisplayObjects.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/ui/ColorTable.h"
+#include "src32/wnx/shell/values/ValueKinds.h"
 #include "src32/wnx/views/pianoroll/NotePanes.h"
 #include "src32/wnx/views/pianoroll/NoteView.h"
+#include "src32/wnx/views/pianoroll/NoteViewIds.h"
+#include "util/strings/ResourceStrings.h"
 #include "util/window/MouseMoveGenerator.h"
 
 namespace {
@@ -39,6 +42,19 @@ void line(HDC dc, int x1, int y1, int x2, int y2)
     ::LineTo(dc, x2, y2);
 }
 
+// The time zoom, right-aligned at the top right of the read-out strip.
+void drawZoomLabel(HDC dc, const RECT& client, int zoom)
+{
+    const int W = std::max(AveCharWidth, 1), H = std::max(LineHeight, 8);
+    const char* format = LoadStringPtr(NoteViewResources(), IDS_NV_ZOOM_LABEL);
+    char label[32];
+    std::snprintf(label, sizeof label, format && *format ? format : "x=%d%% ", zoom);
+    RECT r = {client.right - 8 * W, 0, client.right, H};
+    ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
+    ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
+    ::DrawTextA(dc, label, -1, &r, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+}
+
 } // namespace
 
 void CNoteView::ShowNoteReadout(long tick, int key, bool force)
@@ -51,17 +67,17 @@ void CNoteView::ShowNoteReadout(long tick, int key, bool force)
     g_lastReadoutKey = key;
     if (!m_hwndRuler || !CurrentSeq)
         return;
-    const CMeterMap& meters = *CurrentSeq->GetMeterMap();
-    int measure = 0, beat = 0, ticks = 0;
-    meters.Tick2Mbt(tick, &measure, &beat, &ticks);
-    char text[64];
+    // The time in the program's time format, then the key's name and number.
+    char time[ValueTextSize] = "";
+    FormatValue(&tick, Time, time, 0, sizeof time);
+    char text[128];
     if (key < 0)
-        std::snprintf(text, sizeof text, "%d:%02d:%03d", measure, beat, ticks);
+        std::snprintf(text, sizeof text, "%s", time);
     else
     {
-        char name[40];
-        GetKeyName(key, name, sizeof name);
-        std::snprintf(text, sizeof text, "%d:%02d:%03d   %s", measure, beat, ticks, name);
+        char name[64];
+        GetKeyName(key, name, sizeof name, tick);
+        std::snprintf(text, sizeof text, "%s   %s (%d)", time, name, key);
     }
     const int W = std::max(AveCharWidth, 1), H = std::max(LineHeight, 8);
     if (HDC dc = ::GetDC(m_hwndRuler))
@@ -134,6 +150,7 @@ void CNoteView::PaintRuler(HWND window)
     }
     ::SelectObject(dc, oldPen);
     ::DeleteObject(shadow);
+    drawZoomLabel(dc, client, m_nZoomTime);
     if (CTrkEvtSelection* selection = GetAppSelection())
     {
         m_tickSelFrom = selection->GetFrom();

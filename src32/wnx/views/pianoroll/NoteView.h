@@ -147,9 +147,12 @@ public:
     // UpdateNoteNames, then the keyboard redrawn when the names changed and
     // the note pane when drum mode did.
     void RefreshNoteNames(long tick, bool resetFinder);
-    // The name of a key in the view's list (the program's pitch names when
-    // the list is the diatonic one or there is none).
-    void GetKeyName(int key, char* text, int size) const;
+    // The name of a key in the view's list; diatonic names are spelled in
+    // the key signature in effect at tick.
+    void GetKeyName(int key, char* text, int size, long tick = 0) const;
+    // The key signature at tick, moved by the track's key offset when that
+    // is not whole octaves.
+    int KeySignatureAt(long tick) const;
     // Whether the keyboard shows a piano (diatonic names) or a name a row.
     bool ShowsPiano() const;
     // The "NoteNameList" dialog; 1 when it was confirmed.
