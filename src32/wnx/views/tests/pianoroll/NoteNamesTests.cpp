@@ -14,6 +14,7 @@
 #include "src32/wnx/shell/tests/DialogScript.h"
 #include "src32/wnx/views/pianoroll/NoteNameListIds.h"
 #include "src32/wnx/views/tests/pianoroll/NoteViewFixture.h"
+#include "tests/support/shots/WindowShot.h"
 
 namespace {
 
@@ -108,6 +109,26 @@ TEST_F(NoteNames, TheDrumPatchNamesTheKeysAndShortensDrawnNotes)
     EXPECT_EQ("Kick", KeyName(view, 36));
     EXPECT_EQ("Snare", KeyName(view, 38));
     EXPECT_EQ(480 / 8, view->m_wDefDuration);
+}
+
+TEST_F(NoteNames, PictureOfTheKitsNamesBesideDrumNotes)
+{
+    for (int beat = 0; beat < 16; ++beat)
+    {
+        AddNote(beat * 480L, beat % 2 ? 38 : 36, 60);
+        AddNote(beat * 480L + 240, 42, 60, 70);
+    }
+    CNoteView* view = Open(800, 600);
+    ASSERT_NE(nullptr, view);
+    view->m_tickLeft = 0;
+    view->m_nTopKey = 44;
+    view->m_nZoomKeys = 2;
+    ::ShowWindow(m_frame, SW_SHOWNORMAL);
+    ::MoveWindow(m_frame, 0, 0, 840, 680, TRUE);
+    ::RedrawWindow(view->GetHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    ::UpdateWindow(m_frame);
+    if (vlwtest::SaveWindowShot(view->GetHwnd(), L"pianoroll-kit-names").empty())
+        GTEST_SKIP() << "no picture here (no display)";
 }
 
 TEST_F(NoteNames, ChangingThePatchUpdatesNamesAndDrumModeButKeepsTheShortDuration)
