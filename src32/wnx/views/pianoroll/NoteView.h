@@ -133,6 +133,17 @@ public:
     // The tool button that is on, 5 to 9; -1 when none is.
     int CurrentToolButton() const;
     void SetControllerKind(int kind);
+    // The number box (NoteCtrlNumberCombo.cpp): the instrument's names of
+    // the kind (null for velocity, wheel and aftertouch), the box filled with
+    // them, a typed name or number read back (the old number when neither).
+    CNameList* GetControllerNameList() const;
+    void FillNumberCombo();
+    int ParseControllerNumber(const char* text) const;
+    void ApplyControllerNumberText();
+    // The current number's name, or the number, as the box's text.
+    void ShowControllerNumberText();
+    void OnNumberComboSelected();
+    void SubclassControllerNumberEdit();
     // 16383 for the 14-bit kinds (wheel, RPN, NRPN), else 127.
     int GetControllerMax() const;
     // Whether the controller pane edits the event: any note for velocities,

@@ -183,13 +183,8 @@ bool CNoteView::Create()
     for (const char* name : kCtrlKindNames)
         ::SendMessageA(m_hwndKindCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
     ::SendMessageA(m_hwndKindCombo, CB_SETCURSEL, m_nCtrlKind, 0);
-    for (int n = 0; n < 128; ++n)
-    {
-        char text[16];
-        std::snprintf(text, sizeof text, "%d", n);
-        ::SendMessageA(m_hwndNumberCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
-    }
-    ::SendMessageA(m_hwndNumberCombo, CB_SETCURSEL, m_nCtrlNumber, 0);
+    FillNumberCombo();
+    SubclassControllerNumberEdit();
     for (int c = 1; c <= 16; ++c)
     {
         char text[16];
@@ -568,17 +563,19 @@ void CNoteView::OnCommand(int id, HWND, int notification)
     if (id == NvKindCombo && notification == CBN_SELCHANGE)
     {
         SetControllerKind(static_cast<int>(::SendMessageA(m_hwndKindCombo, CB_GETCURSEL, 0, 0)));
-        invalidatePanes({m_hwndCtrl, m_hwndScale});
+        m_nCtrlNumber = 0;
+        FillNumberCombo();
+        invalidatePanes({m_hwndRuler, m_hwndCtrl, m_hwndScale});
     }
     else if (id == NvChannelCombo && notification == CBN_SELCHANGE)
     {
         m_nCtrlChannel = static_cast<int>(::SendMessageA(m_hwndChannelCombo, CB_GETCURSEL, 0, 0));
-        invalidatePanes({m_hwndCtrl});
+        invalidatePanes({m_hwndCtrl, m_hwndScale});
+        FillNumberCombo();
     }
     else if (id == NvNumberCombo && notification == CBN_SELCHANGE)
     {
-        m_nCtrlNumber = static_cast<int>(::SendMessageA(m_hwndNumberCombo, CB_GETCURSEL, 0, 0));
-        invalidatePanes({m_hwndCtrl});
+        OnNumberComboSelected();
     }
     if ((id == NvKindCombo || id == NvNumberCombo || id == NvChannelCombo) && notification == CBN_CLOSEUP)
         ::SetFocus(m_hWnd);
@@ -770,8 +767,7 @@ void CNoteView::applyRecord(const NoteViewRecord& record, int fromLayout)
     m_nCtrlNumber = record.ctrlNumber;
     if (m_hwndKindCombo)
         ::SendMessageA(m_hwndKindCombo, CB_SETCURSEL, m_nCtrlKind, 0);
-    if (m_hwndNumberCombo)
-        ::SendMessageA(m_hwndNumberCombo, CB_SETCURSEL, m_nCtrlNumber, 0);
+    FillNumberCombo();
     if (m_hwndChannelCombo)
         ::SendMessageA(m_hwndChannelCombo, CB_SETCURSEL, m_nCtrlChannel, 0);
     RestorePlacement(&record.placement);
