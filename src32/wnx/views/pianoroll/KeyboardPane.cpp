@@ -11,6 +11,7 @@
 #include "src32/wnx/edit/appselection/AppSelection.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/shell/program/DisplayObjects.h"
+#include "src32/wnx/shell/ui/ColorTable.h"
 #include "util/window/MouseMoveGenerator.h"
 #include "src32/wnx/views/pianoroll/NotePanes.h"
 #include "src32/wnx/views/pianoroll/NoteView.h"
@@ -32,6 +33,37 @@ bool isBlackKey(int key)
 
 } // namespace
 
+// A drum kit or other named keys: one name a row, in a font as tall as the
+// row, on the button face.
+void CNoteView::PaintKeyNames(HDC dc, const RECT& paint)
+{
+    ::FillRect(dc, &paint, ::GetSysColorBrush(COLOR_BTNFACE));
+    const int row = RowHeight();
+    if (row <= 0)
+        return;
+    HFONT font = ::CreateFontA(row, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, VARIABLE_PITCH | FF_SWISS, "");
+    HGDIOBJ oldFont = ::SelectObject(dc, font ? font : (UiFont ? UiFont : ::GetStockObject(DEFAULT_GUI_FONT)));
+    ::SetTextColor(dc, GetElementColor(1));
+    ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
+    TEXTMETRICA metrics = {};
+    ::GetTextMetricsA(dc, &metrics);
+    for (int r = 0;; ++r)
+    {
+        const int key = m_nTopKey - r;
+        const int top = row * r;
+        if (key < 0 || top > paint.bottom)
+            break;
+        if (top + row < paint.top)
+            continue;
+        char name[64];
+        GetKeyName(key, name, sizeof name);
+        ::TextOutA(dc, 0, row / 2 + top - metrics.tmHeight / 2, name, static_cast<int>(std::strlen(name)));
+    }
+    ::SelectObject(dc, oldFont);
+    if (font)
+        ::DeleteObject(font);
+}
+
 void CNoteView::PaintKeyboard(HWND window)
 {
     PAINTSTRUCT ps;
@@ -40,6 +72,12 @@ void CNoteView::PaintKeyboard(HWND window)
         return;
     RECT client;
     ::GetClientRect(window, &client);
+    if (!ShowsPiano())
+    {
+        PaintKeyNames(dc, ps.rcPaint);
+        ::EndPaint(window, &ps);
+        return;
+    }
     ::FillRect(dc, &ps.rcPaint, s_keyboardBrush ? s_keyboardBrush : static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     const int row = RowHeight();
     if (row > 0)
@@ -254,6 +292,12 @@ LRESULT KeyboardPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_LBUTTONDBLCLK: view->OnKeyboardLButtonDown(window, x, y, keys); return 0;
     case WM_MOUSEMOVE: view->OnKeyboardMouseMove(window, x, y, keys); return 0;
     case WM_LBUTTONUP: view->OnKeyboardLButtonUp(window, x, y, keys); return 0;
+    case WM_RBUTTONDOWN:
+        if (view->DoNoteNameListDialog())
+            for (HWND pane : {window, view->m_hwndNotes})
+                if (pane)
+                    ::InvalidateRect(pane, nullptr, TRUE);
+        return 0;
     case WM_CANCELMODE:
     case WM_CAPTURECHANGED: view->OnKeyboardCaptureLost(window); return 0;
     default: return ::DefWindowProcA(window, message, wParam, lParam);

@@ -270,7 +270,7 @@ void CNoteView::OnNowChanged(long now)
             for (HWND pane : {m_hwndRuler, m_hwndNotes, m_hwndCtrl})
                 if (pane)
                     ::InvalidateRect(pane, nullptr, TRUE);
-            UpdateNoteNames(now, false);
+            RefreshNoteNames(now, false);
         }
     }
     else if (HDC dc = ::GetDC(m_hwndNotes))
@@ -279,7 +279,7 @@ void CNoteView::OnNowChanged(long now)
             DrawNowLine(m_hwndNotes, dc, m_tickNow);
         DrawNowLine(m_hwndNotes, dc, now);
         ::ReleaseDC(m_hwndNotes, dc);
-        UpdateNoteNames(now, false);
+        RefreshNoteNames(now, false);
     }
     m_tickNow = now;
 }

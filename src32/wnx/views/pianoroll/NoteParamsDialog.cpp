@@ -1,8 +1,6 @@
 // Note Properties ("NoteParams"), opened by a right click on a note: its
 // time, pitch, velocity, duration and channel; OK changes the note as one
 // undo step, and the values become the view's defaults for drawn notes.
-#include "seqeng/model/maps/MeterKey.h"
-#include "seqeng/model/maps/MeterMap.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
@@ -13,24 +11,6 @@
 #include "src32/wnx/shell/values/ValueFlags.h"
 #include "src32/wnx/views/pianoroll/NoteParamsIds.h"
 #include "src32/wnx/views/pianoroll/NoteView.h"
-
-namespace {
-
-// The key signature in effect at a time, moved by the track's key offset
-// when that is not whole octaves.
-int keySignatureAt(const CTrack* track, long tick)
-{
-    if (!CurrentSeq)
-        return 0;
-    const CMeterMap& meters = *CurrentSeq->GetMeterMap();
-    int signature = meters.GetAt(meters.IndexForTime(tick)).GetKeySig();
-    const int offset = track ? track->GetKeyPlus() : 0;
-    if (offset % 12 != 0)
-        signature = (offset * 5 + signature + 1206) % 12 - 6;
-    return signature;
-}
-
-} // namespace
 
 void CNoteView::DoNoteParamsDialog(int x, int y)
 {
@@ -45,7 +25,7 @@ void CNoteView::DoNoteParamsDialog(int x, int y)
     DialogField fields[] = {
         {IdSingleTime, IsSmpteTimeFormat() ? SmpteTime : MbtTime, note.GetTime(), 0, 0},
         {IDC_NOTEPARAMS_PITCH, Pitch, (static_cast<int>(note.GetEnharmonicSpelling()) << 8) | note.GetKey(),
-         keySignatureAt(m_pTrack, note.GetTime()), 127},
+         KeySignatureAt(note.GetTime()), 127},
         {IDC_NOTEPARAMS_VELOCITY, Integer, note.GetVel(), 0, 127},
         {IDC_NOTEPARAMS_DURATION, Duration16, note.GetDur(), 0, 65535},
         {IDC_NOTEPARAMS_CHANNEL, Integer, note.GetMidiChan() + 1, 1, 16},

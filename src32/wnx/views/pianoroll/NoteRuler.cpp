@@ -2,7 +2,8 @@
 // read-outs in its top strip, the marker flags, the measure numbers and
 // the selection band. A click along its bottom sets Now on the view's grid,
 // a drag there selects the span (Thru one tick before its end), and Shift
-// or Ctrl extend the selection.
+// or Ctrl extend the selection; the marker strip's gestures are in
+// NoteMarkerStrip.cpp.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -17,8 +18,11 @@
 #include "src32/wnx/shell/program/DisplayObjects.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/ui/ColorTable.h"
+#include "src32/wnx/shell/values/ValueKinds.h"
 #include "src32/wnx/views/pianoroll/NotePanes.h"
 #include "src32/wnx/views/pianoroll/NoteView.h"
+#include "src32/wnx/views/pianoroll/NoteViewIds.h"
+#include "util/strings/ResourceStrings.h"
 #include "util/window/MouseMoveGenerator.h"
 
 namespace {
@@ -38,6 +42,19 @@ void line(HDC dc, int x1, int y1, int x2, int y2)
     ::LineTo(dc, x2, y2);
 }
 
+// The time zoom, right-aligned at the top right of the read-out strip.
+void drawZoomLabel(HDC dc, const RECT& client, int zoom)
+{
+    const int W = std::max(AveCharWidth, 1), H = std::max(LineHeight, 8);
+    const char* format = LoadStringPtr(NoteViewResources(), IDS_NV_ZOOM_LABEL);
+    char label[32];
+    std::snprintf(label, sizeof label, format && *format ? format : "x=%d%% ", zoom);
+    RECT r = {client.right - 8 * W, 0, client.right, H};
+    ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
+    ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
+    ::DrawTextA(dc, label, -1, &r, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+}
+
 } // namespace
 
 void CNoteView::ShowNoteReadout(long tick, int key, bool force)
@@ -50,14 +67,18 @@ void CNoteView::ShowNoteReadout(long tick, int key, bool force)
     g_lastReadoutKey = key;
     if (!m_hwndRuler || !CurrentSeq)
         return;
-    const CMeterMap& meters = *CurrentSeq->GetMeterMap();
-    int measure = 0, beat = 0, ticks = 0;
-    meters.Tick2Mbt(tick, &measure, &beat, &ticks);
-    char text[64];
+    // The time in the program's time format, then the key's name and number.
+    char time[ValueTextSize] = "";
+    FormatValue(&tick, Time, time, 0, sizeof time);
+    char text[128];
     if (key < 0)
-        std::snprintf(text, sizeof text, "%d:%02d:%03d", measure, beat, ticks);
+        std::snprintf(text, sizeof text, "%s", time);
     else
-        std::snprintf(text, sizeof text, "%d:%02d:%03d   %d", measure, beat, ticks, key);
+    {
+        char name[64];
+        GetKeyName(key, name, sizeof name, tick);
+        std::snprintf(text, sizeof text, "%s   %s (%d)", time, name, key);
+    }
     const int W = std::max(AveCharWidth, 1), H = std::max(LineHeight, 8);
     if (HDC dc = ::GetDC(m_hwndRuler))
     {
@@ -129,6 +150,7 @@ void CNoteView::PaintRuler(HWND window)
     }
     ::SelectObject(dc, oldPen);
     ::DeleteObject(shadow);
+    drawZoomLabel(dc, client, m_nZoomTime);
     if (CTrkEvtSelection* selection = GetAppSelection())
     {
         m_tickSelFrom = selection->GetFrom();
@@ -187,6 +209,11 @@ void CNoteView::RedrawSelectionBand(HWND window)
 
 void CNoteView::OnRulerLButtonDown(HWND window, int x, int y, UINT keys)
 {
+    if (IsInMarkerStrip(y) && !::GetCapture())
+    {
+        OnMarkerStripLButtonDown(window, x, y, keys);
+        return;
+    }
     m_xRulerDown = x;
     m_yRulerDown = y;
     RECT client;
@@ -240,9 +267,11 @@ void CNoteView::OnRulerLButtonDown(HWND window, int x, int y, UINT keys)
     m_bRulerClickPending = 1;
 }
 
-void CNoteView::OnRulerMouseMove(HWND window, int x, int, UINT)
+void CNoteView::OnRulerMouseMove(HWND window, int x, int y, UINT keys)
 {
     ShowNoteReadout(snappedTick(this, x), -1, false);
+    if (OnMarkerStripMouseMove(window, x, y, keys))
+        return;
     if (::GetCapture() != window)
         return;
     RECT client;
@@ -287,6 +316,8 @@ void CNoteView::OnRulerMouseMove(HWND window, int x, int, UINT)
 
 void CNoteView::OnRulerLButtonUp(HWND window, int x, int, UINT keys)
 {
+    if (OnMarkerStripLButtonUp(window, x, keys))
+        return;
     if (::GetCapture() != window)
         return;
     ::ReleaseCapture();
@@ -326,6 +357,12 @@ LRESULT NoteRulerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_MOUSEMOVE: view->OnRulerMouseMove(window, x, y, keys); return 0;
     case WM_LBUTTONUP: view->OnRulerLButtonUp(window, x, y, keys); return 0;
     case WM_CANCELMODE: view->OnRulerLButtonUp(window, 0, 0, kNoteGestureCancel); return 0;
+    case WM_RBUTTONDOWN: view->OnRulerRButtonDown(window, x, y); return 0;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+        if (!view->OnRulerKey(window, static_cast<int>(wParam), message == WM_KEYDOWN))
+            view->OnKey(static_cast<int>(wParam), message == WM_KEYDOWN);
+        return 0;
     default: return ::DefWindowProcA(window, message, wParam, lParam);
     }
 }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "seqeng/model/instruments/FindBankPatch.h"
 #include "src32/wnx/shell/values/SnapGrid.h"
 #include "src32/wnx/shell/views/AppView.h"
 #include "src32/wnx/shell/views/AppViewFactory.h"
@@ -23,6 +24,7 @@
 #include "src32/wnx/views/pianoroll/NoteGeometry.h"
 #include "util/window/ToolTip.h"
 
+class CNameList;
 class CNoteTool;
 class CValueTool;
 class CEvent;
@@ -131,6 +133,17 @@ public:
     // The tool button that is on, 5 to 9; -1 when none is.
     int CurrentToolButton() const;
     void SetControllerKind(int kind);
+    // The number box (NoteCtrlNumberCombo.cpp): the instrument's names of
+    // the kind (null for velocity, wheel and aftertouch), the box filled with
+    // them, a typed name or number read back (the old number when neither).
+    CNameList* GetControllerNameList() const;
+    void FillNumberCombo();
+    int ParseControllerNumber(const char* text) const;
+    void ApplyControllerNumberText();
+    // The current number's name, or the number, as the box's text.
+    void ShowControllerNumberText();
+    void OnNumberComboSelected();
+    void SubclassControllerNumberEdit();
     // 16383 for the 14-bit kinds (wheel, RPN, NRPN), else 127.
     int GetControllerMax() const;
     // Whether the controller pane edits the event: any note for velocities,
@@ -138,7 +151,23 @@ public:
     bool IsControllerEvent(const CEvent& event) const;
     // The lowest row a value stroke reaches in a pane of that height.
     int ValueYLimit(int paneHeight) const;
-    void UpdateNoteNames(long tick, bool resetFinder);
+    // Re-derives the key names and drum mode from the instrument assigned to
+    // the track's port and channel and the bank and patch in effect at tick;
+    // the flags (either may be null) tell what changed. The caller redraws.
+    void UpdateNoteNames(long tick, bool resetFinder, bool* namesChanged = nullptr, bool* drumChanged = nullptr);
+    // UpdateNoteNames, then the keyboard redrawn when the names changed and
+    // the note pane when drum mode did.
+    void RefreshNoteNames(long tick, bool resetFinder);
+    // The name of a key in the view's list; diatonic names are spelled in
+    // the key signature in effect at tick.
+    void GetKeyName(int key, char* text, int size, long tick = 0) const;
+    // The key signature at tick, moved by the track's key offset when that
+    // is not whole octaves.
+    int KeySignatureAt(long tick) const;
+    // Whether the keyboard shows a piano (diatonic names) or a name a row.
+    bool ShowsPiano() const;
+    // The "NoteNameList" dialog; 1 when it was confirmed.
+    int DoNoteNameListDialog();
 
     // Note pane (NotePane.cpp).
     void PaintNotePane(HWND window);
@@ -163,10 +192,32 @@ public:
     void OnRulerMouseMove(HWND window, int x, int y, UINT keys);
     // Also the cancel entry: keys 0xFFFE (Escape) or 0xFFFF (Delete).
     void OnRulerLButtonUp(HWND window, int x, int y, UINT keys);
+    void OnRulerRButtonDown(HWND window, int x, int y);
+    // Delete and Escape while the ruler has the focus, and Ctrl during a
+    // marker gesture; false for keys the view handles.
+    bool OnRulerKey(HWND window, int key, int down);
+
+    // Marker strip (NoteMarkerStrip.cpp).
+    bool IsInMarkerStrip(int y) const;
+    bool HitTestMarkerFlag(int x, int y) const;
+    // Adds a marker at tick (a copy of marker m_iDragMarker when that is 0
+    // or more) through the marker dialog; 0 when nothing was added.
+    int AddMarkerAt(long tick);
+    int MoveMarkerTo(long tick);
+    int DeleteMarkerAt(int index);
+    // Inverts the drop line of a marker drag; a second call erases it.
+    void DrawMarkerDragLine(int x);
+    void SetMarkerGestureCursor(bool copy);
+    void OnMarkerStripLButtonDown(HWND window, int x, int y, UINT keys);
+    // False when the move is not part of a marker gesture.
+    bool OnMarkerStripMouseMove(HWND window, int x, int y, UINT keys);
+    bool OnMarkerStripLButtonUp(HWND window, int x, UINT keys);
+    void CancelMarkerGesture(HWND window);
     // Inverts the selection band at m_tickSelFrom..m_tickSelThru; a second
     // call erases it.
     void RedrawSelectionBand(HWND window);
     void PaintKeyboard(HWND window);
+    void PaintKeyNames(HDC dc, const RECT& paint);
     void OnKeyboardLButtonDown(HWND window, int x, int y, UINT keys);
     void OnKeyboardMouseMove(HWND window, int x, int y, UINT keys);
     void OnKeyboardLButtonUp(HWND window, int x, int y, UINT keys);
@@ -212,6 +263,8 @@ public:
     CValueTool* m_pValueTool = nullptr;
     int m_bUseAssigned = 1;
     int m_bDrumMode = 0;
+    CNameList* m_pNoteNames = nullptr;
+    CFindBankPatch m_findBankPatch;
     int m_bHideNotes = 0;
     HWND m_hwndNotes = nullptr;
     HWND m_hwndRuler = nullptr;

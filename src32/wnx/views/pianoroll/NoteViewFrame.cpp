@@ -183,13 +183,8 @@ bool CNoteView::Create()
     for (const char* name : kCtrlKindNames)
         ::SendMessageA(m_hwndKindCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
     ::SendMessageA(m_hwndKindCombo, CB_SETCURSEL, m_nCtrlKind, 0);
-    for (int n = 0; n < 128; ++n)
-    {
-        char text[16];
-        std::snprintf(text, sizeof text, "%d", n);
-        ::SendMessageA(m_hwndNumberCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
-    }
-    ::SendMessageA(m_hwndNumberCombo, CB_SETCURSEL, m_nCtrlNumber, 0);
+    FillNumberCombo();
+    SubclassControllerNumberEdit();
     for (int c = 1; c <= 16; ++c)
     {
         char text[16];
@@ -454,13 +449,6 @@ int CNoteView::SetTrack(int number)
     return 1;
 }
 
-void CNoteView::UpdateNoteNames(long, bool)
-{
-    // The names of the keys and drum mode follow the instrument assigned to
-    // the track; until instrument names are shown the keys read as numbers
-    // and notes draw as boxes.
-}
-
 void CNoteView::SetControllerKind(int kind)
 {
     if (kind < 0 || kind > 5)
@@ -575,17 +563,19 @@ void CNoteView::OnCommand(int id, HWND, int notification)
     if (id == NvKindCombo && notification == CBN_SELCHANGE)
     {
         SetControllerKind(static_cast<int>(::SendMessageA(m_hwndKindCombo, CB_GETCURSEL, 0, 0)));
-        invalidatePanes({m_hwndCtrl, m_hwndScale});
+        m_nCtrlNumber = 0;
+        FillNumberCombo();
+        invalidatePanes({m_hwndRuler, m_hwndCtrl, m_hwndScale});
     }
     else if (id == NvChannelCombo && notification == CBN_SELCHANGE)
     {
         m_nCtrlChannel = static_cast<int>(::SendMessageA(m_hwndChannelCombo, CB_GETCURSEL, 0, 0));
-        invalidatePanes({m_hwndCtrl});
+        invalidatePanes({m_hwndCtrl, m_hwndScale});
+        FillNumberCombo();
     }
     else if (id == NvNumberCombo && notification == CBN_SELCHANGE)
     {
-        m_nCtrlNumber = static_cast<int>(::SendMessageA(m_hwndNumberCombo, CB_GETCURSEL, 0, 0));
-        invalidatePanes({m_hwndCtrl});
+        OnNumberComboSelected();
     }
     if ((id == NvKindCombo || id == NvNumberCombo || id == NvChannelCombo) && notification == CBN_CLOSEUP)
         ::SetFocus(m_hWnd);
@@ -662,7 +652,7 @@ void CNoteView::OnUpdateHint(unsigned code, LPARAM data)
     case HINT_TRACK_PROPS:
     case HINT_TRACK_VOLPAN:
     case HINT_TRACK_KEY: break;
-    case HINT_INSTRUMENTS: UpdateNoteNames(m_tickNow, false); break;
+    case HINT_INSTRUMENTS: RefreshNoteNames(m_tickNow, false); break;
     case HINT_TRACK_NAME:
         if (thisTrack)
             SetViewTitle(m_hWnd, GetCommandMenuTitle(kViewCommand), m_nTrack);
@@ -671,7 +661,7 @@ void CNoteView::OnUpdateHint(unsigned code, LPARAM data)
     case HINT_TRACK_BANK:
     case HINT_TRACK_PATCH:
         if (thisTrack)
-            UpdateNoteNames(m_tickNow, true);
+            RefreshNoteNames(m_tickNow, true);
         break;
     case HINT_SELECTION: invalidatePanes({m_hwndRuler, m_hwndNotes, m_hwndCtrl}); break;
     case HINT_NOW: OnNowChanged(static_cast<long>(data)); break;
@@ -679,7 +669,7 @@ void CNoteView::OnUpdateHint(unsigned code, LPARAM data)
         if (thisTrack)
         {
             invalidatePanes({m_hwndNotes, m_hwndCtrl});
-            UpdateNoteNames(m_tickNow, true);
+            RefreshNoteNames(m_tickNow, true);
         }
         break;
     case HINT_TIMEBASE:
@@ -693,7 +683,7 @@ void CNoteView::OnUpdateHint(unsigned code, LPARAM data)
         m_tickLeft = MulDiv32(m_tickLeft, newPpq, oldPpq);
         m_tickNow = MulDiv32(m_tickNow, newPpq, oldPpq);
         m_snap.RescaleGrid(oldPpq, newPpq);
-        UpdateNoteNames(m_tickNow, true);
+        RefreshNoteNames(m_tickNow, true);
         invalidatePanes({m_hwndNotes, m_hwndCtrl, m_hwndRuler});
         break;
     }
@@ -777,8 +767,7 @@ void CNoteView::applyRecord(const NoteViewRecord& record, int fromLayout)
     m_nCtrlNumber = record.ctrlNumber;
     if (m_hwndKindCombo)
         ::SendMessageA(m_hwndKindCombo, CB_SETCURSEL, m_nCtrlKind, 0);
-    if (m_hwndNumberCombo)
-        ::SendMessageA(m_hwndNumberCombo, CB_SETCURSEL, m_nCtrlNumber, 0);
+    FillNumberCombo();
     if (m_hwndChannelCombo)
         ::SendMessageA(m_hwndChannelCombo, CB_SETCURSEL, m_nCtrlChannel, 0);
     RestorePlacement(&record.placement);

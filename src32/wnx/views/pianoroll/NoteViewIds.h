@@ -28,3 +28,6 @@
 // The undo steps of the controller pane's strokes.
 #define IDS_NV_UNDO_DRAW_CONTROLLERS 1017
 #define IDS_NV_UNDO_ERASE_CONTROLLERS 1018
+
+// The time zoom shown at the right of the ruler's read-out strip.
+#define IDS_NV_ZOOM_LABEL 1596
