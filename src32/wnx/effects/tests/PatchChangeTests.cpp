@@ -167,7 +167,9 @@ TEST_F(PatchChangeTest, TheBankTextBecomesTheStoredBank)
         EXPECT_EQ(c.bank, chosen.GetBank()) << c.typed;
         EXPECT_EQ(10, chosen.GetPatch()) << c.typed;
         if (c.bank == -1)
+        {
             EXPECT_EQ("-none-", shown);
+        }
     }
 }
 

@@ -168,7 +168,7 @@ vlwtest::BoxAnswerer::Chooser answerPrompt(PromptAnswer& answer, const wchar_t* 
 TEST_F(QslSongBuiltins, GetIntOpensAtTheVariablesValueAndCancelRaises22)
 {
     {
-        PromptAnswer answer{"9", IDOK};
+        PromptAnswer answer{"9", IDOK, {}, {}, {}};
         vlwtest::BoxAnswerer answerer(answerPrompt(answer, L"qsl-getint"));
         EXPECT_EQ("9 ", run("(do (int x 7) (getInt x \"Count\" 1 10) x)")) << lastBox();
         EXPECT_EQ("7", answer.opened);
@@ -176,14 +176,14 @@ TEST_F(QslSongBuiltins, GetIntOpensAtTheVariablesValueAndCancelRaises22)
         EXPECT_EQ("Count", answer.label);
     }
     {
-        PromptAnswer answer{"9", IDCANCEL};
+        PromptAnswer answer{"9", IDCANCEL, {}, {}, {}};
         vlwtest::BoxAnswerer answerer(answerPrompt(answer, nullptr));
         EXPECT_EQ("#ERROR#", run("(do (int x 7) (getInt x \"Count\" 1 10) x)"));
         EXPECT_EQ("QSL Error 022:\n  User pressed Cancel", lastBox().substr(0, 38));
         EXPECT_EQ("7", answer.opened);
     }
     {
-        PromptAnswer answer{nullptr, IDOK};
+        PromptAnswer answer{nullptr, IDOK, {}, {}, {}};
         vlwtest::BoxAnswerer answerer(answerPrompt(answer, nullptr));
         EXPECT_EQ("65000 ", run("(do (word w 65000) (getWord w \"Size\" 0 65535))"));
         EXPECT_EQ("65000", answer.opened);
@@ -192,7 +192,7 @@ TEST_F(QslSongBuiltins, GetIntOpensAtTheVariablesValueAndCancelRaises22)
 
 TEST_F(QslSongBuiltins, GetTimeShowsMeasureBeatTick)
 {
-    PromptAnswer answer{"2:1:0", IDOK};
+    PromptAnswer answer{"2:1:0", IDOK, {}, {}, {}};
     vlwtest::BoxAnswerer answerer(answerPrompt(answer, L"qsl-gettime"));
     const int ppq = m_frame->m_song->GetPPQ();
     EXPECT_EQ(std::to_string(ppq * 4) + " ", run("(do (dword t 0) (getTime t \"When\") t)")) << lastBox();

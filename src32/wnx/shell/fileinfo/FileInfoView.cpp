@@ -258,7 +258,7 @@ int RegisterFileInfoClass()
 
 int FileInfoLabelWidth()
 {
-    const int cw = ShellAveCharWidth(), ch = ShellLineHeight();
+    const int cw = ShellAveCharWidth();
     HDC dc = ::GetDC(nullptr);
     HGDIOBJ old = ::SelectObject(dc, ShellUiFont());
     int widest = 0;

@@ -332,7 +332,7 @@ void PaintPreview(HWND window)
 {
     PAINTSTRUCT paint;
     HDC dc = ::BeginPaint(window, &paint);
-    const int cw = ShellAveCharWidth(), ch = ShellLineHeight();
+    const int ch = ShellLineHeight();
     RECT client = {};
     ::GetClientRect(window, &client);
     const int y = 3 * ch / 2 + 1;
