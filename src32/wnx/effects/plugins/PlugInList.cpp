@@ -33,6 +33,30 @@ const GUID kAudioMajorType = {0x73647561, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xA
 const CLSID kFilterMapperClsid = {0xE436EBB2, 0x524F, 0x11CE, {0x9F, 0x53, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
 // {56A868A3-0AD4-11CE-B03A-0020AF0BA770}
 const IID kFilterMapperIid = {0x56A868A3, 0x0AD4, 0x11CE, {0xB0, 0x3A, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
+// The system device enumerator and the category of filter categories: a
+// registry that lists no category holds no filter either.
+const CLSID kSystemDeviceEnumClsid = {0x62BE5D10, 0x60EB, 0x11D0, {0xBD, 0x3B, 0x00, 0xA0, 0xC9, 0x11, 0xCE, 0x86}};
+const IID kCreateDevEnumIid = {0x29840822, 0x5B84, 0x11D0, {0xBD, 0x3B, 0x00, 0xA0, 0xC9, 0x11, 0xCE, 0x86}};
+const CLSID kFilterCategoriesClsid = {0xDA4E3DA0, 0xD07D, 0x11D0, {0xBD, 0x50, 0x00, 0xA0, 0xC9, 0x11, 0xCE, 0x86}};
+
+// Whether any filter category is registered. Wine's filter mapper walks the
+// categories without checking that there are any, and faults on a registry
+// that has none (a fresh or private class registry); with none there is
+// nothing to find.
+bool AnyFilterCategory()
+{
+    ICreateDevEnum* devices = nullptr;
+    if (FAILED(::CoCreateInstance(kSystemDeviceEnumClsid, nullptr, CLSCTX_INPROC_SERVER, kCreateDevEnumIid,
+                                  reinterpret_cast<void**>(&devices))) ||
+        !devices)
+        return false;
+    IEnumMoniker* categories = nullptr;
+    const HRESULT listed = devices->CreateClassEnumerator(kFilterCategoriesClsid, &categories, 0);
+    devices->Release();
+    if (categories)
+        categories->Release();
+    return listed == S_OK && categories;
+}
 
 const ULONG kFetchAtOnce = 128;
 
@@ -151,6 +175,8 @@ void AddPlugInCandidates(const std::vector<PlugInCandidate>& candidates)
 
 int DiscoverPlugIns()
 {
+    if (!AnyFilterCategory())
+        return 1;
     IFilterMapper* mapper = nullptr;
     if (FAILED(::CoCreateInstance(kFilterMapperClsid, nullptr, CLSCTX_INPROC_SERVER, kFilterMapperIid,
                                   reinterpret_cast<void**>(&mapper))) ||

@@ -14,6 +14,7 @@
 #include "src32/wnx/shell/errors/WaitCursor.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/settings/IniSettings.h"
+#include "src32/wnx/shell/wndbase/ViewHelpers.h"
 
 namespace {
 
@@ -24,17 +25,7 @@ HINSTANCE resourceModule()
 
 int registerClass(const char* name, WNDPROC procedure, HCURSOR cursor, HICON icon)
 {
-    WNDCLASSA wc = {};
-    if (::GetClassInfoA(resourceModule(), name, &wc))
-        return 1;
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = procedure;
-    wc.hInstance = resourceModule();
-    wc.hCursor = cursor;
-    wc.hIcon = icon;
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = name;
-    return ::RegisterClassA(&wc) != 0;
+    return RegisterViewClass(name, procedure, CS_DBLCLKS, cursor, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), icon);
 }
 
 } // namespace

@@ -119,7 +119,7 @@ inline const FrameMenuRow kFrameMenu[] = {
     {"View>Options", "&Colors...", 414, true, false},
     {"View>Options", "&ToolTips", 417, true, true, true},
 
-    {"Insert", "&Bank/Patch Change...", 351, false, false},
+    {"Insert", "&Bank/Patch Change...", 351, true, true},
     {"Insert", "&Wave File...", 352, true, false},
     {"Insert", "&Tempo Change...", 353, true, true},
     {"Insert", "&Meter/Key Change...", 354, true, true},

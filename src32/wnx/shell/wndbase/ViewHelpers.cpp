@@ -15,6 +15,28 @@ int stretchAudio = 0;
 
 } // namespace
 
+HINSTANCE ViewResourceModule()
+{
+    return g_hInstance ? g_hInstance : ::GetModuleHandleA(nullptr);
+}
+
+int RegisterViewClass(const char* name, WNDPROC procedure, UINT style, HCURSOR cursor, HBRUSH background,
+                      HICON icon, int windowExtra)
+{
+    WNDCLASSA wc = {};
+    if (::GetClassInfoA(ViewResourceModule(), name, &wc))
+        return 1;
+    wc.style = style;
+    wc.lpfnWndProc = procedure;
+    wc.cbWndExtra = windowExtra;
+    wc.hInstance = ViewResourceModule();
+    wc.hCursor = cursor;
+    wc.hbrBackground = background;
+    wc.hIcon = icon;
+    wc.lpszClassName = name;
+    return ::RegisterClassA(&wc) != 0;
+}
+
 bool TickToMeasure(const CMeterMap& meters, long tick, int* measure)
 {
     int m = 1, beat = 1, ticks = 0;

@@ -23,6 +23,15 @@ void ReadScreenSize();
 // program's resources.
 void AddToolTipTool(HWND owner, HWND tool, HWND toolTips, UINT stringId);
 
+// The module whose resources and window classes the views use: the
+// program's, or the test program's where no program module is set.
+HINSTANCE ViewResourceModule();
+
+// Registers a window class of that module unless it exists already: 1 when
+// the class exists or was registered, 0 when the system refused it.
+int RegisterViewClass(const char* name, WNDPROC procedure, UINT style, HCURSOR cursor, HBRUSH background,
+                      HICON icon, int windowExtra = 0);
+
 // The Tempo dialog's first "Stretch Audio" choice is always off; the
 // control bar keeps its own choice here.
 int GetStretchAudio();

@@ -28,6 +28,7 @@
 #include "src32/wnx/shell/ui/ControlClasses.h"
 #include "src32/wnx/shell/ui/TrackDialogs.h"
 #include "src32/wnx/shell/views/AppViews.h"
+#include "src32/wnx/shell/wndbase/ViewHelpers.h"
 #include "src32/wnx/views/audio/AudioViewEntries.h"
 #include "src32/wnx/views/audio/AudioViewIds.h"
 #include "src32/wnx/shell/ShellIds.h"
@@ -158,17 +159,7 @@ LRESULT headerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 int registerClass(const char* name, WNDPROC procedure, HCURSOR cursor, HBRUSH background, HICON icon)
 {
-    WNDCLASSA wc = {};
-    if (::GetClassInfoA(AudioViewResources(), name, &wc))
-        return 1;
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = procedure;
-    wc.hInstance = AudioViewResources();
-    wc.hCursor = cursor;
-    wc.hbrBackground = background;
-    wc.hIcon = icon;
-    wc.lpszClassName = name;
-    return ::RegisterClassA(&wc) != 0;
+    return RegisterViewClass(name, procedure, CS_DBLCLKS, cursor, background, icon);
 }
 
 } // namespace

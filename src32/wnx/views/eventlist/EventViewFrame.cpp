@@ -25,6 +25,7 @@
 #include "src32/wnx/shell/ui/ShellHooks.h"
 #include "src32/wnx/shell/ui/TrackDialogs.h"
 #include "src32/wnx/shell/views/AppViews.h"
+#include "src32/wnx/shell/wndbase/ViewHelpers.h"
 #include "src32/wnx/views/eventlist/EventFieldText.h"
 #include "src32/wnx/views/eventlist/EventListColumns.h"
 #include "src32/wnx/views/eventlist/EventListIds.h"
@@ -150,17 +151,7 @@ LRESULT PaneMessage(HWND pane, UINT message, WPARAM wParam, LPARAM lParam)
 
 int RegisterOneClass(const char* name, WNDPROC procedure, UINT style, HICON icon, HBRUSH background)
 {
-    WNDCLASSA wc = {};
-    if (::GetClassInfoA(resourceModule(), name, &wc))
-        return 1;
-    wc.style = style;
-    wc.lpfnWndProc = procedure;
-    wc.hInstance = resourceModule();
-    wc.hIcon = icon;
-    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = background;
-    wc.lpszClassName = name;
-    return ::RegisterClassA(&wc) != 0;
+    return RegisterViewClass(name, procedure, style, ::LoadCursor(nullptr, IDC_ARROW), background, icon);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/ui/ControlClasses.h"
 #include "src32/wnx/shell/views/AppViews.h"
+#include "src32/wnx/shell/wndbase/ViewHelpers.h"
 #include "src32/wnx/views/pianoroll/NotePanes.h"
 #include "src32/wnx/views/pianoroll/NoteView.h"
 #include "src32/wnx/views/pianoroll/NoteViewIds.h"
@@ -19,21 +20,6 @@ namespace {
 
 const char kViewClass[] = "NV.1";
 const UINT kViewCommand = 303;
-
-int registerClass(const char* name, WNDPROC procedure, UINT style, HCURSOR cursor, HBRUSH background, HICON icon)
-{
-    WNDCLASSA wc = {};
-    if (::GetClassInfoA(NoteViewResources(), name, &wc))
-        return 1;
-    wc.style = style;
-    wc.lpfnWndProc = procedure;
-    wc.hInstance = NoteViewResources();
-    wc.hCursor = cursor;
-    wc.hbrBackground = background;
-    wc.hIcon = icon;
-    wc.lpszClassName = name;
-    return ::RegisterClassA(&wc) != 0;
-}
 
 } // namespace
 
@@ -59,16 +45,16 @@ int CNoteViewFactory::RegisterClasses()
     const HBRUSH face = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     const HCURSOR arrow = ::LoadCursor(nullptr, IDC_ARROW);
     const HINSTANCE module = NoteViewResources();
-    return registerClass(kViewClass, GuardedWindowProc<NoteViewWndProc>, 0, arrow, face,
-                         ::LoadIconA(module, "NoteView")) &&
-           registerClass("NV.2", GuardedWindowProc<NotePaneWndProc>, 0, nullptr, nullptr, nullptr) &&
-           registerClass("NV.3", GuardedWindowProc<NoteRulerWndProc>, CS_HREDRAW, nullptr, face, nullptr) &&
-           registerClass("NV.4", GuardedWindowProc<KeyboardPaneWndProc>, CS_VREDRAW | CS_DBLCLKS, arrow, nullptr,
-                         nullptr) &&
-           registerClass("NV.5", GuardedWindowProc<NoteSplitterWndProc>, CS_HREDRAW | CS_DBLCLKS,
-                         ::LoadCursorA(module, "SIZEBARV"), face, nullptr) &&
-           registerClass("NV.6", GuardedWindowProc<ControllerPaneWndProc>, 0, nullptr, nullptr, nullptr) &&
-           registerClass("NV.7", GuardedWindowProc<ValueScaleWndProc>, CS_VREDRAW, arrow, face, nullptr);
+    return RegisterViewClass(kViewClass, GuardedWindowProc<NoteViewWndProc>, 0, arrow, face,
+                             ::LoadIconA(module, "NoteView")) &&
+           RegisterViewClass("NV.2", GuardedWindowProc<NotePaneWndProc>, 0, nullptr, nullptr, nullptr) &&
+           RegisterViewClass("NV.3", GuardedWindowProc<NoteRulerWndProc>, CS_HREDRAW, nullptr, face, nullptr) &&
+           RegisterViewClass("NV.4", GuardedWindowProc<KeyboardPaneWndProc>, CS_VREDRAW | CS_DBLCLKS, arrow, nullptr,
+                             nullptr) &&
+           RegisterViewClass("NV.5", GuardedWindowProc<NoteSplitterWndProc>, CS_HREDRAW | CS_DBLCLKS,
+                             ::LoadCursorA(module, "SIZEBARV"), face, nullptr) &&
+           RegisterViewClass("NV.6", GuardedWindowProc<ControllerPaneWndProc>, 0, nullptr, nullptr, nullptr) &&
+           RegisterViewClass("NV.7", GuardedWindowProc<ValueScaleWndProc>, CS_VREDRAW, arrow, face, nullptr);
 }
 
 int CNoteViewFactory::Init()

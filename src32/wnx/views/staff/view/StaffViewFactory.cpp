@@ -15,6 +15,7 @@
 #include "src32/wnx/shell/menuhelp/MenuText.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/ui/ControlClasses.h"
+#include "src32/wnx/shell/wndbase/ViewHelpers.h"
 #include "src32/wnx/views/staff/engine/StaffLayout.h"
 #include "src32/wnx/views/staff/view/StaffView.h"
 #include "util/strings/ResourceStrings.h"
@@ -45,18 +46,7 @@ HINSTANCE staffResources()
 
 int registerClass(const char* name, WNDPROC procedure, int extra, HICON icon, HCURSOR cursor, HBRUSH background)
 {
-    WNDCLASSA wc = {};
-    if (::GetClassInfoA(staffResources(), name, &wc))
-        return 1;
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = procedure;
-    wc.cbWndExtra = extra;
-    wc.hInstance = staffResources();
-    wc.hIcon = icon;
-    wc.hCursor = cursor;
-    wc.hbrBackground = background;
-    wc.lpszClassName = name;
-    return ::RegisterClassA(&wc) != 0;
+    return RegisterViewClass(name, procedure, CS_HREDRAW | CS_VREDRAW, cursor, background, icon, extra);
 }
 
 // The chord grid editor and the percussion preview are drawn by their

@@ -435,12 +435,12 @@ TEST_F(EventListView, EnterOnAPatchChangesValuesRunsTheBankPatchDialogAsOneUndoS
         Clip(0)->GetRefAt(0, nullptr).SetBank(2);
         Clip(0)->GetRefAt(0, nullptr).SetPatch(3);
         Cursor(view, 0, column);
-        const int steps = GetUndoActionCount();
+        const int steps = GetUndoPosition();
         {
             PatchDialogScope cancelled(CancelPatch);
             Char(view, '\r');
         }
-        EXPECT_EQ(steps, GetUndoActionCount());
+        EXPECT_EQ(steps, GetUndoPosition());
         EXPECT_EQ(3, Clip(0)->GetAt(0).GetPatch());
         {
             PatchDialogScope chosen(ChoosePatch);
@@ -449,7 +449,7 @@ TEST_F(EventListView, EnterOnAPatchChangesValuesRunsTheBankPatchDialogAsOneUndoS
         EXPECT_EQ(7, Clip(0)->GetAt(0).GetBank());
         EXPECT_EQ(42, Clip(0)->GetAt(0).GetPatch());
         EXPECT_EQ(2, Clip(0)->GetAt(0).GetBankSelectMethod());
-        EXPECT_EQ(steps + 1, GetUndoActionCount());
+        EXPECT_EQ(steps + 1, GetUndoPosition());
         ASSERT_TRUE(UndoOneStep());
         Pump();
         EXPECT_EQ(2, Clip(0)->GetAt(0).GetBank());

@@ -14,6 +14,7 @@
 #include "src32/wnx/shell/ui/ColorTable.h"
 #include "src32/wnx/shell/ui/ControlClasses.h"
 #include "src32/wnx/shell/views/AppViews.h"
+#include "src32/wnx/shell/wndbase/ViewHelpers.h"
 #include "src32/wnx/views/track/grid/GridTools.h"
 #include "src32/wnx/views/track/tempo/TempoIds.h"
 #include "src32/wnx/views/track/tempo/TempoSteps.h"
@@ -196,21 +197,6 @@ LRESULT scaleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return ::DefWindowProcA(window, message, wParam, lParam);
 }
 
-int registerClass(const char* name, WNDPROC procedure, UINT style, HCURSOR cursor, HBRUSH background, HICON icon)
-{
-    WNDCLASSA wc = {};
-    if (::GetClassInfoA(resourceModule(), name, &wc))
-        return 1;
-    wc.style = style;
-    wc.lpfnWndProc = procedure;
-    wc.hInstance = resourceModule();
-    wc.hCursor = cursor;
-    wc.hbrBackground = background;
-    wc.hIcon = icon;
-    wc.lpszClassName = name;
-    return ::RegisterClassA(&wc) != 0;
-}
-
 } // namespace
 
 // The factory.
@@ -241,11 +227,11 @@ int CTempoGridViewFactory::RegisterClasses()
 {
     const HBRUSH face = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     const HCURSOR arrow = ::LoadCursor(nullptr, IDC_ARROW);
-    return registerClass(kViewClass, GuardedWindowProc<viewMessage>, 0, arrow, face,
-                         ::LoadIconA(resourceModule(), "TmpoView")) &&
-           registerClass(kGraphClass, GuardedWindowProc<graphMessage>, 0, nullptr, nullptr, nullptr) &&
-           registerClass(kRulerClass, GuardedWindowProc<rulerMessage>, CS_HREDRAW, nullptr, face, nullptr) &&
-           registerClass(kScaleClass, GuardedWindowProc<scaleMessage>, 0, arrow, face, nullptr);
+    return RegisterViewClass(kViewClass, GuardedWindowProc<viewMessage>, 0, arrow, face,
+                             ::LoadIconA(resourceModule(), "TmpoView")) &&
+           RegisterViewClass(kGraphClass, GuardedWindowProc<graphMessage>, 0, nullptr, nullptr, nullptr) &&
+           RegisterViewClass(kRulerClass, GuardedWindowProc<rulerMessage>, CS_HREDRAW, nullptr, face, nullptr) &&
+           RegisterViewClass(kScaleClass, GuardedWindowProc<scaleMessage>, 0, arrow, face, nullptr);
 }
 
 int CTempoGridViewFactory::Init()
