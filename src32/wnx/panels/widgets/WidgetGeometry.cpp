@@ -25,8 +25,8 @@ int PanelMulDiv(int number, int numerator, int denominator)
 
 int KnobValueOfPoint(int low, int high, int cx, int cy, int x, int y)
 {
-    int dx = x - cx;
-    int dy = y - cy;
+    int64_t dx = int64_t(x) - cx;
+    int64_t dy = int64_t(y) - cy;
     if (dx == 0 && dy == 0)
         dx = dy = 1;
     const double radians = std::atan2(static_cast<double>(dy), static_cast<double>(dx));
@@ -44,41 +44,45 @@ int KnobValueOfPoint(int low, int high, int cx, int cy, int x, int y)
     if (m < 0)
         m += 360;
     const double span = static_cast<double>(high) - low;
-    return low + static_cast<int>(std::trunc(span * m / 270));
+    return PanelClamp32(int64_t(low) + static_cast<int64_t>(std::trunc(span * m / 270)));
 }
 
 void KnobPointerTip(int low, int high, int value, int cx, int cy, int r, int* x, int* y)
 {
-    const int range = high == low ? 1 : high - low;
+    const double range = high == low ? 1.0 : static_cast<double>(high) - low;
     // The sweep's constants are the dial's own, not exact multiples of pi.
-    const double a = static_cast<double>(value - low) * 4.71 / range + 2.36;
-    *x = cx + static_cast<int>(std::trunc(std::cos(a) * (r - 2)));
-    *y = cy + static_cast<int>(std::trunc(std::sin(a) * (r - 2)));
+    const double a = (static_cast<double>(value) - low) * 4.71 / range + 2.36;
+    const double reach = static_cast<double>(r) - 2;
+    *x = PanelClamp32(int64_t(cx) + static_cast<int64_t>(std::trunc(std::cos(a) * reach)));
+    *y = PanelClamp32(int64_t(cy) + static_cast<int64_t>(std::trunc(std::sin(a) * reach)));
 }
 
 SliderTrack LayoutSliderTrack(const PanelRect& face, int pictureWidth, int pictureHeight)
 {
     SliderTrack s;
     s.face = face;
-    const int fw = face.right - face.left;
-    const int fh = face.bottom - face.top;
+    // A face read from a file may span the whole int range: work in 64 bits and clamp.
+    const int64_t fw = static_cast<int64_t>(face.right) - face.left;
+    const int64_t fh = static_cast<int64_t>(face.bottom) - face.top;
     s.horizontal = fh < fw;
-    int t;
+    int64_t t;
     if (pictureWidth > 0 && pictureHeight > 0)
         t = s.horizontal ? std::min(fh * pictureWidth / pictureHeight, fw - 1)
                          : std::min(fw * pictureHeight / pictureWidth, fh - 1);
     else
-        t = s.horizontal ? std::min(fw - 1, 13) : std::min(fh - 1, 13);
-    s.thickness = t;
+        t = s.horizontal ? std::min<int64_t>(fw - 1, 13) : std::min<int64_t>(fh - 1, 13);
+    s.thickness = PanelClamp32(t);
     if (s.horizontal)
     {
-        const int top = face.top + (fh - 3) / 2 + 1;
-        s.track = {face.left + (t + 2) / 2, top, face.right - (t + 2) / 2, top + 4};
+        const int32_t top = PanelClamp32(face.top + (fh - 3) / 2 + 1);
+        s.track = {PanelClamp32(face.left + (t + 2) / 2), top, PanelClamp32(face.right - (t + 2) / 2),
+                   PanelClamp32(int64_t(top) + 4)};
     }
     else
     {
-        const int left = face.left + (fw - 3) / 2 + 1;
-        s.track = {left, face.top + (t + 2) / 2, left + 4, face.bottom - (t + 2) / 2};
+        const int32_t left = PanelClamp32(face.left + (fw - 3) / 2 + 1);
+        s.track = {left, PanelClamp32(face.top + (t + 2) / 2), PanelClamp32(int64_t(left) + 4),
+                   PanelClamp32(face.bottom - (t + 2) / 2)};
     }
     return s;
 }
@@ -86,17 +90,21 @@ SliderTrack LayoutSliderTrack(const PanelRect& face, int pictureWidth, int pictu
 int SliderPositionOfValue(const SliderTrack& s, int low, int high, int value)
 {
     if (s.horizontal)
-        return s.track.left + PanelMulDiv(value - low, s.track.right - s.track.left, high - low);
-    return s.track.bottom - PanelMulDiv(value - low, s.track.bottom - s.track.top, high - low);
+        return PanelClamp32(int64_t(s.track.left) +
+                            PanelMulDiv(PanelSpan(low, value), PanelSpan(s.track.left, s.track.right), PanelSpan(low, high)));
+    return PanelClamp32(int64_t(s.track.bottom) -
+                        PanelMulDiv(PanelSpan(low, value), PanelSpan(s.track.top, s.track.bottom), PanelSpan(low, high)));
 }
 
 int SliderValueOfCoordinate(const SliderTrack& s, int low, int high, int c)
 {
     if (s.horizontal)
     {
-        const int width = s.track.right - s.track.left;
-        return width > 0 ? low + PanelMulDiv(c - s.track.left, high - low, width) : low;
+        const int width = PanelSpan(s.track.left, s.track.right);
+        return width > 0 ? PanelClamp32(int64_t(low) + PanelMulDiv(PanelSpan(s.track.left, c), PanelSpan(low, high), width))
+                         : low;
     }
-    const int height = s.track.bottom - s.track.top;
-    return height > 0 ? low + PanelMulDiv(s.track.bottom - c, high - low, height) : low;
+    const int height = PanelSpan(s.track.top, s.track.bottom);
+    return height > 0 ? PanelClamp32(int64_t(low) + PanelMulDiv(PanelSpan(c, s.track.bottom), PanelSpan(low, high), height))
+                      : low;
 }
