@@ -214,8 +214,8 @@ void JoinGroup(CWidget* anchor, CWidget* widget, int fit)
             widget->linkHigh = widget->high;
         else
             widget->linkHigh = PanelScale(widget->low, int64_t(widget->GetValueRaw()) - widget->low,
-                                     int64_t(anchor->linkHigh) - anchor->linkLow,
-                                     int64_t(anchor->GetValueRaw()) - anchor->linkLow);
+                                          int64_t(anchor->linkHigh) - anchor->linkLow,
+                                          int64_t(anchor->GetValueRaw()) - anchor->linkLow);
         RefitGroupEnds(anchor);
     }
 }
@@ -235,7 +235,7 @@ void MoveGroup(CWidget* mover, int value, int force, int skipMover)
             target = member->linkLow;
         else
             target = PanelScale(member->linkLow, int64_t(member->linkHigh) - member->linkLow, int64_t(value) - s,
-                           int64_t(e) - s);
+                                int64_t(e) - s);
         target = ClampToRange(member, target);
         if (target != member->GetValueRaw() || force)
         {
