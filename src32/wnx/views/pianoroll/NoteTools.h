@@ -11,6 +11,7 @@
 class CNoteView;
 class CStream;
 class CTrack;
+class CTrkEvtSelection;
 
 class CNoteTool : public CTool
 {
@@ -196,6 +197,12 @@ private:
     HCURSOR m_moveCursor;
     HCURSOR m_copyCursor;
 };
+
+// Inverts a rubber band (a dotted black frame) on the pane; drawing it
+// again erases it.
+void DrawRubberBand(HWND window, const RECT& band);
+// Whether the application's selection holds the event.
+bool IsSelectedEvent(CTrkEvtSelection* selection, CStream* stream, int index);
 
 // The value under pixel row y of the controller pane, kept to the kind's
 // range, for the read-out.

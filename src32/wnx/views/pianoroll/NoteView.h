@@ -334,6 +334,9 @@ private:
     void redrawView();
     void applyRecord(const NoteViewRecord& record, int fromLayout);
     void endKeyPress(HWND keyboard, UINT keys);
+    // Draws a read-out opaquely in the ruler's top strip, from one
+    // character width to rightChars of them.
+    void drawReadout(const char* text, int rightChars);
 };
 
 // The view of a pane or of the view window; null when there is none.

@@ -139,16 +139,5 @@ void CNoteView::ShowValueReadout(long tick, int value)
     FormatValue(&tick, Time, time, 0, sizeof time);
     char text[128];
     std::snprintf(text, sizeof text, "%s   %d", time, value);
-    const int W = std::max(AveCharWidth, 1), H = std::max(LineHeight, 8);
-    if (HDC dc = ::GetDC(m_hwndRuler))
-    {
-        HGDIOBJ oldFont = UiFont ? ::SelectObject(dc, UiFont) : nullptr;
-        ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
-        ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
-        RECT r = {W, 0, W * 45, H};
-        ::ExtTextOutA(dc, W, 0, ETO_OPAQUE | ETO_CLIPPED, &r, text, static_cast<UINT>(std::strlen(text)), nullptr);
-        if (oldFont)
-            ::SelectObject(dc, oldFont);
-        ::ReleaseDC(m_hwndRuler, dc);
-    }
+    drawReadout(text, 45);
 }

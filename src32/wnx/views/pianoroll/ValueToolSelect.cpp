@@ -12,16 +12,6 @@
 #include "src32/wnx/views/pianoroll/NoteView.h"
 #include "util/window/MouseMoveGenerator.h"
 
-namespace {
-
-bool isSelected(CTrkEvtSelection* selection, CStream* stream, int index)
-{
-    long from = 0, thru = 0;
-    return selection && selection->IsEventSelected(stream, index, 0, &from, &thru) != 0;
-}
-
-} // namespace
-
 int ValueAtRow(const CNoteView* view, int y)
 {
     const int value = view->m_nCtrlTopValue - y * std::max(view->m_nCtrlScale, 1);
@@ -35,19 +25,7 @@ CValueToolSelect::CValueToolSelect(HCURSOR arrow, HCURSOR moveCursor, HCURSOR co
 
 void CValueToolSelect::drawBand(HWND window) const
 {
-    HDC dc = ::GetDC(window);
-    if (!dc)
-        return;
-    HPEN pen = ::CreatePen(PS_DOT, 1, RGB(0, 0, 0));
-    HGDIOBJ oldPen = ::SelectObject(dc, pen);
-    HGDIOBJ oldBrush = ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
-    const int oldRop = ::SetROP2(dc, R2_NOT);
-    ::Rectangle(dc, m_band.left, m_band.top, m_band.right, m_band.bottom);
-    ::SetROP2(dc, oldRop);
-    ::SelectObject(dc, oldBrush);
-    ::SelectObject(dc, oldPen);
-    ::DeleteObject(pen);
-    ::ReleaseDC(window, dc);
+    DrawRubberBand(window, m_band);
 }
 
 void CValueToolSelect::OnMouseDown(HWND window, int doubleClick, int x, int y, UINT keys)
@@ -62,7 +40,7 @@ void CValueToolSelect::OnMouseDown(HWND window, int doubleClick, int x, int y, U
     {
         if (keys & (MK_CONTROL | MK_SHIFT))
         {
-            if (isSelected(selection, stream, index))
+            if (IsSelectedEvent(selection, stream, index))
                 selection->DeselectEvent(stream, index);
             else
                 selection->SelectEvent(stream, index);
@@ -193,7 +171,7 @@ void CValueToolSelect::OnMouseUp(HWND window, int x, int y, UINT keys)
                 int value = 0;
                 if (!view->GetControllerValue(e, &value) || value < lowValue || value > highValue)
                     continue;
-                if (!isSelected(selection, stream, i))
+                if (!IsSelectedEvent(selection, stream, i))
                     selection->SelectEvent(stream, i);
                 else if (ctrl)
                     selection->DeselectEvent(stream, i);

@@ -45,17 +45,6 @@ protected:
         Mouse(view->m_hwndCtrl, WM_MOUSEMOVE, x2, y2, keys | MK_LBUTTON);
         Mouse(view->m_hwndCtrl, WM_LBUTTONUP, x2, y2, keys);
     }
-    std::string Selected() const
-    {
-        std::string text;
-        for (int i = 0; i < m_stream->GetLength(); ++i)
-        {
-            long a = 0, b = 0;
-            if (GetAppSelection()->IsEventSelected(m_stream, i, 0, &a, &b))
-                text += (text.empty() ? "" : " ") + std::to_string(i);
-        }
-        return text;
-    }
     int PaneHeight() const
     {
         RECT client;

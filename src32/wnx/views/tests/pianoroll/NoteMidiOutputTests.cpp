@@ -69,15 +69,6 @@ protected:
         std::ofstream(m_folder + "\\" + name, std::ios::binary)
             .write(reinterpret_cast<const char*>(file.data.data()), static_cast<long>(file.data.size()));
     }
-    std::string Notes() const
-    {
-        std::string text;
-        for (int i = 0; i < m_stream->GetLength(); ++i)
-            text += (i ? " " : "") + std::to_string(m_stream->GetAt(i).GetTime()) + ":" +
-                    std::to_string(m_stream->GetAt(i).GetKey());
-        return text;
-    }
-
     std::string m_folder;
 
 private:
