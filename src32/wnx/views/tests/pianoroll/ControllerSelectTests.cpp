@@ -192,6 +192,7 @@ protected:
     {
         ControllerSelect::SetUp();
         SetRecordStreamSource(&testRecordStream);
+        ::InvalidateRect(view->m_hwndNotes, nullptr, TRUE);
         ::UpdateWindow(view->m_hwndNotes);
     }
     void TearDown() override

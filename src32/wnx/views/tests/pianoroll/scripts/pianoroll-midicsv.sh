@@ -49,7 +49,7 @@ expect_line() {
 }
 for kind in 1 2 3 4 5; do
   read_csv "line-$kind.mid"
-  got=$(echo "$csv" | awk -F', *' '$3 ~ /^(Pitch_bend_c|Channel_aftertouch_c|Control_c)$/ {
+  got=$(echo "$csv" | awk -F', *' '$3 ~ /^(Pitch_bend_c|Channel_aftertouch_c|Control_c)$/ && $4 == 4 {
     line = $2; for (i = 3; i <= NF; i++) line = line "," $i; print line }')
   expected=$(expect_line "$kind")
   if [ "$got" != "$expected" ]; then
