@@ -192,6 +192,8 @@ protected:
     {
         ControllerSelect::SetUp();
         SetRecordStreamSource(&testRecordStream);
+        // The pixels are read back from the screen: the frame must be shown.
+        ::ShowWindow(m_frame, SW_SHOWNORMAL);
         ::InvalidateRect(view->m_hwndNotes, nullptr, TRUE);
         ::UpdateWindow(view->m_hwndNotes);
     }
