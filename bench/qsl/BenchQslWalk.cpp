@@ -20,7 +20,7 @@
 #include "src32/wnx/edit/undo/UndoHistory.h"
 #include "src32/wnx/qsl/view/QslViewFactory.h"
 #include "src32/wnx/shell/dde/QslEvaluator.h"
-#include "src32/wnx/shell/layouts/WindowData.h"
+#include "src32/wnx/shell/views/AppViews.h"
 
 namespace {
 
