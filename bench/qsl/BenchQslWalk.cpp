@@ -34,8 +34,8 @@ CStream* FillTrack(CSeq* song)
     for (int i = 0; i < kNotes; ++i)
     {
         CEvent note(CEvent::Note, 36 + i % 48, 1 + i % 100);
-        note.SetTime(i * 10);
-        note.SetDur(5);
+        note.SetTime(i * 2L);
+        note.SetDur(1);
         stream->BulkAppend(note);
     }
     stream->EndBulkAppend();
@@ -67,7 +67,7 @@ int main()
         return 1;
     }
     ActiveViewWindow = view->m_window;
-    view->m_selection->SetTickRange(0, kNotes * 10L);
+    view->m_selection->SetTickRange(0, kNotes * 2L);
     view->m_selection->SelectTrack(1, 1);
     const long before = VelocitySum(stream);
 
