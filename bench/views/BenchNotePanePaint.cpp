@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include "bench/BenchTiming.h"
+#include "bench/views/BenchWindows.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
@@ -25,19 +26,6 @@
 namespace {
 
 const int kNotes = 100000;
-
-void Pump()
-{
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        ::DispatchMessageA(&msg);
-}
-
-int PrintBox(HWND, const char* text, const char* caption, UINT)
-{
-    std::printf("box \"%s\": %s\n", caption ? caption : "", text ? text : "");
-    return IDOK;
-}
 
 // The rectangles of the events a pane shows now, as the plain loop fills
 // them.
