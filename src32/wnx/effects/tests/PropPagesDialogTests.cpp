@@ -1,6 +1,7 @@
 // The property-pages dialog over the registered effect module's filter: its
 // Reverb and Chorus pages as tabs, the page last shown kept for the next
-// opening, and a single settings page shown without tabs.
+// opening, a single settings page shown without tabs, and Audition, which
+// gives up the dialog's controls while it plays and takes them back at Stop.
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "plugins/effectrix/tests/EffectrixRegistration.h"
+#include "src32/wnx/edit/command/Command.h"
 #include "src32/wnx/effects/plugins/PlugInList.h"
 #include "src32/wnx/shell/tests/DialogScript.h"
 #include "src32/wnx/shell/ui/DialogField.h"
@@ -60,6 +62,62 @@ void ChooseTab(HWND dialog, int index)
     NMHDR header = {tab, static_cast<UINT_PTR>(::GetDlgCtrlID(tab)), static_cast<UINT>(TCN_SELCHANGE)};
     ::SendMessageA(dialog, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
 }
+
+std::string WindowText(HWND window)
+{
+    char text[64] = "";
+    ::GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+const int kAuditionButton = 1096;
+
+// A command whose audition "plays" until the dialog's Stop: it tells the
+// dialog that playback started, notes what the dialog shows meanwhile, and
+// presses the button as the user does.
+class AuditionCommand : public CCommand, public IPropPageCommand
+{
+public:
+    UINT GetCommandId() override { return 0; }
+    const char* GetName() const override { return "Audition Test"; }
+    CCommand* GetAuditionCommand() override { return this; }
+    bool CanAudition() override { return m_canAudition; }
+    bool Audition(HWND window, CSelection*) override
+    {
+        ++m_runs;
+        ::PostMessageA(window, WM_APP + 4, 0, 0);
+        MSG message;
+        while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        {
+            ::TranslateMessage(&message);
+            ::DispatchMessageA(&message);
+        }
+        HWND button = ::GetDlgItem(window, kAuditionButton);
+        m_whilePlaying = {WindowText(button), ::IsWindowEnabled(button) != 0,
+                          ::IsWindowEnabled(::GetDlgItem(window, IDOK)) != 0};
+        // The dialog stays where it is while it plays.
+        RECT before, after;
+        ::GetWindowRect(window, &before);
+        ::SetWindowPos(window, nullptr, before.left + 40, before.top + 40, 10, 10, SWP_NOZORDER);
+        ::GetWindowRect(window, &after);
+        m_stayed = ::EqualRect(&before, &after) != 0;
+        DialogScript::Command(window, kAuditionButton);
+        m_afterStop = {WindowText(button), ::IsWindowEnabled(button) != 0,
+                       ::IsWindowEnabled(::GetDlgItem(window, IDOK)) != 0};
+        return true;
+    }
+
+    struct Seen
+    {
+        std::string text;
+        bool buttonEnabled = false;
+        bool okEnabled = false;
+    };
+    bool m_canAudition = true;
+    int m_runs = 0;
+    Seen m_whilePlaying, m_afterStop;
+    bool m_stayed = false;
+};
 
 class PropPagesDialogTest : public ::testing::Test
 {
@@ -150,4 +208,59 @@ TEST_F(PropPagesDialogTest, ASingleSettingsPageHasNoTabs)
     ShowPropPage(nullptr, "One Page", nullptr, fields, 1, nullptr, nullptr, page.Get());
     EXPECT_EQ(1u, script.Done());
     EXPECT_FALSE(tabs);
+}
+
+TEST_F(PropPagesDialogTest, AuditionGivesUpTheControlsWhileItPlaysAndStopGivesThemBack)
+{
+    CDialogTemplate page(WS_CHILD | DS_CONTROL | DS_SETFONT, 0, 0, 120, 40, "Amount", 8, "MS Sans Serif");
+    page.AddItem(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 50, 6, 40, 12, 1001, CDialogTemplate::EditClass, "");
+    DialogField fields[] = {{1001, Integer, 100, 1, 127}};
+    AuditionCommand command;
+    std::string before;
+    bool shown = false;
+    bool okAfter = false;
+    DialogScript script({{"Audition Test", [&](HWND window) {
+                              HWND button = ::GetDlgItem(window, kAuditionButton);
+                              before = WindowText(button);
+                              shown = ::IsWindowVisible(button) != 0;
+                              DialogScript::Command(window, kAuditionButton);
+                              okAfter = ::IsWindowEnabled(::GetDlgItem(window, IDOK)) != 0;
+                              DialogScript::Command(window, IDCANCEL);
+                          }}});
+    ShowCommandPropPage(nullptr, &command, nullptr, fields, 1, nullptr, nullptr, page.Get());
+    EXPECT_EQ(1u, script.Done());
+    EXPECT_TRUE(shown);
+    EXPECT_EQ("Audition", before);
+    EXPECT_EQ(1, command.m_runs);
+    EXPECT_EQ("Stop", command.m_whilePlaying.text);
+    EXPECT_TRUE(command.m_whilePlaying.buttonEnabled) << "playback started: Stop can be pressed";
+    EXPECT_FALSE(command.m_whilePlaying.okEnabled);
+    EXPECT_TRUE(command.m_stayed);
+    EXPECT_EQ("Audition", command.m_afterStop.text);
+    EXPECT_TRUE(command.m_afterStop.okEnabled);
+    EXPECT_TRUE(okAfter);
+}
+
+TEST_F(PropPagesDialogTest, AuditionIsHiddenWithoutACommandThatCanAudition)
+{
+    CDialogTemplate page(WS_CHILD | DS_CONTROL | DS_SETFONT, 0, 0, 120, 40, "Amount", 8, "MS Sans Serif");
+    page.AddItem(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 50, 6, 40, 12, 1001, CDialogTemplate::EditClass, "");
+    DialogField fields[] = {{1001, Integer, 100, 1, 127}};
+    AuditionCommand refusing;
+    refusing.m_canAudition = false;
+    for (AuditionCommand* command : {static_cast<AuditionCommand*>(nullptr), &refusing})
+    {
+        bool shown = true;
+        DialogScript script({{"Audition Test", [&](HWND window) {
+                                  shown = ::IsWindowVisible(::GetDlgItem(window, kAuditionButton)) != 0;
+                                  DialogScript::Command(window, IDCANCEL);
+                              }}});
+        if (command)
+            ShowCommandPropPage(nullptr, command, nullptr, fields, 1, nullptr, nullptr, page.Get());
+        else
+            ShowPropPage(nullptr, "Audition Test", nullptr, fields, 1, nullptr, nullptr, page.Get());
+        EXPECT_EQ(1u, script.Done());
+        EXPECT_FALSE(shown);
+    }
+    EXPECT_EQ(0, refusing.m_runs);
 }

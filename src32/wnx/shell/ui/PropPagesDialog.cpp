@@ -13,6 +13,10 @@
 #include "src32/wnx/effects/plugins/PlugInMenu.h"
 #include "src32/wnx/effects/presets/PresetBar.h"
 #include "src32/wnx/shell/ui/ShowPropPage.h"
+#include "src32/wnx/edit/command/Command.h"
+#include "src32/wnx/shell/transport/TransportCommands.h"
+#include "src32/wnx/edit/selection/TrkEvtSelection.h"
+#include "src32/wnx/shell/views/AppViews.h"
 
 namespace {
 
@@ -20,6 +24,12 @@ const int margin = 8;    // pixels around the page and the buttons
 const int buttonGap = 6; // pixels between the buttons
 const UINT kTabId = 1097;
 const int kPresetCombo = 1092, kPresetLabel = 1093, kPresetSave = 1094, kPresetDelete = 1095;
+const int kAudition = 1096;
+// The program's shared "Stop" text, which the Audition button shows while
+// it plays.
+const UINT kStopText = 1768;
+// Posted by a command's audition once playback has started.
+const UINT kAuditionStarted = WM_APP + 4;
 
 HWND openPlugInDialog = nullptr;
 
@@ -185,7 +195,9 @@ INT_PTR CPropPagesDlg::DoModal()
               UiText(UiStr::PromptOk));
     t.AddItem(child | BS_PUSHBUTTON | WS_TABSTOP, 140, 24, 50, 14, IDCANCEL, CDialogTemplate::ButtonClass,
               UiText(UiStr::PromptCancel));
-    t.AddItem(child | BS_PUSHBUTTON | WS_TABSTOP, 140, 42, 50, 14, IdHelp, CDialogTemplate::ButtonClass,
+    t.AddItem(child | BS_PUSHBUTTON | WS_TABSTOP, 140, 42, 50, 14, kAudition, CDialogTemplate::ButtonClass,
+              "Audition");
+    t.AddItem(child | BS_PUSHBUTTON | WS_TABSTOP, 140, 60, 50, 14, IdHelp, CDialogTemplate::ButtonClass,
               UiText(UiStr::PromptHelp));
     if (m_filter && m_persist)
     {
@@ -290,11 +302,12 @@ bool CPropPagesDlg::init(HWND dialog)
     GetWindowRect(GetDlgItem(dialog, IDOK), &button);
     const int buttonWidth = button.right - button.left, buttonHeight = button.bottom - button.top;
     const int buttonsX = area.right + margin;
-    const int ids[] = {IDOK, IDCANCEL, IdHelp};
-    for (int i = 0; i < 3; ++i)
+    const int ids[] = {IDOK, IDCANCEL, kAudition, IdHelp};
+    const int buttons = sizeof ids / sizeof ids[0];
+    for (int i = 0; i < buttons; ++i)
         MoveWindow(GetDlgItem(dialog, ids[i]), buttonsX, margin + i * (buttonHeight + buttonGap), buttonWidth,
                    buttonHeight, FALSE);
-    const int columnHeight = 3 * buttonHeight + 2 * buttonGap;
+    const int columnHeight = buttons * buttonHeight + (buttons - 1) * buttonGap;
     const int areaHeight = area.bottom - margin;
     if (m_presets)
     {
@@ -311,7 +324,7 @@ bool CPropPagesDlg::init(HWND dialog)
             }
             else
                 area.right = deleteButton.right;
-            for (int i = 0; i < 3; ++i)
+            for (int i = 0; i < buttons; ++i)
                 MoveWindow(GetDlgItem(dialog, ids[i]), area.right + margin, margin + i * (buttonHeight + buttonGap),
                            buttonWidth, buttonHeight, FALSE);
         }
@@ -329,6 +342,12 @@ bool CPropPagesDlg::init(HWND dialog)
                  owner.top + ((owner.bottom - owner.top) - height) / 2, width, height, SWP_NOZORDER);
     if (m_command && m_command->GetName())
         SetWindowTextA(dialog, m_command->GetName());
+    GetDlgItemTextA(dialog, kAudition, m_auditionText, sizeof m_auditionText);
+    if (!canAudition())
+    {
+        ShowWindow(GetDlgItem(dialog, kAudition), SW_HIDE);
+        EnableWindow(GetDlgItem(dialog, kAudition), FALSE);
+    }
 
     // Reopened for the same preset class, the dialog starts on the page
     // last shown, with the preset chosen last loaded again.
@@ -399,6 +418,59 @@ void CPropPagesDlg::close(INT_PTR result)
     EndDialog(m_dialog, result);
 }
 
+// Audition needs a command that can audition and a transport at rest.
+bool CPropPagesDlg::canAudition()
+{
+    CCommand* command = m_command ? m_command->GetAuditionCommand() : nullptr;
+    return command && !g_bPlaying && !g_bRecording && command->CanAudition();
+}
+
+static BOOL CALLBACK EnableChildWindow(HWND child, LPARAM enable)
+{
+    EnableWindow(child, static_cast<BOOL>(enable));
+    return TRUE;
+}
+
+void CPropPagesDlg::enableChildren(BOOL enable)
+{
+    EnumChildWindows(m_dialog, EnableChildWindow, enable);
+}
+
+// The controls back, the button's own text back.
+void CPropPagesDlg::endAudition()
+{
+    enableChildren(TRUE);
+    SetDlgItemTextA(m_dialog, kAudition, m_auditionText);
+    m_auditioning = false;
+}
+
+// Audition plays the command's effect on the selection without keeping
+// it; pressed again ("Stop") it stops playback.
+void CPropPagesDlg::audition()
+{
+    if (m_auditioning || g_bPlaying)
+    {
+        StopPlayback();
+        endAudition();
+        return;
+    }
+    if (!ok())
+        return;
+    CCommand* command = m_command ? m_command->GetAuditionCommand() : nullptr;
+    if (!command)
+        return;
+    enableChildren(FALSE);
+    char stop[64] = "";
+    if (!LoadStringA(GetModuleHandleA(nullptr), kStopText, stop, sizeof stop))
+        lstrcpynA(stop, "Stop", sizeof stop);
+    SetDlgItemTextA(m_dialog, kAudition, stop);
+    m_auditioning = true;
+    const bool played = command->Audition(m_dialog, GetActiveSelection());
+    // Playback that ended on its own leaves the dialog usable too.
+    if (!played || m_auditioning)
+        endAudition();
+}
+
 // Without a filter the frame's help for the current context; with one the
 // page's own help, else the plug-in's, else the help file the page names.
 void CPropPagesDlg::help()
@@ -443,6 +515,7 @@ INT_PTR CPropPagesDlg::handleMessage(HWND dialog, UINT message, WPARAM wParam, L
             return TRUE;
         case IDCANCEL: self->close(2); return TRUE;
         case IdHelp: self->help(); return TRUE;
+        case kAudition: self->audition(); return TRUE;
         case kPresetCombo:
             if (self->m_presets && HIWORD(wParam) == CBN_SELCHANGE)
                 self->m_presets->LoadSelectedPreset();
@@ -457,6 +530,14 @@ INT_PTR CPropPagesDlg::handleMessage(HWND dialog, UINT message, WPARAM wParam, L
             return TRUE;
         default: return FALSE;
         }
+    case kAuditionStarted:
+        // Playback runs: the button ("Stop") may now stop it.
+        EnableWindow(GetDlgItem(dialog, kAudition), TRUE);
+        return TRUE;
+    case WM_WINDOWPOSCHANGING:
+        if (self->m_auditioning && lParam)
+            reinterpret_cast<WINDOWPOS*>(lParam)->flags |= SWP_NOMOVE | SWP_NOSIZE;
+        return FALSE;
     case WM_NOTIFY:
     {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);

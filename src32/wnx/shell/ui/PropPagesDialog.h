@@ -10,14 +10,17 @@
 
 #include <vector>
 
+class CCommand;
 class CPresetBar;
 class IHasPresetUI;
 
-// What a command shown in the dialog offers it: its name (the caption).
+// What a command shown in the dialog offers it: its name (the caption), and
+// the command that the Audition button plays (none hides the button).
 class IPropPageCommand
 {
 public:
     virtual const char* GetName() const = 0;
+    virtual CCommand* GetAuditionCommand() { return nullptr; }
 
 protected:
     ~IPropPageCommand() = default;
@@ -83,6 +86,10 @@ private:
     void dropPages();
     void layOutPresetBar(HWND dialog, int* top);
     void savePreset();
+    bool canAudition();
+    void audition();
+    void endAudition();
+    void enableChildren(BOOL enable);
 
     IHasPresetUI* m_owner;
     IPropPageCommand* m_command;
@@ -99,6 +106,10 @@ private:
     // With a filter that persists its state: the preset row above the pages.
     CPresetBar* m_presets = nullptr;
     RECT m_rcPage = {};
+    // While the command's audition plays: the controls are disabled, the
+    // Audition button reads "Stop" and the dialog stays where it is.
+    bool m_auditioning = false;
+    char m_auditionText[64] = "";
     Site m_site;
 };
 
