@@ -48,8 +48,13 @@ bool CCmdAudAMFilter::Prompt(CSelection* selection)
     HWND owner = FrameWindow ? ::GetLastActivePopup(FrameWindow) : nullptr;
     {
         CPropPagesDlg dialog(m_filter, this, m_name.c_str(), this, m_commandId, owner);
-        if (dialog.DoModal() == 2)
+        m_dialog = &dialog;
+        const INT_PTR result = dialog.DoModal();
+        m_dialog = nullptr;
+        if (result == 2)
             return false;
+        const MixingValues& mixing = dialog.GetMixing();
+        SetMixing(mixing.mode, mixing.returnTrack, mixing.keepOriginal != 0);
     }
     if (!Execute(selection))
     {
@@ -71,6 +76,12 @@ void CCmdAudAMFilter::SetMixing(int mode, int returnTrack, bool keepOriginal)
 
 bool CCmdAudAMFilter::Prepare(CSelection* selection, CDuperSwapper* snapshot)
 {
+    // An audition from the dialog runs with the values the dialog has now.
+    if (m_dialog)
+    {
+        const MixingValues& mixing = m_dialog->GetMixing();
+        SetMixing(mixing.mode, mixing.returnTrack, mixing.keepOriginal != 0);
+    }
     if (!CCmdAud::Prepare(selection, snapshot))
         return false;
     // One hint from the command in place of one per changed object.

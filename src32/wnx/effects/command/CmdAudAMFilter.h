@@ -61,6 +61,8 @@ private:
     int m_mixMode = 0;
     int m_returnTrack = 0;
     bool m_keepOriginal = false;
+    // The dialog of the running prompt: its mixing values steer the run.
+    CPropPagesDlg* m_dialog = nullptr;
     // Set when the last run was refused because its new tracks would not fit.
     bool m_refused = false;
     std::vector<int> m_newTrackNumbers;

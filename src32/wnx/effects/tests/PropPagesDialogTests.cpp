@@ -16,6 +16,7 @@
 #include "src32/wnx/shell/ui/DialogField.h"
 #include "src32/wnx/shell/ui/DialogTemplate.h"
 #include "src32/wnx/shell/ui/HasPresetUI.h"
+#include "src32/wnx/shell/ui/MixingPage.h"
 #include "src32/wnx/shell/ui/PropPagesDialog.h"
 #include "src32/wnx/shell/ui/ShowPropPage.h"
 #include "tests/support/shots/WindowShot.h"
@@ -72,6 +73,12 @@ std::string WindowText(HWND window)
 
 const int kAuditionButton = 1096;
 
+// A click on a button of dialog, handled before this returns.
+void Click(HWND dialog, int id)
+{
+    ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+}
+
 // A command whose audition "plays" until the dialog's Stop: it tells the
 // dialog that playback started, notes what the dialog shows meanwhile, and
 // presses the button as the user does.
@@ -101,7 +108,7 @@ public:
         ::SetWindowPos(window, nullptr, before.left + 40, before.top + 40, 10, 10, SWP_NOZORDER);
         ::GetWindowRect(window, &after);
         m_stayed = ::EqualRect(&before, &after) != 0;
-        DialogScript::Command(window, kAuditionButton);
+        Click(window, kAuditionButton);
         m_afterStop = {WindowText(button), ::IsWindowEnabled(button) != 0,
                        ::IsWindowEnabled(::GetDlgItem(window, IDOK)) != 0};
         return true;
@@ -223,7 +230,7 @@ TEST_F(PropPagesDialogTest, AuditionGivesUpTheControlsWhileItPlaysAndStopGivesTh
                               HWND button = ::GetDlgItem(window, kAuditionButton);
                               before = WindowText(button);
                               shown = ::IsWindowVisible(button) != 0;
-                              DialogScript::Command(window, kAuditionButton);
+                              Click(window, kAuditionButton);
                               okAfter = ::IsWindowEnabled(::GetDlgItem(window, IDOK)) != 0;
                               DialogScript::Command(window, IDCANCEL);
                           }}});
@@ -263,4 +270,96 @@ TEST_F(PropPagesDialogTest, AuditionIsHiddenWithoutACommandThatCanAudition)
         EXPECT_FALSE(shown);
     }
     EXPECT_EQ(0, refusing.m_runs);
+}
+
+namespace {
+
+HWND MixingPageWindow(HWND dialog)
+{
+    HWND radio = FindWindowExA(dialog, nullptr, nullptr, nullptr);
+    for (; radio; radio = FindWindowExA(dialog, radio, nullptr, nullptr))
+        if (HWND inside = GetDlgItem(radio, 902))
+            return GetParent(inside);
+    return nullptr;
+}
+
+struct MixingControls
+{
+    bool returnTrack;
+    bool keepEnabled;
+    bool keepChecked;
+};
+
+MixingControls ReadMixingControls(HWND page)
+{
+    return {IsWindowEnabled(GetDlgItem(page, 153)) != 0, IsWindowEnabled(GetDlgItem(page, 127)) != 0,
+            IsDlgButtonChecked(page, 127) == BST_CHECKED};
+}
+
+void ChooseRadio(HWND page, int id)
+{
+    CheckRadioButton(page, 900, 902, id);
+    Click(page, id);
+}
+
+} // namespace
+
+TEST_F(PropPagesDialogTest, TheMixingPageFollowsTheFiltersPagesAndItsChoiceIsKeptAfterOk)
+{
+    CEffectrixRegistration registration;
+    ASSERT_EQ(S_OK, registration.GetResult());
+    IUnknown* filter = nullptr;
+    ASSERT_EQ(S_OK, ::CoCreateInstance(kAcceptedPlugInClsid, nullptr, CLSCTX_INPROC_SERVER, kPlugInFilterIid,
+                                       reinterpret_cast<void**>(&filter)));
+    ResetMixingValues();
+    FilterPresets presets;
+    std::vector<std::string> titles;
+    std::vector<MixingControls> seen;
+    bool found = false;
+    {
+        CPropPagesDlg dialog(filter, &presets, "QFX Audio Effects Pack", nullptr, 600, nullptr);
+        dialog.ShowMixingPage();
+        DialogScript script({{"QFX Audio Effects Pack", [&](HWND window) {
+                                  titles = TabTitles(window);
+                                  ChooseTab(window, 2);
+                                  HWND page = MixingPageWindow(window);
+                                  found = page != nullptr;
+                                  if (!page)
+                                  {
+                                      DialogScript::Command(window, IDCANCEL);
+                                      return;
+                                  }
+                                  seen.push_back(ReadMixingControls(page)); // in place
+                                  ChooseRadio(page, 902);
+                                  seen.push_back(ReadMixingControls(page)); // submix
+                                  CheckDlgButton(page, 127, BST_CHECKED);
+                                  ChooseRadio(page, 901);
+                                  seen.push_back(ReadMixingControls(page)); // stereo tracks, kept
+                                  // Another tab stores the page's values; OK keeps them.
+                                  ChooseTab(window, 0);
+                                  DialogScript::Command(window, IDOK);
+                              }}});
+        EXPECT_EQ(1, dialog.DoModal());
+        EXPECT_EQ(1, dialog.GetMixing().mode);
+        EXPECT_EQ(1, dialog.GetMixing().keepOriginal);
+    }
+    EXPECT_EQ((std::vector<std::string>{"Reverb", "Chorus", "Mixing"}), titles);
+    ASSERT_TRUE(found);
+    ASSERT_EQ(3u, seen.size());
+    EXPECT_FALSE(seen[0].returnTrack);
+    EXPECT_FALSE(seen[0].keepEnabled);
+    EXPECT_TRUE(seen[1].returnTrack);
+    EXPECT_TRUE(seen[1].keepEnabled);
+    EXPECT_FALSE(seen[2].returnTrack);
+    EXPECT_TRUE(seen[2].keepChecked);
+
+    // Without the page every value is 0 (in place).
+    {
+        CPropPagesDlg dialog(filter, &presets, "QFX Audio Effects Pack", nullptr, 600, nullptr);
+        DialogScript script({{"QFX Audio Effects Pack", [&](HWND window) { DialogScript::Command(window, IDOK); }}});
+        EXPECT_EQ(1, dialog.DoModal());
+        EXPECT_EQ(0, dialog.GetMixing().mode);
+    }
+    ResetMixingValues();
+    filter->Release();
 }

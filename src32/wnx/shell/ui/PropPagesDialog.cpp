@@ -7,6 +7,7 @@
 #include "src32/wnx/shell/errors/GuardedDialogProc.h"
 #include "src32/wnx/shell/ui/DialogField.h"
 #include "src32/wnx/shell/ui/DialogTemplate.h"
+#include "src32/wnx/shell/ui/GenPropPage.h"
 #include "src32/wnx/shell/ui/HasPresetUI.h"
 #include "src32/wnx/shell/ui/ShellHooks.h"
 #include "src32/wnx/shell/ui/UiStrings.h"
@@ -178,6 +179,7 @@ CPropPagesDlg::~CPropPagesDlg()
 {
     delete m_presets;
     dropPages();
+    delete m_mixingPage;
     if (m_persist)
         m_persist->Release();
     if (m_filter)
@@ -279,6 +281,8 @@ bool CPropPagesDlg::init(HWND dialog)
     m_dialog = dialog;
     if (m_filter)
         SetOpenPlugInDialog(dialog);
+    if (m_mixing && m_filter && !addMixingPage())
+        return false;
     SIZE pageSize = {0, 0};
     for (const PageEntry& entry : m_pages)
     {
@@ -368,6 +372,33 @@ bool CPropPagesDlg::init(HWND dialog)
     return true;
 }
 
+// The "MIXING" page after the filter's pages, with the dialog as its site.
+bool CPropPagesDlg::addMixingPage()
+{
+    if (!m_mixingPage)
+        m_mixingPage = CreateMixingPage(m_dialog);
+    if (!m_mixingPage)
+        return false;
+    m_mixingPage->AddRef();
+    PageEntry entry = {m_mixingPage, {}};
+    entry.info.cb = sizeof entry.info;
+    IUnknown* objects[] = {m_filter};
+    m_mixingPage->SetPageSite(&m_site);
+    m_mixingPage->SetObjects(1, objects);
+    m_mixingPage->GetPageInfo(&entry.info);
+    m_pages.push_back(entry);
+    return true;
+}
+
+// Leaving the "MIXING" page stores its values first; false (the page
+// stays) when they do not pass.
+bool CPropPagesDlg::leaveMixingPage()
+{
+    if (!m_mixingPage || m_current < 0 || m_pages[m_current].page != m_mixingPage)
+        return true;
+    return m_mixingPage->Apply() == S_OK;
+}
+
 // Makes the page at index the shown one; the page shown before is
 // deactivated first.
 bool CPropPagesDlg::activate(int index)
@@ -392,7 +423,7 @@ void CPropPagesDlg::onTabChange()
     const int index = static_cast<int>(SendMessageA(m_tab, TCM_GETCURSEL, 0, 0));
     if (index == m_current || index < 0 || index >= GetPageCount())
         return;
-    if (!activate(index))
+    if (!leaveMixingPage() || !activate(index))
         SendMessageA(m_tab, TCM_SETCURSEL, static_cast<WPARAM>(m_current), 0);
 }
 
@@ -403,7 +434,13 @@ bool CPropPagesDlg::ok()
     const HRESULT applied = m_pages[m_current].page->Apply();
     if (m_filter ? applied != S_OK : FAILED(applied))
         return false;
-    return !m_owner || m_owner->BeforeSave() != 0;
+    if (m_owner && m_owner->BeforeSave() == 0)
+        return false;
+    // The page's table holds what it showed last, also when another tab
+    // is current now.
+    if (m_mixingPage)
+        m_mixValues = GetMixingValues();
+    return true;
 }
 
 void CPropPagesDlg::close(INT_PTR result)
