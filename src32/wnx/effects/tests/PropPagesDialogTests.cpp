@@ -126,6 +126,14 @@ public:
     bool m_stayed = false;
 };
 
+// A settings page of one number.
+struct AmountPage
+{
+    AmountPage() { page.AddItem(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 50, 6, 40, 12, 1001, CDialogTemplate::EditClass, ""); }
+    CDialogTemplate page{WS_CHILD | DS_CONTROL | DS_SETFONT, 0, 0, 120, 40, "Amount", 8, "MS Sans Serif"};
+    DialogField fields[1] = {{1001, Integer, 100, 1, 127}};
+};
+
 class PropPagesDialogTest : public ::testing::Test
 {
 protected:
@@ -219,9 +227,9 @@ TEST_F(PropPagesDialogTest, ASingleSettingsPageHasNoTabs)
 
 TEST_F(PropPagesDialogTest, AuditionGivesUpTheControlsWhileItPlaysAndStopGivesThemBack)
 {
-    CDialogTemplate page(WS_CHILD | DS_CONTROL | DS_SETFONT, 0, 0, 120, 40, "Amount", 8, "MS Sans Serif");
-    page.AddItem(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 50, 6, 40, 12, 1001, CDialogTemplate::EditClass, "");
-    DialogField fields[] = {{1001, Integer, 100, 1, 127}};
+    AmountPage amount;
+    const DLGTEMPLATE* page = amount.page.Get();
+    DialogField* fields = amount.fields;
     AuditionCommand command;
     std::string before;
     bool shown = false;
@@ -234,7 +242,7 @@ TEST_F(PropPagesDialogTest, AuditionGivesUpTheControlsWhileItPlaysAndStopGivesTh
                               okAfter = ::IsWindowEnabled(::GetDlgItem(window, IDOK)) != 0;
                               DialogScript::Command(window, IDCANCEL);
                           }}});
-    ShowCommandPropPage(nullptr, &command, nullptr, fields, 1, nullptr, nullptr, page.Get());
+    ShowCommandPropPage(nullptr, &command, nullptr, fields, 1, nullptr, nullptr, page);
     EXPECT_EQ(1u, script.Done());
     EXPECT_TRUE(shown);
     EXPECT_EQ("Audition", before);
@@ -250,9 +258,9 @@ TEST_F(PropPagesDialogTest, AuditionGivesUpTheControlsWhileItPlaysAndStopGivesTh
 
 TEST_F(PropPagesDialogTest, AuditionIsHiddenWithoutACommandThatCanAudition)
 {
-    CDialogTemplate page(WS_CHILD | DS_CONTROL | DS_SETFONT, 0, 0, 120, 40, "Amount", 8, "MS Sans Serif");
-    page.AddItem(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 50, 6, 40, 12, 1001, CDialogTemplate::EditClass, "");
-    DialogField fields[] = {{1001, Integer, 100, 1, 127}};
+    AmountPage amount;
+    const DLGTEMPLATE* page = amount.page.Get();
+    DialogField* fields = amount.fields;
     AuditionCommand refusing;
     refusing.m_canAudition = false;
     for (AuditionCommand* command : {static_cast<AuditionCommand*>(nullptr), &refusing})
@@ -263,9 +271,9 @@ TEST_F(PropPagesDialogTest, AuditionIsHiddenWithoutACommandThatCanAudition)
                                   DialogScript::Command(window, IDCANCEL);
                               }}});
         if (command)
-            ShowCommandPropPage(nullptr, command, nullptr, fields, 1, nullptr, nullptr, page.Get());
+            ShowCommandPropPage(nullptr, command, nullptr, fields, 1, nullptr, nullptr, page);
         else
-            ShowPropPage(nullptr, "Audition Test", nullptr, fields, 1, nullptr, nullptr, page.Get());
+            ShowPropPage(nullptr, "Audition Test", nullptr, fields, 1, nullptr, nullptr, page);
         EXPECT_EQ(1u, script.Done());
         EXPECT_FALSE(shown);
     }
