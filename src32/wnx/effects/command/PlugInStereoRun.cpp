@@ -330,16 +330,9 @@ bool CPlugInStereoRun::writeOutput(CSeq* song, int key, CAudTrack* output, int e
             return false;
         }
     }
+    // A clip starts at its first event.
     for (CStream* stream : filled)
-    {
         stream->TemporalSort();
-        long start = 0;
-        if (stream->GetLength() > 0)
-        {
-            stream->GetRefAtSamples(0, &start, nullptr);
-            stream->SetStartSample(start);
-        }
-    }
     return true;
 }
 
@@ -423,8 +416,6 @@ int CPlugInStereoRun::cut(CStream* stream, int index)
     const int atThru = SplitAudioEventAt(stream, part, m_settings.thruSample);
     if (atThru == AudioSplitRefused)
         return VisitStop;
-    if (atThru == AudioSplitDone && part == 0)
-        stream->SetStartSample(m_settings.thruSample);
     stream->RemoveAt(part);
     return part == index ? VisitRemoved : VisitNext;
 }
