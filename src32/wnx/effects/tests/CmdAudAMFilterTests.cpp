@@ -250,6 +250,18 @@ struct StereoSong
 class CmdAudAMFilterStereoTest : public CmdAudAMFilterTest
 {
 protected:
+    // The plug-in's entry names the command and with it the new tracks.
+    void SetUp() override
+    {
+        CmdAudAMFilterTest::SetUp();
+        AddPlugInCandidates({{kAcceptedPlugInClsid, L"QFX Audio Effects Pack"}});
+    }
+    void TearDown() override
+    {
+        TermPlugInSupport();
+        CmdAudAMFilterTest::TearDown();
+    }
+
     StereoSong MakeSong()
     {
         StereoSong song{Bursts(100000), SineSamples(100000, 9000, 97)};
