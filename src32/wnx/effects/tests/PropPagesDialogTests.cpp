@@ -324,6 +324,7 @@ TEST_F(PropPagesDialogTest, TheMixingPageFollowsTheFiltersPagesAndItsChoiceIsKep
     std::vector<std::string> titles;
     std::vector<MixingControls> seen;
     bool found = false;
+    int returnRows = 0, returnChosen = -1;
     {
         CPropPagesDlg dialog(filter, &presets, "QFX Audio Effects Pack", nullptr, 600, nullptr);
         dialog.ShowMixingPage();
@@ -338,6 +339,10 @@ TEST_F(PropPagesDialogTest, TheMixingPageFollowsTheFiltersPagesAndItsChoiceIsKep
                                       return;
                                   }
                                   seen.push_back(ReadMixingControls(page)); // in place
+                                  // The return track list names every track; with no song
+                                  // the first pair is free.
+                                  returnRows = static_cast<int>(SendDlgItemMessageA(page, 153, CB_GETCOUNT, 0, 0));
+                                  returnChosen = static_cast<int>(SendDlgItemMessageA(page, 153, CB_GETCURSEL, 0, 0));
                                   ChooseRadio(page, 902);
                                   seen.push_back(ReadMixingControls(page)); // submix
                                   CheckDlgButton(page, 127, BST_CHECKED);
@@ -353,6 +358,8 @@ TEST_F(PropPagesDialogTest, TheMixingPageFollowsTheFiltersPagesAndItsChoiceIsKep
     }
     EXPECT_EQ((std::vector<std::string>{"Reverb", "Chorus", "Mixing"}), titles);
     ASSERT_TRUE(found);
+    EXPECT_EQ(256, returnRows);
+    EXPECT_EQ(0, returnChosen);
     ASSERT_EQ(3u, seen.size());
     EXPECT_FALSE(seen[0].returnTrack);
     EXPECT_FALSE(seen[0].keepEnabled);
