@@ -7,10 +7,16 @@
 
 #include <strmif.h>
 
+#include <cstring>
 #include <tuple>
 
+#include "audio/engine/entry/AudEngine.h"
+#include "audio/engine/entry/AudErrors.h"
+#include "audio/engine/entry/AudLib.h"
 #include "audio/engine/plugins/AudAMFilter.h"
+#include "audio/engine/settings/AudConfig.h"
 #include "audio/engine/tracks/AudTrack.h"
+#include "audio/engine/tests/AudTestSupport.h"
 #include "seqeng/realtime/ports/TheOutPorts.h"
 #include "plugins/effectrix/tests/EffectrixRegistration.h"
 #include "src32/wnx/edit/tests/audio/AudioCommandFixture.h"
@@ -100,6 +106,8 @@ protected:
                 track->SetVolume(songTrack->GetVolume());
             track->SetPan(songTrack->GetPan());
             track->SetVelPlus(songTrack->GetVelPlus());
+            // Tracks without an output are not mixed.
+            track->SetOutputChannel(CTheOutPorts::GetAudioOutChan(songTrack->GetPort()));
             for (const auto& [start, samples] : TrackAudio(number))
                 EXPECT_EQ(1, track->Add(start, MakeClip(samples)));
             sources.Add(number, track);
@@ -109,7 +117,8 @@ protected:
             outputs.Add(i, new CAudTrack);
         {
             CAudAMFilter run(static_cast<IBaseFilter*>(static_cast<void*>(filter)));
-            EXPECT_EQ(1, run.Apply(&sources, &outputs, from, thru, mode));
+            AudClearHR();
+            EXPECT_EQ(1, run.Apply(&sources, &outputs, from, thru, mode)) << "engine error " << std::hex << theAudHR;
         }
         std::vector<std::pair<long, Samples>> result;
         for (int i = 0; i < outputs.GetCount(); ++i)
@@ -365,8 +374,41 @@ TEST_F(CmdAudAMFilterStereoTest, WithoutKeepTheRangeIsCutOutOfTheSources)
     ClearUndoHistory();
 }
 
+// The audio engine open on the tests' driver, as the program has it: the
+// submix runs on the engine's mixer, whose voices the open engine sets.
+// Opening reads the engine's settings again; the test's data folder is put
+// back so the new audio files land there.
+class OpenAudioEngine
+{
+public:
+    OpenAudioEngine()
+    {
+        std::memcpy(m_dataDir, theAudCfg.m_szDataDir, sizeof m_dataDir);
+        TestDriverSetup setup;
+        TestDriverDefaultSetup(&setup);
+        setup.diskFiles = 1;
+        m_driver.Setup(setup);
+        m_open = m_driver.IsLoaded() && AudOpen(AudTestDriverPath().c_str(), 1, 16) == AudStatusOk;
+        std::memcpy(theAudCfg.m_szDataDir, m_dataDir, sizeof m_dataDir);
+    }
+    ~OpenAudioEngine()
+    {
+        if (m_open)
+            AudClose();
+        std::memcpy(theAudCfg.m_szDataDir, m_dataDir, sizeof m_dataDir);
+    }
+    bool IsOpen() const { return m_open; }
+
+private:
+    CTestDriverLibrary m_driver;
+    char m_dataDir[sizeof theAudCfg.m_szDataDir];
+    bool m_open = false;
+};
+
 TEST_F(CmdAudAMFilterStereoTest, TheSubmixFillsTheReturnPair)
 {
+    OpenAudioEngine engine;
+    ASSERT_TRUE(engine.IsOpen()) << AudTestDriverPath();
     const StereoSong song = MakeSong();
     const long from = sel->GetFromSample(), thru = sel->GetThruSample();
     const auto direct = DirectStereo({1, 3}, from, thru, AMFilterMixToStereo);
