@@ -12,6 +12,7 @@
 #include "src32/wnx/views/staff/engine/StaffLayout.h"
 #include "src32/wnx/views/staff/engine/StaffPositions.h"
 #include "src32/wnx/views/staff/render/StaffMarks.h"
+#include "src32/wnx/views/staff/render/StaffNowLine.h"
 
 namespace
 {
@@ -159,24 +160,17 @@ void DrawTie(HDC dc, int xs, int xe, int y, int space, bool above)
         ::Arc(dc, xs, top, xe, bottom, xs, y + 2, xe, y + 2);
 }
 
-// The colour of a note head now.
-COLORREF NoteColour(const StaffHighlightState* h, const NoteRecord& n)
-{
-    if (!h || !n.stream || n.index < 0 || n.index >= n.stream->GetLength())
-        return 0;
-    long time = 0;
-    const CEvent& ev = n.stream->GetRefAt(n.index, &time);
-    return EventHiliteColor(*h, n.stream, n.index, time, true, ev.GetDur(), 0x7FFFFFFF, h->nowTime);
-}
-
+// Walks a voice as the page shows it: drawn (extents kept) in slots 1 and
+// up, painted only where the slot meets the area being drawn.
 void DrawVoice(HDC dc, StaffLayoutView& view, const StaffInk& ink, int slotIndex, int staffIndex, VoiceRecord* voice,
-               int vi, int vc, bool beamRests, const StaffHighlightState* highlight,
+               int vi, int vc, bool beamRests, const StaffHighlightState* highlight, bool visible,
                std::vector<StaffBeamRecord>* beams)
 {
     const MeasureRecord& m = view.page.measures[slotIndex];
     StaffRecord& staff = view.page.staves[staffIndex];
     const int space = ink.staffSpace(), hw = ink.headWidth();
     const bool drawn = slotIndex > 0;
+    const bool paint = drawn && visible;
     BeamGroup b{};
     b.unit = m.unitsPerBeat;
     b.count = m.beats;
@@ -227,7 +221,7 @@ void DrawVoice(HDC dc, StaffLayoutView& view, const StaffInk& ink, int slotIndex
         {
             const int step = RestStepOf(b, pc);
             attachRestStep = step;
-            if (!c->partner && drawn)
+            if (!c->partner && paint)
                 DrawRest(dc, ink, m, staff, p, c->length, c->grid, m.x, step);
             attachStep = up ? step + 2 : step - 2;
         }
@@ -251,9 +245,10 @@ void DrawVoice(HDC dc, StaffLayoutView& view, const StaffInk& ink, int slotIndex
                 const int L = (((highest->step - lowest->step + 6) * space + 1) >> 1);
                 const int ye = up ? ya - L : ya + L;
                 stemEnd = ye;
+                if (paint)
+                    DrawStemAndFlags(dc, &ink, x, ya, ye, attach, c->length, up, true, true);
                 if (drawn)
                 {
-                    DrawStemAndFlags(dc, &ink, x, ya, ye, attach, c->length, up, true, true);
                     const int flagRoom = c->length < 8 ? space >> 1 : 0;
                     if (up)
                     {
@@ -278,9 +273,10 @@ void DrawVoice(HDC dc, StaffLayoutView& view, const StaffInk& ink, int slotIndex
                 n->noteFlags = static_cast<uint8_t>((n->noteFlags & ~NotePlacementMask) | np);
                 StaffRect r;
                 const int shift = NoteHeadRect(view, x, *n, c->length, staff, &r);
-                if (!drawn)
+                if (!paint)
                     continue;
-                const int y = DrawNoteWithLedgers(dc, ink, x, r.left, shift, staff, *n, c->length, NoteColour(highlight, *n), up);
+                const COLORREF colour = highlight ? StaffNoteColourAt(*highlight, *n, highlight->nowTime) : 0;
+                const int y = DrawNoteWithLedgers(dc, ink, x, r.left, shift, staff, *n, c->length, colour, up);
                 if ((n->noteFlags & NoteTiedToNext) && y != -1)
                 {
                     int xe = FindNoteRect(view, staffIndex, slotIndex, *n, r.left);
@@ -293,7 +289,7 @@ void DrawVoice(HDC dc, StaffLayoutView& view, const StaffInk& ink, int slotIndex
         if (inGroup)
         {
             const int ya = StepY(staff, attachStep, space);
-            const int k = DrawStemAndFlags(drawn ? dc : nullptr, &ink, x, ya, b.beamY, attach, c->length, b.up,
+            const int k = DrawStemAndFlags(paint ? dc : nullptr, &ink, x, ya, b.beamY, attach, c->length, b.up,
                                            true, false);
             if (drawn)
             {
@@ -319,7 +315,7 @@ void DrawVoice(HDC dc, StaffLayoutView& view, const StaffInk& ink, int slotIndex
                 auto beam = [&](int x1, int x2, int count) {
                     if (count <= 0)
                         return;
-                    if (drawn)
+                    if (paint)
                         DrawBeams(dc, ink, x1, b.beamY, x2, count, b.up);
                     if (beams && drawn)
                         beams->push_back({slotIndex, staffIndex, vi, x1, x2, count});
@@ -393,6 +389,9 @@ void DrawVoice(HDC dc, StaffLayoutView& view, const StaffInk& ink, int slotIndex
                         staff.upperMarkY = std::min(staff.upperMarkY, y - 2 * space);
                     else
                         staff.lowerMarkY = std::max(staff.lowerMarkY, y + 2 * space);
+                }
+                if (paint && ink.fonts.tuplet)
+                {
                     HGDIOBJ oldFont = ::SelectObject(dc, ink.fonts.tuplet);
                     const UINT oldAlign = ::SetTextAlign(dc, (above ? TA_BOTTOM : TA_TOP) | TA_CENTER);
                     char number[16];
@@ -582,6 +581,39 @@ void DrawMeasureDecorations(HDC dc, StaffLayoutView& view, const StaffInk& ink, 
 }
 } // namespace
 
+namespace
+{
+// Whether what slot i draws can reach into the clip box: its notes start
+// left of the slot's x by the accidentals, its ties end in the next slot.
+bool SlotMeetsClip(const StaffLayoutView& view, int i, const RECT& clip)
+{
+    const StaffPage& page = view.page;
+    const MeasureRecord& m = page.measures[i];
+    const int margin = 4 * view.headWidth();
+    const int left = m.x - m.minSlotWidth - margin;
+    const MeasureRecord& last = page.measures[i < page.lastSlot && i + 1 < StaffMeasureSlots ? i + 1 : i];
+    const int right = last.x + MeasureWidth(last) + margin;
+    return left < clip.right && right > clip.left;
+}
+
+// Where the first shown measure starts, right of its clefs and signatures.
+int FirstMeasureStart(const StaffLayoutView& view)
+{
+    const MeasureRecord& m = view.page.measures[1];
+    const bool plain = !(m.measureFlags & (MeasureKeyCountMask | MeasureMeterDrawn));
+    return m.x - m.minSlotWidth + (plain ? view.headWidth() : 0);
+}
+} // namespace
+
+COLORREF StaffNoteColourAt(const StaffHighlightState& h, const NoteRecord& n, long time)
+{
+    if (!n.stream || n.index < 0 || n.index >= n.stream->GetLength())
+        return 0;
+    long start = 0;
+    const CEvent& ev = n.stream->GetRefAt(n.index, &start);
+    return EventHiliteColor(h, n.stream, n.index, start, true, ev.GetDur(), 0x7FFFFFFF, time);
+}
+
 void DrawStaffPage(HDC dc, StaffLayoutView& view, const StaffFonts& fonts, const StaffRenderOptions& options,
                    std::vector<StaffBeamRecord>* beams)
 {
@@ -597,14 +629,35 @@ void DrawStaffPage(HDC dc, StaffLayoutView& view, const StaffFonts& fonts, const
     ::SetBkMode(dc, TRANSPARENT);
     POINT oldOrigin;
     ::SetWindowOrgEx(dc, view.originX, view.originY, &oldOrigin);
+    // A fresh page has no Now line on it yet.
+    view.nowLineX = StaffNowLineNone;
 
     DrawMeasureDecorations(dc, view, ink, options);
 
     StaffPage& page = view.page;
+    // The frame in page coordinates; notes and lyrics keep off the clefs and
+    // signatures in front of the first measure of a system.
+    RECT frame = options.frame;
+    if (::IsRectEmpty(&frame))
+        frame = {0, 0, ::GetDeviceCaps(dc, HORZRES), ::GetDeviceCaps(dc, VERTRES)};
+    ::OffsetRect(&frame, view.originX, view.originY);
+    const int clipSave = ::SaveDC(dc);
+    if (view.lineStart && page.lastSlot >= 1 && view.originX < FirstMeasureStart(view))
+    {
+        frame.left = FirstMeasureStart(view);
+        if (!options.screen)
+            frame.right = page.measures[page.lastSlot].x + MeasureWidth(page.measures[page.lastSlot]);
+        ::IntersectClipRect(dc, frame.left, frame.top, frame.right, frame.bottom);
+    }
+    RECT clip{};
+    if (::GetClipBox(dc, &clip) == NULLREGION)
+        ::SetRectEmpty(&clip);
+
     const int space = ink.staffSpace();
     for (int i = 0; i <= page.lastSlot && i < StaffMeasureSlots; ++i)
     {
         const MeasureRecord& m = page.measures[i];
+        const bool visible = i > 0 && SlotMeetsClip(view, i, clip);
         for (int st = 0; st < page.staffCount; ++st)
         {
             StaffRecord& staff = page.staves[st];
@@ -618,7 +671,7 @@ void DrawStaffPage(HDC dc, StaffLayoutView& view, const StaffFonts& fonts, const
                 continue;
             if (first->slots && !first->slots->next && !first->slots->notes)
             {
-                if (i > 0)
+                if (visible)
                     DrawRest(dc, ink, m, staff, -1, m.Units(), 32, m.x, 0x80);
                 continue;
             }
@@ -627,13 +680,26 @@ void DrawStaffPage(HDC dc, StaffLayoutView& view, const StaffFonts& fonts, const
                 ++vc;
             int vi = 0;
             for (VoiceRecord* v = first; v; v = v->next, ++vi)
-                DrawVoice(dc, view, ink, i, st, v, vi, vc, options.beamRests, options.highlight, beams);
+                DrawVoice(dc, view, ink, i, st, v, vi, vc, options.beamRests, options.highlight, visible, beams);
         }
     }
-    DrawLyrics(dc, view, ink, options.firstMeasure, options.leadingHyphen);
-    DrawChordSymbols(dc, view, ink);
-    DrawExpressions(dc, view, ink, options.firstMeasure);
-    DrawPedalMarks(dc, view, ink);
+    StaffMarkPass full;
+    full.highlight = options.highlight;
+    full.newTime = options.highlight ? options.highlight->nowTime : 0x7FFFFFFF;
+    DrawLyrics(dc, view, ink, options.leadingHyphen, full);
+    ::RestoreDC(dc, clipSave);
+    DrawChordSymbols(dc, view, ink, full);
+    DrawExpressions(dc, view, ink, options.firstMeasure, full);
+    DrawPedalMarks(dc, view, ink, full);
+    if (options.screen && options.highlight)
+    {
+        const int x = TimeToStaffX(view, options.highlight->nowTime, options.paneWidth);
+        if (x != StaffXNotVisible)
+        {
+            InvertStaffNowLine(dc, x, frame.top, frame.bottom);
+            view.nowLineX = x;
+        }
+    }
     ::SetWindowOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
     ::RestoreDC(dc, saved);
 }
