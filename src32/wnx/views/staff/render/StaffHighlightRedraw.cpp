@@ -32,7 +32,8 @@ void RedrawVoiceHeads(HDC dc, StaffLayoutView& view, const StaffInk& ink, const 
             const int shift = NoteHeadRect(view, x, *n, c->length, staff, &r);
             // The Now line near the head is taken away and put back.
             const int nowX = view.nowLineX;
-            const bool crosses = nowX != StaffNowLineNone && nowX >= r.left - 2 * hw && nowX < r.left + hw;
+            const int right = r.right > r.left + hw ? r.right : r.left + hw; // a whole note's head is wider
+            const bool crosses = nowX != StaffNowLineNone && nowX >= r.left - 2 * hw && nowX < right;
             const int top = StepY(staff, n->step, space) - 3 * space;
             if (crosses)
                 InvertStaffNowLine(dc, nowX, top, top + 5 * space);
