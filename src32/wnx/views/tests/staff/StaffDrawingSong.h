@@ -24,6 +24,27 @@ protected:
         StaffEngineSong::TearDown();
     }
 
+    void Hairpin(int track, long time, int dur, bool crescendo)
+    {
+        CEvent hairpin(CEvent::Hairpin);
+        hairpin.SetTime(time);
+        hairpin.SetIsCrescendo(crescendo ? 1 : 0);
+        hairpin.SetDur(static_cast<uint16_t>(dur));
+        AddEvent(track, hairpin);
+    }
+    // The sustain pedal down at one time and up at another.
+    void Pedal(int track, long down, long up)
+    {
+        CEvent pedal(CEvent::Control);
+        pedal.SetCtrlNum(64);
+        pedal.SetTime(down);
+        pedal.SetCtrlVal(127);
+        AddEvent(track, pedal);
+        pedal.SetTime(up);
+        pedal.SetCtrlVal(0);
+        AddEvent(track, pedal);
+    }
+
     NotationFontFile font;
     StaffPicture picture;
     StaffFonts fonts;

@@ -47,22 +47,9 @@ protected:
         AddEvent(1, chord2);
         Text(1, CEvent::Expression, Tick(1), "mf");
         Text(1, CEvent::Expression, Tick(3), "f");
-        CEvent hairpin(CEvent::Hairpin);
-        hairpin.SetTime(Tick(2));
-        hairpin.SetIsCrescendo(1);
-        hairpin.SetDur(2 * 480);
-        AddEvent(1, hairpin);
+        Hairpin(1, Tick(2), 2 * 480, true);
         for (int m = 1; m <= 4; ++m)
-        {
-            CEvent pedal(CEvent::Control);
-            pedal.SetTime(Tick(m));
-            pedal.SetCtrlNum(64);
-            pedal.SetCtrlVal(127);
-            AddEvent(1, pedal);
-            pedal.SetTime(Tick(m, 4));
-            pedal.SetCtrlVal(0);
-            AddEvent(1, pedal);
-        }
+            Pedal(1, Tick(m), Tick(m, 4));
         ASSERT_EQ(StaffLayoutWholePage, Layout(1, Width - 20));
     }
     StaffRenderOptions Options(const StaffHighlightState* h) const
