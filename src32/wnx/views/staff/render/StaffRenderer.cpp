@@ -693,8 +693,10 @@ void DrawStaffPage(HDC dc, StaffLayoutView& view, const StaffFonts& fonts, const
     DrawPedalMarks(dc, view, ink, full);
     if (options.screen && options.highlight)
     {
-        const int x = TimeToStaffX(view, options.highlight->nowTime, options.paneWidth);
-        if (x != StaffXNotVisible)
+        int slot = 0;
+        const int x = TimeToStaffX(view, options.highlight->nowTime, options.paneWidth, &slot);
+        // Slot 0, the measure before the page, is never shown.
+        if (x != StaffXNotVisible && slot >= 1)
         {
             InvertStaffNowLine(dc, x, frame.top, frame.bottom);
             view.nowLineX = x;

@@ -118,7 +118,7 @@ int DrawRecordingNotes(HDC dc, StaffLayoutView& view, const StaffFonts& fonts, S
             if (i >= live.drawn || i == livePedal)
             {
                 int slot = 0, ticks = 0;
-                if (TimeToStaffX(view, time, paneWidth, &slot, &ticks) != StaffXNotVisible)
+                if (TimeToStaffX(view, time, paneWidth, &slot, &ticks) != StaffXNotVisible && slot >= 1)
                 {
                     const MeasureRecord& m = view.page.measures[slot];
                     const int x = MarkX(view, m, ticks);
@@ -146,7 +146,7 @@ int DrawRecordingNotes(HDC dc, StaffLayoutView& view, const StaffFonts& fonts, S
                 continue;
             int slot = 0, ticks = 0;
             const int x = TimeToStaffX(view, time, paneWidth, &slot, &ticks);
-            if (x == StaffXNotVisible)
+            if (x == StaffXNotVisible || slot < 1)
                 continue;
             const int staffIndex = (entry.splitKey && ev.GetKey() < entry.splitKey) ? entry.firstStaff + 1 : entry.firstStaff;
             const StaffRecord& staff = view.page.staves[staffIndex];

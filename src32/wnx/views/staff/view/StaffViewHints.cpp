@@ -133,6 +133,10 @@ void CStaffView::followNow(long now)
     // While playing, the last laid-out measure is not kept: the page moves on.
     if (g_bPlaying && slot >= 2 && slot >= m_layout.page.lastSlot)
         x = StaffXNotVisible;
+    // Slot 0, the measure before the page, is never shown: a Now there (the
+    // song rewound) is off the page.
+    if (slot < 1)
+        x = StaffXNotVisible;
     const bool held = ::GetCapture() && (::GetCapture() == m_paneWnd || ::GetCapture() == m_rulerWnd);
     const bool scrollLock = (::GetKeyState(VK_SCROLL) & 1) != 0;
     if (x != StaffXNotVisible || held || scrollLock)
