@@ -217,6 +217,14 @@ void DrawVoice(HDC dc, StaffLayoutView& view, const StaffInk& ink, int slotIndex
         int attachStep;
         int attachRestStep = 0;
         const NoteRecord* attach = nullptr;
+        // A stem to the beam goes under the heads, as a single note's does,
+        // so that a head redrawn in another colour covers it the same way.
+        int groupBeams = 0;
+        auto drawGroupStem = [&] {
+            if (inGroup)
+                groupBeams = DrawStemAndFlags(paint ? dc : nullptr, &ink, x, StepY(staff, attachStep, space), b.beamY,
+                                              attach, c->length, b.up, true, false);
+        };
         if (!c->notes)
         {
             const int step = RestStepOf(b, pc);
@@ -224,6 +232,7 @@ void DrawVoice(HDC dc, StaffLayoutView& view, const StaffInk& ink, int slotIndex
             if (!c->partner && paint)
                 DrawRest(dc, ink, m, staff, p, c->length, c->grid, m.x, step);
             attachStep = up ? step + 2 : step - 2;
+            drawGroupStem();
         }
         else
         {
@@ -262,6 +271,7 @@ void DrawVoice(HDC dc, StaffLayoutView& view, const StaffInk& ink, int slotIndex
                     }
                 }
             }
+            drawGroupStem();
             for (NoteRecord* n = c->notes; n; n = n->next)
             {
                 const int placement = n->noteFlags & NotePlacementMask;
@@ -289,8 +299,7 @@ void DrawVoice(HDC dc, StaffLayoutView& view, const StaffInk& ink, int slotIndex
         if (inGroup)
         {
             const int ya = StepY(staff, attachStep, space);
-            const int k = DrawStemAndFlags(paint ? dc : nullptr, &ink, x, ya, b.beamY, attach, c->length, b.up,
-                                           true, false);
+            const int k = groupBeams;
             if (drawn)
             {
                 const int t = std::max(1, std::min(6 * space / 8 - 1, 4 * space / 8));
