@@ -647,9 +647,11 @@ void DrawStaffPage(HDC dc, StaffLayoutView& view, const StaffFonts& fonts, const
     // The frame in page coordinates; notes and lyrics keep off the clefs and
     // signatures in front of the first measure of a system.
     RECT frame = options.frame;
-    if (::IsRectEmpty(&frame))
-        frame = {0, 0, ::GetDeviceCaps(dc, HORZRES), ::GetDeviceCaps(dc, VERTRES)};
     ::OffsetRect(&frame, view.originX, view.originY);
+    // Without a frame nothing limits the page but the device (16-bit
+    // coordinates on the oldest systems).
+    if (::IsRectEmpty(&options.frame))
+        frame = {-30000, -30000, 30000, 30000};
     const int clipSave = ::SaveDC(dc);
     if (view.lineStart && page.lastSlot >= 1 && view.originX < FirstMeasureStart(view))
     {

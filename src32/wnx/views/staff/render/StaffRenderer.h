@@ -20,7 +20,8 @@ struct StaffRenderOptions
     const StaffHighlightState* highlight = nullptr; // none: all black
     // The pane's client rectangle on the screen, the printer page on paper
     // (device coordinates): the height of the Now line, and the edge the
-    // notes are clipped to right of the clefs. Empty: the device's page.
+    // notes are clipped to right of the clefs. Empty: no limit but the
+    // device's (paper, pictures).
     RECT frame{};
     bool screen = false; // on the screen: the Now line at the highlight's nowTime
     int paneWidth = 0;   // the width TimeToStaffX sees
