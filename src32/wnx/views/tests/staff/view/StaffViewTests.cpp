@@ -355,7 +355,7 @@ TEST_F(StaffViewWindow, WhilePlayingTheNowLineFollowsAndTheLastMeasurePagesOn)
     EXPECT_EQ(start - 300, view->Layout().firstTime);
     EXPECT_FALSE(view->Layout().lineStart);
     ::UpdateWindow(view->Pane());
-    EXPECT_FALSE(vlwtest::SaveWindowShot(view->GetHwnd(), L"staff-view-now-line").empty());
+    EXPECT_FALSE(vlwtest::SaveWindowShot(FrameWindow, L"staff-view-now-line").empty());
     g_bPlaying = oldPlaying;
 }
 
