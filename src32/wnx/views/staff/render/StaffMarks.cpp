@@ -12,7 +12,6 @@
 #include "seqeng/model/streams/Stream.h"
 #include "src32/wnx/shell/wndbase/DrawHelpers.h"
 #include "src32/wnx/views/staff/engine/StaffLayout.h"
-#include "src32/wnx/views/staff/render/StaffNowLine.h"
 
 namespace
 {
@@ -207,40 +206,26 @@ private:
     size_t m_cursor = 0;
 };
 
-// The Now line taken away over a pass's band before the first mark of a
-// staff is redrawn, and put back after the staff.
-class NowLineGuard
+// The band of a staff that a pass redraws: added once to the pass's list of
+// changed areas when the first mark in it changes colour.
+class ChangedBand
 {
 public:
-    NowLineGuard(HDC dc, const StaffLayoutView& view, const StaffMarkPass& pass, int top, int bottom)
-        : m_dc(dc), m_x(view.nowLineX), m_top(top), m_bottom(bottom)
+    ChangedBand(const StaffLayoutView& view, const StaffMarkPass& pass, int top, int bottom)
+        : m_changed(pass.changed), m_top(top - 2 * view.staffSpace()), m_bottom(bottom + 2 * view.staffSpace())
     {
-        const int last = view.page.lastSlot;
-        (void)pass;
-        m_active = m_x != StaffNowLineNone && last >= 1 && m_x >= view.page.measures[1].x &&
-                   m_x <= SlotEnd(view.page.measures[last]);
     }
-    ~NowLineGuard()
+    void Mark()
     {
-        if (m_erased)
-            InvertStaffNowLine(m_dc, m_x, m_top, m_bottom);
-    }
-    NowLineGuard(const NowLineGuard&) = delete;
-    NowLineGuard& operator=(const NowLineGuard&) = delete;
-    void Erase()
-    {
-        if (m_active && !m_erased)
-        {
-            InvertStaffNowLine(m_dc, m_x, m_top, m_bottom);
-            m_erased = true;
-        }
+        if (m_changed && !m_marked)
+            m_changed->push_back({-30000, m_top, 30000, m_bottom});
+        m_marked = true;
     }
 
 private:
-    HDC m_dc;
-    int m_x, m_top, m_bottom;
-    bool m_active = false;
-    bool m_erased = false;
+    std::vector<RECT>* m_changed;
+    int m_top, m_bottom;
+    bool m_marked = false;
 };
 
 template <class F> void ForEachStaff(const StaffLayoutView& view, F f)
@@ -326,7 +311,7 @@ void DrawLyrics(HDC dc, StaffLayoutView& view, const StaffInk& ink, bool leading
     ForEachStaff(view, [&](int st) {
         StaffRecord& staff = view.page.staves[st];
         MarkTimeline lyrics(view, st, [](const CEvent& ev) { return ev.GetType() == CEvent::Lyric; });
-        NowLineGuard line(dc, view, pass, staff.lowerMarkY, staff.lowerMarkY + 2 * cy);
+        ChangedBand line(view, pass, staff.lowerMarkY, staff.lowerMarkY + 2 * cy);
         bool hasPrev = staff.lyricIndex != -1;
         bool hyphen = staff.lyricHyphen != 0;
         // The carried syllable's colour decides whether its continuation is redrawn.
@@ -360,7 +345,7 @@ void DrawLyrics(HDC dc, StaffLayoutView& view, const StaffInk& ink, bool leading
                 const bool drawn = pass.full || now.changed();
                 if (j > 0 && prevDrawn)
                 {
-                    line.Erase();
+                    line.Mark();
                     colours.Use(prev.fresh);
                     if (hyphen)
                         DrawHyphens(dc, hw, prevX, x - w / 2, y);
@@ -369,7 +354,7 @@ void DrawLyrics(HDC dc, StaffLayoutView& view, const StaffInk& ink, bool leading
                 }
                 if (j > 0 && drawn)
                 {
-                    line.Erase();
+                    line.Mark();
                     colours.Use(now.fresh);
                     const std::string shown = " " + text + " ";
                     ::TextOutA(dc, x, y, shown.c_str(), static_cast<int>(shown.size()));
@@ -382,7 +367,7 @@ void DrawLyrics(HDC dc, StaffLayoutView& view, const StaffInk& ink, bool leading
             }
             if (j > 0 && prevDrawn && !hyphen && hasPrev && prevX)
             {
-                line.Erase();
+                line.Mark();
                 colours.Use(prev.fresh);
                 DrawExtender(dc, hw, prevX, ExtenderEndX(view, j, st, 0xFFFF), extY, prev.fresh);
             }
@@ -390,7 +375,7 @@ void DrawLyrics(HDC dc, StaffLayoutView& view, const StaffInk& ink, bool leading
         const int last = view.page.lastSlot;
         if (last >= 1 && prevDrawn && hyphen && hasPrev)
         {
-            line.Erase();
+            line.Mark();
             colours.Use(prev.fresh);
             DrawHyphens(dc, hw, prevX, SlotEnd(view.page.measures[last]), y);
         }
@@ -584,7 +569,7 @@ void DrawChordSymbols(HDC dc, StaffLayoutView& view, const StaffInk& ink, const 
     ForEachStaff(view, [&](int st) {
         const int y = view.page.staves[st].upperMarkY - space;
         MarkTimeline chords(view, st, [](const CEvent& ev) { return ev.GetType() == CEvent::Chord; });
-        NowLineGuard line(dc, view, pass, y - 8 * space + 1, y + 8 * space);
+        ChangedBand line(view, pass, y - 8 * space + 1, y + 8 * space);
         for (int j = 1; j <= view.page.lastSlot && j < StaffMeasureSlots; ++j)
         {
             const MeasureRecord& m = view.page.measures[j];
@@ -596,7 +581,7 @@ void DrawChordSymbols(HDC dc, StaffLayoutView& view, const StaffInk& ink, const 
                 const MarkTimeline::Colours c = chords.ColoursOf(pass, mark);
                 if (!pass.full && !c.changed())
                     continue;
-                line.Erase();
+                line.Mark();
                 colours.Use(c.fresh);
                 DrawChordSymbol(dc, *ev, MarkX(view, m, mark->offset), y, s, f, view.settings.showChordGrids, c.fresh);
             }
@@ -621,7 +606,7 @@ void DrawExpressions(HDC dc, StaffLayoutView& view, const StaffInk& ink, int fir
         const StaffRecord& staff = view.page.staves[st];
         const int y = staff.lowerMarkY + 2 * space;
         MarkTimeline expressions(view, st, [](const CEvent& ev) { return ev.GetType() == CEvent::Expression; });
-        NowLineGuard line(dc, view, pass, y, y + 2 * cyE);
+        ChangedBand line(view, pass, y, y + 2 * cyE);
         bool dashes = staff.exprDashes != 0;
         MarkTimeline::Colours prev{0, 0};
         bool prevDrawn = pass.full;
@@ -650,7 +635,7 @@ void DrawExpressions(HDC dc, StaffLayoutView& view, const StaffInk& ink, int fir
                 const int w = TextWidth(dc, text);
                 if (dashes && j > 0 && prevDrawn)
                 {
-                    line.Erase();
+                    line.Mark();
                     colours.Use(prev.fresh);
                     ::SetTextAlign(dc, TA_LEFT | TA_TOP);
                     DrawHyphens(dc, hw, prevX, x - w / 2, y);
@@ -662,7 +647,7 @@ void DrawExpressions(HDC dc, StaffLayoutView& view, const StaffInk& ink, int fir
                 const bool drawn = pass.full || now.changed();
                 if (drawn && (hairpin || j > 0))
                 {
-                    line.Erase();
+                    line.Mark();
                     colours.Use(now.fresh);
                 }
                 if (drawn && hairpin)
@@ -737,7 +722,7 @@ void DrawExpressions(HDC dc, StaffLayoutView& view, const StaffInk& ink, int fir
         }
         if (dashes && last >= 1 && prevDrawn)
         {
-            line.Erase();
+            line.Mark();
             colours.Use(prev.fresh);
             ::SetTextAlign(dc, TA_LEFT | TA_TOP);
             DrawHyphens(dc, hw, prevX, SlotEnd(view.page.measures[last]), y);
@@ -759,7 +744,7 @@ void DrawPedalMarks(HDC dc, StaffLayoutView& view, const StaffInk& ink, const St
         const int top = view.page.staves[st].lowerMarkY + ink.staffSpace() / 2;
         const int y = top + ink.g.pedal.height;
         MarkTimeline pedals(view, st, [](const CEvent& ev) { return ev.GetType() == CEvent::Control; });
-        NowLineGuard line(dc, view, pass, top, y + 1);
+        ChangedBand line(view, pass, top, y + 1);
         for (int j = 1; j <= view.page.lastSlot && j < StaffMeasureSlots; ++j)
         {
             const MeasureRecord& m = view.page.measures[j];
@@ -771,7 +756,7 @@ void DrawPedalMarks(HDC dc, StaffLayoutView& view, const StaffInk& ink, const St
                 const MarkTimeline::Colours c = pedals.ColoursOf(pass, mark);
                 if (!pass.full && !c.changed())
                     continue;
-                line.Erase();
+                line.Mark();
                 colours.Use(c.fresh);
                 const char glyph = ev->GetCtrlVal() < 64 ? '*' : 'P';
                 ::TextOutA(dc, MarkX(view, m, mark->offset), y, &glyph, 1);

@@ -4,6 +4,8 @@
 // highlight state.
 #pragma once
 
+#include <vector>
+
 #include "src32/wnx/views/staff/glyphs/StaffGlyphs.h"
 #include "src32/wnx/views/staff/render/StaffHighlight.h"
 
@@ -12,14 +14,17 @@ class CEvent;
 // What a pass draws: every mark of its kind (full), or only the marks whose
 // colour at newTime differs from their colour at oldTime. A lyric,
 // expression, chord or pedal mark stays lit until the next mark of its kind
-// on the staff; a hairpin for its own length. With an incremental pass the
-// Now line is taken away around the redrawn marks and put back.
+// on the staff; a hairpin for its own length. With a list of changed areas
+// the band of each staff where a mark changes colour is added to it (page
+// coordinates, as wide as any page), once per staff, for the caller to
+// paint again.
 struct StaffMarkPass
 {
     const StaffHighlightState* highlight = nullptr; // none: every mark black
     long oldTime = 0x7FFFFFFF;
     long newTime = 0x7FFFFFFF;
     bool full = true;
+    std::vector<RECT>* changed = nullptr;
     bool Runs() const { return full || oldTime != newTime; }
 };
 

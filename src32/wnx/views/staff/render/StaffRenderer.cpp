@@ -639,7 +639,8 @@ void DrawStaffPage(HDC dc, StaffLayoutView& view, const StaffFonts& fonts, const
     POINT oldOrigin;
     ::SetWindowOrgEx(dc, view.originX, view.originY, &oldOrigin);
     // A fresh page has no Now line on it yet.
-    view.nowLineX = StaffNowLineNone;
+    if (!options.keepNowLine)
+        view.nowLineX = StaffNowLineNone;
 
     DrawMeasureDecorations(dc, view, ink, options);
 
@@ -702,7 +703,7 @@ void DrawStaffPage(HDC dc, StaffLayoutView& view, const StaffFonts& fonts, const
     DrawChordSymbols(dc, view, ink, full);
     DrawExpressions(dc, view, ink, options.firstMeasure, full);
     DrawPedalMarks(dc, view, ink, full);
-    if (options.screen && options.highlight)
+    if (options.screen && options.highlight && !options.keepNowLine)
     {
         int slot = 0;
         const int x = TimeToStaffX(view, options.highlight->nowTime, options.paneWidth, &slot);

@@ -24,6 +24,7 @@ struct StaffRenderOptions
     // device's (paper, pictures).
     RECT frame{};
     bool screen = false; // on the screen: the Now line at the highlight's nowTime
+    bool keepNowLine = false; // the caller keeps the Now line: none is drawn, nowLineX stays
     int paneWidth = 0;   // the width TimeToStaffX sees
 };
 

@@ -59,6 +59,27 @@ template <class Draw> void AroundNowLine(HDC dc, const StaffLayoutView& view, in
     if (crosses)
         InvertStaffNowLine(dc, view.nowLineX, top, bottom);
 }
+
+// Draws an element: a new one whole, one drawn by an earlier pass again only
+// inside the areas painted over since (page coordinates), which do not
+// overlap, so that nothing is drawn twice over itself.
+template <class Draw> void DrawNewOrPaintedOver(HDC dc, bool isNew, const std::vector<RECT>* painted, Draw draw)
+{
+    if (isNew)
+    {
+        draw();
+        return;
+    }
+    if (!painted)
+        return;
+    for (const RECT& area : *painted)
+    {
+        const int saved = ::SaveDC(dc);
+        ::IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+        draw();
+        ::RestoreDC(dc, saved);
+    }
+}
 } // namespace
 
 int TrackEntryOfStream(const StaffLayoutView& view, const CStream* stream)
@@ -73,7 +94,8 @@ int TrackEntryOfStream(const StaffLayoutView& view, const CStream* stream)
 }
 
 int DrawRecordingNotes(HDC dc, StaffLayoutView& view, const StaffFonts& fonts, StaffLiveRecording& live,
-                       CStream* take, long oldNow, long newNow, int paneWidth, COLORREF onColour)
+                       CStream* take, long oldNow, long newNow, int paneWidth, COLORREF onColour,
+                       const std::vector<RECT>* painted)
 {
     const int entryIndex = TrackEntryOfStream(view, take);
     if (!take || entryIndex < 0)
@@ -115,7 +137,8 @@ int DrawRecordingNotes(HDC dc, StaffLayoutView& view, const StaffFonts& fonts, S
         const bool atFront = i == live.firstOpen;
         if (IsPedal(ev) && pedals)
         {
-            if (i >= live.drawn || i == livePedal)
+            const bool isNew = i >= live.drawn || i == livePedal;
+            if (isNew || painted)
             {
                 int slot = 0, ticks = 0;
                 if (TimeToStaffX(view, time, paneWidth, &slot, &ticks) != StaffXNotVisible && slot >= 1)
@@ -126,13 +149,15 @@ int DrawRecordingNotes(HDC dc, StaffLayoutView& view, const StaffFonts& fonts, S
                     const int top = staff.lowerMarkY + space / 2;
                     const int y = top + ink.g.pedal.height;
                     const char glyph = ev.GetCtrlVal() >= 64 ? 'P' : '*';
-                    AroundNowLine(dc, view, x - ink.g.pedal.width, x + ink.g.pedal.width, top, y + 1, [&] {
-                        HGDIOBJ oldFont = ::SelectObject(dc, fonts.notation);
-                        const UINT align = ::SetTextAlign(dc, TA_BASELINE | TA_CENTER);
-                        ::SetTextColor(dc, i == livePedal ? onColour : 0);
-                        ::TextOutA(dc, x, y, &glyph, 1);
-                        ::SetTextAlign(dc, align);
-                        ::SelectObject(dc, oldFont);
+                    DrawNewOrPaintedOver(dc, isNew, painted, [&] {
+                        AroundNowLine(dc, view, x - ink.g.pedal.width, x + ink.g.pedal.width, top, y + 1, [&] {
+                            HGDIOBJ oldFont = ::SelectObject(dc, fonts.notation);
+                            const UINT align = ::SetTextAlign(dc, TA_BASELINE | TA_CENTER);
+                            ::SetTextColor(dc, i == livePedal ? onColour : 0);
+                            ::TextOutA(dc, x, y, &glyph, 1);
+                            ::SetTextAlign(dc, align);
+                            ::SelectObject(dc, oldFont);
+                        });
                     });
                 }
             }
@@ -142,7 +167,8 @@ int DrawRecordingNotes(HDC dc, StaffLayoutView& view, const StaffFonts& fonts, S
         }
         if (ev.GetType() == CEvent::Note && ev.GetDur() == StillHeld)
         {
-            if (i < live.drawn)
+            const bool isNew = i >= live.drawn;
+            if (!isNew && !painted)
                 continue;
             int slot = 0, ticks = 0;
             const int x = TimeToStaffX(view, time, paneWidth, &slot, &ticks);
@@ -168,9 +194,11 @@ int DrawRecordingNotes(HDC dc, StaffLayoutView& view, const StaffFonts& fonts, S
             note.accidental = static_cast<uint8_t>((word >> 8) & 0xFF);
             const int headX = x - hw / 2;
             const int top = StepY(staff, note.step, space) - 4 * space;
-            AroundNowLine(dc, view, headX - 2 * hw, headX + 3 * hw, top, top + 5 * space, [&] {
-                DrawStaffNote(dc, ink, staff, note, 8 >> view.resolution, headX, headX, 0, onColour, true, true,
-                              false);
+            DrawNewOrPaintedOver(dc, isNew, painted, [&] {
+                AroundNowLine(dc, view, headX - 2 * hw, headX + 3 * hw, top, top + 5 * space, [&] {
+                    DrawStaffNote(dc, ink, staff, note, 8 >> view.resolution, headX, headX, 0, onColour, true, true,
+                                  false);
+                });
             });
             continue;
         }

@@ -16,6 +16,8 @@
 #endif
 #include <windows.h>
 
+#include <vector>
+
 #include "src32/wnx/views/staff/engine/StaffLayoutView.h"
 #include "src32/wnx/views/staff/glyphs/StaffFonts.h"
 
@@ -41,7 +43,10 @@ int TrackEntryOfStream(const StaffLayoutView& view, const CStream* stream);
 
 // One pass of the live display between two Now times. take is the
 // transport's current record stream while it records, else null. The DC's
-// window origin is the view's origin. 1 when the page must be laid out
-// again, else 0.
+// window origin is the view's origin. Held notes and pedal marks drawn by
+// earlier passes are drawn again inside painted, the areas (page
+// coordinates, not overlapping) painted over since. 1 when the page must be
+// laid out again, else 0.
 int DrawRecordingNotes(HDC dc, StaffLayoutView& view, const StaffFonts& fonts, StaffLiveRecording& live,
-                       CStream* take, long oldNow, long newNow, int paneWidth, COLORREF onColour);
+                       CStream* take, long oldNow, long newNow, int paneWidth, COLORREF onColour,
+                       const std::vector<RECT>* painted = nullptr);

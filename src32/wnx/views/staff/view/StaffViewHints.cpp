@@ -3,6 +3,7 @@
 // playback the page moves on when the Now leaves it.
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "seqeng/model/maps/MeterMap.h"
 #include "seqeng/model/song/Seq.h"
@@ -157,20 +158,23 @@ void CStaffView::followNow(long now)
                 InvertStaffNowLine(pane.dc(), x, top, bottom);
                 m_layout.nowLineX = x;
             }
-            relayout = DrawRecordingNotes(pane.dc(), m_layout, m_fonts, m_live, take, old, now, client.right,
-                                          GetElementColor(ColorNoteThatIsOn));
-            if (!relayout && g_bPlaying)
+            // The colours first: the held notes of a take being recorded
+            // are then drawn again where the page was painted over them.
+            std::vector<RECT> painted;
+            if (g_bPlaying)
             {
                 const StaffHighlightState highlight = HighlightState(now);
                 const StaffRenderOptions options = RenderOptions(&highlight);
                 if (take)
                 {
                     CStreamReadLock hold(*take);
-                    RedrawStaffHighlights(pane.dc(), m_layout, m_fonts, options, old, now, false, false);
+                    RedrawStaffHighlights(pane.dc(), m_layout, m_fonts, options, old, now, false, false, &painted);
                 }
                 else
-                    RedrawStaffHighlights(pane.dc(), m_layout, m_fonts, options, old, now, false, false);
+                    RedrawStaffHighlights(pane.dc(), m_layout, m_fonts, options, old, now, false, false, &painted);
             }
+            relayout = DrawRecordingNotes(pane.dc(), m_layout, m_fonts, m_live, take, old, now, client.right,
+                                          GetElementColor(ColorNoteThatIsOn), &painted);
         }
         if (relayout)
             Relayout();

@@ -90,17 +90,6 @@ protected:
                 n += picture.Pixel(x, y) != other.Pixel(x, y);
         return n;
     }
-    // Pixels of the rectangle that are exactly one colour in one picture but
-    // not in the other. Smoothed glyph edges blend into what lay beneath, so
-    // only the pixels a glyph covers wholly are compared.
-    int PlacesDiffer(COLORREF colour) const
-    {
-        int n = 0;
-        for (int y = 0; y < Height; ++y)
-            for (int x = 0; x < Width; ++x)
-                n += (picture.Pixel(x, y) == colour) != (other.Pixel(x, y) == colour);
-        return n;
-    }
     int PixelsOf(COLORREF colour) const
     {
         int n = 0;
@@ -170,12 +159,24 @@ TEST_F(StaffRedraw, MovingTheNowRedrawsWhatAFullPaintAtTheNewTimeShows)
         ::SetWindowOrgEx(picture.dc(), 0, 0, nullptr);
 
         Paint(other, view, fonts, options);
-        EXPECT_EQ(0, PlacesDiffer(after.soundingColour)) << move.from << " -> " << move.to;
-        EXPECT_EQ(0, PlacesDiffer(RGB(0, 0, 0))) << move.from << " -> " << move.to;
-        EXPECT_EQ(0, PlacesDiffer(RGB(255, 255, 255))) << move.from << " -> " << move.to;
+        // Every pixel, the smoothed edges of the glyphs that changed colour
+        // included.
+        EXPECT_EQ(0, Differences({0, 0, Width, Height})) << move.from << " -> " << move.to;
         EXPECT_GT(PixelsOf(after.soundingColour), 20) << move.to;
     }
     picture.Save(L"staff-redraw-moved");
+    other.Save(L"staff-redraw-moved-full");
+
+    // Playback stops: every colour goes back to black, the Now line stays.
+    StaffHighlightState stopped = Playing(moves[3].to);
+    stopped.playing = false;
+    const StaffRenderOptions options = Options(&stopped);
+    ::SetWindowOrgEx(picture.dc(), view.originX, view.originY, nullptr);
+    RedrawStaffHighlights(picture.dc(), view, fonts, options, moves[3].to, 0x7FFFFFFF, true, false);
+    ::SetWindowOrgEx(picture.dc(), 0, 0, nullptr);
+    Paint(other, view, fonts, options);
+    EXPECT_EQ(0, Differences({0, 0, Width, Height}));
+    EXPECT_EQ(0, PixelsOf(stopped.soundingColour));
 }
 
 TEST_F(StaffRedraw, MarksTakeThePlaybackColourUntilTheNextOfTheirKind)

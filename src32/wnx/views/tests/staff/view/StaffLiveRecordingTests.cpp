@@ -2,6 +2,8 @@
 // the "Note that is on" colour; finishing it, or a change in the number of
 // finished notes behind a held one, asks for the page to be laid out again;
 // a held note below the split key goes to the lower staff.
+#include <vector>
+
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/streams/Stream.h"
 #include "src32/wnx/views/staff/engine/StaffPositions.h"
@@ -106,6 +108,42 @@ TEST_F(StaffLiveRecordingDisplay, AHeldNoteAppearsAndFinishingItAsksForALayout)
     EXPECT_EQ(0, live.openCount);
     // Everything is final: later passes have nothing to do.
     EXPECT_EQ(0, Pass(t + 700, t + 800));
+}
+
+TEST_F(StaffLiveRecordingDisplay, AHeldNotePaintedOverIsDrawnAgainInsideThePaintedAreaOnly)
+{
+    Open();
+    const long t = Tick(1, 2);
+    AppendNote(t, 67, Held);
+    EXPECT_EQ(0, Pass(t, t + 10));
+    const int x = TimeToStaffX(view, t, picture.width());
+    ASSERT_NE(StaffXNotVisible, x);
+    const int y = StepY(view.page.staves[0], 35 + 4, view.staffSpace());
+    const int hw = view.headWidth();
+    std::vector<COLORREF> before;
+    for (int py = 0; py < picture.height(); ++py)
+        for (int px = 0; px < picture.width(); ++px)
+            before.push_back(picture.Pixel(px, py));
+
+    // The colours were painted afresh over the left part of the head.
+    const RECT area{x - 3 * hw, y - 2 * hw, x, y + 2 * hw};
+    ::PatBlt(picture.dc(), area.left - view.originX, area.top - view.originY, area.right - area.left,
+             area.bottom - area.top, WHITENESS);
+    ASSERT_EQ(0, LitAround(x - 2 * hw, y, hw));
+    // A pass told of no painted area leaves the gap.
+    EXPECT_EQ(0, Pass(t + 10, t + 20));
+    EXPECT_EQ(0, LitAround(x - 2 * hw, y, hw));
+
+    const std::vector<RECT> painted{area};
+    ::SetWindowOrgEx(picture.dc(), view.originX, view.originY, nullptr);
+    EXPECT_EQ(0, DrawRecordingNotes(picture.dc(), view, fonts, live, take, t + 20, t + 30, picture.width(), On,
+                                    &painted));
+    ::SetWindowOrgEx(picture.dc(), 0, 0, nullptr);
+    int changed = 0;
+    for (int py = 0; py < picture.height(); ++py)
+        for (int px = 0; px < picture.width(); ++px)
+            changed += picture.Pixel(px, py) != before[static_cast<size_t>(py * picture.width() + px)];
+    EXPECT_EQ(0, changed) << "the head is whole again and nothing outside the area was drawn over";
 }
 
 TEST_F(StaffLiveRecordingDisplay, AHeldNoteBelowTheSplitKeyIsOnTheLowerStaff)
