@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "bench/BenchTiming.h"
 #include "seqeng/model/events/Event.h"
@@ -170,11 +171,11 @@ int main()
                 InvertStaffNowLine(dc, x, view.originY, view.originY + 2400);
                 view.nowLineX = x;
             }
-            if (!DrawRecordingNotes(dc, view, fonts, recording, nullptr, now, next, live.paneWidth, RGB(255, 0, 0)))
-            {
-                playing.nowTime = next;
-                RedrawStaffHighlights(dc, view, fonts, live, now, next, false, false);
-            }
+            std::vector<RECT> painted;
+            playing.nowTime = next;
+            RedrawStaffHighlights(dc, view, fonts, live, now, next, false, false, &painted);
+            DrawRecordingNotes(dc, view, fonts, recording, nullptr, now, next, live.paneWidth, RGB(255, 0, 0),
+                               &painted);
             ::GdiFlush();
             now = next;
         });

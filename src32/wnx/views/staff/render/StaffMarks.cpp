@@ -311,7 +311,7 @@ void DrawLyrics(HDC dc, StaffLayoutView& view, const StaffInk& ink, bool leading
     ForEachStaff(view, [&](int st) {
         StaffRecord& staff = view.page.staves[st];
         MarkTimeline lyrics(view, st, [](const CEvent& ev) { return ev.GetType() == CEvent::Lyric; });
-        ChangedBand line(view, pass, staff.lowerMarkY, staff.lowerMarkY + 2 * cy);
+        ChangedBand band(view, pass, staff.lowerMarkY, staff.lowerMarkY + 2 * cy);
         bool hasPrev = staff.lyricIndex != -1;
         bool hyphen = staff.lyricHyphen != 0;
         // The carried syllable's colour decides whether its continuation is redrawn.
@@ -345,7 +345,7 @@ void DrawLyrics(HDC dc, StaffLayoutView& view, const StaffInk& ink, bool leading
                 const bool drawn = pass.full || now.changed();
                 if (j > 0 && prevDrawn)
                 {
-                    line.Mark();
+                    band.Mark();
                     colours.Use(prev.fresh);
                     if (hyphen)
                         DrawHyphens(dc, hw, prevX, x - w / 2, y);
@@ -354,7 +354,7 @@ void DrawLyrics(HDC dc, StaffLayoutView& view, const StaffInk& ink, bool leading
                 }
                 if (j > 0 && drawn)
                 {
-                    line.Mark();
+                    band.Mark();
                     colours.Use(now.fresh);
                     const std::string shown = " " + text + " ";
                     ::TextOutA(dc, x, y, shown.c_str(), static_cast<int>(shown.size()));
@@ -367,7 +367,7 @@ void DrawLyrics(HDC dc, StaffLayoutView& view, const StaffInk& ink, bool leading
             }
             if (j > 0 && prevDrawn && !hyphen && hasPrev && prevX)
             {
-                line.Mark();
+                band.Mark();
                 colours.Use(prev.fresh);
                 DrawExtender(dc, hw, prevX, ExtenderEndX(view, j, st, 0xFFFF), extY, prev.fresh);
             }
@@ -375,7 +375,7 @@ void DrawLyrics(HDC dc, StaffLayoutView& view, const StaffInk& ink, bool leading
         const int last = view.page.lastSlot;
         if (last >= 1 && prevDrawn && hyphen && hasPrev)
         {
-            line.Mark();
+            band.Mark();
             colours.Use(prev.fresh);
             DrawHyphens(dc, hw, prevX, SlotEnd(view.page.measures[last]), y);
         }
@@ -569,7 +569,7 @@ void DrawChordSymbols(HDC dc, StaffLayoutView& view, const StaffInk& ink, const 
     ForEachStaff(view, [&](int st) {
         const int y = view.page.staves[st].upperMarkY - space;
         MarkTimeline chords(view, st, [](const CEvent& ev) { return ev.GetType() == CEvent::Chord; });
-        ChangedBand line(view, pass, y - 8 * space + 1, y + 8 * space);
+        ChangedBand band(view, pass, y - 8 * space + 1, y + 8 * space);
         for (int j = 1; j <= view.page.lastSlot && j < StaffMeasureSlots; ++j)
         {
             const MeasureRecord& m = view.page.measures[j];
@@ -581,7 +581,7 @@ void DrawChordSymbols(HDC dc, StaffLayoutView& view, const StaffInk& ink, const 
                 const MarkTimeline::Colours c = chords.ColoursOf(pass, mark);
                 if (!pass.full && !c.changed())
                     continue;
-                line.Mark();
+                band.Mark();
                 colours.Use(c.fresh);
                 DrawChordSymbol(dc, *ev, MarkX(view, m, mark->offset), y, s, f, view.settings.showChordGrids, c.fresh);
             }
@@ -606,7 +606,7 @@ void DrawExpressions(HDC dc, StaffLayoutView& view, const StaffInk& ink, int fir
         const StaffRecord& staff = view.page.staves[st];
         const int y = staff.lowerMarkY + 2 * space;
         MarkTimeline expressions(view, st, [](const CEvent& ev) { return ev.GetType() == CEvent::Expression; });
-        ChangedBand line(view, pass, y, y + 2 * cyE);
+        ChangedBand band(view, pass, y, y + 2 * cyE);
         bool dashes = staff.exprDashes != 0;
         MarkTimeline::Colours prev{0, 0};
         bool prevDrawn = pass.full;
@@ -635,7 +635,7 @@ void DrawExpressions(HDC dc, StaffLayoutView& view, const StaffInk& ink, int fir
                 const int w = TextWidth(dc, text);
                 if (dashes && j > 0 && prevDrawn)
                 {
-                    line.Mark();
+                    band.Mark();
                     colours.Use(prev.fresh);
                     ::SetTextAlign(dc, TA_LEFT | TA_TOP);
                     DrawHyphens(dc, hw, prevX, x - w / 2, y);
@@ -647,7 +647,7 @@ void DrawExpressions(HDC dc, StaffLayoutView& view, const StaffInk& ink, int fir
                 const bool drawn = pass.full || now.changed();
                 if (drawn && (hairpin || j > 0))
                 {
-                    line.Mark();
+                    band.Mark();
                     colours.Use(now.fresh);
                 }
                 if (drawn && hairpin)
@@ -722,7 +722,7 @@ void DrawExpressions(HDC dc, StaffLayoutView& view, const StaffInk& ink, int fir
         }
         if (dashes && last >= 1 && prevDrawn)
         {
-            line.Mark();
+            band.Mark();
             colours.Use(prev.fresh);
             ::SetTextAlign(dc, TA_LEFT | TA_TOP);
             DrawHyphens(dc, hw, prevX, SlotEnd(view.page.measures[last]), y);
@@ -744,7 +744,7 @@ void DrawPedalMarks(HDC dc, StaffLayoutView& view, const StaffInk& ink, const St
         const int top = view.page.staves[st].lowerMarkY + ink.staffSpace() / 2;
         const int y = top + ink.g.pedal.height;
         MarkTimeline pedals(view, st, [](const CEvent& ev) { return ev.GetType() == CEvent::Control; });
-        ChangedBand line(view, pass, top, y + 1);
+        ChangedBand band(view, pass, top, y + 1);
         for (int j = 1; j <= view.page.lastSlot && j < StaffMeasureSlots; ++j)
         {
             const MeasureRecord& m = view.page.measures[j];
@@ -756,7 +756,7 @@ void DrawPedalMarks(HDC dc, StaffLayoutView& view, const StaffInk& ink, const St
                 const MarkTimeline::Colours c = pedals.ColoursOf(pass, mark);
                 if (!pass.full && !c.changed())
                     continue;
-                line.Mark();
+                band.Mark();
                 colours.Use(c.fresh);
                 const char glyph = ev->GetCtrlVal() < 64 ? '*' : 'P';
                 ::TextOutA(dc, MarkX(view, m, mark->offset), y, &glyph, 1);

@@ -45,6 +45,18 @@ protected:
         AddEvent(track, pedal);
     }
 
+    // Four quarter notes rising from E in measure 1 with the syllables
+    // "Hal-", "le-", "lu-", "jah".
+    void Hallelujah(int track)
+    {
+        const char* words[] = {"Hal-", "le-", "lu-", "jah"};
+        for (int i = 0; i < 4; ++i)
+        {
+            Note(track, Tick(1, i + 1), 64 + i, 480);
+            Text(track, CEvent::Lyric, Tick(1, i + 1), words[i]);
+        }
+    }
+
     NotationFontFile font;
     StaffPicture picture;
     StaffFonts fonts;

@@ -28,12 +28,7 @@ protected:
         view.settings.showPedalEvents = true;
         view.settings.showChordGrids = true;
         ShowTrack(1);
-        const char* words[] = {"Hal-", "le-", "lu-", "jah"};
-        for (int i = 0; i < 4; ++i)
-        {
-            Note(1, Tick(1, i + 1), 64 + i, 480);
-            Text(1, CEvent::Lyric, Tick(1, i + 1), words[i]);
-        }
+        Hallelujah(1);
         Note(1, Tick(2, 1), 67, 480);
         Note(1, Tick(2, 3), 72, 960 + 480); // tied into measure 3
         Note(1, Tick(3, 2), 60, 240);

@@ -60,6 +60,16 @@ protected:
         ::SetWindowOrgEx(picture.dc(), 0, 0, nullptr);
         return result;
     }
+    // A held G above middle C appended at t and drawn by a pass; the page
+    // point of its head.
+    POINT DrawHeldG(long t)
+    {
+        AppendNote(t, 67, Held);
+        EXPECT_EQ(0, Pass(t, t + 10));
+        const int x = TimeToStaffX(view, t, picture.width());
+        EXPECT_NE(StaffXNotVisible, x);
+        return {x, StepY(view.page.staves[0], 35 + 4, view.staffSpace())};
+    }
     // Pixels of the "on" colour in a box around a page point.
     int LitAround(int x, int y, int radius) const
     {
@@ -82,12 +92,8 @@ TEST_F(StaffLiveRecordingDisplay, AHeldNoteAppearsAndFinishingItAsksForALayout)
 {
     Open();
     const long t = Tick(1, 2);
-    AppendNote(t, 67, Held);
-    EXPECT_EQ(0, Pass(t, t + 10));
-    const int x = TimeToStaffX(view, t, picture.width());
-    ASSERT_NE(StaffXNotVisible, x);
-    const int y = StepY(view.page.staves[0], 35 + 4, view.staffSpace()); // G above middle C
-    EXPECT_GT(LitAround(x, y, view.headWidth()), 10);
+    const POINT head = DrawHeldG(t);
+    EXPECT_GT(LitAround(head.x, head.y, view.headWidth()), 10);
     picture.Save(L"staff-live-held");
     EXPECT_EQ(1, live.drawn);
     EXPECT_EQ(0, live.firstOpen);
@@ -114,12 +120,8 @@ TEST_F(StaffLiveRecordingDisplay, AHeldNotePaintedOverIsDrawnAgainInsideThePaint
 {
     Open();
     const long t = Tick(1, 2);
-    AppendNote(t, 67, Held);
-    EXPECT_EQ(0, Pass(t, t + 10));
-    const int x = TimeToStaffX(view, t, picture.width());
-    ASSERT_NE(StaffXNotVisible, x);
-    const int y = StepY(view.page.staves[0], 35 + 4, view.staffSpace());
-    const int hw = view.headWidth();
+    const POINT head = DrawHeldG(t);
+    const int x = head.x, y = head.y, hw = view.headWidth();
     std::vector<COLORREF> before;
     for (int py = 0; py < picture.height(); ++py)
         for (int px = 0; px < picture.width(); ++px)
