@@ -465,10 +465,15 @@ void DrawStaffLines(HDC dc, const StaffLayoutView& view, const StaffInk& ink, in
     const int space = ink.staffSpace(), hw = ink.headWidth();
     const int xs = systemX + (view.lineStart ? hw : 0);
     const int xe = lineX + lineWidth;
+    // A paint of part of the page skips the staves it cannot reach.
+    RECT clip{};
+    const bool clipped = dc && ::GetClipBox(dc, &clip) > NULLREGION;
     for (int st = FirstShownStaff(view); st < page.staffCount; ++st)
     {
         const StaffRecord& s = page.staves[st];
         const int lines = s.clef == ClefPercussionOneLine ? 1 : 5;
+        if (clipped && (s.topLineY >= clip.bottom || s.topLineY + (lines - 1) * space + 1 <= clip.top))
+            continue;
         for (int k = 0; k < lines; ++k)
             DrawBlackRect(dc, xs, s.topLineY + k * space, xe, s.topLineY + k * space + 1);
     }
@@ -507,14 +512,43 @@ void DrawStaffLines(HDC dc, const StaffLayoutView& view, const StaffInk& ink, in
 
 namespace
 {
+// The left end of what stands in front of slot i's notes: its bar line, or
+// the clefs, key and meter signatures of the system's start.
+int DecorationLeft(const StaffLayoutView& view, const StaffInk& ink, const MeasureRecord& m, int i)
+{
+    const int hw = ink.headWidth();
+    const int keyCount = (m.measureFlags & MeasureKeyCountMask) >> MeasureKeyCountShift;
+    const bool meter = (m.measureFlags & MeasureMeterDrawn) != 0;
+    int x = m.x - m.minSlotWidth + ((!keyCount && !meter) ? hw : 0);
+    if (meter)
+        x -= 2 * hw;
+    if (keyCount)
+        x -= keyCount * ink.g.sharp.width + hw / 2;
+    if (i == 1 && view.lineStart)
+        x -= ink.g.bassClef.width + hw;
+    else
+        x -= (keyCount || meter) ? hw / 3 + hw / 2 : 1;
+    return x;
+}
+
 void DrawMeasureDecorations(HDC dc, StaffLayoutView& view, const StaffInk& ink, const StaffRenderOptions& o)
 {
     StaffPage& page = view.page;
     const int space = ink.staffSpace(), hw = ink.headWidth();
     const StaffGlyphMetrics& g = ink.g;
+    // A paint of part of the page skips the decorations it cannot reach.
+    RECT clip{};
+    const bool clipped = ::GetClipBox(dc, &clip) > NULLREGION;
     for (int i = 1; i <= page.lastSlot && i < StaffMeasureSlots; ++i)
     {
         const MeasureRecord& m = page.measures[i];
+        const int left = DecorationLeft(view, ink, m, i);
+        if (clipped && (left - 2 * hw >= clip.right || m.x + 2 * hw <= clip.left))
+        {
+            if (i == 1)
+                DrawStaffLines(dc, view, ink, o.lineX, o.lineWidth, left - hw, o.finalBar);
+            continue;
+        }
         const int keyCount = (m.measureFlags & MeasureKeyCountMask) >> MeasureKeyCountShift;
         const bool meter = (m.measureFlags & MeasureMeterDrawn) != 0;
         int x = m.x - m.minSlotWidth + ((!keyCount && !meter) ? hw : 0);
@@ -605,6 +639,27 @@ bool SlotMeetsClip(const StaffLayoutView& view, int i, const RECT& clip)
     return left < clip.right && right > clip.left;
 }
 
+// Whether what a voice of slot i draws can reach the DC's clip region: its
+// notes with their stems, beams and tuplet numbers, its rests, its ties
+// into the next slot.
+bool VoiceMeetsClip(HDC dc, const StaffLayoutView& view, int i, const StaffRecord& staff, const VoiceRecord* voice)
+{
+    int low = staff.topLineStep - 8, high = staff.topLineStep; // the staff itself: rests
+    for (const SlotRecord* c = voice->slots; c; c = c->next)
+        for (const NoteRecord* n = c->notes; n; n = n->next)
+        {
+            low = std::min(low, static_cast<int>(n->step));
+            high = std::max(high, static_cast<int>(n->step));
+        }
+    const StaffPage& page = view.page;
+    const MeasureRecord& m = page.measures[i];
+    const MeasureRecord& last = page.measures[i < page.lastSlot && i + 1 < StaffMeasureSlots ? i + 1 : i];
+    const int margin = 4 * view.headWidth(), space = view.staffSpace();
+    RECT r{m.x - m.minSlotWidth - margin, StepY(staff, high, space) - 8 * space, last.x + MeasureWidth(last) + margin,
+           StepY(staff, low, space) + 8 * space};
+    return ::RectVisible(dc, &r) != FALSE;
+}
+
 // Where the first shown measure starts, right of its clefs and signatures.
 int FirstMeasureStart(const StaffLayoutView& view)
 {
@@ -692,7 +747,8 @@ void DrawStaffPage(HDC dc, StaffLayoutView& view, const StaffFonts& fonts, const
                 ++vc;
             int vi = 0;
             for (VoiceRecord* v = first; v; v = v->next, ++vi)
-                DrawVoice(dc, view, ink, i, st, v, vi, vc, options.beamRests, options.highlight, visible, beams);
+                DrawVoice(dc, view, ink, i, st, v, vi, vc, options.beamRests, options.highlight,
+                          visible && VoiceMeetsClip(dc, view, i, staff, v), beams);
         }
     }
     StaffMarkPass full;
