@@ -7,6 +7,7 @@
 #include "seqeng/model/maps/MeterMap.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/song/SeqDicts.h"
+#include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/edit/appselection/AppSelection.h"
 #include "src32/wnx/edit/clipboard/CmdCutOrDelete.h"
@@ -83,7 +84,10 @@ int CStaffView::LyricTextWidth(const char* text, int length)
 
 void CStaffView::ShowErrorId(int stringId)
 {
-    ErrorBoxId(static_cast<UINT>(stringId));
+    if (m_holdingTake)
+        m_deferredError = stringId;
+    else
+        ErrorBoxId(static_cast<UINT>(stringId));
 }
 
 void CStaffView::CloseView()
@@ -118,7 +122,24 @@ int CStaffView::Relayout()
     if (m_paneWnd)
         ::GetClientRect(m_paneWnd, &pane);
     const int width = pane.right > 0 ? pane.right : 1;
-    const int result = LayoutStaffPage(m_layout, -1, firstMeasureOf(m_layout.song, m_layout.firstTime), width);
+    int result;
+    if (CStream* take = currentTake())
+    {
+        // The input thread appends to the take: it stays still while it is read.
+        m_holdingTake = true;
+        {
+            CStreamReadLock hold(*take);
+            result = LayoutStaffPage(m_layout, -1, firstMeasureOf(m_layout.song, m_layout.firstTime), width);
+        }
+        m_holdingTake = false;
+        if (const int error = m_deferredError)
+        {
+            m_deferredError = 0;
+            ErrorBoxId(static_cast<UINT>(error));
+        }
+    }
+    else
+        result = LayoutStaffPage(m_layout, -1, firstMeasureOf(m_layout.song, m_layout.firstTime), width);
     if (m_vScrollWnd)
     {
         ::SetScrollRange(m_vScrollWnd, SB_CTL, 0, std::max(0, m_layout.page.staffCount - 1), FALSE);
@@ -255,14 +276,17 @@ void CStaffView::PaintPane(HWND pane)
         RequestStaffRepaintAfterPrint();
     else if (m_layout.page.staffCount > 0 && m_fonts.notation)
     {
-        RECT client;
-        ::GetClientRect(pane, &client);
-        StaffRenderOptions options;
-        options.firstMeasure = firstMeasureOf(m_layout.song, m_layout.firstTime);
-        options.lineX = 0;
-        options.lineWidth = client.right + m_layout.originX;
+        const StaffHighlightState highlight = HighlightState(m_nowTime);
+        const StaffRenderOptions options = RenderOptions(&highlight);
         const int saved = ::SaveDC(dc);
-        DrawStaffPage(dc, m_layout, m_fonts, options);
+        CStream* take = currentTake();
+        if (take)
+        {
+            CStreamReadLock hold(*take);
+            DrawStaffPage(dc, m_layout, m_fonts, options);
+        }
+        else
+            DrawStaffPage(dc, m_layout, m_fonts, options);
         ::RestoreDC(dc, saved);
     }
     ::EndPaint(pane, &ps);

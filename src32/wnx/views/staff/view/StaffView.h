@@ -16,6 +16,8 @@
 #include "src32/wnx/views/staff/engine/StaffLayoutView.h"
 #include "src32/wnx/views/staff/glyphs/StaffFonts.h"
 #include "src32/wnx/views/staff/print/StaffPrint.h"
+#include "src32/wnx/views/staff/render/StaffRenderer.h"
+#include "src32/wnx/views/staff/view/StaffLiveRecording.h"
 #include "src32/wnx/views/staff/view/StaffViewRecord.h"
 
 class CIntToTrackPtrDict;
@@ -107,6 +109,14 @@ public:
     void RetitleWindow();
     // Keeps the page in step with the song (the update hints).
     void OnHint(unsigned code, LPARAM value);
+    // WM_USER from the transport: playback started (the notes sounding at
+    // now light up) or stopped (every note takes its resting colour).
+    void OnTransportNote(bool started, long now);
+    // What the pane's drawing needs: the colours' state at a Now, the
+    // pane's frame, the Now line.
+    StaffHighlightState HighlightState(long now) const;
+    StaffRenderOptions RenderOptions(const StaffHighlightState* highlight) const;
+    long NowTime() const { return m_nowTime; }
     // Whether the track is shown.
     bool ShowsTrack(int number) const;
     int NoteTicks() const { return m_noteTicks; }
@@ -121,8 +131,11 @@ public:
 private:
     void runPrintJob(bool preview);
     void fillPrintTarget(StaffPrintTarget& target);
-    // The first shown measure follows a Now that left the page.
+    // The Now line follows the Now; the page moves on when it leaves it.
     void followNow(long now);
+    // The transport's current take while it records into a shown track,
+    // else null; the layout reads it from here on.
+    CStream* currentTake();
     // The dictionary's keys again from the tracks' numbers.
     void rekeyTracks();
     // Destroys the window now (the song may be going away).
@@ -142,6 +155,10 @@ private:
     CIntToTrackPtrDict* m_tracks = nullptr;
     StaffLayoutView m_layout;
     StaffFonts m_fonts;
+    StaffLiveRecording m_live;
+    // A layout reading the take holds its lock: errors wait until it is given back.
+    bool m_holdingTake = false;
+    int m_deferredError = 0;
 };
 
 // The view of a staff view window, else null.

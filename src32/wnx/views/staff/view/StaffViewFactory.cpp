@@ -198,6 +198,7 @@ LRESULT StaffViewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
             MsgLine(nullptr);
         break;
     case WM_UPDATEHINT: view->OnHint(static_cast<unsigned>(wParam), lParam); return 0;
+    case WM_USER: view->OnTransportNote(wParam != 0, static_cast<long>(lParam)); return 0;
     case WM_GETAPPVIEW: return reinterpret_cast<LRESULT>(static_cast<CAppView*>(view));
     default: break;
     }

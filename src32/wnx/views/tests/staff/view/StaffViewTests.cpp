@@ -16,6 +16,7 @@
 #include "src32/wnx/shell/memory/GlobalBlockFile.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/program/DisplayObjects.h"
+#include "src32/wnx/shell/transport/TransportCommands.h"
 #include "src32/wnx/shell/views/AppViews.h"
 #include "src32/wnx/views/staff/view/StaffView.h"
 #include "src32/wnx/views/tests/TrackSourceView.h"
@@ -299,6 +300,63 @@ TEST_F(StaffViewWindow, NowLeavingThePageMovesItOn)
     ::SendMessageA(view->GetHwnd(), WM_UPDATEHINT, HINT_NOW, beyond);
     EXPECT_EQ(beyond, view->Layout().firstTime);
     EXPECT_TRUE(view->Layout().lineStart);
+}
+
+TEST_F(StaffViewWindow, WhilePlayingTheNowLineFollowsAndTheLastMeasurePagesOn)
+{
+    std::vector<int> keys(40, 60);
+    collecting.tracks = {MakeTrack(0, keys)};
+    CStaffView* view = Open();
+    ASSERT_NE(nullptr, view);
+    ::UpdateWindow(view->Pane());
+    const int lastSlot = view->Layout().page.lastSlot;
+    ASSERT_GE(lastSlot, 2);
+    const int oldPlaying = g_bPlaying;
+    g_bPlaying = 1;
+    // On the page the line moves and the page stays.
+    const long measure = 4 * 480L;
+    struct Step
+    {
+        long now;
+        bool pages;
+    };
+    const std::vector<Step> steps = {
+        {240, false},
+        {480 + 240, false},
+        {(lastSlot - 2) * measure + 960, false},
+        // The last laid-out measure is not played on this page.
+        {(lastSlot - 1) * measure + 240, true},
+    };
+    for (const Step& step : steps)
+    {
+        const long firstBefore = view->Layout().firstTime;
+        ::SendMessageA(view->GetHwnd(), WM_UPDATEHINT, HINT_NOW, step.now);
+        EXPECT_EQ(step.now, view->NowTime());
+        if (step.pages)
+        {
+            EXPECT_EQ(step.now, view->Layout().firstTime) << step.now;
+            // A jump of more than a beat starts a system.
+            EXPECT_TRUE(view->Layout().lineStart);
+        }
+        else
+        {
+            EXPECT_EQ(firstBefore, view->Layout().firstTime) << step.now;
+            EXPECT_NE(static_cast<int>(0x80000000u), view->Layout().nowLineX) << step.now;
+        }
+    }
+    // The repainted page shows the line at the Now again.
+    ::UpdateWindow(view->Pane());
+    EXPECT_NE(static_cast<int>(0x80000000u), view->Layout().nowLineX);
+    // A Now less than a beat before the page, in the measure before it,
+    // moves the page there without starting a system.
+    const long start = view->Layout().firstTime;
+    ASSERT_EQ(240, start % measure);
+    ::SendMessageA(view->GetHwnd(), WM_UPDATEHINT, HINT_NOW, start - 300);
+    EXPECT_EQ(start - 300, view->Layout().firstTime);
+    EXPECT_FALSE(view->Layout().lineStart);
+    ::UpdateWindow(view->Pane());
+    EXPECT_FALSE(vlwtest::SaveWindowShot(FrameWindow, L"staff-view-now-line").empty());
+    g_bPlaying = oldPlaying;
 }
 
 } // namespace
