@@ -90,6 +90,32 @@ void addDrumsItem(HMENU menu, UINT firstId, BOOL checked)
     ::AppendMenuA(menu, MF_STRING | MF_ENABLED | (checked ? MF_CHECKED : MF_UNCHECKED), firstId, "Drums");
 }
 
+// The child of parent whose node numbers it (repainted), or a new child
+// made for the number, inserted in number order and selected.
+template <class Node, class Make>
+HTREEITEM findOrInsertNumbered(HWND tree, HTREEITEM parent, int number, int (Node::*numberOf)() const, Make make)
+{
+    HTREEITEM after = TVI_FIRST;
+    for (HTREEITEM child = TreeView_GetChild(tree, parent); child; child = TreeView_GetNextSibling(tree, child))
+    {
+        auto* node = dynamic_cast<Node*>(GetTreeNode(tree, child));
+        if (!node)
+            continue;
+        if ((node->*numberOf)() == number)
+        {
+            node->InvalidateItem();
+            return child;
+        }
+        if ((node->*numberOf)() > number)
+            break;
+        after = child;
+    }
+    HTREEITEM item = InsertTreeNode(make(), parent, after);
+    if (item)
+        TreeView_SelectItem(tree, item);
+    return item;
+}
+
 int CALLBACK compareTexts(LPARAM a, LPARAM b, LPARAM)
 {
     char left[300], right[300];
@@ -340,25 +366,8 @@ HTREEITEM CNodeInstrBankRoot::SetBankPatchNames(int bank, CNameList* list, BOOL 
                               HELP_INSTRUMENT_TREE) != 1)
         return nullptr;
     m_pInstrument->SetPatchNameList(bank, list);
-    HTREEITEM after = TVI_FIRST;
-    for (HTREEITEM child = TreeView_GetChild(m_hTree, m_hItem); child; child = TreeView_GetNextSibling(m_hTree, child))
-    {
-        auto* node = dynamic_cast<CNodeInstrBank*>(GetTreeNode(m_hTree, child));
-        if (!node)
-            continue;
-        if (node->GetBank() == bank)
-        {
-            node->InvalidateItem();
-            return child;
-        }
-        if (node->GetBank() > bank)
-            break;
-        after = child;
-    }
-    HTREEITEM item = InsertTreeNode(new CNodeInstrBank(m_hTree, m_pInstrument, bank), m_hItem, after);
-    if (item)
-        TreeView_SelectItem(m_hTree, item);
-    return item;
+    return findOrInsertNumbered(m_hTree, m_hItem, bank, &CNodeInstrBank::GetBank,
+                                [&] { return new CNodeInstrBank(m_hTree, m_pInstrument, bank); });
 }
 
 HTREEITEM NewBankNode(HTREEITEM parent, HTREEITEM insertAfter, CInstrument* instrument, int bank)
@@ -527,25 +536,8 @@ HTREEITEM CNodeInstrPatchRoot::SetPatchNoteNames(int patch, CNameList* list, BOO
                               HELP_INSTRUMENT_TREE) != 1)
         return nullptr;
     m_pInstrument->SetNoteNameList(m_nBank, patch, list);
-    HTREEITEM after = TVI_FIRST;
-    for (HTREEITEM child = TreeView_GetChild(m_hTree, m_hItem); child; child = TreeView_GetNextSibling(m_hTree, child))
-    {
-        auto* node = dynamic_cast<CNodeInstrPatch*>(GetTreeNode(m_hTree, child));
-        if (!node)
-            continue;
-        if (node->GetPatch() == patch)
-        {
-            node->InvalidateItem();
-            return child;
-        }
-        if (node->GetPatch() > patch)
-            break;
-        after = child;
-    }
-    HTREEITEM item = InsertTreeNode(new CNodeInstrPatch(m_hTree, m_pInstrument, m_nBank, patch), m_hItem, after);
-    if (item)
-        TreeView_SelectItem(m_hTree, item);
-    return item;
+    return findOrInsertNumbered(m_hTree, m_hItem, patch, &CNodeInstrPatch::GetPatch,
+                                [&] { return new CNodeInstrPatch(m_hTree, m_pInstrument, m_nBank, patch); });
 }
 
 HTREEITEM NewPatchNode(HTREEITEM parent, HTREEITEM insertAfter, CInstrument* instrument, int bank, int patch)
