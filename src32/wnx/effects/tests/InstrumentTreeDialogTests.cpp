@@ -16,6 +16,7 @@
 #include "src32/wnx/effects/tree/TreeOwner.h"
 #include "src32/wnx/effects/tree/TreeViewNode.h"
 #include "src32/wnx/shell/tests/DialogScript.h"
+#include "src32/wnx/shell/ui/MessageBoxes.h"
 #include "src32/wnx/shell/ui/PromptBox.h"
 #include "tests/support/shots/WindowShot.h"
 
@@ -43,6 +44,21 @@ HTREEITEM FindItem(HWND tree, const std::string& text, HTREEITEM from = TVI_ROOT
             return below;
     }
     return nullptr;
+}
+
+// The message of one of the program's boxes: the texts of its statics.
+std::string BoxText(HWND box)
+{
+    std::string text;
+    for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+    {
+        char cls[16] = "";
+        ::GetClassNameA(child, cls, sizeof cls);
+        const std::string shown = DialogScript::WindowText(child);
+        if (lstrcmpiA(cls, "Static") == 0 && !shown.empty())
+            text += shown;
+    }
+    return text;
 }
 
 void TypeLabel(HWND tree, const char* text)
@@ -100,9 +116,14 @@ TEST_F(InstrumentTreeDialogTest, EditsMadeInBothTreesAreWhatMasterInsHoldsAfterC
 {
     CTheInstrMap::Set(0, 9, Instrument("Drum Box"));
     std::string selectedAtOpen, bankSelected;
+    std::vector<std::string> questions;
     int instrumentsAfterDuplicate = 0;
     bool stayedOpenAfterEnter = false;
     HWND left = nullptr, right = nullptr;
+    auto answerOk = [&](HWND box) {
+        questions.push_back(BoxText(box));
+        DialogScript::Command(box, IDOK);
+    };
     DialogScript script({
         {kCaption,
          [&](HWND dialog) {
@@ -117,14 +138,15 @@ TEST_F(InstrumentTreeDialogTest, EditsMadeInBothTreesAreWhatMasterInsHoldsAfterC
              TypeLabel(left, "Studio Synth");
              instrumentsAfterDuplicate = SeqGetTheInstruments()->GetCount();
 
-             // Drag the list "Synth Bank B" onto Zeta Synth's banks; the
-             // drop asks for the bank.
+             // Escape ends a drag and keeps the dialog open.
              HTREEITEM synth = FindItem(left, "Zeta Synth");
              GetTreeNode(left, synth)->Expand();
              GetTreeNode(right, TreeView_GetRoot(right))->Expand();
              GetTreeNode(right, FindItem(right, "Synth Bank A"))->Expand();
              StartDrag(dialog, right, left, FindItem(right, "Synth Bank A"));
-             ::SendMessageA(dialog, WM_KEYDOWN, VK_ESCAPE, 0); // the drag ends, the dialog stays
+             ::SendMessageA(dialog, WM_KEYDOWN, VK_ESCAPE, 0);
+             // The list "Synth Bank B" dropped on Zeta Synth's banks: the
+             // drop asks for the bank.
              StartDrag(dialog, right, left, FindItem(right, "Synth Bank B"));
              const POINT target = CentreInOwner(dialog, left, FindItem(left, "Patch Names for Banks", synth));
              ::SendMessageA(dialog, WM_MOUSEMOVE, 0, MAKELPARAM(target.x, target.y));
@@ -142,18 +164,26 @@ TEST_F(InstrumentTreeDialogTest, EditsMadeInBothTreesAreWhatMasterInsHoldsAfterC
              CTreeViewNode* bank = GetTreeNode(left, FindItem(left, "2 = Synth Bank B"));
              ASSERT_TRUE(bank);
              bank->OnMenuCommand(IdTreeFirstNodeCommand, IdTreeFirstNodeCommand);
-
              // A new patch list, based on "General MIDI" by drag.
              GetTreeNode(right, TreeView_GetRoot(right))->DoAdd();
              TypeLabel(right, "My Patches");
              StartDrag(dialog, right, left, FindItem(right, "My Patches"));
              const POINT onto = CentreInOwner(dialog, right, FindItem(right, "General MIDI"));
              ::SendMessageA(dialog, WM_MOUSEMOVE, 0, MAKELPARAM(onto.x, onto.y));
-             ::SendMessageA(dialog, WM_LBUTTONUP, 0, MAKELPARAM(onto.x, onto.y));
-
+             ::PostMessageA(dialog, WM_LBUTTONUP, 0, MAKELPARAM(onto.x, onto.y));
+         }},
+        {AppMessageCaption, answerOk},
+        {kCaption,
+         [&](HWND dialog) {
              // Drum Box plays on port 1, channel 10: two questions.
-             GetTreeNode(left, FindItem(left, "Drum Box"))->DoDelete();
-
+             TreeView_SelectItem(left, FindItem(left, "Drum Box"));
+             ::SetFocus(left);
+             ::PostMessageA(dialog, WM_COMMAND, IdTreeDelete, 0);
+         }},
+        {AppMessageCaption, answerOk},
+        {AppMessageCaption, answerOk},
+        {kCaption,
+         [&](HWND dialog) {
              // Enter while a label is edited ends the edit, not the dialog.
              HTREEITEM zeta = FindItem(left, "Zeta Synth");
              TreeView_SelectItem(left, zeta);
@@ -171,14 +201,15 @@ TEST_F(InstrumentTreeDialogTest, EditsMadeInBothTreesAreWhatMasterInsHoldsAfterC
     });
     const int instrumentsBefore = SeqGetTheInstruments()->GetCount();
     EXPECT_EQ(1, RunInstrumentTreeDialogWriting(nullptr, Instrument("Studio Synth"), m_master.c_str()));
-    EXPECT_EQ(4u, script.Done());
+    EXPECT_EQ(9u, script.Done());
     EXPECT_EQ("Studio Synth", selectedAtOpen);
     EXPECT_EQ(instrumentsBefore + 1, instrumentsAfterDuplicate);
     EXPECT_TRUE(BoxShown("An Instrument with that name already exists."));
     EXPECT_EQ("2 = Synth Bank B", bankSelected);
-    EXPECT_TRUE(BoxShown("Base the name list 'My Patches' on the name list 'General MIDI'"));
-    EXPECT_TRUE(BoxShown("Delete Instrument?"));
-    EXPECT_TRUE(BoxShown("Instrument is being used by one or more port/channels!\n\nDelete anyway?"));
+    EXPECT_EQ((std::vector<std::string>{"Base the name list 'My Patches' on the name list 'General MIDI'",
+                                        "Delete Instrument?",
+                                        "Instrument is being used by one or more port/channels!\n\nDelete anyway?"}),
+              questions);
     EXPECT_TRUE(stayedOpenAfterEnter);
 
     ReopenOn(m_master);
