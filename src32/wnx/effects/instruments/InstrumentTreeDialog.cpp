@@ -125,6 +125,10 @@ LRESULT onNotify(HWND dialog, NMHDR* header)
     }
     case TVN_ENDLABELEDITA:
     {
+        // The control may report the end of one edit twice (the edit box
+        // also ends it when it loses the focus): only the first counts.
+        if (!shared.labelEditActive)
+            return FALSE;
         auto* info = reinterpret_cast<NMTVDISPINFOA*>(header);
         if (CTreeViewNode* node = GetTreeNode(treeOf(header), info->item.hItem))
         {
