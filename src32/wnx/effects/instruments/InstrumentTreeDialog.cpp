@@ -251,11 +251,10 @@ INT_PTR CALLBACK InstrumentTreeDialog(HWND dialog, UINT message, WPARAM wParam, 
         case WM_NOTIFY:
         {
             auto* header = reinterpret_cast<NMHDR*>(lParam);
+            // The field dialog stores what this procedure returns as the
+            // message's result: the trees' answer is returned as it is.
             if (header->hwndFrom == shared.instrumentsTree || header->hwndFrom == shared.namesTree)
-            {
-                ::SetWindowLongPtrA(dialog, DWLP_MSGRESULT, onNotify(dialog, header));
-                return TRUE;
-            }
+                return onNotify(dialog, header);
             break;
         }
         case WM_CONTEXTMENU:
