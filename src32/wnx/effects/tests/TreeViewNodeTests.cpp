@@ -364,6 +364,7 @@ TEST_F(TreeViewNodeTest, DraggingIntoTheOtherTreeDropsOnTheNodeUnderTheMouse)
     EXPECT_FALSE(IsTreeDragging());
     EXPECT_EQ(1, Count("dropped Reverb on Loop 1"));
     EXPECT_EQ(target, TreeView_GetSelection(m_right));
+    EXPECT_EQ(nullptr, TreeView_GetDropHilight(m_right));
 }
 
 TEST_F(TreeViewNodeTest, ARefusingTargetGetsNoDropAndEscapeCancelsADrag)
@@ -375,7 +376,9 @@ TEST_F(TreeViewNodeTest, ARefusingTargetGetsNoDropAndEscapeCancelsADrag)
     MoveTo(Centre(m_right, target));
     ::SendMessageA(m_owner, WM_LBUTTONUP, 0, 0);
     EXPECT_EQ(0, Count("dropped Reverb on Loop 1"));
+    EXPECT_EQ(nullptr, TreeView_GetDropHilight(m_right));
 
+    // The target is now the tree's selection and is highlighted all the same.
     BeginDrag(m_left, Find(m_left, "Reverb"));
     MoveTo(Centre(m_right, target));
     EXPECT_EQ(target, TreeView_GetDropHilight(m_right));

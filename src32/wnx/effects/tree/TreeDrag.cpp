@@ -55,6 +55,23 @@ void endImageDrag()
     ::ShowCursor(TRUE);
 }
 
+// Moves the tree's drop highlight to item (0 clears it). Some tree controls
+// take a highlight change to the item that is also the caret selection (0
+// when nothing is selected) for one already made and change nothing; the
+// caret then steps aside for the change and comes back.
+void setDropHighlight(HWND tree, HTREEITEM item)
+{
+    if (!tree || TreeView_GetDropHilight(tree) == item)
+        return;
+    TreeView_SelectDropTarget(tree, item);
+    if (TreeView_GetDropHilight(tree) == item)
+        return;
+    HTREEITEM caret = TreeView_GetSelection(tree);
+    TreeView_SelectItem(tree, item ? nullptr : TreeView_GetDropHilight(tree));
+    TreeView_SelectDropTarget(tree, item);
+    TreeView_SelectItem(tree, caret);
+}
+
 // The item that the auto-scroll brings into view when the point lies in the
 // tree's top or bottom band, or 0.
 HTREEITEM scrollItem(HWND tree, HTREEITEM hit, POINT client)
@@ -161,9 +178,8 @@ void TreeDragMove(HWND owner, int x, int y)
         ImageList_DragLeave(owner);
         if (scroll)
             TreeView_EnsureVisible(target, scroll);
-        TreeView_SelectDropTarget(target, hit);
-        if (farTree)
-            TreeView_SelectDropTarget(farTree, nullptr);
+        setDropHighlight(target, hit);
+        setDropHighlight(farTree, nullptr);
         if (CTreeViewNode* node = GetTreeNode(target, hit))
             showCursorImage(chooseCursor(node), g_hotSpot.x, g_hotSpot.y);
         ImageList_DragEnter(owner, shown.x, shown.y);
@@ -215,7 +231,7 @@ void TreeDragDrop(HWND owner)
             else
                 ::MessageBeep(MB_ICONWARNING);
         }
-        TreeView_SelectDropTarget(tree, nullptr);
+        setDropHighlight(tree, nullptr);
         if (select != target)
             TreeView_EnsureVisible(tree, select);
         TreeView_SelectItem(tree, select);
@@ -232,7 +248,6 @@ void TreeDragCancel(HWND /*owner*/)
         return;
     endImageDrag();
     for (HWND tree : {g_drag.sourceTree, g_drag.otherTree})
-        if (tree)
-            TreeView_SelectDropTarget(tree, nullptr);
+        setDropHighlight(tree, nullptr);
     g_drag = TreeDragState{};
 }
