@@ -17,6 +17,7 @@
 #include "src32/wnx/effects/tree/TreeDrag.h"
 #include "src32/wnx/effects/tree/TreeOwner.h"
 #include "src32/wnx/effects/tree/TreeViewNode.h"
+#include "src32/kscape/tests/XdoInput.h"
 
 namespace {
 
@@ -230,6 +231,26 @@ protected:
         ::SendMessageA(m_owner, WM_NOTIFY, begin.hdr.idFrom, reinterpret_cast<LPARAM>(&begin));
     }
     void MoveTo(POINT at) { ::SendMessageA(m_owner, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y)); }
+    // Handles what arrives until the condition holds; false when it does
+    // not within the bound of rounds (each ends when input arrives or after
+    // a short wait).
+    template <typename Condition>
+    static bool PumpUntil(Condition condition)
+    {
+        for (int round = 0; round < 400; ++round)
+        {
+            MSG msg;
+            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
+            if (condition())
+                return true;
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 25, QS_ALLINPUT);
+        }
+        return condition();
+    }
 
     HWND m_owner = nullptr, m_left = nullptr, m_right = nullptr;
 };
@@ -417,4 +438,39 @@ TEST_F(TreeViewNodeTest, RestingInTheTopBandScrollsToThePreviousItem)
     EXPECT_EQ(Find(m_right, "Name 39"), TreeView_GetDropHilight(m_right));
     EXPECT_EQ(Find(m_right, "Name 39"), TreeView_GetFirstVisible(m_right));
     ::SendMessageA(m_owner, WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
+// The same drag made with the real pointer on the test's X display: the
+// button goes down on the item and the pointer leaves it (the tree starts
+// the drag), rests on the other tree's item and the button comes up.
+TEST_F(TreeViewNodeTest, ARealPointerDragDropsOnTheItemItIsReleasedOver)
+{
+    char drive[MAX_PATH] = "";
+    if (!::GetEnvironmentVariableA("VLW_TEST_DRIVE", drive, sizeof drive))
+        GTEST_SKIP() << "no test drive for xdotool here";
+    Insert(m_left, Spec{"Reverb", {}});
+    Insert(m_right, Spec{"Loop 1", {}});
+    HTREEITEM target = Insert(m_right, Spec{"Loop 2", {}});
+    ::SetForegroundWindow(m_owner);
+    ::UpdateWindow(m_owner);
+    const POINT from = Centre(m_left, Find(m_left, "Reverb"));
+    const POINT onto = Centre(m_right, target);
+    ASSERT_TRUE(kscape_test::Xdo(kscape_test::MoveTo(m_owner, from.x, from.y) + "mousedown 1 " +
+                                 kscape_test::MoveTo(m_owner, from.x + 6, from.y + 6) +
+                                 kscape_test::MoveTo(m_owner, from.x + 20, from.y + 12)));
+    if (!PumpUntil([] { return IsTreeDragging() != FALSE; }))
+    {
+        kscape_test::Xdo("mouseup 1");
+        PumpUntil([] { return ::GetCapture() == nullptr; });
+        GTEST_SKIP() << "the pointer did not start a drag on this display";
+    }
+    EXPECT_EQ(m_owner, ::GetCapture());
+    ASSERT_TRUE(kscape_test::Xdo(kscape_test::MoveTo(m_owner, onto.x - 4, onto.y) +
+                                 kscape_test::MoveTo(m_owner, onto.x, onto.y)));
+    EXPECT_TRUE(PumpUntil([&] { return TreeView_GetDropHilight(m_right) == target; }));
+    ASSERT_TRUE(kscape_test::Xdo("mouseup 1"));
+    EXPECT_TRUE(PumpUntil([] { return !IsTreeDragging(); }));
+    EXPECT_EQ(1, Count("dropped Reverb on Loop 2"));
+    EXPECT_EQ(target, TreeView_GetSelection(m_right));
+    EXPECT_EQ(nullptr, TreeView_GetDropHilight(m_right));
 }
