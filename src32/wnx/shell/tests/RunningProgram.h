@@ -53,6 +53,14 @@ private:
     OptionsFileLock m_lock;
 };
 
+// Whether xdotool can be run from here (it reports its end through the
+// test drive).
+inline bool XdoAvailable()
+{
+    char drive[MAX_PATH] = "";
+    return ::GetEnvironmentVariableA("VLW_TEST_DRIVE", drive, sizeof drive) != 0;
+}
+
 // A picture of a screen rectangle, pixel by pixel.
 struct ScreenPicture
 {

@@ -133,11 +133,20 @@ protected:
         ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_VIEW_PANEL, 0);
         HWND panel = nullptr;
         m_program.WaitFor([&] { return (panel = m_program.Window("PV.2")) != nullptr; });
-        if (panel)
-        {
-            ::SetForegroundWindow(m_program.Frame());
-            ::UpdateWindow(panel);
-        }
+        if (!panel)
+            return nullptr;
+        ::SetForegroundWindow(m_program.Frame());
+        // The pointer rests away from the panel, so that no tool tip shows
+        // over it, and the panel is drawn whole before the test looks.
+        if (XdoAvailable())
+            kscape_test::Xdo("mousemove 1000 740");
+        ScreenPicture shown;
+        m_program.WaitFor([&] {
+            const ScreenPicture now = GrabClient(panel);
+            const bool settled = !now.pixels.empty() && now == shown;
+            shown = now;
+            return settled;
+        });
         return panel;
     }
 
@@ -168,8 +177,7 @@ TEST_F(PanelProgram, TheNewPanelCommandGivesTheCurrentAndSelectedTracksTheirColu
 
 TEST_F(PanelProgram, TheRealPointerAndKeysMoveAKnobAndASliderAndEachMoveIsSent)
 {
-    char drive[MAX_PATH] = "";
-    if (!::GetEnvironmentVariableA("VLW_TEST_DRIVE", drive, sizeof drive))
+    if (!XdoAvailable())
         GTEST_SKIP() << "no test drive for xdotool here";
     HWND panel = OpenPanelOverTracks259();
     ASSERT_NE(nullptr, panel);
@@ -193,9 +201,19 @@ TEST_F(PanelProgram, TheRealPointerAndKeysMoveAKnobAndASliderAndEachMoveIsSent)
     }
     EXPECT_EQ(expected, ValuesOf(m_program.Sent(), kFirstChannel, 93));
 
-    // The clicked knob has the focus: '+' steps it up by one.
-    ASSERT_TRUE(kscape_test::Xdo("key plus"));
-    expected.push_back(1);
+    // The clicked knob has the focus: '+' and '-' step it by one, never
+    // below its lowest value.
+    const struct
+    {
+        const char* key;
+        int sent; // -1: nothing
+    } steps[] = {{"plus", 1}, {"plus", 2}, {"minus", 1}, {"minus", 0}, {"minus", -1}, {"plus", 1}};
+    for (const auto& step : steps)
+    {
+        ASSERT_TRUE(kscape_test::Xdo(std::string("key ") + step.key));
+        if (step.sent >= 0)
+            expected.push_back(step.sent);
+    }
     EXPECT_TRUE(m_program.WaitFor([&] { return ValuesOf(m_program.Sent(), kFirstChannel, 93) == expected; }));
 
     // The volume slider: pressed on its track, then moved up one pixel at a
@@ -231,9 +249,53 @@ TEST_F(PanelProgram, AControllerArrivingAtTheEngineInputMovesItsKnob)
     ASSERT_NE(nullptr, chorus);
     const ScreenPicture before = GrabClientRect(panel, AsRect(chorus->face));
     ASSERT_FALSE(before.pixels.empty());
+    // The faces of the other widgets of both MIDI columns.
+    auto others = [&] {
+        std::vector<ScreenPicture> faces;
+        for (const Placed& w : m_widgets)
+            if (&w != chorus)
+                faces.push_back(GrabClientRect(panel, AsRect(w.face)));
+        return faces;
+    };
+    const std::vector<ScreenPicture> othersBefore = others();
+    // A program change and then the chorus controller on track 2's channel:
+    // when the knob has moved, the program change has been handled too, and
+    // it moved nothing.
+    ASSERT_TRUE(m_program.Inject(0xC0u | kFirstChannel | (5u << 8)));
     ASSERT_TRUE(m_program.Inject(0xB0u | kFirstChannel | (93u << 8) | (100u << 16)));
     EXPECT_TRUE(FaceChanges(panel, chorus->face, before));
+    const std::vector<ScreenPicture> othersAfter = others();
+    for (size_t i = 0; i < othersAfter.size(); ++i)
+        EXPECT_TRUE(othersBefore[i] == othersAfter[i]) << "face " << i;
     EXPECT_FALSE(vlwtest::SaveWindowShot(m_program.Frame(), L"program-panel-input").empty());
+}
+
+TEST_F(PanelProgram, CtrlClicksLinkAndUnlinkTwoKnobsThatTheKeysThenStepTogether)
+{
+    if (!XdoAvailable())
+        GTEST_SKIP() << "no test drive for xdotool here";
+    HWND panel = OpenPanelOverTracks259();
+    ASSERT_NE(nullptr, panel);
+    const Placed* pan = PlacedWidget(0, "Pan");
+    const Placed* otherPan = PlacedWidget(1, "Pan");
+    ASSERT_TRUE(pan && otherPan);
+    // A click beside a face only takes the focus; a Ctrl-click on another
+    // widget links it to the focus widget's group, a second one unlinks it.
+    const std::string onPan = kscape_test::MoveTo(panel, pan->bounds.left + 1, pan->bounds.bottom - 2);
+    const std::string onOther = kscape_test::MoveTo(panel, otherPan->bounds.left + 1, otherPan->bounds.bottom - 2);
+    ASSERT_TRUE(kscape_test::Xdo(onPan + "click 1"));
+    ASSERT_TRUE(kscape_test::Xdo(onOther + "keydown ctrl click 1 keyup ctrl"));
+    ASSERT_TRUE(kscape_test::Xdo(onPan + "click 1 key plus"));
+    EXPECT_TRUE(m_program.WaitFor([&] {
+        return ValuesOf(m_program.Sent(), kFirstChannel, 10) == std::vector<int>{65} &&
+               ValuesOf(m_program.Sent(), kSecondChannel, 10) == std::vector<int>{65};
+    }));
+    ASSERT_TRUE(kscape_test::Xdo(onOther + "keydown ctrl click 1 keyup ctrl"));
+    ASSERT_TRUE(kscape_test::Xdo(onPan + "click 1 key plus"));
+    EXPECT_TRUE(m_program.WaitFor(
+        [&] { return ValuesOf(m_program.Sent(), kFirstChannel, 10) == std::vector<int>{65, 66}; }));
+    EXPECT_EQ(std::vector<int>{65}, ValuesOf(m_program.Sent(), kSecondChannel, 10));
+    EXPECT_FALSE(vlwtest::SaveWindowShot(m_program.Frame(), L"program-panel-unlinked").empty());
 }
 
 TEST_F(PanelProgram, ThePanelFollowsTheSongsPanChangesWhilePlaying)

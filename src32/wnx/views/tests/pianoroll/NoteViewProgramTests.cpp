@@ -102,18 +102,30 @@ protected:
                m_program.WaitFor([&] { return GrabClient(notes) != before; });
     }
 
+    // Waits until two pictures of the pane in a row are the same; shown is
+    // the last one.
+    void Settle(HWND notes, ScreenPicture& shown)
+    {
+        m_program.WaitFor([&] {
+            const ScreenPicture now = GrabClient(notes);
+            const bool settled = now == shown;
+            shown = now;
+            return settled;
+        });
+    }
+
     RunningProgram m_program;
     HWND m_view = nullptr;
 };
 
 TEST_F(NoteViewProgram, ADenseSongAtThreeTimeZoomsAndInDrumMode)
 {
-    char drive[MAX_PATH] = "";
-    if (!::GetEnvironmentVariableA("VLW_TEST_DRIVE", drive, sizeof drive))
+    if (!XdoAvailable())
         GTEST_SKIP() << "no test drive for xdotool here";
     HWND notes = OpenPianoRoll(true);
     ASSERT_NE(nullptr, notes);
     ScreenPicture shown = GrabClient(notes);
+    Settle(notes, shown);
     ASSERT_FALSE(shown.pixels.empty());
     EXPECT_FALSE(vlwtest::SaveWindowShot(m_program.Frame(), L"program-pianoroll-zoom-default").empty());
 
@@ -129,12 +141,7 @@ TEST_F(NoteViewProgram, ADenseSongAtThreeTimeZoomsAndInDrumMode)
         for (int click = 0; click < zoom.clicks; ++click)
         {
             ASSERT_TRUE(ClickAndRedraw(zoom.button, notes, shown)) << zoom.button << " click " << click;
-            m_program.WaitFor([&] {
-                const ScreenPicture now = GrabClient(notes);
-                const bool settled = now == shown;
-                shown = now;
-                return settled;
-            });
+            Settle(notes, shown);
         }
         EXPECT_FALSE(vlwtest::SaveWindowShot(m_program.Frame(), zoom.shot).empty());
         pictures.push_back(shown);
@@ -161,12 +168,7 @@ TEST_F(NoteViewProgram, ADenseSongAtThreeTimeZoomsAndInDrumMode)
     EXPECT_EQ(BST_CHECKED, ::SendMessageA(::GetDlgItem(dialog, IDC_NOTENAMES_DRUM), BM_GETCHECK, 0, 0));
     ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(m_program.WaitFor([&] { return m_program.Dialogs().empty() && GrabClient(notes) != shown; }));
-    m_program.WaitFor([&] {
-        const ScreenPicture now = GrabClient(notes);
-        const bool settled = now == shown;
-        shown = now;
-        return settled;
-    });
+    Settle(notes, shown);
     EXPECT_NE(pictures[2], shown);
     EXPECT_FALSE(vlwtest::SaveWindowShot(m_program.Frame(), L"program-pianoroll-drum").empty());
 }
