@@ -80,13 +80,17 @@ protected:
         ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_VIEW_PIANO_ROLL, 0);
         HWND notes = nullptr;
         m_program.WaitFor([&] { return (notes = m_program.Window("NV.2")) != nullptr; });
-        if (notes)
-        {
-            m_view = m_program.Window("NV.1");
-            ::SetForegroundWindow(m_program.Frame());
-            ::SendMessageA(::GetParent(m_view), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(m_view), 0);
-            ::UpdateWindow(m_view);
-        }
+        if (!notes)
+            return nullptr;
+        m_view = m_program.Window("NV.1");
+        ::SetForegroundWindow(m_program.Frame());
+        ::SendMessageA(::GetParent(m_view), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(m_view), 0);
+        // The pointer rests away from the view, so that no tool tip shows
+        // over it, and the pane is drawn whole before the test looks.
+        if (XdoAvailable())
+            kscape_test::Xdo("mousemove 1000 740");
+        ScreenPicture shown;
+        Settle(notes, shown);
         return notes;
     }
 
@@ -98,7 +102,7 @@ protected:
         RECT r = {};
         if (!control || !::GetClientRect(control, &r))
             return false;
-        return kscape_test::Xdo(kscape_test::MoveTo(control, r.right / 2, r.bottom / 2) + "click 1") &&
+        return kscape_test::Xdo(kscape_test::MoveTo(control, r.right / 2, r.bottom / 2) + "click 1 mousemove 1000 740") &&
                m_program.WaitFor([&] { return GrabClient(notes) != before; });
     }
 
@@ -108,7 +112,7 @@ protected:
     {
         m_program.WaitFor([&] {
             const ScreenPicture now = GrabClient(notes);
-            const bool settled = now == shown;
+            const bool settled = !now.pixels.empty() && now == shown;
             shown = now;
             return settled;
         });
@@ -125,7 +129,6 @@ TEST_F(NoteViewProgram, ADenseSongAtThreeTimeZoomsAndInDrumMode)
     HWND notes = OpenPianoRoll(true);
     ASSERT_NE(nullptr, notes);
     ScreenPicture shown = GrabClient(notes);
-    Settle(notes, shown);
     ASSERT_FALSE(shown.pixels.empty());
     EXPECT_FALSE(vlwtest::SaveWindowShot(m_program.Frame(), L"program-pianoroll-zoom-default").empty());
 
@@ -156,7 +159,7 @@ TEST_F(NoteViewProgram, ADenseSongAtThreeTimeZoomsAndInDrumMode)
     ASSERT_NE(nullptr, keys);
     RECT k = {};
     ::GetClientRect(keys, &k);
-    ASSERT_TRUE(kscape_test::Xdo(kscape_test::MoveTo(keys, k.right / 2, k.bottom / 2) + "click 3"));
+    ASSERT_TRUE(kscape_test::Xdo(kscape_test::MoveTo(keys, k.right / 2, k.bottom / 2) + "click 3 mousemove 1000 740"));
     HWND dialog = nullptr;
     ASSERT_TRUE(m_program.WaitFor([&] {
         const std::vector<HWND> dialogs = m_program.Dialogs();
