@@ -195,6 +195,7 @@ public:
     }
 
     HWND Frame() const { return m_frame; }
+    const std::string& SongPath() const { return m_songPath; }
     DWORD ProcessId() const { return m_process.dwProcessId; }
 
     // The visible windows of the class inside the frame, in Z order.
@@ -297,6 +298,20 @@ public:
                 return condition();
         }
         return condition();
+    }
+
+    // Answers each box and dialog of the program (Yes, else OK) until the
+    // condition holds and none shows; false when that does not happen
+    // within the bound.
+    template <typename Condition>
+    bool AnswerUntil(Condition condition)
+    {
+        return WaitFor([&] {
+            const std::vector<HWND> boxes = Dialogs();
+            for (HWND box : boxes)
+                ::PostMessageA(box, WM_COMMAND, ::GetDlgItem(box, IDYES) ? IDYES : IDOK, 0);
+            return boxes.empty() && condition();
+        });
     }
 
     // Ends the program without asking about its changes.

@@ -1,8 +1,9 @@
 // The piano roll in the running NORVBRIX.EXE: a dense song shown at three
 // time zooms and in drum mode, changed with the real pointer, and notes
 // played into the engine's input while the program records, drawn as they
-// arrive. The program is another process: what its panes show is read
-// back from the screen and saved as pictures.
+// arrive and kept in the song the program saves. The program is another
+// process: what its panes show is read back from the screen and saved as
+// pictures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -106,13 +107,14 @@ protected:
                m_program.WaitFor([&] { return GrabClient(notes) != before; });
     }
 
-    // Waits until two pictures of the pane in a row are the same; shown is
-    // the last one.
-    void Settle(HWND notes, ScreenPicture& shown)
+    // Waits until two pictures of the pane in a row are the same (and, when
+    // unlike is given, differ from it); shown is the last one. False when
+    // that does not happen within the bound.
+    bool Settle(HWND notes, ScreenPicture& shown, const ScreenPicture* unlike = nullptr)
     {
-        m_program.WaitFor([&] {
+        return m_program.WaitFor([&] {
             const ScreenPicture now = GrabClient(notes);
-            const bool settled = !now.pixels.empty() && now == shown;
+            const bool settled = !now.pixels.empty() && now == shown && (!unlike || now != *unlike);
             shown = now;
             return settled;
         });
@@ -170,13 +172,12 @@ TEST_F(NoteViewProgram, ADenseSongAtThreeTimeZoomsAndInDrumMode)
     ::SendMessageA(::GetDlgItem(dialog, IDC_NOTENAMES_DRUM), BM_CLICK, 0, 0);
     EXPECT_EQ(BST_CHECKED, ::SendMessageA(::GetDlgItem(dialog, IDC_NOTENAMES_DRUM), BM_GETCHECK, 0, 0));
     ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-    EXPECT_TRUE(m_program.WaitFor([&] { return m_program.Dialogs().empty() && GrabClient(notes) != shown; }));
-    Settle(notes, shown);
-    EXPECT_NE(pictures[2], shown);
+    EXPECT_TRUE(m_program.WaitFor([&] { return m_program.Dialogs().empty(); }));
+    EXPECT_TRUE(Settle(notes, shown, &pictures[2])) << "the notes are not drawn otherwise in drum mode";
     EXPECT_FALSE(vlwtest::SaveWindowShot(m_program.Frame(), L"program-pianoroll-drum").empty());
 }
 
-TEST_F(NoteViewProgram, NotesPlayedIntoTheInputWhileRecordingAreDrawnAsTheyArrive)
+TEST_F(NoteViewProgram, NotesPlayedIntoTheInputWhileRecordingAreDrawnAsTheyArriveAndKept)
 {
     HWND notes = OpenPianoRoll(false);
     ASSERT_NE(nullptr, notes);
@@ -202,6 +203,45 @@ TEST_F(NoteViewProgram, NotesPlayedIntoTheInputWhileRecordingAreDrawnAsTheyArriv
     EXPECT_FALSE(vlwtest::SaveWindowShot(m_program.Frame(), L"program-pianoroll-recording").empty());
     for (DWORD key : {60u, 64u, 67u})
         m_program.Inject(0x80u | (key << 8));
+
+    // Stopped and saved by the program, the song holds the chord in its
+    // first track.
+    ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_PLAY, 0);
+    ASSERT_TRUE(m_program.AnswerUntil([&] { return m_program.Execute("(TrackSelect 0 0)"); }));
+    const std::string& path = m_program.SongPath();
+    WIN32_FILE_ATTRIBUTE_DATA unsaved = {};
+    ASSERT_TRUE(::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &unsaved));
+    ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_FILE_SAVE, 0);
+    ASSERT_TRUE(m_program.AnswerUntil([&] {
+        WIN32_FILE_ATTRIBUTE_DATA now = {};
+        return ::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &now) &&
+               (now.nFileSizeLow != unsaved.nFileSizeLow ||
+                ::CompareFileTime(&now.ftLastWriteTime, &unsaved.ftLastWriteTime) != 0);
+    }));
+    m_program.End();
+    CSeq* song = CSeq::Create();
+    ASSERT_NE(nullptr, song);
+    CBufDiskFile file;
+    ASSERT_TRUE(file.Open(path.c_str(), CFile::OpenRead));
+    EXPECT_EQ(CSeq::Ok, song->Load(file, path.c_str()));
+    file.Close();
+    std::vector<int> keys;
+    CTrack* first = nullptr;
+    if (song->GetTracks()->Lookup(0, &first))
+    {
+        CStreamPtrArray* streams = first->GetStreams();
+        for (int s = 0; s < streams->GetCount(); ++s)
+            for (int i = 0; i < streams->GetAt(s)->GetLength(); ++i)
+            {
+                const CEvent event = streams->GetAt(s)->GetAt(i);
+                if (event.GetType() == CEvent::Note)
+                    keys.push_back(event.GetKey());
+            }
+    }
+    CSeq::Destroy(song);
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    EXPECT_EQ((std::vector<int>{60, 64, 67}), keys);
 }
 
 } // namespace
