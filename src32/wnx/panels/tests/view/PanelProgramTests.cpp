@@ -128,7 +128,9 @@ protected:
             return nullptr;
         for (int down = 0; down < 2; ++down)
             ::SendMessageA(list, WM_KEYDOWN, VK_DOWN, 0);
-        if (!m_program.Execute("(TrackSelect 1 5)") || !m_program.Execute("(TrackSelect 1 9)"))
+        // The program answers scripts once its start-up is over.
+        if (!m_program.AnswerUntil([&] { return m_program.Execute("(TrackSelect 1 5)"); }) ||
+            !m_program.Execute("(TrackSelect 1 9)"))
             return nullptr;
         ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_VIEW_PANEL, 0);
         HWND panel = nullptr;
