@@ -98,6 +98,18 @@ struct AudioHit
     RECT rect = {0, 0, 0, 0};
 };
 
+// The volume line being dragged, shown as the row's waveform scaled by it:
+// a gain (16384 unity) running linearly from left to right sample. No
+// preview while left is -1.
+struct AudioLinePreview
+{
+    int row = -1;
+    long left = -1;
+    long right = 0;
+    long gainLeft = 0;
+    long gainDelta = 0; // gain at the right minus gain at the left
+};
+
 struct CAudViewTrk
 {
     CTrack* track = nullptr;
@@ -163,6 +175,8 @@ public:
     void OnWaveMouseDown(HWND pane, bool doubleClick, int x, int y, UINT keys);
     void OnWaveRightButtonDown(HWND pane, bool doubleClick, int x, int y, UINT keys);
     void OnHeaderMouseDown(HWND pane, bool doubleClick, int x, int y, UINT keys);
+    // Moves, release and cancel of a tool gesture begun in the headers.
+    void OnHeaderCapturedMouse(HWND pane, UINT message, int x, int y, UINT keys);
     void OnWaveMouseMove(HWND pane, int x, int y, UINT keys);
     void OnWaveMouseUp(HWND pane, int x, int y, UINT keys);
     void OnWaveCancelMode(HWND pane);
@@ -233,6 +247,9 @@ public:
     HBRUSH m_placeholder = nullptr;
     SIZE m_textCell = {8, 16};
     std::vector<std::pair<long, long>> m_pulseMarks;
+    AudioLinePreview m_linePreview;
+    // The preview's gain at a sample of a row, 16384 (unity) outside it.
+    long PreviewGain(int row, long sample) const;
 
 private:
     // PendingPictureOwner

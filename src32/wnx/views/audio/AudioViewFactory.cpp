@@ -154,6 +154,13 @@ LRESULT headerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
                                     static_cast<short>(HIWORD(lParam)), static_cast<UINT>(wParam));
         return 0;
     }
+    if (message == WM_MOUSEMOVE || message == WM_LBUTTONUP || message == WM_CANCELMODE)
+    {
+        if (CAudioView* view = viewOf(::GetParent(window)))
+            view->OnHeaderCapturedMouse(window, message, static_cast<short>(LOWORD(lParam)),
+                                        static_cast<short>(HIWORD(lParam)), static_cast<UINT>(wParam));
+        return 0;
+    }
     return paneMessage(window, message, wParam, lParam, &CAudioView::PaintHeaders);
 }
 

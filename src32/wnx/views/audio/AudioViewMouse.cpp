@@ -224,6 +224,19 @@ void CAudioView::OnHeaderMouseDown(HWND pane, bool doubleClick, int x, int y, UI
         m_currentTool->OnMouseDown(pane, doubleClick ? 1 : 0, x, y, keys);
 }
 
+void CAudioView::OnHeaderCapturedMouse(HWND pane, UINT message, int x, int y, UINT keys)
+{
+    if (!m_currentTool || ::GetCapture() != pane)
+        return;
+    switch (message)
+    {
+    case WM_MOUSEMOVE: m_currentTool->OnMouseMove(pane, x, y, keys); break;
+    case WM_LBUTTONUP: m_currentTool->OnMouseUp(pane, x, y, keys); break;
+    case WM_CANCELMODE: m_currentTool->OnCancelMode(pane); break;
+    default: break;
+    }
+}
+
 void CAudioView::OnWaveCancelMode(HWND pane)
 {
     ::ClipCursor(nullptr);
