@@ -175,6 +175,12 @@ public:
     void OnWaveMouseDown(HWND pane, bool doubleClick, int x, int y, UINT keys);
     void OnWaveRightButtonDown(HWND pane, bool doubleClick, int x, int y, UINT keys);
     void OnHeaderMouseDown(HWND pane, bool doubleClick, int x, int y, UINT keys);
+    // The ruler below its marker strip: presses go to the current tool (a
+    // double click steps the time format), moves to the tool and, while the
+    // ruler holds the capture outside a scrub and playback, move Now.
+    void OnRulerMouseDown(HWND pane, bool doubleClick, int x, int y, UINT keys);
+    void OnRulerMouseMove(HWND pane, int x, int y, UINT keys);
+    void OnRulerMouseUp(HWND pane, int x, int y, UINT keys);
     // Moves, release and cancel of a tool gesture begun in the headers.
     void OnHeaderCapturedMouse(HWND pane, UINT message, int x, int y, UINT keys);
     void OnWaveMouseMove(HWND pane, int x, int y, UINT keys);

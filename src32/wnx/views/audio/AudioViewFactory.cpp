@@ -143,6 +143,21 @@ LRESULT waveMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT rulerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (CAudioView* view = viewOf(::GetParent(window)))
+    {
+        const int x = static_cast<short>(LOWORD(lParam));
+        const int y = static_cast<short>(HIWORD(lParam));
+        const UINT keys = static_cast<UINT>(wParam);
+        switch (message)
+        {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: view->OnRulerMouseDown(window, message == WM_LBUTTONDBLCLK, x, y, keys); return 0;
+        case WM_MOUSEMOVE: view->OnRulerMouseMove(window, x, y, keys); return 0;
+        case WM_LBUTTONUP: view->OnRulerMouseUp(window, x, y, keys); return 0;
+        case WM_CANCELMODE: view->OnWaveCancelMode(window); return 0;
+        default: break;
+        }
+    }
     return paneMessage(window, message, wParam, lParam, &CAudioView::PaintRuler);
 }
 LRESULT headerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

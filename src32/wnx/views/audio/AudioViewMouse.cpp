@@ -10,6 +10,7 @@
 #include "audio/engine/clips/AudEvent.h"
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/streams/Stream.h"
+#include "seqeng/realtime/transport/Transport.h"
 #include "src32/wnx/edit/actions/EventActions.h"
 #include "src32/wnx/shell/program/DisplayObjects.h"
 #include "src32/wnx/shell/ui/InPlaceEditor.h"
@@ -222,6 +223,32 @@ void CAudioView::OnHeaderMouseDown(HWND pane, bool doubleClick, int x, int y, UI
 {
     if (m_currentTool && !m_rowsStale)
         m_currentTool->OnMouseDown(pane, doubleClick ? 1 : 0, x, y, keys);
+}
+
+void CAudioView::OnRulerMouseDown(HWND pane, bool doubleClick, int x, int y, UINT keys)
+{
+    if (m_rowsStale || y <= AudioViewLayout.stripHeight)
+        return;
+    if (doubleClick)
+        SetTimeFormat((m_timeFormat + 1) % 3);
+    else if (m_currentTool)
+        m_currentTool->OnMouseDown(pane, 0, x, y, keys);
+}
+
+void CAudioView::OnRulerMouseMove(HWND pane, int x, int y, UINT keys)
+{
+    if (m_rowsStale)
+        return;
+    if (m_currentTool)
+        m_currentTool->OnMouseMove(pane, x, y, keys);
+    if (::GetCapture() == pane && !m_scrubbing && !CTransport::IsPlaying() && !CTransport::IsRecording())
+        SetNowAtX(x);
+}
+
+void CAudioView::OnRulerMouseUp(HWND pane, int x, int y, UINT keys)
+{
+    if (m_currentTool)
+        m_currentTool->OnMouseUp(pane, x, y, keys);
 }
 
 void CAudioView::OnHeaderCapturedMouse(HWND pane, UINT message, int x, int y, UINT keys)
