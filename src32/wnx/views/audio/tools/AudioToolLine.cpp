@@ -195,13 +195,15 @@ void CAudioToolLine::OnMouseUp(HWND window, int, int, UINT)
         std::swap(from, thru);
         std::swap(startGain, endGain);
     }
-    const int number = m_view->m_rowList[static_cast<size_t>(m_row)].number;
+    const CAudViewTrk& row = m_view->m_rowList[static_cast<size_t>(m_row)];
     m_drawn = false;
     ClearPreview();
-    if (from < thru && CurrentSeq)
+    if (from < thru && CurrentSeq && row.track)
     {
-        CTrkEvtSelection selection(CurrentSeq, static_cast<CTrack*>(nullptr));
-        selection.SelectTrack(number, 1);
+        // A selection over the row's track alone, all of its clips in the
+        // range.
+        CTrkEvtSelection selection(CurrentSeq, row.track);
+        selection.SelectTrack(row.number, 1);
         selection.SetSampleRange(from, thru);
         const AudFadeParams ramp[2] = {{1, startGain, endGain, kUnity}, {0, 0, 0, 0}};
         CCmdAudDrawVolume* command = new CCmdAudDrawVolume(ramp);
