@@ -18,8 +18,8 @@
 #include "audio/engine/clips/Region.h"
 #include "audio/engine/pictures/FileRef.h"
 #include "audio/engine/settings/AudConfig.h"
-#include "audio/engine/tests/PictureTestSupport.h"
 #include "bench/BenchTiming.h"
+#include "bench/audio/BenchClips.h"
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/streams/Stream.h"
@@ -68,7 +68,7 @@ std::vector<int16_t> RowSamples(int row)
 
 bool AddClip(CSeq* song, int number, const std::string& path, const std::vector<int16_t>& samples)
 {
-    if (!PictureTestWriteWave(path, samples))
+    if (!WriteWave(path, samples.data(), static_cast<long>(samples.size())))
         return false;
     CTrack* track = CTrack::Create(song, number);
     CStream* stream = CStream::Create(track, 1, CStream::RecordInTrack);
@@ -144,6 +144,8 @@ int main()
         return 1;
     }
     ::ShowWindow(FrameWindow, SW_SHOWNORMAL);
+    // The audio view shows the track view's current and selected tracks.
+    SelectAllTrackViewTracks(1);
     auto* view = dynamic_cast<CAudioView*>(GetAudioViewFactory().CreateOrActivate());
     if (!view || view->m_rowList.size() != static_cast<size_t>(kRows))
     {
@@ -244,7 +246,13 @@ int main()
         do
         {
             const std::string name = found.cFileName;
-            if (name != "." && name != ".." && !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            if (name == "." || name == ".." || (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                continue;
+            // The engine's overview pictures of the rows' files, made for
+            // this run.
+            const bool picture = name.compare(0, 3, "row") == 0 && name.size() > 4 &&
+                                 lstrcmpiA(name.c_str() + name.size() - 4, ".WOV") == 0;
+            if (!picture || !::DeleteFileA((folder + "\\" + name).c_str()))
                 std::printf("left in the bench folder: %s\n", name.c_str());
         } while (::FindNextFileA(find, &found));
         ::FindClose(find);

@@ -181,6 +181,25 @@ public:
     void OnRulerMouseDown(HWND pane, bool doubleClick, int x, int y, UINT keys);
     void OnRulerMouseMove(HWND pane, int x, int y, UINT keys);
     void OnRulerMouseUp(HWND pane, int x, int y, UINT keys);
+    // The marker strip (AudioMarkerStrip.cpp): a flag under a ruler point,
+    // the three marker edits on the pressed marker, and the strip's press,
+    // drag, release, cancel, right press and keys.
+    bool MarkerHitTest(int x, int y) const;
+    int AddMarkerAt(long tick);
+    int MoveMarkerTo(long tick);
+    int DeleteMarkerAt(int index);
+    void MarkerStripPress(HWND ruler, int x, int y, UINT keys);
+    void MarkerStripDrag(HWND ruler, int x, UINT keys);
+    void MarkerStripRelease(HWND ruler, int x, UINT keys);
+    // False when no marker gesture was under way.
+    bool CancelMarkerStrip(HWND ruler);
+    void OnRulerRightButtonDown(HWND ruler, int x, int y);
+    void OnRulerKey(HWND ruler, int key, bool down);
+    // 0 idle, 1 pressed, 2 dragging; the marker pressed (-1 for a new one).
+    int m_markerStripState = 0;
+    int m_markerIndex = -1;
+    int m_markerPressX = 0;
+    int m_markerDropX = 0;
     // Moves, release and cancel of a tool gesture begun in the headers.
     void OnHeaderCapturedMouse(HWND pane, UINT message, int x, int y, UINT keys);
     void OnWaveMouseMove(HWND pane, int x, int y, UINT keys);
@@ -273,6 +292,11 @@ private:
     void EndKnobDrag(bool apply);
     // Shows the pointer again when a knob drag hid it, and frees it.
     void RestorePointer();
+    // The tick of the first and of the last sample of pixel x.
+    long TickAtX(int x) const;
+    long LastTickAtX(int x) const;
+    void DrawMarkerDropLine(int x);
+    void SetMarkerGestureCursor(bool copy) const;
     HWND m_knobPane = nullptr;
     bool m_pointerHidden = false;
     void DropFiles(HDROP drop, UINT count);

@@ -227,8 +227,14 @@ void CAudioView::OnHeaderMouseDown(HWND pane, bool doubleClick, int x, int y, UI
 
 void CAudioView::OnRulerMouseDown(HWND pane, bool doubleClick, int x, int y, UINT keys)
 {
-    if (m_rowsStale || y <= AudioViewLayout.stripHeight)
+    if (m_rowsStale)
         return;
+    if (y <= AudioViewLayout.stripHeight)
+    {
+        if (!doubleClick)
+            MarkerStripPress(pane, x, y, keys);
+        return;
+    }
     if (doubleClick)
         SetTimeFormat((m_timeFormat + 1) % 3);
     else if (m_currentTool)
@@ -239,6 +245,27 @@ void CAudioView::OnRulerMouseMove(HWND pane, int x, int y, UINT keys)
 {
     if (m_rowsStale)
         return;
+    if (m_markerStripState != 0)
+    {
+        if (::GetCapture() == pane)
+            MarkerStripDrag(pane, x, keys);
+        return;
+    }
+    if (!::GetCapture())
+    {
+        if (MarkerHitTest(x, y))
+        {
+            if (HCURSOR cursor = ::LoadCursorA(AudioViewResources(), "MARKERMOVE"))
+                ::SetCursor(cursor);
+        }
+        else if (y <= AudioViewLayout.stripHeight)
+        {
+            if (HCURSOR cursor = ::LoadCursorA(AudioViewResources(), "TABLETOP"))
+                ::SetCursor(cursor);
+        }
+        else if (m_currentTool)
+            m_currentTool->UpdateCursor();
+    }
     if (m_currentTool)
         m_currentTool->OnMouseMove(pane, x, y, keys);
     if (::GetCapture() == pane && !m_scrubbing && !CTransport::IsPlaying() && !CTransport::IsRecording())
@@ -247,6 +274,11 @@ void CAudioView::OnRulerMouseMove(HWND pane, int x, int y, UINT keys)
 
 void CAudioView::OnRulerMouseUp(HWND pane, int x, int y, UINT keys)
 {
+    if (m_markerStripState != 0)
+    {
+        MarkerStripRelease(pane, x, keys);
+        return;
+    }
     if (m_currentTool)
         m_currentTool->OnMouseUp(pane, x, y, keys);
 }
@@ -267,8 +299,9 @@ void CAudioView::OnHeaderCapturedMouse(HWND pane, UINT message, int x, int y, UI
 void CAudioView::OnWaveCancelMode(HWND pane)
 {
     ::ClipCursor(nullptr);
-    EndKnobDrag(false);
-    if (m_currentTool)
+    if (m_knobDrag)
+        EndKnobDrag(false);
+    else if (!CancelMarkerStrip(pane) && m_currentTool)
         m_currentTool->OnCancelMode(pane);
     ::SetFocus(m_hWnd);
 }

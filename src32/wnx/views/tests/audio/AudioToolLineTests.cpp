@@ -65,13 +65,15 @@ TEST_F(AudioToolLine, SamplesFollowTheDrawnRampAndOneUndoRestoresThem)
     const Samples& drawn = after[0].second;
     ASSERT_EQ(original.size(), drawn.size());
     // Outside the line the audio is untouched; inside, each sample is the
-    // original times the ramp (within the rounding of a 16-bit sample).
+    // original times the ramp (within the rounding of a 16-bit sample). The
+    // audio commands' ranges end before their Thru sample, so the line's
+    // two end samples may fall either side.
     for (size_t i = 0; i < original.size(); ++i)
     {
         const long s = static_cast<long>(i);
-        if (s < kFrom - 1 || s > kThru + 1)
+        if (s < kFrom || s > kThru)
             ASSERT_EQ(original[i], drawn[i]) << "sample " << i;
-        else
+        else if (s > kFrom && s < kThru)
             ASSERT_NEAR(original[i] * RampGain(s), drawn[i], 2.0 + 16000 * 0.5 / (kThru - kFrom)) << "sample " << i;
     }
 
@@ -201,11 +203,19 @@ TEST_F(AudioToolLine, HeaderPressDrawsAFlatGainOverTheWholeTrack)
     AddClip(0, 3 * Beat, original, "Echo");
     CAudioView* view = OpenWithLine();
     ASSERT_NE(nullptr, view);
+    // The headers' y of a wave-pane y (the wave pane's border shifts its
+    // client area).
+    auto headerY = [view](int waveY) {
+        POINT p = {0, waveY};
+        ::MapWindowPoints(view->m_wave, view->m_headers, &p, 1);
+        return static_cast<int>(p.y);
+    };
     // Less than 6 pixels of vertical movement draws nothing.
-    Drag(view->m_headers, POINT{5, 10}, POINT{5, 14});
+    Drag(view->m_headers, POINT{5, headerY(10)}, POINT{5, headerY(14)});
     EXPECT_EQ(0, GetUndoActionCount());
-    // y 20 is 10240 row units: 6144 from the centre line, a gain of 0.375.
-    Drag(view->m_headers, POINT{5, 10}, POINT{5, 20});
+    // Wave y 20 is 10240 row units: 6144 from the centre line, a gain of
+    // 0.375.
+    Drag(view->m_headers, POINT{5, headerY(10)}, POINT{5, headerY(20)});
     EXPECT_EQ(nullptr, ::GetCapture());
     ASSERT_EQ(1, GetUndoActionCount());
     const auto clips = ClipAudio(0);
