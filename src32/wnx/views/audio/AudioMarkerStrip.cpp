@@ -12,7 +12,6 @@
 #include "seqeng/model/maps/MarkerMap.h"
 #include "seqeng/model/maps/TempoMap.h"
 #include "seqeng/model/song/Seq.h"
-#include "src32/wnx/edit/actions/MarkerActions.h"
 #include "src32/wnx/edit/appselection/AppSelection.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/shell/program/DisplayObjects.h"
@@ -75,34 +74,17 @@ bool CAudioView::MarkerHitTest(int x, int y) const
 
 int CAudioView::AddMarkerAt(long tick)
 {
-    if (!CurrentSeq)
-        return 0;
-    const CMarkerMap& markers = *CurrentSeq->GetMarkerMap();
-    if (m_markerIndex >= 0 && m_markerIndex < markers.GetLength())
-    {
-        const CMarker copy = markers.GetAt(m_markerIndex);
-        return AddMarkerAtTime(tick, &copy);
-    }
-    return AddMarkerAtTime(tick, nullptr);
+    return AddMarkerLike(tick, m_markerIndex);
 }
 
 int CAudioView::MoveMarkerTo(long tick)
 {
-    if (!CurrentSeq || m_markerIndex < 0)
-        return 0;
-    const CMarkerMap& markers = *CurrentSeq->GetMarkerMap();
-    if (m_markerIndex >= markers.GetLength())
-        return 0;
-    CMarker moved = markers.GetAt(m_markerIndex);
-    markers.SetTickTime(moved, tick);
-    return CModifyMarker::DoAndRecord(CurrentSeq, m_markerIndex, moved, nullptr) ? 1 : 0;
+    return MoveMarkerAt(m_markerIndex, tick);
 }
 
 int CAudioView::DeleteMarkerAt(int index)
 {
-    if (!CurrentSeq || index < 0 || index >= CurrentSeq->GetMarkerMap()->GetLength())
-        return 0;
-    return CRemoveMarker::DoAndRecord(CurrentSeq, index, nullptr) ? 1 : 0;
+    return RemoveMarkerAt(index);
 }
 
 void CAudioView::DrawMarkerDropLine(int x)
