@@ -221,6 +221,18 @@ bool CAudioView::CancelMarkerStrip(HWND ruler)
     return true;
 }
 
+void CAudioView::OnRulerCaptureChanged(HWND)
+{
+    if (m_markerStripState == 0)
+        return;
+    // The release and the cancel go idle before they let the capture go:
+    // this is a capture taken elsewhere, and the gesture ends unchanged.
+    if (m_markerStripState == 2)
+        DrawMarkerDropLine(m_markerDropX);
+    m_markerStripState = 0;
+    m_markerIndex = -1;
+}
+
 void CAudioView::OnRulerRightButtonDown(HWND ruler, int x, int y)
 {
     if (::GetCapture() || y > AudioViewLayout.stripHeight || !CurrentSeq)

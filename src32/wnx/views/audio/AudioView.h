@@ -195,6 +195,8 @@ public:
     bool CancelMarkerStrip(HWND ruler);
     void OnRulerRightButtonDown(HWND ruler, int x, int y);
     void OnRulerKey(HWND ruler, int key, bool down);
+    // A capture taken away mid-gesture ends it without a change.
+    void OnRulerCaptureChanged(HWND ruler);
     // 0 idle, 1 pressed, 2 dragging; the marker pressed (-1 for a new one).
     int m_markerStripState = 0;
     int m_markerIndex = -1;

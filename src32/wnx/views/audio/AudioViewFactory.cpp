@@ -155,6 +155,7 @@ LRESULT rulerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         case WM_MOUSEMOVE: view->OnRulerMouseMove(window, x, y, keys); return 0;
         case WM_LBUTTONUP: view->OnRulerMouseUp(window, x, y, keys); return 0;
         case WM_RBUTTONDOWN: view->OnRulerRightButtonDown(window, x, y); return 0;
+        case WM_CAPTURECHANGED: view->OnRulerCaptureChanged(window); return 0;
         case WM_KEYDOWN:
         case WM_KEYUP: view->OnRulerKey(window, static_cast<int>(wParam), message == WM_KEYDOWN); return 0;
         case WM_CANCELMODE: view->OnWaveCancelMode(window); return 0;

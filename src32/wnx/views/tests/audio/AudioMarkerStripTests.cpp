@@ -3,8 +3,9 @@
 // marker to the tick of the snapped drop sample in one undo step, Ctrl+drag
 // copies it and Ctrl+click adds one through the marker dialog, a plain
 // click on a flag and Escape mid-drag change nothing, a click between flags
-// selects up to the next marker, the right button edits a marker and Delete
-// removes the one under the pointer.
+// selects up to the next marker, the right button edits a marker, Delete
+// removes the one under the pointer, and a capture taken away mid-drag ends
+// the drag without a change.
 #include "src32/wnx/views/tests/audio/AudioToolFixture.h"
 
 #include "seqeng/model/maps/Marker.h"
@@ -149,6 +150,22 @@ TEST_F(AudioMarkerStrip, APlainClickOnAFlagOrEscapeMidDragChangesNothing)
     EXPECT_EQ(960, TickOf(0));
     EXPECT_EQ(1920, TickOf(1));
     EXPECT_EQ(0, GetUndoActionCount());
+}
+
+TEST_F(AudioMarkerStrip, ACaptureTakenAwayMidDragEndsItUnchanged)
+{
+    Press(X(960) + 3, 0);
+    Mouse(m_ruler, WM_MOUSEMOVE, X(1440), StripY(), MK_LBUTTON);
+    ASSERT_EQ(2, m_view->m_markerStripState);
+    ::ReleaseCapture();
+    EXPECT_EQ(0, m_view->m_markerStripState);
+    EXPECT_EQ(-1, m_view->m_markerIndex);
+    Mouse(m_ruler, WM_LBUTTONUP, X(1440), StripY(), 0);
+    EXPECT_EQ(960, TickOf(0));
+    EXPECT_EQ(0, GetUndoActionCount());
+    // The strip takes the next press anew.
+    StripDrag(X(960) + 3, X(1440) + 5, 0);
+    EXPECT_EQ(1440, TickOf(0));
 }
 
 TEST_F(AudioMarkerStrip, AClickBetweenFlagsSelectsUpToTheNextMarker)
