@@ -187,6 +187,18 @@ LRESULT StaffViewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         view->OnSize(static_cast<int>(wParam), LOWORD(lParam), HIWORD(lParam));
         break;
     case WM_PAINT: view->OnPaint(); return 0;
+    case WM_COMMAND:
+        view->OnCommand(LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+        return 0;
+    case WM_USER + 1: view->OnPedalSettingChanged(); return 0;
+    case WM_MEASUREITEM:
+        if (view->OnMeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)))
+            return TRUE;
+        break;
+    case WM_DRAWITEM:
+        if (view->OnDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)))
+            return TRUE;
+        break;
     case WM_KEYDOWN:
     case WM_KEYUP: view->OnKey(static_cast<int>(wParam), message == WM_KEYDOWN); return 0;
     case WM_CHAR:
