@@ -16,6 +16,7 @@
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/ui/ControlClasses.h"
 #include "src32/wnx/shell/wndbase/ViewHelpers.h"
+#include "src32/wnx/views/staff/chords/ChordDialogWindow.h"
 #include "src32/wnx/views/staff/engine/StaffLayout.h"
 #include "src32/wnx/views/staff/view/StaffView.h"
 #include "util/strings/ResourceStrings.h"
@@ -49,8 +50,8 @@ int registerClass(const char* name, WNDPROC procedure, int extra, HICON icon, HC
     return RegisterViewClass(name, procedure, CS_HREDRAW | CS_VREDRAW, cursor, background, icon, extra);
 }
 
-// The chord grid editor and the percussion preview are drawn by their
-// dialogs; until then their windows are plain white areas.
+// The percussion preview is drawn by its dialog; until then its window is
+// a plain white area.
 LRESULT plainAreaWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return ::DefWindowProcA(window, message, wParam, lParam);
@@ -128,7 +129,7 @@ int CStaffViewFactory::RegisterClasses()
                          ::LoadIconA(staffResources(), "StafView"), arrow, face) &&
            registerClass("SV.2", GuardedWindowProc<StaffPaneWndProc>, 0, nullptr, nullptr, white) &&
            registerClass("SV.3", GuardedWindowProc<StaffRulerWndProc>, 0, nullptr, nullptr, face) &&
-           registerClass("SV.4", GuardedWindowProc<plainAreaWndProc>, 0, nullptr, arrow, white) &&
+           registerClass("SV.4", GuardedWindowProc<ChordGridWndProc>, 0, nullptr, arrow, white) &&
            registerClass("SV.5", GuardedWindowProc<plainAreaWndProc>, 0, nullptr, arrow, white);
 }
 
