@@ -12,6 +12,7 @@
 #include "src32/wnx/shell/ui/DialogField.h"
 #include "src32/wnx/shell/values/ValueKind.h"
 #include "src32/wnx/views/staff/StaffIds.h"
+#include "src32/wnx/views/staff/dialogs/PercBindingsDialog.h"
 #include "src32/wnx/views/staff/dialogs/StaffClefChoice.h"
 #include "src32/wnx/views/staff/dialogs/StaffLayoutIds.h"
 #include "src32/wnx/views/staff/glyphs/StaffGlyphs.h"
@@ -117,7 +118,12 @@ void staffLayoutCommand(HWND dialog, int id, int notification)
             splitKeyEdited(dialog);
         break;
     case IDC_STAFF_LAYOUT_PERCUSSION:
-        // The percussion bindings dialog opens here once it is built.
+        if (notification == BN_CLICKED || notification == BN_DOUBLECLICKED)
+        {
+            const int entry = selectedEntry(dialog);
+            if (entry >= 0)
+                DoPercBindingsDialog(dialog, DialogView->Layout().page.tracks[entry].track);
+        }
         break;
     case IDC_STAFF_LAYOUT_TRACKS:
         if (notification == LBN_SELCHANGE)

@@ -106,8 +106,10 @@ TEST_F(StaffToolBar, ControlsLieInTwoRowsFromTheFontMetrics)
     CStaffView* view = OpenOne();
     ASSERT_NE(nullptr, view);
     for (int id = SvTracksButton; id <= SvPositionField; ++id)
+    {
         if (id != 27)
             EXPECT_NE(nullptr, ::GetDlgItem(view->GetHwnd(), id)) << id;
+    }
     EXPECT_TRUE(Checked(view, StaffToolDrawId));
     EXPECT_TRUE(Checked(view, SvQuarterButton));
     EXPECT_EQ("1:000", Text(view, SvNoteTicksField));
@@ -303,8 +305,14 @@ TEST(StaffViewSettings, RegistryValuesAreReadClampedAndTheRastralSizeWrittenBack
     EXPECT_EQ(0, StaffSettings.rastralSizePrint);
     EXPECT_EQ(0u, key.GetDword("RastralSizePrint", missing));
     // The test's values go; what was there before comes back.
-    key.SetDword("PointSizeDisplay", oldPoint == missing ? 26 : oldPoint);
-    key.SetDword("RastralSizePrint", oldRastral == missing ? 2 : oldRastral);
+    auto restore = [&key, missing](const char* name, unsigned long old) {
+        if (old == missing)
+            ::RegDeleteValueA(key, name);
+        else
+            key.SetDword(name, old);
+    };
+    restore("PointSizeDisplay", oldPoint);
+    restore("RastralSizePrint", oldRastral);
     ReadStaffViewSettings();
     StaffSettings = before;
 }
