@@ -107,8 +107,9 @@ TEST_F(StaffToolBar, ControlsLieInTwoRowsFromTheFontMetrics)
     ASSERT_NE(nullptr, view);
     for (int id = SvTracksButton; id <= SvPositionField; ++id)
     {
-        if (id != 27)
-            EXPECT_NE(nullptr, ::GetDlgItem(view->GetHwnd(), id)) << id;
+        if (id == 27)
+            continue; // no control has id 27
+        EXPECT_NE(nullptr, ::GetDlgItem(view->GetHwnd(), id)) << id;
     }
     EXPECT_TRUE(Checked(view, StaffToolDrawId));
     EXPECT_TRUE(Checked(view, SvQuarterButton));
