@@ -15,6 +15,7 @@
 #include "seqeng/model/tracks/Track.h"
 #include "seqeng/realtime/entry/SeqEngine.h"
 #include "seqeng/realtime/transport/Transport.h"
+#include "seqeng/tests/EnginePortConfig.h"
 #include "src32/wnx/edit/tests/EditTestFrame.h"
 #include "src32/wnx/views/staff/chords/ChordGrid.h"
 #include "src32/wnx/views/staff/render/StaffMarks.h"
@@ -110,7 +111,7 @@ std::vector<std::string> Heard(const vlwmidi_test::CaptureReader& capture)
 }
 
 // Outside the shell's sandbox, whose registry roots would hide the
-// prefix's port driver.
+// prefix's port driver; port 0 is the first capture port.
 class StaffChordStrum : public testing::Test
 {
 protected:
@@ -134,6 +135,7 @@ protected:
         SeqClose();
     }
 
+    PortConfig config;
     vlwmidi_test::CaptureReader first{"VLW Capture 1"};
     std::unique_ptr<CEditTestFrame> frame;
     CTrack* track = nullptr;
@@ -171,6 +173,7 @@ TEST_F(StaffChordStrum, MutedStringsAreSilentAndOtherGridsAreNotPlayed)
     }
     ASSERT_TRUE(StrumChord(chord, track, nullptr, nullptr));
     EXPECT_EQ(8u, Heard(first).size());
+    first.Clear();
     CEvent ukulele(CEvent::Chord);
     ukulele.SetGridStringCount(4);
     EXPECT_FALSE(StrumChord(ukulele, track, nullptr, nullptr));
