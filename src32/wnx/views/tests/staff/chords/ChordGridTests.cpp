@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/midiport/tests/MidiPortTestSupport.h"
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/tracks/Track.h"
@@ -19,6 +18,7 @@
 #include "src32/wnx/edit/tests/EditTestFrame.h"
 #include "src32/wnx/views/staff/chords/ChordGrid.h"
 #include "src32/wnx/views/staff/render/StaffMarks.h"
+#include "src32/wnx/views/tests/CapturedShorts.h"
 
 namespace {
 
@@ -94,22 +94,6 @@ public:
     std::vector<unsigned long> waits;
 };
 
-std::vector<std::string> Heard(const vlwmidi_test::CaptureReader& capture)
-{
-    std::vector<std::string> heard;
-    for (const auto& c : capture.Read())
-    {
-        if (c.record.kind != vlwmidi::kShort)
-            continue;
-        const DWORD m = c.record.shortMsg;
-        char text[16];
-        std::snprintf(text, sizeof text, "%02X %02X %02X", static_cast<unsigned>(m & 0xFF),
-                      static_cast<unsigned>((m >> 8) & 0xFF), static_cast<unsigned>((m >> 16) & 0xFF));
-        heard.push_back(text);
-    }
-    return heard;
-}
-
 // Outside the shell's sandbox, whose registry roots would hide the
 // prefix's port driver; port 0 is the first capture port.
 class StaffChordStrum : public testing::Test
@@ -158,7 +142,7 @@ TEST_F(StaffChordStrum, PlayStrumsLowToHighAndStopsEveryStringASecondLater)
         "90 28 64", "90 2F 64", "90 34 64", "90 38 64", "90 3B 64", "90 40 64",
         "90 28 00", "90 2F 00", "90 34 00", "90 38 00", "90 3B 00", "90 40 00",
     };
-    EXPECT_EQ(expected, Heard(first));
+    EXPECT_EQ(expected, HeardShorts(first));
     // 166 ms after each string, then a second after the last.
     EXPECT_EQ((std::vector<unsigned long>{166, 332, 498, 664, 830, 996, 1830}), clock.waits);
 }
@@ -172,12 +156,12 @@ TEST_F(StaffChordStrum, MutedStringsAreSilentAndOtherGridsAreNotPlayed)
         chord.SetFinger(i, i < 2 ? CEvent::FingerUnset : CEvent::FingerOpen);
     }
     ASSERT_TRUE(StrumChord(chord, track, nullptr, nullptr));
-    EXPECT_EQ(8u, Heard(first).size());
+    EXPECT_EQ(8u, HeardShorts(first).size());
     first.Clear();
     CEvent ukulele(CEvent::Chord);
     ukulele.SetGridStringCount(4);
     EXPECT_FALSE(StrumChord(ukulele, track, nullptr, nullptr));
-    EXPECT_TRUE(Heard(first).empty());
+    EXPECT_TRUE(HeardShorts(first).empty());
 }
 
 } // namespace
