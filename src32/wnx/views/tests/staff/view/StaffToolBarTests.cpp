@@ -115,8 +115,8 @@ TEST_F(StaffToolBar, ControlsLieInTwoRowsFromTheFontMetrics)
     EXPECT_TRUE(Checked(view, SvQuarterButton));
     EXPECT_EQ("1:000", Text(view, SvNoteTicksField));
     EXPECT_EQ("1:000", Text(view, SvSnapTicksField));
-    ::UpdateWindow(view->GetHwnd());
-    EXPECT_FALSE(vlwtest::SaveWindowShot(FrameWindow, L"staff-view-tool-bar").empty());
+    ShowFrame();
+    EXPECT_FALSE(vlwtest::SaveWindowShot(view->GetHwnd(), L"staff-view-tool-bar").empty());
 }
 
 struct EntryCase

@@ -64,8 +64,8 @@ TEST_F(StaffViewWindow, OpensOnTheActiveViewsTracksInTrackOrder)
     EXPECT_EQ(1, first.GetCount());
     EXPECT_EQ(3, all.GetCount());
 
-    ::UpdateWindow(view->GetHwnd());
-    EXPECT_FALSE(vlwtest::SaveWindowShot(FrameWindow, L"staff-view-three-tracks").empty());
+    ShowFrame();
+    EXPECT_FALSE(vlwtest::SaveWindowShot(view->GetHwnd(), L"staff-view-three-tracks").empty());
 }
 
 TEST_F(StaffViewWindow, OneTrackIsNamedInTheTitle)

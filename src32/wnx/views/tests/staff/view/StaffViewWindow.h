@@ -90,6 +90,12 @@ protected:
         }
         return view;
     }
+    // The frame on the screen with its views painted, for a picture.
+    static void ShowFrame()
+    {
+        ::ShowWindow(FrameWindow, SW_SHOWNORMAL);
+        ::RedrawWindow(FrameWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    }
     static std::string Save(CStaffView* view)
     {
         std::string saved;
