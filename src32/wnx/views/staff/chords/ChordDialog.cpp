@@ -285,6 +285,14 @@ void importLibrary(HWND dialog)
         fillNames(dialog);
         return;
     }
+    if (result == ChordImportUnreadable)
+    {
+        // Nothing was imported and nothing lost: the dialog goes on.
+        char text[MAX_PATH + 128];
+        std::snprintf(text, sizeof text, LoadStringPtr(module(), IDS_CHORD_IMPORT_UNREADABLE), path);
+        ErrorBox(text);
+        return;
+    }
     if (result == ChordImportFailed)
         ErrorBoxId(kOutOfMemory);
     // The library was discarded: the dialog ends as if cancelled.

@@ -246,12 +246,13 @@ int ImportChordLibrary(const char* path, ChordImportProgress progress, void* con
     CSeq* library = GetChordLibrary();
     bool unreadable = false;
     CSeq* imported = library ? LoadChordLibrary(path, &unreadable) : nullptr;
-    if (!imported || unreadable)
+    if (!imported)
+        return ChordImportFailed;
+    if (unreadable)
     {
         // A damaged file changes nothing: the library stays as it was.
-        if (imported)
-            CSeq::Destroy(imported);
-        return ChordImportFailed;
+        CSeq::Destroy(imported);
+        return ChordImportUnreadable;
     }
     int total = 0;
     const CIntToTrackPtrDict* tracks = imported->GetTracks();

@@ -1,11 +1,16 @@
 // The chord dialog as the event list opens it: a new grid saved under a
 // typed name lands in the library file and OK hands the chord back; Cancel
 // leaves the chord as it was; a chord picked from the library brings its
-// grid and keeps the event's time (pictured).
+// grid and keeps the event's time (pictured); importing a damaged library
+// file says so and changes nothing.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <dlgs.h>
+
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -41,6 +46,7 @@ protected:
         folder = std::string(temp) + "staff-chord-dialog-" + std::to_string(::GetCurrentProcessId());
         ::CreateDirectoryA(folder.c_str(), nullptr);
         library = folder + "\\CHORDS.LIW";
+        damaged = folder + "\\damaged.liw";
         SetChordLibraryPath(library.c_str());
         track = CTrack::Create(Song(), 0);
         chord.SetText("E");
@@ -51,6 +57,7 @@ protected:
         SetChordLibraryPath(nullptr);
         ::DeleteFileA(library.c_str());
         ::DeleteFileA((library + ".bak").c_str());
+        ::DeleteFileA(damaged.c_str());
         ::RemoveDirectoryA(folder.c_str());
         GridTestFrame::TearDown();
     }
@@ -81,8 +88,15 @@ protected:
         DialogScript::Command(dialog, id, CBN_EDITCHANGE);
     }
 
+    static std::string ReadBytes(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
     std::string folder;
     std::string library;
+    std::string damaged;
     CTrack* track = nullptr;
     CEvent chord{CEvent::Chord};
 };
@@ -189,6 +203,40 @@ TEST_F(StaffChordDialog, AChordPickedFromTheLibraryBringsItsGridAndKeepsTheTime)
         EXPECT_EQ(frets[i], chord.GetFret(i)) << i;
         EXPECT_EQ(d.GetFinger(i), chord.GetFinger(i)) << i;
     }
+}
+
+TEST_F(StaffChordDialog, ADamagedImportIsNamedInAMessageAndTheDialogGoesOnUnchanged)
+{
+    CEvent a(CEvent::Chord);
+    a.SetText("A");
+    a.SetGridStringCount(ChordGridStrings);
+    ASSERT_EQ(1, PutChordInGroup(ChordGroupStream(CreateChordGroup(GetChordLibrary(), "Guitar")), a));
+    ASSERT_EQ(1, SaveChordLibraryFile());
+    DiscardChordLibrary();
+    const std::string before = ReadBytes(library);
+    std::ofstream(damaged, std::ios::binary) << "MThd but not a library";
+
+    std::vector<std::string> names;
+    DialogScript script({{kCaption, [](HWND dialog) { DialogScript::Command(dialog, IDC_CHORD_IMPORT); }},
+                         {"Import Chord Library",
+                          [&](HWND files) {
+                              // The file name box: a combo box in the explorer-style dialog.
+                              ::SetDlgItemTextA(files, ::GetDlgItem(files, cmb13) ? cmb13 : edt1, damaged.c_str());
+                              DialogScript::Command(files, IDOK);
+                          }},
+                         {kCaption, [&](HWND dialog) {
+                              names = ComboItems(dialog, IDC_CHORD_NAME);
+                              DialogScript::Command(dialog, IDOK);
+                          }}});
+    // OK after the failed import: the dialog was still there.
+    EXPECT_EQ(1, DoChordDialog(FrameWindow, &chord, track));
+    EXPECT_EQ(3u, script.Done());
+    EXPECT_FALSE(script.Stalled());
+    ASSERT_EQ(1u, s_boxes.size());
+    EXPECT_NE(std::string::npos, s_boxes[0].text.find("Cannot read the chord library")) << s_boxes[0].text;
+    EXPECT_NE(std::string::npos, s_boxes[0].text.find("damaged.liw")) << s_boxes[0].text;
+    EXPECT_EQ(std::vector<std::string>{"A"}, names);
+    EXPECT_EQ(before, ReadBytes(library));
 }
 
 } // namespace

@@ -181,7 +181,7 @@ TEST_F(StaffChordLibrary, ImportMergesGroupsAndADamagedFileChangesNothing)
 
     const std::string saved = ReadBytes(library);
     WriteBytes(Path("damaged.liw"), "RIFF????garbage");
-    EXPECT_EQ(ChordImportFailed, ImportChordLibrary(Path("damaged.liw").c_str(), nullptr, nullptr));
+    EXPECT_EQ(ChordImportUnreadable, ImportChordLibrary(Path("damaged.liw").c_str(), nullptr, nullptr));
     EXPECT_EQ(saved, ReadBytes(library));
     guitar = ChordGroupStream(FindChordGroup(GetChordLibrary(), "Guitar"));
     ASSERT_NE(nullptr, guitar);
