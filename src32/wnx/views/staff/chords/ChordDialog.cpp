@@ -256,10 +256,7 @@ void importLibrary(HWND dialog)
 {
     static char folder[MAX_PATH] = "";
     char filter[128] = "";
-    std::snprintf(filter, sizeof filter - 1, "%s", LoadStringPtr(module(), IDS_CHORD_IMPORT_FILTER));
-    for (char* c = filter; *c; ++c)
-        if (*c == '^')
-            *c = '\0';
+    LoadStringList(module(), IDS_CHORD_IMPORT_FILTER, filter, sizeof filter);
     char path[MAX_PATH] = "";
     OPENFILENAMEA ofn = {};
     ofn.lStructSize = sizeof ofn;
