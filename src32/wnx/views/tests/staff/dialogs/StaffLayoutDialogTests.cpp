@@ -1,18 +1,25 @@
 // The Staff Layout dialog's track changes: a clef choice changes the
 // track's staves and stave configuration and survives the next layout, a
 // treble/bass pair takes a second staff (refused beyond 24), a percussion
-// choice resets the bindings, a split key below 2 becomes 1.
+// choice resets the bindings, a split key below 2 becomes 1; the dialog
+// itself, opened by the Layout button, changes the clef of the track picked
+// and the shared display options (pictured).
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "seqeng/model/tracks/PercLayout.h"
+#include "src32/wnx/shell/tests/DialogScript.h"
 #include "src32/wnx/shell/errors/MessageBoxSink.h"
 #include "src32/wnx/views/staff/dialogs/StaffClefChoice.h"
 #include "src32/wnx/views/staff/dialogs/StaffLayoutDialog.h"
+#include "src32/wnx/views/staff/dialogs/StaffLayoutIds.h"
 #include "src32/wnx/views/staff/glyphs/StaffGlyphs.h"
+#include "src32/wnx/views/staff/view/StaffToolBar.h"
+#include "src32/wnx/views/staff/view/StaffViewSettings.h"
 #include "src32/wnx/views/tests/staff/view/StaffViewWindow.h"
+#include "tests/support/shots/WindowShot.h"
 
 namespace {
 
@@ -151,6 +158,44 @@ TEST_F(StaffLayoutChoice, SplitKeysBelowTwoBecomeOne)
     }
     // A track with one staff has no split key to set.
     EXPECT_EQ(-1, SetTrackSplitKey(page, 1, 64, nullptr));
+}
+
+TEST_F(StaffLayoutChoice, TheLayoutButtonsDialogSetsTheClefOfThePickedTrackAndTheOptions)
+{
+    collecting.tracks = {MakeTrack(0, {67, 72}), MakeTrack(1, {60, 64})};
+    CStaffView* view = Open();
+    ASSERT_NE(nullptr, view);
+    StaffPage& page = view->Layout().page;
+    ASSERT_EQ(2, page.staffCount);
+    ASSERT_EQ(ClefTreble, page.staves[1].clef);
+    const bool beamRestsBefore = StaffSettings.beamRests;
+    std::vector<std::string> tracks;
+    DialogScript script({{"Staff View Layout",
+                          [&](HWND dialog) {
+                              tracks = DialogScript::Items(dialog, IDC_STAFF_LAYOUT_TRACKS);
+                              DialogScript::SelectItem(dialog, IDC_STAFF_LAYOUT_TRACKS, 1);
+                          }},
+                         {"Staff View Layout",
+                          [](HWND dialog) {
+                              ::SendDlgItemMessageA(dialog, IDC_STAFF_LAYOUT_CLEF, CB_SETCURSEL, ClefChoiceBass, 0);
+                              DialogScript::Command(dialog, IDC_STAFF_LAYOUT_CLEF, CBN_SELCHANGE);
+                              ::SendDlgItemMessageA(dialog, IDC_STAFF_LAYOUT_BEAM_RESTS, BM_CLICK, 0, 0);
+                          }},
+                         {"Staff View Layout", [](HWND dialog) {
+                              vlwtest::SaveWindowShot(dialog, L"staff-layout-dialog");
+                              DialogScript::Command(dialog, IDOK);
+                          }}});
+    ::SendMessageA(view->GetHwnd(), WM_COMMAND, MAKEWPARAM(SvLayoutButton, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(view->GetHwnd(), SvLayoutButton)));
+    const bool beamRestsAfter = StaffSettings.beamRests;
+    StaffSettings.beamRests = beamRestsBefore;
+    EXPECT_EQ(3u, script.Done());
+    EXPECT_EQ((std::vector<std::string>{"(untitled) track 1", "(untitled) track 2"}), tracks);
+    EXPECT_EQ(ClefTreble, page.staves[0].clef);
+    EXPECT_EQ(ClefBass, page.staves[1].clef);
+    EXPECT_EQ(ClefBass, Song()->GetTracks()->GetAt(1)->GetStaveConfig().GetClef());
+    EXPECT_NE(beamRestsBefore, beamRestsAfter);
+    EXPECT_TRUE(Boxes().empty());
 }
 
 } // namespace
