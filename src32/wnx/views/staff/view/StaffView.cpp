@@ -24,7 +24,12 @@
 #include "src32/wnx/views/staff/glyphs/StaffGlyphs.h"
 #include "src32/wnx/views/staff/print/StaffPrint.h"
 #include "src32/wnx/views/staff/render/StaffRenderer.h"
+#include "src32/wnx/shell/settings/StartSettings.h"
+#include "src32/wnx/views/staff/view/StaffEntryControls.h"
+#include "src32/wnx/views/staff/view/StaffNoteEntry.h"
+#include "src32/wnx/views/staff/view/StaffToolBar.h"
 #include "src32/wnx/views/staff/view/StaffTrackSet.h"
+#include "src32/wnx/views/staff/view/StaffViewSettings.h"
 #include "util/files/File.h"
 
 namespace {
@@ -178,12 +183,20 @@ int CStaffView::ToolBarHeight() const
 bool CStaffView::OnCreate(HWND window)
 {
     m_creating = true;
+    ReadStaffViewSettings();
+    ApplyStaffSettings(m_layout);
     m_hwnd = window;
     ::SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(this));
     CSeq* song = CurrentSeq;
     m_layout.song = song;
     m_layout.ppq = song ? song->GetPPQ() : 480;
     m_noteTicks = m_layout.ppq;
+    m_noteAlign = 0;
+    m_noteLength = 8;
+    m_noteTied = false;
+    m_noteChannel = 0;
+    m_noteVelocity = 100;
+    m_snapOn = true;
     m_nowTime = song ? song->GetNow() : 0;
     m_layout.firstTime = song ? song->GetMeterMap()->Mbt2Tick(firstMeasureOf(song, m_nowTime), 1, 0) : 0;
     m_layout.lineStart = true;
@@ -194,7 +207,7 @@ bool CStaffView::OnCreate(HWND window)
     RetitleWindow();
 
     HDC dc = ::GetDC(window);
-    const int fontsMade = CreateStaffFonts(m_fonts, m_layout.metrics, dc, StaffDefaultPointSize);
+    const int fontsMade = CreateStaffFonts(m_fonts, m_layout.metrics, dc, StaffSettings.displayPointSize);
     ::ReleaseDC(window, dc);
     if (!fontsMade)
         return false;
@@ -213,7 +226,35 @@ bool CStaffView::OnCreate(HWND window)
         return false;
     ::SetScrollRange(m_vScrollWnd, SB_CTL, 0, std::max(0, m_layout.page.staffCount - 1), FALSE);
     ::SetScrollPos(m_vScrollWnd, SB_CTL, 0, TRUE);
+    m_snapGrid.grid = ComputeSnap(m_noteAlign, m_noteLength, m_layout.ppq, m_layout.noteGrid);
+    m_snapGrid.ppq = m_layout.ppq;
+    m_snapGrid.on = m_snapGrid.grid > 1;
+    m_toolTips.Create(window, module, Settings.toolTips);
+    if (!buildToolBar())
+        return false;
     m_creating = false;
+    return true;
+}
+
+bool CStaffView::buildToolBar()
+{
+    const HINSTANCE module = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrA(m_hwnd, GWLP_HINSTANCE));
+    m_letterFont = ::CreateFontA(-std::max(8, LineHeight * 3 / 4), 0, 0, 0, FW_SEMIBOLD, 0, 0, 0, ANSI_CHARSET, 0, 0,
+                                 0, 0, "MS Serif");
+    if (!BuildStaffToolBar(m_hwnd, module, m_toolTips, m_letterFont, AveCharWidth, LineHeight))
+        return false;
+    CheckRadioRange(m_hwnd, SvLyricButton, SvThirtySecondButton, m_drawKind);
+    CheckRadioRange(m_hwnd, StaffToolSelectId, StaffToolScrubId, m_toolId);
+    EnableEntryButtons(m_hwnd, m_layout.resolution, StaffSettings.showPedalEvents);
+    ::SendDlgItemMessageA(m_hwnd, SvSnapBox, BM_SETCHECK, m_snapOn ? BST_CHECKED : BST_UNCHECKED, 0);
+    ::SendDlgItemMessageA(m_hwnd, SvFillBox, BM_SETCHECK, m_layout.fillRests ? BST_CHECKED : BST_UNCHECKED, 0);
+    ::SendDlgItemMessageA(m_hwnd, SvTrimBox, BM_SETCHECK, m_layout.trimNotes ? BST_CHECKED : BST_UNCHECKED, 0);
+    ::SendDlgItemMessageA(m_hwnd, SvResolutionCombo, CB_SETCURSEL, static_cast<WPARAM>(m_layout.resolution), 0);
+    // The fields forget what they showed, so that these calls write them.
+    ShowNoteTicks(nullptr, 0);
+    ShowSnapTicks(nullptr, 0);
+    ShowNoteTicks(m_hwnd, m_noteTicks);
+    ShowSnapTicks(m_hwnd, m_snapGrid.on ? static_cast<int>(m_snapGrid.grid) : 1);
     return true;
 }
 
@@ -225,6 +266,10 @@ void CStaffView::OnDestroy()
     if (StaffPrintBusy())
         SetStaffPrintTarget(nullptr);
     DeleteStaffFonts(m_fonts);
+    m_toolTips.Destroy();
+    if (m_letterFont)
+        ::DeleteObject(m_letterFont);
+    m_letterFont = nullptr;
 }
 
 void CStaffView::OnSize(int sizeType, int width, int height)
@@ -235,7 +280,7 @@ void CStaffView::OnSize(int sizeType, int width, int height)
         const int cx = StaffSizes.scrollCx;
         const int cy = StaffSizes.scrollCy;
         const int rh = StaffSizes.rulerHeight;
-        HDWP batch = ::BeginDeferWindowPos(5);
+        HDWP batch = ::BeginDeferWindowPos(6);
         auto place = [&](HWND w, int x, int y, int cw, int chh) {
             if (batch && w)
                 batch = ::DeferWindowPos(batch, w, nullptr, x, y, std::max(0, cw), std::max(0, chh),
@@ -245,6 +290,7 @@ void CStaffView::OnSize(int sizeType, int width, int height)
         place(m_paneWnd, 0, T + rh + 2, width - cx, height - (T + rh + 2) - cy);
         place(m_vScrollWnd, width - cx, 0, cx, height - cy);
         place(m_hScrollWnd, 0, height - cy, width - 2 * cx, cy);
+        place(::GetDlgItem(m_hwnd, SvTracksButton), width - 2 * cx, height - cy, cx, cy);
         place(m_sizeGripWnd, width - cx, height - cy, cx, cy);
         if (batch)
             ::EndDeferWindowPos(batch);
@@ -350,11 +396,11 @@ StaffViewRecord CStaffView::MakeRecord() const
     record.head.placement.length = sizeof record.head.placement;
     if (m_hwnd)
         ::GetWindowPlacement(m_hwnd, &record.head.placement);
-    record.head.snapOn = 1;
+    record.head.snapOn = m_snapOn ? 1 : 0;
     record.head.fillRests = m_layout.fillRests ? 1 : 0;
     record.head.trimNotes = m_layout.trimNotes ? 1 : 0;
     record.head.resolution = m_layout.resolution;
-    record.head.toolId = m_toolId;
+    record.head.toolId = m_hwnd ? FirstCheckedButton(m_hwnd, StaffToolSelectId, StaffToolScrubId) : m_toolId;
     if (m_tracks)
         for (int i = 0; i < m_tracks->GetCount(); ++i)
             record.tracks.push_back(m_tracks->GetAt(i)->GetTrackNumber());
@@ -389,6 +435,7 @@ int CStaffView::ApplyRecord(const StaffViewRecord& record, int fromLayout)
     m_layout.fillRests = record.head.fillRests != 0;
     m_layout.trimNotes = record.head.trimNotes != 0;
     m_layout.resolution = record.head.resolution;
+    m_snapOn = record.head.snapOn != 0;
     if (!fromLayout)
     {
         CIntToTrackPtrDict* tracks = StaffTracksFromRecord(record, m_layout.song);
@@ -403,9 +450,21 @@ int CStaffView::ApplyRecord(const StaffViewRecord& record, int fromLayout)
         RetitleWindow();
     }
     if (m_hwnd)
+    {
         RestorePlacement(&record.head.placement);
+        ::SendDlgItemMessageA(m_hwnd, SvSnapBox, BM_SETCHECK, m_snapOn ? BST_CHECKED : BST_UNCHECKED, 0);
+        ::SendDlgItemMessageA(m_hwnd, SvFillBox, BM_SETCHECK, m_layout.fillRests ? BST_CHECKED : BST_UNCHECKED, 0);
+        ::SendDlgItemMessageA(m_hwnd, SvTrimBox, BM_SETCHECK, m_layout.trimNotes ? BST_CHECKED : BST_UNCHECKED, 0);
+        ::SendDlgItemMessageA(m_hwnd, SvResolutionCombo, CB_SETCURSEL, static_cast<WPARAM>(m_layout.resolution), 0);
+    }
+    // The stored tool is chosen as by a click on its button.
     if (record.head.toolId != StaffNoToolId)
-        m_toolId = record.head.toolId;
+    {
+        if (m_hwnd && ::GetDlgItem(m_hwnd, record.head.toolId))
+            OnCommand(record.head.toolId, nullptr, 0);
+        else
+            m_toolId = record.head.toolId;
+    }
     m_layout.topStaff = 0;
     m_layout.originY = 0;
     return Relayout() == StaffLayoutNothing && !fromLayout ? 0 : 1;

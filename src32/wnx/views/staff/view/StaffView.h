@@ -11,6 +11,7 @@
 #endif
 #include <windows.h>
 
+#include "src32/wnx/shell/values/SnapGrid.h"
 #include "src32/wnx/shell/views/AppView.h"
 #include "src32/wnx/shell/views/AppViewFactory.h"
 #include "src32/wnx/views/staff/engine/StaffLayoutView.h"
@@ -19,6 +20,7 @@
 #include "src32/wnx/views/staff/render/StaffRenderer.h"
 #include "src32/wnx/views/staff/view/StaffLiveRecording.h"
 #include "src32/wnx/views/staff/view/StaffViewRecord.h"
+#include "util/window/ToolTip.h"
 
 class CIntToTrackPtrDict;
 
@@ -120,6 +122,27 @@ public:
     // Whether the track is shown.
     bool ShowsTrack(int number) const;
     int NoteTicks() const { return m_noteTicks; }
+    int NoteLength() const { return m_noteLength; }
+    int NoteGrid() const { return m_layout.noteGrid; }
+    bool NoteTied() const { return m_noteTied; }
+    int DrawKind() const { return m_drawKind; }
+    bool SnapOn() const { return m_snapOn; }
+    const SnapGrid& Snap() const { return m_snapGrid; }
+
+    // The tool bar's commands (the window's WM_COMMAND).
+    void OnCommand(int id, HWND control, int notification);
+    // Makes the tool of a tool button current (6 Select, 7 Draw, 8 Erase,
+    // 9 Scrub).
+    void SelectStaffTool(int commandId);
+    // Ends a drag in the pane or the ruler: 0xFFFE cancels it, 0xFFFF
+    // deletes what is dragged.
+    void CancelStaffCapture(unsigned code);
+    // Pedal events were shown or hidden: a Draw tool on pedals goes back
+    // to quarter notes.
+    void OnPedalSettingChanged();
+    // The owner-drawn resolution combo and track button.
+    bool OnMeasureItem(MEASUREITEMSTRUCT* item);
+    bool OnDrawItem(const DRAWITEMSTRUCT* item);
     int ToolBarHeight() const;
 
     StaffLayoutView& Layout() { return m_layout; }
@@ -140,6 +163,23 @@ private:
     void rekeyTracks();
     // Destroys the window now (the song may be going away).
     void closeNow();
+    bool buildToolBar();
+    // The command parts of the tool bar.
+    void pickTracks();
+    void pickNoteValue(int id);
+    void pickElement(int id, int notification);
+    void toggleDot(int notification);
+    void toggleTriplet(int notification);
+    void promptNoteTicks();
+    void switchSnap(int notification);
+    void chooseResolution(int notification);
+    void switchOption(bool& option, int id);
+    // The automatic grid from the note settings; the length field too.
+    void snapUpdate();
+    void lengthUpdate();
+    // Lays the page out after a command; false when the view is closing.
+    bool relayoutAfterCommand();
+    void statusLine(int stringId);
 
     HWND m_hwnd = nullptr;
     HWND m_rulerWnd = nullptr;
@@ -149,6 +189,16 @@ private:
     HWND m_sizeGripWnd = nullptr;
     long m_nowTime = 0;
     int m_noteTicks = 480;
+    int m_noteAlign = 0;
+    int m_noteLength = 8;
+    bool m_noteTied = false;
+    int m_noteChannel = 0;
+    int m_noteVelocity = 100;
+    int m_drawKind = 17;
+    bool m_snapOn = true;
+    SnapGrid m_snapGrid;
+    CToolTip m_toolTips;
+    HFONT m_letterFont = nullptr;
     int m_toolId = StaffToolDrawId;
     bool m_closing = false;
     bool m_creating = false;

@@ -22,6 +22,7 @@
 #include "src32/wnx/views/staff/render/StaffNowLine.h"
 #include "src32/wnx/views/staff/view/StaffHintMath.h"
 #include "src32/wnx/views/staff/view/StaffView.h"
+#include "src32/wnx/views/staff/view/StaffViewSettings.h"
 
 bool CStaffView::ShowsTrack(int number) const
 {
@@ -116,6 +117,8 @@ StaffRenderOptions CStaffView::RenderOptions(const StaffHighlightState* highligh
     options.frame = client;
     options.screen = true;
     options.paneWidth = client.right;
+    options.beamRests = StaffSettings.beamRests;
+    options.leadingHyphen = StaffSettings.lyricsLeadingHyphen;
     return options;
 }
 
