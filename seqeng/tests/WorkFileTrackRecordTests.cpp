@@ -4,6 +4,7 @@
 #include <string>
 
 #include "WorkFileImage.h"
+#include "audio/engine/transport/AudChannels.h"
 #include "seqeng/model/tracks/PercLayout.h"
 #include "seqeng/model/tracks/Track.h"
 
@@ -132,8 +133,14 @@ TEST(WorkFileTrackRecords, LayoutAndBankSelectMethod)
     EXPECT_EQ(CSeq::BadData, result) << "a real pitch above 127";
 }
 
-TEST(WorkFileTrackRecords, WithoutAudioOutputsAnAudioPortBecomesPortZero)
+// A song opened where there is no audio output keeps its audio tracks as
+// audio tracks, and saving it writes their ports back unchanged.
+TEST(WorkFileTrackRecords, WithoutAudioOutputsAnAudioTrackKeepsItsPort)
 {
-    SongHolder song(LoadOk(TrackProps(0, 0, -1)));
-    EXPECT_EQ(0, TrackOf(song.song, 1)->GetPort());
+    ASSERT_EQ(0, CAudChannels::GetOutputCount());
+    for (int port : {-1, -2, -3})
+    {
+        SongHolder song(LoadOk(TrackProps(0, 0, port)));
+        EXPECT_EQ(port, TrackOf(song.song, 1)->GetPort()) << port;
+    }
 }

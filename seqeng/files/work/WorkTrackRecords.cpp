@@ -32,9 +32,12 @@ const int PanRight = 127;
 // An audio port that names no output of this machine plays through output
 // channel 0; on a machine of one stereo output and no limit on playing audio
 // tracks, a track of a former left or right side keeps its side as a pan.
+// On a machine with no audio output at all the track keeps its port: it
+// stays an audio track (that plays nowhere here), so that saving the song
+// again does not turn it into a MIDI track for good.
 void TakeAudioPort(CTrack* track, int port)
 {
-    if (port >= 0 || CTheOutPorts::GetAudioOutChan(port) >= 0)
+    if (port >= 0 || CTheOutPorts::GetAudioOutChan(port) >= 0 || CAudChannels::GetOutputCount() <= 0)
     {
         track->SetPort(port);
         return;
