@@ -24,6 +24,7 @@
 #include "src32/wnx/views/staff/print/StaffPrint.h"
 #include "src32/wnx/views/staff/render/StaffRenderer.h"
 #include "src32/wnx/views/staff/view/StaffTrackSet.h"
+#include "src32/wnx/views/staff/view/tools/StaffTools.h"
 #include "util/files/File.h"
 
 namespace {
@@ -48,6 +49,7 @@ CStaffView::CStaffView(CIntToTrackPtrDict* tracks) : m_tracks(tracks)
 
 CStaffView::~CStaffView()
 {
+    delete m_tool;
     DiscardPageLists(m_layout);
     delete m_tracks;
 }
@@ -162,7 +164,8 @@ bool CStaffView::OnCreate(HWND window)
     CSeq* song = CurrentSeq;
     m_layout.song = song;
     m_layout.ppq = song ? song->GetPPQ() : 480;
-    m_noteTicks = m_layout.ppq;
+    m_entry.noteTicks = m_layout.ppq;
+    m_entry.snapTicks = m_layout.ppq / 4;
     m_nowTime = song ? song->GetNow() : 0;
     m_layout.firstTime = song ? song->GetMeterMap()->Mbt2Tick(firstMeasureOf(song, m_nowTime), 1, 0) : 0;
     m_layout.lineStart = true;
@@ -192,6 +195,8 @@ bool CStaffView::OnCreate(HWND window)
         return false;
     ::SetScrollRange(m_vScrollWnd, SB_CTL, 0, std::max(0, m_layout.page.staffCount - 1), FALSE);
     ::SetScrollPos(m_vScrollWnd, SB_CTL, 0, TRUE);
+    if (!m_tool)
+        SetTool(static_cast<StaffToolKind>(m_toolId));
     m_creating = false;
     return true;
 }
@@ -199,6 +204,10 @@ bool CStaffView::OnCreate(HWND window)
 void CStaffView::OnDestroy()
 {
     m_closing = true;
+    // A drag in progress ends as cancelled, silencing what it sounds.
+    EndPaneCapture(StaffCancelDrag);
+    delete m_tool;
+    m_tool = nullptr;
     if (!m_creating)
         SaveViewData();
     if (StaffPrintBusy())
@@ -270,6 +279,8 @@ void CStaffView::PaintPane(HWND pane)
 
 void CStaffView::OnKey(int key, bool down)
 {
+    if (key == VK_CONTROL && m_tool)
+        m_tool->OnControlKey(this, down);
     if (!down)
         return;
     const bool captured = ::GetCapture() != nullptr;
@@ -279,12 +290,14 @@ void CStaffView::OnKey(int key, bool down)
     {
     case VK_ESCAPE:
         if (captured)
-            ::ReleaseCapture();
+            EndPaneCapture(StaffCancelDrag);
         else
             ::MessageBeep(0);
         return;
     case VK_DELETE:
-        if (!captured)
+        if (captured)
+            EndPaneCapture(StaffDeleteDrag);
+        else
             DeleteSelectionNow(GetActiveSelection());
         return;
     case VK_PRIOR:
@@ -380,8 +393,9 @@ int CStaffView::ApplyRecord(const StaffViewRecord& record, int fromLayout)
     }
     if (m_hwnd)
         RestorePlacement(&record.head.placement);
-    if (record.head.toolId != StaffNoToolId)
-        m_toolId = record.head.toolId;
+    if (record.head.toolId >= StaffToolSelectId && record.head.toolId <= StaffToolScrubId &&
+        (record.head.toolId != m_toolId || !m_tool))
+        SetTool(static_cast<StaffToolKind>(record.head.toolId));
     m_layout.topStaff = 0;
     m_layout.originY = 0;
     return Relayout() == StaffLayoutNothing && !fromLayout ? 0 : 1;

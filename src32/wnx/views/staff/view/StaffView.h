@@ -17,8 +17,12 @@
 #include "src32/wnx/views/staff/glyphs/StaffFonts.h"
 #include "src32/wnx/views/staff/print/StaffPrint.h"
 #include "src32/wnx/views/staff/view/StaffViewRecord.h"
+#include "src32/wnx/views/staff/view/tools/StaffEntrySettings.h"
 
 class CIntToTrackPtrDict;
+class CStaffTool;
+struct StaffHit;
+struct StaffHitQuery;
 
 enum
 {
@@ -109,14 +113,33 @@ public:
     void OnHint(unsigned code, LPARAM value);
     // Whether the track is shown.
     bool ShowsTrack(int number) const;
-    int NoteTicks() const { return m_noteTicks; }
+    int NoteTicks() const { return m_entry.noteTicks; }
     int ToolBarHeight() const;
 
     StaffLayoutView& Layout() { return m_layout; }
+    const StaffFonts& Fonts() const { return m_fonts; }
     const CIntToTrackPtrDict* Tracks() const { return m_tracks; }
     int CheckedTool() const { return m_toolId; }
     HWND Pane() const { return m_paneWnd; }
     HWND Ruler() const { return m_rulerWnd; }
+
+    // Mouse tools (StaffViewTools.cpp). The current tool; a switch ends a
+    // drag of the old one first (as cancelled).
+    void SetTool(StaffToolKind kind);
+    CStaffTool* Tool() const { return m_tool; }
+    StaffEntrySettings& Entry() { return m_entry; }
+    CIntToTrackPtrDict* EditTracks() { return m_tracks; }
+    // The song's measure shown in slot 1.
+    int FirstMeasure() const;
+    // A hit-test question at a pane point, with the view's insert kind
+    // (when the tool draws), snap grid and pane size.
+    StaffHitQuery HitQuery(int x, int y, bool findElements, bool chromatic, bool snap) const;
+    // Shows a time (and a key) under the pointer in the position field.
+    void ShowPosition(const StaffHit& hit, bool withKey);
+    // The staff pane's mouse messages, for the current tool.
+    LRESULT OnPaneMouse(HWND pane, UINT message, WPARAM wParam, LPARAM lParam);
+    // Ends a drag the pane holds with a mouse-up of these key flags.
+    void EndPaneCapture(UINT keys);
 
 private:
     void runPrintJob(bool preview);
@@ -135,13 +158,14 @@ private:
     HWND m_hScrollWnd = nullptr;
     HWND m_sizeGripWnd = nullptr;
     long m_nowTime = 0;
-    int m_noteTicks = 480;
     int m_toolId = StaffToolDrawId;
     bool m_closing = false;
     bool m_creating = false;
     CIntToTrackPtrDict* m_tracks = nullptr;
     StaffLayoutView m_layout;
     StaffFonts m_fonts;
+    CStaffTool* m_tool = nullptr;
+    StaffEntrySettings m_entry;
 };
 
 // The view of a staff view window, else null.

@@ -1,0 +1,368 @@
+// The staff view's mouse tools on a view in the test frame: the select
+// tool's drag moves notes by staff steps and Ctrl copies, one undo step
+// each; the draw tool inserts notes with the view's note entry settings (a
+// triplet as three notes), a pedal press with its release two quarters
+// later, and moves a note; the eraser removes what it touches. The song is
+// saved and read back by midicsv.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "seqeng/model/events/Event.h"
+#include "seqeng/model/streams/Stream.h"
+#include "seqeng/model/tracks/Track.h"
+#include "src32/wnx/edit/appselection/AppSelection.h"
+#include "src32/wnx/edit/clipboard/DragDropOptions.h"
+#include "src32/wnx/edit/selection/TrkEvtSelection.h"
+#include "src32/wnx/edit/undo/UndoHistory.h"
+#include "src32/wnx/shell/program/DisplayObjects.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "src32/wnx/shell/ui/InPlaceEditor.h"
+#include "src32/wnx/shell/values/PitchNames.h"
+#include "src32/wnx/views/staff/engine/StaffPositions.h"
+#include "src32/wnx/views/staff/view/StaffView.h"
+#include "src32/wnx/views/staff/view/tools/StaffTools.h"
+#include "src32/wnx/views/tests/TrackSourceView.h"
+#include "src32/wnx/views/tests/listviews/ListViewsFixture.h"
+#include "src32/wnx/views/tests/staff/StaffPicture.h"
+
+namespace
+{
+
+// Keys for the lyric boxes, one group per box: each new box gets the next
+// group (a box that was fed carries a mark).
+std::vector<std::string> s_boxInput;
+size_t s_boxFed = 0;
+
+void CALLBACK FeedLyricBoxes(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND edit = GetInPlaceEdit();
+    if (!edit || s_boxFed >= s_boxInput.size() || ::GetPropA(edit, "StaffToolFed"))
+        return;
+    ::SetPropA(edit, "StaffToolFed", reinterpret_cast<HANDLE>(1));
+    for (char c : s_boxInput[s_boxFed])
+        ::PostMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
+    ++s_boxFed;
+}
+
+class StaffToolEdit : public ListViewsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ListViewsFixture::SetUp();
+        m_keptOptions = DragDropOptions;
+        DragDropOptions = DragDropOptionValues();
+        DragDropOptions.notLoaded = false;
+        DragDropOptions.askEveryTime = 0;
+        ASSERT_TRUE(font.added()) << font.path();
+        m_oldInstance = g_hInstance;
+        g_hInstance = ::GetModuleHandleA(nullptr);
+        m_oldLineHeight = LineHeight;
+        m_oldCharWidth = AveCharWidth;
+        LineHeight = 16;
+        AveCharWidth = 7;
+        ASSERT_TRUE(GetStaffViewFactory().RegisterClasses());
+        ASSERT_TRUE(GetStaffViewFactory().Init());
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = SourceProc;
+        wc.hInstance = ::GetModuleHandleA(nullptr);
+        wc.lpszClassName = "StaffToolSource";
+        ::RegisterClassA(&wc);
+        SourceView() = &collecting;
+        collecting.window = ::CreateWindowA("StaffToolSource", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                            ::GetModuleHandleA(nullptr), nullptr);
+        m_oldActive = ActiveViewWindow;
+        ActiveViewWindow = collecting.window;
+
+        track = CTrack::Create(Song(), 1);
+        stream = CStream::Create(track, 16, CStream::RecordInTrack);
+        for (int i = 0; i < 4; ++i) // C, E, G, C: a quarter each in measure 1
+        {
+            CEvent note(CEvent::Note);
+            note.SetTime(480L * i);
+            note.SetKey(i == 0 ? 60 : i == 1 ? 64 : i == 2 ? 67 : 72);
+            note.SetVel(100);
+            note.SetDur(480);
+            stream->Append(note);
+        }
+        collecting.tracks = {track};
+        view = dynamic_cast<CStaffView*>(GetStaffViewFactory().CreateOrActivate());
+        ASSERT_NE(nullptr, view);
+        ::ShowWindow(view->GetHwnd(), SW_SHOWNORMAL);
+        ::MoveWindow(view->GetHwnd(), 0, 0, 800, 500, TRUE);
+        Refresh();
+        ASSERT_GT(view->Layout().page.lastSlot, 1);
+        m_undo = GetUndoPosition();
+    }
+    void TearDown() override
+    {
+        if (view && ::IsWindow(view->GetHwnd()))
+            ::DestroyWindow(view->GetHwnd());
+        ActiveViewWindow = m_oldActive;
+        ::DestroyWindow(collecting.window);
+        SourceView() = nullptr;
+        LineHeight = m_oldLineHeight;
+        AveCharWidth = m_oldCharWidth;
+        g_hInstance = m_oldInstance;
+        DragDropOptions = m_keptOptions;
+        ListViewsFixture::TearDown();
+    }
+
+    // The page laid out and painted as the song now is.
+    void Refresh()
+    {
+        view->Relayout();
+        ::UpdateWindow(view->Pane());
+    }
+    const StaffLayoutView& Page() const { return view->Layout(); }
+    // Pane point of the head of the note at index of the stream.
+    POINT Head(int index)
+    {
+        StaffNoteSearch search{};
+        search.slot = 1;
+        search.stream = stream;
+        search.index = index;
+        search.headLeft = -1000000;
+        EXPECT_TRUE(FindNoteOnPage(Page(), search)) << index;
+        StaffRect r{};
+        NoteHeadRect(Page(), search.slotX, search.noteCopy, search.slotCopy.length, Page().page.staves[0], &r);
+        return {(r.left + r.right) / 2 - Page().originX, (r.top + r.bottom) / 2 - Page().originY};
+    }
+    int YOfKey(int key) const
+    {
+        return StaffStepY(Page().page.staves[0], NoteToStaffPitch(key, 0, 0) & 0xFF, Page().staffSpace()) -
+               Page().originY;
+    }
+    int XAt(int slot, int ticks) const
+    {
+        const MeasureRecord& m = Page().page.measures[slot];
+        return m.x + (ticks * m.wholeWidth + 2 * 480) / (4 * 480) + Page().headWidth() / 2 - Page().originX;
+    }
+    void Mouse(UINT message, int x, int y, UINT keys = 0)
+    {
+        ::SendMessageA(view->Pane(), message, keys, MAKELPARAM(x, y));
+    }
+    void Click(int x, int y, UINT keys = 0)
+    {
+        Mouse(WM_LBUTTONDOWN, x, y, keys | MK_LBUTTON);
+        Mouse(WM_LBUTTONUP, x, y, keys);
+    }
+    void Drag(POINT from, POINT to, UINT keys = 0)
+    {
+        Mouse(WM_LBUTTONDOWN, from.x, from.y, keys | MK_LBUTTON);
+        Mouse(WM_MOUSEMOVE, from.x + 4, from.y, keys | MK_LBUTTON);
+        Mouse(WM_MOUSEMOVE, to.x, to.y, keys | MK_LBUTTON);
+        Mouse(WM_LBUTTONUP, to.x, to.y, keys);
+    }
+    // "tick:key:vel:dur" of the notes of the track, in order.
+    std::string Notes() const
+    {
+        std::string text;
+        CStreamPtrArray* streams = track->GetStreams();
+        for (int s = 0; s < streams->GetCount(); ++s)
+            for (int i = 0; i < streams->GetAt(s)->GetLength(); ++i)
+            {
+                const CEvent e = streams->GetAt(s)->GetAt(i);
+                if (e.GetType() == CEvent::Note)
+                    text += (text.empty() ? "" : " ") + std::to_string(e.GetTime()) + ":" +
+                            std::to_string(e.GetKey()) + ":" + std::to_string(e.GetVel()) + ":" +
+                            std::to_string(e.GetDur());
+            }
+        return text;
+    }
+    int UndoSteps() const { return GetUndoPosition() - m_undo; }
+
+    NotationFontFile font;
+    TrackSourceView collecting;
+    CTrack* track = nullptr;
+    CStream* stream = nullptr;
+    CStaffView* view = nullptr;
+
+private:
+    HWND m_oldActive = nullptr;
+    HINSTANCE m_oldInstance = nullptr;
+    int m_oldLineHeight = 0;
+    int m_oldCharWidth = 0;
+    int m_undo = 0;
+    DragDropOptionValues m_keptOptions;
+};
+
+TEST_F(StaffToolEdit, TheDrawToolIsTheDefaultAndTheSwitchReplacesIt)
+{
+    ASSERT_NE(nullptr, view->Tool());
+    EXPECT_TRUE(view->Tool()->IsDrawTool());
+    EXPECT_EQ(StaffToolDrawId, view->CheckedTool());
+    const struct
+    {
+        StaffToolKind kind;
+        bool select, draw, scrub;
+    } cases[] = {
+        {StaffToolSelect, true, false, false},
+        {StaffToolErase, false, false, false},
+        {StaffToolScrub, false, false, true},
+        {StaffToolDraw, false, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        view->SetTool(c.kind);
+        EXPECT_EQ(c.kind, view->CheckedTool());
+        EXPECT_EQ(c.select, view->Tool()->IsSelectTool()) << c.kind;
+        EXPECT_EQ(c.draw, view->Tool()->IsDrawTool()) << c.kind;
+        EXPECT_EQ(c.scrub, view->Tool()->IsScrubTool()) << c.kind;
+    }
+}
+
+TEST_F(StaffToolEdit, ASelectDragMovesByStaffStepsAndCtrlCopies)
+{
+    view->SetTool(StaffToolSelect);
+    const POINT e = Head(1);
+    // Two staff steps up in C major: E becomes G, one undo step, the drag
+    // keeps the note selected.
+    Drag(e, {e.x, YOfKey(67)});
+    EXPECT_EQ("0:60:100:480 480:67:100:480 960:67:100:480 1440:72:100:480", Notes());
+    EXPECT_EQ(1, UndoSteps());
+    EXPECT_EQ(nullptr, ::GetCapture());
+    Refresh();
+    // Ctrl at the release copies: the first C, a step down, stays and a B
+    // comes in beside it (B is one step below C).
+    const POINT c = Head(0);
+    Drag(c, {c.x, YOfKey(59)}, MK_CONTROL);
+    EXPECT_EQ(2, UndoSteps());
+    EXPECT_NE(std::string::npos, Notes().find("0:59:100:480")) << Notes();
+    EXPECT_NE(std::string::npos, Notes().find("0:60:100:480")) << Notes();
+    const std::string csv = Midicsv("Note_on_c");
+    EXPECT_NE(std::string::npos, csv.find(",0,Note_on_c,0,59,100")) << csv;
+    EXPECT_NE(std::string::npos, csv.find(",480,Note_on_c,0,67,100")) << csv;
+    // Escape during a drag changes nothing.
+    Refresh();
+    const std::string before = Notes();
+    const POINT g = Head(0);
+    Mouse(WM_LBUTTONDOWN, g.x, g.y, MK_LBUTTON);
+    Mouse(WM_MOUSEMOVE, g.x, YOfKey(72), MK_LBUTTON);
+    ::SendMessageA(view->GetHwnd(), WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(nullptr, ::GetCapture());
+    EXPECT_EQ(before, Notes());
+    EXPECT_EQ(2, UndoSteps());
+}
+
+TEST_F(StaffToolEdit, AClickAndARubberBandSelect)
+{
+    view->SetTool(StaffToolSelect);
+    CTrkEvtSelection* selection = GetAppSelection();
+    const POINT e = Head(1);
+    Click(e.x, e.y);
+    EXPECT_TRUE(selection->IsEventSelected(stream, 1, 0, nullptr, nullptr));
+    EXPECT_FALSE(selection->IsEventSelected(stream, 0, 0, nullptr, nullptr));
+    // Ctrl on a selected note toggles it off.
+    Click(e.x, e.y, MK_CONTROL);
+    EXPECT_FALSE(selection->IsEventSelected(stream, 1, 0, nullptr, nullptr));
+    // A band over the last two notes' heads.
+    const POINT g = Head(2), c = Head(3);
+    const int sp = Page().staffSpace();
+    Mouse(WM_LBUTTONDOWN, g.x - Page().headWidth(), c.y - 2 * sp, MK_LBUTTON);
+    Mouse(WM_MOUSEMOVE, c.x + Page().headWidth(), g.y + 2 * sp, MK_LBUTTON);
+    Mouse(WM_LBUTTONUP, c.x + Page().headWidth(), g.y + 2 * sp, 0);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(i >= 2, selection->IsEventSelected(stream, i, 0, nullptr, nullptr) != 0) << i;
+    EXPECT_EQ(0, UndoSteps());
+}
+
+TEST_F(StaffToolEdit, TheDrawToolInsertsWithTheNoteEntrySettings)
+{
+    StaffEntrySettings& entry = view->Entry();
+    entry.noteChannel = 3;
+    entry.noteVelocity = 77;
+    entry.noteTicks = 240;
+    entry.drawKind = 18;
+    // A plain eighth at beat 1 of measure 2.
+    Click(XAt(2, 0), YOfKey(71));
+    EXPECT_NE(std::string::npos, Notes().find("1920:71:77:240")) << Notes();
+    EXPECT_EQ(1, UndoSteps());
+    // Quarter triplets: a click on a half-note boundary inserts three.
+    entry.drawKind = 17;
+    entry.noteLength = 8;
+    entry.noteGrid = 48;
+    entry.noteTicks = 320;
+    Refresh();
+    Click(XAt(2, 960), YOfKey(74));
+    EXPECT_NE(std::string::npos, Notes().find("2880:74:77:320 3200:74:77:320 3520:74:77:320")) << Notes();
+    EXPECT_EQ(4, UndoSteps());
+    // A pedal press with its release two quarters later.
+    entry.noteGrid = 32;
+    entry.drawKind = 14;
+    Refresh();
+    const StaffRecord& st = Page().page.staves[0];
+    const int sp = Page().staffSpace();
+    Click(XAt(3, 0), st.lowerMarkY + sp / 2 + sp - Page().originY);
+    EXPECT_EQ(6, UndoSteps());
+    const std::string csv = Midicsv("Note_on_c|Control_c");
+    EXPECT_NE(std::string::npos, csv.find(",1920,Note_on_c,3,71,77")) << csv;
+    EXPECT_NE(std::string::npos, csv.find(",2880,Note_on_c,3,74,77")) << csv;
+    EXPECT_NE(std::string::npos, csv.find(",3200,Note_on_c,3,74,77")) << csv;
+    EXPECT_NE(std::string::npos, csv.find(",3520,Note_on_c,3,74,77")) << csv;
+    EXPECT_NE(std::string::npos, csv.find(",3840,Control_c,3,64,127")) << csv;
+    EXPECT_NE(std::string::npos, csv.find(",4800,Control_c,3,64,0")) << csv;
+}
+
+TEST_F(StaffToolEdit, TheDrawToolMovesANoteAsOneStepAndATiedHeadIsRefused)
+{
+    const POINT g = Head(2);
+    // Dragging the note back onto its own place changes nothing.
+    Mouse(WM_LBUTTONDOWN, g.x, g.y, MK_LBUTTON);
+    Mouse(WM_MOUSEMOVE, g.x, g.y, MK_LBUTTON);
+    Mouse(WM_LBUTTONUP, g.x, g.y, 0);
+    EXPECT_EQ(0, UndoSteps());
+    Refresh();
+    Mouse(WM_LBUTTONDOWN, g.x, g.y, MK_LBUTTON);
+    Mouse(WM_MOUSEMOVE, g.x, YOfKey(69), MK_LBUTTON);
+    Mouse(WM_LBUTTONUP, g.x, YOfKey(69), 0);
+    EXPECT_EQ("0:60:100:480 480:64:100:480 960:69:100:480 1440:72:100:480", Notes());
+    EXPECT_EQ(1, UndoSteps());
+    EXPECT_EQ(nullptr, ::GetCapture());
+    EXPECT_EQ(nullptr, view->Entry().hiliteStream);
+}
+
+TEST_F(StaffToolEdit, TheEraserRemovesEachNoteItPassesOver)
+{
+    view->SetTool(StaffToolErase);
+    const POINT e = Head(1), g = Head(2);
+    Mouse(WM_LBUTTONDOWN, e.x, e.y, MK_LBUTTON);
+    Mouse(WM_MOUSEMOVE, g.x, g.y, MK_LBUTTON);
+    Mouse(WM_LBUTTONUP, g.x, g.y, 0);
+    EXPECT_EQ("0:60:100:480 1440:72:100:480", Notes());
+    EXPECT_EQ(2, UndoSteps());
+    // Without the button the eraser only points.
+    const POINT c = Head(0);
+    Mouse(WM_MOUSEMOVE, c.x, c.y, 0);
+    EXPECT_EQ(2, UndoSteps());
+}
+
+TEST_F(StaffToolEdit, LyricsTypedWithTabSpaceAndHyphenGoUnderTheNotes)
+{
+    view->Entry().drawKind = 10;
+    const int sp = Page().staffSpace();
+    const int lyricY = Page().page.staves[0].lowerMarkY + sp - Page().originY;
+    const POINT c = Head(0);
+    s_boxInput = {"la\t", "fa-", "mi ", "do\t", "\x1b"};
+    s_boxFed = 0;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, FeedLyricBoxes);
+    Click(c.x, lyricY);
+    ::KillTimer(nullptr, timer);
+    // Tab after the last note beeps and keeps the box there: Escape ends.
+    EXPECT_EQ(s_boxInput.size(), s_boxFed);
+    std::string lyrics;
+    for (int i = 0; i < stream->GetLength(); ++i)
+    {
+        const CEvent e = stream->GetAt(i);
+        if (e.GetType() == CEvent::Lyric)
+            lyrics += (lyrics.empty() ? "" : " ") + std::to_string(e.GetTime()) + ":" + e.GetText();
+    }
+    EXPECT_EQ("0:la 480:fa- 960:mi 1440:do", lyrics);
+    EXPECT_EQ(4, UndoSteps());
+    const std::string csv = Midicsv("Lyric_t");
+    EXPECT_NE(std::string::npos, csv.find(",480,Lyric_t,\"fa-\"")) << csv;
+}
+
+} // namespace
