@@ -3,6 +3,7 @@
 // with the time, key and element each answer carries.
 #include <string>
 
+#include "src32/wnx/shell/values/PitchNames.h"
 #include "src32/wnx/views/staff/engine/StaffHitTest.h"
 #include "src32/wnx/views/staff/engine/StaffPositions.h"
 #include "src32/wnx/views/staff/render/StaffRenderer.h"
@@ -42,6 +43,8 @@ protected:
         options.lineWidth = picture.width() - 4;
         DrawStaffPage(picture.dc(), view, fonts, options);
         picture.Save(L"staff-hittest-page");
+        // The pane scrolled so that the chord lane above the staff lies in it.
+        view.originY = -100;
     }
 
     const StaffRecord& Staff() const { return view.page.staves[0]; }

@@ -183,6 +183,25 @@ RECT CStaffToolDraw::ghostRect(CStaffView* view, const StaffHit& hit) const
     }
 }
 
+void CStaffToolDraw::xorGhostRect(HWND pane, CStaffView* view) const
+{
+    if (HDC dc = ::GetDC(pane))
+    {
+        const StaffLayoutView& layout = view->Layout();
+        ::SetWindowOrgEx(dc, layout.originX, layout.originY, nullptr);
+        const int rop = ::SetROP2(dc, R2_NOT);
+        HPEN pen = ::CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
+        HGDIOBJ oldPen = ::SelectObject(dc, pen);
+        HGDIOBJ oldBrush = ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
+        ::Rectangle(dc, m_ghostRect.left, m_ghostRect.top, m_ghostRect.right, m_ghostRect.bottom);
+        ::SelectObject(dc, oldBrush);
+        ::SelectObject(dc, oldPen);
+        ::DeleteObject(pen);
+        ::SetROP2(dc, rop);
+        ::ReleaseDC(pane, dc);
+    }
+}
+
 void CStaffToolDraw::drawGhost(HWND pane, CStaffView* view, const StaffHit& hit)
 {
     eraseGhost(pane, view);
@@ -198,21 +217,7 @@ void CStaffToolDraw::drawGhost(HWND pane, CStaffView* view, const StaffHit& hit)
         note.SetVel(view->Entry().noteVelocity & 0x7F);
         m_audition.Start(hit.track, note);
     }
-    if (HDC dc = ::GetDC(pane))
-    {
-        const StaffLayoutView& layout = view->Layout();
-        ::SetWindowOrgEx(dc, layout.originX, layout.originY, nullptr);
-        const int rop = ::SetROP2(dc, R2_NOT);
-        HPEN pen = ::CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
-        HGDIOBJ oldPen = ::SelectObject(dc, pen);
-        HGDIOBJ oldBrush = ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
-        ::Rectangle(dc, m_ghostRect.left, m_ghostRect.top, m_ghostRect.right, m_ghostRect.bottom);
-        ::SelectObject(dc, oldBrush);
-        ::SelectObject(dc, oldPen);
-        ::DeleteObject(pen);
-        ::SetROP2(dc, rop);
-        ::ReleaseDC(pane, dc);
-    }
+    xorGhostRect(pane, view);
     m_ghost = hit;
 }
 
@@ -224,21 +229,7 @@ void CStaffToolDraw::eraseGhost(HWND pane, CStaffView* view)
     m_ghost.event = CEvent();
     if (!view)
         return;
-    if (HDC dc = ::GetDC(pane))
-    {
-        const StaffLayoutView& layout = view->Layout();
-        ::SetWindowOrgEx(dc, layout.originX, layout.originY, nullptr);
-        const int rop = ::SetROP2(dc, R2_NOT);
-        HPEN pen = ::CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
-        HGDIOBJ oldPen = ::SelectObject(dc, pen);
-        HGDIOBJ oldBrush = ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
-        ::Rectangle(dc, m_ghostRect.left, m_ghostRect.top, m_ghostRect.right, m_ghostRect.bottom);
-        ::SelectObject(dc, oldBrush);
-        ::SelectObject(dc, oldPen);
-        ::DeleteObject(pen);
-        ::SetROP2(dc, rop);
-        ::ReleaseDC(pane, dc);
-    }
+    xorGhostRect(pane, view);
 }
 
 void CStaffToolDraw::OnMouseMove(HWND pane, int x, int y, UINT)

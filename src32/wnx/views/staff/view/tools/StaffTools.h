@@ -155,6 +155,8 @@ private:
     bool grabbing() const { return m_press.event.GetType() != CEvent::None; }
     void drawGhost(HWND pane, CStaffView* view, const StaffHit& hit);
     void eraseGhost(HWND pane, CStaffView* view);
+    // The ghost's rectangle in XOR: drawn twice it is gone.
+    void xorGhostRect(HWND pane, CStaffView* view) const;
     RECT ghostRect(CStaffView* view, const StaffHit& hit) const;
     void drop(HWND pane, CStaffView* view, int x, int y, UINT keys);
     bool insertNew(CStaffView* view, int dropKind, const StaffHit& hit, const CEvent& ev);

@@ -327,8 +327,10 @@ TEST_F(StaffToolEdit, TheDrawToolMovesANoteAsOneStepAndATiedHeadIsRefused)
 TEST_F(StaffToolEdit, TheEraserRemovesEachNoteItPassesOver)
 {
     view->SetTool(StaffToolErase);
-    const POINT e = Head(1), g = Head(2);
+    const POINT e = Head(1);
     Mouse(WM_LBUTTONDOWN, e.x, e.y, MK_LBUTTON);
+    EXPECT_EQ("0:60:100:480 960:67:100:480 1440:72:100:480", Notes());
+    const POINT g = Head(1); // the page follows at once
     Mouse(WM_MOUSEMOVE, g.x, g.y, MK_LBUTTON);
     Mouse(WM_LBUTTONUP, g.x, g.y, 0);
     EXPECT_EQ("0:60:100:480 1440:72:100:480", Notes());
