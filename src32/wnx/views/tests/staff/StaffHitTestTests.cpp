@@ -167,11 +167,17 @@ TEST_F(StaffHitTest, EveryKindAtItsPlaceOnAPaintedPage)
             EXPECT_EQ(hc.index, hit.note.index) << hc.name;
         }
         else if (hc.kind == HitStaff)
+        {
             EXPECT_EQ(nullptr, hit.note.stream) << hc.name;
+        }
         if (hc.time >= 0)
+        {
             EXPECT_EQ(hc.time, hit.event.GetTime()) << hc.name;
+        }
         if (hc.key >= 0)
+        {
             EXPECT_EQ(hc.key, hit.event.GetKey()) << hc.name;
+        }
     }
 }
 
