@@ -20,6 +20,7 @@
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/ui/InPlaceEditor.h"
 #include "src32/wnx/shell/values/PitchNames.h"
+#include "src32/wnx/views/staff/engine/StaffLayout.h"
 #include "src32/wnx/views/staff/engine/StaffPositions.h"
 #include "src32/wnx/views/staff/view/StaffView.h"
 #include "src32/wnx/views/staff/view/tools/StaffTools.h"
