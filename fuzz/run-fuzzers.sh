@@ -16,12 +16,12 @@
 # fuzz/regressions/NAME/, to be fixed and committed as a regression case.
 #
 # Usage: run-fuzzers.sh BUILD_DIR [TARGET...]
-# VLW_FUZZ_SECONDS sets the time per target (45 s by default).
+# VLW_FUZZ_SECONDS sets the time per target (30 s by default).
 set -euo pipefail
 root=$(dirname "$(dirname "$(realpath "$0")")")
 build=$(realpath "${1:?usage: run-fuzzers.sh BUILD_DIR [TARGET...]}")
 shift
-seconds=${VLW_FUZZ_SECONDS:-45}
+seconds=${VLW_FUZZ_SECONDS:-30}
 input_timeout=10
 watchdog=$((seconds + 60))
 

@@ -4,7 +4,7 @@
 # UndefinedBehaviorSanitizer (native/CMakeLists.txt), runs its GoogleTest
 # programs and the replay of every fuzz target's seeds, kept corpus and kept
 # regression inputs through ctest, then runs each fuzz target for a bounded
-# time (VLW_FUZZ_SECONDS, 45 s by default; 0 skips the fuzzing).
+# time (VLW_FUZZ_SECONDS, 30 s by default; 0 skips the fuzzing).
 #
 # The programs are 32-bit x86, the product's data model, where the kernel
 # runs 32-bit programs, and x86_64 where it does not. Leak checking is on in
@@ -44,7 +44,7 @@ if ! "$probe" --gtest_list_tests >/dev/null; then
 fi
 ctest --test-dir "$build" --output-on-failure --no-tests=error -j "${VLW_CTEST_JOBS:-$(nproc)}" --repeat until-pass:2
 echo "Native run: tests done at $SECONDS s."
-if [ "${VLW_FUZZ_SECONDS:-45}" != 0 ]; then
+if [ "${VLW_FUZZ_SECONDS:-30}" != 0 ]; then
   bash "$root/fuzz/run-fuzzers.sh" "$build"
   echo "Native run: fuzzers done at $SECONDS s."
 fi

@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include "bench/BenchTiming.h"
+#include "bench/views/BenchWindows.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
@@ -32,19 +33,6 @@ namespace {
 const int kEvents = 1000000;
 const int kClips = 4;
 CEventView* g_view = nullptr;
-
-void Pump()
-{
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        ::DispatchMessageA(&msg);
-}
-
-int PrintBox(HWND, const char* text, const char* caption, UINT)
-{
-    std::printf("box \"%s\": %s\n", caption ? caption : "", text ? text : "");
-    return IDOK;
-}
 
 // The plain list: every cell text of the row at its column's place.
 void DrawPlainRow(const DRAWITEMSTRUCT* item)

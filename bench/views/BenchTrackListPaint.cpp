@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include "bench/BenchTiming.h"
+#include "bench/views/BenchWindows.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/shell/errors/MessageBoxSink.h"
@@ -23,20 +24,6 @@
 #include "src32/wnx/views/track/TrackViewFactory.h"
 
 namespace {
-
-void Pump()
-{
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        ::DispatchMessageA(&msg);
-}
-
-// A box would wait for a user: it is printed and answered with OK.
-int PrintBox(HWND, const char* text, const char* caption, UINT)
-{
-    std::printf("box \"%s\": %s\n", caption ? caption : "", text ? text : "");
-    return IDOK;
-}
 
 } // namespace
 

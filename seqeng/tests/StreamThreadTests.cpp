@@ -30,15 +30,21 @@ TEST_F(StreamThreads, ReaderSeesConsistentEventsWhileATakeGrowsAcrossReallocatio
 
     std::thread reader([&] {
         // Bounded: the reader ends once it has seen the last event, which the
-        // writer appends in a bounded number of steps.
+        // writer appends in a bounded number of steps. Each pass checks the
+        // whole array when it has moved (a new capacity) and otherwise the
+        // events added since the last pass, so the reader's work stays linear
+        // in the take's length and it never starves the writer.
         int seen = 0;
+        int capacity = -1;
         while (seen < kEvents && !bad.load())
         {
             CStreamReadLock lock(*take);
             const int n = take->GetLength();
             if (n < seen)
                 bad = true;
-            for (int i = 0; i < n; ++i)
+            const bool moved = take->GetCapacity() != capacity;
+            capacity = take->GetCapacity();
+            for (int i = moved ? 0 : seen; i < n; ++i)
             {
                 long time;
                 const CEvent& e = take->GetRefAt(i, &time);

@@ -49,4 +49,13 @@ wineserver -p </dev/null >/dev/null 2>&1
 # show what a user sees.
 "$VLW_WINE" explorer.exe /desktop=Default,1024x768 </dev/null >/dev/null 2>&1 &
 
+# Keys that tests inject with keybd_event reach Wine only while the X
+# keyboard focus is on its desktop window; with no window manager the focus
+# otherwise stays wherever the pointer happens to be. Give the desktop the
+# focus once it is there.
+if command -v xdotool >/dev/null 2>&1; then
+  desktop=$(timeout 20 xdotool search --sync --name "Wine desktop" 2>/dev/null | head -n 1)
+  [ -n "$desktop" ] && xdotool windowfocus "$desktop" >/dev/null 2>&1 || true
+fi
+
 "$@"

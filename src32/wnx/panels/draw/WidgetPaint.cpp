@@ -15,8 +15,11 @@
 
 namespace {
 
-RECT toRect(const PanelRect& r)
+// Drawing takes the widget's rectangles cut to the range that can be drawn,
+// so that its insets and halves stay in range whatever a record held.
+RECT toRect(const PanelRect& stored)
 {
+    const PanelRect r = PanelDrawable(stored);
     return {r.left, r.top, r.right, r.bottom};
 }
 
@@ -248,8 +251,7 @@ KnobShape knobShape(CWKnob* w)
 {
     const RECT f = toRect(w->faceRect);
     KnobShape k;
-    k.cx = f.left + (f.right - f.left) / 2;
-    k.cy = f.top + (f.bottom - f.top) / 2;
+    KnobCentre(PanelDrawable(w->faceRect), &k.cx, &k.cy);
     k.d = std::min(f.right - f.left, f.bottom - f.top);
     k.pictureBody = faceShown(w->backFace, w->backFaceInUse);
     k.picturePointer = faceShown(w->foreFace, w->foreFaceInUse);
@@ -325,7 +327,7 @@ void drawKnob(HDC dc, CWKnob* w)
 {
     const KnobShape k = knobShape(w);
     drawKnobBody(dc, w, k);
-    drawKnobPointer(dc, w, k, available(w) ? w->GetValueRaw() : (w->high - w->low) / 2);
+    drawKnobPointer(dc, w, k, available(w) ? w->GetValueRaw() : KnobRestingValue(w->low, w->high));
 }
 
 void redrawKnob(HDC dc, CWKnob* w, int oldValue)
@@ -358,8 +360,8 @@ void drawSliderThumb(HDC dc, CWSlider* w, int value)
     int v = clampToRange(w, value);
     if (!available(w))
         v = w->low;
-    const int p = SliderPositionOfValue(s, w->low, w->high, v);
-    const int t = s.thickness;
+    const int p = PanelDrawable(SliderPositionOfValue(s, w->low, w->high, v));
+    const int t = PanelDrawable(s.thickness);
     if (faceShown(w->foreFace, w->foreFaceInUse))
     {
         if (s.horizontal)
@@ -423,8 +425,8 @@ RECT sliderThumbRect(CWSlider* w, int value)
 {
     const SliderTrack& s = w->geometry;
     const RECT f = toRect(w->faceRect);
-    const int p = SliderPositionOfValue(s, w->low, w->high, value);
-    const int t = s.thickness;
+    const int p = PanelDrawable(SliderPositionOfValue(s, w->low, w->high, value));
+    const int t = PanelDrawable(s.thickness);
     if (faceShown(w->foreFace, w->foreFaceInUse))
         return s.horizontal ? RECT{p - t / 2 + 1, f.top + 1, p - t / 2 + t - 1, f.bottom - 1}
                             : RECT{f.left + 1, p - t / 2 + 1, f.right - 1, p - t / 2 + t - 1};
@@ -496,18 +498,17 @@ void drawMeter(HDC dc, CWBarMeter* w)
     const RECT f = toRect(w->faceRect);
     const int fw = f.right - f.left;
     const int fh = f.bottom - f.top;
-    const int range = w->high == w->low ? 1 : w->high - w->low;
     const int v = w->GetValueRaw();
     const bool horizontal = fh < fw;
     RECT lit, unlit;
     if (horizontal)
     {
-        lit = {f.left + 1, f.top, f.left + PanelMulDiv(fw - 1, v - w->low, range), f.bottom};
+        lit = {f.left + 1, f.top, f.left + MeterLitLength(fw, w->low, w->high, v), f.bottom};
         unlit = {lit.right, f.top, f.right - 1, f.bottom};
     }
     else
     {
-        lit = {f.left + 1, f.bottom - PanelMulDiv(fh - 1, v - w->low, range), f.right, f.bottom};
+        lit = {f.left + 1, f.bottom - MeterLitLength(fh, w->low, w->high, v), f.right, f.bottom};
         unlit = {f.left + 1, f.top, f.right, lit.top};
     }
     auto part = [&](const RECT& r, const CSharedBitmap& face, uintptr_t inUse, COLORREF colour) {

@@ -7,6 +7,7 @@
 
 #include "src32/wnx/panels/draw/WidgetPaint.h"
 #include "src32/wnx/panels/host/PanelHost.h"
+#include "src32/wnx/panels/model/PanelRect.h"
 #include "src32/wnx/panels/recording/WidgetRecording.h"
 #include "src32/wnx/panels/view/PanelView.h"
 #include "src32/wnx/panels/view/WidgetMouse.h"
@@ -60,10 +61,7 @@ CWidget* widgetAt(CPanelView& view, int x, int y)
 
 void repaintWidget(CPanelView& view, CWidget* widget)
 {
-    PanelRect r = widget->bounds;
-    r.right += 1;
-    r.bottom += 1;
-    view.InvalidatePanelRect(r, true);
+    view.InvalidatePanelRect(PanelGrownBy(widget->bounds, 1), true);
 }
 
 void buttonDown(CPanelView& view, HWND window, int x, int y, UINT keys, int doubleClick)
@@ -124,24 +122,7 @@ void refitAfterShiftDrag(CPanelView& view, CWidget* widget)
         widget->linkHigh = widget->high;
         return;
     }
-    const int v = other->GetValueRaw();
-    const int lo = other->linkLow;
-    const int hi = other->linkHigh;
-    const int w = widget->GetValueRaw();
-    const int L = g_savedLinkLow;
-    const int H = g_savedLinkHigh;
-    if (std::abs(v - lo) < std::abs(v - hi))
-    {
-        widget->linkLow = hi != v ? static_cast<int>(H - static_cast<long long>(H - w) * (hi - lo) / (hi - v)) : L;
-        widget->linkHigh = H;
-        RefitGroupStarts(widget);
-    }
-    else
-    {
-        widget->linkHigh = v != lo ? static_cast<int>(static_cast<long long>(w - L) * (hi - lo) / (v - lo) + L) : H;
-        widget->linkLow = L;
-        RefitGroupEnds(widget);
-    }
+    FitDraggedGroupWindow(widget, other, g_savedLinkLow, g_savedLinkHigh);
     view.MarkPanelModified();
 }
 
@@ -195,8 +176,7 @@ void stepFocus(CPanelView& view, int delta)
     CWidget* widget = view.GetFocusWidget();
     if (!widget)
         return;
-    const int v = widget->GetValueRaw();
-    int target = v + delta;
+    int target = PanelOffset(widget->GetValueRaw(), delta);
     if (delta > 0)
         target = std::min(target, std::max(widget->linkLow, widget->linkHigh));
     else
@@ -225,7 +205,7 @@ void scroll(CPanelView& view, HWND window, int bar, int code, int thumb)
     const int page = static_cast<int>(vertical ? client.bottom : client.right);
     const int line = vertical ? 2 * lineHeight() : 2 * charWidth();
     const int limit =
-        std::max(0, static_cast<int>(vertical ? panel.bottom - client.bottom : panel.right - client.right));
+        std::max(0, PanelDrawable(vertical ? PanelSpan(client.bottom, panel.bottom) : PanelSpan(client.right, panel.right)));
     POINT origin = view.GetScrollOrigin();
     const int old = static_cast<int>(vertical ? origin.y : origin.x);
     int next = old;
@@ -234,12 +214,12 @@ void scroll(CPanelView& view, HWND window, int bar, int code, int thumb)
     case SB_LINEUP:
         if (old == 0)
             return;
-        next = old - line;
+        next = PanelOffset(old, -line);
         break;
     case SB_LINEDOWN:
         if (old >= limit)
             return;
-        next = old + line;
+        next = PanelOffset(old, line);
         break;
     case SB_PAGEUP:
         if (vertical)
@@ -253,12 +233,12 @@ void scroll(CPanelView& view, HWND window, int bar, int code, int thumb)
         break;
     case SB_PAGEDOWN:
         if (vertical)
-            next = old + page > limit ? limit : old + page;
+            next = int64_t(old) + page > limit ? limit : old + page;
         else
         {
             if (old >= limit)
                 return;
-            next = std::min(old + page, limit);
+            next = static_cast<int>(std::min<int64_t>(int64_t(old) + page, limit));
         }
         break;
     case SB_THUMBPOSITION:

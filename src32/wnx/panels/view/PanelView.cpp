@@ -11,6 +11,7 @@
 #include "src32/wnx/panels/PanelIds.h"
 #include "src32/wnx/panels/draw/WidgetPaint.h"
 #include "src32/wnx/panels/input/PanelMidiInput.h"
+#include "src32/wnx/panels/model/PanelRect.h"
 #include "src32/wnx/panels/records/PanelRecord.h"
 #include "src32/wnx/panels/recording/WidgetRecording.h"
 #include "src32/wnx/panels/view/AutoTrackPanel.h"
@@ -318,9 +319,11 @@ void CPanelView::LoadViewData()
     if (!frame)
         return;
     PanelRect panel = GetRootCluster()->bounds;
-    const int width = 2 * ::GetSystemMetrics(SM_CXFRAME) + (panel.right - panel.left);
-    const int height = 2 * ::GetSystemMetrics(SM_CYFRAME) + (panel.bottom - panel.top) +
-                       ::GetSystemMetrics(SM_CYCAPTION) + 2 * baseLineHeight();
+    // A stored panel may be any size: the window is kept within what can be drawn.
+    const int width = PanelDrawable(PanelOffset(PanelSpan(panel.left, panel.right), 2 * ::GetSystemMetrics(SM_CXFRAME)));
+    const int height = PanelDrawable(PanelOffset(PanelSpan(panel.top, panel.bottom),
+                                                 2 * ::GetSystemMetrics(SM_CYFRAME) +
+                                                     ::GetSystemMetrics(SM_CYCAPTION) + 2 * baseLineHeight()));
     WINDOWPLACEMENT placement = {};
     placement.length = sizeof placement;
     ::GetWindowPlacement(frame, &placement);
@@ -347,7 +350,9 @@ void CPanelView::InvalidatePanelRect(const PanelRect& rect, bool erase)
 {
     if (!HasWindow())
         return;
-    RECT r = {rect.left - m_scroll.x, rect.top - m_scroll.y, rect.right - m_scroll.x, rect.bottom - m_scroll.y};
+    const PanelRect d = PanelDrawable({PanelOffset(rect.left, -m_scroll.x), PanelOffset(rect.top, -m_scroll.y),
+                                       PanelOffset(rect.right, -m_scroll.x), PanelOffset(rect.bottom, -m_scroll.y)});
+    RECT r = {d.left, d.top, d.right, d.bottom};
     ::InvalidateRect(m_client, &r, erase ? TRUE : FALSE);
 }
 
@@ -390,10 +395,7 @@ void CPanelView::RedrawValueText(CWidget* widget)
 
 void CPanelView::WidgetShownChanged(CWidget* widget)
 {
-    PanelRect r = widget->bounds;
-    r.right += 5;
-    r.bottom += 5;
-    InvalidatePanelRect(r, true);
+    InvalidatePanelRect(PanelGrownBy(widget->bounds, 5), true);
 }
 
 void CPanelView::RepaintAll()
@@ -449,7 +451,9 @@ void CPanelView::UpdateScrollBars(int bar)
     RECT client;
     ::GetClientRect(m_client, &client);
     const PanelRect panel = GetRootCluster()->bounds;
-    int range = bar == SB_VERT ? panel.bottom - client.bottom : panel.right - client.right;
+    // The origin stays within what can be drawn, so that pointer and
+    // rectangle coordinates shifted by it keep to the int range.
+    int range = PanelDrawable(bar == SB_VERT ? PanelSpan(client.bottom, panel.bottom) : PanelSpan(client.right, panel.right));
     if (range < 0)
         range = 0;
     LONG& origin = bar == SB_VERT ? m_scroll.y : m_scroll.x;
@@ -518,8 +522,9 @@ void CPanelView::onSize(WPARAM type, int width, int height)
             RECT window, client;
             ::GetWindowRect(m_frame, &window);
             ::GetClientRect(m_frame, &client);
-            const int w = content.right + (window.right - window.left) - client.right;
-            const int h = content.bottom + 2 * baseLineHeight() + (window.bottom - window.top) - client.bottom;
+            const int w = PanelDrawable(PanelOffset(content.right, (window.right - window.left) - client.right));
+            const int h = PanelDrawable(
+                PanelOffset(content.bottom, 2 * baseLineHeight() + (window.bottom - window.top) - client.bottom));
             m_sizedOnce = 1;
             ::SetWindowPos(m_frame, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
             ::GetClientRect(m_frame, &client);

@@ -84,8 +84,8 @@ void buttonDown(CWidget* w, UINT keys)
 
 int knobValueAt(CWKnob* w, int x, int y)
 {
-    const int cx = w->faceRect.left + (w->faceRect.right - w->faceRect.left) / 2;
-    const int cy = w->faceRect.top + (w->faceRect.bottom - w->faceRect.top) / 2;
+    int cx = 0, cy = 0;
+    KnobCentre(PanelDrawable(w->faceRect), &cx, &cy);
     return KnobValueOfPoint(w->low, w->high, cx, cy, x, y);
 }
 
@@ -175,17 +175,21 @@ int fineStep(CWSlider* w, int c, int* value)
     const int k = w->lastPointer;
     if (k == CWSlider::kNoPointer)
         return 0;
-    const int towardHigh = w->geometry.horizontal ? k + 1 : k - 1;
-    const int towardLow = w->geometry.horizontal ? k - 1 : k + 1;
+    const int towardHigh = PanelOffset(k, w->geometry.horizontal ? 1 : -1);
+    const int towardLow = PanelOffset(k, w->geometry.horizontal ? -1 : 1);
     int candidate;
     if (c == towardHigh)
     {
+        if (w->GetValueRaw() >= linkMax(w))
+            return -1;
         candidate = w->GetValueRaw() + 1;
         if (candidate > linkMax(w))
             return -1;
     }
     else if (c == towardLow)
     {
+        if (w->GetValueRaw() <= linkMin(w))
+            return -1;
         candidate = w->GetValueRaw() - 1;
         if (candidate < linkMin(w))
             return -1;
@@ -327,9 +331,9 @@ void sliderUp(CPanelView& view, HWND window, CWSlider* w, int x, int y, UINT key
     {
         POINT p = {x, y};
         if (w->geometry.horizontal)
-            p.y = w->geometry.track.bottom - 1;
+            p.y = PanelDrawable(PanelOffset(w->geometry.track.bottom, -1));
         else
-            p.x = w->geometry.track.right - 1;
+            p.x = PanelDrawable(PanelOffset(w->geometry.track.right, -1));
         const POINT origin = view.GetScrollOrigin();
         p.x -= origin.x;
         p.y -= origin.y;

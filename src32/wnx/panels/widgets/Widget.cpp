@@ -296,13 +296,7 @@ void CWidget::InvalidateBounds(bool erase)
 {
     if (!m_panel || !m_panel->HasWindow())
         return;
-    PanelRect rect = bounds;
-    if (dropShadow)
-    {
-        rect.right += 5;
-        rect.bottom += 5;
-    }
-    m_panel->InvalidatePanelRect(rect, erase);
+    m_panel->InvalidatePanelRect(dropShadow ? PanelGrownBy(bounds, 5) : bounds, erase);
 }
 
 int CWidget::UpdateAvailability()

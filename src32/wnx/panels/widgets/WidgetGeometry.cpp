@@ -47,6 +47,17 @@ int KnobValueOfPoint(int low, int high, int cx, int cy, int x, int y)
     return PanelClamp32(int64_t(low) + static_cast<int64_t>(std::trunc(span * m / 270)));
 }
 
+void KnobCentre(const PanelRect& face, int* cx, int* cy)
+{
+    *cx = PanelMiddle(face.left, face.right);
+    *cy = PanelMiddle(face.top, face.bottom);
+}
+
+int KnobRestingValue(int low, int high)
+{
+    return PanelClamp32((static_cast<int64_t>(high) - low) / 2);
+}
+
 void KnobPointerTip(int low, int high, int value, int cx, int cy, int r, int* x, int* y)
 {
     const double range = high == low ? 1.0 : static_cast<double>(high) - low;
@@ -107,4 +118,17 @@ int SliderValueOfCoordinate(const SliderTrack& s, int low, int high, int c)
     const int height = PanelSpan(s.track.top, s.track.bottom);
     return height > 0 ? PanelClamp32(int64_t(low) + PanelMulDiv(PanelSpan(c, s.track.bottom), PanelSpan(low, high), height))
                       : low;
+}
+
+int MeterLitLength(int length, int low, int high, int value)
+{
+    // In 64 bits, rounding half away from zero like PanelMulDiv: the range
+    // of a stored meter may span the whole int range.
+    const int64_t limit = int64_t(1) << 30;
+    const int64_t extent = std::min(std::max(int64_t(length) - 1, -limit), limit);
+    const int64_t range = high == low ? 1 : int64_t(high) - low;
+    const int64_t product = extent * (int64_t(value) - low);
+    const int64_t divisor = range < 0 ? -range : range;
+    const int64_t magnitude = ((product < 0 ? -product : product) + divisor / 2) / divisor;
+    return PanelClamp32((product < 0) != (range < 0) ? -magnitude : magnitude);
 }

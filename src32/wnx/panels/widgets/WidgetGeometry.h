@@ -14,6 +14,11 @@ int PanelMulDiv(int number, int numerator, int denominator);
 // around the centre (cx, cy): 270 degrees clockwise from the lower left,
 // with a dead zone at the bottom that belongs to the nearer end.
 int KnobValueOfPoint(int low, int high, int cx, int cy, int x, int y);
+// The centre of a knob's face, which the pointer turns around.
+void KnobCentre(const PanelRect& face, int* cx, int* cy);
+// Where an unavailable knob points: half the range above the low end's
+// number, before the pointer is held inside the range.
+int KnobRestingValue(int low, int high);
 // The tip of the knob's pointer for a value, on a radius r around the
 // centre.
 void KnobPointerTip(int low, int high, int value, int cx, int cy, int r, int* x, int* y);
@@ -35,3 +40,7 @@ SliderTrack LayoutSliderTrack(const PanelRect& face, int pictureWidth, int pictu
 int SliderPositionOfValue(const SliderTrack& track, int low, int high, int value);
 // The value of a pointer coordinate along the track (x across, y upwards).
 int SliderValueOfCoordinate(const SliderTrack& track, int low, int high, int coordinate);
+
+// How far a bar meter's lit part reaches into a face of this length (the
+// face's width across or height upwards) at a value of low..high.
+int MeterLitLength(int length, int low, int high, int value);

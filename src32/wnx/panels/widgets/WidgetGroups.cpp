@@ -19,19 +19,6 @@ int32_t ClampToRange(const CWidget* w, int32_t value)
     return value < lo ? lo : value > hi ? hi : value;
 }
 
-// a + b * c / d in 64 bits, cut to 32 (the product is formed before the
-// division, which truncates toward zero).
-int32_t Scale(int64_t a, int64_t b, int64_t c, int64_t d)
-{
-    if (d == 0)
-        return PanelClamp32(a);
-    // Values come from files: the product is kept within 64 bits.
-    const int64_t limit = int64_t(1) << 31;
-    b = b < -2 * limit ? -2 * limit : b > 2 * limit ? 2 * limit : b;
-    c = c < -2 * limit ? -2 * limit : c > 2 * limit ? 2 * limit : c;
-    return PanelClamp32(a + b * c / d);
-}
-
 // The members of a linked ring, starting at the member.
 std::vector<CWidget*> LinkedRing(CWidget* start)
 {
@@ -93,6 +80,28 @@ void NormalizeGroupWindows(CWidget* ringMember)
     }
 }
 
+void FitDraggedGroupWindow(CWidget* dragged, CWidget* other, int savedLow, int savedHigh)
+{
+    const int64_t v = other->GetValueRaw();
+    const int64_t lo = other->linkLow;
+    const int64_t hi = other->linkHigh;
+    const int64_t w = dragged->GetValueRaw();
+    const int64_t L = savedLow;
+    const int64_t H = savedHigh;
+    if ((v - lo < 0 ? lo - v : v - lo) < (v - hi < 0 ? hi - v : v - hi))
+    {
+        dragged->linkLow = hi != v ? PanelScale(H, -(H - w), hi - lo, hi - v) : savedLow;
+        dragged->linkHigh = savedHigh;
+        RefitGroupStarts(dragged);
+    }
+    else
+    {
+        dragged->linkHigh = v != lo ? PanelScale(L, w - L, hi - lo, v - lo) : savedHigh;
+        dragged->linkLow = savedLow;
+        RefitGroupEnds(dragged);
+    }
+}
+
 void RefitGroupStarts(CWidget* ringMember)
 {
     const std::vector<CWidget*> ring = LinkedRing(ringMember);
@@ -122,7 +131,7 @@ void RefitGroupStarts(CWidget* ringMember)
     const int64_t span = int64_t(W->linkHigh) - W->linkLow;
     const int64_t denominator = int64_t(W->linkHigh) - W->GetValueRaw();
     for (CWidget* M : ring)
-        M->linkLow = Scale(M->linkHigh, -(int64_t(M->linkHigh) - M->GetValueRaw()), span, denominator);
+        M->linkLow = PanelScale(M->linkHigh, -(int64_t(M->linkHigh) - M->GetValueRaw()), span, denominator);
 }
 
 void RefitGroupEnds(CWidget* ringMember)
@@ -154,7 +163,7 @@ void RefitGroupEnds(CWidget* ringMember)
     const int64_t span = int64_t(W->linkHigh) - W->linkLow;
     const int64_t denominator = int64_t(W->GetValueRaw()) - W->linkLow;
     for (CWidget* M : ring)
-        M->linkHigh = Scale(M->linkLow, int64_t(M->GetValueRaw()) - M->linkLow, span, denominator);
+        M->linkHigh = PanelScale(M->linkLow, int64_t(M->GetValueRaw()) - M->linkLow, span, denominator);
 }
 
 int LeaveGroup(CWidget* ringMember, CWidget* widget, int refit)
@@ -204,9 +213,9 @@ void JoinGroup(CWidget* anchor, CWidget* widget, int fit)
         if (anchor->GetValueRaw() == anchor->linkLow)
             widget->linkHigh = widget->high;
         else
-            widget->linkHigh = Scale(widget->low, int64_t(widget->GetValueRaw()) - widget->low,
-                                     int64_t(anchor->linkHigh) - anchor->linkLow,
-                                     int64_t(anchor->GetValueRaw()) - anchor->linkLow);
+            widget->linkHigh = PanelScale(widget->low, int64_t(widget->GetValueRaw()) - widget->low,
+                                          int64_t(anchor->linkHigh) - anchor->linkLow,
+                                          int64_t(anchor->GetValueRaw()) - anchor->linkLow);
         RefitGroupEnds(anchor);
     }
 }
@@ -225,8 +234,8 @@ void MoveGroup(CWidget* mover, int value, int force, int skipMover)
         if (s == e || member->linkLow == member->linkHigh)
             target = member->linkLow;
         else
-            target = Scale(member->linkLow, int64_t(member->linkHigh) - member->linkLow, int64_t(value) - s,
-                           int64_t(e) - s);
+            target = PanelScale(member->linkLow, int64_t(member->linkHigh) - member->linkLow, int64_t(value) - s,
+                                int64_t(e) - s);
         target = ClampToRange(member, target);
         if (target != member->GetValueRaw() || force)
         {

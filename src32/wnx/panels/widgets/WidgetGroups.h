@@ -14,6 +14,10 @@ CWidget* OtherGroupMember(CWidget* ringMember, CWidget* widget);
 void RefitGroupStarts(CWidget* ringMember);
 void RefitGroupEnds(CWidget* ringMember);
 void NormalizeGroupWindows(CWidget* ringMember);
+// After a Shift-drag of a widget in a group: its group window is fitted so
+// that the other member keeps its place against the widget's new value.
+// savedLow..savedHigh is the window the widget had before the drag.
+void FitDraggedGroupWindow(CWidget* dragged, CWidget* other, int savedLow, int savedHigh);
 void MoveGroup(CWidget* mover, int value, int force, int skipMover);
 void RestoreRadioRing(CWidget* widget);
 void LeaveRadioRing(CWidget* widget);

@@ -3,13 +3,17 @@
 // the walk, and the whole walk as one step of the undo history.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "seqeng/files/smf/SmfWriter.h"
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
+#include "seqeng/tests/ByteFile.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/edit/tests/EditTestFrame.h"
 #include "src32/wnx/edit/tests/SongDump.h"
@@ -227,6 +231,35 @@ TEST_F(QslEvents, ATimeBeforeTheStartIsStoredAsZeroInTheVariableToo)
     fill({note(100, 60, 100)});
     EXPECT_EQ("0 0 ", run("0\n(= Event.Time -5)\nEvent.Time"));
     EXPECT_EQ(std::vector<std::string>{"0 NOTE 0 60 100 120"}, events());
+}
+
+} // namespace
+
+namespace {
+
+// For the host-side check: a walk that raises each note's velocity by 10 and
+// inserts a short note on channel 6 at each, undone and redone, then the
+// song written as a Standard MIDI File into the folder VLW_QSL_MIDI_OUT
+// names, as walk.mid. An independent reader must find the walk's changes.
+using QslWalkHost = QslSongFixture;
+
+TEST_F(QslWalkHost, Output)
+{
+    const char* out = std::getenv("VLW_QSL_MIDI_OUT");
+    if (!out)
+        GTEST_SKIP() << "VLW_QSL_MIDI_OUT is not set (run by the host-side check)";
+    fill({note(0, 60, 100), note(480, 62, 80), note(960, 64, 90), twoByte(CEvent::Control, 480, 7, 100)});
+    EXPECT_EQ("0 ", run("0\n(if (== Event.Kind NOTE) (do (= Note.Vel (+ Note.Vel 10)) (insert Event.Time 5 NOTE 72 1 30)))"))
+        << lastBox();
+    ASSERT_EQ(1, GetUndoActionCount());
+    ASSERT_TRUE(UndoOneStep());
+    ASSERT_TRUE(RedoOneStep());
+    ByteFile file;
+    CSeq::FileResult result = CSeq::Ok;
+    WriteSmf1(file, m_frame->m_song, result);
+    ASSERT_EQ(CSeq::Ok, result);
+    std::ofstream(std::string(out) + "\\walk.mid", std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data.data()), static_cast<long>(file.data.size()));
 }
 
 } // namespace

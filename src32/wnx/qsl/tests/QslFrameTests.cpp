@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -127,7 +128,9 @@ TEST_F(QslInFrame, FileSaveWithoutArgumentsRunsTheMenuCommandWithItsSaveDialog)
 }
 
 // Presses the real Escape key once a script is running (the run polls the
-// key's state, as a person's press reaches it), then releases it.
+// key's state, as a person's press reaches it) and holds it until the run
+// ends, then releases it. A press that Wine drops (its key state is reset
+// when the X focus moves) is pressed again while the run goes on.
 class EscapePresser
 {
 public:
@@ -139,7 +142,11 @@ public:
                   return;
               ::keybd_event(VK_ESCAPE, 0, 0, 0);
               while (IsQslRunning() && !m_stop)
-                  std::this_thread::yield();
+              {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                  if (IsQslRunning() && !(::GetAsyncKeyState(VK_ESCAPE) & 0x8000))
+                      ::keybd_event(VK_ESCAPE, 0, 0, 0);
+              }
               ::keybd_event(VK_ESCAPE, 0, KEYEVENTF_KEYUP, 0);
           })
     {

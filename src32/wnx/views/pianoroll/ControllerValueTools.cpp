@@ -230,6 +230,8 @@ void CValueToolDraw::OnMouseMove(HWND window, int x, int y, UINT)
 {
     SetCursor();
     CNoteView* view = GetNoteViewFromWindow(window);
+    if (view)
+        view->ShowValueReadout(view->XToTick(x), ValueAtRow(view, y));
     if (!view || !m_bActive || ::GetCapture() != window)
         return;
     if (m_bLine)
@@ -354,6 +356,7 @@ void CValueToolErase::OnMouseMove(HWND window, int x, int y, UINT)
         return;
     }
     SetCursor();
+    view->ShowValueReadout(view->XToTick(x), ValueAtRow(view, y));
     if (!m_bActive || ::GetCapture() != window)
         return;
     x = std::max(x, 0);

@@ -166,6 +166,7 @@ void CNoteView::ApplyControllerNumberText()
     if (number == m_nCtrlNumber)
         return;
     m_nCtrlNumber = number;
+    UpdateValueScrollBar();
     for (HWND pane : {m_hwndRuler, m_hwndCtrl, m_hwndScale})
         if (pane)
             ::InvalidateRect(pane, nullptr, TRUE);

@@ -62,8 +62,10 @@ RECT CNoteView::GetNoteRect(CStream* stream, int index) const
     return r;
 }
 
-void CNoteView::InvalidateNote(CStream* stream, int index)
+void CNoteView::InvalidateNote(CStream* stream, int index, bool alsoValue)
 {
+    if (alsoValue && m_nCtrlKind == 0)
+        InvalidateValueBar(stream, index, false);
     if (!m_hwndNotes)
         return;
     RECT r = GetNoteRect(stream, index);
@@ -280,6 +282,7 @@ void CNoteView::OnNowChanged(long now)
         DrawNowLine(m_hwndNotes, dc, now);
         ::ReleaseDC(m_hwndNotes, dc);
         RefreshNoteNames(now, false);
+        DrawRecordingNotes(now, m_tickNow);
     }
     m_tickNow = now;
 }

@@ -79,13 +79,18 @@ void CNoteView::ShowNoteReadout(long tick, int key, bool force)
         GetKeyName(key, name, sizeof name, tick);
         std::snprintf(text, sizeof text, "%s   %s (%d)", time, name, key);
     }
+    drawReadout(text, 59);
+}
+
+void CNoteView::drawReadout(const char* text, int rightChars)
+{
     const int W = std::max(AveCharWidth, 1), H = std::max(LineHeight, 8);
     if (HDC dc = ::GetDC(m_hwndRuler))
     {
         HGDIOBJ oldFont = UiFont ? ::SelectObject(dc, UiFont) : nullptr;
         ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
         ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
-        RECT r = {W, 0, W * 59, H};
+        RECT r = {W, 0, W * rightChars, H};
         ::ExtTextOutA(dc, W, 0, ETO_OPAQUE | ETO_CLIPPED, &r, text, static_cast<UINT>(std::strlen(text)), nullptr);
         if (oldFont)
             ::SelectObject(dc, oldFont);

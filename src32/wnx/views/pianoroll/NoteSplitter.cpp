@@ -34,6 +34,9 @@ LRESULT NoteSplitterWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         int height = client.bottom - CNoteView::s_cyButton - p.y - H / 3 - 2 * ::GetSystemMetrics(SM_CYBORDER);
         height = std::min(std::max(height, 0), kNoteMaxCtrlPaneHeight);
         view->m_nCtrlPaneHeight = height;
+        // The fully open pane shows the kind's whole range.
+        if (height == kNoteMaxCtrlPaneHeight)
+            view->m_nCtrlTopValue = view->GetControllerMax();
         view->OnSize(SIZE_RESTORED, client.right, client.bottom);
         return 0;
     }

@@ -23,12 +23,6 @@ const UINT kDragDelayMs = 300;
 // A press becomes a drag once the pointer has moved this far.
 const int kDragDistance = 3;
 
-bool isSelected(CTrkEvtSelection* selection, CStream* stream, int index)
-{
-    long from = 0, thru = 0;
-    return selection && selection->IsEventSelected(stream, index, 0, &from, &thru) != 0;
-}
-
 long snapped(CNoteView* view, long tick)
 {
     if (tick < 0)
@@ -48,7 +42,13 @@ int CNoteToolSelect::frameLeft(CNoteView* view) const
     return view->TickToX(snapped(view, view->XToTick(m_rect.left))) + m_gridOffset;
 }
 
-void CNoteToolSelect::drawBand(HWND window) const
+bool IsSelectedEvent(CTrkEvtSelection* selection, CStream* stream, int index)
+{
+    long from = 0, thru = 0;
+    return selection && selection->IsEventSelected(stream, index, 0, &from, &thru) != 0;
+}
+
+void DrawRubberBand(HWND window, const RECT& band)
 {
     HDC dc = ::GetDC(window);
     if (!dc)
@@ -57,12 +57,17 @@ void CNoteToolSelect::drawBand(HWND window) const
     HGDIOBJ oldPen = ::SelectObject(dc, pen);
     HGDIOBJ oldBrush = ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
     const int oldRop = ::SetROP2(dc, R2_NOT);
-    ::Rectangle(dc, m_rect.left, m_rect.top, m_rect.right, m_rect.bottom);
+    ::Rectangle(dc, band.left, band.top, band.right, band.bottom);
     ::SetROP2(dc, oldRop);
     ::SelectObject(dc, oldBrush);
     ::SelectObject(dc, oldPen);
     ::DeleteObject(pen);
     ::ReleaseDC(window, dc);
+}
+
+void CNoteToolSelect::drawBand(HWND window) const
+{
+    DrawRubberBand(window, m_rect);
 }
 
 void CNoteToolSelect::drawFrame(HWND window, CNoteView* view) const
@@ -106,7 +111,7 @@ void CNoteToolSelect::OnMouseDown(HWND window, int doubleClick, int x, int y, UI
     m_yDown = y;
     if (view->HitTestNote(window, x, y, &stream, &index, nullptr))
     {
-        m_wasSelected = isSelected(selection, stream, index);
+        m_wasSelected = IsSelectedEvent(selection, stream, index);
         if (!m_wasSelected)
         {
             if (!extend)
@@ -134,7 +139,7 @@ void CNoteToolSelect::OnMouseDown(HWND window, int doubleClick, int x, int y, UI
                 CStream* each = streams->GetAt(s);
                 for (int i = std::max(0, each->IndexForTimeGE(view->ScanBackStart())); i < each->GetLength(); ++i)
                 {
-                    if (each->GetAt(i).GetType() != CEvent::Note || !isSelected(selection, each, i))
+                    if (each->GetAt(i).GetType() != CEvent::Note || !IsSelectedEvent(selection, each, i))
                         continue;
                     RECT r = view->GetNoteRect(each, i);
                     if (!any)
@@ -325,7 +330,7 @@ void CNoteToolSelect::OnMouseUp(HWND window, int x, int y, UINT keys)
                     if (e.GetType() != CEvent::Note || e.GetKey() < lowKey || e.GetKey() > highKey ||
                         e.GetTime() + view->DisplayLength(e.GetDur()) > thru)
                         continue;
-                    const bool was = isSelected(selection, stream, i);
+                    const bool was = IsSelectedEvent(selection, stream, i);
                     if (!was)
                         selection->SelectEvent(stream, i);
                     else if (ctrl)

@@ -11,6 +11,7 @@
 class CNoteView;
 class CStream;
 class CTrack;
+class CTrkEvtSelection;
 
 class CNoteTool : public CTool
 {
@@ -168,11 +169,44 @@ private:
     int m_velOffset = 0;
 };
 
+// The controller pane's pointer: a click picks a value (Ctrl or Shift
+// toggle it), a rubber band over empty space picks the values inside it
+// (Ctrl toggles them, Shift adds them, no key replaces the selection).
+// Values are never dragged.
 class CValueToolSelect : public CValueTool
 {
 public:
-    using CValueTool::CValueTool;
+    CValueToolSelect(HCURSOR arrow, HCURSOR moveCursor, HCURSOR copyCursor);
+    void OnMouseDown(HWND window, int doubleClick, int x, int y, UINT keys) override;
+    void OnMouseMove(HWND window, int x, int y, UINT keys) override;
+    void OnMouseUp(HWND window, int x, int y, UINT keys) override;
+    void OnCancelMode(HWND window) override;
+
+    enum State
+    {
+        Idle = 0,
+        Banding = 1
+    };
+    int m_state = Idle;
+
+private:
+    void drawBand(HWND window) const;
+    void end(HWND window);
+
+    RECT m_band = {};
+    HCURSOR m_moveCursor;
+    HCURSOR m_copyCursor;
 };
+
+// Inverts a rubber band (a dotted black frame) on the pane; drawing it
+// again erases it.
+void DrawRubberBand(HWND window, const RECT& band);
+// Whether the application's selection holds the event.
+bool IsSelectedEvent(CTrkEvtSelection* selection, CStream* stream, int index);
+
+// The value under pixel row y of the controller pane, kept to the kind's
+// range, for the read-out.
+int ValueAtRow(const CNoteView* view, int y);
 
 // The controller pane's pencil: a freehand stroke (with Shift at the
 // press, a straight line) written at the release as one undo step.

@@ -22,6 +22,7 @@
 #include "src32/wnx/shell/wndbase/BaseWindow.h"
 #include "src32/wnx/views/pianoroll/AuditionNote.h"
 #include "src32/wnx/views/pianoroll/NoteGeometry.h"
+#include "src32/wnx/views/pianoroll/ValueGeometry.h"
 #include "util/window/ToolTip.h"
 
 class CNameList;
@@ -174,10 +175,14 @@ public:
     // Zone 0 (nothing hit, stream null, index -1) to 3; tick gets XToTick(x).
     int HitTestNote(HWND window, int x, int y, CStream** stream, int* index, long* tick);
     RECT GetNoteRect(CStream* stream, int index) const;
-    void InvalidateNote(CStream* stream, int index);
+    // With alsoValue and velocities shown, also the note's velocity bar.
+    void InvalidateNote(CStream* stream, int index, bool alsoValue = false);
     void DrawNowLine(HWND window, HDC dc, long tick);
     void DrawMarkerLines(HDC dc, const RECT& paint, long tickEnd);
     void OnNowChanged(long now);
+    // While recording into the view's track, the notes recorded since the
+    // first one that may still sound drawn up to now (LiveRecording.cpp).
+    void DrawRecordingNotes(long now, long oldNow);
     int EraseNoteAt(HWND window, int x, int y);
     // Note Properties for the note at (x, y) of the note pane; a beep when
     // no note is there.
@@ -231,6 +236,28 @@ public:
     void RedrawSelectedNotes();
     void PaintControllerPane(HWND window);
     void PaintValueScale(HWND window);
+    // The controller pane's value axis (ValueGeometry.h) at its height now.
+    ValueGeometry ValueAxis() const;
+    // The controller pane's scroll bar brought to the top value and range.
+    void UpdateValueScrollBar();
+    // Scrolls the controller pane and the value scale by a scroll-bar code
+    // (line codes by one pixel row); 1 when they moved.
+    int ScrollValues(int code, int position);
+    // The value of an event of the pane's kind (velocity for any note);
+    // false with 0 for every other event.
+    bool GetControllerValue(const CEvent& event, int* value) const;
+    // The bar of an event in the controller pane; empty for events the pane
+    // does not show.
+    RECT GetValueBarRect(CStream* stream, int index) const;
+    // Invalidates an event's bar, and with alsoNote a velocity's note.
+    void InvalidateValueBar(CStream* stream, int index, bool alsoNote);
+    // The first event of the pane, from the left edge in stream order, whose
+    // bar holds the point; false (stream null, index -1) when none does.
+    // tick gets XToTick(x).
+    bool HitTestValueBar(HWND window, int x, int y, CStream** stream, int* index, long* tick);
+    // The time and value under the pointer in the ruler's top strip (the
+    // wheel relative to its centre); not drawn again when unchanged.
+    void ShowValueReadout(long tick, int value);
     void ShowNoteReadout(long tick, int key, bool force);
 
     CTrack* m_pTrack = nullptr;
@@ -307,6 +334,9 @@ private:
     void redrawView();
     void applyRecord(const NoteViewRecord& record, int fromLayout);
     void endKeyPress(HWND keyboard, UINT keys);
+    // Draws a read-out opaquely in the ruler's top strip, from one
+    // character width to rightChars of them.
+    void drawReadout(const char* text, int rightChars);
 };
 
 // The view of a pane or of the view window; null when there is none.

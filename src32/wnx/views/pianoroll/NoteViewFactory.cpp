@@ -160,6 +160,8 @@ LRESULT NoteViewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_VSCROLL:
         if (reinterpret_cast<HWND>(lParam) == view->m_hwndKeyScroll)
             view->ScrollKeys(LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+        else if (reinterpret_cast<HWND>(lParam) == view->m_hwndCtrlScroll)
+            view->ScrollValues(LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
         return 0;
     case WM_MDIACTIVATE: break;
     case WM_UPDATEHINT: view->OnUpdateHint(static_cast<unsigned>(wParam), lParam); return 0;

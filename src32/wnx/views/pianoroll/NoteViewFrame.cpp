@@ -328,6 +328,7 @@ void CNoteView::OnSize(int sizeType, int cx, int cy)
         ::EnableWindow(m_hwndSizeBox, !maximised);
     }
     UpdateVertScrollBar();
+    UpdateValueScrollBar();
     UpdateHorzScrollBar(m_tickLeft);
 }
 
@@ -479,7 +480,7 @@ bool CNoteView::SelectToolPair(int id)
     {
     case NvToolSelect:
         note = new CNoteToolSelect(arrow, ::LoadCursorA(module, "DRAGMOVE"), ::LoadCursorA(module, "DRAGCOPY"));
-        value = new CValueToolSelect(arrow);
+        value = new CValueToolSelect(arrow, ::LoadCursorA(module, "DRAGMOVE"), ::LoadCursorA(module, "DRAGCOPY"));
         break;
     case NvToolDraw:
         note = new CNoteToolDraw(pencil);
@@ -565,6 +566,7 @@ void CNoteView::OnCommand(int id, HWND, int notification)
         SetControllerKind(static_cast<int>(::SendMessageA(m_hwndKindCombo, CB_GETCURSEL, 0, 0)));
         m_nCtrlNumber = 0;
         FillNumberCombo();
+        UpdateValueScrollBar();
         invalidatePanes({m_hwndRuler, m_hwndCtrl, m_hwndScale});
     }
     else if (id == NvChannelCombo && notification == CBN_SELCHANGE)

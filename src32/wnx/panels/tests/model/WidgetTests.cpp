@@ -3,6 +3,8 @@
 // linked groups, radio rings, factories and the track binding.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "seqeng/model/streams/MultiStream.h"
 #include "src32/wnx/panels/model/Variable.h"
 #include "src32/wnx/panels/tests/model/PanelTestHost.h"
@@ -204,6 +206,45 @@ INSTANTIATE_TEST_SUITE_P(Table, GroupMoves,
                          ::testing::Values(GroupCase{64, 0, 127, 64}, GroupCase{64, 0, 100, 50},
                                            GroupCase{127, 0, 100, 100}, GroupCase{64, 100, 0, 50},
                                            GroupCase{127, 20, 20, 20}));
+
+// After a Shift-drag the dragged widget's window is fitted so that it stands
+// at the same share of its window as the other member does of its own; at
+// the ends of the int range the products leave 64 bits.
+struct DragFitCase
+{
+    int low, high;     // both widgets' range
+    int otherValue;    // the other member, over low..high
+    int draggedValue;  // the dragged widget, saved window low..high
+    int fittedLow, fittedHigh;
+};
+
+class GroupDragFits : public WidgetTest, public ::testing::WithParamInterface<DragFitCase>
+{
+};
+
+TEST_P(GroupDragFits, TheDraggedWindowKeepsTheOtherMembersShare)
+{
+    const DragFitCase& c = GetParam();
+    CWidget* dragged = VolumeSlider("A");
+    CWidget* other = VolumeSlider("B");
+    JoinGroup(dragged, other, 0);
+    for (CWidget* w : {dragged, other})
+    {
+        w->low = w->linkLow = c.low;
+        w->high = w->linkHigh = c.high;
+    }
+    other->StoreValueRaw(c.otherValue);
+    dragged->StoreValueRaw(c.draggedValue);
+    FitDraggedGroupWindow(dragged, other, c.low, c.high);
+    EXPECT_EQ(c.fittedLow, dragged->linkLow);
+    EXPECT_EQ(c.fittedHigh, dragged->linkHigh);
+    EXPECT_EQ(c.low, other->linkLow);
+    EXPECT_EQ(c.high, other->linkHigh);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GroupDragFits,
+                         ::testing::Values(DragFitCase{0, 100, 80, 40, 0, 50},
+                                           DragFitCase{INT32_MIN, INT32_MAX, INT32_MAX, 0, INT32_MIN, 0}));
 
 TEST_F(WidgetTest, AMoverWithoutTravelSendsEveryMemberToItsStart)
 {

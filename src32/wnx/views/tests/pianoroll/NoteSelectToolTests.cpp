@@ -54,26 +54,6 @@ protected:
         Mouse(view->m_hwndNotes, WM_MOUSEMOVE, x2, y2, keys | MK_LBUTTON);
         Mouse(view->m_hwndNotes, WM_LBUTTONUP, x2, y2, keys);
     }
-    std::string Selected() const
-    {
-        std::string text;
-        for (int i = 0; i < m_stream->GetLength(); ++i)
-        {
-            long a = 0, b = 0;
-            if (GetAppSelection()->IsEventSelected(m_stream, i, 0, &a, &b))
-                text += (text.empty() ? "" : " ") + std::to_string(i);
-        }
-        return text;
-    }
-    // "time:key" of every note, in stream order.
-    std::string Notes() const
-    {
-        std::string text;
-        for (int i = 0; i < m_stream->GetLength(); ++i)
-            text += (i ? " " : "") + std::to_string(m_stream->GetAt(i).GetTime()) + ":" +
-                    std::to_string(m_stream->GetAt(i).GetKey());
-        return text;
-    }
     std::string LastUndoName() const
     {
         CUndoAction* action = GetUndoActionAt(GetUndoActionCount() - 1);

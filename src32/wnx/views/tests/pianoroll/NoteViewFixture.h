@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
+#include "src32/wnx/edit/appselection/AppSelection.h"
+#include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/shell/program/DisplayObjects.h"
 #include "src32/wnx/views/pianoroll/NoteView.h"
 #include "src32/wnx/views/tests/grid/GridTestFrame.h"
@@ -61,6 +64,27 @@ protected:
         note.SetMidiChan(channel);
         m_stream->Append(note);
         return m_stream->GetLength() - 1;
+    }
+    // The indexes of the selected events of the test's stream.
+    std::string Selected() const
+    {
+        std::string text;
+        for (int i = 0; i < m_stream->GetLength(); ++i)
+        {
+            long a = 0, b = 0;
+            if (GetAppSelection()->IsEventSelected(m_stream, i, 0, &a, &b))
+                text += (text.empty() ? "" : " ") + std::to_string(i);
+        }
+        return text;
+    }
+    // "time:key" of every event of the test's stream, in stream order.
+    std::string Notes() const
+    {
+        std::string text;
+        for (int i = 0; i < m_stream->GetLength(); ++i)
+            text += (i ? " " : "") + std::to_string(m_stream->GetAt(i).GetTime()) + ":" +
+                    std::to_string(m_stream->GetAt(i).GetKey());
+        return text;
     }
     static void Mouse(HWND window, UINT message, int x, int y, UINT keys = 0)
     {
