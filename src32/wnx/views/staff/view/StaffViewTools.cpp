@@ -131,10 +131,14 @@ LRESULT CStaffView::OnPaneMouse(HWND pane, UINT message, WPARAM wParam, LPARAM l
         switch (message)
         {
         case WM_LBUTTONDOWN:
-            ::SetFocus(m_hwnd);
-            tool->OnMouseDown(pane, 0, x, y, keys);
+        case WM_LBUTTONDBLCLK:
+            // Painting places the lanes of the page the hit test reads: a
+            // press that comes before the paint of a new layout waits for it.
+            ::UpdateWindow(pane);
+            if (message == WM_LBUTTONDOWN)
+                ::SetFocus(m_hwnd);
+            tool->OnMouseDown(pane, message == WM_LBUTTONDBLCLK, x, y, keys);
             return 0;
-        case WM_LBUTTONDBLCLK: tool->OnMouseDown(pane, 1, x, y, keys); return 0;
         case WM_MOUSEMOVE: tool->OnMouseMove(pane, x, y, keys); return 0;
         case WM_LBUTTONUP: tool->OnMouseUp(pane, x, y, keys); return 0;
         case WM_CANCELMODE: tool->OnCancelMode(pane); return 0;

@@ -144,7 +144,7 @@ TEST_F(StaffHitTest, EveryKindAtItsPlaceOnAPaintedPage)
         {"hairpin place", emptyX, exprY, InsertHairpin, false, HitHairpinSpot, -1, -1, -1},
         {"pedal place", emptyX, pedalY, InsertPedal, false, HitPedalSpot, -1, -1, -1},
         {"chord button off its lane", emptyX, YOfKey(71), InsertChord, false, HitNone, -1, -1, -1},
-        {"left of the first measure", view.page.measures[1].x - 3 * view.headWidth(), YOfKey(71), 0, true, HitLeft,
+        {"left of the first measure", view.page.measures[1].x - 3 * view.headWidth() - view.originX, YOfKey(71), 0, true, HitLeft,
          -1, Tick(1), 71},
         {"right of the pane", picture.width(), YOfKey(71), 0, true, HitRight, -1, -1, -1},
         {"left of the pane", -1, YOfKey(71), 0, true, HitLeft, -1, -1, -1},

@@ -91,6 +91,9 @@ protected:
         collecting.tracks = {track};
         view = dynamic_cast<CStaffView*>(GetStaffViewFactory().CreateOrActivate());
         ASSERT_NE(nullptr, view);
+        // Painting places the lanes the hit test reads: the frame is shown,
+        // so that the pane paints.
+        ::ShowWindow(m_frame, SW_SHOWNORMAL);
         ::ShowWindow(view->GetHwnd(), SW_SHOWNORMAL);
         ::MoveWindow(view->GetHwnd(), 0, 0, 800, 500, TRUE);
         Refresh();
@@ -365,7 +368,9 @@ TEST_F(StaffToolEdit, LyricsTypedWithTabSpaceAndHyphenGoUnderTheNotes)
     EXPECT_EQ("0:la 480:fa- 960:mi 1440:do", lyrics);
     EXPECT_EQ(4, UndoSteps());
     const std::string csv = Midicsv("Lyric_t");
-    EXPECT_NE(std::string::npos, csv.find(",480,Lyric_t,\"fa-\"")) << csv;
+    // The file ends a word with a space; a syllable that goes on has none.
+    EXPECT_NE(std::string::npos, csv.find(",0,Lyric_t,\"la \"")) << csv;
+    EXPECT_NE(std::string::npos, csv.find(",480,Lyric_t,\"fa\"")) << csv;
 }
 
 } // namespace
