@@ -22,24 +22,9 @@
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/views/eventlist/EventView.h"
 #include "src32/wnx/views/eventlist/EventViewFactory.h"
+#include "src32/wnx/views/tests/HeardShortMessages.h"
 
 namespace {
-
-std::vector<std::string> Heard(const vlwmidi_test::CaptureReader& capture)
-{
-    std::vector<std::string> heard;
-    for (const auto& c : capture.Read())
-    {
-        if (c.record.kind != vlwmidi::kShort)
-            continue;
-        const DWORD m = c.record.shortMsg;
-        char text[16];
-        std::snprintf(text, sizeof text, "%02X %02X %02X", static_cast<unsigned>(m & 0xFF),
-                      static_cast<unsigned>((m >> 8) & 0xFF), static_cast<unsigned>((m >> 16) & 0xFF));
-        heard.push_back(text);
-    }
-    return heard;
-}
 
 class EventListAudition : public testing::Test
 {
@@ -111,19 +96,19 @@ TEST_F(EventListAudition, ShiftSpaceSoundsTheNoteUntilSpaceIsReleased)
     ASSERT_EQ(0, view->m_nCurRow);
     Shift(true);
     ::SendMessageA(view->m_hwndPane, WM_KEYDOWN, VK_SPACE, 1);
-    EXPECT_EQ((std::vector<std::string>{"92 3F 5A"}), Heard(capture));
+    EXPECT_EQ((std::vector<std::string>{"92 3F 5A"}), HeardShortMessages(capture));
     capture.Clear();
     // A repeat of the held key sends nothing more.
     ::SendMessageA(view->m_hwndPane, WM_KEYDOWN, VK_SPACE, 1 | (1L << 30));
-    EXPECT_TRUE(Heard(capture).empty());
+    EXPECT_TRUE(HeardShortMessages(capture).empty());
     ::SendMessageA(view->m_hwndPane, WM_KEYUP, VK_SPACE, 1);
-    EXPECT_EQ((std::vector<std::string>{"92 3F 00"}), Heard(capture));
+    EXPECT_EQ((std::vector<std::string>{"92 3F 00"}), HeardShortMessages(capture));
     // The cursor went on to the next event; Space sounds it once.
     EXPECT_EQ(1, view->m_nCurRow);
     capture.Clear();
     ::SendMessageA(view->m_hwndPane, WM_KEYDOWN, VK_SPACE, 1);
     ::SendMessageA(view->m_hwndPane, WM_KEYUP, VK_SPACE, 1);
-    EXPECT_EQ((std::vector<std::string>{"B2 07 5A"}), Heard(capture));
+    EXPECT_EQ((std::vector<std::string>{"B2 07 5A"}), HeardShortMessages(capture));
     // Releasing Shift leaves the cursor on the last event sounded.
     Shift(false);
     ::SendMessageA(view->m_hwndPane, WM_KEYUP, VK_SHIFT, 1);
@@ -134,7 +119,7 @@ TEST_F(EventListAudition, TheEndRowSoundsNothing)
 {
     view->m_nCurRow = view->m_events.GetLength();
     EXPECT_EQ(0, view->AuditionEventAtCursor(1));
-    EXPECT_TRUE(Heard(capture).empty());
+    EXPECT_TRUE(HeardShortMessages(capture).empty());
 }
 
 } // namespace

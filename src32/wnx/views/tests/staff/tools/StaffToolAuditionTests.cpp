@@ -28,25 +28,10 @@
 #include "src32/wnx/views/staff/view/tools/StaffTools.h"
 #include "src32/wnx/views/tests/TrackSourceView.h"
 #include "src32/wnx/views/tests/staff/StaffPicture.h"
+#include "src32/wnx/views/tests/HeardShortMessages.h"
 
 namespace
 {
-
-std::vector<std::string> Heard(const vlwmidi_test::CaptureReader& capture)
-{
-    std::vector<std::string> heard;
-    for (const auto& c : capture.Read())
-    {
-        if (c.record.kind != vlwmidi::kShort)
-            continue;
-        const DWORD m = c.record.shortMsg;
-        char text[16];
-        std::snprintf(text, sizeof text, "%02X %02X %02X", static_cast<unsigned>(m & 0xFF),
-                      static_cast<unsigned>((m >> 8) & 0xFF), static_cast<unsigned>((m >> 16) & 0xFF));
-        heard.push_back(text);
-    }
-    return heard;
-}
 
 // Outside the shell's sandbox, whose registry roots would hide the port
 // driver: the engine plays on the capture ports.
@@ -159,7 +144,7 @@ TEST_F(StaffToolAudition, TheScrubLineSendsTheChangesAsItMoves)
     EXPECT_FALSE(view->Entry().scrubbing);
     EXPECT_EQ(nullptr, ::GetCapture());
     const std::vector<std::string> expected = {"92 3C 64", "92 3C 00", "92 40 64", "92 40 00"};
-    EXPECT_EQ(expected, Heard(capture));
+    EXPECT_EQ(expected, HeardShortMessages(capture));
 }
 
 TEST_F(StaffToolAudition, ALostCaptureOrAClosedViewSilencesTheToolsNotes)
@@ -171,7 +156,7 @@ TEST_F(StaffToolAudition, ALostCaptureOrAClosedViewSilencesTheToolsNotes)
     ::ReleaseCapture();
     EXPECT_FALSE(view->Entry().scrubbing);
     std::vector<std::string> expected = {"92 3C 64", "92 3C 00"};
-    EXPECT_EQ(expected, Heard(capture));
+    EXPECT_EQ(expected, HeardShortMessages(capture));
     capture.Clear();
 
     // The draw tool's ghost note sounds from the press, moves with the
@@ -185,7 +170,7 @@ TEST_F(StaffToolAudition, ALostCaptureOrAClosedViewSilencesTheToolsNotes)
     ::DestroyWindow(view->GetHwnd());
     view = nullptr;
     expected = {"92 43 5A", "92 43 00", "92 45 5A", "92 45 00"};
-    EXPECT_EQ(expected, Heard(capture));
+    EXPECT_EQ(expected, HeardShortMessages(capture));
 }
 
 } // namespace
