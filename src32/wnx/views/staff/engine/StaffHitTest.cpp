@@ -56,7 +56,7 @@ bool isPedalEvent(const CEvent& e)
     return e.GetType() == CEvent::Control || e.GetType() == CEvent::RPN || e.GetType() == CEvent::NRPN;
 }
 
-// Marks of the point's measure and staff that lie under x (12.1).
+// Marks of the point's measure and staff that lie under x.
 int findMark(HitContext& c, int px)
 {
     const StaffLayoutView& view = c.view;
@@ -112,7 +112,7 @@ int findMark(HitContext& c, int px)
     return 0;
 }
 
-// A lyric of the staff's marks at grid position p of grid g (12.3).
+// A lyric of the staff's marks at grid position p of grid g.
 int findLyricAt(HitContext& c, int p, int g)
 {
     const StaffLayoutView& view = c.view;
@@ -141,7 +141,7 @@ int findLyricAt(HitContext& c, int p, int g)
     return 0;
 }
 
-// Note heads under the point (12.2 to 12.4).
+// Note heads under the point.
 int findNote(HitContext& c, int px, int py)
 {
     const StaffLayoutView& view = c.view;
