@@ -11,6 +11,7 @@
 #include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/values/PitchNames.h"
+#include "src32/wnx/views/staff/engine/StaffLayout.h"
 #include "src32/wnx/views/staff/view/StaffView.h"
 #include "src32/wnx/views/staff/view/tools/StaffTools.h"
 
@@ -163,7 +164,7 @@ LRESULT CStaffView::OnPaneMouse(HWND pane, UINT message, WPARAM wParam, LPARAM l
     {
         if (::GetCapture() == pane)
             ::ReleaseCapture();
-        ShowErrorId(1);
+        ShowErrorId(StaffOutOfMemoryStringId);
         CloseView();
         return 0;
     }
