@@ -1,10 +1,14 @@
 // A laid-out staff page of 16 staves drawn into a bitmap, beside TextOut of
-// the same number of glyphs of the notation font in one run; then printing's
-// pagination of longer and longer scores, its time against the page count.
+// the same number of glyphs of the notation font in one run; the handling of
+// one Now hint during playback on that page (the Now line moved, the live
+// recording display asked, the colours that change redrawn) beside drawing
+// the XOR Now line alone; then printing's pagination of longer and longer
+// scores, its time against the page count.
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "bench/BenchTiming.h"
 #include "seqeng/model/events/Event.h"
@@ -13,7 +17,12 @@
 #include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/views/staff/engine/StaffLayout.h"
 #include "src32/wnx/views/staff/print/StaffPrint.h"
+#include "seqeng/model/maps/MeterMap.h"
+#include "src32/wnx/views/staff/engine/StaffPositions.h"
+#include "src32/wnx/views/staff/render/StaffHighlightRedraw.h"
+#include "src32/wnx/views/staff/render/StaffNowLine.h"
 #include "src32/wnx/views/staff/render/StaffRenderer.h"
+#include "src32/wnx/views/staff/view/StaffLiveRecording.h"
 
 namespace
 {
@@ -130,6 +139,56 @@ int main()
                 view.page.lastSlot, Staves, glyphs, pageMs);
     std::printf("TextOut of %d notation glyphs: %.2f ms\n", glyphs, textMs);
     std::printf("ratio page / glyphs: %.1f\n", textMs > 0 ? pageMs / textMs : 0.0);
+
+    // Playback over the page: each Now hint moves the line by a 32nd note.
+    {
+        StaffHighlightState playing;
+        playing.playing = true;
+        playing.ppq = view.ppq;
+        playing.resolution = view.resolution;
+        const long pageStart = song->GetMeterMap()->Mbt2Tick(1, 1, 0);
+        const long pageEnd = song->GetMeterMap()->Mbt2Tick(view.page.lastSlot, 1, 0);
+        const long step = view.ppq / 8;
+        playing.nowTime = pageStart;
+        StaffRenderOptions live = options;
+        live.highlight = &playing;
+        live.frame = {0, 0, 1900, 2400};
+        live.screen = true;
+        live.paneWidth = 1850;
+        ::PatBlt(dc, 0, 0, 1900, 2400, WHITENESS);
+        DrawStaffPage(dc, view, fonts, live);
+        ::SetWindowOrgEx(dc, view.originX, view.originY, nullptr);
+        StaffLiveRecording recording;
+        long now = pageStart;
+        const double hintS = SecondsPerCall([&] {
+            long next = now + step;
+            if (next >= pageEnd)
+                next = pageStart;
+            const int x = TimeToStaffX(view, next, live.paneWidth);
+            if (x != view.nowLineX)
+            {
+                InvertStaffNowLine(dc, view.nowLineX, view.originY, view.originY + 2400);
+                InvertStaffNowLine(dc, x, view.originY, view.originY + 2400);
+                view.nowLineX = x;
+            }
+            std::vector<RECT> painted;
+            playing.nowTime = next;
+            RedrawStaffHighlights(dc, view, fonts, live, now, next, false, false, &painted);
+            DrawRecordingNotes(dc, view, fonts, recording, nullptr, now, next, live.paneWidth, RGB(255, 0, 0),
+                               &painted);
+            ::GdiFlush();
+            now = next;
+        });
+        const int x = view.nowLineX;
+        const double lineS = SecondsPerCall([&] {
+            InvertStaffNowLine(dc, x, view.originY, view.originY + 2400);
+            ::GdiFlush();
+        });
+        ::SetWindowOrgEx(dc, 0, 0, nullptr);
+        std::printf("one Now hint during playback on the full page: %.1f us\n", hintS * 1e6);
+        std::printf("the XOR Now line alone: %.1f us\n", lineS * 1e6);
+        std::printf("ratio hint / line: %.1f\n", lineS > 0 ? hintS / lineS : 0.0);
+    }
 
     // Pagination (the print callback's page count) of longer scores on a
     // letter page at 150 dpi.

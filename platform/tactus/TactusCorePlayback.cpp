@@ -612,9 +612,13 @@ void TactusCore::TimerThread()
             const int64_t next = PlayPass(now);
             now = TickClock::Now();
             const double wait = static_cast<double>(next - now) / countsPerMicro;
-            if (wait > kSpinMicroseconds) {
+            // A sleep of n ms under the 1 ms timer may last up to n + 1 ms,
+            // which the spin margin absorbs; a wait too short for one whole
+            // millisecond of sleep is spun, never rounded up to a sleep that
+            // could end past the entry.
+            if (wait >= kSpinMicroseconds + 1000.0) {
                 const double sleepMs = (wait - kSpinMicroseconds) / 1000.0;
-                WaitForSingleObject(wake_, sleepMs < 1 ? 1 : sleepMs > 10 ? 10 : static_cast<DWORD>(sleepMs));
+                WaitForSingleObject(wake_, sleepMs > 10 ? 10 : static_cast<DWORD>(sleepMs));
             } else {
                 // Close to the next entry: wait on the counter itself.
                 while (!stopTimer_ && TickClock::Now() < next)

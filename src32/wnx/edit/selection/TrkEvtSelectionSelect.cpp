@@ -340,8 +340,11 @@ int CTrkEvtSelection::SelectTrack(int track, int select)
         CEvtSel* e = GetOrCreateEvtSel(streams->GetAt(i));
         if (!e)
             return 0;
+        // Events by their ticks, clips by their samples: a range whose end
+        // lies past the sample clock's reach (its sample saturated) still
+        // takes every note in it.
         if (select)
-            e->SelectSampleRange(m_lFromSample, m_lThruSample);
+            e->SelectRange(m_lFrom, m_lThru, m_lFromSample, m_lThruSample);
         else
             e->Clear();
     }

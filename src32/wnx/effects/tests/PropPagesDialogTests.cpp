@@ -1,6 +1,7 @@
 // The property-pages dialog over the registered effect module's filter: its
 // Reverb and Chorus pages as tabs, the page last shown kept for the next
-// opening, and a single settings page shown without tabs.
+// opening, a single settings page shown without tabs, and Audition, which
+// gives up the dialog's controls while it plays and takes them back at Stop.
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
@@ -9,11 +10,13 @@
 #include <vector>
 
 #include "plugins/effectrix/tests/EffectrixRegistration.h"
+#include "src32/wnx/edit/command/Command.h"
 #include "src32/wnx/effects/plugins/PlugInList.h"
 #include "src32/wnx/shell/tests/DialogScript.h"
 #include "src32/wnx/shell/ui/DialogField.h"
 #include "src32/wnx/shell/ui/DialogTemplate.h"
 #include "src32/wnx/shell/ui/HasPresetUI.h"
+#include "src32/wnx/shell/ui/MixingPage.h"
 #include "src32/wnx/shell/ui/PropPagesDialog.h"
 #include "src32/wnx/shell/ui/ShowPropPage.h"
 #include "tests/support/shots/WindowShot.h"
@@ -60,6 +63,76 @@ void ChooseTab(HWND dialog, int index)
     NMHDR header = {tab, static_cast<UINT_PTR>(::GetDlgCtrlID(tab)), static_cast<UINT>(TCN_SELCHANGE)};
     ::SendMessageA(dialog, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
 }
+
+std::string WindowText(HWND window)
+{
+    char text[64] = "";
+    ::GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+const int kAuditionButton = 1096;
+
+// A click on a button of dialog, handled before this returns.
+void Click(HWND dialog, int id)
+{
+    ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+}
+
+// A command whose audition "plays" until the dialog's Stop: it tells the
+// dialog that playback started, notes what the dialog shows meanwhile, and
+// presses the button as the user does.
+class AuditionCommand : public CCommand, public IPropPageCommand
+{
+public:
+    UINT GetCommandId() override { return 0; }
+    const char* GetName() const override { return "Audition Test"; }
+    CCommand* GetAuditionCommand() override { return this; }
+    bool CanAudition() override { return m_canAudition; }
+    bool Audition(HWND window, CSelection*) override
+    {
+        ++m_runs;
+        ::PostMessageA(window, WM_APP + 4, 0, 0);
+        MSG message;
+        while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        {
+            ::TranslateMessage(&message);
+            ::DispatchMessageA(&message);
+        }
+        HWND button = ::GetDlgItem(window, kAuditionButton);
+        m_whilePlaying = {WindowText(button), ::IsWindowEnabled(button) != 0,
+                          ::IsWindowEnabled(::GetDlgItem(window, IDOK)) != 0};
+        // The dialog stays where it is while it plays.
+        RECT before, after;
+        ::GetWindowRect(window, &before);
+        ::SetWindowPos(window, nullptr, before.left + 40, before.top + 40, 10, 10, SWP_NOZORDER);
+        ::GetWindowRect(window, &after);
+        m_stayed = ::EqualRect(&before, &after) != 0;
+        Click(window, kAuditionButton);
+        m_afterStop = {WindowText(button), ::IsWindowEnabled(button) != 0,
+                       ::IsWindowEnabled(::GetDlgItem(window, IDOK)) != 0};
+        return true;
+    }
+
+    struct Seen
+    {
+        std::string text;
+        bool buttonEnabled = false;
+        bool okEnabled = false;
+    };
+    bool m_canAudition = true;
+    int m_runs = 0;
+    Seen m_whilePlaying, m_afterStop;
+    bool m_stayed = false;
+};
+
+// A settings page of one number.
+struct AmountPage
+{
+    AmountPage() { page.AddItem(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 50, 6, 40, 12, 1001, CDialogTemplate::EditClass, ""); }
+    CDialogTemplate page{WS_CHILD | DS_CONTROL | DS_SETFONT, 0, 0, 120, 40, "Amount", 8, "MS Sans Serif"};
+    DialogField fields[1] = {{1001, Integer, 100, 1, 127}};
+};
 
 class PropPagesDialogTest : public ::testing::Test
 {
@@ -150,4 +223,158 @@ TEST_F(PropPagesDialogTest, ASingleSettingsPageHasNoTabs)
     ShowPropPage(nullptr, "One Page", nullptr, fields, 1, nullptr, nullptr, page.Get());
     EXPECT_EQ(1u, script.Done());
     EXPECT_FALSE(tabs);
+}
+
+TEST_F(PropPagesDialogTest, AuditionGivesUpTheControlsWhileItPlaysAndStopGivesThemBack)
+{
+    AmountPage amount;
+    const DLGTEMPLATE* page = amount.page.Get();
+    DialogField* fields = amount.fields;
+    AuditionCommand command;
+    std::string before;
+    bool shown = false;
+    bool okAfter = false;
+    DialogScript script({{"Audition Test", [&](HWND window) {
+                              HWND button = ::GetDlgItem(window, kAuditionButton);
+                              before = WindowText(button);
+                              shown = ::IsWindowVisible(button) != 0;
+                              Click(window, kAuditionButton);
+                              okAfter = ::IsWindowEnabled(::GetDlgItem(window, IDOK)) != 0;
+                              DialogScript::Command(window, IDCANCEL);
+                          }}});
+    ShowCommandPropPage(nullptr, &command, nullptr, fields, 1, nullptr, nullptr, page);
+    EXPECT_EQ(1u, script.Done());
+    EXPECT_TRUE(shown);
+    EXPECT_EQ("Audition", before);
+    EXPECT_EQ(1, command.m_runs);
+    EXPECT_EQ("Stop", command.m_whilePlaying.text);
+    EXPECT_TRUE(command.m_whilePlaying.buttonEnabled) << "playback started: Stop can be pressed";
+    EXPECT_FALSE(command.m_whilePlaying.okEnabled);
+    EXPECT_TRUE(command.m_stayed);
+    EXPECT_EQ("Audition", command.m_afterStop.text);
+    EXPECT_TRUE(command.m_afterStop.okEnabled);
+    EXPECT_TRUE(okAfter);
+}
+
+TEST_F(PropPagesDialogTest, AuditionIsHiddenWithoutACommandThatCanAudition)
+{
+    AmountPage amount;
+    const DLGTEMPLATE* page = amount.page.Get();
+    DialogField* fields = amount.fields;
+    AuditionCommand refusing;
+    refusing.m_canAudition = false;
+    for (AuditionCommand* command : {static_cast<AuditionCommand*>(nullptr), &refusing})
+    {
+        bool shown = true;
+        DialogScript script({{"Audition Test", [&](HWND window) {
+                                  shown = ::IsWindowVisible(::GetDlgItem(window, kAuditionButton)) != 0;
+                                  DialogScript::Command(window, IDCANCEL);
+                              }}});
+        if (command)
+            ShowCommandPropPage(nullptr, command, nullptr, fields, 1, nullptr, nullptr, page);
+        else
+            ShowPropPage(nullptr, "Audition Test", nullptr, fields, 1, nullptr, nullptr, page);
+        EXPECT_EQ(1u, script.Done());
+        EXPECT_FALSE(shown);
+    }
+    EXPECT_EQ(0, refusing.m_runs);
+}
+
+namespace {
+
+HWND MixingPageWindow(HWND dialog)
+{
+    HWND radio = FindWindowExA(dialog, nullptr, nullptr, nullptr);
+    for (; radio; radio = FindWindowExA(dialog, radio, nullptr, nullptr))
+        if (HWND inside = GetDlgItem(radio, 902))
+            return GetParent(inside);
+    return nullptr;
+}
+
+struct MixingControls
+{
+    bool returnTrack;
+    bool keepEnabled;
+    bool keepChecked;
+};
+
+MixingControls ReadMixingControls(HWND page)
+{
+    return {IsWindowEnabled(GetDlgItem(page, 153)) != 0, IsWindowEnabled(GetDlgItem(page, 127)) != 0,
+            IsDlgButtonChecked(page, 127) == BST_CHECKED};
+}
+
+void ChooseRadio(HWND page, int id)
+{
+    CheckRadioButton(page, 900, 902, id);
+    Click(page, id);
+}
+
+} // namespace
+
+TEST_F(PropPagesDialogTest, TheMixingPageFollowsTheFiltersPagesAndItsChoiceIsKeptAfterOk)
+{
+    CEffectrixRegistration registration;
+    ASSERT_EQ(S_OK, registration.GetResult());
+    IUnknown* filter = nullptr;
+    ASSERT_EQ(S_OK, ::CoCreateInstance(kAcceptedPlugInClsid, nullptr, CLSCTX_INPROC_SERVER, kPlugInFilterIid,
+                                       reinterpret_cast<void**>(&filter)));
+    ResetMixingValues();
+    FilterPresets presets;
+    std::vector<std::string> titles;
+    std::vector<MixingControls> seen;
+    bool found = false;
+    int returnRows = 0, returnChosen = -1;
+    {
+        CPropPagesDlg dialog(filter, &presets, "QFX Audio Effects Pack", nullptr, 600, nullptr);
+        dialog.ShowMixingPage();
+        DialogScript script({{"QFX Audio Effects Pack", [&](HWND window) {
+                                  titles = TabTitles(window);
+                                  ChooseTab(window, 2);
+                                  HWND page = MixingPageWindow(window);
+                                  found = page != nullptr;
+                                  if (!page)
+                                  {
+                                      DialogScript::Command(window, IDCANCEL);
+                                      return;
+                                  }
+                                  seen.push_back(ReadMixingControls(page)); // in place
+                                  // The return track list names every track; with no song
+                                  // the first pair is free.
+                                  returnRows = static_cast<int>(SendDlgItemMessageA(page, 153, CB_GETCOUNT, 0, 0));
+                                  returnChosen = static_cast<int>(SendDlgItemMessageA(page, 153, CB_GETCURSEL, 0, 0));
+                                  ChooseRadio(page, 902);
+                                  seen.push_back(ReadMixingControls(page)); // submix
+                                  CheckDlgButton(page, 127, BST_CHECKED);
+                                  ChooseRadio(page, 901);
+                                  seen.push_back(ReadMixingControls(page)); // stereo tracks, kept
+                                  // Another tab stores the page's values; OK keeps them.
+                                  ChooseTab(window, 0);
+                                  DialogScript::Command(window, IDOK);
+                              }}});
+        EXPECT_EQ(1, dialog.DoModal());
+        EXPECT_EQ(1, dialog.GetMixing().mode);
+        EXPECT_EQ(1, dialog.GetMixing().keepOriginal);
+    }
+    EXPECT_EQ((std::vector<std::string>{"Reverb", "Chorus", "Mixing"}), titles);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(256, returnRows);
+    EXPECT_EQ(0, returnChosen);
+    ASSERT_EQ(3u, seen.size());
+    EXPECT_FALSE(seen[0].returnTrack);
+    EXPECT_FALSE(seen[0].keepEnabled);
+    EXPECT_TRUE(seen[1].returnTrack);
+    EXPECT_TRUE(seen[1].keepEnabled);
+    EXPECT_FALSE(seen[2].returnTrack);
+    EXPECT_TRUE(seen[2].keepChecked);
+
+    // Without the page every value is 0 (in place).
+    {
+        CPropPagesDlg dialog(filter, &presets, "QFX Audio Effects Pack", nullptr, 600, nullptr);
+        DialogScript script({{"QFX Audio Effects Pack", [&](HWND window) { DialogScript::Command(window, IDOK); }}});
+        EXPECT_EQ(1, dialog.DoModal());
+        EXPECT_EQ(0, dialog.GetMixing().mode);
+    }
+    ResetMixingValues();
+    filter->Release();
 }

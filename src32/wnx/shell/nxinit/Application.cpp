@@ -98,6 +98,7 @@ int InitApplication(const char* commandLine, int showCommand)
     // found now; without an Edit > Audio menu the frame goes on without it.
     InitPrinting();
     BuildPlugInMenu();
+    SetInstrumentTreeDialog(RunInstrumentTreeDialog);
     if (!LoadAcceleratorTables(g_hInstance ? g_hInstance : ::GetModuleHandleA(nullptr)))
     {
         CloseSplash(1);

@@ -35,3 +35,6 @@ class CInstrument;
 int DoInstrumentTreeDialog(HWND parent, CInstrument* instrument);
 typedef int (*InstrumentTreeDialogProc)(HWND parent, CInstrument* instrument);
 InstrumentTreeDialogProc SetInstrumentTreeDialog(InstrumentTreeDialogProc editor);
+// The editor itself (src32/wnx/effects/instruments/), which the program
+// puts in place at start-up.
+int RunInstrumentTreeDialog(HWND parent, CInstrument* instrument);

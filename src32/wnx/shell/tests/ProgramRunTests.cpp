@@ -20,10 +20,10 @@
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/shell/ShellIds.h"
-#include "util/files/BufDiskFile.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/tests/PortSectionsKept.h"
 #include "src32/wnx/shell/tests/ProgramWindows.h"
+#include "src32/wnx/shell/tests/RunningProgram.h"
 #include "tests/support/shots/WindowShot.h"
 
 namespace {
@@ -96,22 +96,6 @@ protected:
 
     bool answered(const char* caption) const { return HasAnswered(m_answered, caption); }
 
-    // A work file of the song in the temporary folder, named after this
-    // process and NAME; the song is destroyed. Empty when it cannot be written.
-    static std::string saveSong(CSeq* song, const char* name)
-    {
-        char temp[MAX_PATH] = "";
-        ::GetTempPathA(MAX_PATH, temp);
-        const std::string path =
-            std::string(temp) + name + "-" + std::to_string(::GetCurrentProcessId()) + ".wrk";
-        song->SetFileType(CSeq::WorkFile);
-        CBufDiskFile file;
-        const bool saved = file.Open(path.c_str(), CFile::OpenCreate) && song->Save(file) == CSeq::Ok;
-        file.Close();
-        CSeq::Destroy(song);
-        return saved ? path : std::string();
-    }
-
     // Plays the song file after /PLAY, answering boxes until the program
     // ends; it must end by itself with exit code 0.
     void playUntilItEnds(const std::string& path)
@@ -175,7 +159,7 @@ TEST_F(ProgramRun, PlaysTheSongNamedAfterPlayAndEndsWhenItsPlaybackEnds)
     shuttle.m_lStopAtTime = song->GetPPQ();
     song->SetShuttleProps(shuttle);
 
-    playUntilItEnds(saveSong(song, "nxplay"));
+    playUntilItEnds(SaveProgramSong(song, "nxplay"));
     EXPECT_FALSE(answered("Tip of the Day"));
     EXPECT_FALSE(answered("Norvanta Quick Start"));
 }
@@ -204,7 +188,7 @@ TEST_F(ProgramRun, PlaysASongWithNoOutputPortAndEndsAfterItsLastNote)
         EXPECT_TRUE(stream->InsertAt(stream->GetLength(), note));
     }
 
-    playUntilItEnds(saveSong(song, "nxnoport"));
+    playUntilItEnds(SaveProgramSong(song, "nxnoport"));
 }
 
 } // namespace

@@ -7,12 +7,17 @@
 #include "src32/wnx/shell/errors/GuardedDialogProc.h"
 #include "src32/wnx/shell/ui/DialogField.h"
 #include "src32/wnx/shell/ui/DialogTemplate.h"
+#include "src32/wnx/shell/ui/GenPropPage.h"
 #include "src32/wnx/shell/ui/HasPresetUI.h"
 #include "src32/wnx/shell/ui/ShellHooks.h"
 #include "src32/wnx/shell/ui/UiStrings.h"
 #include "src32/wnx/effects/plugins/PlugInMenu.h"
 #include "src32/wnx/effects/presets/PresetBar.h"
 #include "src32/wnx/shell/ui/ShowPropPage.h"
+#include "src32/wnx/edit/command/Command.h"
+#include "src32/wnx/shell/transport/TransportCommands.h"
+#include "src32/wnx/edit/selection/TrkEvtSelection.h"
+#include "src32/wnx/shell/views/AppViews.h"
 
 namespace {
 
@@ -20,6 +25,12 @@ const int margin = 8;    // pixels around the page and the buttons
 const int buttonGap = 6; // pixels between the buttons
 const UINT kTabId = 1097;
 const int kPresetCombo = 1092, kPresetLabel = 1093, kPresetSave = 1094, kPresetDelete = 1095;
+const int kAudition = 1096;
+// The program's shared "Stop" text, which the Audition button shows while
+// it plays.
+const UINT kStopText = 1768;
+// Posted by a command's audition once playback has started.
+const UINT kAuditionStarted = WM_APP + 4;
 
 HWND openPlugInDialog = nullptr;
 
@@ -168,6 +179,7 @@ CPropPagesDlg::~CPropPagesDlg()
 {
     delete m_presets;
     dropPages();
+    delete m_mixingPage;
     if (m_persist)
         m_persist->Release();
     if (m_filter)
@@ -185,7 +197,9 @@ INT_PTR CPropPagesDlg::DoModal()
               UiText(UiStr::PromptOk));
     t.AddItem(child | BS_PUSHBUTTON | WS_TABSTOP, 140, 24, 50, 14, IDCANCEL, CDialogTemplate::ButtonClass,
               UiText(UiStr::PromptCancel));
-    t.AddItem(child | BS_PUSHBUTTON | WS_TABSTOP, 140, 42, 50, 14, IdHelp, CDialogTemplate::ButtonClass,
+    t.AddItem(child | BS_PUSHBUTTON | WS_TABSTOP, 140, 42, 50, 14, kAudition, CDialogTemplate::ButtonClass,
+              "Audition");
+    t.AddItem(child | BS_PUSHBUTTON | WS_TABSTOP, 140, 60, 50, 14, IdHelp, CDialogTemplate::ButtonClass,
               UiText(UiStr::PromptHelp));
     if (m_filter && m_persist)
     {
@@ -267,6 +281,8 @@ bool CPropPagesDlg::init(HWND dialog)
     m_dialog = dialog;
     if (m_filter)
         SetOpenPlugInDialog(dialog);
+    if (m_mixing && m_filter && !addMixingPage())
+        return false;
     SIZE pageSize = {0, 0};
     for (const PageEntry& entry : m_pages)
     {
@@ -290,11 +306,12 @@ bool CPropPagesDlg::init(HWND dialog)
     GetWindowRect(GetDlgItem(dialog, IDOK), &button);
     const int buttonWidth = button.right - button.left, buttonHeight = button.bottom - button.top;
     const int buttonsX = area.right + margin;
-    const int ids[] = {IDOK, IDCANCEL, IdHelp};
-    for (int i = 0; i < 3; ++i)
+    const int ids[] = {IDOK, IDCANCEL, kAudition, IdHelp};
+    const int buttons = sizeof ids / sizeof ids[0];
+    for (int i = 0; i < buttons; ++i)
         MoveWindow(GetDlgItem(dialog, ids[i]), buttonsX, margin + i * (buttonHeight + buttonGap), buttonWidth,
                    buttonHeight, FALSE);
-    const int columnHeight = 3 * buttonHeight + 2 * buttonGap;
+    const int columnHeight = buttons * buttonHeight + (buttons - 1) * buttonGap;
     const int areaHeight = area.bottom - margin;
     if (m_presets)
     {
@@ -311,7 +328,7 @@ bool CPropPagesDlg::init(HWND dialog)
             }
             else
                 area.right = deleteButton.right;
-            for (int i = 0; i < 3; ++i)
+            for (int i = 0; i < buttons; ++i)
                 MoveWindow(GetDlgItem(dialog, ids[i]), area.right + margin, margin + i * (buttonHeight + buttonGap),
                            buttonWidth, buttonHeight, FALSE);
         }
@@ -329,6 +346,12 @@ bool CPropPagesDlg::init(HWND dialog)
                  owner.top + ((owner.bottom - owner.top) - height) / 2, width, height, SWP_NOZORDER);
     if (m_command && m_command->GetName())
         SetWindowTextA(dialog, m_command->GetName());
+    GetDlgItemTextA(dialog, kAudition, m_auditionText, sizeof m_auditionText);
+    if (!canAudition())
+    {
+        ShowWindow(GetDlgItem(dialog, kAudition), SW_HIDE);
+        EnableWindow(GetDlgItem(dialog, kAudition), FALSE);
+    }
 
     // Reopened for the same preset class, the dialog starts on the page
     // last shown, with the preset chosen last loaded again.
@@ -347,6 +370,33 @@ bool CPropPagesDlg::init(HWND dialog)
     }
     ShowWindow(dialog, SW_SHOW);
     return true;
+}
+
+// The "MIXING" page after the filter's pages, with the dialog as its site.
+bool CPropPagesDlg::addMixingPage()
+{
+    if (!m_mixingPage)
+        m_mixingPage = CreateMixingPage(m_dialog);
+    if (!m_mixingPage)
+        return false;
+    m_mixingPage->AddRef();
+    PageEntry entry = {m_mixingPage, {}};
+    entry.info.cb = sizeof entry.info;
+    IUnknown* objects[] = {m_filter};
+    m_mixingPage->SetPageSite(&m_site);
+    m_mixingPage->SetObjects(1, objects);
+    m_mixingPage->GetPageInfo(&entry.info);
+    m_pages.push_back(entry);
+    return true;
+}
+
+// Leaving the "MIXING" page stores its values first; false (the page
+// stays) when they do not pass.
+bool CPropPagesDlg::leaveMixingPage()
+{
+    if (!m_mixingPage || m_current < 0 || m_pages[m_current].page != m_mixingPage)
+        return true;
+    return m_mixingPage->Apply() == S_OK;
 }
 
 // Makes the page at index the shown one; the page shown before is
@@ -373,7 +423,7 @@ void CPropPagesDlg::onTabChange()
     const int index = static_cast<int>(SendMessageA(m_tab, TCM_GETCURSEL, 0, 0));
     if (index == m_current || index < 0 || index >= GetPageCount())
         return;
-    if (!activate(index))
+    if (!leaveMixingPage() || !activate(index))
         SendMessageA(m_tab, TCM_SETCURSEL, static_cast<WPARAM>(m_current), 0);
 }
 
@@ -384,7 +434,13 @@ bool CPropPagesDlg::ok()
     const HRESULT applied = m_pages[m_current].page->Apply();
     if (m_filter ? applied != S_OK : FAILED(applied))
         return false;
-    return !m_owner || m_owner->BeforeSave() != 0;
+    if (m_owner && m_owner->BeforeSave() == 0)
+        return false;
+    // The page's table holds what it showed last, also when another tab
+    // is current now.
+    if (m_mixingPage)
+        m_mixValues = GetMixingValues();
+    return true;
 }
 
 void CPropPagesDlg::close(INT_PTR result)
@@ -397,6 +453,59 @@ void CPropPagesDlg::close(INT_PTR result)
     if (m_filter)
         SetOpenPlugInDialog(nullptr);
     EndDialog(m_dialog, result);
+}
+
+// Audition needs a command that can audition and a transport at rest.
+bool CPropPagesDlg::canAudition()
+{
+    CCommand* command = m_command ? m_command->GetAuditionCommand() : nullptr;
+    return command && !g_bPlaying && !g_bRecording && command->CanAudition();
+}
+
+static BOOL CALLBACK EnableChildWindow(HWND child, LPARAM enable)
+{
+    EnableWindow(child, static_cast<BOOL>(enable));
+    return TRUE;
+}
+
+void CPropPagesDlg::enableChildren(BOOL enable)
+{
+    EnumChildWindows(m_dialog, EnableChildWindow, enable);
+}
+
+// The controls back, the button's own text back.
+void CPropPagesDlg::endAudition()
+{
+    enableChildren(TRUE);
+    SetDlgItemTextA(m_dialog, kAudition, m_auditionText);
+    m_auditioning = false;
+}
+
+// Audition plays the command's effect on the selection without keeping
+// it; pressed again ("Stop") it stops playback.
+void CPropPagesDlg::audition()
+{
+    if (m_auditioning || g_bPlaying)
+    {
+        StopPlayback();
+        endAudition();
+        return;
+    }
+    if (!ok())
+        return;
+    CCommand* command = m_command ? m_command->GetAuditionCommand() : nullptr;
+    if (!command)
+        return;
+    enableChildren(FALSE);
+    char stop[64] = "";
+    if (!LoadStringA(GetModuleHandleA(nullptr), kStopText, stop, sizeof stop))
+        lstrcpynA(stop, "Stop", sizeof stop);
+    SetDlgItemTextA(m_dialog, kAudition, stop);
+    m_auditioning = true;
+    const bool played = command->Audition(m_dialog, GetActiveSelection());
+    // Playback that ended on its own leaves the dialog usable too.
+    if (!played || m_auditioning)
+        endAudition();
 }
 
 // Without a filter the frame's help for the current context; with one the
@@ -443,6 +552,7 @@ INT_PTR CPropPagesDlg::handleMessage(HWND dialog, UINT message, WPARAM wParam, L
             return TRUE;
         case IDCANCEL: self->close(2); return TRUE;
         case IdHelp: self->help(); return TRUE;
+        case kAudition: self->audition(); return TRUE;
         case kPresetCombo:
             if (self->m_presets && HIWORD(wParam) == CBN_SELCHANGE)
                 self->m_presets->LoadSelectedPreset();
@@ -457,6 +567,14 @@ INT_PTR CPropPagesDlg::handleMessage(HWND dialog, UINT message, WPARAM wParam, L
             return TRUE;
         default: return FALSE;
         }
+    case kAuditionStarted:
+        // Playback runs: the button ("Stop") may now stop it.
+        EnableWindow(GetDlgItem(dialog, kAudition), TRUE);
+        return TRUE;
+    case WM_WINDOWPOSCHANGING:
+        if (self->m_auditioning && lParam)
+            reinterpret_cast<WINDOWPOS*>(lParam)->flags |= SWP_NOMOVE | SWP_NOSIZE;
+        return FALSE;
     case WM_NOTIFY:
     {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);

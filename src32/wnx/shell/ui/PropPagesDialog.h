@@ -10,14 +10,19 @@
 
 #include <vector>
 
+#include "src32/wnx/shell/ui/MixingPage.h"
+
+class CCommand;
 class CPresetBar;
 class IHasPresetUI;
 
-// What a command shown in the dialog offers it: its name (the caption).
+// What a command shown in the dialog offers it: its name (the caption), and
+// the command that the Audition button plays (none hides the button).
 class IPropPageCommand
 {
 public:
     virtual const char* GetName() const = 0;
+    virtual CCommand* GetAuditionCommand() { return nullptr; }
 
 protected:
     ~IPropPageCommand() = default;
@@ -43,6 +48,12 @@ public:
 
     // The number of pages the dialog holds.
     int GetPageCount() const { return static_cast<int>(m_pages.size()); }
+
+    // A dialog over a filter then shows the "MIXING" page after the
+    // filter's pages. Its values (all 0 without the page) are read after
+    // OK, and by the command while Audition plays.
+    void ShowMixingPage() { m_mixing = true; }
+    const MixingValues& GetMixing() const { return m_mixValues; }
 
     CPropPagesDlg(const CPropPagesDlg&) = delete;
     CPropPagesDlg& operator=(const CPropPagesDlg&) = delete;
@@ -83,6 +94,12 @@ private:
     void dropPages();
     void layOutPresetBar(HWND dialog, int* top);
     void savePreset();
+    bool addMixingPage();
+    bool leaveMixingPage();
+    bool canAudition();
+    void audition();
+    void endAudition();
+    void enableChildren(BOOL enable);
 
     IHasPresetUI* m_owner;
     IPropPageCommand* m_command;
@@ -99,6 +116,13 @@ private:
     // With a filter that persists its state: the preset row above the pages.
     CPresetBar* m_presets = nullptr;
     RECT m_rcPage = {};
+    // While the command's audition plays: the controls are disabled, the
+    // Audition button reads "Stop" and the dialog stays where it is.
+    bool m_auditioning = false;
+    bool m_mixing = false;
+    CGenPropPage* m_mixingPage = nullptr; // owned; also the last page entry
+    MixingValues m_mixValues;
+    char m_auditionText[64] = "";
     Site m_site;
 };
 

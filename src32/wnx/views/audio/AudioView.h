@@ -98,6 +98,18 @@ struct AudioHit
     RECT rect = {0, 0, 0, 0};
 };
 
+// The volume line being dragged, shown as the row's waveform scaled by it:
+// a gain (16384 unity) running linearly from left to right sample. No
+// preview while left is -1.
+struct AudioLinePreview
+{
+    int row = -1;
+    long left = -1;
+    long right = 0;
+    long gainLeft = 0;
+    long gainDelta = 0; // gain at the right minus gain at the left
+};
+
 struct CAudViewTrk
 {
     CTrack* track = nullptr;
@@ -163,6 +175,35 @@ public:
     void OnWaveMouseDown(HWND pane, bool doubleClick, int x, int y, UINT keys);
     void OnWaveRightButtonDown(HWND pane, bool doubleClick, int x, int y, UINT keys);
     void OnHeaderMouseDown(HWND pane, bool doubleClick, int x, int y, UINT keys);
+    // The ruler below its marker strip: presses go to the current tool (a
+    // double click steps the time format), moves to the tool and, while the
+    // ruler holds the capture outside a scrub and playback, move Now.
+    void OnRulerMouseDown(HWND pane, bool doubleClick, int x, int y, UINT keys);
+    void OnRulerMouseMove(HWND pane, int x, int y, UINT keys);
+    void OnRulerMouseUp(HWND pane, int x, int y, UINT keys);
+    // The marker strip (AudioMarkerStrip.cpp): a flag under a ruler point,
+    // the three marker edits on the pressed marker, and the strip's press,
+    // drag, release, cancel, right press and keys.
+    bool MarkerHitTest(int x, int y) const;
+    int AddMarkerAt(long tick);
+    int MoveMarkerTo(long tick);
+    int DeleteMarkerAt(int index);
+    void MarkerStripPress(HWND ruler, int x, int y, UINT keys);
+    void MarkerStripDrag(HWND ruler, int x, UINT keys);
+    void MarkerStripRelease(HWND ruler, int x, UINT keys);
+    // False when no marker gesture was under way.
+    bool CancelMarkerStrip(HWND ruler);
+    void OnRulerRightButtonDown(HWND ruler, int x, int y);
+    void OnRulerKey(HWND ruler, int key, bool down);
+    // A capture taken away mid-gesture ends it without a change.
+    void OnRulerCaptureChanged(HWND ruler);
+    // 0 idle, 1 pressed, 2 dragging; the marker pressed (-1 for a new one).
+    int m_markerStripState = 0;
+    int m_markerIndex = -1;
+    int m_markerPressX = 0;
+    int m_markerDropX = 0;
+    // Moves, release and cancel of a tool gesture begun in the headers.
+    void OnHeaderCapturedMouse(HWND pane, UINT message, int x, int y, UINT keys);
     void OnWaveMouseMove(HWND pane, int x, int y, UINT keys);
     void OnWaveMouseUp(HWND pane, int x, int y, UINT keys);
     void OnWaveCancelMode(HWND pane);
@@ -233,6 +274,9 @@ public:
     HBRUSH m_placeholder = nullptr;
     SIZE m_textCell = {8, 16};
     std::vector<std::pair<long, long>> m_pulseMarks;
+    AudioLinePreview m_linePreview;
+    // The preview's gain at a sample of a row, 16384 (unity) outside it.
+    long PreviewGain(int row, long sample) const;
 
 private:
     // PendingPictureOwner
@@ -250,6 +294,11 @@ private:
     void EndKnobDrag(bool apply);
     // Shows the pointer again when a knob drag hid it, and frees it.
     void RestorePointer();
+    // The tick of the first and of the last sample of pixel x.
+    long TickAtX(int x) const;
+    long LastTickAtX(int x) const;
+    void DrawMarkerDropLine(int x);
+    void SetMarkerGestureCursor(bool copy) const;
     HWND m_knobPane = nullptr;
     bool m_pointerHidden = false;
     void DropFiles(HDROP drop, UINT count);

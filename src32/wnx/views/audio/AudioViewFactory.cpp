@@ -143,6 +143,25 @@ LRESULT waveMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT rulerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (CAudioView* view = viewOf(::GetParent(window)))
+    {
+        const int x = static_cast<short>(LOWORD(lParam));
+        const int y = static_cast<short>(HIWORD(lParam));
+        const UINT keys = static_cast<UINT>(wParam);
+        switch (message)
+        {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: view->OnRulerMouseDown(window, message == WM_LBUTTONDBLCLK, x, y, keys); return 0;
+        case WM_MOUSEMOVE: view->OnRulerMouseMove(window, x, y, keys); return 0;
+        case WM_LBUTTONUP: view->OnRulerMouseUp(window, x, y, keys); return 0;
+        case WM_RBUTTONDOWN: view->OnRulerRightButtonDown(window, x, y); return 0;
+        case WM_CAPTURECHANGED: view->OnRulerCaptureChanged(window); return 0;
+        case WM_KEYDOWN:
+        case WM_KEYUP: view->OnRulerKey(window, static_cast<int>(wParam), message == WM_KEYDOWN); return 0;
+        case WM_CANCELMODE: view->OnWaveCancelMode(window); return 0;
+        default: break;
+        }
+    }
     return paneMessage(window, message, wParam, lParam, &CAudioView::PaintRuler);
 }
 LRESULT headerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -152,6 +171,13 @@ LRESULT headerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         if (CAudioView* view = viewOf(::GetParent(window)))
             view->OnHeaderMouseDown(window, message == WM_LBUTTONDBLCLK, static_cast<short>(LOWORD(lParam)),
                                     static_cast<short>(HIWORD(lParam)), static_cast<UINT>(wParam));
+        return 0;
+    }
+    if (message == WM_MOUSEMOVE || message == WM_LBUTTONUP || message == WM_CANCELMODE)
+    {
+        if (CAudioView* view = viewOf(::GetParent(window)))
+            view->OnHeaderCapturedMouse(window, message, static_cast<short>(LOWORD(lParam)),
+                                        static_cast<short>(HIWORD(lParam)), static_cast<UINT>(wParam));
         return 0;
     }
     return paneMessage(window, message, wParam, lParam, &CAudioView::PaintHeaders);

@@ -10,6 +10,7 @@
 #include "audio/engine/clips/AudEvent.h"
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/streams/Stream.h"
+#include "seqeng/realtime/transport/Transport.h"
 #include "src32/wnx/edit/actions/EventActions.h"
 #include "src32/wnx/shell/program/DisplayObjects.h"
 #include "src32/wnx/shell/ui/InPlaceEditor.h"
@@ -224,11 +225,83 @@ void CAudioView::OnHeaderMouseDown(HWND pane, bool doubleClick, int x, int y, UI
         m_currentTool->OnMouseDown(pane, doubleClick ? 1 : 0, x, y, keys);
 }
 
+void CAudioView::OnRulerMouseDown(HWND pane, bool doubleClick, int x, int y, UINT keys)
+{
+    if (m_rowsStale)
+        return;
+    if (y <= AudioViewLayout.stripHeight)
+    {
+        if (!doubleClick)
+            MarkerStripPress(pane, x, y, keys);
+        return;
+    }
+    if (doubleClick)
+        SetTimeFormat((m_timeFormat + 1) % 3);
+    else if (m_currentTool)
+        m_currentTool->OnMouseDown(pane, 0, x, y, keys);
+}
+
+void CAudioView::OnRulerMouseMove(HWND pane, int x, int y, UINT keys)
+{
+    if (m_rowsStale)
+        return;
+    if (m_markerStripState != 0)
+    {
+        if (::GetCapture() == pane)
+            MarkerStripDrag(pane, x, keys);
+        return;
+    }
+    if (!::GetCapture())
+    {
+        if (MarkerHitTest(x, y))
+        {
+            if (HCURSOR cursor = ::LoadCursorA(AudioViewResources(), "MARKERMOVE"))
+                ::SetCursor(cursor);
+        }
+        else if (y <= AudioViewLayout.stripHeight)
+        {
+            if (HCURSOR cursor = ::LoadCursorA(AudioViewResources(), "TABLETOP"))
+                ::SetCursor(cursor);
+        }
+        else if (m_currentTool)
+            m_currentTool->UpdateCursor();
+    }
+    if (m_currentTool)
+        m_currentTool->OnMouseMove(pane, x, y, keys);
+    if (::GetCapture() == pane && !m_scrubbing && !CTransport::IsPlaying() && !CTransport::IsRecording())
+        SetNowAtX(x);
+}
+
+void CAudioView::OnRulerMouseUp(HWND pane, int x, int y, UINT keys)
+{
+    if (m_markerStripState != 0)
+    {
+        MarkerStripRelease(pane, x, keys);
+        return;
+    }
+    if (m_currentTool)
+        m_currentTool->OnMouseUp(pane, x, y, keys);
+}
+
+void CAudioView::OnHeaderCapturedMouse(HWND pane, UINT message, int x, int y, UINT keys)
+{
+    if (!m_currentTool || ::GetCapture() != pane)
+        return;
+    switch (message)
+    {
+    case WM_MOUSEMOVE: m_currentTool->OnMouseMove(pane, x, y, keys); break;
+    case WM_LBUTTONUP: m_currentTool->OnMouseUp(pane, x, y, keys); break;
+    case WM_CANCELMODE: m_currentTool->OnCancelMode(pane); break;
+    default: break;
+    }
+}
+
 void CAudioView::OnWaveCancelMode(HWND pane)
 {
     ::ClipCursor(nullptr);
-    EndKnobDrag(false);
-    if (m_currentTool)
+    if (m_knobDrag)
+        EndKnobDrag(false);
+    else if (!CancelMarkerStrip(pane) && m_currentTool)
         m_currentTool->OnCancelMode(pane);
     ::SetFocus(m_hWnd);
 }

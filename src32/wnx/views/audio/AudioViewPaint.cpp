@@ -53,6 +53,16 @@ int Scale(int value, int h)
     return (value * h) >> 16;
 }
 
+// A sample value under a volume-line gain (16384 unity), kept within twice
+// full scale so that the scaling cannot overflow.
+int Gained(int value, long gain)
+{
+    if (gain == 0x4000)
+        return value;
+    const long long v = static_cast<long long>(value) * gain / 0x4000;
+    return static_cast<int>(std::clamp<long long>(v, -65536, 65536));
+}
+
 } // namespace
 
 void CAudioView::PaintWavePane(HWND pane)
@@ -193,8 +203,9 @@ void CAudioView::PaintClip(HDC dc, const RECT& box, const RECT& band, const Audi
                 for (int x = box.left; x < box.right; ++x)
                 {
                     const uint32_t pair = picture[x - box.left];
-                    const int lo = std::clamp(Scale(static_cast<int16_t>(pair & 0xFFFF), h), -half, half);
-                    const int hi = std::clamp(Scale(static_cast<int16_t>(pair >> 16), h), -half, half);
+                    const long gain = PreviewGain(row, m_time.PixelToUnit(x));
+                    const int lo = std::clamp(Scale(Gained(static_cast<int16_t>(pair & 0xFFFF), gain), h), -half, half);
+                    const int hi = std::clamp(Scale(Gained(static_cast<int16_t>(pair >> 16), gain), h), -half, half);
                     if (lo > hi)
                         continue; // a column no sample reached
                     if (x == box.left)
@@ -224,7 +235,7 @@ void CAudioView::PaintClip(HDC dc, const RECT& box, const RECT& band, const Audi
                 const long n = b - a;
                 const long w = xb - xa;
                 long index = 0;
-                int y = mid - Scale(samples[0], h);
+                int y = mid - std::clamp(Scale(Gained(samples[0], PreviewGain(row, a)), h), -half, half);
                 ::MoveToEx(dc, xa, y, nullptr);
                 long error = w - n;
                 for (int x = xa; x < xb; ++x)
@@ -232,7 +243,8 @@ void CAudioView::PaintClip(HDC dc, const RECT& box, const RECT& band, const Audi
                     if (error < 1 && index + 1 < n)
                     {
                         ::LineTo(dc, x, y);
-                        y = mid - Scale(samples[++index], h);
+                        ++index;
+                        y = mid - std::clamp(Scale(Gained(samples[index], PreviewGain(row, a + index)), h), -half, half);
                         ::LineTo(dc, x, y);
                         error += w;
                     }

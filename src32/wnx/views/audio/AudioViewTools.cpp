@@ -11,6 +11,7 @@
 #include "src32/wnx/views/audio/AudioView.h"
 #include "src32/wnx/views/audio/AudioViewIds.h"
 #include "src32/wnx/views/audio/AudioViewSupport.h"
+#include "src32/wnx/views/audio/tools/AudioToolLine.h"
 #include "src32/wnx/views/audio/tools/AudioToolScissors.h"
 #include "src32/wnx/views/audio/tools/AudioToolScrub.h"
 #include "src32/wnx/views/audio/tools/AudioToolSelect.h"
@@ -27,6 +28,12 @@ bool CAudioView::SelectTool(int id)
     {
         HCURSOR cursor = ::LoadCursorA(AudioViewResources(), "SCISSORS");
         tool.reset(new CAudioToolScissors(cursor ? cursor : ::LoadCursorA(nullptr, IDC_ARROW)));
+        break;
+    }
+    case AvToolLine:
+    {
+        HCURSOR cursor = ::LoadCursorA(AudioViewResources(), "PENCIL");
+        tool.reset(new CAudioToolLine(cursor ? cursor : ::LoadCursorA(nullptr, IDC_ARROW)));
         break;
     }
     case AvToolScrub:
@@ -123,6 +130,16 @@ void CAudioView::ToggleRowTrack(int row)
     if (selection)
         selection->SelectTrack(number, on ? 1 : 0);
     RefreshSelection();
+}
+
+long CAudioView::PreviewGain(int row, long sample) const
+{
+    const AudioLinePreview& p = m_linePreview;
+    if (p.left < 0 || row != p.row || sample < p.left || sample > p.right)
+        return 0x4000;
+    if (p.right <= p.left)
+        return p.gainLeft;
+    return p.gainLeft + static_cast<long>(static_cast<long long>(p.gainDelta) * (sample - p.left) / (p.right - p.left));
 }
 
 long CAudioView::SnapSample(long sample, int mode) const

@@ -9,7 +9,6 @@
 #include "seqeng/model/maps/Marker.h"
 #include "seqeng/model/maps/MarkerMap.h"
 #include "seqeng/model/song/Seq.h"
-#include "src32/wnx/edit/actions/MarkerActions.h"
 #include "src32/wnx/edit/appselection/AppSelection.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/shell/program/DisplayObjects.h"
@@ -58,34 +57,17 @@ bool CNoteView::HitTestMarkerFlag(int x, int y) const
 
 int CNoteView::AddMarkerAt(long tick)
 {
-    if (!CurrentSeq)
-        return 0;
-    const CMarkerMap& markers = *CurrentSeq->GetMarkerMap();
-    if (m_iDragMarker >= 0 && m_iDragMarker < markers.GetLength())
-    {
-        const CMarker copy = markers.GetAt(m_iDragMarker);
-        return AddMarkerAtTime(tick, &copy);
-    }
-    return AddMarkerAtTime(tick, nullptr);
+    return AddMarkerLike(tick, m_iDragMarker);
 }
 
 int CNoteView::MoveMarkerTo(long tick)
 {
-    if (!CurrentSeq || m_iDragMarker < 0)
-        return 0;
-    const CMarkerMap& markers = *CurrentSeq->GetMarkerMap();
-    if (m_iDragMarker >= markers.GetLength())
-        return 0;
-    CMarker moved = markers.GetAt(m_iDragMarker);
-    markers.SetTickTime(moved, tick);
-    return CModifyMarker::DoAndRecord(CurrentSeq, m_iDragMarker, moved, nullptr) ? 1 : 0;
+    return MoveMarkerAt(m_iDragMarker, tick);
 }
 
 int CNoteView::DeleteMarkerAt(int index)
 {
-    if (!CurrentSeq || index < 0 || index >= CurrentSeq->GetMarkerMap()->GetLength())
-        return 0;
-    return CRemoveMarker::DoAndRecord(CurrentSeq, index, nullptr) ? 1 : 0;
+    return RemoveMarkerAt(index);
 }
 
 void CNoteView::DrawMarkerDragLine(int x)

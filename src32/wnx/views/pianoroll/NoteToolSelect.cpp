@@ -48,6 +48,35 @@ bool IsSelectedEvent(CTrkEvtSelection* selection, CStream* stream, int index)
     return selection && selection->IsEventSelected(stream, index, 0, &from, &thru) != 0;
 }
 
+bool SelectBandEvents(CTrack* track, CTrkEvtSelection* selection, long from, long thru, bool toggle,
+                      const std::function<bool(const CEvent&)>& takes,
+                      const std::function<void(CStream*, int)>& changed)
+{
+    bool any = false;
+    CStreamPtrArray* streams = track->GetStreams();
+    for (int s = 0; s < streams->GetCount(); ++s)
+    {
+        CStream* stream = streams->GetAt(s);
+        for (int i = std::max(0, stream->IndexForTimeGE(from)); i < stream->GetLength(); ++i)
+        {
+            const CEvent e = stream->GetAt(i);
+            if (e.GetTime() > thru)
+                break;
+            if (!takes(e))
+                continue;
+            if (!IsSelectedEvent(selection, stream, i))
+                selection->SelectEvent(stream, i);
+            else if (toggle)
+                selection->DeselectEvent(stream, i);
+            else
+                continue;
+            changed(stream, i);
+            any = true;
+        }
+    }
+    return any;
+}
+
 void DrawRubberBand(HWND window, const RECT& band)
 {
     HDC dc = ::GetDC(window);
@@ -318,29 +347,12 @@ void CNoteToolSelect::OnMouseUp(HWND window, int x, int y, UINT keys)
             const int row = view->RowHeight();
             const int lowKey = view->m_nTopKey - band.bottom / row + 1;
             const int highKey = band.top == 0 ? view->m_nTopKey : view->m_nTopKey - band.top / row - 1;
-            CStreamPtrArray* streams = view->m_pTrack->GetStreams();
-            for (int s = 0; s < streams->GetCount(); ++s)
-            {
-                CStream* stream = streams->GetAt(s);
-                for (int i = std::max(0, stream->IndexForTimeGE(from)); i < stream->GetLength(); ++i)
-                {
-                    const CEvent e = stream->GetAt(i);
-                    if (e.GetTime() > thru)
-                        break;
-                    if (e.GetType() != CEvent::Note || e.GetKey() < lowKey || e.GetKey() > highKey ||
-                        e.GetTime() + view->DisplayLength(e.GetDur()) > thru)
-                        continue;
-                    const bool was = IsSelectedEvent(selection, stream, i);
-                    if (!was)
-                        selection->SelectEvent(stream, i);
-                    else if (ctrl)
-                        selection->DeselectEvent(stream, i);
-                    else
-                        continue;
-                    view->InvalidateNote(stream, i);
-                    changed = true;
-                }
-            }
+            const auto takes = [&](const CEvent& e) {
+                return e.GetType() == CEvent::Note && e.GetKey() >= lowKey && e.GetKey() <= highKey &&
+                       e.GetTime() + view->DisplayLength(e.GetDur()) <= thru;
+            };
+            changed = SelectBandEvents(view->m_pTrack, selection, from, thru, ctrl, takes,
+                                       [view](CStream* stream, int i) { view->InvalidateNote(stream, i); });
         }
     }
     else if (state == Pressed)

@@ -3,6 +3,7 @@
 // timer tick to CTool's operations. Each tool button makes one pair.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "seqeng/model/events/Event.h"
@@ -203,6 +204,13 @@ private:
 void DrawRubberBand(HWND window, const RECT& band);
 // Whether the application's selection holds the event.
 bool IsSelectedEvent(CTrkEvtSelection* selection, CStream* stream, int index);
+// A rubber band's release: selects each event of the track between the
+// ticks that the band takes, or with toggle deselects it if it was
+// selected; says each changed one through changed(stream, index). Returns
+// whether any changed.
+bool SelectBandEvents(CTrack* track, CTrkEvtSelection* selection, long from, long thru, bool toggle,
+                      const std::function<bool(const CEvent&)>& takes,
+                      const std::function<void(CStream*, int)>& changed);
 
 // The value under pixel row y of the controller pane, kept to the kind's
 // range, for the read-out.

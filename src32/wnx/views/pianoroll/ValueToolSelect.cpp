@@ -159,27 +159,12 @@ void CValueToolSelect::OnMouseUp(HWND window, int x, int y, UINT keys)
     const int highValue = std::max(0, view->m_nCtrlTopValue - static_cast<int>(band.top) * scale);
     if (selection && view->m_pTrack)
     {
-        CStreamPtrArray* streams = view->m_pTrack->GetStreams();
-        for (int s = 0; s < streams->GetCount(); ++s)
-        {
-            CStream* stream = streams->GetAt(s);
-            for (int i = std::max(0, stream->IndexForTimeGE(first)); i < stream->GetLength(); ++i)
-            {
-                const CEvent e = stream->GetAt(i);
-                if (e.GetTime() > last)
-                    break;
-                int value = 0;
-                if (!view->GetControllerValue(e, &value) || value < lowValue || value > highValue)
-                    continue;
-                if (!IsSelectedEvent(selection, stream, i))
-                    selection->SelectEvent(stream, i);
-                else if (ctrl)
-                    selection->DeselectEvent(stream, i);
-                else
-                    continue;
-                view->InvalidateValueBar(stream, i, true);
-            }
-        }
+        const auto takes = [&](const CEvent& e) {
+            int value = 0;
+            return view->GetControllerValue(e, &value) && value >= lowValue && value <= highValue;
+        };
+        SelectBandEvents(view->m_pTrack, selection, first, last, ctrl, takes,
+                         [view](CStream* stream, int i) { view->InvalidateValueBar(stream, i, true); });
     }
     NotifySelectionChanged(window);
     end(window);

@@ -17,6 +17,8 @@
 #include "audio/mmdriver/tests/DriverCopy.h"
 #include "seqeng/realtime/ports/TheOutPorts.h"
 #include "src32/wnx/edit/audio/CmdAudMixdown.h"
+#include "src32/wnx/edit/audio/AudioAnalysisIds.h"
+#include "src32/wnx/shell/tests/DialogScript.h"
 #include "src32/wnx/shell/ui/DialogField.h"
 
 namespace {
@@ -224,6 +226,21 @@ TEST_F(AudioMixdown, AnExistingDestinationKeepsItsProperties)
 
     ASSERT_TRUE(UndoOneStep());
     EXPECT_EQ(DumpSong(frame.m_song), before);
+}
+
+// The destination list shows a row for each track number (drawn by the
+// shared track-list code from the number each row holds).
+TEST_F(AudioMixdown, TheDestinationListOffersEveryTrack)
+{
+    LRESULT rows = -1;
+    DialogScript script({{"Mixdown Audio", [&](HWND dialog) {
+                              rows = ::SendDlgItemMessageA(dialog, IDC_AUDCMD_MIXDOWN_TRACK, CB_GETCOUNT, 0, 0);
+                              DialogScript::Command(dialog, IDCANCEL);
+                          }}});
+    CCmdAudMixdown command;
+    EXPECT_FALSE(command.Prompt(view->m_selection.get()));
+    EXPECT_EQ(1u, script.Done());
+    EXPECT_EQ(256, rows);
 }
 
 } // namespace

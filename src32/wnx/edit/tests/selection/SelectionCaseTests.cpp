@@ -1,6 +1,7 @@
 // The selection's behaviour case by case over a real song: the range in
 // ticks and samples, the walks and how the marks follow the song.
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -300,6 +301,19 @@ const SelectionCase kCases[] = {
          ASSERT_EQ(1, sel->SelectTrack(1, 1));
          EXPECT_EQ(1, sel->IsEventSelected(s, 0, 0, nullptr, nullptr));
          EXPECT_EQ(0, sel->IsEventSelected(s, 1, 0, nullptr, nullptr));
+     }},
+    {"SelectTrackReachesNotesPastTheSampleClock",
+     [](SelectionSong& f) {
+         // So far into the song that its sample position saturates: notes
+         // are selected by their ticks, not by the clamped sample range.
+         const long distant = 10000000L;
+         ASSERT_EQ(LONG_MAX, f.Sample(distant));
+         CStream* s = f.Clip(1, {100, distant - 10});
+         CTrkEvtSelection* sel = f.Selection({1});
+         sel->SetTickRange(0, distant);
+         ASSERT_EQ(1, sel->SelectTrack(1, 1));
+         ASSERT_NE(nullptr, sel->GetEvtSel(s));
+         EXPECT_EQ(1, sel->GetEvtSel(s)->CoversWholeStream());
      }},
     {"WholeTracksAloneLeaveTheSelectionEmpty",
      [](SelectionSong& f) {

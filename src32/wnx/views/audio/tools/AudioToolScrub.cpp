@@ -59,18 +59,30 @@ void CAudioToolScrub::MuteAllRows(bool mute)
 
 void CAudioToolScrub::OnMouseDown(HWND window, int, int x, int y, UINT keys)
 {
-    if (!m_view || window != m_view->m_wave || m_scrubbing || CTransport::IsPlaying() || CTransport::IsRecording())
+    if (!m_view || (window != m_view->m_wave && window != m_view->m_ruler) || m_scrubbing || CTransport::IsPlaying() ||
+        CTransport::IsRecording())
         return;
+    // A press in the ruler sounds every shown track.
+    const bool ruler = window == m_view->m_ruler;
     m_savedTracks = CAudTransport::GetTracks();
     CAudTransport::SetTracks(&m_tracks);
     CAudTransport::EnableScrubbing(1);
     m_scrubbing = true;
     m_view->m_scrubbing = true;
-    m_allTracks = false;
+    m_allTracks = ruler;
+    if (ruler)
+    {
+        m_view->SetNowAtX(x);
+        RECT confine = {};
+        ::GetWindowRect(window, &confine);
+        confine.left = 0;
+        confine.right = AudioViewLayout.screenWidth;
+        ::ClipCursor(&confine);
+    }
     for (const CAudViewTrk& row : m_view->m_rowList)
         if (row.track)
             row.track->SetIsArchived(0);
-    MuteAllRows(true);
+    MuteAllRows(!ruler);
     m_captureWindow = window;
     ::SetCapture(window);
     ::SetTimer(m_view->GetHwnd(), PumpTimer, PumpPeriodMs, nullptr);
@@ -83,7 +95,7 @@ void CAudioToolScrub::OnMouseMove(HWND window, int x, int y, UINT)
     if (!m_view || !m_scrubbing || ::GetCapture() != window)
         return;
     // Above the pane with the top row in sight every shown track sounds.
-    if (m_view->m_rows.Origin() == 0 && (y < 0) != m_allTracks)
+    if (window == m_view->m_wave && m_view->m_rows.Origin() == 0 && (y < 0) != m_allTracks)
     {
         MuteAllRows(m_allTracks);
         m_allTracks = !m_allTracks;
@@ -145,6 +157,8 @@ void CAudioToolScrub::Restore()
     m_captureWindow = nullptr;
     if (window && ::GetCapture() == window)
         ::ReleaseCapture();
+    if (window && m_view && window == m_view->m_ruler)
+        ::ClipCursor(nullptr);
 }
 
 void CAudioToolScrub::OnCancelMode(HWND)

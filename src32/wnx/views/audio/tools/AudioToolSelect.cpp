@@ -11,8 +11,10 @@
 #include "src32/wnx/edit/clipboard/CmdDragDrop.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/shell/controlbar/ControlBar.h"
+#include "src32/wnx/shell/frame/StatusBar.h"
 #include "src32/wnx/views/audio/AudioView.h"
 #include "src32/wnx/views/audio/AudioViewSupport.h"
+#include "src32/wnx/views/track/tempo/TempoIds.h"
 #include "util/window/MouseMoveGenerator.h"
 
 namespace {
@@ -44,6 +46,82 @@ void CAudioToolSelect::OnMouseDown(HWND window, int, int x, int y, UINT keys)
         PressInHeaders(y);
     else if (window == m_view->m_wave)
         PressInWave(window, x, y, keys);
+    else if (window == m_view->m_ruler)
+        PressInRuler(window, x, y, keys);
+}
+
+void CAudioToolSelect::PressInRuler(HWND ruler, int x, int y, UINT keys)
+{
+    CTrkEvtSelection* selection = GetAppSelection();
+    if (!selection || y <= AudioViewLayout.stripHeight)
+        return;
+    POINT p = {x, y};
+    ::MapWindowPoints(ruler, m_view->m_wave, &p, 1);
+    m_alt = IsKeyDown(VK_MENU);
+    m_pressPoint = m_last = p;
+    m_anchorSample = m_currentSample = m_view->SnapSample(m_view->m_time.PixelToUnit(p.x), 0);
+    m_anchorRowUnit = m_currentRowUnit = m_view->m_rows.PixelToUnit(p.y);
+    m_state = Idle;
+    if (keys & (MK_SHIFT | MK_CONTROL))
+    {
+        long from = selection->GetFromSample(), thru = selection->GetThruSample();
+        if ((from + thru) / 2 >= m_anchorSample)
+            from = m_anchorSample;
+        else
+            thru = m_anchorSample;
+        m_view->InvalidateSelection();
+        selection->SetSampleRange(from, thru);
+        m_view->InvalidateSelection();
+        NotifySelectionChanged(m_view->GetHwnd());
+        ::InvalidateRect(ruler, nullptr, TRUE);
+        MsgLine("%s", AudioViewString(IDS_GRID_RULER_SELECTS_ALL));
+        return;
+    }
+    RECT confine = {};
+    ::GetClientRect(ruler, &confine);
+    confine.top = AudioViewLayout.stripHeight + 1;
+    ::MapWindowPoints(ruler, nullptr, reinterpret_cast<POINT*>(&confine), 2);
+    confine.left = 0;
+    confine.right = AudioViewLayout.screenWidth;
+    ::ClipCursor(&confine);
+    m_state = RulerPressed;
+    ::SetCapture(m_view->m_wave);
+}
+
+void CAudioToolSelect::InvertRulerBand(long a, long b) const
+{
+    HWND ruler = m_view->m_ruler;
+    RECT client = {};
+    ::GetClientRect(ruler, &client);
+    RECT r = client;
+    r.left = std::max<long>(client.left, m_view->m_time.UnitToPixel(std::min(a, b)));
+    r.right = std::min<long>(client.right, m_view->m_time.UnitToPixel(std::max(a, b)));
+    r.top = AudioViewLayout.stripHeight + 2;
+    if (r.right <= r.left)
+        return;
+    if (HDC dc = ::GetDC(ruler))
+    {
+        ::InvertRect(dc, &r);
+        ::ReleaseDC(ruler, dc);
+    }
+}
+
+void CAudioToolSelect::ReleaseRuler(int x)
+{
+    if (m_last.x == m_pressPoint.x)
+    {
+        m_view->SetNowAtX(x);
+    }
+    else if (CTrkEvtSelection* selection = GetAppSelection())
+    {
+        m_view->InvalidateSelection();
+        selection->SelectActiveViewTracks();
+        selection->SetSampleRange(std::min(m_anchorSample, m_currentSample), std::max(m_anchorSample, m_currentSample));
+        m_view->InvalidateSelection();
+        NotifySelectionChanged(m_view->GetHwnd());
+    }
+    ::InvalidateRect(m_view->m_ruler, nullptr, TRUE);
+    m_state = Idle;
 }
 
 void CAudioToolSelect::OnRightButtonDown(HWND window, int doubleClick, int x, int y, UINT keys)
@@ -164,6 +242,28 @@ void CAudioToolSelect::OnMouseMove(HWND window, int x, int y, UINT keys)
 {
     if (!m_view || !::GetCapture() || m_state == Idle)
         return;
+    if (m_state == RulerPressed)
+    {
+        if (std::abs(x - m_pressPoint.x) < DragDistance)
+            return;
+        if (CTrkEvtSelection* selection = GetAppSelection())
+            InvertRulerBand(selection->GetFromSample(), selection->GetThruSample());
+        m_state = RulerRange;
+        MsgLine("%s", AudioViewString(IDS_GRID_RULER_SELECTS_ALL));
+    }
+    if (m_state == RulerRange)
+    {
+        InvertRulerBand(m_anchorSample, m_currentSample);
+        // Only x scrolls: a ruler drag never scrolls the rows.
+        POINT p = {x, AudioViewLayout.stripHeight};
+        const bool scrolled = m_view->AutoScrollPoint(&p);
+        m_last = POINT{p.x, y};
+        m_currentSample = m_view->SnapSample(std::max(0L, m_view->m_time.PixelToUnit(p.x)), 0);
+        InvertRulerBand(m_anchorSample, m_currentSample);
+        if (scrolled)
+            GenerateMouseMoveWhileLButtonIsDown(window, nullptr, 100);
+        return;
+    }
     if (m_state == PressedOnClip)
     {
         if (std::abs(x - m_pressPoint.x) < DragDistance)
@@ -280,6 +380,8 @@ void CAudioToolSelect::OnMouseUp(HWND window, int x, int, UINT keys)
         m_state = Idle;
         ReleaseBand(keys);
         break;
+    case RulerPressed:
+    case RulerRange: ReleaseRuler(x); break;
     case PressedOnClip: ReleaseOnClip(window, x, keys); break;
     case DraggingClips: ReleaseDrag(keys); break;
     default: break;
@@ -438,6 +540,8 @@ void CAudioToolSelect::OnCancelMode(HWND window)
         DrawBand(window);
     else if (m_state == DraggingClips)
         DrawFrame(window);
+    else if (m_state == RulerRange)
+        ::InvalidateRect(m_view->m_ruler, nullptr, TRUE);
     m_state = Idle;
     UpdateCursor();
 }

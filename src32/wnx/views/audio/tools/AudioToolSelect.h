@@ -14,7 +14,9 @@ public:
         Idle = 0,
         PressedOnClip = 1,
         DraggingClips = 2,
-        Band = 3
+        Band = 3,
+        RulerPressed = 4,
+        RulerRange = 5
     };
 
     CAudioToolSelect();
@@ -37,6 +39,13 @@ public:
 private:
     void PressInHeaders(int y);
     void PressInWave(HWND pane, int x, int y, UINT keys);
+    // A press in the ruler below its marker strip: a time range dragged
+    // there selects every event of the active view's tracks in it; a click
+    // sets Now; Shift or Ctrl moves the selection's nearer end.
+    void PressInRuler(HWND ruler, int x, int y, UINT keys);
+    void ReleaseRuler(int x);
+    // Inverts the ruler's scale between two samples.
+    void InvertRulerBand(long a, long b) const;
     void ReleaseBand(UINT keys);
     void ReleaseOnClip(HWND pane, int x, UINT keys);
     void ReleaseDrag(UINT keys);

@@ -48,6 +48,8 @@ struct StaffLayoutView
     int originY = 0;
     int topStaff = 0;
     int noteGrid = 32;
+    // x of the Now line as drawn on the screen; 0x80000000 while none is.
+    int nowLineX = static_cast<int>(0x80000000u);
     StaffGlyphMetrics metrics{};
     StaffLayoutSettings settings;
     // The stream the transport records into while it records (else none).

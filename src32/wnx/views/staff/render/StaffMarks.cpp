@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/maps/MeterMap.h"
@@ -72,6 +73,161 @@ int TextCellHeight(HDC dc, HFONT font)
     return s.cy;
 }
 
+// A thin rectangle in black, or in a highlight colour.
+void InkRect(HDC dc, int left, int top, int right, int bottom, COLORREF colour)
+{
+    if (!colour)
+    {
+        DrawBlackRect(dc, left, top, right, bottom);
+        return;
+    }
+    const RECT r = NormalBlackRect(left, top, right, bottom);
+    HBRUSH brush = ::CreateSolidBrush(colour);
+    ::FillRect(dc, &r, brush);
+    ::DeleteObject(brush);
+}
+
+// The pen, brush and text colour of the marks being drawn; black uses the
+// stock objects, another colour objects made when it is first used.
+class MarkColours
+{
+public:
+    explicit MarkColours(HDC dc) : m_dc(dc)
+    {
+        m_oldPen = ::SelectObject(dc, ::GetStockObject(BLACK_PEN));
+        m_oldBrush = ::SelectObject(dc, ::GetStockObject(BLACK_BRUSH));
+        m_oldText = ::SetTextColor(dc, 0);
+    }
+    ~MarkColours()
+    {
+        ::SelectObject(m_dc, m_oldPen);
+        ::SelectObject(m_dc, m_oldBrush);
+        ::SetTextColor(m_dc, m_oldText);
+        release();
+    }
+    MarkColours(const MarkColours&) = delete;
+    MarkColours& operator=(const MarkColours&) = delete;
+
+    void Use(COLORREF colour)
+    {
+        ::SetTextColor(m_dc, colour);
+        if (colour == m_current)
+            return;
+        m_current = colour;
+        HPEN pen = colour ? ::CreatePen(PS_SOLID, 1, colour) : nullptr;
+        HBRUSH brush = colour ? ::CreateSolidBrush(colour) : nullptr;
+        ::SelectObject(m_dc, pen ? static_cast<HGDIOBJ>(pen) : ::GetStockObject(BLACK_PEN));
+        ::SelectObject(m_dc, brush ? static_cast<HGDIOBJ>(brush) : ::GetStockObject(BLACK_BRUSH));
+        release();
+        m_pen = pen;
+        m_brush = brush;
+    }
+
+private:
+    void release()
+    {
+        if (m_pen)
+            ::DeleteObject(m_pen);
+        if (m_brush)
+            ::DeleteObject(m_brush);
+        m_pen = nullptr;
+        m_brush = nullptr;
+    }
+    HDC m_dc;
+    HGDIOBJ m_oldPen, m_oldBrush;
+    COLORREF m_oldText;
+    COLORREF m_current = 0;
+    HPEN m_pen = nullptr;
+    HBRUSH m_brush = nullptr;
+};
+
+// The marks of one kind on a staff in page order, so that each knows when
+// its highlight ends: at the next mark of its kind.
+class MarkTimeline
+{
+public:
+    struct Colours
+    {
+        COLORREF old, fresh;
+        bool changed() const { return old != fresh; }
+    };
+
+    template <class Kind> MarkTimeline(const StaffLayoutView& view, int staff, Kind isKind)
+    {
+        for (int j = 0; j <= view.page.lastSlot && j < StaffMeasureSlots; ++j)
+            for (const MarkRecord* mark = view.page.measures[j].marks[staff]; mark; mark = mark->next)
+                if (const CEvent* ev = MarkEvent(mark))
+                    if (isKind(*ev))
+                        m_items.push_back({mark->stream, mark->index, MarkTime(mark)});
+    }
+    long FirstTime() const { return m_items.empty() ? 0x7FFFFFFF : m_items.front().time; }
+
+    // The colours of a mark of the timeline at the pass's two times.
+    Colours ColoursOf(const StaffMarkPass& pass, const MarkRecord* mark)
+    {
+        if (!pass.highlight)
+            return {0, 0};
+        return ColoursOf(pass, mark->stream, mark->index, endOf(mark->stream, mark->index));
+    }
+    // The colours of an element that lasts until end.
+    static Colours ColoursOf(const StaffMarkPass& pass, CStream* stream, int index, long end)
+    {
+        if (!pass.highlight || !stream || index < 0 || index >= stream->GetLength())
+            return {0, 0};
+        long start = 0;
+        stream->GetRefAt(index, &start);
+        const StaffHighlightState& h = *pass.highlight;
+        return {pass.full ? 0 : EventHiliteColor(h, stream, index, start, false, 0, end, pass.oldTime),
+                EventHiliteColor(h, stream, index, start, false, 0, end, pass.newTime)};
+    }
+
+private:
+    struct Item
+    {
+        CStream* stream;
+        int index;
+        long time;
+    };
+    long endOf(CStream* stream, int index)
+    {
+        // Marks are asked for in page order: look on from the last one found.
+        for (size_t n = 0; n < m_items.size(); ++n)
+        {
+            const size_t i = (m_cursor + n) % m_items.size();
+            if (m_items[i].stream == stream && m_items[i].index == index)
+            {
+                m_cursor = i;
+                return i + 1 < m_items.size() ? m_items[i + 1].time : 0x7FFFFFFF;
+            }
+        }
+        return 0x7FFFFFFF;
+    }
+    std::vector<Item> m_items;
+    size_t m_cursor = 0;
+};
+
+// The band of a staff that a pass redraws: added once to the pass's list of
+// changed areas when the first mark in it changes colour.
+class ChangedBand
+{
+public:
+    ChangedBand(const StaffLayoutView& view, const StaffMarkPass& pass, int top, int bottom)
+        : m_changed(pass.changed), m_top(top - 2 * view.staffSpace()), m_bottom(bottom + 2 * view.staffSpace())
+    {
+    }
+    void Mark()
+    {
+        if (m_changed && !m_marked)
+            m_changed->push_back({-30000, m_top, 30000, m_bottom});
+        m_marked = true;
+    }
+
+private:
+    std::vector<RECT>* m_changed;
+    int m_top, m_bottom;
+    bool m_marked = false;
+};
+
 template <class F> void ForEachStaff(const StaffLayoutView& view, F f)
 {
     for (int e = 0; e < view.page.trackCount; ++e)
@@ -136,25 +292,36 @@ int ExtenderEndX(const StaffLayoutView& view, int slot, int staff, int offset)
     return best;
 }
 
-void DrawExtender(HDC dc, int hw, int x1, int x2, int y)
+void DrawExtender(HDC dc, int hw, int x1, int x2, int y, COLORREF colour)
 {
     x1 += (hw + 4) >> 3;
     if (x1 < x2)
-        DrawBlackRect(dc, x1, y, x2 + hw, y + 1);
+        InkRect(dc, x1, y, x2 + hw, y + 1, colour);
 }
 
-void DrawLyrics(HDC dc, StaffLayoutView& view, const StaffInk& ink, int, bool leadingHyphen)
+void DrawLyrics(HDC dc, StaffLayoutView& view, const StaffInk& ink, bool leadingHyphen, const StaffMarkPass& pass)
 {
-    if (!ink.fonts.lyric)
+    if (!ink.fonts.lyric || !pass.Runs())
         return;
     HGDIOBJ oldFont = ::SelectObject(dc, ink.fonts.lyric);
     const UINT oldAlign = ::SetTextAlign(dc, TA_CENTER | TA_TOP);
     const int cy = TextCellHeight(dc, ink.fonts.lyric);
     const int hw = ink.headWidth();
+    MarkColours colours(dc);
     ForEachStaff(view, [&](int st) {
         StaffRecord& staff = view.page.staves[st];
+        MarkTimeline lyrics(view, st, [](const CEvent& ev) { return ev.GetType() == CEvent::Lyric; });
+        ChangedBand band(view, pass, staff.lowerMarkY, staff.lowerMarkY + 2 * cy);
         bool hasPrev = staff.lyricIndex != -1;
         bool hyphen = staff.lyricHyphen != 0;
+        // The carried syllable's colour decides whether its continuation is redrawn.
+        MarkTimeline::Colours prev{0, 0};
+        bool prevDrawn = pass.full;
+        if (hasPrev && staff.lyricStream)
+        {
+            prev = lyrics.ColoursOf(pass, staff.lyricStream, staff.lyricIndex, lyrics.FirstTime());
+            prevDrawn = pass.full || prev.changed();
+        }
         int prevX = 0;
         const int y = staff.lowerMarkY;
         const int extY = y + ((3 * cy + 2) >> 2);
@@ -174,26 +341,46 @@ void DrawLyrics(HDC dc, StaffLayoutView& view, const StaffInk& ink, int, bool le
                     continue;
                 const int x = MarkX(view, m, mark->offset);
                 const int w = TextWidth(dc, text);
-                if (j > 0)
+                const MarkTimeline::Colours now = lyrics.ColoursOf(pass, mark);
+                const bool drawn = pass.full || now.changed();
+                if (j > 0 && prevDrawn)
                 {
+                    band.Mark();
+                    colours.Use(prev.fresh);
                     if (hyphen)
                         DrawHyphens(dc, hw, prevX, x - w / 2, y);
                     else if (hasPrev)
-                        DrawExtender(dc, hw, prevX, ExtenderEndX(view, j, st, mark->offset), extY);
+                        DrawExtender(dc, hw, prevX, ExtenderEndX(view, j, st, mark->offset), extY, prev.fresh);
+                }
+                if (j > 0 && drawn)
+                {
+                    band.Mark();
+                    colours.Use(now.fresh);
                     const std::string shown = " " + text + " ";
                     ::TextOutA(dc, x, y, shown.c_str(), static_cast<int>(shown.size()));
                 }
                 hasPrev = true;
                 hyphen = endsInHyphen;
                 prevX = x + (w + 1) / 2;
+                prev = now;
+                prevDrawn = drawn;
             }
-            if (j > 0 && !hyphen && hasPrev && prevX)
-                DrawExtender(dc, hw, prevX, ExtenderEndX(view, j, st, 0xFFFF), extY);
+            if (j > 0 && prevDrawn && !hyphen && hasPrev && prevX)
+            {
+                band.Mark();
+                colours.Use(prev.fresh);
+                DrawExtender(dc, hw, prevX, ExtenderEndX(view, j, st, 0xFFFF), extY, prev.fresh);
+            }
         }
         const int last = view.page.lastSlot;
-        if (last >= 1 && hyphen && hasPrev)
+        if (last >= 1 && prevDrawn && hyphen && hasPrev)
+        {
+            band.Mark();
+            colours.Use(prev.fresh);
             DrawHyphens(dc, hw, prevX, SlotEnd(view.page.measures[last]), y);
+        }
     });
+    colours.Use(0);
     ::SetTextAlign(dc, oldAlign);
     ::SelectObject(dc, oldFont);
 }
@@ -296,7 +483,7 @@ void DrawChordName(HDC dc, int x, int y, const char* text)
     ::SetTextAlign(dc, oldAlign);
 }
 
-void DrawChordSymbol(HDC dc, const CEvent& chord, int x, int y, int s, int f, bool showGrid)
+void DrawChordSymbol(HDC dc, const CEvent& chord, int x, int y, int s, int f, bool showGrid, COLORREF colour)
 {
     const int n = chord.GetGridStringCount();
     if (!n || !showGrid)
@@ -308,9 +495,9 @@ void DrawChordSymbol(HDC dc, const CEvent& chord, int x, int y, int s, int f, bo
     const int rd = ::MulDiv(s, 3, 8), ro = ::MulDiv(s, 5, 16), gap = ::MulDiv(f, 3, 4);
     const int left = x - W / 2, right = left + W, top = y - H;
     for (int i = 0; i < n; ++i)
-        DrawBlackRect(dc, left + i * s, top, left + i * s, y + 1);
+        InkRect(dc, left + i * s, top, left + i * s, y + 1, colour);
     for (int k = 0; k <= 4; ++k)
-        DrawBlackRect(dc, left, top + k * f, right + 1, top + k * f + 1);
+        InkRect(dc, left, top + k * f, right + 1, top + k * f + 1, colour);
     const int base = ChordGridBaseFret(chord);
     int lastFret = -1, lastCy = 0;
     for (int i = 0; i < n; ++i)
@@ -370,43 +557,64 @@ void DrawChordSymbol(HDC dc, const CEvent& chord, int x, int y, int s, int f, bo
     DrawChordName(dc, x, top - gap, chord.GetText());
 }
 
-void DrawChordSymbols(HDC dc, StaffLayoutView& view, const StaffInk& ink)
+void DrawChordSymbols(HDC dc, StaffLayoutView& view, const StaffInk& ink, const StaffMarkPass& pass)
 {
-    if (!ink.fonts.lyric)
+    if (!ink.fonts.lyric || !pass.Runs())
         return;
     HGDIOBJ oldFont = ::SelectObject(dc, ink.fonts.lyric);
     const UINT oldAlign = ::SetTextAlign(dc, TA_BOTTOM | TA_CENTER);
-    const int s = ::MulDiv(ink.headWidth(), 9, 16), f = ::MulDiv(ink.staffSpace(), 13, 16);
+    const int space = ink.staffSpace();
+    const int s = ::MulDiv(ink.headWidth(), 9, 16), f = ::MulDiv(space, 13, 16);
+    MarkColours colours(dc);
     ForEachStaff(view, [&](int st) {
-        const int y = view.page.staves[st].upperMarkY - ink.staffSpace();
+        const int y = view.page.staves[st].upperMarkY - space;
+        MarkTimeline chords(view, st, [](const CEvent& ev) { return ev.GetType() == CEvent::Chord; });
+        ChangedBand band(view, pass, y - 8 * space + 1, y + 8 * space);
         for (int j = 1; j <= view.page.lastSlot && j < StaffMeasureSlots; ++j)
         {
             const MeasureRecord& m = view.page.measures[j];
             for (const MarkRecord* mark = m.marks[st]; mark; mark = mark->next)
             {
                 const CEvent* ev = MarkEvent(mark);
-                if (ev && ev->GetType() == CEvent::Chord)
-                    DrawChordSymbol(dc, *ev, MarkX(view, m, mark->offset), y, s, f, view.settings.showChordGrids);
+                if (!ev || ev->GetType() != CEvent::Chord)
+                    continue;
+                const MarkTimeline::Colours c = chords.ColoursOf(pass, mark);
+                if (!pass.full && !c.changed())
+                    continue;
+                band.Mark();
+                colours.Use(c.fresh);
+                DrawChordSymbol(dc, *ev, MarkX(view, m, mark->offset), y, s, f, view.settings.showChordGrids, c.fresh);
             }
         }
     });
+    colours.Use(0);
     ::SetTextAlign(dc, oldAlign);
     ::SelectObject(dc, oldFont);
 }
 
-void DrawExpressions(HDC dc, StaffLayoutView& view, const StaffInk& ink, int firstMeasure)
+void DrawExpressions(HDC dc, StaffLayoutView& view, const StaffInk& ink, int firstMeasure, const StaffMarkPass& pass)
 {
-    if (!ink.fonts.expression)
+    if (!ink.fonts.expression || !pass.Runs())
         return;
     HGDIOBJ oldFont = ::SelectObject(dc, ink.fonts.expression);
     const UINT oldAlign = ::SetTextAlign(dc, TA_LEFT | TA_TOP | TA_UPDATECP);
     const int cyE = TextCellHeight(dc, ink.fonts.expression);
     const int hw = ink.headWidth(), space = ink.staffSpace();
     const int last = view.page.lastSlot;
+    MarkColours colours(dc);
     ForEachStaff(view, [&](int st) {
         const StaffRecord& staff = view.page.staves[st];
         const int y = staff.lowerMarkY + 2 * space;
+        MarkTimeline expressions(view, st, [](const CEvent& ev) { return ev.GetType() == CEvent::Expression; });
+        ChangedBand band(view, pass, y, y + 2 * cyE);
         bool dashes = staff.exprDashes != 0;
+        MarkTimeline::Colours prev{0, 0};
+        bool prevDrawn = pass.full;
+        if (staff.exprIndex != -1 && staff.exprStream)
+        {
+            prev = MarkTimeline::ColoursOf(pass, staff.exprStream, staff.exprIndex, expressions.FirstTime());
+            prevDrawn = pass.full || prev.changed();
+        }
         int prevX = 0;
         for (int j = 0; j <= last && j < StaffMeasureSlots; ++j)
         {
@@ -425,13 +633,24 @@ void DrawExpressions(HDC dc, StaffLayoutView& view, const StaffInk& ink, int fir
                     continue;
                 const int x = MarkX(view, m, mark->offset);
                 const int w = TextWidth(dc, text);
-                if (dashes && j > 0)
+                if (dashes && j > 0 && prevDrawn)
                 {
+                    band.Mark();
+                    colours.Use(prev.fresh);
                     ::SetTextAlign(dc, TA_LEFT | TA_TOP);
                     DrawHyphens(dc, hw, prevX, x - w / 2, y);
                     ::SetTextAlign(dc, TA_LEFT | TA_TOP | TA_UPDATECP);
                 }
-                if (hairpin)
+                const MarkTimeline::Colours now =
+                    hairpin ? MarkTimeline::ColoursOf(pass, mark->stream, mark->index, MarkTime(mark) + ev->GetDur())
+                            : expressions.ColoursOf(pass, mark);
+                const bool drawn = pass.full || now.changed();
+                if (drawn && (hairpin || j > 0))
+                {
+                    band.Mark();
+                    colours.Use(now.fresh);
+                }
+                if (drawn && hairpin)
                 {
                     const int x1 = j == 0 ? (last >= 1 ? view.page.measures[1].x - 2 * hw : x) : x - hw / 2;
                     const int ym = y + cyE / 2;
@@ -472,7 +691,7 @@ void DrawExpressions(HDC dc, StaffLayoutView& view, const StaffInk& ink, int fir
                         ::SetTextAlign(dc, TA_LEFT | TA_TOP | TA_UPDATECP);
                     }
                 }
-                else if (j > 0)
+                else if (drawn && j > 0)
                 {
                     const std::string first(1, text[0]);
                     ::MoveToEx(dc, x - hw / 2 - TextWidth(dc, first) / 2, y, nullptr);
@@ -497,10 +716,14 @@ void DrawExpressions(HDC dc, StaffLayoutView& view, const StaffInk& ink, int fir
                 }
                 dashes = endsInDash;
                 prevX = x + (w + 1) / 2;
+                prev = now;
+                prevDrawn = drawn;
             }
         }
-        if (dashes && last >= 1)
+        if (dashes && last >= 1 && prevDrawn)
         {
+            band.Mark();
+            colours.Use(prev.fresh);
             ::SetTextAlign(dc, TA_LEFT | TA_TOP);
             DrawHyphens(dc, hw, prevX, SlotEnd(view.page.measures[last]), y);
             ::SetTextAlign(dc, TA_LEFT | TA_TOP | TA_UPDATECP);
@@ -510,14 +733,18 @@ void DrawExpressions(HDC dc, StaffLayoutView& view, const StaffInk& ink, int fir
     ::SelectObject(dc, oldFont);
 }
 
-void DrawPedalMarks(HDC dc, StaffLayoutView& view, const StaffInk& ink)
+void DrawPedalMarks(HDC dc, StaffLayoutView& view, const StaffInk& ink, const StaffMarkPass& pass)
 {
-    if (!ink.fonts.notation)
+    if (!ink.fonts.notation || !pass.Runs())
         return;
     HGDIOBJ oldFont = ::SelectObject(dc, ink.fonts.notation);
     const UINT oldAlign = ::SetTextAlign(dc, TA_BASELINE | TA_CENTER);
+    MarkColours colours(dc);
     ForEachStaff(view, [&](int st) {
-        const int y = view.page.staves[st].lowerMarkY + ink.staffSpace() / 2 + ink.g.pedal.height;
+        const int top = view.page.staves[st].lowerMarkY + ink.staffSpace() / 2;
+        const int y = top + ink.g.pedal.height;
+        MarkTimeline pedals(view, st, [](const CEvent& ev) { return ev.GetType() == CEvent::Control; });
+        ChangedBand band(view, pass, top, y + 1);
         for (int j = 1; j <= view.page.lastSlot && j < StaffMeasureSlots; ++j)
         {
             const MeasureRecord& m = view.page.measures[j];
@@ -526,11 +753,17 @@ void DrawPedalMarks(HDC dc, StaffLayoutView& view, const StaffInk& ink)
                 const CEvent* ev = MarkEvent(mark);
                 if (!ev || ev->GetType() != CEvent::Control || ev->GetCtrlNum() != 64)
                     continue;
+                const MarkTimeline::Colours c = pedals.ColoursOf(pass, mark);
+                if (!pass.full && !c.changed())
+                    continue;
+                band.Mark();
+                colours.Use(c.fresh);
                 const char glyph = ev->GetCtrlVal() < 64 ? '*' : 'P';
                 ::TextOutA(dc, MarkX(view, m, mark->offset), y, &glyph, 1);
             }
         }
     });
+    colours.Use(0);
     ::SetTextAlign(dc, oldAlign);
     ::SelectObject(dc, oldFont);
 }

@@ -12,6 +12,7 @@
 #include "src32/wnx/views/staff/engine/StaffLayout.h"
 #include "src32/wnx/views/staff/engine/StaffPositions.h"
 #include "src32/wnx/views/staff/render/StaffMarks.h"
+#include "src32/wnx/views/staff/render/StaffNowLine.h"
 
 namespace
 {
@@ -159,24 +160,17 @@ void DrawTie(HDC dc, int xs, int xe, int y, int space, bool above)
         ::Arc(dc, xs, top, xe, bottom, xs, y + 2, xe, y + 2);
 }
 
-// The colour of a note head now.
-COLORREF NoteColour(const StaffHighlightState* h, const NoteRecord& n)
-{
-    if (!h || !n.stream || n.index < 0 || n.index >= n.stream->GetLength())
-        return 0;
-    long time = 0;
-    const CEvent& ev = n.stream->GetRefAt(n.index, &time);
-    return EventHiliteColor(*h, n.stream, n.index, time, true, ev.GetDur(), 0x7FFFFFFF, h->nowTime);
-}
-
+// Walks a voice as the page shows it: drawn (extents kept) in slots 1 and
+// up, painted only where the slot meets the area being drawn.
 void DrawVoice(HDC dc, StaffLayoutView& view, const StaffInk& ink, int slotIndex, int staffIndex, VoiceRecord* voice,
-               int vi, int vc, bool beamRests, const StaffHighlightState* highlight,
+               int vi, int vc, bool beamRests, const StaffHighlightState* highlight, bool visible,
                std::vector<StaffBeamRecord>* beams)
 {
     const MeasureRecord& m = view.page.measures[slotIndex];
     StaffRecord& staff = view.page.staves[staffIndex];
     const int space = ink.staffSpace(), hw = ink.headWidth();
     const bool drawn = slotIndex > 0;
+    const bool paint = drawn && visible;
     BeamGroup b{};
     b.unit = m.unitsPerBeat;
     b.count = m.beats;
@@ -223,13 +217,22 @@ void DrawVoice(HDC dc, StaffLayoutView& view, const StaffInk& ink, int slotIndex
         int attachStep;
         int attachRestStep = 0;
         const NoteRecord* attach = nullptr;
+        // A stem to the beam goes under the heads, as a single note's does,
+        // so that a head redrawn in another colour covers it the same way.
+        int groupBeams = 0;
+        auto drawGroupStem = [&] {
+            if (inGroup)
+                groupBeams = DrawStemAndFlags(paint ? dc : nullptr, &ink, x, StepY(staff, attachStep, space), b.beamY,
+                                              attach, c->length, b.up, true, false);
+        };
         if (!c->notes)
         {
             const int step = RestStepOf(b, pc);
             attachRestStep = step;
-            if (!c->partner && drawn)
+            if (!c->partner && paint)
                 DrawRest(dc, ink, m, staff, p, c->length, c->grid, m.x, step);
             attachStep = up ? step + 2 : step - 2;
+            drawGroupStem();
         }
         else
         {
@@ -251,9 +254,10 @@ void DrawVoice(HDC dc, StaffLayoutView& view, const StaffInk& ink, int slotIndex
                 const int L = (((highest->step - lowest->step + 6) * space + 1) >> 1);
                 const int ye = up ? ya - L : ya + L;
                 stemEnd = ye;
+                if (paint)
+                    DrawStemAndFlags(dc, &ink, x, ya, ye, attach, c->length, up, true, true);
                 if (drawn)
                 {
-                    DrawStemAndFlags(dc, &ink, x, ya, ye, attach, c->length, up, true, true);
                     const int flagRoom = c->length < 8 ? space >> 1 : 0;
                     if (up)
                     {
@@ -267,6 +271,7 @@ void DrawVoice(HDC dc, StaffLayoutView& view, const StaffInk& ink, int slotIndex
                     }
                 }
             }
+            drawGroupStem();
             for (NoteRecord* n = c->notes; n; n = n->next)
             {
                 const int placement = n->noteFlags & NotePlacementMask;
@@ -278,9 +283,10 @@ void DrawVoice(HDC dc, StaffLayoutView& view, const StaffInk& ink, int slotIndex
                 n->noteFlags = static_cast<uint8_t>((n->noteFlags & ~NotePlacementMask) | np);
                 StaffRect r;
                 const int shift = NoteHeadRect(view, x, *n, c->length, staff, &r);
-                if (!drawn)
+                if (!paint)
                     continue;
-                const int y = DrawNoteWithLedgers(dc, ink, x, r.left, shift, staff, *n, c->length, NoteColour(highlight, *n), up);
+                const COLORREF colour = highlight ? StaffNoteColourAt(*highlight, *n, highlight->nowTime) : 0;
+                const int y = DrawNoteWithLedgers(dc, ink, x, r.left, shift, staff, *n, c->length, colour, up);
                 if ((n->noteFlags & NoteTiedToNext) && y != -1)
                 {
                     int xe = FindNoteRect(view, staffIndex, slotIndex, *n, r.left);
@@ -293,8 +299,7 @@ void DrawVoice(HDC dc, StaffLayoutView& view, const StaffInk& ink, int slotIndex
         if (inGroup)
         {
             const int ya = StepY(staff, attachStep, space);
-            const int k = DrawStemAndFlags(drawn ? dc : nullptr, &ink, x, ya, b.beamY, attach, c->length, b.up,
-                                           true, false);
+            const int k = groupBeams;
             if (drawn)
             {
                 const int t = std::max(1, std::min(6 * space / 8 - 1, 4 * space / 8));
@@ -319,7 +324,7 @@ void DrawVoice(HDC dc, StaffLayoutView& view, const StaffInk& ink, int slotIndex
                 auto beam = [&](int x1, int x2, int count) {
                     if (count <= 0)
                         return;
-                    if (drawn)
+                    if (paint)
                         DrawBeams(dc, ink, x1, b.beamY, x2, count, b.up);
                     if (beams && drawn)
                         beams->push_back({slotIndex, staffIndex, vi, x1, x2, count});
@@ -393,6 +398,9 @@ void DrawVoice(HDC dc, StaffLayoutView& view, const StaffInk& ink, int slotIndex
                         staff.upperMarkY = std::min(staff.upperMarkY, y - 2 * space);
                     else
                         staff.lowerMarkY = std::max(staff.lowerMarkY, y + 2 * space);
+                }
+                if (paint && ink.fonts.tuplet)
+                {
                     HGDIOBJ oldFont = ::SelectObject(dc, ink.fonts.tuplet);
                     const UINT oldAlign = ::SetTextAlign(dc, (above ? TA_BOTTOM : TA_TOP) | TA_CENTER);
                     char number[16];
@@ -457,10 +465,15 @@ void DrawStaffLines(HDC dc, const StaffLayoutView& view, const StaffInk& ink, in
     const int space = ink.staffSpace(), hw = ink.headWidth();
     const int xs = systemX + (view.lineStart ? hw : 0);
     const int xe = lineX + lineWidth;
+    // A paint of part of the page skips the staves it cannot reach.
+    RECT clip{};
+    const bool clipped = dc && ::GetClipBox(dc, &clip) > NULLREGION;
     for (int st = FirstShownStaff(view); st < page.staffCount; ++st)
     {
         const StaffRecord& s = page.staves[st];
         const int lines = s.clef == ClefPercussionOneLine ? 1 : 5;
+        if (clipped && (s.topLineY >= clip.bottom || s.topLineY + (lines - 1) * space + 1 <= clip.top))
+            continue;
         for (int k = 0; k < lines; ++k)
             DrawBlackRect(dc, xs, s.topLineY + k * space, xe, s.topLineY + k * space + 1);
     }
@@ -499,14 +512,43 @@ void DrawStaffLines(HDC dc, const StaffLayoutView& view, const StaffInk& ink, in
 
 namespace
 {
+// The left end of what stands in front of slot i's notes: its bar line, or
+// the clefs, key and meter signatures of the system's start.
+int DecorationLeft(const StaffLayoutView& view, const StaffInk& ink, const MeasureRecord& m, int i)
+{
+    const int hw = ink.headWidth();
+    const int keyCount = (m.measureFlags & MeasureKeyCountMask) >> MeasureKeyCountShift;
+    const bool meter = (m.measureFlags & MeasureMeterDrawn) != 0;
+    int x = m.x - m.minSlotWidth + ((!keyCount && !meter) ? hw : 0);
+    if (meter)
+        x -= 2 * hw;
+    if (keyCount)
+        x -= keyCount * ink.g.sharp.width + hw / 2;
+    if (i == 1 && view.lineStart)
+        x -= ink.g.bassClef.width + hw;
+    else
+        x -= (keyCount || meter) ? hw / 3 + hw / 2 : 1;
+    return x;
+}
+
 void DrawMeasureDecorations(HDC dc, StaffLayoutView& view, const StaffInk& ink, const StaffRenderOptions& o)
 {
     StaffPage& page = view.page;
     const int space = ink.staffSpace(), hw = ink.headWidth();
     const StaffGlyphMetrics& g = ink.g;
+    // A paint of part of the page skips the decorations it cannot reach.
+    RECT clip{};
+    const bool clipped = ::GetClipBox(dc, &clip) > NULLREGION;
     for (int i = 1; i <= page.lastSlot && i < StaffMeasureSlots; ++i)
     {
         const MeasureRecord& m = page.measures[i];
+        const int left = DecorationLeft(view, ink, m, i);
+        if (clipped && (left - 2 * hw >= clip.right || m.x + 2 * hw <= clip.left))
+        {
+            if (i == 1)
+                DrawStaffLines(dc, view, ink, o.lineX, o.lineWidth, left - hw, o.finalBar);
+            continue;
+        }
         const int keyCount = (m.measureFlags & MeasureKeyCountMask) >> MeasureKeyCountShift;
         const bool meter = (m.measureFlags & MeasureMeterDrawn) != 0;
         int x = m.x - m.minSlotWidth + ((!keyCount && !meter) ? hw : 0);
@@ -582,6 +624,60 @@ void DrawMeasureDecorations(HDC dc, StaffLayoutView& view, const StaffInk& ink, 
 }
 } // namespace
 
+namespace
+{
+// Whether what slot i draws can reach into the clip box: its notes start
+// left of the slot's x by the accidentals, its ties end in the next slot.
+bool SlotMeetsClip(const StaffLayoutView& view, int i, const RECT& clip)
+{
+    const StaffPage& page = view.page;
+    const MeasureRecord& m = page.measures[i];
+    const int margin = 4 * view.headWidth();
+    const int left = m.x - m.minSlotWidth - margin;
+    const MeasureRecord& last = page.measures[i < page.lastSlot && i + 1 < StaffMeasureSlots ? i + 1 : i];
+    const int right = last.x + MeasureWidth(last) + margin;
+    return left < clip.right && right > clip.left;
+}
+
+// Whether what a voice of slot i draws can reach the DC's clip region: its
+// notes with their stems, beams and tuplet numbers, its rests, its ties
+// into the next slot.
+bool VoiceMeetsClip(HDC dc, const StaffLayoutView& view, int i, const StaffRecord& staff, const VoiceRecord* voice)
+{
+    int low = staff.topLineStep - 8, high = staff.topLineStep; // the staff itself: rests
+    for (const SlotRecord* c = voice->slots; c; c = c->next)
+        for (const NoteRecord* n = c->notes; n; n = n->next)
+        {
+            low = std::min(low, static_cast<int>(n->step));
+            high = std::max(high, static_cast<int>(n->step));
+        }
+    const StaffPage& page = view.page;
+    const MeasureRecord& m = page.measures[i];
+    const MeasureRecord& last = page.measures[i < page.lastSlot && i + 1 < StaffMeasureSlots ? i + 1 : i];
+    const int margin = 4 * view.headWidth(), space = view.staffSpace();
+    RECT r{m.x - m.minSlotWidth - margin, StepY(staff, high, space) - 8 * space, last.x + MeasureWidth(last) + margin,
+           StepY(staff, low, space) + 8 * space};
+    return ::RectVisible(dc, &r) != FALSE;
+}
+
+// Where the first shown measure starts, right of its clefs and signatures.
+int FirstMeasureStart(const StaffLayoutView& view)
+{
+    const MeasureRecord& m = view.page.measures[1];
+    const bool plain = !(m.measureFlags & (MeasureKeyCountMask | MeasureMeterDrawn));
+    return m.x - m.minSlotWidth + (plain ? view.headWidth() : 0);
+}
+} // namespace
+
+COLORREF StaffNoteColourAt(const StaffHighlightState& h, const NoteRecord& n, long time)
+{
+    if (!n.stream || n.index < 0 || n.index >= n.stream->GetLength())
+        return 0;
+    long start = 0;
+    const CEvent& ev = n.stream->GetRefAt(n.index, &start);
+    return EventHiliteColor(h, n.stream, n.index, start, true, ev.GetDur(), 0x7FFFFFFF, time);
+}
+
 void DrawStaffPage(HDC dc, StaffLayoutView& view, const StaffFonts& fonts, const StaffRenderOptions& options,
                    std::vector<StaffBeamRecord>* beams)
 {
@@ -597,14 +693,38 @@ void DrawStaffPage(HDC dc, StaffLayoutView& view, const StaffFonts& fonts, const
     ::SetBkMode(dc, TRANSPARENT);
     POINT oldOrigin;
     ::SetWindowOrgEx(dc, view.originX, view.originY, &oldOrigin);
+    // A fresh page has no Now line on it yet.
+    if (!options.keepNowLine)
+        view.nowLineX = StaffNowLineNone;
 
     DrawMeasureDecorations(dc, view, ink, options);
 
     StaffPage& page = view.page;
+    // The frame in page coordinates; notes and lyrics keep off the clefs and
+    // signatures in front of the first measure of a system.
+    RECT frame = options.frame;
+    ::OffsetRect(&frame, view.originX, view.originY);
+    // Without a frame nothing limits the page but the device (16-bit
+    // coordinates on the oldest systems).
+    if (::IsRectEmpty(&options.frame))
+        frame = {-30000, -30000, 30000, 30000};
+    const int clipSave = ::SaveDC(dc);
+    if (view.lineStart && page.lastSlot >= 1 && view.originX < FirstMeasureStart(view))
+    {
+        frame.left = FirstMeasureStart(view);
+        if (!options.screen)
+            frame.right = page.measures[page.lastSlot].x + MeasureWidth(page.measures[page.lastSlot]);
+        ::IntersectClipRect(dc, frame.left, frame.top, frame.right, frame.bottom);
+    }
+    RECT clip{};
+    if (::GetClipBox(dc, &clip) == NULLREGION)
+        ::SetRectEmpty(&clip);
+
     const int space = ink.staffSpace();
     for (int i = 0; i <= page.lastSlot && i < StaffMeasureSlots; ++i)
     {
         const MeasureRecord& m = page.measures[i];
+        const bool visible = i > 0 && SlotMeetsClip(view, i, clip);
         for (int st = 0; st < page.staffCount; ++st)
         {
             StaffRecord& staff = page.staves[st];
@@ -618,7 +738,7 @@ void DrawStaffPage(HDC dc, StaffLayoutView& view, const StaffFonts& fonts, const
                 continue;
             if (first->slots && !first->slots->next && !first->slots->notes)
             {
-                if (i > 0)
+                if (visible)
                     DrawRest(dc, ink, m, staff, -1, m.Units(), 32, m.x, 0x80);
                 continue;
             }
@@ -627,13 +747,29 @@ void DrawStaffPage(HDC dc, StaffLayoutView& view, const StaffFonts& fonts, const
                 ++vc;
             int vi = 0;
             for (VoiceRecord* v = first; v; v = v->next, ++vi)
-                DrawVoice(dc, view, ink, i, st, v, vi, vc, options.beamRests, options.highlight, beams);
+                DrawVoice(dc, view, ink, i, st, v, vi, vc, options.beamRests, options.highlight,
+                          visible && VoiceMeetsClip(dc, view, i, staff, v), beams);
         }
     }
-    DrawLyrics(dc, view, ink, options.firstMeasure, options.leadingHyphen);
-    DrawChordSymbols(dc, view, ink);
-    DrawExpressions(dc, view, ink, options.firstMeasure);
-    DrawPedalMarks(dc, view, ink);
+    StaffMarkPass full;
+    full.highlight = options.highlight;
+    full.newTime = options.highlight ? options.highlight->nowTime : 0x7FFFFFFF;
+    DrawLyrics(dc, view, ink, options.leadingHyphen, full);
+    ::RestoreDC(dc, clipSave);
+    DrawChordSymbols(dc, view, ink, full);
+    DrawExpressions(dc, view, ink, options.firstMeasure, full);
+    DrawPedalMarks(dc, view, ink, full);
+    if (options.screen && options.highlight && !options.keepNowLine)
+    {
+        int slot = 0;
+        const int x = TimeToStaffX(view, options.highlight->nowTime, options.paneWidth, &slot);
+        // Slot 0, the measure before the page, is never shown.
+        if (x != StaffXNotVisible && slot >= 1)
+        {
+            InvertStaffNowLine(dc, x, frame.top, frame.bottom);
+            view.nowLineX = x;
+        }
+    }
     ::SetWindowOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
     ::RestoreDC(dc, saved);
 }

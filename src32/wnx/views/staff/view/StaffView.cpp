@@ -7,6 +7,7 @@
 #include "seqeng/model/maps/MeterMap.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/song/SeqDicts.h"
+#include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/edit/appselection/AppSelection.h"
 #include "src32/wnx/edit/clipboard/CmdCutOrDelete.h"
@@ -23,8 +24,13 @@
 #include "src32/wnx/views/staff/glyphs/StaffGlyphs.h"
 #include "src32/wnx/views/staff/print/StaffPrint.h"
 #include "src32/wnx/views/staff/render/StaffRenderer.h"
+#include "src32/wnx/shell/settings/StartSettings.h"
+#include "src32/wnx/views/staff/view/StaffEntryControls.h"
+#include "src32/wnx/views/staff/view/StaffNoteEntry.h"
+#include "src32/wnx/views/staff/view/StaffToolBar.h"
 #include "src32/wnx/views/staff/view/StaffTrackSet.h"
 #include "src32/wnx/views/staff/view/tools/StaffTools.h"
+#include "src32/wnx/views/staff/view/StaffViewSettings.h"
 #include "util/files/File.h"
 
 namespace {
@@ -85,7 +91,10 @@ int CStaffView::LyricTextWidth(const char* text, int length)
 
 void CStaffView::ShowErrorId(int stringId)
 {
-    ErrorBoxId(static_cast<UINT>(stringId));
+    if (m_holdingTake)
+        m_deferredError = stringId;
+    else
+        ErrorBoxId(static_cast<UINT>(stringId));
 }
 
 void CStaffView::CloseView()
@@ -120,7 +129,24 @@ int CStaffView::Relayout()
     if (m_paneWnd)
         ::GetClientRect(m_paneWnd, &pane);
     const int width = pane.right > 0 ? pane.right : 1;
-    const int result = LayoutStaffPage(m_layout, -1, firstMeasureOf(m_layout.song, m_layout.firstTime), width);
+    int result;
+    if (CStream* take = currentTake())
+    {
+        // The input thread appends to the take: it stays still while it is read.
+        m_holdingTake = true;
+        {
+            CStreamReadLock hold(*take);
+            result = LayoutStaffPage(m_layout, -1, firstMeasureOf(m_layout.song, m_layout.firstTime), width);
+        }
+        m_holdingTake = false;
+        if (const int error = m_deferredError)
+        {
+            m_deferredError = 0;
+            ErrorBoxId(static_cast<UINT>(error));
+        }
+    }
+    else
+        result = LayoutStaffPage(m_layout, -1, firstMeasureOf(m_layout.song, m_layout.firstTime), width);
     if (m_vScrollWnd)
     {
         ::SetScrollRange(m_vScrollWnd, SB_CTL, 0, std::max(0, m_layout.page.staffCount - 1), FALSE);
@@ -159,24 +185,27 @@ int CStaffView::ToolBarHeight() const
 bool CStaffView::OnCreate(HWND window)
 {
     m_creating = true;
+    ReadStaffViewSettings();
+    ApplyStaffSettings(m_layout);
     m_hwnd = window;
     ::SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(this));
     CSeq* song = CurrentSeq;
     m_layout.song = song;
     m_layout.ppq = song ? song->GetPPQ() : 480;
+    // Each view opens with a quarter note, snapped to the automatic grid.
+    m_entry = StaffEntrySettings();
     m_entry.noteTicks = m_layout.ppq;
-    m_entry.snapTicks = m_layout.ppq / 4;
     m_nowTime = song ? song->GetNow() : 0;
     m_layout.firstTime = song ? song->GetMeterMap()->Mbt2Tick(firstMeasureOf(song, m_nowTime), 1, 0) : 0;
     m_layout.lineStart = true;
-    m_layout.noteGrid = 32;
+    SetNoteGrid(32);
     m_layout.resolution = 2;
     m_layout.fillRests = true;
     m_layout.trimNotes = true;
     RetitleWindow();
 
     HDC dc = ::GetDC(window);
-    const int fontsMade = CreateStaffFonts(m_fonts, m_layout.metrics, dc, StaffDefaultPointSize);
+    const int fontsMade = CreateStaffFonts(m_fonts, m_layout.metrics, dc, StaffSettings.displayPointSize);
     ::ReleaseDC(window, dc);
     if (!fontsMade)
         return false;
@@ -195,9 +224,37 @@ bool CStaffView::OnCreate(HWND window)
         return false;
     ::SetScrollRange(m_vScrollWnd, SB_CTL, 0, std::max(0, m_layout.page.staffCount - 1), FALSE);
     ::SetScrollPos(m_vScrollWnd, SB_CTL, 0, TRUE);
+    m_entry.snapGrid.grid = ComputeSnap(m_entry.noteAlign, m_entry.noteLength, m_layout.ppq, m_entry.noteGrid);
+    m_entry.snapGrid.ppq = m_layout.ppq;
+    m_entry.snapGrid.on = m_entry.snapGrid.grid > 1;
+    m_toolTips.Create(window, module, Settings.toolTips);
+    if (!buildToolBar())
+        return false;
     if (!m_tool)
         SetTool(static_cast<StaffToolKind>(m_toolId));
     m_creating = false;
+    return true;
+}
+
+bool CStaffView::buildToolBar()
+{
+    const HINSTANCE module = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrA(m_hwnd, GWLP_HINSTANCE));
+    m_letterFont = ::CreateFontA(-std::max(8, LineHeight * 3 / 4), 0, 0, 0, FW_SEMIBOLD, 0, 0, 0, ANSI_CHARSET, 0, 0,
+                                 0, 0, "MS Serif");
+    if (!BuildStaffToolBar(m_hwnd, module, m_toolTips, m_letterFont, AveCharWidth, LineHeight))
+        return false;
+    CheckRadioRange(m_hwnd, SvLyricButton, SvThirtySecondButton, m_entry.drawKind);
+    CheckRadioRange(m_hwnd, StaffToolSelectId, StaffToolScrubId, m_toolId);
+    EnableEntryButtons(m_hwnd, m_layout.resolution, StaffSettings.showPedalEvents);
+    ::SendDlgItemMessageA(m_hwnd, SvSnapBox, BM_SETCHECK, m_entry.snapOn ? BST_CHECKED : BST_UNCHECKED, 0);
+    ::SendDlgItemMessageA(m_hwnd, SvFillBox, BM_SETCHECK, m_layout.fillRests ? BST_CHECKED : BST_UNCHECKED, 0);
+    ::SendDlgItemMessageA(m_hwnd, SvTrimBox, BM_SETCHECK, m_layout.trimNotes ? BST_CHECKED : BST_UNCHECKED, 0);
+    ::SendDlgItemMessageA(m_hwnd, SvResolutionCombo, CB_SETCURSEL, static_cast<WPARAM>(m_layout.resolution), 0);
+    // The fields forget what they showed, so that these calls write them.
+    ShowNoteTicks(nullptr, 0);
+    ShowSnapTicks(nullptr, 0);
+    ShowNoteTicks(m_hwnd, m_entry.noteTicks);
+    ShowSnapTicks(m_hwnd, m_entry.snapGrid.on ? static_cast<int>(m_entry.snapGrid.grid) : 1);
     return true;
 }
 
@@ -213,6 +270,10 @@ void CStaffView::OnDestroy()
     if (StaffPrintBusy())
         SetStaffPrintTarget(nullptr);
     DeleteStaffFonts(m_fonts);
+    m_toolTips.Destroy();
+    if (m_letterFont)
+        ::DeleteObject(m_letterFont);
+    m_letterFont = nullptr;
 }
 
 void CStaffView::OnSize(int sizeType, int width, int height)
@@ -223,7 +284,7 @@ void CStaffView::OnSize(int sizeType, int width, int height)
         const int cx = StaffSizes.scrollCx;
         const int cy = StaffSizes.scrollCy;
         const int rh = StaffSizes.rulerHeight;
-        HDWP batch = ::BeginDeferWindowPos(5);
+        HDWP batch = ::BeginDeferWindowPos(6);
         auto place = [&](HWND w, int x, int y, int cw, int chh) {
             if (batch && w)
                 batch = ::DeferWindowPos(batch, w, nullptr, x, y, std::max(0, cw), std::max(0, chh),
@@ -233,6 +294,7 @@ void CStaffView::OnSize(int sizeType, int width, int height)
         place(m_paneWnd, 0, T + rh + 2, width - cx, height - (T + rh + 2) - cy);
         place(m_vScrollWnd, width - cx, 0, cx, height - cy);
         place(m_hScrollWnd, 0, height - cy, width - 2 * cx, cy);
+        place(::GetDlgItem(m_hwnd, SvTracksButton), width - 2 * cx, height - cy, cx, cy);
         place(m_sizeGripWnd, width - cx, height - cy, cx, cy);
         if (batch)
             ::EndDeferWindowPos(batch);
@@ -264,14 +326,17 @@ void CStaffView::PaintPane(HWND pane)
         RequestStaffRepaintAfterPrint();
     else if (m_layout.page.staffCount > 0 && m_fonts.notation)
     {
-        RECT client;
-        ::GetClientRect(pane, &client);
-        StaffRenderOptions options;
-        options.firstMeasure = firstMeasureOf(m_layout.song, m_layout.firstTime);
-        options.lineX = 0;
-        options.lineWidth = client.right + m_layout.originX;
+        const StaffHighlightState highlight = HighlightState(m_nowTime);
+        const StaffRenderOptions options = RenderOptions(&highlight);
         const int saved = ::SaveDC(dc);
-        DrawStaffPage(dc, m_layout, m_fonts, options);
+        CStream* take = currentTake();
+        if (take)
+        {
+            CStreamReadLock hold(*take);
+            DrawStaffPage(dc, m_layout, m_fonts, options);
+        }
+        else
+            DrawStaffPage(dc, m_layout, m_fonts, options);
         ::RestoreDC(dc, saved);
     }
     ::EndPaint(pane, &ps);
@@ -339,11 +404,11 @@ StaffViewRecord CStaffView::MakeRecord() const
     record.head.placement.length = sizeof record.head.placement;
     if (m_hwnd)
         ::GetWindowPlacement(m_hwnd, &record.head.placement);
-    record.head.snapOn = 1;
+    record.head.snapOn = m_entry.snapOn ? 1 : 0;
     record.head.fillRests = m_layout.fillRests ? 1 : 0;
     record.head.trimNotes = m_layout.trimNotes ? 1 : 0;
     record.head.resolution = m_layout.resolution;
-    record.head.toolId = m_toolId;
+    record.head.toolId = m_hwnd ? FirstCheckedButton(m_hwnd, StaffToolSelectId, StaffToolScrubId) : m_toolId;
     if (m_tracks)
         for (int i = 0; i < m_tracks->GetCount(); ++i)
             record.tracks.push_back(m_tracks->GetAt(i)->GetTrackNumber());
@@ -378,6 +443,7 @@ int CStaffView::ApplyRecord(const StaffViewRecord& record, int fromLayout)
     m_layout.fillRests = record.head.fillRests != 0;
     m_layout.trimNotes = record.head.trimNotes != 0;
     m_layout.resolution = record.head.resolution;
+    m_entry.snapOn = record.head.snapOn != 0;
     if (!fromLayout)
     {
         CIntToTrackPtrDict* tracks = StaffTracksFromRecord(record, m_layout.song);
@@ -392,10 +458,21 @@ int CStaffView::ApplyRecord(const StaffViewRecord& record, int fromLayout)
         RetitleWindow();
     }
     if (m_hwnd)
+    {
         RestorePlacement(&record.head.placement);
-    if (record.head.toolId >= StaffToolSelectId && record.head.toolId <= StaffToolScrubId &&
-        (record.head.toolId != m_toolId || !m_tool))
-        SetTool(static_cast<StaffToolKind>(record.head.toolId));
+        ::SendDlgItemMessageA(m_hwnd, SvSnapBox, BM_SETCHECK, m_entry.snapOn ? BST_CHECKED : BST_UNCHECKED, 0);
+        ::SendDlgItemMessageA(m_hwnd, SvFillBox, BM_SETCHECK, m_layout.fillRests ? BST_CHECKED : BST_UNCHECKED, 0);
+        ::SendDlgItemMessageA(m_hwnd, SvTrimBox, BM_SETCHECK, m_layout.trimNotes ? BST_CHECKED : BST_UNCHECKED, 0);
+        ::SendDlgItemMessageA(m_hwnd, SvResolutionCombo, CB_SETCURSEL, static_cast<WPARAM>(m_layout.resolution), 0);
+    }
+    // The stored tool is chosen as by a click on its button.
+    if (record.head.toolId != StaffNoToolId)
+    {
+        if (m_hwnd && ::GetDlgItem(m_hwnd, record.head.toolId))
+            OnCommand(record.head.toolId, nullptr, 0);
+        else
+            m_toolId = record.head.toolId;
+    }
     m_layout.topStaff = 0;
     m_layout.originY = 0;
     return Relayout() == StaffLayoutNothing && !fromLayout ? 0 : 1;

@@ -11,13 +11,17 @@
 #endif
 #include <windows.h>
 
+#include "src32/wnx/shell/values/SnapGrid.h"
 #include "src32/wnx/shell/views/AppView.h"
 #include "src32/wnx/shell/views/AppViewFactory.h"
 #include "src32/wnx/views/staff/engine/StaffLayoutView.h"
 #include "src32/wnx/views/staff/glyphs/StaffFonts.h"
 #include "src32/wnx/views/staff/print/StaffPrint.h"
+#include "src32/wnx/views/staff/render/StaffRenderer.h"
+#include "src32/wnx/views/staff/view/StaffLiveRecording.h"
 #include "src32/wnx/views/staff/view/StaffViewRecord.h"
 #include "src32/wnx/views/staff/view/tools/StaffEntrySettings.h"
+#include "util/window/ToolTip.h"
 
 class CIntToTrackPtrDict;
 class CStaffTool;
@@ -111,9 +115,38 @@ public:
     void RetitleWindow();
     // Keeps the page in step with the song (the update hints).
     void OnHint(unsigned code, LPARAM value);
+    // WM_USER from the transport: playback started (the notes sounding at
+    // now light up) or stopped (every note takes its resting colour).
+    void OnTransportNote(bool started, long now);
+    // What the pane's drawing needs: the colours' state at a Now, the
+    // pane's frame, the Now line.
+    StaffHighlightState HighlightState(long now) const;
+    StaffRenderOptions RenderOptions(const StaffHighlightState* highlight) const;
+    long NowTime() const { return m_nowTime; }
     // Whether the track is shown.
     bool ShowsTrack(int number) const;
     int NoteTicks() const { return m_entry.noteTicks; }
+    int NoteLength() const { return m_entry.noteLength; }
+    int NoteGrid() const { return m_entry.noteGrid; }
+    bool NoteTied() const { return m_entry.noteTied; }
+    int DrawKind() const { return m_entry.drawKind; }
+    bool SnapOn() const { return m_entry.snapOn; }
+    const SnapGrid& Snap() const { return m_entry.snapGrid; }
+
+    // The tool bar's commands (the window's WM_COMMAND).
+    void OnCommand(int id, HWND control, int notification);
+    // Makes the tool of a tool button current (6 Select, 7 Draw, 8 Erase,
+    // 9 Scrub).
+    void SelectStaffTool(int commandId);
+    // Ends a drag in the pane or the ruler: 0xFFFE cancels it, 0xFFFF
+    // deletes what is dragged.
+    void CancelStaffCapture(unsigned code);
+    // Pedal events were shown or hidden: a Draw tool on pedals goes back
+    // to quarter notes.
+    void OnPedalSettingChanged();
+    // The owner-drawn resolution combo and track button.
+    bool OnMeasureItem(MEASUREITEMSTRUCT* item);
+    bool OnDrawItem(const DRAWITEMSTRUCT* item);
     int ToolBarHeight() const;
 
     StaffLayoutView& Layout() { return m_layout; }
@@ -128,6 +161,11 @@ public:
     void SetTool(StaffToolKind kind);
     CStaffTool* Tool() const { return m_tool; }
     StaffEntrySettings& Entry() { return m_entry; }
+    // The written grid of new notes (32 straight, 48 triplet), which the
+    // layout's positions and hit test read too.
+    void SetNoteGrid(int grid);
+    // The tool bar shows the entry settings again after a tool changed them.
+    void ShowEntrySettings();
     CIntToTrackPtrDict* EditTracks() { return m_tracks; }
     // The song's measure shown in slot 1.
     int FirstMeasure() const;
@@ -144,12 +182,32 @@ public:
 private:
     void runPrintJob(bool preview);
     void fillPrintTarget(StaffPrintTarget& target);
-    // The first shown measure follows a Now that left the page.
+    // The Now line follows the Now; the page moves on when it leaves it.
     void followNow(long now);
+    // The transport's current take while it records into a shown track,
+    // else null; the layout reads it from here on.
+    CStream* currentTake();
     // The dictionary's keys again from the tracks' numbers.
     void rekeyTracks();
     // Destroys the window now (the song may be going away).
     void closeNow();
+    bool buildToolBar();
+    // The command parts of the tool bar.
+    void pickTracks();
+    void pickNoteValue(int id);
+    void pickElement(int id, int notification);
+    void toggleDot(int notification);
+    void toggleTriplet(int notification);
+    void promptNoteTicks();
+    void switchSnap(int notification);
+    void chooseResolution(int notification);
+    void switchOption(bool& option, int id);
+    // The automatic grid from the note settings; the length field too.
+    void snapUpdate();
+    void lengthUpdate();
+    // Lays the page out after a command; false when the view is closing.
+    bool relayoutAfterCommand();
+    void statusLine(int stringId);
 
     HWND m_hwnd = nullptr;
     HWND m_rulerWnd = nullptr;
@@ -158,6 +216,8 @@ private:
     HWND m_hScrollWnd = nullptr;
     HWND m_sizeGripWnd = nullptr;
     long m_nowTime = 0;
+    CToolTip m_toolTips;
+    HFONT m_letterFont = nullptr;
     int m_toolId = StaffToolDrawId;
     bool m_closing = false;
     bool m_creating = false;
@@ -166,6 +226,10 @@ private:
     StaffFonts m_fonts;
     CStaffTool* m_tool = nullptr;
     StaffEntrySettings m_entry;
+    StaffLiveRecording m_live;
+    // A layout reading the take holds its lock: errors wait until it is given back.
+    bool m_holdingTake = false;
+    int m_deferredError = 0;
 };
 
 // The view of a staff view window, else null.

@@ -16,6 +16,7 @@
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/ui/ControlClasses.h"
 #include "src32/wnx/shell/wndbase/ViewHelpers.h"
+#include "src32/wnx/views/staff/chords/ChordDialogWindow.h"
 #include "src32/wnx/views/staff/engine/StaffLayout.h"
 #include "src32/wnx/views/staff/view/StaffView.h"
 #include "util/strings/ResourceStrings.h"
@@ -49,8 +50,8 @@ int registerClass(const char* name, WNDPROC procedure, int extra, HICON icon, HC
     return RegisterViewClass(name, procedure, CS_HREDRAW | CS_VREDRAW, cursor, background, icon, extra);
 }
 
-// The chord grid editor and the percussion preview are drawn by their
-// dialogs; until then their windows are plain white areas.
+// The percussion preview is drawn by its dialog; until then its window is
+// a plain white area.
 LRESULT plainAreaWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return ::DefWindowProcA(window, message, wParam, lParam);
@@ -128,7 +129,7 @@ int CStaffViewFactory::RegisterClasses()
                          ::LoadIconA(staffResources(), "StafView"), arrow, face) &&
            registerClass("SV.2", GuardedWindowProc<StaffPaneWndProc>, 0, nullptr, nullptr, white) &&
            registerClass("SV.3", GuardedWindowProc<StaffRulerWndProc>, 0, nullptr, nullptr, face) &&
-           registerClass("SV.4", GuardedWindowProc<plainAreaWndProc>, 0, nullptr, arrow, white) &&
+           registerClass("SV.4", GuardedWindowProc<ChordGridWndProc>, 0, nullptr, arrow, white) &&
            registerClass("SV.5", GuardedWindowProc<plainAreaWndProc>, 0, nullptr, arrow, white);
 }
 
@@ -187,6 +188,18 @@ LRESULT StaffViewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         view->OnSize(static_cast<int>(wParam), LOWORD(lParam), HIWORD(lParam));
         break;
     case WM_PAINT: view->OnPaint(); return 0;
+    case WM_COMMAND:
+        view->OnCommand(LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+        return 0;
+    case WM_USER + 1: view->OnPedalSettingChanged(); return 0;
+    case WM_MEASUREITEM:
+        if (view->OnMeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)))
+            return TRUE;
+        break;
+    case WM_DRAWITEM:
+        if (view->OnDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)))
+            return TRUE;
+        break;
     case WM_KEYDOWN:
     case WM_KEYUP: view->OnKey(static_cast<int>(wParam), message == WM_KEYDOWN); return 0;
     case WM_CHAR:
@@ -198,6 +211,7 @@ LRESULT StaffViewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
             MsgLine(nullptr);
         break;
     case WM_UPDATEHINT: view->OnHint(static_cast<unsigned>(wParam), lParam); return 0;
+    case WM_USER: view->OnTransportNote(wParam != 0, static_cast<long>(lParam)); return 0;
     case WM_GETAPPVIEW: return reinterpret_cast<LRESULT>(static_cast<CAppView*>(view));
     default: break;
     }

@@ -1,18 +1,28 @@
 // How a staff view follows the song: the update hints relayout the page or
 // a track's staves, retitle, renumber or close the view, and during
 // playback the page moves on when the Now leaves it.
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "seqeng/model/maps/MeterMap.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/song/SeqDicts.h"
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
+#include "seqeng/realtime/transport/Transport.h"
+#include "src32/wnx/edit/appselection/AppSelection.h"
+#include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
+#include "src32/wnx/shell/ui/ColorTable.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
 #include "src32/wnx/views/staff/engine/StaffLayout.h"
+#include "src32/wnx/views/staff/engine/StaffPositions.h"
+#include "src32/wnx/views/staff/render/StaffHighlightRedraw.h"
+#include "src32/wnx/views/staff/render/StaffNowLine.h"
 #include "src32/wnx/views/staff/view/StaffHintMath.h"
 #include "src32/wnx/views/staff/view/StaffView.h"
+#include "src32/wnx/views/staff/view/StaffViewSettings.h"
 
 bool CStaffView::ShowsTrack(int number) const
 {
@@ -43,27 +53,169 @@ void CStaffView::closeNow()
     ::SendMessageA(::GetParent(m_hwnd), WM_MDIDESTROY, reinterpret_cast<WPARAM>(m_hwnd), 0);
 }
 
+namespace
+{
+enum
+{
+    ColorNoteThatIsOn = 15, // colour element "Note that is on"
+};
+
+// A DC of the staff pane with the page's origin.
+class PaneDC
+{
+public:
+    PaneDC(HWND pane, const StaffLayoutView& view) : m_pane(pane), m_dc(::GetDC(pane))
+    {
+        ::SetWindowOrgEx(m_dc, view.originX, view.originY, nullptr);
+    }
+    ~PaneDC() { ::ReleaseDC(m_pane, m_dc); }
+    PaneDC(const PaneDC&) = delete;
+    PaneDC& operator=(const PaneDC&) = delete;
+    HDC dc() const { return m_dc; }
+
+private:
+    HWND m_pane;
+    HDC m_dc;
+};
+} // namespace
+
+CStream* CStaffView::currentTake()
+{
+    CStream* take = nullptr;
+    if (!g_bRecording || !CTransport::IsRecording() || !CTransport::GetCurrentRecordStream(&take) ||
+        TrackEntryOfStream(m_layout, take) < 0)
+        take = nullptr;
+    m_layout.recording = take != nullptr;
+    m_layout.recordStream = take;
+    return take;
+}
+
+StaffHighlightState CStaffView::HighlightState(long now) const
+{
+    StaffHighlightState h;
+    h.printing = StaffPrintBusy();
+    h.playing = g_bPlaying != 0;
+    h.nowTime = now;
+    h.ppq = m_layout.ppq;
+    h.resolution = m_layout.resolution;
+    h.selection = GetAppSelection();
+    h.soundingColour = GetElementColor(ColorNoteThatIsOn);
+    h.selectedColour = GetElementColor(ColorValues);
+    return h;
+}
+
+StaffRenderOptions CStaffView::RenderOptions(const StaffHighlightState* highlight) const
+{
+    StaffRenderOptions options;
+    RECT client{};
+    if (m_paneWnd)
+        ::GetClientRect(m_paneWnd, &client);
+    options.firstMeasure = m_layout.song ? std::max(1, m_layout.song->GetMeterMap()->Tick2Meas(m_layout.firstTime)) : 1;
+    options.lineX = 0;
+    options.lineWidth = client.right + m_layout.originX;
+    options.highlight = highlight;
+    options.frame = client;
+    options.screen = true;
+    options.paneWidth = client.right;
+    options.beamRests = StaffSettings.beamRests;
+    options.leadingHyphen = StaffSettings.lyricsLeadingHyphen;
+    return options;
+}
+
 void CStaffView::followNow(long now)
 {
     CSeq* song = m_layout.song;
-    if (!song)
+    if (!song || m_closing)
         return;
-    const CMeterMap* meters = song->GetMeterMap();
-    const int first = meters->Tick2Meas(m_layout.firstTime);
-    const int slot = meters->Tick2Meas(now) - first;
-    bool onPage = now >= m_layout.firstTime && slot >= 0 && slot <= m_layout.page.lastSlot;
+    const long old = m_nowTime;
+    m_nowTime = now;
+    RECT client{};
+    if (m_paneWnd)
+        ::GetClientRect(m_paneWnd, &client);
+    int slot = 0;
+    int x = TimeToStaffX(m_layout, now, client.right, &slot);
     // While playing, the last laid-out measure is not kept: the page moves on.
     if (g_bPlaying && slot >= 2 && slot >= m_layout.page.lastSlot)
-        onPage = false;
+        x = StaffXNotVisible;
+    // Slot 0, the measure before the page, is never shown: a Now there (the
+    // song rewound) is off the page.
+    if (slot < 1)
+        x = StaffXNotVisible;
     const bool held = ::GetCapture() && (::GetCapture() == m_paneWnd || ::GetCapture() == m_rulerWnd);
     const bool scrollLock = (::GetKeyState(VK_SCROLL) & 1) != 0;
-    if (onPage || held || scrollLock)
+    if (x != StaffXNotVisible || held || scrollLock)
+    {
+        if (!m_paneWnd || StaffPrintBusy())
+        {
+            RequestStaffRepaintAfterPrint();
+            return;
+        }
+        CStream* take = currentTake();
+        int relayout = 0;
+        {
+            PaneDC pane(m_paneWnd, m_layout);
+            if (x != m_layout.nowLineX)
+            {
+                const int top = m_layout.originY, bottom = m_layout.originY + client.bottom;
+                InvertStaffNowLine(pane.dc(), m_layout.nowLineX, top, bottom);
+                InvertStaffNowLine(pane.dc(), x, top, bottom);
+                m_layout.nowLineX = x;
+            }
+            // The colours first: the held notes of a take being recorded
+            // are then drawn again where the page was painted over them.
+            std::vector<RECT> painted;
+            if (g_bPlaying)
+            {
+                const StaffHighlightState highlight = HighlightState(now);
+                const StaffRenderOptions options = RenderOptions(&highlight);
+                if (take)
+                {
+                    CStreamReadLock hold(*take);
+                    RedrawStaffHighlights(pane.dc(), m_layout, m_fonts, options, old, now, false, false, &painted);
+                }
+                else
+                    RedrawStaffHighlights(pane.dc(), m_layout, m_fonts, options, old, now, false, false, &painted);
+            }
+            relayout = DrawRecordingNotes(pane.dc(), m_layout, m_fonts, m_live, take, old, now, client.right,
+                                          GetElementColor(ColorNoteThatIsOn), &painted);
+        }
+        if (relayout)
+            Relayout();
         return;
+    }
     const MeasureRecord& m = m_layout.page.measures[m_layout.page.lastSlot > 0 ? 1 : 0];
     const long beat = static_cast<long>(m.unitsPerBeat) * (m_layout.ppq / 8);
     m_layout.lineStart = std::labs(now - m_layout.firstTime) > beat;
     m_layout.firstTime = now;
     Relayout();
+}
+
+void CStaffView::OnTransportNote(bool started, long now)
+{
+    if (!m_paneWnd || m_closing)
+        return;
+    if (StaffPrintBusy())
+    {
+        RequestStaffRepaintAfterPrint();
+        return;
+    }
+    const StaffHighlightState highlight = HighlightState(now);
+    const StaffRenderOptions options = RenderOptions(&highlight);
+    PaneDC pane(m_paneWnd, m_layout);
+    CStream* take = currentTake();
+    auto redraw = [&] {
+        if (started)
+            RedrawStaffHighlights(pane.dc(), m_layout, m_fonts, options, 0x7FFFFFFF, now, false, false);
+        else
+            RedrawStaffHighlights(pane.dc(), m_layout, m_fonts, options, now, 0x7FFFFFFF, true, false);
+    };
+    if (take)
+    {
+        CStreamReadLock hold(*take);
+        redraw();
+    }
+    else
+        redraw();
 }
 
 void CStaffView::OnHint(unsigned code, LPARAM value)
@@ -102,10 +254,7 @@ void CStaffView::OnHint(unsigned code, LPARAM value)
         if (number == -1 || ShowsTrack(number))
             Relayout();
         return;
-    case HINT_NOW:
-        m_nowTime = static_cast<long>(value);
-        followNow(m_nowTime);
-        return;
+    case HINT_NOW: followNow(static_cast<long>(value)); return;
     case HINT_TIMEBASE:
     {
         int ticks = m_entry.noteTicks;

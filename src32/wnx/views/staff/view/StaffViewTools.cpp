@@ -71,6 +71,12 @@ void CStaffView::EndPaneCapture(UINT keys)
         m_tool->OnCancelMode(m_paneWnd);
 }
 
+void CStaffView::SetNoteGrid(int grid)
+{
+    m_entry.noteGrid = grid;
+    m_layout.noteGrid = grid;
+}
+
 int CStaffView::FirstMeasure() const
 {
     return m_layout.song ? std::max(1, m_layout.song->GetMeterMap()->Tick2Meas(m_layout.firstTime)) : 1;
@@ -91,8 +97,8 @@ StaffHitQuery CStaffView::HitQuery(int x, int y, bool findElements, bool chromat
     q.findElements = findElements;
     q.chromatic = chromatic;
     q.snap = snap;
-    q.snapTicks = m_entry.snapTicks;
-    q.snapEnabled = m_entry.snapEnabled;
+    q.snapTicks = static_cast<int>(m_entry.snapGrid.grid);
+    q.snapEnabled = m_entry.snapGrid.on;
     return q;
 }
 

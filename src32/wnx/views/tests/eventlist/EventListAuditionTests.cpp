@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/midiport/tests/MidiPortTestSupport.h"
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/streams/Stream.h"
@@ -22,7 +21,7 @@
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/views/eventlist/EventView.h"
 #include "src32/wnx/views/eventlist/EventViewFactory.h"
-#include "src32/wnx/views/tests/HeardShortMessages.h"
+#include "src32/wnx/views/tests/CapturedShorts.h"
 
 namespace {
 
@@ -96,19 +95,19 @@ TEST_F(EventListAudition, ShiftSpaceSoundsTheNoteUntilSpaceIsReleased)
     ASSERT_EQ(0, view->m_nCurRow);
     Shift(true);
     ::SendMessageA(view->m_hwndPane, WM_KEYDOWN, VK_SPACE, 1);
-    EXPECT_EQ((std::vector<std::string>{"92 3F 5A"}), HeardShortMessages(capture));
+    EXPECT_EQ((std::vector<std::string>{"92 3F 5A"}), HeardShorts(capture));
     capture.Clear();
     // A repeat of the held key sends nothing more.
     ::SendMessageA(view->m_hwndPane, WM_KEYDOWN, VK_SPACE, 1 | (1L << 30));
-    EXPECT_TRUE(HeardShortMessages(capture).empty());
+    EXPECT_TRUE(HeardShorts(capture).empty());
     ::SendMessageA(view->m_hwndPane, WM_KEYUP, VK_SPACE, 1);
-    EXPECT_EQ((std::vector<std::string>{"92 3F 00"}), HeardShortMessages(capture));
+    EXPECT_EQ((std::vector<std::string>{"92 3F 00"}), HeardShorts(capture));
     // The cursor went on to the next event; Space sounds it once.
     EXPECT_EQ(1, view->m_nCurRow);
     capture.Clear();
     ::SendMessageA(view->m_hwndPane, WM_KEYDOWN, VK_SPACE, 1);
     ::SendMessageA(view->m_hwndPane, WM_KEYUP, VK_SPACE, 1);
-    EXPECT_EQ((std::vector<std::string>{"B2 07 5A"}), HeardShortMessages(capture));
+    EXPECT_EQ((std::vector<std::string>{"B2 07 5A"}), HeardShorts(capture));
     // Releasing Shift leaves the cursor on the last event sounded.
     Shift(false);
     ::SendMessageA(view->m_hwndPane, WM_KEYUP, VK_SHIFT, 1);
@@ -119,7 +118,7 @@ TEST_F(EventListAudition, TheEndRowSoundsNothing)
 {
     view->m_nCurRow = view->m_events.GetLength();
     EXPECT_EQ(0, view->AuditionEventAtCursor(1));
-    EXPECT_TRUE(HeardShortMessages(capture).empty());
+    EXPECT_TRUE(HeardShorts(capture).empty());
 }
 
 } // namespace

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/midiport/tests/MidiPortTestSupport.h"
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/streams/Stream.h"
@@ -27,7 +26,7 @@
 #include "src32/wnx/shell/ui/ControlClasses.h"
 #include "src32/wnx/views/pianoroll/NoteTools.h"
 #include "src32/wnx/views/pianoroll/NoteView.h"
-#include "src32/wnx/views/tests/HeardShortMessages.h"
+#include "src32/wnx/views/tests/CapturedShorts.h"
 
 namespace {
 
@@ -138,7 +137,7 @@ TEST_F(KeyboardAudition, ADragSoundsOneKeyAtATimeAndTheReleaseSelectsTheRange)
     Move(62);
     Release(62);
     const std::vector<std::string> expected = {"92 3C 64", "92 3C 00", "92 3D 64", "92 3D 00", "92 3E 64", "92 3E 00"};
-    EXPECT_EQ(expected, HeardShortMessages(first));
+    EXPECT_EQ(expected, HeardShorts(first));
     EXPECT_EQ("0.0 0.2 1.0", Selected()); // keys 60, 61 (far away) and 62
     EXPECT_EQ(nullptr, ::GetCapture());
 }
@@ -167,16 +166,16 @@ TEST_F(KeyboardAudition, ALostCaptureOrAClosedViewStillStopsTheNote)
     ::SetCapture(frame->m_frame);
     ::ReleaseCapture();
     std::vector<std::string> expected = {"92 41 64", "92 41 00"};
-    EXPECT_EQ(expected, HeardShortMessages(first));
+    EXPECT_EQ(expected, HeardShorts(first));
     first.Clear();
     Release(65);
-    EXPECT_TRUE(HeardShortMessages(first).empty()) << "a release after the end sends nothing";
+    EXPECT_TRUE(HeardShorts(first).empty()) << "a release after the end sends nothing";
 
     Press(67);
     ::DestroyWindow(view->GetHwnd());
     view = nullptr;
     expected = {"92 43 64", "92 43 00"};
-    EXPECT_EQ(expected, HeardShortMessages(first));
+    EXPECT_EQ(expected, HeardShorts(first));
 }
 
 } // namespace
@@ -210,7 +209,7 @@ TEST_F(ScrubAudition, TheLineSoundsTheNotesItCrosses)
     Notes(WM_MOUSEMOVE, 35);   // tick 280: out of 60, into 62 (240..480)
     Notes(WM_LBUTTONUP, 35, 0);
     const std::vector<std::string> expected = {"92 3C 5A", "92 3C 00", "92 3E 5A", "92 3E 00"};
-    EXPECT_EQ(expected, HeardShortMessages(first));
+    EXPECT_EQ(expected, HeardShorts(first));
     EXPECT_EQ(nullptr, ::GetCapture());
 }
 
@@ -220,12 +219,12 @@ TEST_F(ScrubAudition, ALostCaptureOrAnotherToolStopsTheSoundingNotes)
     ::SetCapture(frame->m_frame);
     ::ReleaseCapture();
     std::vector<std::string> expected = {"92 3C 5A", "92 3C 00"};
-    EXPECT_EQ(expected, HeardShortMessages(first));
+    EXPECT_EQ(expected, HeardShorts(first));
     first.Clear();
     Notes(WM_LBUTTONDOWN, 35);
     view->OnCommand(NvToolSelect, nullptr, BN_CLICKED);
     expected = {"92 3E 5A", "92 3E 00"};
-    EXPECT_EQ(expected, HeardShortMessages(first));
+    EXPECT_EQ(expected, HeardShorts(first));
 }
 
 } // namespace
@@ -250,7 +249,7 @@ TEST_F(DrawAudition, EachNewPitchSoundsAndTheReleaseStopsTheLast)
     ::SendMessageA(view->m_hwndNotes, WM_LBUTTONUP, 0, MAKELPARAM(30, y60 - 2 * row));
     const std::vector<std::string> expected = {"92 3C 5A", "92 3C 00", "92 3D 5A",
                                                "92 3D 00", "92 3E 5A", "92 3E 00"};
-    EXPECT_EQ(expected, HeardShortMessages(first));
+    EXPECT_EQ(expected, HeardShorts(first));
     EXPECT_EQ(62, streams[0]->GetAt(0).GetKey());
 }
 

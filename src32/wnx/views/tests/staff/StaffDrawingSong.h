@@ -24,6 +24,39 @@ protected:
         StaffEngineSong::TearDown();
     }
 
+    void Hairpin(int track, long time, int dur, bool crescendo)
+    {
+        CEvent hairpin(CEvent::Hairpin);
+        hairpin.SetTime(time);
+        hairpin.SetIsCrescendo(crescendo ? 1 : 0);
+        hairpin.SetDur(static_cast<uint16_t>(dur));
+        AddEvent(track, hairpin);
+    }
+    // The sustain pedal down at one time and up at another.
+    void Pedal(int track, long down, long up)
+    {
+        CEvent pedal(CEvent::Control);
+        pedal.SetCtrlNum(64);
+        pedal.SetTime(down);
+        pedal.SetCtrlVal(127);
+        AddEvent(track, pedal);
+        pedal.SetTime(up);
+        pedal.SetCtrlVal(0);
+        AddEvent(track, pedal);
+    }
+
+    // Four quarter notes rising from E in measure 1 with the syllables
+    // "Hal-", "le-", "lu-", "jah".
+    void Hallelujah(int track)
+    {
+        const char* words[] = {"Hal-", "le-", "lu-", "jah"};
+        for (int i = 0; i < 4; ++i)
+        {
+            Note(track, Tick(1, i + 1), 64 + i, 480);
+            Text(track, CEvent::Lyric, Tick(1, i + 1), words[i]);
+        }
+    }
+
     NotationFontFile font;
     StaffPicture picture;
     StaffFonts fonts;

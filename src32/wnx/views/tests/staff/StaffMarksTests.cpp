@@ -53,12 +53,7 @@ TEST_F(StaffMarks, APageWithLyricsChordsDynamicsHairpinsAndPedal)
     view.settings.showPedalEvents = true;
     view.settings.showChordGrids = true;
     ShowTrack(1);
-    const char* words[] = {"Hal-", "le-", "lu-", "jah"};
-    for (int i = 0; i < 4; ++i)
-    {
-        Note(1, Tick(1, i + 1), 64 + i, 480);
-        Text(1, CEvent::Lyric, Tick(1, i + 1), words[i]);
-    }
+    Hallelujah(1);
     // "jah" held over three notes: an extender to the third one's head.
     Note(1, Tick(2, 1), 67, 480);
     Note(1, Tick(2, 2), 65, 480);
@@ -75,24 +70,9 @@ TEST_F(StaffMarks, APageWithLyricsChordsDynamicsHairpinsAndPedal)
     Text(1, CEvent::Expression, Tick(1), "mf");
     Text(1, CEvent::Expression, Tick(3), "cresc.-");
     Text(1, CEvent::Expression, Tick(5), "f");
-    CEvent hairpin(CEvent::Hairpin);
-    hairpin.SetTime(Tick(2));
-    hairpin.SetIsCrescendo(1);
-    hairpin.SetDur(2 * 480);
-    AddEvent(1, hairpin);
+    Hairpin(1, Tick(2), 2 * 480, true);
     for (int m = 1; m <= 4; ++m)
-    {
-        CEvent down(CEvent::Control);
-        down.SetTime(Tick(m));
-        down.SetCtrlNum(64);
-        down.SetCtrlVal(127);
-        AddEvent(1, down);
-        CEvent up(CEvent::Control);
-        up.SetTime(Tick(m, 4));
-        up.SetCtrlNum(64);
-        up.SetCtrlVal(0);
-        AddEvent(1, up);
-    }
+        Pedal(1, Tick(m), Tick(m, 4));
     ASSERT_EQ(StaffLayoutWholePage, Layout(1, picture.width() - 20));
     StaffRenderOptions options;
     options.lineX = view.originX;

@@ -44,6 +44,12 @@ public:
         const unsigned char* p = static_cast<const unsigned char*>(m_bits) + Stride() * y + 3 * x;
         return p[0] < 128 && p[1] < 128 && p[2] < 128;
     }
+    COLORREF Pixel(int x, int y) const
+    {
+        ::GdiFlush();
+        const unsigned char* p = static_cast<const unsigned char*>(m_bits) + Stride() * y + 3 * x;
+        return RGB(p[2], p[1], p[0]);
+    }
     int InkCount() const
     {
         int n = 0;

@@ -119,6 +119,37 @@ int AddMarkerAtTime(long tick, const CMarker* templateMarker)
     return CAddMarker::DoAndRecord(CurrentSeq, marker, nullptr) ? 1 : 0;
 }
 
+int AddMarkerLike(long tick, int templateIndex)
+{
+    CMarkerMap* markers = currentMarkers();
+    if (!markers)
+        return 0;
+    if (templateIndex >= 0 && templateIndex < markers->GetLength())
+    {
+        const CMarker copy = markers->GetAt(templateIndex);
+        return AddMarkerAtTime(tick, &copy);
+    }
+    return AddMarkerAtTime(tick, nullptr);
+}
+
+int MoveMarkerAt(int index, long tick)
+{
+    CMarkerMap* markers = currentMarkers();
+    if (!markers || index < 0 || index >= markers->GetLength())
+        return 0;
+    CMarker moved = markers->GetAt(index);
+    markers->SetTickTime(moved, tick);
+    return CModifyMarker::DoAndRecord(CurrentSeq, index, moved, nullptr) ? 1 : 0;
+}
+
+int RemoveMarkerAt(int index)
+{
+    CMarkerMap* markers = currentMarkers();
+    if (!markers || index < 0 || index >= markers->GetLength())
+        return 0;
+    return CRemoveMarker::DoAndRecord(CurrentSeq, index, nullptr) ? 1 : 0;
+}
+
 int EditMarkerAt(int index)
 {
     CMarkerMap* markers = currentMarkers();

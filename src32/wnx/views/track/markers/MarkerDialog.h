@@ -17,6 +17,14 @@ int DoMarkerDialog(CMarker* marker);
 // marker map's pass counter and no dialog shows; otherwise the dialog runs
 // and Cancel adds nothing. 1 when the marker was added.
 int AddMarkerAtTime(long tick, const CMarker* templateMarker);
+// The marker strips' edits on the marker pressed in the strip, each one
+// undo step of the current song, 1 when done: a marker added at tick (a
+// copy of marker templateIndex's name and lock when that is a marker, else
+// a new one, as AddMarkerAtTime), the marker at index moved to tick, and
+// the marker at index removed.
+int AddMarkerLike(long tick, int templateIndex);
+int MoveMarkerAt(int index, long tick);
+int RemoveMarkerAt(int index);
 // Edits the marker at index of the current song through the dialog; OK
 // records the change as one undo step. 1 when the marker was changed.
 int EditMarkerAt(int index);

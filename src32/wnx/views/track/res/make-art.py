@@ -76,6 +76,23 @@ SELECT = [
     "..#########...",
     "..............",
 ]
+# The snap-to-grid switch: a magnet over grid ticks.
+SNAPTO = [
+    "................",
+    "...###....###...",
+    "...#r#....#r#...",
+    "...#r#....#r#...",
+    "...#r#....#r#...",
+    "...#r##..##r#...",
+    "....#r####r#....",
+    ".....#rrrr#.....",
+    "......####......",
+    "................",
+    "..#...#...#...#.",
+    "..#...#...#...#.",
+    "################",
+    "................",
+]
 
 ARROW = ["#", "##", "#o#", "#oo#", "#ooo#", "#oooo#", "#ooooo#", "#oooooo#", "#ooo####", "#o#o#", "##.#o#", "#...#o#", "....#o#", ".....#"]
 
@@ -114,6 +131,7 @@ if __name__ == "__main__":
     bmp24("BigMag.bmp", MAG_BIG, COLORS)
     bmp24("SmlMag.bmp", MAG_SMALL, COLORS)
     bmp24("Select.bmp", SELECT, COLORS)
+    bmp24("SnapTo.bmp", SNAPTO, COLORS)
     write_cursor("SizeBarH.cur", SIZEBAR, 9, 7)
     write_cursor("TableTop.cur", TABLETOP, 2, 1)
     write_cursor("MarkerDrag.cur", ARROW, 0, 0)

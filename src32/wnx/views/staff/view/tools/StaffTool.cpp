@@ -63,11 +63,12 @@ void AdoptGrabbedValues(CStaffView* view, int kind, const StaffHit& hit)
     {
         s.noteLength = 0;
         const int snap = ComputeSnap(s.noteAlign, s.noteLength, ppq, s.noteGrid);
-        if ((s.snapEnabled && s.snapTicks > snap) || (!s.snapEnabled && snap == 0))
+        if ((s.snapGrid.on && s.snapGrid.grid > snap) || (!s.snapGrid.on && snap == 0))
         {
-            s.snapTicks = snap;
-            s.snapEnabled = snap > 1;
+            s.snapGrid.grid = snap;
+            s.snapGrid.on = snap > 1;
         }
+        view->ShowEntrySettings();
         return;
     }
     s.noteLength = hit.slot.length;
@@ -75,8 +76,9 @@ void AdoptGrabbedValues(CStaffView* view, int kind, const StaffHit& hit)
     s.noteTicks = hit.event.GetDur();
     s.noteChannel = hit.event.GetMidiChan();
     s.noteVelocity = hit.event.GetVel() & 0x7F;
-    s.noteGrid = hit.slot.grid ? hit.slot.grid : 32;
-    s.snapTicks = ComputeSnap(s.noteAlign, s.noteLength, ppq, s.noteGrid);
-    s.snapEnabled = s.snapTicks > 1;
+    view->SetNoteGrid(hit.slot.grid ? hit.slot.grid : 32);
+    s.snapGrid.grid = ComputeSnap(s.noteAlign, s.noteLength, ppq, s.noteGrid);
+    s.snapGrid.on = s.snapGrid.grid > 1;
     s.drawKind = NoteValueOf(s.noteLength).button;
+    view->ShowEntrySettings();
 }

@@ -28,7 +28,7 @@
 #include "src32/wnx/views/staff/view/tools/StaffTools.h"
 #include "src32/wnx/views/tests/TrackSourceView.h"
 #include "src32/wnx/views/tests/staff/StaffPicture.h"
-#include "src32/wnx/views/tests/HeardShortMessages.h"
+#include "src32/wnx/views/tests/CapturedShorts.h"
 
 namespace
 {
@@ -144,7 +144,7 @@ TEST_F(StaffToolAudition, TheScrubLineSendsTheChangesAsItMoves)
     EXPECT_FALSE(view->Entry().scrubbing);
     EXPECT_EQ(nullptr, ::GetCapture());
     const std::vector<std::string> expected = {"92 3C 64", "92 3C 00", "92 40 64", "92 40 00"};
-    EXPECT_EQ(expected, HeardShortMessages(capture));
+    EXPECT_EQ(expected, HeardShorts(capture));
 }
 
 TEST_F(StaffToolAudition, ALostCaptureOrAClosedViewSilencesTheToolsNotes)
@@ -156,7 +156,7 @@ TEST_F(StaffToolAudition, ALostCaptureOrAClosedViewSilencesTheToolsNotes)
     ::ReleaseCapture();
     EXPECT_FALSE(view->Entry().scrubbing);
     std::vector<std::string> expected = {"92 3C 64", "92 3C 00"};
-    EXPECT_EQ(expected, HeardShortMessages(capture));
+    EXPECT_EQ(expected, HeardShorts(capture));
     capture.Clear();
 
     // The draw tool's ghost note sounds from the press, moves with the
@@ -170,7 +170,7 @@ TEST_F(StaffToolAudition, ALostCaptureOrAClosedViewSilencesTheToolsNotes)
     ::DestroyWindow(view->GetHwnd());
     view = nullptr;
     expected = {"92 43 5A", "92 43 00", "92 45 5A", "92 45 00"};
-    EXPECT_EQ(expected, HeardShortMessages(capture));
+    EXPECT_EQ(expected, HeardShorts(capture));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// The staff view's mouse tools on a view in the test frame: the select
+// The staff view's mouse tools on a view in the test frame, switched and
+// set up from its tool bar as well as directly: the select
 // tool's drag moves notes by staff steps and Ctrl copies, one undo step
 // each; the draw tool inserts notes with the view's note entry settings (a
 // triplet as three notes), a pedal press with its release two quarters
@@ -22,6 +23,8 @@
 #include "src32/wnx/shell/values/PitchNames.h"
 #include "src32/wnx/views/staff/engine/StaffLayout.h"
 #include "src32/wnx/views/staff/engine/StaffPositions.h"
+#include "src32/wnx/views/staff/view/StaffNoteEntry.h"
+#include "src32/wnx/views/staff/view/StaffToolBar.h"
 #include "src32/wnx/views/staff/view/StaffView.h"
 #include "src32/wnx/views/staff/view/tools/StaffTools.h"
 #include "src32/wnx/views/tests/TrackSourceView.h"
@@ -177,6 +180,12 @@ protected:
         return text;
     }
     int UndoSteps() const { return GetUndoPosition() - m_undo; }
+    // A press of a tool-bar button as the button sends it to the view.
+    void Press(int id)
+    {
+        HWND window = view->GetHwnd();
+        ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), reinterpret_cast<LPARAM>(::GetDlgItem(window, id)));
+    }
 
     NotationFontFile font;
     TrackSourceView collecting;
@@ -216,6 +225,101 @@ TEST_F(StaffToolEdit, TheDrawToolIsTheDefaultAndTheSwitchReplacesIt)
         EXPECT_EQ(c.draw, view->Tool()->IsDrawTool()) << c.kind;
         EXPECT_EQ(c.scrub, view->Tool()->IsScrubTool()) << c.kind;
     }
+}
+
+TEST_F(StaffToolEdit, TheToolBarsToolButtonsSwitchTheToolsOfThePane)
+{
+    const struct
+    {
+        int button;
+        bool select, draw, scrub;
+    } cases[] = {
+        {StaffToolSelectId, true, false, false},
+        {StaffToolScrubId, false, false, true},
+        {StaffToolDrawId, false, true, false},
+        {StaffToolEraseId, false, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        Press(c.button);
+        EXPECT_EQ(c.button, view->CheckedTool());
+        ASSERT_NE(nullptr, view->Tool()) << c.button;
+        EXPECT_EQ(c.select, view->Tool()->IsSelectTool()) << c.button;
+        EXPECT_EQ(c.draw, view->Tool()->IsDrawTool()) << c.button;
+        EXPECT_EQ(c.scrub, view->Tool()->IsScrubTool()) << c.button;
+    }
+    // The Erase button was pressed last: a click on a note erases it.
+    const POINT e = Head(1);
+    Click(e.x, e.y);
+    EXPECT_EQ("0:60:100:480 960:67:100:480 1440:72:100:480", Notes());
+    EXPECT_EQ(1, UndoSteps());
+}
+
+TEST_F(StaffToolEdit, TheToolBarsNoteValueAndSnapReachTheDrawTool)
+{
+    // Each row presses its buttons, then draws a B in an empty measure a
+    // little after a grid point: the note gets the length the tool bar
+    // chose and its time the grid the tool bar shows.
+    const struct
+    {
+        const char* name;
+        std::vector<int> presses;
+        int slot, ticks;
+        const char* inserted;
+    } cases[] = {
+        {"quarter snaps to the beat", {SvQuarterButton}, 2, 150, "1920:71:100:480"},
+        {"eighth snaps to eighths", {SvEighthButton}, 3, 190, "4080:71:100:240"},
+        {"half keeps a quarter's snap", {SvHalfButton}, 4, 400, "6240:71:100:960"},
+    };
+    for (const auto& c : cases)
+    {
+        for (int id : c.presses)
+            Press(id);
+        EXPECT_EQ(view->NoteTicks(), view->Entry().noteTicks) << c.name;
+        EXPECT_EQ(view->Snap().grid, view->Entry().snapGrid.grid) << c.name;
+        Refresh();
+        Click(XAt(c.slot, c.ticks), YOfKey(71));
+        EXPECT_NE(std::string::npos, Notes().find(c.inserted)) << c.name << ": " << Notes();
+    }
+    EXPECT_EQ(3, UndoSteps());
+    // The Snap box switched off on the tool bar lets the Draw tool place
+    // the note off the grid.
+    Press(SvQuarterButton);
+    ::SendDlgItemMessageA(view->GetHwnd(), SvSnapBox, BM_SETCHECK, BST_UNCHECKED, 0);
+    Press(SvSnapBox);
+    ASSERT_FALSE(view->Entry().snapOn);
+    Refresh();
+    Click(XAt(2, 960 + 150), YOfKey(74));
+    ASSERT_EQ(4, UndoSteps());
+    const std::string notes = Notes();
+    EXPECT_EQ(std::string::npos, notes.find("2880:74:")) << notes;
+    EXPECT_NE(std::string::npos, notes.find(":74:100:480")) << notes;
+}
+
+TEST_F(StaffToolEdit, ANoteTheDrawToolPicksUpShowsItsValueOnTheToolBar)
+{
+    Press(SvEighthButton);
+    // The triplet box checks itself on a click before it tells the view.
+    ::SendDlgItemMessageA(view->GetHwnd(), SvTripletBox, BM_SETCHECK, BST_CHECKED, 0);
+    Press(SvTripletBox);
+    ASSERT_EQ(48, view->NoteGrid());
+    // Pressing a quarter note and letting it go in place changes nothing in
+    // the song but takes its value for the next notes.
+    const POINT g = Head(2);
+    Mouse(WM_LBUTTONDOWN, g.x, g.y, MK_LBUTTON);
+    Mouse(WM_LBUTTONUP, g.x, g.y, 0);
+    EXPECT_EQ(0, UndoSteps());
+    HWND window = view->GetHwnd();
+    EXPECT_EQ(SvQuarterButton, view->DrawKind());
+    EXPECT_EQ(BST_CHECKED, ::SendDlgItemMessageA(window, SvQuarterButton, BM_GETCHECK, 0, 0));
+    EXPECT_EQ(BST_UNCHECKED, ::SendDlgItemMessageA(window, SvEighthButton, BM_GETCHECK, 0, 0));
+    EXPECT_EQ(BST_UNCHECKED, ::SendDlgItemMessageA(window, SvTripletBox, BM_GETCHECK, 0, 0));
+    EXPECT_EQ(32, view->NoteGrid());
+    EXPECT_EQ(32, view->Layout().noteGrid);
+    EXPECT_EQ(480, view->NoteTicks());
+    char ticks[32] = "";
+    ::GetDlgItemTextA(window, SvNoteTicksField, ticks, sizeof ticks);
+    EXPECT_STREQ("1:000", ticks);
 }
 
 TEST_F(StaffToolEdit, ASelectDragMovesByStaffStepsAndCtrlCopies)

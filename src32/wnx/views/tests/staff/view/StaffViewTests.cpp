@@ -16,131 +16,17 @@
 #include "src32/wnx/shell/memory/GlobalBlockFile.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/program/DisplayObjects.h"
+#include "src32/wnx/shell/transport/TransportCommands.h"
 #include "src32/wnx/shell/views/AppViews.h"
 #include "src32/wnx/views/staff/view/StaffView.h"
 #include "src32/wnx/views/tests/TrackSourceView.h"
 #include "src32/wnx/views/tests/grid/GridTestFrame.h"
 #include "src32/wnx/views/tests/staff/StaffPicture.h"
+#include "src32/wnx/views/tests/staff/view/StaffViewWindow.h"
 #include "tests/support/shots/WindowShot.h"
 #include "util/files/MemFile.h"
 
 namespace {
-
-class StaffViewWindow : public GridTestFrame
-{
-protected:
-    void SetUp() override
-    {
-        GridTestFrame::SetUp();
-        ASSERT_TRUE(font.added()) << font.path();
-        m_oldLineHeight = LineHeight;
-        m_oldCharWidth = AveCharWidth;
-        LineHeight = 16;
-        AveCharWidth = 7;
-        ASSERT_TRUE(GetStaffViewFactory().RegisterClasses());
-        ASSERT_TRUE(GetStaffViewFactory().Init());
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = SourceProc;
-        wc.hInstance = ::GetModuleHandleA(nullptr);
-        wc.lpszClassName = "StaffTestActiveView";
-        ::RegisterClassA(&wc);
-        SourceView() = &collecting;
-        collecting.window = ::CreateWindowA("StaffTestActiveView", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                            ::GetModuleHandleA(nullptr), nullptr);
-        m_oldActive = ActiveViewWindow;
-        ActiveViewWindow = collecting.window;
-    }
-    void TearDown() override
-    {
-        for (HWND window : windows)
-            if (::IsWindow(window))
-                ::DestroyWindow(window);
-        ActiveViewWindow = m_oldActive;
-        ::DestroyWindow(collecting.window);
-        SourceView() = nullptr;
-        LineHeight = m_oldLineHeight;
-        AveCharWidth = m_oldCharWidth;
-        GridTestFrame::TearDown();
-    }
-
-    CTrack* MakeTrack(int number, std::vector<int> keys)
-    {
-        CTrack* track = CTrack::Create(Song(), number);
-        CStream* stream = CStream::Create(track, 16, CStream::RecordInTrack);
-        long t = 0;
-        for (int key : keys)
-        {
-            CEvent note(CEvent::Note);
-            note.SetTime(t);
-            note.SetKey(key);
-            note.SetVel(100);
-            note.SetDur(480);
-            stream->Append(note);
-            t += 480;
-        }
-        return track;
-    }
-    // A new view on the collecting view's tracks (an open staff view would
-    // otherwise be the active view that gives them).
-    CStaffView* Open()
-    {
-        ActiveViewWindow = collecting.window;
-        auto* view = dynamic_cast<CStaffView*>(GetStaffViewFactory().CreateOrActivate());
-        if (view)
-        {
-            windows.push_back(view->GetHwnd());
-            ::ShowWindow(view->GetHwnd(), SW_SHOWNORMAL);
-            ::MoveWindow(view->GetHwnd(), 0, 0, 800, 500, TRUE);
-        }
-        return view;
-    }
-    static std::string Save(CStaffView* view)
-    {
-        std::string saved;
-        WriteThroughGlobalBlock(
-            16, [view](CMemFile* file) { return view->SaveState(file); },
-            [&saved](unsigned char* data, long length) {
-                saved.assign(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
-                return 1;
-            });
-        return saved;
-    }
-    static int Load(CStaffView* view, const std::string& record, long length, int fromLayout)
-    {
-        GUID guid = {};
-        GetStaffViewFactory().GetClassGuid(&guid);
-        return ReadThroughGlobalBlock(reinterpret_cast<const unsigned char*>(record.data()),
-                                      static_cast<long>(record.size()), [&](CMemFile* file) {
-                                          return view->LoadState(file, &guid, length, fromLayout);
-                                      });
-    }
-    static std::vector<int> ShownTracks(const CStaffView* view)
-    {
-        std::vector<int> numbers;
-        for (int i = 0; i < view->Tracks()->GetCount(); ++i)
-        {
-            int n = 0;
-            view->Tracks()->GetAt(i, &n, nullptr);
-            numbers.push_back(n);
-        }
-        return numbers;
-    }
-    static std::string Title(HWND window)
-    {
-        char text[256] = "";
-        ::GetWindowTextA(window, text, sizeof text);
-        return text;
-    }
-
-    NotationFontFile font;
-    TrackSourceView collecting;
-    std::vector<HWND> windows;
-
-private:
-    int m_oldLineHeight = 0;
-    int m_oldCharWidth = 0;
-    HWND m_oldActive = nullptr;
-};
 
 TEST_F(StaffViewWindow, NothingCollectedOpensNoView)
 {
@@ -179,8 +65,8 @@ TEST_F(StaffViewWindow, OpensOnTheActiveViewsTracksInTrackOrder)
     EXPECT_EQ(1, first.GetCount());
     EXPECT_EQ(3, all.GetCount());
 
-    ::UpdateWindow(view->GetHwnd());
-    EXPECT_FALSE(vlwtest::SaveWindowShot(FrameWindow, L"staff-view-three-tracks").empty());
+    ShowFrame();
+    EXPECT_FALSE(vlwtest::SaveWindowShot(view->GetHwnd(), L"staff-view-three-tracks").empty());
 }
 
 TEST_F(StaffViewWindow, OneTrackIsNamedInTheTitle)
@@ -299,6 +185,63 @@ TEST_F(StaffViewWindow, NowLeavingThePageMovesItOn)
     ::SendMessageA(view->GetHwnd(), WM_UPDATEHINT, HINT_NOW, beyond);
     EXPECT_EQ(beyond, view->Layout().firstTime);
     EXPECT_TRUE(view->Layout().lineStart);
+}
+
+TEST_F(StaffViewWindow, WhilePlayingTheNowLineFollowsAndTheLastMeasurePagesOn)
+{
+    std::vector<int> keys(40, 60);
+    collecting.tracks = {MakeTrack(0, keys)};
+    CStaffView* view = Open();
+    ASSERT_NE(nullptr, view);
+    ::UpdateWindow(view->Pane());
+    const int lastSlot = view->Layout().page.lastSlot;
+    ASSERT_GE(lastSlot, 2);
+    const int oldPlaying = g_bPlaying;
+    g_bPlaying = 1;
+    // On the page the line moves and the page stays.
+    const long measure = 4 * 480L;
+    struct Step
+    {
+        long now;
+        bool pages;
+    };
+    const std::vector<Step> steps = {
+        {240, false},
+        {480 + 240, false},
+        {(lastSlot - 2) * measure + 960, false},
+        // The last laid-out measure is not played on this page.
+        {(lastSlot - 1) * measure + 240, true},
+    };
+    for (const Step& step : steps)
+    {
+        const long firstBefore = view->Layout().firstTime;
+        ::SendMessageA(view->GetHwnd(), WM_UPDATEHINT, HINT_NOW, step.now);
+        EXPECT_EQ(step.now, view->NowTime());
+        if (step.pages)
+        {
+            EXPECT_EQ(step.now, view->Layout().firstTime) << step.now;
+            // A jump of more than a beat starts a system.
+            EXPECT_TRUE(view->Layout().lineStart);
+        }
+        else
+        {
+            EXPECT_EQ(firstBefore, view->Layout().firstTime) << step.now;
+            EXPECT_NE(static_cast<int>(0x80000000u), view->Layout().nowLineX) << step.now;
+        }
+    }
+    // The repainted page shows the line at the Now again.
+    ::UpdateWindow(view->Pane());
+    EXPECT_NE(static_cast<int>(0x80000000u), view->Layout().nowLineX);
+    // A Now less than a beat before the page, in the measure before it,
+    // moves the page there without starting a system.
+    const long start = view->Layout().firstTime;
+    ASSERT_EQ(240, start % measure);
+    ::SendMessageA(view->GetHwnd(), WM_UPDATEHINT, HINT_NOW, start - 300);
+    EXPECT_EQ(start - 300, view->Layout().firstTime);
+    EXPECT_FALSE(view->Layout().lineStart);
+    ::UpdateWindow(view->Pane());
+    EXPECT_FALSE(vlwtest::SaveWindowShot(FrameWindow, L"staff-view-now-line").empty());
+    g_bPlaying = oldPlaying;
 }
 
 } // namespace

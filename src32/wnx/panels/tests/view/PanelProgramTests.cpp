@@ -1,0 +1,318 @@
+// The panel view in the running NORVBRIX.EXE: a new panel made from the
+// track view's current and selected tracks, played with the real pointer
+// and keys, moved by MIDI arriving at the engine's input and following the
+// song's playback. The program is another process: where its widgets lie
+// is taken from the same panel built here with the program's fonts, and
+// what they show is read back from the screen.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "src32/kscape/tests/XdoInput.h"
+#include "src32/wnx/panels/tests/view/PanelViewFixture.h"
+#include "src32/wnx/panels/widgets/WidgetGeometry.h"
+#include "src32/wnx/panels/widgets/WidgetKinds.h"
+#include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/nxinit/GdiObjects.h"
+#include "src32/wnx/shell/tests/RunningProgram.h"
+#include "tests/support/shots/WindowShot.h"
+
+namespace {
+
+// The song's tracks: 0 to 9, all MIDI on port 0 but 9, an audio track.
+// Tracks 2 and 5 play on channels 2 and 5; track 5 turns its pan at each
+// beat of the first bar.
+constexpr int kFirstChannel = 1;
+constexpr int kSecondChannel = 4;
+const int kPanTurns[] = {0, 127, 10, 120};
+
+std::string SongWithTenTracks()
+{
+    CSeq* song = CSeq::Create();
+    if (!song)
+        return std::string();
+    for (int number = 0; number < 10; ++number)
+    {
+        CTrack* track = CTrack::Create(song, number);
+        CStream* stream = track ? CStream::Create(track, 1, CStream::RecordInTrack) : nullptr;
+        if (!stream)
+        {
+            CSeq::Destroy(song);
+            return std::string();
+        }
+        track->SetPort(number == 9 ? -1 : 0);
+        track->SetChan(number == 2 ? kFirstChannel : number == 5 ? kSecondChannel : 0);
+        if (number == 5)
+            for (int beat = 0; beat < 4; ++beat)
+            {
+                CEvent pan(CEvent::Control);
+                pan.SetTime(static_cast<long>(beat + 1) * song->GetPPQ());
+                pan.SetCtrlNum(10);
+                pan.SetCtrlVal(kPanTurns[beat]);
+                stream->InsertAt(stream->GetLength(), pan);
+            }
+    }
+    return SaveProgramSong(song, "nxpanel-program");
+}
+
+// The values of one controller of one channel among the messages.
+std::vector<int> ValuesOf(const std::vector<std::string>& sent, int channel, int number)
+{
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "%02X%02X", number, 0xB0 | channel);
+    std::vector<int> values;
+    for (const std::string& hex : sent)
+        if (hex.size() == 6 && hex.compare(2, 4, tail) == 0)
+            values.push_back(std::stoi(hex.substr(0, 2), nullptr, 16));
+    return values;
+}
+
+class PanelProgram : public PanelViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        // The system's MIDI drivers are found before the sandbox hides the
+        // user's registry settings that name them.
+        ASSERT_TRUE(m_program.OpenInput()) << "the loopback input port cannot be opened";
+        PanelViewFixture::SetUp();
+        // The program's fonts, from which the panel takes its sizes.
+        ASSERT_EQ(1, CreateGdiObjects());
+        CPanelView* view = Open({Track(2), Track(5), Track(9, -1)});
+        ASSERT_NE(nullptr, view);
+        for (int column = 0; column < 2; ++column)
+        {
+            auto* cluster = static_cast<CWCluster*>(view->GetRootCluster()->GetChild(column));
+            for (int i = 0; i < cluster->GetChildCount(); ++i)
+                m_widgets.push_back({column, cluster->GetChild(i)->GetLabel(), cluster->GetChild(i)->faceRect,
+                                     cluster->GetChild(i)->bounds});
+            if (column == 0)
+                m_volume = static_cast<CWSlider*>(cluster->GetChild(cluster->GetChildCount() - 1))->geometry;
+        }
+        ::DestroyWindow(view->GetFrameWindow());
+    }
+    void TearDown() override
+    {
+        m_program.End();
+        PanelViewFixture::TearDown();
+        DeleteGdiObjects();
+    }
+
+    struct Placed
+    {
+        int column;
+        std::string label;
+        PanelRect face, bounds;
+    };
+    const Placed* PlacedWidget(int column, const char* label) const
+    {
+        for (const Placed& w : m_widgets)
+            if (w.column == column && w.label == label)
+                return &w;
+        return nullptr;
+    }
+    static POINT Centre(const PanelRect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+    static RECT AsRect(const PanelRect& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+    // Starts the program on the song, makes track 2 the track view's current
+    // track, selects tracks 5 and 9 and runs the new panel command; the
+    // panel's client window, or null.
+    HWND OpenPanelOverTracks259()
+    {
+        if (!m_program.Start(SongWithTenTracks()))
+            return nullptr;
+        HWND list = m_program.Window("TV.2");
+        if (!list)
+            return nullptr;
+        for (int down = 0; down < 2; ++down)
+            ::SendMessageA(list, WM_KEYDOWN, VK_DOWN, 0);
+        // The program answers scripts once its start-up is over.
+        if (!m_program.AnswerUntil([&] { return m_program.Execute("(TrackSelect 1 5)"); }) ||
+            !m_program.Execute("(TrackSelect 1 9)"))
+            return nullptr;
+        ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_VIEW_PANEL, 0);
+        HWND panel = nullptr;
+        m_program.WaitFor([&] { return (panel = m_program.Window("PV.2")) != nullptr; });
+        if (!panel)
+            return nullptr;
+        ::SetForegroundWindow(m_program.Frame());
+        // The pointer rests away from the panel, so that no tool tip shows
+        // over it, and the panel is drawn whole before the test looks.
+        if (XdoAvailable())
+            kscape_test::Xdo("mousemove 1000 740");
+        ScreenPicture shown;
+        m_program.WaitFor([&] {
+            const ScreenPicture now = GrabClient(panel);
+            const bool settled = !now.pixels.empty() && now == shown;
+            shown = now;
+            return settled;
+        });
+        return panel;
+    }
+
+    // Whether what the screen shows of the widget's face changes from the
+    // picture before within the bound.
+    bool FaceChanges(HWND panel, const PanelRect& face, const ScreenPicture& before)
+    {
+        return m_program.WaitFor([&] { return GrabClientRect(panel, AsRect(face)) != before; });
+    }
+
+    RunningProgram m_program;
+    std::vector<Placed> m_widgets;
+    SliderTrack m_volume;
+};
+
+TEST_F(PanelProgram, TheNewPanelCommandGivesTheCurrentAndSelectedTracksTheirColumns)
+{
+    HWND panel = OpenPanelOverTracks259();
+    ASSERT_NE(nullptr, panel);
+    EXPECT_EQ(1u, m_program.Windows("PV.2").size());
+    char caption[128] = "";
+    ::GetWindowTextA(::GetParent(panel), caption, sizeof caption);
+    EXPECT_NE(std::string(), caption);
+    // Opening it sent no controller.
+    EXPECT_TRUE(ValuesOf(m_program.Sent(), kFirstChannel, 7).empty());
+    EXPECT_FALSE(vlwtest::SaveWindowShot(m_program.Frame(), L"program-panel-tracks-2-5-9").empty());
+}
+
+TEST_F(PanelProgram, TheRealPointerAndKeysMoveAKnobAndASliderAndEachMoveIsSent)
+{
+    if (!XdoAvailable())
+        GTEST_SKIP() << "no test drive for xdotool here";
+    HWND panel = OpenPanelOverTracks259();
+    ASSERT_NE(nullptr, panel);
+    const Placed* chorus = PlacedWidget(0, "Chorus");
+    ASSERT_NE(nullptr, chorus);
+    const POINT c = Centre(chorus->face);
+
+    // Clicks at the knob's angles: left, up, right, down and just left of down.
+    const struct
+    {
+        int dx, dy, value;
+    } angles[] = {{-5, 0, 21}, {0, -5, 63}, {5, 0, 105}, {0, 5, 127}, {-1, 5, 0}};
+    std::vector<int> expected;
+    for (const auto& angle : angles)
+    {
+        ASSERT_TRUE(kscape_test::Xdo(kscape_test::MoveTo(panel, c.x + angle.dx, c.y + angle.dy) + "click 1"));
+        expected.push_back(angle.value);
+        EXPECT_TRUE(m_program.WaitFor([&] {
+            return ValuesOf(m_program.Sent(), kFirstChannel, 93).size() >= expected.size();
+        })) << angle.dx << "," << angle.dy;
+    }
+    EXPECT_EQ(expected, ValuesOf(m_program.Sent(), kFirstChannel, 93));
+
+    // The clicked knob has the focus: '+' and '-' step it by one, never
+    // below its lowest value.
+    const struct
+    {
+        const char* key;
+        int sent; // -1: nothing
+    } steps[] = {{"plus", 1}, {"plus", 2}, {"minus", 1}, {"minus", 0}, {"minus", -1}, {"plus", 1}};
+    for (const auto& step : steps)
+    {
+        ASSERT_TRUE(kscape_test::Xdo(std::string("key ") + step.key));
+        if (step.sent >= 0)
+            expected.push_back(step.sent);
+    }
+    EXPECT_TRUE(m_program.WaitFor([&] { return ValuesOf(m_program.Sent(), kFirstChannel, 93) == expected; }));
+
+    // The volume slider: pressed on its track, then moved up one pixel at a
+    // time with the button held; each pixel sends the next value, in order.
+    const int x = Centre(m_volume.face).x;
+    const int y = SliderPositionOfValue(m_volume, 0, 127, 64);
+    ASSERT_TRUE(kscape_test::Xdo(kscape_test::MoveTo(panel, x, y) + "mousedown 1"));
+    ASSERT_TRUE(m_program.WaitFor([&] { return !ValuesOf(m_program.Sent(), kFirstChannel, 7).empty(); }));
+    for (int step = 1; step <= 5; ++step)
+    {
+        const size_t before = ValuesOf(m_program.Sent(), kFirstChannel, 7).size();
+        ASSERT_TRUE(kscape_test::Xdo(kscape_test::MoveTo(panel, x, y - step)));
+        EXPECT_TRUE(m_program.WaitFor(
+            [&] { return ValuesOf(m_program.Sent(), kFirstChannel, 7).size() > before; }))
+            << "step " << step;
+    }
+    ASSERT_TRUE(kscape_test::Xdo("mouseup 1"));
+    const std::vector<int> volumes = ValuesOf(m_program.Sent(), kFirstChannel, 7);
+    ASSERT_EQ(6u, volumes.size());
+    for (size_t i = 1; i < volumes.size(); ++i)
+        EXPECT_EQ(volumes[i - 1] + 1, volumes[i]) << "message " << i;
+    // Only track 2's column sent anything.
+    EXPECT_TRUE(ValuesOf(m_program.Sent(), kSecondChannel, 93).empty());
+    EXPECT_TRUE(ValuesOf(m_program.Sent(), kSecondChannel, 7).empty());
+    EXPECT_FALSE(vlwtest::SaveWindowShot(m_program.Frame(), L"program-panel-moved").empty());
+}
+
+TEST_F(PanelProgram, AControllerArrivingAtTheEngineInputMovesItsKnob)
+{
+    HWND panel = OpenPanelOverTracks259();
+    ASSERT_NE(nullptr, panel);
+    const Placed* chorus = PlacedWidget(0, "Chorus");
+    ASSERT_NE(nullptr, chorus);
+    const ScreenPicture before = GrabClientRect(panel, AsRect(chorus->face));
+    ASSERT_FALSE(before.pixels.empty());
+    // The faces of the other widgets of both MIDI columns.
+    auto others = [&] {
+        std::vector<ScreenPicture> faces;
+        for (const Placed& w : m_widgets)
+            if (&w != chorus)
+                faces.push_back(GrabClientRect(panel, AsRect(w.face)));
+        return faces;
+    };
+    const std::vector<ScreenPicture> othersBefore = others();
+    // A program change and then the chorus controller on track 2's channel:
+    // when the knob has moved, the program change has been handled too, and
+    // it moved nothing.
+    ASSERT_TRUE(m_program.Inject(0xC0u | kFirstChannel | (5u << 8)));
+    ASSERT_TRUE(m_program.Inject(0xB0u | kFirstChannel | (93u << 8) | (100u << 16)));
+    EXPECT_TRUE(FaceChanges(panel, chorus->face, before));
+    const std::vector<ScreenPicture> othersAfter = others();
+    for (size_t i = 0; i < othersAfter.size(); ++i)
+        EXPECT_TRUE(othersBefore[i] == othersAfter[i]) << "face " << i;
+    EXPECT_FALSE(vlwtest::SaveWindowShot(m_program.Frame(), L"program-panel-input").empty());
+}
+
+TEST_F(PanelProgram, CtrlClicksLinkAndUnlinkTwoKnobsThatTheKeysThenStepTogether)
+{
+    if (!XdoAvailable())
+        GTEST_SKIP() << "no test drive for xdotool here";
+    HWND panel = OpenPanelOverTracks259();
+    ASSERT_NE(nullptr, panel);
+    const Placed* pan = PlacedWidget(0, "Pan");
+    const Placed* otherPan = PlacedWidget(1, "Pan");
+    ASSERT_TRUE(pan && otherPan);
+    // A click beside a face only takes the focus; a Ctrl-click on another
+    // widget links it to the focus widget's group, a second one unlinks it.
+    const std::string onPan = kscape_test::MoveTo(panel, pan->bounds.left + 1, pan->bounds.bottom - 2);
+    const std::string onOther = kscape_test::MoveTo(panel, otherPan->bounds.left + 1, otherPan->bounds.bottom - 2);
+    ASSERT_TRUE(kscape_test::Xdo(onPan + "click 1"));
+    ASSERT_TRUE(kscape_test::Xdo(onOther + "keydown ctrl click 1 keyup ctrl"));
+    ASSERT_TRUE(kscape_test::Xdo(onPan + "click 1 key plus"));
+    EXPECT_TRUE(m_program.WaitFor([&] {
+        return ValuesOf(m_program.Sent(), kFirstChannel, 10) == std::vector<int>{65} &&
+               ValuesOf(m_program.Sent(), kSecondChannel, 10) == std::vector<int>{65};
+    }));
+    ASSERT_TRUE(kscape_test::Xdo(onOther + "keydown ctrl click 1 keyup ctrl"));
+    ASSERT_TRUE(kscape_test::Xdo(onPan + "click 1 key plus"));
+    EXPECT_TRUE(m_program.WaitFor(
+        [&] { return ValuesOf(m_program.Sent(), kFirstChannel, 10) == std::vector<int>{65, 66}; }));
+    EXPECT_EQ(std::vector<int>{65}, ValuesOf(m_program.Sent(), kSecondChannel, 10));
+    EXPECT_FALSE(vlwtest::SaveWindowShot(m_program.Frame(), L"program-panel-unlinked").empty());
+}
+
+TEST_F(PanelProgram, ThePanelFollowsTheSongsPanChangesWhilePlaying)
+{
+    HWND panel = OpenPanelOverTracks259();
+    ASSERT_NE(nullptr, panel);
+    const Placed* pan = PlacedWidget(1, "Pan");
+    ASSERT_NE(nullptr, pan);
+    const ScreenPicture before = GrabClientRect(panel, AsRect(pan->face));
+    ASSERT_FALSE(before.pixels.empty());
+    ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_PLAY, 0);
+    // The song plays its pan changes, and the panel's knob turns with them.
+    EXPECT_TRUE(m_program.WaitFor([&] { return !ValuesOf(m_program.Sent(), kSecondChannel, 10).empty(); }));
+    EXPECT_TRUE(FaceChanges(panel, pan->face, before));
+    EXPECT_FALSE(vlwtest::SaveWindowShot(m_program.Frame(), L"program-panel-playing").empty());
+}
+
+} // namespace

@@ -1,0 +1,359 @@
+// NORVBRIX.EXE started by a test with a song and driven from outside as a
+// user and other programs drive it: commands posted to its frame, scripts
+// through its DDE service, real pointer and keys through xdotool, MIDI into
+// the loopback input port, and what it plays read from the capture log that
+// the port driver writes for other processes. Its windows are found by
+// class; what they show is read back from the screen.
+#pragma once
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <ddeml.h>
+#include <mmsystem.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/midiport/MidiPortProtocol.h"
+#include "platform/midiport/tests/MidiPortTestSupport.h"
+#include "seqeng/model/song/Seq.h"
+#include "seqeng/realtime/entry/SeqOptions.h"
+#include "seqeng/tests/OptionsFileLock.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "src32/wnx/shell/tests/ProgramWindows.h"
+#include "util/files/BufDiskFile.h"
+
+// The engine's ports while the program runs: output port 0 is "VLW Capture
+// 1"; input port 0 is the loopback port, the one input port that a message
+// injected in another process (the test's) reaches. The sections are
+// removed again at the end, under the lock of the shared options file.
+class ProgramPortConfig
+{
+public:
+    ProgramPortConfig()
+    {
+        const char* ini = SeqGetOptionsPath();
+        ::WritePrivateProfileStringA("MIDI Output Devices", "MaxOutPort", "0", ini);
+        ::WritePrivateProfileStringA("MIDI Output Devices", "0", "VLW Capture 1", ini);
+        ::WritePrivateProfileStringA("MIDI Input Devices", "MaxInPort", "0", ini);
+        ::WritePrivateProfileStringA("MIDI Input Devices", "0", vlwmidi::kLoopbackInName, ini);
+    }
+    ~ProgramPortConfig()
+    {
+        const char* ini = SeqGetOptionsPath();
+        ::WritePrivateProfileStringA("MIDI Output Devices", nullptr, nullptr, ini);
+        ::WritePrivateProfileStringA("MIDI Input Devices", nullptr, nullptr, ini);
+    }
+    ProgramPortConfig(const ProgramPortConfig&) = delete;
+    ProgramPortConfig& operator=(const ProgramPortConfig&) = delete;
+
+private:
+    OptionsFileLock m_lock;
+};
+
+// Whether xdotool can be run from here (it reports its end through the
+// test drive).
+inline bool XdoAvailable()
+{
+    char drive[MAX_PATH] = "";
+    return ::GetEnvironmentVariableA("VLW_TEST_DRIVE", drive, sizeof drive) != 0;
+}
+
+// A picture of a screen rectangle, pixel by pixel.
+struct ScreenPicture
+{
+    int width = 0, height = 0;
+    std::vector<COLORREF> pixels;
+    bool operator==(const ScreenPicture& other) const
+    {
+        return width == other.width && height == other.height && pixels == other.pixels;
+    }
+    bool operator!=(const ScreenPicture& other) const { return !(*this == other); }
+};
+
+// What the screen shows of the client rectangle r of window.
+inline ScreenPicture GrabClientRect(HWND window, RECT r)
+{
+    ScreenPicture picture;
+    ::MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    picture.width = r.right - r.left;
+    picture.height = r.bottom - r.top;
+    if (picture.width <= 0 || picture.height <= 0)
+        return ScreenPicture();
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = picture.width;
+    info.bmiHeader.biHeight = -picture.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC memory = ::CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = ::CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = bitmap ? ::SelectObject(memory, bitmap) : nullptr;
+    HDC screen = ::GetDC(nullptr);
+    const bool read =
+        bitmap && ::BitBlt(memory, 0, 0, picture.width, picture.height, screen, r.left, r.top, SRCCOPY);
+    ::ReleaseDC(nullptr, screen);
+    if (read)
+    {
+        ::GdiFlush();
+        const DWORD* p = static_cast<const DWORD*>(bits);
+        picture.pixels.assign(p, p + static_cast<size_t>(picture.width) * picture.height);
+    }
+    if (bitmap)
+    {
+        ::SelectObject(memory, old);
+        ::DeleteObject(bitmap);
+    }
+    ::DeleteDC(memory);
+    return read ? picture : ScreenPicture();
+}
+
+inline ScreenPicture GrabClient(HWND window)
+{
+    RECT r = {};
+    ::GetClientRect(window, &r);
+    return GrabClientRect(window, r);
+}
+
+// A song written as a work file in the temporary folder, named after this
+// process and name; the song is destroyed. Empty when it cannot be written.
+inline std::string SaveProgramSong(CSeq* song, const char* name)
+{
+    char temp[MAX_PATH] = "";
+    ::GetTempPathA(MAX_PATH, temp);
+    const std::string path = std::string(temp) + name + "-" + std::to_string(::GetCurrentProcessId()) + ".wrk";
+    song->SetFileType(CSeq::WorkFile);
+    CBufDiskFile file;
+    const bool saved = file.Open(path.c_str(), CFile::OpenCreate) && song->Save(file) == CSeq::Ok;
+    file.Close();
+    CSeq::Destroy(song);
+    return saved ? path : std::string();
+}
+
+class RunningProgram
+{
+public:
+    RunningProgram() = default;
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+    ~RunningProgram()
+    {
+        End();
+        if (!m_songPath.empty())
+            ::DeleteFileA(m_songPath.c_str());
+        if (!m_logPath.empty())
+            ::DeleteFileA(m_logPath.c_str());
+        if (m_dde)
+            ::DdeUninitialize(m_dde);
+        if (m_inject)
+            ::midiInClose(m_inject);
+    }
+
+    // Starts the program in safe mode on the song file (which it owns from
+    // now on and deletes at the end) and answers its start-up boxes (No
+    // where a box offers it, else OK) until its frame shows a view and
+    // nothing else shows. False when the program ended or a minute passed.
+    bool Start(const std::string& songPath)
+    {
+        m_songPath = songPath;
+        if (songPath.empty())
+            return false;
+        char temp[MAX_PATH] = "";
+        ::GetTempPathA(MAX_PATH, temp);
+        m_logPath = std::string(temp) + "nxprogram-capture-" + std::to_string(::GetCurrentProcessId()) + ".log";
+        ::DeleteFileA(m_logPath.c_str());
+        // The program inherits the variable: its port driver logs there.
+        ::SetEnvironmentVariableA("VLWMIDI_CAPTURE_LOG", m_logPath.c_str());
+        std::string line = "\"" + ProgramFile("NORVBRIX.EXE") + "\" /SAFEMODE \"" + songPath + "\"";
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        const BOOL made = ::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                           &startup, &m_process);
+        ::SetEnvironmentVariableA("VLWMIDI_CAPTURE_LOG", nullptr);
+        if (!made)
+            return false;
+        int quietTurns = 0;
+        const DWORD begin = ::GetTickCount();
+        while (::GetTickCount() - begin < 60000)
+        {
+            if (::WaitForSingleObject(m_process.hProcess, 100) == WAIT_OBJECT_0)
+                return false;
+            const ProgramWindows found = FindProgramWindows(m_process.dwProcessId);
+            for (HWND box : found.dialogs)
+                ::PostMessageA(box, WM_COMMAND, ::GetDlgItem(box, IDNO) ? IDNO : IDOK, 0);
+            m_frame = found.frame;
+            const bool ready = m_frame && found.dialogs.empty() && !Windows("TV.1").empty();
+            quietTurns = ready ? quietTurns + 1 : 0;
+            if (quietTurns >= 3)
+                return true;
+        }
+        return false;
+    }
+
+    HWND Frame() const { return m_frame; }
+    const std::string& SongPath() const { return m_songPath; }
+    DWORD ProcessId() const { return m_process.dwProcessId; }
+
+    // The visible windows of the class inside the frame, in Z order.
+    std::vector<HWND> Windows(const char* windowClass) const
+    {
+        Search search{windowClass, {}};
+        if (m_frame)
+            ::EnumChildWindows(m_frame, collect, reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+    HWND Window(const char* windowClass) const
+    {
+        const std::vector<HWND> all = Windows(windowClass);
+        return all.empty() ? nullptr : all.front();
+    }
+    // The program's visible dialogs and message boxes.
+    std::vector<HWND> Dialogs() const { return FindProgramWindows(m_process.dwProcessId).dialogs; }
+
+    // Sends the script text to the program's DDE service to be run; whether
+    // the program took it.
+    bool Execute(const std::string& script)
+    {
+        if (!m_dde && ::DdeInitializeA(&m_dde, ddeCallback, APPCLASS_STANDARD | APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR)
+            return false;
+        HSZ service = ::DdeCreateStringHandleA(m_dde, "DERIDOD", CP_WINANSI);
+        HSZ topic = ::DdeCreateStringHandleA(m_dde, "System", CP_WINANSI);
+        HCONV conversation = ::DdeConnect(m_dde, service, topic, nullptr);
+        ::DdeFreeStringHandle(m_dde, topic);
+        ::DdeFreeStringHandle(m_dde, service);
+        if (!conversation)
+            return false;
+        DWORD result = 0;
+        HDDEDATA done = ::DdeClientTransaction(reinterpret_cast<LPBYTE>(const_cast<char*>(script.c_str())),
+                                               static_cast<DWORD>(script.size() + 1), conversation, nullptr, 0,
+                                               XTYP_EXECUTE, 20000, &result);
+        ::DdeDisconnect(conversation);
+        return done != nullptr;
+    }
+
+    // The short messages the program sent to "VLW Capture 1", in order, each
+    // as the driver packs it (status in the low byte), in hex.
+    std::vector<std::string> Sent() const
+    {
+        std::vector<std::string> shorts;
+        HANDLE file = ::CreateFileA(m_logPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return shorts;
+        std::string text;
+        char buffer[4096];
+        DWORD got = 0;
+        while (::ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+            text.append(buffer, got);
+        ::CloseHandle(file);
+        const std::string prefix = std::string(vlwmidi::kCaptureOutNames[0]) + "\t1\t";
+        size_t start = 0;
+        for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        {
+            const std::string line = text.substr(start, end - start);
+            if (line.compare(0, prefix.size(), prefix) == 0)
+                shorts.push_back(line.substr(prefix.size(), line.find('\t', prefix.size()) - prefix.size()));
+        }
+        return shorts;
+    }
+
+    // Opens this process's handle of the loopback input port, through
+    // which messages are injected.
+    bool OpenInput()
+    {
+        if (!m_inject &&
+            ::midiInOpen(&m_inject, vlwmidi_test::FindInPort(vlwmidi::kLoopbackInName), 0, 0, CALLBACK_NULL) !=
+                MMSYSERR_NOERROR)
+            m_inject = nullptr;
+        return m_inject != nullptr;
+    }
+    // Injects a short message into the loopback input port, which the
+    // program's engine has open.
+    bool Inject(DWORD message)
+    {
+        return OpenInput() && ::midiInMessage(m_inject, vlwmidi::kInjectShort, message, 0) == MMSYSERR_NOERROR;
+    }
+
+    // Waits until the condition holds, handling this thread's messages;
+    // false when it does not within the bound (a program that never gets
+    // there fails instead of hanging; nothing is timed).
+    template <typename Condition>
+    bool WaitFor(Condition condition, int rounds = 600)
+    {
+        for (int round = 0; round < rounds; ++round)
+        {
+            MSG msg;
+            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
+            if (condition())
+                return true;
+            if (::WaitForSingleObject(m_process.hProcess, 25) == WAIT_OBJECT_0)
+                return condition();
+        }
+        return condition();
+    }
+
+    // Answers each box and dialog of the program (Yes, else OK) until the
+    // condition holds and none shows; false when that does not happen
+    // within the bound.
+    template <typename Condition>
+    bool AnswerUntil(Condition condition)
+    {
+        return WaitFor([&] {
+            const std::vector<HWND> boxes = Dialogs();
+            for (HWND box : boxes)
+                ::PostMessageA(box, WM_COMMAND, ::GetDlgItem(box, IDYES) ? IDYES : IDOK, 0);
+            return boxes.empty() && condition();
+        });
+    }
+
+    // Ends the program without asking about its changes.
+    void End()
+    {
+        if (!m_process.hProcess)
+            return;
+        if (::WaitForSingleObject(m_process.hProcess, 0) != WAIT_OBJECT_0)
+        {
+            ::TerminateProcess(m_process.hProcess, 3);
+            ::WaitForSingleObject(m_process.hProcess, 30000);
+        }
+        ::CloseHandle(m_process.hProcess);
+        ::CloseHandle(m_process.hThread);
+        m_process = {};
+    }
+
+private:
+    struct Search
+    {
+        const char* name;
+        std::vector<HWND> found;
+    };
+    static BOOL CALLBACK collect(HWND window, LPARAM data)
+    {
+        auto* s = reinterpret_cast<Search*>(data);
+        char name[64] = "";
+        ::GetClassNameA(window, name, sizeof name);
+        if (::IsWindowVisible(window) && std::string(name) == s->name)
+            s->found.push_back(window);
+        return TRUE;
+    }
+    static HDDEDATA CALLBACK ddeCallback(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR)
+    {
+        return nullptr;
+    }
+
+    ProgramPortConfig m_ports;
+    PROCESS_INFORMATION m_process = {};
+    HWND m_frame = nullptr;
+    std::string m_songPath;
+    std::string m_logPath;
+    DWORD m_dde = 0;
+    HMIDIIN m_inject = nullptr;
+};

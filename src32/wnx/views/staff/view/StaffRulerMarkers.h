@@ -1,0 +1,17 @@
+// The markers of a staff view's ruler: which flag lies under a point of the
+// marker strip, and adding, moving and removing markers as undo steps.
+#pragma once
+
+class CStaffView;
+
+// 1 with the marker's index when a flag (2 cw wide from the marker's x)
+// lies under the point of the marker strip, else 0.
+int FindRulerMarker(CStaffView* view, int x, int y, int* index);
+// A copy of marker `from` (-1: a new, empty one) at time; named by the
+// marker map while the song plays, else through the Marker dialog (Cancel
+// adds nothing). 1 when added.
+int AddStaffMarkerAtTime(CStaffView* view, long time, int from);
+// Marker `index` moved to time; 0 for -1 or a failed change.
+int MoveStaffMarkerToTime(CStaffView* view, long time, int index);
+// Marker `index` removed; 1 when removed.
+int RemoveStaffMarkerAt(CStaffView* view, int index);

@@ -1,0 +1,11 @@
+// Messages to every open staff view.
+#pragma once
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+// Posts the message to every staff view window of the MDI client but
+// except (may be null).
+void PostToStaffViews(HWND except, UINT message, WPARAM wParam, LPARAM lParam);

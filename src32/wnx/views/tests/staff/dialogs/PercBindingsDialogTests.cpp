@@ -1,0 +1,179 @@
+// The percussion bindings page: binding a key to a line, unbinding it, OK
+// keeping the bindings and Cancel restoring them exactly (the default
+// binding too), and a key played at the MIDI input selecting its line.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <vector>
+
+#include "platform/midiport/tests/MidiPortTestSupport.h"
+#include "seqeng/realtime/entry/SeqEngine.h"
+#include "seqeng/tests/EnginePortConfig.h"
+#include "seqeng/model/tracks/PercLayout.h"
+#include "seqeng/model/tracks/Track.h"
+#include "src32/wnx/shell/tests/DialogScript.h"
+#include "src32/wnx/views/staff/dialogs/PercBindingsDialog.h"
+#include "src32/wnx/views/staff/dialogs/PercBindingsIds.h"
+#include "src32/wnx/views/staff/view/StaffTrackSet.h"
+#include "src32/wnx/views/tests/staff/view/StaffViewWindow.h"
+
+namespace {
+
+class PercBindingsPage : public StaffViewWindow
+{
+protected:
+    void SetUp() override
+    {
+        StaffViewWindow::SetUp();
+        track = MakeTrack(0, {42});
+        track->SetPercLayout(MakeDefaultPercLayout(StaffPercLayoutFiveLine));
+        ASSERT_NE(nullptr, track->GetPercLayout());
+    }
+    static HWND Page(HWND dialog) { return ::FindWindowExA(dialog, nullptr, "#32770", nullptr); }
+    static void Select(HWND page, int list, int data)
+    {
+        const int count = static_cast<int>(::SendDlgItemMessageA(page, list, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i)
+            if (static_cast<int>(::SendDlgItemMessageA(page, list, LB_GETITEMDATA, i, 0)) == data)
+                ::SendDlgItemMessageA(page, list, LB_SETCURSEL, i, 0);
+        ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(list, LBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(page, list)));
+    }
+    static std::vector<unsigned char> Flat(const CPercLayout* layout)
+    {
+        std::vector<unsigned char> bytes(static_cast<size_t>(layout->FlatLength()));
+        layout->SaveToFlat(bytes.data());
+        return bytes;
+    }
+
+    CTrack* track = nullptr;
+};
+
+TEST_F(PercBindingsPage, BindingAKeyIsKeptOnOk)
+{
+    CPercLayout* layout = track->GetPercLayout();
+    ASSERT_FALSE(layout->IsMappedRealPitch(37));
+    bool unbindEnabledBefore = true;
+    DialogScript script({{"Percussion Notation Key - Track 1", [&](HWND dialog) {
+                              HWND page = Page(dialog);
+                              Select(page, IDC_PERC_MIDI_NOTES, 37);
+                              unbindEnabledBefore = ::IsWindowEnabled(::GetDlgItem(page, IDC_PERC_UNBIND)) != 0;
+                              Select(page, IDC_PERC_DISPLAY_NOTES, 77);
+                              ::CheckRadioButton(page, IDC_PERC_HEAD_FIRST, IDC_PERC_HEAD_LAST, IDC_PERC_HEAD_FIRST + 3);
+                              DialogScript::Command(page, IDC_PERC_HEAD_FIRST + 3);
+                              DialogScript::Command(page, IDC_PERC_BIND);
+                              DialogScript::Command(dialog, IDOK);
+                          }}});
+    DoPercBindingsDialog(FrameWindow, 0);
+    EXPECT_EQ(1u, script.Done());
+    EXPECT_FALSE(unbindEnabledBefore);
+    ASSERT_TRUE(layout->IsMappedRealPitch(37));
+    int head = -1;
+    EXPECT_EQ(77, layout->GetDisplayPitch(37, &head, nullptr, nullptr));
+    EXPECT_EQ(3, head);
+}
+
+TEST_F(PercBindingsPage, CancelRestoresTheBindingsExactly)
+{
+    CPercLayout* layout = track->GetPercLayout();
+    const std::vector<unsigned char> before = Flat(layout);
+    ASSERT_TRUE(layout->IsMappedRealPitch(42));
+    DialogScript script({{"Percussion Notation Key - Track 1", [&](HWND dialog) {
+                              HWND page = Page(dialog);
+                              Select(page, IDC_PERC_MIDI_NOTES, 42);
+                              DialogScript::Command(page, IDC_PERC_UNBIND);
+                              Select(page, IDC_PERC_DISPLAY_NOTES, 60);
+                              DialogScript::Command(page, IDC_PERC_DEFAULT_NOTE);
+                              DialogScript::Command(dialog, IDCANCEL);
+                          }}});
+    DoPercBindingsDialog(FrameWindow, 0);
+    EXPECT_EQ(1u, script.Done());
+    EXPECT_EQ(before, Flat(layout));
+}
+
+// The engine open on the test ports, its input on "VLW Test In 1", where
+// the test injects what a keyboard would play.
+class PercBindingsKeyWatch : public PercBindingsPage
+{
+protected:
+    void SetUp() override
+    {
+        // The MIDI driver is chosen from the real user key: load it before
+        // the sandbox remaps that key.
+        ::midiOutGetNumDevs();
+        ::midiInGetNumDevs();
+        PercBindingsPage::SetUp();
+        config.reset(new PortConfig);
+        ASSERT_LE(SeqOpen("", INT_MAX), SeqOpenNoAudioDriver);
+        ASSERT_EQ(MMSYSERR_NOERROR,
+                  midiInOpen(&inject, vlwmidi_test::FindInPort("VLW Test In 1"), 0, 0, CALLBACK_NULL));
+    }
+    void TearDown() override
+    {
+        if (inject)
+            midiInClose(inject);
+        SeqClose();
+        config.reset();
+        PercBindingsPage::TearDown();
+    }
+    static int SelectedData(HWND page, int list)
+    {
+        const LRESULT index = ::SendDlgItemMessageA(page, list, LB_GETCURSEL, 0, 0);
+        return index < 0 ? -1 : static_cast<int>(::SendDlgItemMessageA(page, list, LB_GETITEMDATA, index, 0));
+    }
+    // Runs the dialog's messages until the list shows key selected; the
+    // bound only ends a failing test.
+    static bool PumpUntilSelected(HWND page, int list, int key)
+    {
+        const DWORD start = ::GetTickCount();
+        while (SelectedData(page, list) != key)
+        {
+            if (::GetTickCount() - start > 5000)
+                return false;
+            MSG msg;
+            if (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                ::DispatchMessageA(&msg);
+            else
+                ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        }
+        return true;
+    }
+
+    std::unique_ptr<PortConfig> config;
+    HMIDIIN inject = nullptr;
+};
+
+TEST_F(PercBindingsKeyWatch, AKeyPlayedAtTheInputSelectsItsLine)
+{
+    bool selected = false;
+    int shownDisplay = -1;
+    DialogScript script({{"Percussion Notation Key - Track 1", [&](HWND dialog) {
+                              HWND page = Page(dialog);
+                              Select(page, IDC_PERC_MIDI_NOTES, 37);
+                              ::SetFocus(::GetDlgItem(page, IDC_PERC_MIDI_NOTES));
+                              // Key 42 (bound by default), velocity 100, then its release.
+                              midiInMessage(inject, vlwmidi::kInjectShort, 0x90u | (42u << 8) | (100u << 16), 0);
+                              midiInMessage(inject, vlwmidi::kInjectShort, 0x80u | (42u << 8), 0);
+                              selected = PumpUntilSelected(page, IDC_PERC_MIDI_NOTES, 42);
+                              shownDisplay = SelectedData(page, IDC_PERC_DISPLAY_NOTES);
+                              DialogScript::Command(dialog, IDCANCEL);
+                          }}});
+    DoPercBindingsDialog(FrameWindow, 0);
+    EXPECT_EQ(1u, script.Done());
+    EXPECT_TRUE(selected) << "key 42 selected in the list of MIDI keys";
+    // Its line is shown as the display note it is bound to.
+    EXPECT_EQ(track->GetPercLayout()->GetDisplayPitch(42, nullptr, nullptr, nullptr), shownDisplay);
+}
+
+TEST(PercDisplayNotes, TheNaturalNotesFromFToG)
+{
+    ASSERT_EQ(23, PercDisplayNoteCount());
+    EXPECT_EQ(53, PercDisplayNoteAt(0));
+    EXPECT_EQ(55, PercDisplayNoteAt(1));
+    EXPECT_EQ(64, PercDisplayNoteAt(6));
+    EXPECT_EQ(91, PercDisplayNoteAt(22));
+    EXPECT_EQ(-1, PercDisplayNoteAt(23));
+}
+
+} // namespace
