@@ -26,8 +26,8 @@
 #include "src32/wnx/shell/values/PitchNames.h"
 #include "src32/wnx/views/staff/view/StaffView.h"
 #include "src32/wnx/views/staff/view/tools/StaffTools.h"
-#include "src32/wnx/views/tests/TrackSourceView.h"
 #include "src32/wnx/views/tests/staff/StaffPicture.h"
+#include "src32/wnx/views/tests/staff/StaffViewSource.h"
 #include "src32/wnx/views/tests/CapturedShorts.h"
 
 namespace
@@ -41,20 +41,15 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(capture.IsOpen());
-        ASSERT_TRUE(font.added()) << font.path();
         ASSERT_LE(SeqOpen("", INT_MAX), SeqOpenNoAudioDriver);
         m_oldInstance = g_hInstance;
         g_hInstance = ::GetModuleHandleA(nullptr);
-        m_oldLineHeight = LineHeight;
-        m_oldCharWidth = AveCharWidth;
-        LineHeight = 16;
-        AveCharWidth = 7;
         frame.reset(new CEditTestFrame);
         frame->m_song->SetPPQ(480);
         ASSERT_TRUE(CTransport::SetPlaySeq(frame->m_song));
         RegisterControlClasses();
-        ASSERT_TRUE(GetStaffViewFactory().RegisterClasses());
-        ASSERT_TRUE(GetStaffViewFactory().Init());
+        const std::string failed = source.Open();
+        ASSERT_TRUE(failed.empty()) << failed;
         track = CTrack::Create(frame->m_song, 1);
         track->SetPort(0);
         track->SetChan(2);
@@ -68,17 +63,7 @@ protected:
             e.SetDur(480);
             s->Append(e);
         }
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = SourceProc;
-        wc.hInstance = ::GetModuleHandleA(nullptr);
-        wc.lpszClassName = "StaffAuditionSource";
-        ::RegisterClassA(&wc);
-        SourceView() = &collecting;
-        collecting.window = ::CreateWindowA("StaffAuditionSource", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                            ::GetModuleHandleA(nullptr), nullptr);
         collecting.tracks = {track};
-        m_oldActive = ActiveViewWindow;
-        ActiveViewWindow = collecting.window;
         view = dynamic_cast<CStaffView*>(GetStaffViewFactory().CreateOrActivate());
         ASSERT_NE(nullptr, view);
         ::ShowWindow(view->GetHwnd(), SW_SHOWNORMAL);
@@ -91,13 +76,9 @@ protected:
     {
         if (view && ::IsWindow(view->GetHwnd()))
             ::DestroyWindow(view->GetHwnd());
-        ActiveViewWindow = m_oldActive;
-        ::DestroyWindow(collecting.window);
-        SourceView() = nullptr;
+        source.Close();
         CTransport::SetPlaySeq(nullptr);
         frame.reset();
-        LineHeight = m_oldLineHeight;
-        AveCharWidth = m_oldCharWidth;
         g_hInstance = m_oldInstance;
         SeqClose();
     }
@@ -119,17 +100,14 @@ protected:
 
     PortConfig config;
     vlwmidi_test::CaptureReader capture{"VLW Capture 1"};
-    NotationFontFile font;
     std::unique_ptr<CEditTestFrame> frame;
-    TrackSourceView collecting;
+    StaffViewSource source;
+    TrackSourceView& collecting = source.collecting;
     CTrack* track = nullptr;
     CStaffView* view = nullptr;
 
 private:
-    HWND m_oldActive = nullptr;
     HINSTANCE m_oldInstance = nullptr;
-    int m_oldLineHeight = 0;
-    int m_oldCharWidth = 0;
 };
 
 TEST_F(StaffToolAudition, TheScrubLineSendsTheChangesAsItMoves)

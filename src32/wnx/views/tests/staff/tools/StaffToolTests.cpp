@@ -27,9 +27,8 @@
 #include "src32/wnx/views/staff/view/StaffToolBar.h"
 #include "src32/wnx/views/staff/view/StaffView.h"
 #include "src32/wnx/views/staff/view/tools/StaffTools.h"
-#include "src32/wnx/views/tests/TrackSourceView.h"
 #include "src32/wnx/views/tests/listviews/ListViewsFixture.h"
-#include "src32/wnx/views/tests/staff/StaffPicture.h"
+#include "src32/wnx/views/tests/staff/StaffViewSource.h"
 
 namespace
 {
@@ -60,25 +59,10 @@ protected:
         DragDropOptions = DragDropOptionValues();
         DragDropOptions.notLoaded = false;
         DragDropOptions.askEveryTime = 0;
-        ASSERT_TRUE(font.added()) << font.path();
         m_oldInstance = g_hInstance;
         g_hInstance = ::GetModuleHandleA(nullptr);
-        m_oldLineHeight = LineHeight;
-        m_oldCharWidth = AveCharWidth;
-        LineHeight = 16;
-        AveCharWidth = 7;
-        ASSERT_TRUE(GetStaffViewFactory().RegisterClasses());
-        ASSERT_TRUE(GetStaffViewFactory().Init());
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = SourceProc;
-        wc.hInstance = ::GetModuleHandleA(nullptr);
-        wc.lpszClassName = "StaffToolSource";
-        ::RegisterClassA(&wc);
-        SourceView() = &collecting;
-        collecting.window = ::CreateWindowA("StaffToolSource", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                            ::GetModuleHandleA(nullptr), nullptr);
-        m_oldActive = ActiveViewWindow;
-        ActiveViewWindow = collecting.window;
+        const std::string failed = source.Open();
+        ASSERT_TRUE(failed.empty()) << failed;
 
         track = CTrack::Create(Song(), 1);
         stream = CStream::Create(track, 16, CStream::RecordInTrack);
@@ -107,11 +91,7 @@ protected:
     {
         if (view && ::IsWindow(view->GetHwnd()))
             ::DestroyWindow(view->GetHwnd());
-        ActiveViewWindow = m_oldActive;
-        ::DestroyWindow(collecting.window);
-        SourceView() = nullptr;
-        LineHeight = m_oldLineHeight;
-        AveCharWidth = m_oldCharWidth;
+        source.Close();
         g_hInstance = m_oldInstance;
         DragDropOptions = m_keptOptions;
         ListViewsFixture::TearDown();
@@ -187,17 +167,14 @@ protected:
         ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), reinterpret_cast<LPARAM>(::GetDlgItem(window, id)));
     }
 
-    NotationFontFile font;
-    TrackSourceView collecting;
+    StaffViewSource source;
+    TrackSourceView& collecting = source.collecting;
     CTrack* track = nullptr;
     CStream* stream = nullptr;
     CStaffView* view = nullptr;
 
 private:
-    HWND m_oldActive = nullptr;
     HINSTANCE m_oldInstance = nullptr;
-    int m_oldLineHeight = 0;
-    int m_oldCharWidth = 0;
     int m_undo = 0;
     DragDropOptionValues m_keptOptions;
 };
