@@ -31,3 +31,9 @@ target_link_libraries(bench_panel_flush PRIVATE nxpanels_model_native seqeng_nat
 add_executable(bench_staff_layout ${VLW_ROOT}/bench/staff/BenchStaffLayout.cpp)
 target_include_directories(bench_staff_layout PRIVATE ${VLW_ROOT})
 target_link_libraries(bench_staff_layout PRIVATE nxviews_staffengine_native nxshell_values_native seqeng_native vlwaud_native vlwutil_native)
+
+# The staff hit test per mouse move over the first page of the same long
+# score, with and without the element search.
+add_executable(bench_staff_hittest ${VLW_ROOT}/bench/staff/BenchStaffHitTest.cpp)
+target_include_directories(bench_staff_hittest PRIVATE ${VLW_ROOT})
+target_link_libraries(bench_staff_hittest PRIVATE nxviews_staffengine_native nxshell_values_native seqeng_native vlwaud_native vlwutil_native)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/BenchTiming.h"
+#include "bench/staff/StaffLongScore.h"
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/maps/MeterMap.h"
 #include "seqeng/model/song/Seq.h"
@@ -18,72 +19,16 @@ namespace
 {
 const int Measures = 500;
 const int Staves = 16;
-
-class FixedWidths : public IStaffLayoutHost
-{
-public:
-    int LyricTextWidth(const char*, int length) override { return 6 * length; }
-    void ShowErrorId(int) override {}
-    void CloseView() override {}
-};
-
-void Fill(CSeq* song)
-{
-    const int ppq = song->GetPPQ();
-    const long lengths[] = {ppq, ppq / 2, ppq / 2, ppq / 4, ppq / 4, ppq / 2, ppq * 2, ppq / 3, ppq / 3, ppq / 3};
-    for (int t = 0; t < Staves; ++t)
-    {
-        CTrack* track = CTrack::Create(song, t);
-        CStream* s = CStream::Create(track, Measures * 8, CStream::RecordInTrack);
-        long time = 0;
-        int i = t;
-        const long end = static_cast<long>(Measures) * 4 * ppq;
-        while (time < end)
-        {
-            const long len = lengths[i % 10];
-            CEvent note(CEvent::Note);
-            note.SetTime(time);
-            note.SetKey(48 + (i * 7 + t) % 36);
-            note.SetVel(80);
-            note.SetDur(static_cast<uint16_t>(len));
-            note.SetMidiChan(i % 3 == 0 ? 1 : 0);
-            s->InsertAt(s->GetLength(), note);
-            if (i % 5 == 0)
-            {
-                note.SetKey(note.GetKey() + 4);
-                s->InsertAt(s->GetLength(), note);
-            }
-            time += len;
-            ++i;
-        }
-    }
-}
 } // namespace
 
 int main()
 {
     CSeq* song = CSeq::Create();
     song->SetPPQ(480);
-    Fill(song);
+    FillLongScore(song, Measures, Staves);
     FixedWidths host;
     StaffLayoutView view;
-    view.song = song;
-    view.ppq = song->GetPPQ();
-    view.host = &host;
-    view.metrics.blackHead = {10, 8};
-    view.metrics.halfHead = {11, 8};
-    view.metrics.wholeHead = {14, 8};
-    view.metrics.sharp = {7, 22};
-    view.metrics.doubleFlat = {12, 20};
-    view.metrics.bassClef = {24, 26};
-    view.metrics.pedal = {30, 14};
-    for (int t = 0; t < Staves; ++t)
-    {
-        view.page.tracks[t] = {t, t, 0};
-        view.page.staves[t].clef = ClefTreble;
-        view.page.staves[t].topLineStep = 45;
-    }
-    view.page.trackCount = view.page.staffCount = Staves;
+    SetUpLongScoreView(view, song, &host, Staves);
 
     int pages = 0;
     const double layoutMs = TimeMs([&] {

@@ -9,6 +9,7 @@
 #define IDS_STAFF_RASTRAL_FIRST 1119 // the nine rastral sizes, 1119 to 1127
 #define IDC_STAFF_RASTRAL_SIZE 300
 #define HELP_STAFF_PRINT_CONFIG 1016
+#define IDS_STAFF_TIED_HEAD 1143
 
 // Tool bar: captions (the ChkBit captions name their bitmaps), tips and
 // status-line texts.

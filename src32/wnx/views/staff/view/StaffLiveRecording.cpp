@@ -82,17 +82,6 @@ template <class Draw> void DrawNewOrPaintedOver(HDC dc, bool isNew, const std::v
 }
 } // namespace
 
-int TrackEntryOfStream(const StaffLayoutView& view, const CStream* stream)
-{
-    const CTrack* track = stream ? stream->GetParentTrack() : nullptr;
-    if (!track)
-        return -1;
-    for (int i = 0; i < view.page.trackCount; ++i)
-        if (view.page.tracks[i].track == track->GetTrackNumber())
-            return i;
-    return -1;
-}
-
 int DrawRecordingNotes(HDC dc, StaffLayoutView& view, const StaffFonts& fonts, StaffLiveRecording& live,
                        CStream* take, long oldNow, long newNow, int paneWidth, COLORREF onColour,
                        const std::vector<RECT>* painted)

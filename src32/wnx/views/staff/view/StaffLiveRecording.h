@@ -18,6 +18,7 @@
 
 #include <vector>
 
+#include "src32/wnx/views/staff/engine/StaffHitTest.h"
 #include "src32/wnx/views/staff/engine/StaffLayoutView.h"
 #include "src32/wnx/views/staff/glyphs/StaffFonts.h"
 
@@ -37,9 +38,6 @@ struct StaffLiveRecording
         drawn = firstOpen = openCount = 0;
     }
 };
-
-// The index of the page's track entry of the stream's track, or -1.
-int TrackEntryOfStream(const StaffLayoutView& view, const CStream* stream);
 
 // One pass of the live display between two Now times. take is the
 // transport's current record stream while it records, else null. The DC's

@@ -16,6 +16,19 @@ LRESULT StaffPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         view->PaintPane(window);
         return 0;
     }
+    if (view)
+        switch (message)
+        {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONUP:
+        case WM_CANCELMODE:
+        case WM_CAPTURECHANGED:
+        case WM_TIMER:
+        case WM_RBUTTONDOWN: return view->OnPaneMouse(window, message, wParam, lParam);
+        default: break;
+        }
     return ::DefWindowProcA(window, message, wParam, lParam);
 }
 

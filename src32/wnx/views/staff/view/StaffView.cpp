@@ -29,6 +29,7 @@
 #include "src32/wnx/views/staff/view/StaffNoteEntry.h"
 #include "src32/wnx/views/staff/view/StaffToolBar.h"
 #include "src32/wnx/views/staff/view/StaffTrackSet.h"
+#include "src32/wnx/views/staff/view/tools/StaffTools.h"
 #include "src32/wnx/views/staff/view/StaffViewSettings.h"
 #include "util/files/File.h"
 
@@ -54,6 +55,7 @@ CStaffView::CStaffView(CIntToTrackPtrDict* tracks) : m_tracks(tracks)
 
 CStaffView::~CStaffView()
 {
+    delete m_tool;
     DiscardPageLists(m_layout);
     delete m_tracks;
 }
@@ -190,17 +192,13 @@ bool CStaffView::OnCreate(HWND window)
     CSeq* song = CurrentSeq;
     m_layout.song = song;
     m_layout.ppq = song ? song->GetPPQ() : 480;
-    m_noteTicks = m_layout.ppq;
-    m_noteAlign = 0;
-    m_noteLength = 8;
-    m_noteTied = false;
-    m_noteChannel = 0;
-    m_noteVelocity = 100;
-    m_snapOn = true;
+    // Each view opens with a quarter note, snapped to the automatic grid.
+    m_entry = StaffEntrySettings();
+    m_entry.noteTicks = m_layout.ppq;
     m_nowTime = song ? song->GetNow() : 0;
     m_layout.firstTime = song ? song->GetMeterMap()->Mbt2Tick(firstMeasureOf(song, m_nowTime), 1, 0) : 0;
     m_layout.lineStart = true;
-    m_layout.noteGrid = 32;
+    SetNoteGrid(32);
     m_layout.resolution = 2;
     m_layout.fillRests = true;
     m_layout.trimNotes = true;
@@ -226,12 +224,14 @@ bool CStaffView::OnCreate(HWND window)
         return false;
     ::SetScrollRange(m_vScrollWnd, SB_CTL, 0, std::max(0, m_layout.page.staffCount - 1), FALSE);
     ::SetScrollPos(m_vScrollWnd, SB_CTL, 0, TRUE);
-    m_snapGrid.grid = ComputeSnap(m_noteAlign, m_noteLength, m_layout.ppq, m_layout.noteGrid);
-    m_snapGrid.ppq = m_layout.ppq;
-    m_snapGrid.on = m_snapGrid.grid > 1;
+    m_entry.snapGrid.grid = ComputeSnap(m_entry.noteAlign, m_entry.noteLength, m_layout.ppq, m_entry.noteGrid);
+    m_entry.snapGrid.ppq = m_layout.ppq;
+    m_entry.snapGrid.on = m_entry.snapGrid.grid > 1;
     m_toolTips.Create(window, module, Settings.toolTips);
     if (!buildToolBar())
         return false;
+    if (!m_tool)
+        SetTool(static_cast<StaffToolKind>(m_toolId));
     m_creating = false;
     return true;
 }
@@ -243,24 +243,28 @@ bool CStaffView::buildToolBar()
                                  0, 0, "MS Serif");
     if (!BuildStaffToolBar(m_hwnd, module, m_toolTips, m_letterFont, AveCharWidth, LineHeight))
         return false;
-    CheckRadioRange(m_hwnd, SvLyricButton, SvThirtySecondButton, m_drawKind);
+    CheckRadioRange(m_hwnd, SvLyricButton, SvThirtySecondButton, m_entry.drawKind);
     CheckRadioRange(m_hwnd, StaffToolSelectId, StaffToolScrubId, m_toolId);
     EnableEntryButtons(m_hwnd, m_layout.resolution, StaffSettings.showPedalEvents);
-    ::SendDlgItemMessageA(m_hwnd, SvSnapBox, BM_SETCHECK, m_snapOn ? BST_CHECKED : BST_UNCHECKED, 0);
+    ::SendDlgItemMessageA(m_hwnd, SvSnapBox, BM_SETCHECK, m_entry.snapOn ? BST_CHECKED : BST_UNCHECKED, 0);
     ::SendDlgItemMessageA(m_hwnd, SvFillBox, BM_SETCHECK, m_layout.fillRests ? BST_CHECKED : BST_UNCHECKED, 0);
     ::SendDlgItemMessageA(m_hwnd, SvTrimBox, BM_SETCHECK, m_layout.trimNotes ? BST_CHECKED : BST_UNCHECKED, 0);
     ::SendDlgItemMessageA(m_hwnd, SvResolutionCombo, CB_SETCURSEL, static_cast<WPARAM>(m_layout.resolution), 0);
     // The fields forget what they showed, so that these calls write them.
     ShowNoteTicks(nullptr, 0);
     ShowSnapTicks(nullptr, 0);
-    ShowNoteTicks(m_hwnd, m_noteTicks);
-    ShowSnapTicks(m_hwnd, m_snapGrid.on ? static_cast<int>(m_snapGrid.grid) : 1);
+    ShowNoteTicks(m_hwnd, m_entry.noteTicks);
+    ShowSnapTicks(m_hwnd, m_entry.snapGrid.on ? static_cast<int>(m_entry.snapGrid.grid) : 1);
     return true;
 }
 
 void CStaffView::OnDestroy()
 {
     m_closing = true;
+    // A drag in progress ends as cancelled, silencing what it sounds.
+    EndPaneCapture(StaffCancelDrag);
+    delete m_tool;
+    m_tool = nullptr;
     if (!m_creating)
         SaveViewData();
     if (StaffPrintBusy())
@@ -340,6 +344,8 @@ void CStaffView::PaintPane(HWND pane)
 
 void CStaffView::OnKey(int key, bool down)
 {
+    if (key == VK_CONTROL && m_tool)
+        m_tool->OnControlKey(this, down);
     if (!down)
         return;
     const bool captured = ::GetCapture() != nullptr;
@@ -349,12 +355,14 @@ void CStaffView::OnKey(int key, bool down)
     {
     case VK_ESCAPE:
         if (captured)
-            ::ReleaseCapture();
+            EndPaneCapture(StaffCancelDrag);
         else
             ::MessageBeep(0);
         return;
     case VK_DELETE:
-        if (!captured)
+        if (captured)
+            EndPaneCapture(StaffDeleteDrag);
+        else
             DeleteSelectionNow(GetActiveSelection());
         return;
     case VK_PRIOR:
@@ -396,7 +404,7 @@ StaffViewRecord CStaffView::MakeRecord() const
     record.head.placement.length = sizeof record.head.placement;
     if (m_hwnd)
         ::GetWindowPlacement(m_hwnd, &record.head.placement);
-    record.head.snapOn = m_snapOn ? 1 : 0;
+    record.head.snapOn = m_entry.snapOn ? 1 : 0;
     record.head.fillRests = m_layout.fillRests ? 1 : 0;
     record.head.trimNotes = m_layout.trimNotes ? 1 : 0;
     record.head.resolution = m_layout.resolution;
@@ -435,7 +443,7 @@ int CStaffView::ApplyRecord(const StaffViewRecord& record, int fromLayout)
     m_layout.fillRests = record.head.fillRests != 0;
     m_layout.trimNotes = record.head.trimNotes != 0;
     m_layout.resolution = record.head.resolution;
-    m_snapOn = record.head.snapOn != 0;
+    m_entry.snapOn = record.head.snapOn != 0;
     if (!fromLayout)
     {
         CIntToTrackPtrDict* tracks = StaffTracksFromRecord(record, m_layout.song);
@@ -452,7 +460,7 @@ int CStaffView::ApplyRecord(const StaffViewRecord& record, int fromLayout)
     if (m_hwnd)
     {
         RestorePlacement(&record.head.placement);
-        ::SendDlgItemMessageA(m_hwnd, SvSnapBox, BM_SETCHECK, m_snapOn ? BST_CHECKED : BST_UNCHECKED, 0);
+        ::SendDlgItemMessageA(m_hwnd, SvSnapBox, BM_SETCHECK, m_entry.snapOn ? BST_CHECKED : BST_UNCHECKED, 0);
         ::SendDlgItemMessageA(m_hwnd, SvFillBox, BM_SETCHECK, m_layout.fillRests ? BST_CHECKED : BST_UNCHECKED, 0);
         ::SendDlgItemMessageA(m_hwnd, SvTrimBox, BM_SETCHECK, m_layout.trimNotes ? BST_CHECKED : BST_UNCHECKED, 0);
         ::SendDlgItemMessageA(m_hwnd, SvResolutionCombo, CB_SETCURSEL, static_cast<WPARAM>(m_layout.resolution), 0);

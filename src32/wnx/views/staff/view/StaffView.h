@@ -20,9 +20,13 @@
 #include "src32/wnx/views/staff/render/StaffRenderer.h"
 #include "src32/wnx/views/staff/view/StaffLiveRecording.h"
 #include "src32/wnx/views/staff/view/StaffViewRecord.h"
+#include "src32/wnx/views/staff/view/tools/StaffEntrySettings.h"
 #include "util/window/ToolTip.h"
 
 class CIntToTrackPtrDict;
+class CStaffTool;
+struct StaffHit;
+struct StaffHitQuery;
 
 enum
 {
@@ -121,13 +125,13 @@ public:
     long NowTime() const { return m_nowTime; }
     // Whether the track is shown.
     bool ShowsTrack(int number) const;
-    int NoteTicks() const { return m_noteTicks; }
-    int NoteLength() const { return m_noteLength; }
-    int NoteGrid() const { return m_layout.noteGrid; }
-    bool NoteTied() const { return m_noteTied; }
-    int DrawKind() const { return m_drawKind; }
-    bool SnapOn() const { return m_snapOn; }
-    const SnapGrid& Snap() const { return m_snapGrid; }
+    int NoteTicks() const { return m_entry.noteTicks; }
+    int NoteLength() const { return m_entry.noteLength; }
+    int NoteGrid() const { return m_entry.noteGrid; }
+    bool NoteTied() const { return m_entry.noteTied; }
+    int DrawKind() const { return m_entry.drawKind; }
+    bool SnapOn() const { return m_entry.snapOn; }
+    const SnapGrid& Snap() const { return m_entry.snapGrid; }
 
     // The tool bar's commands (the window's WM_COMMAND).
     void OnCommand(int id, HWND control, int notification);
@@ -146,10 +150,34 @@ public:
     int ToolBarHeight() const;
 
     StaffLayoutView& Layout() { return m_layout; }
+    const StaffFonts& Fonts() const { return m_fonts; }
     const CIntToTrackPtrDict* Tracks() const { return m_tracks; }
     int CheckedTool() const { return m_toolId; }
     HWND Pane() const { return m_paneWnd; }
     HWND Ruler() const { return m_rulerWnd; }
+
+    // Mouse tools (StaffViewTools.cpp). The current tool; a switch ends a
+    // drag of the old one first (as cancelled).
+    void SetTool(StaffToolKind kind);
+    CStaffTool* Tool() const { return m_tool; }
+    StaffEntrySettings& Entry() { return m_entry; }
+    // The written grid of new notes (32 straight, 48 triplet), which the
+    // layout's positions and hit test read too.
+    void SetNoteGrid(int grid);
+    // The tool bar shows the entry settings again after a tool changed them.
+    void ShowEntrySettings();
+    CIntToTrackPtrDict* EditTracks() { return m_tracks; }
+    // The song's measure shown in slot 1.
+    int FirstMeasure() const;
+    // A hit-test question at a pane point, with the view's insert kind
+    // (when the tool draws), snap grid and pane size.
+    StaffHitQuery HitQuery(int x, int y, bool findElements, bool chromatic, bool snap) const;
+    // Shows a time (and a key) under the pointer in the position field.
+    void ShowPosition(const StaffHit& hit, bool withKey);
+    // The staff pane's mouse messages, for the current tool.
+    LRESULT OnPaneMouse(HWND pane, UINT message, WPARAM wParam, LPARAM lParam);
+    // Ends a drag the pane holds with a mouse-up of these key flags.
+    void EndPaneCapture(UINT keys);
 
 private:
     void runPrintJob(bool preview);
@@ -188,15 +216,6 @@ private:
     HWND m_hScrollWnd = nullptr;
     HWND m_sizeGripWnd = nullptr;
     long m_nowTime = 0;
-    int m_noteTicks = 480;
-    int m_noteAlign = 0;
-    int m_noteLength = 8;
-    bool m_noteTied = false;
-    int m_noteChannel = 0;
-    int m_noteVelocity = 100;
-    int m_drawKind = 17;
-    bool m_snapOn = true;
-    SnapGrid m_snapGrid;
     CToolTip m_toolTips;
     HFONT m_letterFont = nullptr;
     int m_toolId = StaffToolDrawId;
@@ -205,6 +224,8 @@ private:
     CIntToTrackPtrDict* m_tracks = nullptr;
     StaffLayoutView m_layout;
     StaffFonts m_fonts;
+    CStaffTool* m_tool = nullptr;
+    StaffEntrySettings m_entry;
     StaffLiveRecording m_live;
     // A layout reading the take holds its lock: errors wait until it is given back.
     bool m_holdingTake = false;

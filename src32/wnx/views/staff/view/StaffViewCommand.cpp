@@ -63,21 +63,37 @@ void CStaffView::statusLine(int stringId)
 
 void CStaffView::snapUpdate()
 {
-    m_noteAlign = 0;
-    m_snapGrid.grid = ComputeSnap(m_noteAlign, m_noteLength, m_layout.ppq, m_layout.noteGrid);
-    m_snapGrid.ppq = m_layout.ppq;
-    m_snapGrid.on = m_snapGrid.grid > 1;
-    ShowSnapTicks(m_hwnd, m_snapGrid.on ? static_cast<int>(m_snapGrid.grid) : 1);
+    m_entry.noteAlign = 0;
+    m_entry.snapGrid.grid = ComputeSnap(m_entry.noteAlign, m_entry.noteLength, m_layout.ppq, m_entry.noteGrid);
+    m_entry.snapGrid.ppq = m_layout.ppq;
+    m_entry.snapGrid.on = m_entry.snapGrid.grid > 1;
+    ShowSnapTicks(m_hwnd, m_entry.snapGrid.on ? static_cast<int>(m_entry.snapGrid.grid) : 1);
 }
 
 void CStaffView::lengthUpdate()
 {
-    m_noteAlign = 0;
-    m_snapGrid.grid = ComputeSnap(m_noteAlign, m_noteLength, m_layout.ppq, m_layout.noteGrid);
-    m_snapGrid.ppq = m_layout.ppq;
-    m_snapGrid.on = m_snapGrid.grid > 1;
-    ShowNoteTicks(m_hwnd, m_noteTicks);
-    ShowSnapTicks(m_hwnd, m_snapGrid.on ? static_cast<int>(m_snapGrid.grid) : 1);
+    m_entry.noteAlign = 0;
+    m_entry.snapGrid.grid = ComputeSnap(m_entry.noteAlign, m_entry.noteLength, m_layout.ppq, m_entry.noteGrid);
+    m_entry.snapGrid.ppq = m_layout.ppq;
+    m_entry.snapGrid.on = m_entry.snapGrid.grid > 1;
+    ShowNoteTicks(m_hwnd, m_entry.noteTicks);
+    ShowSnapTicks(m_hwnd, m_entry.snapGrid.on ? static_cast<int>(m_entry.snapGrid.grid) : 1);
+}
+
+void CStaffView::ShowEntrySettings()
+{
+    if (!m_hwnd)
+        return;
+    CheckRadioRange(m_hwnd, SvLyricButton, SvThirtySecondButton, m_entry.drawKind);
+    // A picked element has no written length: its value buttons stay.
+    if (m_entry.drawKind >= SvWholeButton && m_entry.noteLength > 0)
+    {
+        setChecked(m_hwnd, SvDotBox, !m_entry.Triplet() && NoteValueOf(m_entry.noteLength).dot);
+        setChecked(m_hwnd, SvTripletBox, m_entry.Triplet());
+    }
+    EnableEntryButtons(m_hwnd, m_layout.resolution, StaffSettings.showPedalEvents);
+    ShowNoteTicks(m_hwnd, m_entry.noteTicks);
+    ShowSnapTicks(m_hwnd, m_entry.snapGrid.on ? static_cast<int>(m_entry.snapGrid.grid) : 1);
 }
 
 bool CStaffView::relayoutAfterCommand()
@@ -209,14 +225,14 @@ void CStaffView::pickTracks()
 
 void CStaffView::pickNoteValue(int id)
 {
-    m_drawKind = id;
+    m_entry.drawKind = id;
     CheckRadioRange(m_hwnd, SvLyricButton, SvThirtySecondButton, id);
-    m_noteLength = 32 >> (id - SvWholeButton);
-    m_noteTicks = m_noteLength * (m_layout.ppq >> 3);
-    m_noteTied = false;
+    m_entry.noteLength = 32 >> (id - SvWholeButton);
+    m_entry.noteTicks = m_entry.noteLength * (m_layout.ppq >> 3);
+    m_entry.noteTied = false;
     setChecked(m_hwnd, SvDotBox, false);
     setChecked(m_hwnd, SvTripletBox, false);
-    m_layout.noteGrid = 32;
+    SetNoteGrid(32);
     EnableEntryButtons(m_hwnd, m_layout.resolution, StaffSettings.showPedalEvents);
     lengthUpdate();
     statusLine(IDS_STAFF_STATUS_NOTE_SIZE);
@@ -226,7 +242,7 @@ void CStaffView::pickElement(int id, int notification)
 {
     if (isClick(notification))
     {
-        m_drawKind = id;
+        m_entry.drawKind = id;
         CheckRadioRange(m_hwnd, SvLyricButton, SvThirtySecondButton, id);
         EnableEntryButtons(m_hwnd, m_layout.resolution, StaffSettings.showPedalEvents);
     }
@@ -241,11 +257,11 @@ void CStaffView::toggleDot(int notification)
     if (checked(m_hwnd, SvTripletBox))
     {
         setChecked(m_hwnd, SvTripletBox, false);
-        m_layout.noteGrid = 32;
+        SetNoteGrid(32);
     }
-    m_noteLength = checked(m_hwnd, SvDotBox) ? m_noteLength * 3 / 2 : m_noteLength * 2 / 3;
-    m_noteTicks = m_noteLength * (m_layout.ppq >> 3);
-    m_noteTied = false;
+    m_entry.noteLength = checked(m_hwnd, SvDotBox) ? m_entry.noteLength * 3 / 2 : m_entry.noteLength * 2 / 3;
+    m_entry.noteTicks = m_entry.noteLength * (m_layout.ppq >> 3);
+    m_entry.noteTied = false;
     lengthUpdate();
     statusLine(IDS_STAFF_STATUS_NOTE_SIZE);
 }
@@ -257,30 +273,30 @@ void CStaffView::toggleTriplet(int notification)
     if (checked(m_hwnd, SvDotBox))
     {
         setChecked(m_hwnd, SvDotBox, false);
-        m_noteLength = m_noteLength * 2 / 3;
+        m_entry.noteLength = m_entry.noteLength * 2 / 3;
     }
-    m_noteTicks = m_noteLength * (m_layout.ppq >> 3);
-    m_noteTied = false;
+    m_entry.noteTicks = m_entry.noteLength * (m_layout.ppq >> 3);
+    m_entry.noteTied = false;
     if (checked(m_hwnd, SvTripletBox))
     {
-        m_noteTicks = m_noteTicks * 2 / 3;
-        m_layout.noteGrid = 48;
+        m_entry.noteTicks = m_entry.noteTicks * 2 / 3;
+        SetNoteGrid(48);
     }
     else
-        m_layout.noteGrid = 32;
+        SetNoteGrid(32);
     lengthUpdate();
     statusLine(IDS_STAFF_STATUS_NOTE_SIZE);
 }
 
 void CStaffView::promptNoteTicks()
 {
-    uint16_t ticks = static_cast<uint16_t>(m_noteTicks);
+    uint16_t ticks = static_cast<uint16_t>(m_entry.noteTicks);
     if (DoPromptBoxIds(m_hwnd, IDS_STAFF_NOTE_TICKS_CAPTION, IDS_STAFF_NOTE_TICKS_LABEL, &ticks, Duration16, 0, 65535,
                        HELP_STAFF_VIEW))
     {
         // The written value stays; only the sounding length changes.
-        m_noteTicks = ticks;
-        ShowNoteTicks(m_hwnd, m_noteTicks);
+        m_entry.noteTicks = ticks;
+        ShowNoteTicks(m_hwnd, m_entry.noteTicks);
     }
 }
 
@@ -288,22 +304,22 @@ void CStaffView::switchSnap(int notification)
 {
     if (notification == kClick)
     {
-        m_snapOn = checked(m_hwnd, SvSnapBox);
+        m_entry.snapOn = checked(m_hwnd, SvSnapBox);
         SaveViewData();
-        ShowSnapTicks(m_hwnd, m_snapGrid.on ? static_cast<int>(m_snapGrid.grid) : 1);
+        ShowSnapTicks(m_hwnd, m_entry.snapGrid.on ? static_cast<int>(m_entry.snapGrid.grid) : 1);
         return;
     }
     if (notification != kDoubleClick && notification != kCloseUp)
         return;
-    if (!DoSnapToDialog(m_snapGrid, m_hwnd))
+    if (!DoSnapToDialog(m_entry.snapGrid, m_hwnd))
         return;
     // The automatic grid is never coarser than a quarter note.
-    if (m_snapGrid.on && m_snapGrid.grid > m_layout.ppq)
+    if (m_entry.snapGrid.on && m_entry.snapGrid.grid > m_layout.ppq)
     {
-        m_snapGrid.grid = m_layout.ppq;
-        m_snapGrid.on = m_layout.ppq > 1;
+        m_entry.snapGrid.grid = m_layout.ppq;
+        m_entry.snapGrid.on = m_layout.ppq > 1;
     }
-    ShowSnapTicks(m_hwnd, m_snapGrid.on ? static_cast<int>(m_snapGrid.grid) : 1);
+    ShowSnapTicks(m_hwnd, m_entry.snapGrid.on ? static_cast<int>(m_entry.snapGrid.grid) : 1);
     if (!checked(m_hwnd, SvSnapBox))
     {
         setChecked(m_hwnd, SvSnapBox, true);
@@ -328,24 +344,24 @@ void CStaffView::chooseResolution(int notification)
     CancelStaffCapture(kCancelDrag);
     m_layout.resolution = chosen;
     SaveViewData();
-    if (m_drawKind >= SvWholeButton)
+    if (m_entry.drawKind >= SvWholeButton)
     {
         // A value shorter than the resolution shows becomes one unit of it.
-        if (m_noteLength < (16 >> chosen))
+        if (m_entry.noteLength < (16 >> chosen))
         {
-            m_noteLength = 8 >> chosen;
-            m_drawKind = chosen + SvQuarterButton;
-            CheckRadioRange(m_hwnd, SvLyricButton, SvThirtySecondButton, m_drawKind);
+            m_entry.noteLength = 8 >> chosen;
+            m_entry.drawKind = chosen + SvQuarterButton;
+            CheckRadioRange(m_hwnd, SvLyricButton, SvThirtySecondButton, m_entry.drawKind);
             setChecked(m_hwnd, SvDotBox, false);
             setChecked(m_hwnd, SvTripletBox, false);
-            m_layout.noteGrid = 32;
+            SetNoteGrid(32);
             snapUpdate();
         }
         const int quantum = m_layout.ppq >> chosen;
         const int rounded = quantum > 0
-                                ? (((m_layout.ppq >> (chosen + 1)) + std::min(m_noteTicks, 65000)) / quantum) << (3 - chosen)
+                                ? (((m_layout.ppq >> (chosen + 1)) + std::min(m_entry.noteTicks, 65000)) / quantum) << (3 - chosen)
                                 : 0;
-        m_noteTied = m_noteLength < rounded;
+        m_entry.noteTied = m_entry.noteLength < rounded;
     }
     EnableEntryButtons(m_hwnd, m_layout.resolution, StaffSettings.showPedalEvents);
     if (!relayoutAfterCommand())
@@ -364,7 +380,7 @@ void CStaffView::switchOption(bool& option, int id)
 void CStaffView::OnPedalSettingChanged()
 {
     ApplyStaffSettings(m_layout);
-    if (!StaffSettings.showPedalEvents && m_drawKind == SvPedalButton)
+    if (!StaffSettings.showPedalEvents && m_entry.drawKind == SvPedalButton)
         pickNoteValue(SvQuarterButton);
     EnableEntryButtons(m_hwnd, m_layout.resolution, StaffSettings.showPedalEvents);
     Relayout();

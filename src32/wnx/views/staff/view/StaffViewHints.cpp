@@ -257,10 +257,10 @@ void CStaffView::OnHint(unsigned code, LPARAM value)
     case HINT_NOW: followNow(static_cast<long>(value)); return;
     case HINT_TIMEBASE:
     {
-        int ticks = m_noteTicks;
+        int ticks = m_entry.noteTicks;
         if (!RescaleForTimebase(static_cast<uint32_t>(value), &ticks))
             return;
-        m_noteTicks = ticks;
+        m_entry.noteTicks = ticks;
         m_layout.ppq = static_cast<int>(static_cast<uint32_t>(value) >> 16);
         Relayout();
         return;

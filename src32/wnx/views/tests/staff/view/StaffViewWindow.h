@@ -17,9 +17,8 @@
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/views/AppViews.h"
 #include "src32/wnx/views/staff/view/StaffView.h"
-#include "src32/wnx/views/tests/TrackSourceView.h"
 #include "src32/wnx/views/tests/grid/GridTestFrame.h"
-#include "src32/wnx/views/tests/staff/StaffPicture.h"
+#include "src32/wnx/views/tests/staff/StaffViewSource.h"
 #include "util/files/MemFile.h"
 
 class StaffViewWindow : public GridTestFrame
@@ -28,34 +27,15 @@ protected:
     void SetUp() override
     {
         GridTestFrame::SetUp();
-        ASSERT_TRUE(font.added()) << font.path();
-        m_oldLineHeight = LineHeight;
-        m_oldCharWidth = AveCharWidth;
-        LineHeight = 16;
-        AveCharWidth = 7;
-        ASSERT_TRUE(GetStaffViewFactory().RegisterClasses());
-        ASSERT_TRUE(GetStaffViewFactory().Init());
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = SourceProc;
-        wc.hInstance = ::GetModuleHandleA(nullptr);
-        wc.lpszClassName = "StaffTestActiveView";
-        ::RegisterClassA(&wc);
-        SourceView() = &collecting;
-        collecting.window = ::CreateWindowA("StaffTestActiveView", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                            ::GetModuleHandleA(nullptr), nullptr);
-        m_oldActive = ActiveViewWindow;
-        ActiveViewWindow = collecting.window;
+        const std::string failed = source.Open();
+        ASSERT_TRUE(failed.empty()) << failed;
     }
     void TearDown() override
     {
         for (HWND window : windows)
             if (::IsWindow(window))
                 ::DestroyWindow(window);
-        ActiveViewWindow = m_oldActive;
-        ::DestroyWindow(collecting.window);
-        SourceView() = nullptr;
-        LineHeight = m_oldLineHeight;
-        AveCharWidth = m_oldCharWidth;
+        source.Close();
         GridTestFrame::TearDown();
     }
 
@@ -134,12 +114,7 @@ protected:
         return text;
     }
 
-    NotationFontFile font;
-    TrackSourceView collecting;
+    StaffViewSource source;
+    TrackSourceView& collecting = source.collecting;
     std::vector<HWND> windows;
-
-private:
-    int m_oldLineHeight = 0;
-    int m_oldCharWidth = 0;
-    HWND m_oldActive = nullptr;
 };

@@ -1,0 +1,154 @@
+// What the staff tools sound, heard at the port driver's capture port: the
+// scrub line sends a note's note-on as it enters the note and its note-off
+// as it leaves; the draw tool's ghost note sounds while the button is held.
+// Whatever ends the gesture (the release, a lost capture, the view closing)
+// silences what sounds.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/midiport/tests/MidiPortTestSupport.h"
+#include "seqeng/model/events/Event.h"
+#include "seqeng/model/song/Seq.h"
+#include "seqeng/model/streams/Stream.h"
+#include "seqeng/model/tracks/Track.h"
+#include "seqeng/realtime/entry/SeqEngine.h"
+#include "seqeng/realtime/transport/Transport.h"
+#include "seqeng/tests/EnginePortConfig.h"
+#include "src32/wnx/edit/tests/EditTestFrame.h"
+#include "src32/wnx/shell/program/DisplayObjects.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "src32/wnx/shell/ui/ControlClasses.h"
+#include "src32/wnx/shell/values/PitchNames.h"
+#include "src32/wnx/views/staff/view/StaffView.h"
+#include "src32/wnx/views/staff/view/tools/StaffTools.h"
+#include "src32/wnx/views/tests/staff/StaffPicture.h"
+#include "src32/wnx/views/tests/staff/StaffViewSource.h"
+#include "src32/wnx/views/tests/CapturedShorts.h"
+
+namespace
+{
+
+// Outside the shell's sandbox, whose registry roots would hide the port
+// driver: the engine plays on the capture ports.
+class StaffToolAudition : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(capture.IsOpen());
+        ASSERT_LE(SeqOpen("", INT_MAX), SeqOpenNoAudioDriver);
+        m_oldInstance = g_hInstance;
+        g_hInstance = ::GetModuleHandleA(nullptr);
+        frame.reset(new CEditTestFrame);
+        frame->m_song->SetPPQ(480);
+        ASSERT_TRUE(CTransport::SetPlaySeq(frame->m_song));
+        RegisterControlClasses();
+        const std::string failed = source.Open();
+        ASSERT_TRUE(failed.empty()) << failed;
+        track = CTrack::Create(frame->m_song, 1);
+        track->SetPort(0);
+        track->SetChan(2);
+        CStream* s = CStream::Create(track, 8, CStream::RecordInTrack);
+        for (int i = 0; i < 2; ++i) // C then E, a quarter each
+        {
+            CEvent e(CEvent::Note);
+            e.SetTime(480L * i);
+            e.SetKey(i ? 64 : 60);
+            e.SetVel(100);
+            e.SetDur(480);
+            s->Append(e);
+        }
+        collecting.tracks = {track};
+        view = dynamic_cast<CStaffView*>(GetStaffViewFactory().CreateOrActivate());
+        ASSERT_NE(nullptr, view);
+        ::ShowWindow(view->GetHwnd(), SW_SHOWNORMAL);
+        ::MoveWindow(view->GetHwnd(), 0, 0, 700, 450, TRUE);
+        view->Relayout();
+        ::UpdateWindow(view->Pane());
+        capture.Clear();
+    }
+    void TearDown() override
+    {
+        if (view && ::IsWindow(view->GetHwnd()))
+            ::DestroyWindow(view->GetHwnd());
+        source.Close();
+        CTransport::SetPlaySeq(nullptr);
+        frame.reset();
+        g_hInstance = m_oldInstance;
+        SeqClose();
+    }
+    int XAt(int slot, int ticks) const
+    {
+        const StaffLayoutView& page = view->Layout();
+        const MeasureRecord& m = page.page.measures[slot];
+        return m.x + (ticks * m.wholeWidth + 2 * 480) / (4 * 480) + page.headWidth() / 2 - page.originX;
+    }
+    int YOfKey(int key) const
+    {
+        const StaffLayoutView& page = view->Layout();
+        return StaffStepY(page.page.staves[0], NoteToStaffPitch(key, 0, 0) & 0xFF, page.staffSpace()) - page.originY;
+    }
+    void Mouse(UINT message, int x, int y, UINT keys)
+    {
+        ::SendMessageA(view->Pane(), message, keys, MAKELPARAM(x, y));
+    }
+
+    PortConfig config;
+    vlwmidi_test::CaptureReader capture{"VLW Capture 1"};
+    std::unique_ptr<CEditTestFrame> frame;
+    StaffViewSource source;
+    TrackSourceView& collecting = source.collecting;
+    CTrack* track = nullptr;
+    CStaffView* view = nullptr;
+
+private:
+    HINSTANCE m_oldInstance = nullptr;
+};
+
+TEST_F(StaffToolAudition, TheScrubLineSendsTheChangesAsItMoves)
+{
+    view->SetTool(StaffToolScrub);
+    const int y = YOfKey(71);
+    Mouse(WM_LBUTTONDOWN, XAt(1, 100), y, MK_LBUTTON);
+    EXPECT_TRUE(view->Entry().scrubbing);
+    Mouse(WM_MOUSEMOVE, XAt(1, 200), y, MK_LBUTTON); // still inside C: nothing new
+    Mouse(WM_MOUSEMOVE, XAt(1, 600), y, MK_LBUTTON); // out of C, into E
+    Mouse(WM_LBUTTONUP, XAt(1, 600), y, 0);          // E stops
+    EXPECT_FALSE(view->Entry().scrubbing);
+    EXPECT_EQ(nullptr, ::GetCapture());
+    const std::vector<std::string> expected = {"92 3C 64", "92 3C 00", "92 40 64", "92 40 00"};
+    EXPECT_EQ(expected, HeardShorts(capture));
+}
+
+TEST_F(StaffToolAudition, ALostCaptureOrAClosedViewSilencesTheToolsNotes)
+{
+    // The scrub line inside C when another window takes the mouse.
+    view->SetTool(StaffToolScrub);
+    Mouse(WM_LBUTTONDOWN, XAt(1, 100), YOfKey(71), MK_LBUTTON);
+    ::SetCapture(collecting.window);
+    ::ReleaseCapture();
+    EXPECT_FALSE(view->Entry().scrubbing);
+    std::vector<std::string> expected = {"92 3C 64", "92 3C 00"};
+    EXPECT_EQ(expected, HeardShorts(capture));
+    capture.Clear();
+
+    // The draw tool's ghost note sounds from the press, moves with the
+    // pointer, and stops when the view closes under the held button.
+    view->SetTool(StaffToolDraw);
+    view->Entry().drawKind = 17;
+    view->Entry().noteChannel = 5;
+    view->Entry().noteVelocity = 90;
+    Mouse(WM_LBUTTONDOWN, XAt(2, 0), YOfKey(67), MK_LBUTTON);
+    Mouse(WM_MOUSEMOVE, XAt(2, 0), YOfKey(69), MK_LBUTTON);
+    ::DestroyWindow(view->GetHwnd());
+    view = nullptr;
+    expected = {"92 43 5A", "92 43 00", "92 45 5A", "92 45 00"};
+    EXPECT_EQ(expected, HeardShorts(capture));
+}
+
+} // namespace
