@@ -1,7 +1,6 @@
 // The selection's behaviour case by case over a real song: the range in
 // ticks and samples, the walks and how the marks follow the song.
 #include <algorithm>
-#include <climits>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -307,7 +306,7 @@ const SelectionCase kCases[] = {
          // So far into the song that its sample position saturates: notes
          // are selected by their ticks, not by the clamped sample range.
          const long distant = 10000000L;
-         ASSERT_EQ(LONG_MAX, f.Sample(distant));
+         ASSERT_EQ(0x7FFFFFFFL, f.Sample(distant));
          CStream* s = f.Clip(1, {100, distant - 10});
          CTrkEvtSelection* sel = f.Selection({1});
          sel->SetTickRange(0, distant);
