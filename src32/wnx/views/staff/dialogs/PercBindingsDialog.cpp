@@ -22,6 +22,7 @@
 #include "src32/wnx/shell/values/ValueKind.h"
 #include "src32/wnx/views/staff/StaffIds.h"
 #include "src32/wnx/views/staff/dialogs/PercBindingsIds.h"
+#include "src32/wnx/views/staff/dialogs/PercLayoutPreset.h"
 #include "util/strings/ResourceStrings.h"
 
 namespace {
@@ -33,6 +34,7 @@ struct PercDialogState
 {
     CTrack* track = nullptr;
     CPercLayout* layout = nullptr;
+    HWND dialog = nullptr;
     int head = 0;
     int artic = 0;
 };
@@ -421,6 +423,8 @@ INT_PTR CALLBACK percBindingsProc(HWND dialog, UINT message, WPARAM wParam, LPAR
         {
         case WM_INITDIALOG: {
             CommonDlgHandler(dialog, message, wParam, lParam);
+            if (Perc)
+                Perc->dialog = dialog;
             const int stops[] = {6, 26};
             for (int list : {IDC_PERC_MIDI_NOTES, IDC_PERC_DEFAULT, IDC_PERC_DISPLAY_NOTES})
                 ::SendDlgItemMessageA(dialog, list, LB_SETTABSTOPS, 2, reinterpret_cast<LPARAM>(stops));
@@ -497,7 +501,16 @@ void DoPercBindingsDialog(HWND parent, int trackNumber)
         {IDC_PERC_MIDI_NOTES, Custom, 0, 0, 0},
         {IDC_PERC_DISPLAY_NOTES, Custom, 0, 0, 0},
     };
-    const int ok = ShowPropPage(nullptr, caption, "PercBindings", fields, 2, percBindingsProc, parent);
+    // A loaded preset replaces the bindings: the page shows them afresh.
+    CPercLayoutPreset presets(layout, [] {
+        if (Perc && Perc->dialog)
+        {
+            fillMidiNotes(Perc->dialog);
+            fillDefault(Perc->dialog);
+            fillDisplayNotes(Perc->dialog);
+        }
+    });
+    const int ok = ShowPropPage(&presets, caption, "PercBindings", fields, 2, percBindingsProc, parent);
     Perc = nullptr;
     SetHelpContext(oldHelp);
     if (ok)

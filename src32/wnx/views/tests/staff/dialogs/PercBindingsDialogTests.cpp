@@ -3,6 +3,8 @@
 // binding too), and a key played at the MIDI input selecting its line.
 #include <gtest/gtest.h>
 
+#include <objbase.h>
+
 #include <climits>
 #include <memory>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "src32/wnx/shell/tests/DialogScript.h"
 #include "src32/wnx/views/staff/dialogs/PercBindingsDialog.h"
 #include "src32/wnx/views/staff/dialogs/PercBindingsIds.h"
+#include "src32/wnx/views/staff/dialogs/PercLayoutPreset.h"
 #include "src32/wnx/views/staff/view/StaffTrackSet.h"
 #include "src32/wnx/views/tests/staff/view/StaffViewWindow.h"
 
@@ -90,6 +93,59 @@ TEST_F(PercBindingsPage, CancelRestoresTheBindingsExactly)
     DoPercBindingsDialog(FrameWindow, 0);
     EXPECT_EQ(1u, script.Done());
     EXPECT_EQ(before, Flat(layout));
+}
+
+// A preset holds the whole layout: stored, then loaded over changed
+// bindings, it brings them back and the page is refilled.
+TEST_F(PercBindingsPage, APresetStoresTheBindingsAndLoadsThemBack)
+{
+    CPercLayout* layout = track->GetPercLayout();
+    const std::vector<unsigned char> before = Flat(layout);
+    int refills = 0;
+    CPercLayoutPreset preset(layout, [&] { ++refills; });
+    EXPECT_STREQ("{5B525600-39B9-11D0-BBF3-00AA00A864A5}", preset.GetPresetClassId());
+    IStream* stream = nullptr;
+    ASSERT_EQ(S_OK, ::CreateStreamOnHGlobal(nullptr, TRUE, &stream));
+    ASSERT_EQ(1, preset.SavePresetData(stream));
+    ASSERT_EQ(1, layout->SetMapping(37, 77, 3, 0, 0));
+    ASSERT_NE(before, Flat(layout));
+    const LARGE_INTEGER start = {};
+    stream->Seek(start, STREAM_SEEK_SET, nullptr);
+    EXPECT_EQ(1, preset.LoadPresetData(stream));
+    EXPECT_EQ(1, preset.AfterLoad());
+    EXPECT_EQ(before, Flat(layout));
+    EXPECT_EQ(1, refills);
+    stream->Release();
+}
+
+// Preset data that is no layout (a preset file is outside input) is
+// refused and leaves the bindings as they were.
+TEST_F(PercBindingsPage, PresetDataThatIsNoLayoutLeavesTheBindings)
+{
+    CPercLayout* layout = track->GetPercLayout();
+    const std::vector<unsigned char> before = Flat(layout);
+    // Length, then the bytes that follow it.
+    const std::vector<std::vector<unsigned char>> cases = {
+        {},                                          // no length
+        {6, 0, 0, 0, 1, 2, 3, 4, 5, 6},              // shorter than a layout's header
+        {0xFF, 0xFF, 0xFF, 0x7F},                    // longer than any layout
+        {20, 0, 0, 0, 36, 0, 0, 0, 0, 2, 0},         // fewer bytes than it says
+        {12, 0, 0, 0, 36, 0, 0, 0, 0, 1, 0, 200, 0, 0, 0, 0}, // a key above 127
+    };
+    CPercLayoutPreset preset(layout, nullptr);
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        IStream* stream = nullptr;
+        ASSERT_EQ(S_OK, ::CreateStreamOnHGlobal(nullptr, TRUE, &stream));
+        ULONG put = 0;
+        if (!cases[i].empty())
+            stream->Write(cases[i].data(), static_cast<ULONG>(cases[i].size()), &put);
+        const LARGE_INTEGER start = {};
+        stream->Seek(start, STREAM_SEEK_SET, nullptr);
+        EXPECT_EQ(0, preset.LoadPresetData(stream)) << "case " << i;
+        EXPECT_EQ(before, Flat(layout)) << "case " << i;
+        stream->Release();
+    }
 }
 
 // The engine open on the test ports, its input on "VLW Test In 1", where
