@@ -35,8 +35,10 @@ LRESULT StaffPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 LRESULT StaffRulerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     CStaffView* view = StaffViewOf(::GetParent(window));
-    if (!view || message != WM_PAINT)
+    if (!view)
         return ::DefWindowProcA(window, message, wParam, lParam);
+    if (message != WM_PAINT)
+        return view->OnRulerMessage(window, message, wParam, lParam);
     PAINTSTRUCT ps;
     HDC dc = ::BeginPaint(window, &ps);
     const StaffLayoutView& layout = view->Layout();
@@ -56,6 +58,7 @@ LRESULT StaffRulerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         ::TextOutA(dc, x + 2, y + 1, number, n);
     }
     ::SelectObject(dc, oldFont);
+    view->InvertRulerSelection(dc);
     ::EndPaint(window, &ps);
     return 0;
 }

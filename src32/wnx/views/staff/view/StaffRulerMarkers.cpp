@@ -3,7 +3,6 @@
 #include "seqeng/model/maps/Marker.h"
 #include "seqeng/model/maps/MarkerMap.h"
 #include "seqeng/model/song/Seq.h"
-#include "src32/wnx/edit/actions/MarkerActions.h"
 #include "src32/wnx/shell/program/DisplayObjects.h"
 #include "src32/wnx/views/staff/engine/StaffPositions.h"
 #include "src32/wnx/views/staff/view/StaffView.h"
@@ -60,29 +59,19 @@ int FindRulerMarker(CStaffView* view, int x, int y, int* index)
     return 0;
 }
 
+// The edits go through the marker strips' shared helpers, on the song the
+// view shows (the current one).
 int AddStaffMarkerAtTime(CStaffView* view, long time, int from)
 {
-    CMarkerMap* markers = markersOf(view);
-    if (!markers)
-        return 0;
-    const bool copy = from >= 0 && from < markers->GetLength();
-    return AddMarkerAtTime(time, copy ? &markers->GetAt(from) : nullptr);
+    return markersOf(view) ? AddMarkerLike(time, from) : 0;
 }
 
 int MoveStaffMarkerToTime(CStaffView* view, long time, int index)
 {
-    CMarkerMap* markers = markersOf(view);
-    if (!markers || index < 0 || index >= markers->GetLength())
-        return 0;
-    CMarker moved = markers->GetAt(index);
-    markers->SetTickTime(moved, time);
-    return CModifyMarker::DoAndRecord(view->Layout().song, index, moved, nullptr) ? 1 : 0;
+    return markersOf(view) ? MoveMarkerAt(index, time) : 0;
 }
 
 int RemoveStaffMarkerAt(CStaffView* view, int index)
 {
-    CMarkerMap* markers = markersOf(view);
-    if (!markers || index < 0 || index >= markers->GetLength())
-        return 0;
-    return CRemoveMarker::DoAndRecord(view->Layout().song, index, nullptr) ? 1 : 0;
+    return markersOf(view) ? RemoveMarkerAt(index) : 0;
 }

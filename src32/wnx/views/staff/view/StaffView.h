@@ -69,6 +69,17 @@ struct StaffViewSizes
 };
 extern StaffViewSizes StaffSizes;
 
+// A marker drag in the ruler: 0 none, 1 pressed on a flag (or Ctrl on an
+// empty place), 2 dragging the drop line; the pressed marker (-1 a new one)
+// and the ruler x of the press and of the drawn drop line.
+struct StaffRulerDrag
+{
+    int state = 0;
+    int marker = -1;
+    int startX = 0;
+    int lastX = 0;
+};
+
 class CStaffView : public CAppView, public IStaffLayoutHost
 {
 public:
@@ -178,6 +189,14 @@ public:
     LRESULT OnPaneMouse(HWND pane, UINT message, WPARAM wParam, LPARAM lParam);
     // Ends a drag the pane holds with a mouse-up of these key flags.
     void EndPaneCapture(UINT keys);
+    // The ruler's mouse and keys (StaffRulerMouse.cpp); unhandled messages
+    // go to DefWindowProc.
+    LRESULT OnRulerMessage(HWND ruler, UINT message, WPARAM wParam, LPARAM lParam);
+    // Inverts the ruler's time band over the range being dragged, else over
+    // the application selection; a second call removes it. A null dc draws
+    // on the ruler's own.
+    void InvertRulerSelection(HDC dc);
+    StaffRulerDrag& RulerDrag() { return m_rulerDrag; }
 
 private:
     void runPrintJob(bool preview);
@@ -227,6 +246,7 @@ private:
     CStaffTool* m_tool = nullptr;
     StaffEntrySettings m_entry;
     StaffLiveRecording m_live;
+    StaffRulerDrag m_rulerDrag;
     // A layout reading the take holds its lock: errors wait until it is given back.
     bool m_holdingTake = false;
     int m_deferredError = 0;
