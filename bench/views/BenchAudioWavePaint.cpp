@@ -20,14 +20,12 @@
 #include "audio/engine/settings/AudConfig.h"
 #include "bench/BenchTiming.h"
 #include "bench/audio/BenchClips.h"
+#include "bench/views/BenchWindows.h"
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
-#include "src32/wnx/shell/errors/MessageBoxSink.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
-#include "src32/wnx/shell/nxinit/GdiObjects.h"
-#include "src32/wnx/shell/nxinit/WindowClasses.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/views/audio/AudioView.h"
@@ -39,19 +37,6 @@ namespace {
 const int kRows = 16;
 // Ten seconds of audio a clip.
 const long kClipSamples = 441000;
-
-void Pump()
-{
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        ::DispatchMessageA(&msg);
-}
-
-int PrintBox(HWND, const char* text, const char* caption, UINT)
-{
-    std::printf("box \"%s\": %s\n", caption ? caption : "", text ? text : "");
-    return IDOK;
-}
 
 // A tone whose loudness swells and falls, different on every row.
 std::vector<int16_t> RowSamples(int row)
@@ -109,13 +94,8 @@ std::vector<std::vector<std::pair<int16_t, int16_t>>> Columns(CAudioView* view, 
 
 int main()
 {
-    g_hInstance = ::GetModuleHandleA(nullptr);
-    SetShellMessageBoxFunction(PrintBox);
-    if (!CreateGdiObjects() || !RegisterWindowClasses())
-    {
-        std::printf("the program's fonts or window classes could not be made\n");
+    if (!StartViewBench())
         return 1;
-    }
     char temp[MAX_PATH];
     ::GetTempPathA(sizeof temp, temp);
     const std::string folder = std::string(temp) + "BenchAudioWave-" + std::to_string(::GetCurrentProcessId());

@@ -76,14 +76,8 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 
 int main()
 {
-    g_hInstance = ::GetModuleHandleA(nullptr);
-    SetShellMessageBoxFunction(PrintBox);
-    if (!CreateGdiObjects() || !RegisterWindowClasses() || !GetEventViewFactory().RegisterClasses() ||
-        !GetEventViewFactory().Init())
-    {
-        std::printf("the program's fonts or window classes could not be made\n");
+    if (!StartViewBench(&GetEventViewFactory()))
         return 1;
-    }
     CurrentSeq = CSeq::Create();
     CurrentSeq->SetPPQ(480);
     SetValueSong(CurrentSeq);

@@ -97,14 +97,8 @@ double FullPaint(HWND window)
 
 int main()
 {
-    g_hInstance = ::GetModuleHandleA(nullptr);
-    SetShellMessageBoxFunction(PrintBox);
-    if (!CreateGdiObjects() || !RegisterWindowClasses() || !GetNoteViewFactory().RegisterClasses() ||
-        !GetNoteViewFactory().Init())
-    {
-        std::printf("the program's fonts or window classes could not be made\n");
+    if (!StartViewBench(&GetNoteViewFactory()))
         return 1;
-    }
     CurrentSeq = CSeq::Create();
     CurrentSeq->SetPPQ(480);
     SetValueSong(CurrentSeq);

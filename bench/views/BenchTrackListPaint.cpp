@@ -23,19 +23,10 @@
 #include "src32/wnx/views/track/TrackView.h"
 #include "src32/wnx/views/track/TrackViewFactory.h"
 
-namespace {
-
-} // namespace
-
 int main()
 {
-    g_hInstance = ::GetModuleHandleA(nullptr);
-    SetShellMessageBoxFunction(PrintBox);
-    if (!CreateGdiObjects() || !RegisterWindowClasses())
-    {
-        std::printf("the program's fonts or window classes could not be made\n");
+    if (!StartViewBench())
         return 1;
-    }
     CurrentSeq = CSeq::Create();
     for (int t = 0; t < 256; ++t)
     {
