@@ -266,7 +266,15 @@ TEST_F(PanelProgram, AControllerArrivingAtTheEngineInputMovesItsKnob)
     ASSERT_TRUE(m_program.Inject(0xC0u | kFirstChannel | (5u << 8)));
     ASSERT_TRUE(m_program.Inject(0xB0u | kFirstChannel | (93u << 8) | (100u << 16)));
     EXPECT_TRUE(FaceChanges(panel, chorus->face, before));
-    const std::vector<ScreenPicture> othersAfter = others();
+    // The other faces as they stand once the panel has finished drawing
+    // (two looks in a row the same), not half-way through a repaint.
+    std::vector<ScreenPicture> othersAfter = others();
+    m_program.WaitFor([&] {
+        std::vector<ScreenPicture> now = others();
+        const bool still = now == othersAfter;
+        othersAfter = std::move(now);
+        return still;
+    });
     for (size_t i = 0; i < othersAfter.size(); ++i)
         EXPECT_TRUE(othersBefore[i] == othersAfter[i]) << "face " << i;
     EXPECT_FALSE(vlwtest::SaveWindowShot(m_program.Frame(), L"program-panel-input").empty());
