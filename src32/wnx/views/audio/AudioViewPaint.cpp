@@ -68,9 +68,13 @@ int Gained(int value, long gain)
 void CAudioView::PaintWavePane(HWND pane)
 {
     PAINTSTRUCT ps = {};
-    HDC dc = BeginPaintBackground(pane, &ps);
+    HDC dc = ::BeginPaint(pane, &ps);
     if (!dc)
         return;
+    // Everything inside the update rectangle is drawn anew, whether or not
+    // the invalidation asked for an erase: a scroll leaves the strip it
+    // uncovers as it was, and the old Now line would stay there.
+    ::FillRect(dc, &ps.rcPaint, GetBackgroundBrush());
     if (m_rowsStale)
     {
         RebuildRows(-1);
