@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plugins/effectrix/Effect/PlugInParams.h"
@@ -24,7 +25,10 @@
 #include "src32/wnx/effects/plugins/PlugInMenu.h"
 #include "src32/wnx/effects/presets/PresetBar.h"
 #include "src32/wnx/effects/tests/EffectChainFixture.h"
+#include "src32/wnx/effects/tests/HelpViewerRecorder.h"
+#include "src32/wnx/effects/tests/TabControlSupport.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
+#include "src32/wnx/shell/ui/ShellHooks.h"
 #include "tests/support/shots/WindowShot.h"
 #include "util/settings/RegKeyBase.h"
 #include "util/tests/GlobalMemFile.h"
@@ -32,19 +36,10 @@
 
 namespace {
 
-struct HelpCall
-{
-    std::string file;
-    UINT command;
-    ULONG_PTR data;
-};
-std::vector<HelpCall> g_helpCalls;
-
-BOOL RecordingHelpViewer(HWND, const char* file, UINT command, ULONG_PTR data)
-{
-    g_helpCalls.push_back({file ? file : "", command, data});
-    return TRUE;
-}
+using effectstest::ChooseTab;
+using effectstest::g_helpCalls;
+using effectstest::RecordingHelpViewer;
+using effectstest::TabTitles;
 
 void Pump()
 {
@@ -61,33 +56,6 @@ std::string WindowText(HWND window)
     char text[256] = "";
     ::GetWindowTextA(window, text, sizeof text);
     return text;
-}
-
-std::vector<std::string> TabTitles(HWND view)
-{
-    std::vector<std::string> titles;
-    HWND tab = ::GetDlgItem(view, IDC_FXPROPS_TABS);
-    const int count = tab ? static_cast<int>(::SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0)) : 0;
-    for (int i = 0; i < count; ++i)
-    {
-        char text[128] = "";
-        TCITEMA item = {};
-        item.mask = TCIF_TEXT;
-        item.pszText = text;
-        item.cchTextMax = sizeof text;
-        ::SendMessageA(tab, TCM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-        titles.push_back(text);
-    }
-    return titles;
-}
-
-// Chooses a tab as a click does: the selection, then the notification.
-void ChooseTab(HWND view, int index)
-{
-    HWND tab = ::GetDlgItem(view, IDC_FXPROPS_TABS);
-    ::SendMessageA(tab, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
-    NMHDR header = {tab, IDC_FXPROPS_TABS, static_cast<UINT>(TCN_SELCHANGE)};
-    ::SendMessageA(view, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
 }
 
 void Click(HWND view, int id)
@@ -139,6 +107,64 @@ void SetReverbDecay(IUnknown* filter, double decay)
         params->put_ReverbDecay(decay);
         params->Release();
     }
+}
+
+// A plug-in object that names only some of the effect filter's pages and
+// may keep its persistence to itself; every other interface is the
+// filter's.
+class PageSubsetPlugIn : public ISpecifyPropertyPages
+{
+public:
+    PageSubsetPlugIn(IUnknown* filter, std::vector<CLSID> pages, bool persists)
+        : m_filter(filter), m_pages(std::move(pages)), m_persists(persists)
+    {
+    }
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override
+    {
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_ISpecifyPropertyPages))
+        {
+            *object = static_cast<ISpecifyPropertyPages*>(this);
+            AddRef();
+            return S_OK;
+        }
+        if (!m_persists && (IsEqualIID(iid, IID_IPersistStream) || IsEqualIID(iid, IID_IPersist)))
+        {
+            *object = nullptr;
+            return E_NOINTERFACE;
+        }
+        return m_filter->QueryInterface(iid, object);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_refs; }
+    ULONG STDMETHODCALLTYPE Release() override { return --m_refs; }
+    HRESULT STDMETHODCALLTYPE GetPages(CAUUID* pages) override
+    {
+        pages->cElems = static_cast<ULONG>(m_pages.size());
+        pages->pElems = static_cast<GUID*>(::CoTaskMemAlloc(sizeof(GUID) * m_pages.size()));
+        for (size_t i = 0; i < m_pages.size(); ++i)
+            pages->pElems[i] = m_pages[i];
+        return S_OK;
+    }
+    ULONG m_refs = 1;
+
+private:
+    IUnknown* m_filter;
+    std::vector<CLSID> m_pages;
+    bool m_persists;
+};
+
+// The page class ids the filter names.
+std::vector<CLSID> FilterPages(IUnknown* filter)
+{
+    std::vector<CLSID> pages;
+    ISpecifyPropertyPages* specify = nullptr;
+    CAUUID listed = {};
+    if (FAILED(filter->QueryInterface(IID_ISpecifyPropertyPages, reinterpret_cast<void**>(&specify))))
+        return pages;
+    if (SUCCEEDED(specify->GetPages(&listed)))
+        pages.assign(listed.pElems, listed.pElems + listed.cElems);
+    ::CoTaskMemFree(listed.pElems);
+    specify->Release();
+    return pages;
 }
 
 class EffectPropsViewTest : public ::testing::Test
@@ -547,4 +573,36 @@ TEST_F(EffectPropsViewTest, HelpOpensThePlugInsHelpFromTheRegistryElseThePagesOw
     EXPECT_EQ(-1, view->GetHelpId());
     EXPECT_TRUE(g_helpCalls.empty());
     SetPlugInHelpViewer(previous);
+}
+
+TEST_F(EffectPropsViewTest, OnePageWithoutPersistenceHasNoTabsAndNoPresetBar)
+{
+    IUnknown* effect = AddEffect(InsertChain(1));
+    ASSERT_NE(nullptr, effect);
+    const std::vector<CLSID> pages = FilterPages(effect);
+    ASSERT_EQ(2u, pages.size());
+    PageSubsetPlugIn plugIn(effect, {pages[1]}, false);
+    CEffectPropsView* view = Open(&plugIn, 0);
+    ASSERT_NE(nullptr, view);
+    HWND window = view->GetHwnd();
+    EXPECT_EQ(1, view->GetPageCount());
+    EXPECT_TRUE(TabTitles(window).empty());
+    EXPECT_EQ(nullptr, view->GetPresetBar());
+    EXPECT_EQ(nullptr, ::GetDlgItem(window, IDC_FXPROPS_PRESET_COMBO));
+    // Without the bar the page starts at the top of the window.
+    EXPECT_LT(view->GetPageRect().top, ShellLineHeight());
+    // An unnamed instance (in no chain of the song) has no title.
+    EXPECT_EQ("", WindowText(window));
+    EXPECT_FALSE(vlwtest::SaveWindowShot(window, L"effect-props-one-page").empty());
+
+    // An edit counts a change without a bar to tell; closing applies the
+    // page and goes.
+    const unsigned long changes = ChangeCounter;
+    EXPECT_EQ(S_OK, view->OnStatusChange(PROPPAGESTATUS_DIRTY));
+    EXPECT_EQ(changes + 1, ChangeCounter);
+    ::SendMessageA(window, WM_CLOSE, 0, 0);
+    Pump();
+    EXPECT_FALSE(::IsWindow(window));
+    EXPECT_EQ(nullptr, FindEffectPropsView(&plugIn));
+    EXPECT_EQ(1u, plugIn.m_refs);
 }
