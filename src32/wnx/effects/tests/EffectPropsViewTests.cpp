@@ -752,3 +752,34 @@ TEST_F(EffectPropsViewTest, APageThatRefusesKeepsItsTabSavesNothingAndKeepsTheVi
     EXPECT_FALSE(::IsWindow(window));
     ::CoRevokeClassObject(cookie);
 }
+
+TEST_F(EffectPropsViewTest, OpensMaximisedOverAMaximisedViewAndRestoresToItsOwnSize)
+{
+    CLoggingView* other = m_frame->OpenView();
+    ASSERT_NE(nullptr, other);
+    ::SendMessageA(m_frame->m_client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(other->m_window), 0);
+    ::SendMessageA(m_frame->m_client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(other->m_window), 0);
+    Pump();
+    IUnknown* effect = AddEffect(LoopChain(0));
+    ASSERT_NE(nullptr, effect);
+    CEffectPropsView* view = Open(effect, 1);
+    ASSERT_NE(nullptr, view);
+    HWND window = view->GetHwnd();
+    EXPECT_TRUE(::IsZoomed(window));
+    EXPECT_EQ("Effects Loop 1 - QFX Audio Effects Pack", WindowText(window));
+
+    // Restored, it sits at the top left of the client, sized for its pages.
+    ::SendMessageA(m_frame->m_client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(window), 0);
+    Pump();
+    RECT placed, client;
+    ::GetWindowRect(window, &placed);
+    ::MapWindowPoints(nullptr, m_frame->m_client, reinterpret_cast<POINT*>(&placed), 2);
+    ::GetClientRect(window, &client);
+    EXPECT_EQ(0, placed.left);
+    EXPECT_EQ(0, placed.top);
+    RECT tab;
+    ::GetWindowRect(::GetDlgItem(window, IDC_FXPROPS_TABS), &tab);
+    ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&tab), 2);
+    EXPECT_EQ(client.right, tab.right);
+    EXPECT_EQ(client.bottom, tab.bottom);
+}
