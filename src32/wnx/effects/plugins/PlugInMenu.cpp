@@ -92,6 +92,11 @@ int ShowPlugInHelp(UINT id, int fromFrame)
     return g_helpViewer(FrameWindow, file.c_str(), HELP_CONTEXT, static_cast<ULONG_PTR>(entry->m_nHelpTopic));
 }
 
+BOOL OpenPlugInHelpFile(HWND owner, const char* file, UINT command, ULONG_PTR data)
+{
+    return g_helpViewer(owner, file, command, data);
+}
+
 PlugInHelpViewer SetPlugInHelpViewer(PlugInHelpViewer viewer)
 {
     const PlugInHelpViewer previous = g_helpViewer;

@@ -25,3 +25,5 @@ int ShowPlugInHelp(UINT id, int fromFrame);
 // tests put their own in its place. Null puts the system's back.
 typedef BOOL (*PlugInHelpViewer)(HWND owner, const char* file, UINT command, ULONG_PTR data);
 PlugInHelpViewer SetPlugInHelpViewer(PlugInHelpViewer viewer);
+// Opens a plug-in's help file through that viewer.
+BOOL OpenPlugInHelpFile(HWND owner, const char* file, UINT command, ULONG_PTR data);

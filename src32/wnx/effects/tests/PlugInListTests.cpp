@@ -14,6 +14,7 @@
 #include "src32/wnx/edit/selection/Selection.h"
 #include "src32/wnx/effects/plugins/PlugInList.h"
 #include "src32/wnx/effects/plugins/PlugInMenu.h"
+#include "src32/wnx/effects/tests/HelpViewerRecorder.h"
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/tests/ShellSandbox.h"
@@ -43,19 +44,8 @@ private:
     int m_empty;
 };
 
-struct HelpCall
-{
-    std::string file;
-    UINT command;
-    ULONG_PTR data;
-};
-std::vector<HelpCall> g_helpCalls;
-
-BOOL RecordingHelpViewer(HWND, const char* file, UINT command, ULONG_PTR data)
-{
-    g_helpCalls.push_back({file, command, data});
-    return TRUE;
-}
+using effectstest::g_helpCalls;
+using effectstest::RecordingHelpViewer;
 
 void WriteDescription(const char* description, const char* helpFile, DWORD topic, bool withTopic)
 {

@@ -12,6 +12,7 @@
 #include "plugins/effectrix/tests/EffectrixRegistration.h"
 #include "src32/wnx/edit/command/Command.h"
 #include "src32/wnx/effects/plugins/PlugInList.h"
+#include "src32/wnx/effects/tests/TabControlSupport.h"
 #include "src32/wnx/shell/tests/DialogScript.h"
 #include "src32/wnx/shell/ui/DialogField.h"
 #include "src32/wnx/shell/ui/DialogTemplate.h"
@@ -23,6 +24,10 @@
 
 namespace {
 
+using effectstest::ChooseTab;
+using effectstest::CurrentTab;
+using effectstest::TabTitles;
+
 class FilterPresets : public IHasPresetUI
 {
 public:
@@ -30,39 +35,6 @@ public:
     int BeforeSave() override { return 1; }
     int AfterLoad() override { return 1; }
 };
-
-std::vector<std::string> TabTitles(HWND dialog)
-{
-    std::vector<std::string> titles;
-    HWND tab = ::FindWindowExA(dialog, nullptr, WC_TABCONTROLA, nullptr);
-    const int count = tab ? static_cast<int>(::SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0)) : 0;
-    for (int i = 0; i < count; ++i)
-    {
-        char text[128] = "";
-        TCITEMA item = {};
-        item.mask = TCIF_TEXT;
-        item.pszText = text;
-        item.cchTextMax = sizeof text;
-        ::SendMessageA(tab, TCM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-        titles.push_back(text);
-    }
-    return titles;
-}
-
-int CurrentTab(HWND dialog)
-{
-    HWND tab = ::FindWindowExA(dialog, nullptr, WC_TABCONTROLA, nullptr);
-    return tab ? static_cast<int>(::SendMessageA(tab, TCM_GETCURSEL, 0, 0)) : -1;
-}
-
-// Chooses a tab as a click does: the selection, then the notification.
-void ChooseTab(HWND dialog, int index)
-{
-    HWND tab = ::FindWindowExA(dialog, nullptr, WC_TABCONTROLA, nullptr);
-    ::SendMessageA(tab, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
-    NMHDR header = {tab, static_cast<UINT_PTR>(::GetDlgCtrlID(tab)), static_cast<UINT>(TCN_SELCHANGE)};
-    ::SendMessageA(dialog, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
-}
 
 std::string WindowText(HWND window)
 {
