@@ -96,6 +96,20 @@ int RecordClose(IUnknown* object)
     return 1;
 }
 
+struct OpenCall
+{
+    IUnknown* object;
+    CLSID clsid;
+    std::string name;
+    int loop;
+};
+std::vector<OpenCall> g_opened;
+CAppView* RecordOpen(IUnknown* object, const FxPlugInInfo* info, const char* name, int loop)
+{
+    g_opened.push_back({object, info->clsid, name, loop});
+    return nullptr;
+}
+
 class EffectsViewTest : public ShellSandbox
 {
 protected:
@@ -118,6 +132,7 @@ protected:
         m_frame.reset(new CEditTestFrame);
         g_bPlaying = 0;
         g_closed.clear();
+        g_opened.clear();
         m_changes = ChangeCounter;
     }
     void TearDown() override
@@ -614,4 +629,45 @@ TEST_F(EffectsViewTest, ARealPointerDragPutsTheEffectOnTheTrack)
     EXPECT_EQ(1, chain->GetCount());
     EXPECT_EQ((std::vector<std::string>{kEffectName}), Texts(m_left, TrackItem(0)));
     vlwtest::SaveWindowShot(m_frame->m_frame, L"effects-view");
+}
+
+TEST_F(EffectsViewTest, ADoubleClickOrEnterOpensTheInstancesPropertyView)
+{
+    CTrack* track = AddTrack(1, "Guitar", -1);
+    ASSERT_NE(nullptr, Open());
+    ASSERT_TRUE(Drag(m_right, Effect(), m_left, Loop(3)));
+    ASSERT_TRUE(Drag(m_right, Effect(), m_left, TrackItem(0)));
+    EffectPropsLink link = {RecordOpen, nullptr};
+    SetEffectPropsLink(&link);
+    struct Case
+    {
+        const char* what;
+        HTREEITEM item;
+        UINT notice;
+        IUnknown* object;
+        int loop;
+    } cases[] = {
+        {"double click in a loop", Children(m_left, Loop(3)).at(0), NM_DBLCLK, Objects(LoopChain(3)).at(0), 1},
+        {"Enter on a track insert", Children(m_left, TrackItem(0)).at(0), NM_RETURN, Objects(InsertChain(track)).at(0),
+         0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        g_opened.clear();
+        TreeView_SelectItem(m_left, c.item);
+        NMHDR notice = {m_left, EffectsLeftTree, c.notice};
+        ::SendMessageA(GetEffectsView()->GetHwnd(), WM_NOTIFY, EffectsLeftTree, reinterpret_cast<LPARAM>(&notice));
+        ASSERT_EQ(1u, g_opened.size());
+        EXPECT_EQ(c.object, g_opened[0].object);
+        EXPECT_TRUE(IsEqualCLSID(kAcceptedPlugInClsid, g_opened[0].clsid));
+        EXPECT_EQ(kEffectName, g_opened[0].name);
+        EXPECT_EQ(c.loop, g_opened[0].loop);
+    }
+    // The plug-ins of the right tree have no properties.
+    g_opened.clear();
+    TreeView_SelectItem(m_right, Effect());
+    NMHDR notice = {m_right, EffectsRightTree, NM_DBLCLK};
+    ::SendMessageA(GetEffectsView()->GetHwnd(), WM_NOTIFY, EffectsRightTree, reinterpret_cast<LPARAM>(&notice));
+    EXPECT_TRUE(g_opened.empty());
 }
