@@ -67,6 +67,24 @@ bool acceptsInto(CTreeViewNode* dragged, bool loop)
     }
 }
 
+// A loop's chain and a track's insert chain (made when create is 1 and
+// missing); null when there is none.
+IFxChain* loopChain(int index, int create)
+{
+    IFxChain* chain = nullptr;
+    if (!CurrentSeq || !CurrentSeq->GetFxLoop(index, nullptr, &chain, create))
+        return nullptr;
+    return chain;
+}
+
+IFxChain* insertChain(CTrack* track, int create)
+{
+    IFxChain* chain = nullptr;
+    if (!track || !track->GetFxInsert(nullptr, &chain, create))
+        return nullptr;
+    return chain;
+}
+
 // The record of the chain's entry at index, else fallback.
 FxPlugInInfo entryInfo(IFxChain* chain, int index, const FxPlugInInfo& fallback)
 {
@@ -249,10 +267,7 @@ void CFxChainNode::Drop(CTreeViewNode* dragged, HTREEITEM* select)
 
 IFxChain* CNodeLoop::Chain(int create)
 {
-    IFxChain* chain = nullptr;
-    if (!CurrentSeq || !CurrentSeq->GetFxLoop(m_nIndex, nullptr, &chain, create))
-        return nullptr;
-    return chain;
+    return loopChain(m_nIndex, create);
 }
 
 CFxInstanceNode* CNodeLoop::NewInstance(const FxPlugInInfo& info)
@@ -295,10 +310,7 @@ void CNodeLoop::ShowProperties()
 
 IFxChain* CNodeTrk::Chain(int create)
 {
-    IFxChain* chain = nullptr;
-    if (!m_pTrack || !m_pTrack->GetFxInsert(nullptr, &chain, create))
-        return nullptr;
-    return chain;
+    return insertChain(m_pTrack, create);
 }
 
 CFxInstanceNode* CNodeTrk::NewInstance(const FxPlugInInfo& info)
@@ -423,16 +435,10 @@ void CFxInstanceNode::Drop(CTreeViewNode* dragged, HTREEITEM* select)
 
 IFxChain* CNodeFxInLoop::Chain(int create)
 {
-    IFxChain* chain = nullptr;
-    if (!CurrentSeq || !CurrentSeq->GetFxLoop(m_nLoop, nullptr, &chain, create))
-        return nullptr;
-    return chain;
+    return loopChain(m_nLoop, create);
 }
 
 IFxChain* CNodeFxInTrk::Chain(int create)
 {
-    IFxChain* chain = nullptr;
-    if (!m_pTrack || !m_pTrack->GetFxInsert(nullptr, &chain, create))
-        return nullptr;
-    return chain;
+    return insertChain(m_pTrack, create);
 }

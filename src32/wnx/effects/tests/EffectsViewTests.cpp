@@ -41,6 +41,7 @@
 #include "src32/wnx/shell/tests/ShellSandbox.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
 #include "src32/kscape/tests/XdoInput.h"
+#include "src32/wnx/effects/tests/MessagePump.h"
 #include "tests/support/shots/WindowShot.h"
 
 namespace {
@@ -235,27 +236,6 @@ protected:
         ::SendMessageA(owner, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
         EXPECT_FALSE(IsTreeDragging());
         return true;
-    }
-
-    // Handles what arrives until the condition holds; false when it does
-    // not within the bound of rounds (each ends when input arrives or after
-    // a short wait).
-    template <typename Condition>
-    static bool PumpUntil(Condition condition)
-    {
-        for (int round = 0; round < 400; ++round)
-        {
-            MSG msg;
-            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageA(&msg);
-            }
-            if (condition())
-                return true;
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 25, QS_ALLINPUT);
-        }
-        return condition();
     }
 
     std::unique_ptr<CEffectrixRegistration> m_registration;
