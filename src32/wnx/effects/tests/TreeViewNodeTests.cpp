@@ -18,6 +18,7 @@
 #include "src32/wnx/effects/tree/TreeOwner.h"
 #include "src32/wnx/effects/tree/TreeViewNode.h"
 #include "src32/kscape/tests/XdoInput.h"
+#include "src32/wnx/effects/tests/MessagePump.h"
 
 namespace {
 
@@ -231,27 +232,6 @@ protected:
         ::SendMessageA(m_owner, WM_NOTIFY, begin.hdr.idFrom, reinterpret_cast<LPARAM>(&begin));
     }
     void MoveTo(POINT at) { ::SendMessageA(m_owner, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y)); }
-    // Handles what arrives until the condition holds; false when it does
-    // not within the bound of rounds (each ends when input arrives or after
-    // a short wait).
-    template <typename Condition>
-    static bool PumpUntil(Condition condition)
-    {
-        for (int round = 0; round < 400; ++round)
-        {
-            MSG msg;
-            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageA(&msg);
-            }
-            if (condition())
-                return true;
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 25, QS_ALLINPUT);
-        }
-        return condition();
-    }
-
     HWND m_owner = nullptr, m_left = nullptr, m_right = nullptr;
 };
 

@@ -102,7 +102,13 @@ BOOL TreeOwnerContextMenu(HWND owner, const HWND* trees, int treeCount, POINT sc
     for (UINT id : {IdTreeExpand, IdTreeExpandAll, IdTreeCollapse, IdTreeCollapseAll})
         add(id, LoadProgramString(id), 1);
     if (own.text && own.place == OwnerItemAfterExpansion)
+    {
+        // Set apart from the expansion items as the menu's default item
+        // (what a double click does).
+        ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
         add(IdTreeOwnerCommand, own.text, own.enabled);
+        ::SetMenuDefaultItem(menu, IdTreeOwnerCommand, FALSE);
+    }
     node->AddMenuItems(menu, IdTreeFirstNodeCommand);
     ::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0, owner, nullptr);
     ::DestroyMenu(menu);
