@@ -34,6 +34,7 @@
 #include "src32/wnx/shell/tests/DialogScript.h"
 #include "src32/wnx/shell/tests/ShellSandbox.h"
 #include "tests/support/files/RemoveTestFolder.h"
+#include "tests/support/shots/WindowShot.h"
 
 namespace {
 
@@ -404,7 +405,8 @@ int ChooseTestFile(HWND, const char*, char* path, int size)
 }
 
 // Bank 0 can be neither attached nor detached; Attach on bank 4 loads the
-// chosen file, Detach on bank 5 removes its names; each change counts.
+// chosen file, Detach on bank 5 removes its names; each change counts. The
+// list's picture is saved as "soundfont-banks".
 TEST_F(SoundFontsDialogTest, AttachAndDetachChangeTheSongAndTheInstrument)
 {
     const std::string five = MakeFile("Five.SF2");
@@ -434,7 +436,11 @@ TEST_F(SoundFontsDialogTest, AttachAndDetachChangeTheSongAndTheInstrument)
                               bank5Enabled = ::IsWindowEnabled(::GetDlgItem(dialog, IDC_SOUNDFONTS_DETACH));
                               DialogScript::Command(dialog, IDC_SOUNDFONTS_DETACH);
                           }},
-                         {"SoundFont Banks", [](HWND dialog) { DialogScript::Command(dialog, IDOK); }}});
+                         {"SoundFont Banks", [](HWND dialog) {
+                              ::UpdateWindow(dialog);
+                              vlwtest::SaveWindowShot(dialog, L"soundfont-banks");
+                              DialogScript::Command(dialog, IDOK);
+                          }}});
     DoSoundFontsDialog();
     EXPECT_EQ(4u, script.Done());
     EXPECT_FALSE(script.Stalled());
