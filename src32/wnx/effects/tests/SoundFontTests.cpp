@@ -33,6 +33,7 @@
 #include "src32/wnx/shell/settings/RegKey.h"
 #include "src32/wnx/shell/tests/DialogScript.h"
 #include "src32/wnx/shell/tests/ShellSandbox.h"
+#include "src32/wnx/shell/ui/PromptBox.h"
 #include "tests/support/files/RemoveTestFolder.h"
 #include "tests/support/shots/WindowShot.h"
 
@@ -306,6 +307,52 @@ TEST_F(SongBanks, TheFileBesideASongThatNamesNoBankBecomesBank1)
     EXPECT_EQ(0, other->GetSoundFontFileName(1, nullptr));
     CSeq::Destroy(other);
     EXPECT_EQ(nullptr, BankList(1)) << "the previous song's bank is unloaded";
+}
+
+// After the ports changed the device is looked for again: its port is now
+// the first, and the song's bank is loaded into it again.
+TEST_F(SongBanks, ChangedPortsFindTheDeviceAgainAndReloadTheSongsBanks)
+{
+    const std::string piano = MakeFile("Piano.SF2");
+    m_song->SetSoundFontFileName(2, piano.c_str());
+    ASSERT_EQ(1, InitSoundFontSupport());
+    ASSERT_EQ(1, LoadSongSoundFonts(File("Song.wrk").c_str(), m_song));
+    ASSERT_EQ(1, GetSoundFontPort());
+
+    CTheOutPorts::RemoveAllMidiOutPorts();
+    ASSERT_TRUE(CTheOutPorts::AddMidiOutPort("VLW Capture Synth"));
+    ::DeleteFileA(m_log.c_str());
+    ReloadSoundFonts(m_song);
+    EXPECT_EQ(1, IsSoundFontSupportOn());
+    EXPECT_EQ(0, GetSoundFontPort());
+    const int closed = Find("5 dev=0");
+    EXPECT_GE(closed, 0);
+    EXPECT_GT(Find("4 dev=0"), closed);
+    EXPECT_GT(Find(LoadLine(2, piano.size() + 1, piano)), closed);
+    ASSERT_NE(SoundFontInstrument(), nullptr);
+    EXPECT_EQ(SoundFontInstrument(), CTheInstrMap::Get(0, 9));
+    ASSERT_NE(BankList(2), nullptr);
+    EXPECT_STREQ("Piano 1", BankList(2)->Get(1));
+}
+
+// Locations edits "SearchFolders" in a prompt; the song counts as changed.
+TEST_F(SongBanks, LocationsEditsTheSearchFoldersSetting)
+{
+    CRegKey("SoundFonts", CRegKey::Write, CRegKey::User).SetString("SearchFolders", "C:\\Old");
+    const unsigned long changes = ChangeCounter;
+    std::string shown;
+    DialogScript script({{"SoundFont Locations", [&](HWND dialog) {
+                              shown = DialogScript::WindowText(::GetDlgItem(dialog, IdPromptField));
+                              ::SetDlgItemTextA(dialog, IdPromptField, "C:\\Fonts;D:\\More Fonts");
+                              DialogScript::Command(dialog, IDOK);
+                          }}});
+    EditSoundFontLocations();
+    EXPECT_EQ(1u, script.Done());
+    EXPECT_EQ("C:\\Old", shown);
+    char folders[64] = "";
+    CRegKey("SoundFonts", CRegKey::Read, CRegKey::User).GetString("SearchFolders", "", folders, sizeof folders);
+    EXPECT_STREQ("C:\\Fonts;D:\\More Fonts", folders);
+    EXPECT_EQ(changes + 1, ChangeCounter);
 }
 
 class SoundFontErrors : public SoundFontFixture
