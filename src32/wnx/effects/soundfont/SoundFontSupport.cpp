@@ -1,7 +1,9 @@
 #include "src32/wnx/effects/soundfont/SoundFontSupport.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "seqeng/model/instruments/Instrument.h"
 #include "seqeng/model/instruments/InstrumentGlobals.h"
@@ -76,12 +78,14 @@ bool BankLoaded(int bank)
     return g_table->QueryBankLoaded(g_device, &asked) == 0 && asked == bank;
 }
 
+// size is what the record says of the path: its length + 1, or the
+// manager's buffer size when restoring; the buffer holds at least that.
 LONG LoadIntoDevice(const std::string& path, int bank, DWORD size)
 {
-    char buffer[kPathBuffer] = "";
-    lstrcpynA(buffer, path.c_str(), sizeof buffer);
+    std::vector<char> buffer(path.begin(), path.end());
+    buffer.resize(std::max<size_t>(buffer.size() + 1, size), '\0');
     SoundFontBankRecord record = {static_cast<WORD>(bank), 0};
-    SoundFontTextRecord text = {size, buffer, 0};
+    SoundFontTextRecord text = {size, buffer.data(), 0};
     return g_table->LoadBank(g_device, &record, &text);
 }
 
