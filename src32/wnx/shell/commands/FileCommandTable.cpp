@@ -8,6 +8,7 @@
 #include "src32/wnx/edit/audio/CleanAudioDiskDialog.h"
 #include "src32/wnx/edit/audio/CmdCompactAudio.h"
 #include "src32/wnx/edit/audioexport/ExportAudioCommand.h"
+#include "src32/wnx/effects/soundfont/SoundFontsDialog.h"
 #include "src32/wnx/shell/clipboard/ClipboardSong.h"
 #include "src32/wnx/shell/file/FileCommands.h"
 #include "src32/wnx/shell/file/SongName.h"
@@ -90,7 +91,7 @@ const CommandEntry kRows[] = {
     {119, 119, "Clean Audio Disk", CleanAudioDisk, EnabledWhenStopped},
     {120, 120, "Export Audio", ExportAudio, StoppedWithSelectedAudio},
     {121, 121, "Send", Send, StoppedWithASongToMail},
-    {122, 122, "SoundFonts", nullptr, NotAvailableYet},
+    {122, 122, "SoundFonts", SoundFontsCommand, SoundFontsCommandEnabled},
     {123, 123, "Mixdown", RunCatalogueCommand, MixdownEnabled},
     {124, 124, "(panel binding)", nullptr, NotAvailableYet},
 };

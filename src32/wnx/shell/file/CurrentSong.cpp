@@ -5,6 +5,7 @@
 #include "seqeng/model/maps/TempoMap.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/realtime/transport/Transport.h"
+#include "src32/wnx/effects/soundfont/SoundFontSupport.h"
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/clipboard/ClipboardSong.h"
 #include "src32/wnx/shell/file/SongName.h"
@@ -44,6 +45,9 @@ CSeq* SetCurrentSong(CSeq* song, const char* name, HWND sender, bool showInfo)
         ::PostMessageA(FrameWindow, WM_COMMAND, CMD_FILE_INFO, 0);
     if (song && !g_bPlaying)
         CTransport::SetPlaySeq(song);
+    // The song's SoundFont banks replace the previous song's.
+    if (song)
+        LoadSongSoundFonts(name, song);
     return previous;
 }
 

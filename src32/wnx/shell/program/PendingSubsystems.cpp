@@ -2,11 +2,8 @@
 
 // Not yet part of the program: "not available" everywhere, with nothing
 // done. (The plug-in menu's entries live with the plug-in list, in
-// src32/wnx/effects/plugins/.)
-
-SubsystemResult LoadSoundFontSupport() { return SubsystemNotAvailable; }
-void UnloadSoundFontSupport() {}
-SubsystemResult ReloadSongSoundFonts() { return SubsystemNotAvailable; }
+// src32/wnx/effects/plugins/, the SoundFont entries with the SoundFont
+// banks, in src32/wnx/effects/soundfont/.)
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The narrow interfaces through which start-up and shut-down reach parts of
-// the program that are not built yet (SoundFonts, the instrument
-// definitions editor) and the plug-in menu. Each answers "not available"
+// the program that are not built yet (the instrument definitions editor),
+// the plug-in menu and the SoundFont banks. Each answers "not available"
 // and the start-up goes on as it does when that step fails without ending it.
 // When a part is built, its real entry replaces the one here.
 #pragma once
@@ -16,6 +16,8 @@ enum SubsystemResult
     SubsystemNotAvailable = 2
 };
 
+// SoundFont banks (src32/wnx/effects/soundfont/): loaded at engine start
+// when the manager library is there, released at shut-down.
 SubsystemResult LoadSoundFontSupport();
 void UnloadSoundFontSupport();
 // The plug-in list and its "ActiveMovie" pop-up in Edit > Audio

@@ -95,7 +95,7 @@ const IdCase kIds[] = {
     {119, 119, "Clean Audio Disk", true, 1, 0},
     {120, 120, "Export Audio", true, 0, 0}, // no audio selected
     {121, 121, "Send", true, 0, 0}, // a new song: nothing to send
-    {122, 122, nullptr, false, 0, 0},
+    {122, 122, "SoundFonts", true, 0, 0}, // no SoundFont manager here
     {123, 123, "Mixdown", true, 0, 0}, // no sound card to capture from
     {124, 124, nullptr, false, 0, 0},
     {151, 151, "Play", true, 1, 1},
