@@ -1,6 +1,6 @@
-// How the effects view reaches the property view of a plug-in instance:
-// the property view connects its open and close operations here at run
-// time; until it does, opening gives no view and closing closes nothing.
+// How the effects view reaches the property view of a plug-in instance.
+// The link starts on the effect properties view; a test may put its own
+// open and close operations in its place (a null member then does nothing).
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -22,8 +22,8 @@ struct EffectPropsLink
     int (*close)(IUnknown* object);
 };
 
-// Connects the property view (a null link, or null members, disconnects).
+// Puts a link in place of the property view's; null restores the property view's.
 void SetEffectPropsLink(const EffectPropsLink* link);
 
-CAppView* OpenEffectPropsFor(IUnknown* object, const FxPlugInInfo* info, const char* name, int loop);
-int CloseEffectPropsFor(IUnknown* object);
+CAppView* OpenInstanceProps(IUnknown* object, const FxPlugInInfo* info, const char* name, int loop);
+int CloseInstanceProps(IUnknown* object);

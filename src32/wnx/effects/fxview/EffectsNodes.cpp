@@ -357,7 +357,7 @@ void CFxInstanceNode::DoDelete()
     const int position = GetSiblingIndex();
     IUnknown* object = nullptr;
     if (chain->GetPlugInObject(position, &object) && object)
-        CloseEffectPropsFor(object);
+        CloseInstanceProps(object);
     CWaitCursor wait;
     if (!chain->Remove(position))
         return;
@@ -378,7 +378,7 @@ void CFxInstanceNode::ShowProperties()
         return;
     }
     pages->Release();
-    OpenEffectPropsFor(object, &m_info, m_info.szName, IsLoop() ? 1 : 0);
+    OpenInstanceProps(object, &m_info, m_info.szName, IsLoop() ? 1 : 0);
 }
 
 BOOL CFxInstanceNode::CanDrop(CTreeViewNode* dragged)
