@@ -2,11 +2,23 @@
 // marker strip, and adding, moving and removing markers as undo steps.
 #pragma once
 
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
 class CStaffView;
+
+// The colour table's element of the ruler's marker flags, names and poles.
+const int RulerMarkerColourElement = 19;
 
 // 1 with the marker's index when a flag (2 cw wide from the marker's x)
 // lies under the point of the marker strip, else 0.
 int FindRulerMarker(CStaffView* view, int x, int y, int* index);
+// Draws, where the marker strip meets paint, each marker on the page: a flag
+// (cw wide, ch / 2 high) at its x on the strip's top, its name right of the
+// flag and a one-pixel pole down to the ruler's bottom.
+void DrawRulerMarkers(CStaffView* view, HDC dc, const RECT& paint);
 // A copy of marker `from` (-1: a new, empty one) at time; named by the
 // marker map while the song plays, else through the Marker dialog (Cancel
 // adds nothing). 1 when added.

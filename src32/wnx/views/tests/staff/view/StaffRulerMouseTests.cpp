@@ -2,7 +2,8 @@
 // step, Ctrl+drag copies it, a cancelled drag changes nothing, the right
 // button edits the marker; below the strip a drag selects the time range of
 // the shown tracks, a click sets Now, and the selection band drawn twice is
-// gone.
+// gone. A drag past either edge of the ruler moves the view in time, so
+// that the band and the marker reach times off the first page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +14,9 @@
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/edit/undo/UndoHistory.h"
 #include "src32/wnx/shell/tests/DialogScript.h"
+#include "src32/wnx/views/staff/engine/StaffHitTest.h"
 #include "src32/wnx/views/staff/engine/StaffPositions.h"
+#include "src32/wnx/views/staff/view/StaffTimeScroll.h"
 #include "src32/wnx/views/tests/staff/view/StaffViewWindow.h"
 #include "src32/wnx/views/track/markers/MarkerIds.h"
 
@@ -64,6 +67,27 @@ protected:
                                   ::SetDlgItemTextA(dialog, IDC_MARKER_NAME, name);
                                   ::SendMessageA(dialog, WM_COMMAND, IDOK, 0);
                               }}});
+    }
+    int Width()
+    {
+        RECT client = {};
+        ::GetClientRect(m_ruler, &client);
+        return client.right;
+    }
+    // The time under a ruler x, snapped as the view snaps.
+    long TimeAt(int x)
+    {
+        return StaffTimeAtX(m_view->Layout(), m_view->HitQuery(x, 0, false, false, m_view->SnapOn()));
+    }
+    // Presses at x, then holds the pointer past the ruler's edge (left for a
+    // negative steps) for that many mouse moves, and lets go there.
+    void DragPastTheEdge(int y, int x, int steps, UINT keys)
+    {
+        const int beyond = steps < 0 ? -10 : Width() + 10;
+        Mouse(WM_LBUTTONDOWN, x, y, MK_LBUTTON | keys);
+        for (int i = 0; i < std::abs(steps); ++i)
+            Mouse(WM_MOUSEMOVE, beyond, y, MK_LBUTTON | keys);
+        Mouse(WM_LBUTTONUP, beyond, y, keys);
     }
     int StripY() const { return StaffSizes.rulerMarkerHeight - 2; }
     int BandY() const { return StaffSizes.rulerHeight - 3; }
@@ -208,6 +232,63 @@ TEST_F(StaffRulerMouse, TheSelectionBandDrawnTwiceIsGone)
     ::SelectObject(dc, old);
     ::DeleteObject(bitmap);
     ::DeleteDC(dc);
+}
+
+// Forty moves past the edge move the view forty beats; the band keeps its
+// anchor and ends at the time under the edge the view has moved to.
+TEST_F(StaffRulerMouse, ATimeDragPastEitherEdgeScrollsAndSelectsOffThePage)
+{
+    struct Case
+    {
+        int startMeasure;
+        int steps;
+    } cases[] = {{1, 40}, {13, -40}};
+    for (const Case& c : cases)
+    {
+        ScrollStaffTime(m_view->GetHwnd(), StaffScrollTo, c.startMeasure);
+        const long first = m_view->Layout().firstTime;
+        const long anchor = first + 960;
+        const long pageEnd = TimeAt(Width() - 1);
+        DragPastTheEdge(BandY(), X(anchor), c.steps, 0);
+        EXPECT_EQ(nullptr, ::GetCapture()) << c.startMeasure;
+        const long edge = TimeAt(c.steps < 0 ? 0 : Width() - 1);
+        CTrkEvtSelection* selection = GetAppSelection();
+        ASSERT_NE(nullptr, selection);
+        if (c.steps > 0)
+        {
+            EXPECT_EQ(first + 40 * 480, m_view->Layout().firstTime);
+            EXPECT_GT(edge, pageEnd);
+            EXPECT_EQ(anchor, selection->GetFrom());
+            EXPECT_EQ(edge - 1, selection->GetThru());
+        }
+        else
+        {
+            EXPECT_EQ(first - 40 * 480, m_view->Layout().firstTime);
+            EXPECT_LT(edge, first);
+            EXPECT_EQ(edge, selection->GetFrom());
+            EXPECT_EQ(anchor - 1, selection->GetThru());
+        }
+        EXPECT_TRUE(selection->IsTrackSelected(0));
+    }
+    EXPECT_EQ(0, GetUndoActionCount());
+}
+
+// A marker dragged past the right edge and let go out there lands at the
+// time under the edge the view has moved to, as one undo step.
+TEST_F(StaffRulerMouse, AMarkerDraggedPastTheEdgeLandsOffTheFirstPage)
+{
+    const long pageEnd = TimeAt(Width() - 1);
+    DragPastTheEdge(StripY(), X(480) + 2, 24, 0);
+    EXPECT_EQ(24 * 480, m_view->Layout().firstTime);
+    EXPECT_EQ(0, m_view->RulerDrag().state);
+    EXPECT_EQ(nullptr, ::GetCapture());
+    const long edge = TimeAt(Width() - 1);
+    EXPECT_GT(edge, pageEnd);
+    ASSERT_EQ(2, Markers()->GetLength());
+    EXPECT_STREQ("Chorus", Markers()->GetAt(0).GetName());
+    EXPECT_STREQ("Verse", Markers()->GetAt(1).GetName());
+    EXPECT_EQ(edge, TickOf(1));
+    EXPECT_EQ(1, GetUndoActionCount());
 }
 
 } // namespace
