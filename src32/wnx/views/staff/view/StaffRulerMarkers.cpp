@@ -8,6 +8,7 @@
 #include "seqeng/model/song/Seq.h"
 #include "src32/wnx/shell/program/DisplayObjects.h"
 #include "src32/wnx/shell/ui/ColorTable.h"
+#include "src32/wnx/views/staff/engine/StaffHitTest.h"
 #include "src32/wnx/views/staff/engine/StaffPositions.h"
 #include "src32/wnx/views/staff/view/StaffView.h"
 #include "src32/wnx/views/track/markers/MarkerDialog.h"
@@ -106,6 +107,15 @@ void DrawRulerMarkers(CStaffView* view, HDC dc, const RECT& paint)
     ::SetBkMode(dc, oldMode);
     ::SetBkColor(dc, oldBack);
     ::SetTextColor(dc, oldText);
+}
+
+int RulerDragLineX(CStaffView* view, int x)
+{
+    if (!view->SnapOn())
+        return x;
+    const StaffLayoutView& layout = view->Layout();
+    const long time = StaffTimeAtX(layout, view->HitQuery(x, 0, false, false, true));
+    return StaffXOfTime(layout, time, paneWidth(view)) - layout.originX;
 }
 
 // The edits go through the marker strips' shared helpers, on the song the

@@ -25,5 +25,8 @@ void DrawRulerMarkers(CStaffView* view, HDC dc, const RECT& paint);
 int AddStaffMarkerAtTime(CStaffView* view, long time, int from);
 // Marker `index` moved to time; 0 for -1 or a failed change.
 int MoveStaffMarkerToTime(CStaffView* view, long time, int index);
+// The ruler x of a marker drag's drop line for the pointer at x: with the
+// view's snap on, the x of the snapped time under it, else x.
+int RulerDragLineX(CStaffView* view, int x);
 // Marker `index` removed; 1 when removed.
 int RemoveStaffMarkerAt(CStaffView* view, int index);

@@ -84,9 +84,10 @@ void setDragCursor(const StaffRulerDrag& drag, bool copy)
 }
 
 // The drop line of a marker drag, through the ruler below the strip and the
-// pane; drawn twice it is gone.
+// pane, at the x where the marker would land; drawn twice it is gone.
 void drawDropLine(CStaffView* view, int x)
 {
+    x = RulerDragLineX(view, x);
     const HWND parts[2] = {view->Ruler(), view->Pane()};
     for (HWND part : parts)
     {

@@ -1,6 +1,7 @@
 // The staff ruler's picture: each marker on the page has its flag where the
 // hit test finds it, markers before the first shown time have none, and the
 // measure band carries the beat ticks and the bars of the shown measures.
+// A marker drag's drop line stands at the snapped time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -130,6 +131,7 @@ TEST_F(StaffRulerPaint, FlagsStandWhereTheHitTestFindsThem)
     ASSERT_EQ(7680, m_view->Layout().firstTime);
     StaffPicture scrolled(client.right, client.bottom);
     Paint(scrolled);
+    scrolled.Save(L"staff-ruler-scrolled");
     ASSERT_NE(StaffXNotVisible, X(8160));
     ExpectFlag(scrolled, X(8160), 2, "Bridge");
     EXPECT_EQ(1, FlagRuns(scrolled));
@@ -189,6 +191,30 @@ TEST_F(StaffRulerPaint, BeatTicksAndBarsInTheMeasureBand)
         for (int x = X(0); x < X(1920); ++x)
             ink += picture.Pixel(x, y) == text;
     EXPECT_GT(ink, 0);
+}
+
+// A marker drag's drop line stands where the marker would land: with the
+// snap on, at the beat nearest the pointer.
+TEST_F(StaffRulerPaint, TheDropLineStandsAtTheSnappedTime)
+{
+    const int third = (X(960) - X(480)) / 3;
+    ASSERT_GT(third, 1);
+    struct Case
+    {
+        bool snap;
+        int x;
+        int line;
+    } cases[] = {
+        {true, X(480) + third, X(480)},
+        {true, X(960) - third, X(960)},
+        {true, X(960), X(960)},
+        {false, X(480) + third, X(480) + third},
+    };
+    for (const Case& c : cases)
+    {
+        m_view->Entry().snapOn = c.snap;
+        EXPECT_EQ(c.line, RulerDragLineX(m_view, c.x)) << c.snap << " " << c.x;
+    }
 }
 
 } // namespace

@@ -110,4 +110,43 @@ TEST_F(StaffTimeScroll, TheScrollBarAndTheKeysMoveTheView)
     ::ReleaseCapture();
 }
 
+// Two tracks of a wide range take two staves each; the view moves down and
+// up them one at a time, to a given one, to the first and the last.
+TEST_F(StaffTimeScroll, TheRowsMoveStaffByStaff)
+{
+    collecting.tracks = {MakeTrack(1, {40, 80}), MakeTrack(2, {36, 84})};
+    CStaffView* view = Open();
+    ASSERT_NE(nullptr, view);
+    const HWND window = view->GetHwnd();
+    const HWND bar = ::GetDlgItem(window, SvVScroll);
+    ASSERT_EQ(4, view->Layout().page.staffCount);
+    struct Case
+    {
+        UINT message; // 0: a direct call
+        int code;
+        int staff;
+        int moved;
+        int top;
+    } cases[] = {
+        {0, StaffScrollOn, 0, 1, 1},       {0, StaffScrollPageOn, 0, 1, 2},  {0, StaffScrollLast, 0, 1, 3},
+        {0, StaffScrollOn, 0, 0, 3},       {0, StaffScrollBack, 0, 1, 2},    {0, StaffScrollPageBack, 0, 1, 1},
+        {0, StaffScrollFirst, 0, 1, 0},    {0, StaffScrollBack, 0, 0, 0},    {0, StaffScrollTo, 2, 1, 2},
+        {0, StaffScrollThumbDone, 0, 0, 2}, {WM_VSCROLL, SB_LINEUP, 0, 1, 1}, {WM_KEYDOWN, VK_DOWN, 0, 1, 2},
+        {WM_KEYDOWN, VK_UP, 0, 1, 1},
+    };
+    for (const Case& c : cases)
+    {
+        if (c.message == 0)
+            EXPECT_EQ(c.moved, ScrollStaffRows(window, c.code, c.staff)) << c.code;
+        else if (c.message == WM_VSCROLL)
+            ::SendMessageA(window, WM_VSCROLL, MAKEWPARAM(c.code, 0), reinterpret_cast<LPARAM>(bar));
+        else
+            ::SendMessageA(window, c.message, static_cast<WPARAM>(c.code), 0);
+        const StaffPage& page = view->Layout().page;
+        EXPECT_EQ(c.top, view->Layout().topStaff) << c.message << " " << c.code;
+        EXPECT_EQ(c.top, ::GetScrollPos(bar, SB_CTL)) << c.code;
+        EXPECT_EQ(page.staves[c.top].topLineY - page.staves[0].topLineY, view->Layout().originY) << c.code;
+    }
+}
+
 } // namespace
