@@ -19,6 +19,7 @@
 #include "src32/wnx/views/staff/view/StaffTimeScroll.h"
 #include "src32/wnx/views/tests/staff/view/StaffViewWindow.h"
 #include "src32/wnx/views/track/markers/MarkerIds.h"
+#include "tests/support/shots/WindowShot.h"
 
 namespace {
 
@@ -260,6 +261,8 @@ TEST_F(StaffRulerMouse, ATimeDragPastEitherEdgeScrollsAndSelectsOffThePage)
             EXPECT_GT(edge, pageEnd);
             EXPECT_EQ(anchor, selection->GetFrom());
             EXPECT_EQ(edge - 1, selection->GetThru());
+            ShowFrame();
+            EXPECT_FALSE(vlwtest::SaveWindowShot(m_view->GetHwnd(), L"staff-ruler-band-scrolled").empty());
         }
         else
         {
