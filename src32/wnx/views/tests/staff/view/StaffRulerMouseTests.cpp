@@ -276,22 +276,43 @@ TEST_F(StaffRulerMouse, ATimeDragPastEitherEdgeScrollsAndSelectsOffThePage)
     EXPECT_EQ(0, GetUndoActionCount());
 }
 
-// A marker dragged past the right edge and let go out there lands at the
-// time under the edge the view has moved to, as one undo step.
+// A marker dragged past an edge and let go out there lands at the time under
+// the edge the view has moved to, as one undo step; at the song's start the
+// view moves no further back.
 TEST_F(StaffRulerMouse, AMarkerDraggedPastTheEdgeLandsOffTheFirstPage)
 {
-    const long pageEnd = TimeAt(Width() - 1);
-    DragPastTheEdge(StripY(), X(480) + 2, 24, 0);
-    EXPECT_EQ(24 * 480, m_view->Layout().firstTime);
-    EXPECT_EQ(0, m_view->RulerDrag().state);
-    EXPECT_EQ(nullptr, ::GetCapture());
-    const long edge = TimeAt(Width() - 1);
-    EXPECT_GT(edge, pageEnd);
-    ASSERT_EQ(2, Markers()->GetLength());
-    EXPECT_STREQ("Chorus", Markers()->GetAt(0).GetName());
-    EXPECT_STREQ("Verse", Markers()->GetAt(1).GetName());
-    EXPECT_EQ(edge, TickOf(1));
-    EXPECT_EQ(1, GetUndoActionCount());
+    struct Case
+    {
+        int startMeasure;
+        long tick; // the marker dragged
+        int steps;
+        long first; // the first shown time after the drag
+        const char* name;
+        int index; // the dragged marker's index afterwards
+    } cases[] = {
+        {1, 480, 24, 24 * 480, "Verse", 1},
+        {2, 2400, -8, 0, "Chorus", 0},
+    };
+    for (const Case& c : cases)
+    {
+        ScrollStaffTime(m_view->GetHwnd(), StaffScrollTo, c.startMeasure);
+        const long first = m_view->Layout().firstTime;
+        const long pageEdge = TimeAt(c.steps > 0 ? Width() - 1 : 0);
+        ClearUndoHistory();
+        DragPastTheEdge(StripY(), X(c.tick) + 2, c.steps, 0);
+        EXPECT_EQ(c.first, m_view->Layout().firstTime) << c.name;
+        EXPECT_EQ(0, m_view->RulerDrag().state) << c.name;
+        EXPECT_EQ(nullptr, ::GetCapture()) << c.name;
+        const long edge = TimeAt(c.steps > 0 ? Width() - 1 : 0);
+        if (c.steps > 0)
+            EXPECT_GT(edge, pageEdge) << c.name;
+        else
+            EXPECT_LT(edge, first) << c.name;
+        ASSERT_EQ(2, Markers()->GetLength()) << c.name;
+        EXPECT_STREQ(c.name, Markers()->GetAt(c.index).GetName());
+        EXPECT_EQ(edge, TickOf(c.index)) << c.name;
+        EXPECT_EQ(1, GetUndoActionCount()) << c.name;
+    }
 }
 
 } // namespace
