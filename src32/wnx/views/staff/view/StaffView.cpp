@@ -338,6 +338,16 @@ void CStaffView::PaintPane(HWND pane)
     ::EndPaint(pane, &ps);
 }
 
+// A drag in the ruler ends through its own mouse-up; the pane's through
+// the tool, also when it has lost the capture already.
+void CStaffView::endDrag(unsigned code)
+{
+    if (m_rulerWnd && ::GetCapture() == m_rulerWnd)
+        CancelStaffCapture(code);
+    else
+        EndPaneCapture(code);
+}
+
 void CStaffView::OnKey(int key, bool down)
 {
     if (key == VK_CONTROL && m_tool)
@@ -349,13 +359,13 @@ void CStaffView::OnKey(int key, bool down)
     {
     case VK_ESCAPE:
         if (captured)
-            EndPaneCapture(StaffCancelDrag);
+            endDrag(StaffCancelDrag);
         else
             ::MessageBeep(0);
         return;
     case VK_DELETE:
         if (captured)
-            EndPaneCapture(StaffDeleteDrag);
+            endDrag(StaffDeleteDrag);
         else
             DeleteSelectionNow(GetActiveSelection());
         return;

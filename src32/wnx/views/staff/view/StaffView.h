@@ -208,6 +208,8 @@ public:
     StaffRulerDrag& RulerDrag() { return m_rulerDrag; }
 
 private:
+    // Escape or Delete during a drag in the pane or the ruler.
+    void endDrag(unsigned code);
     void runPrintJob(bool preview);
     void fillPrintTarget(StaffPrintTarget& target);
     // The Now line follows the Now; the page moves on when it leaves it.

@@ -143,6 +143,27 @@ TEST_F(StaffRulerMouse, ClicksAndCancelledDragsChangeNothing)
     EXPECT_EQ(0, GetUndoActionCount());
 }
 
+// Escape or Delete pressed in the view during a time drag ends it without
+// a selection or a move of Now.
+TEST_F(StaffRulerMouse, EscapeOrDeleteInTheViewCancelsATimeDrag)
+{
+    CTrkEvtSelection* selection = GetAppSelection();
+    ASSERT_NE(nullptr, selection);
+    selection->SetTickRange(0, 479);
+    for (int key : {VK_ESCAPE, VK_DELETE})
+    {
+        Mouse(WM_LBUTTONDOWN, X(960), BandY(), MK_LBUTTON);
+        Mouse(WM_MOUSEMOVE, X(1920), BandY(), MK_LBUTTON);
+        ASSERT_EQ(m_ruler, ::GetCapture()) << key;
+        ::SendMessageA(m_view->GetHwnd(), WM_KEYDOWN, static_cast<WPARAM>(key), 0);
+        EXPECT_EQ(nullptr, ::GetCapture()) << key;
+        EXPECT_EQ(0, selection->GetFrom()) << key;
+        EXPECT_EQ(479, selection->GetThru()) << key;
+        EXPECT_EQ(0, Song()->GetNow()) << key;
+    }
+    EXPECT_EQ(0, GetUndoActionCount());
+}
+
 TEST_F(StaffRulerMouse, TheRightButtonEditsTheMarkerOfTheFlag)
 {
     DialogScript script = NamingDialog("First Verse");
