@@ -1,5 +1,6 @@
-// The markers of a staff view's ruler: which flag lies under a point of the
-// marker strip, and adding, moving and removing markers as undo steps.
+// The markers of a staff view's ruler: their flags drawn and the flag under
+// a point of the marker strip, the drop line of a marker drag, and adding,
+// moving and removing markers as undo steps.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
