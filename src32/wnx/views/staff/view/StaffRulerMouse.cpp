@@ -23,16 +23,21 @@
 #include "src32/wnx/views/staff/engine/StaffHitTest.h"
 #include "src32/wnx/views/staff/engine/StaffPositions.h"
 #include "src32/wnx/views/staff/view/StaffRulerMarkers.h"
+#include "src32/wnx/views/staff/view/StaffTimeScroll.h"
 #include "src32/wnx/views/staff/view/StaffView.h"
 #include "src32/wnx/views/track/markers/MarkerDialog.h"
 #include "src32/wnx/views/track/tempo/TempoIds.h"
 #include "util/strings/ResourceStrings.h"
+#include "util/window/MouseMoveGenerator.h"
 
 namespace {
 
 const UINT kCancelCode = 0xFFFE;
 const UINT kDeleteCode = 0xFFFF;
 const int kDragSlop = 3;
+// While the pointer rests past the ruler's edge, the view moves on a beat
+// this often.
+const int kScrollRepeatMs = 100;
 
 // The time band being dragged. One ruler drags at a time (it holds the
 // mouse capture), so one state serves every view.
@@ -44,8 +49,6 @@ struct TimeBandDrag
     long currentTime = 0;
 };
 TimeBandDrag Band;
-
-int charHeight() { return std::max(LineHeight, 8); }
 
 int widthOf(HWND window)
 {
@@ -81,9 +84,10 @@ void setDragCursor(const StaffRulerDrag& drag, bool copy)
 }
 
 // The drop line of a marker drag, through the ruler below the strip and the
-// pane; drawn twice it is gone.
+// pane, at the x where the marker would land; drawn twice it is gone.
 void drawDropLine(CStaffView* view, int x)
 {
+    x = RulerDragLineX(view, x);
     const HWND parts[2] = {view->Ruler(), view->Pane()};
     for (HWND part : parts)
     {
@@ -241,7 +245,20 @@ void moveInRuler(CStaffView* view, HWND ruler, int x, int y, UINT keys)
     }
     else if (drag.state == 2)
         drawDropLine(view, drag.lastX);
-    x = std::max(0, std::min(x, widthOf(ruler) - 1));
+    // Past either edge the view moves by a beat, and goes on moving while
+    // the button stays down.
+    const int width = widthOf(ruler);
+    bool scrolled = false;
+    if (x < 0 || x >= width)
+    {
+        scrolled = ScrollStaffTime(view->GetHwnd(), x < 0 ? StaffScrollBack : StaffScrollOn, 0) != 0;
+        x = x < 0 ? 0 : std::max(0, width - 1);
+        if (scrolled)
+        {
+            ::UpdateWindow(ruler);
+            ::UpdateWindow(view->Pane());
+        }
+    }
     if (drag.state == 2)
     {
         drag.lastX = x;
@@ -252,7 +269,7 @@ void moveInRuler(CStaffView* view, HWND ruler, int x, int y, UINT keys)
     {
         if (!Band.dragging)
         {
-            if (std::abs(x - Band.anchorX) < kDragSlop)
+            if (!scrolled && std::abs(x - Band.anchorX) < kDragSlop)
                 return;
             view->InvertRulerSelection(nullptr);
             Band.dragging = true;
@@ -268,6 +285,8 @@ void moveInRuler(CStaffView* view, HWND ruler, int x, int y, UINT keys)
             showTime(view, t);
         }
     }
+    if (scrolled)
+        GenerateMouseMoveWhileLButtonIsDown(ruler, nullptr, kScrollRepeatMs);
 }
 
 void releaseInRuler(CStaffView* view, HWND ruler, int x, UINT keys)
@@ -291,6 +310,9 @@ void releaseInRuler(CStaffView* view, HWND ruler, int x, UINT keys)
             AddStaffMarkerAtTime(view, timeAt(view, drag.startX, view->SnapOn()), drag.marker);
         if (state == 2)
         {
+            // A drop past the edge lands on the edge the view scrolled to,
+            // as the drop line showed it.
+            x = std::max(0, std::min(x, widthOf(ruler) - 1));
             const long t = timeAt(view, x, view->SnapOn());
             if (copy || drag.marker < 0)
                 AddStaffMarkerAtTime(view, t, drag.marker);
@@ -407,9 +429,7 @@ void CStaffView::InvertRulerSelection(HDC dc)
     if (xLo >= client.right || xHi <= 0)
         return;
     // The band covers the measure band down to the ruler's bottom.
-    const int ch = charHeight();
-    const int m = ::MulDiv(ch, 4, 10);
-    const int top = client.bottom - m - ch;
+    const int top = RulerMeasureBandTop(client.bottom);
     HDC own = dc ? dc : ::GetDC(m_rulerWnd);
     if (!own)
         return;

@@ -27,6 +27,7 @@
 #include "src32/wnx/shell/settings/StartSettings.h"
 #include "src32/wnx/views/staff/view/StaffEntryControls.h"
 #include "src32/wnx/views/staff/view/StaffNoteEntry.h"
+#include "src32/wnx/views/staff/view/StaffTimeScroll.h"
 #include "src32/wnx/views/staff/view/StaffToolBar.h"
 #include "src32/wnx/views/staff/view/StaffTrackSet.h"
 #include "src32/wnx/views/staff/view/tools/StaffTools.h"
@@ -152,13 +153,8 @@ int CStaffView::Relayout()
         ::SetScrollRange(m_vScrollWnd, SB_CTL, 0, std::max(0, m_layout.page.staffCount - 1), FALSE);
         ::SetScrollPos(m_vScrollWnd, SB_CTL, m_layout.topStaff, TRUE);
     }
-    if (m_hScrollWnd && m_layout.song)
-    {
-        const int last = std::max(1, m_layout.song->GetMeterMap()->Tick2Meas(m_layout.song->GetEndTime()));
-        ::SetScrollRange(m_hScrollWnd, SB_CTL, 1, std::max(last, firstMeasureOf(m_layout.song, m_layout.firstTime)),
-                         FALSE);
-        ::SetScrollPos(m_hScrollWnd, SB_CTL, firstMeasureOf(m_layout.song, m_layout.firstTime), TRUE);
-    }
+    if (m_layout.song)
+        SetStaffScrollRange(m_hScrollWnd, firstMeasureOf(m_layout.song, m_layout.firstTime), m_layout.song);
     if (m_paneWnd)
         ::InvalidateRect(m_paneWnd, nullptr, TRUE);
     if (m_rulerWnd)
@@ -342,6 +338,16 @@ void CStaffView::PaintPane(HWND pane)
     ::EndPaint(pane, &ps);
 }
 
+// A drag in the ruler ends through its own mouse-up; the pane's through
+// the tool, also when it has lost the capture already.
+void CStaffView::endDrag(unsigned code)
+{
+    if (m_rulerWnd && ::GetCapture() == m_rulerWnd)
+        CancelStaffCapture(code);
+    else
+        EndPaneCapture(code);
+}
+
 void CStaffView::OnKey(int key, bool down)
 {
     if (key == VK_CONTROL && m_tool)
@@ -349,53 +355,47 @@ void CStaffView::OnKey(int key, bool down)
     if (!down)
         return;
     const bool captured = ::GetCapture() != nullptr;
-    CSeq* song = m_layout.song;
-    int measure = firstMeasureOf(song, m_layout.firstTime);
     switch (key)
     {
     case VK_ESCAPE:
         if (captured)
-            EndPaneCapture(StaffCancelDrag);
+            endDrag(StaffCancelDrag);
         else
             ::MessageBeep(0);
         return;
     case VK_DELETE:
         if (captured)
-            EndPaneCapture(StaffDeleteDrag);
+            endDrag(StaffDeleteDrag);
         else
             DeleteSelectionNow(GetActiveSelection());
         return;
-    case VK_PRIOR:
-    case VK_NEXT:
-    case VK_HOME:
-        if (captured || !song)
-        {
-            ::MessageBeep(0);
-            return;
-        }
-        measure = key == VK_HOME ? 1 : std::max(1, measure + (key == VK_NEXT ? 1 : -1));
-        m_layout.firstTime = song->GetMeterMap()->Mbt2Tick(measure, 1, 0);
-        m_layout.lineStart = true;
-        Relayout();
-        return;
-    case VK_UP:
-    case VK_DOWN:
-        if (captured)
-        {
-            ::MessageBeep(0);
-            return;
-        }
-        m_layout.topStaff =
-            std::clamp(m_layout.topStaff + (key == VK_DOWN ? 1 : -1), 0, std::max(0, m_layout.page.staffCount - 1));
-        m_layout.originY = m_layout.topStaff > 0 ? std::max(0, m_layout.page.staves[m_layout.topStaff].topLineY -
-                                                                   m_layout.page.staves[m_layout.topStaff].spaceAbove)
-                                                 : 0;
-        if (m_vScrollWnd)
-            ::SetScrollPos(m_vScrollWnd, SB_CTL, m_layout.topStaff, TRUE);
-        ::InvalidateRect(m_paneWnd, nullptr, TRUE);
-        return;
-    default: return;
+    default: break;
     }
+    // The scroll keys: in time, and down the staves. They beep while a drag
+    // holds the mouse.
+    struct ScrollKey
+    {
+        int key;
+        bool time;
+        int code;
+    };
+    static const ScrollKey keys[] = {
+        {VK_LEFT, true, StaffScrollBack},      {VK_RIGHT, true, StaffScrollOn},
+        {VK_PRIOR, true, StaffScrollPageBack}, {VK_NEXT, true, StaffScrollPageOn},
+        {VK_HOME, true, StaffScrollFirst},     {VK_END, true, StaffScrollLast},
+        {VK_UP, false, StaffScrollBack},       {VK_DOWN, false, StaffScrollOn},
+    };
+    for (const ScrollKey& k : keys)
+        if (k.key == key)
+        {
+            if (captured)
+                ::MessageBeep(0);
+            else if (k.time)
+                ScrollTime(k.code, 0);
+            else
+                ScrollRows(k.code, 0);
+            return;
+        }
 }
 
 StaffViewRecord CStaffView::MakeRecord() const

@@ -68,6 +68,9 @@ struct StaffViewSizes
     int rulerHeight = 44;
 };
 extern StaffViewSizes StaffSizes;
+// The top of the ruler's measure band (one line high, above a bottom margin
+// of 4/10 line) in a ruler whose client area ends at rulerBottom.
+int RulerMeasureBandTop(int rulerBottom);
 
 // A marker drag in the ruler: 0 none, 1 pressed on a flag (or Ctrl on an
 // empty place), 2 dragging the drop line; the pressed marker (-1 a new one)
@@ -121,6 +124,10 @@ public:
     void OnDestroy();
     void OnSize(int sizeType, int width, int height);
     void OnKey(int key, bool down);
+    // The view's moves in time and down the staves (StaffTimeScroll.cpp),
+    // by the codes of StaffScrollCode; 1 when the view moved.
+    int ScrollTime(int code, int measure);
+    int ScrollRows(int code, int staff);
     void OnPaint();
     void PaintPane(HWND pane);
     void RetitleWindow();
@@ -192,6 +199,8 @@ public:
     // The ruler's mouse and keys (StaffRulerMouse.cpp); unhandled messages
     // go to DefWindowProc.
     LRESULT OnRulerMessage(HWND ruler, UINT message, WPARAM wParam, LPARAM lParam);
+    // Paints the ruler where it meets paint (StaffRulerPaint.cpp).
+    void PaintRuler(HDC dc, const RECT& paint);
     // Inverts the ruler's time band over the range being dragged, else over
     // the application selection; a second call removes it. A null dc draws
     // on the ruler's own.
@@ -199,6 +208,8 @@ public:
     StaffRulerDrag& RulerDrag() { return m_rulerDrag; }
 
 private:
+    // Escape or Delete during a drag in the pane or the ruler.
+    void endDrag(unsigned code);
     void runPrintJob(bool preview);
     void fillPrintTarget(StaffPrintTarget& target);
     // The Now line follows the Now; the page moves on when it leaves it.

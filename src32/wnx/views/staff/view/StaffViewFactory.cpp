@@ -18,6 +18,7 @@
 #include "src32/wnx/shell/wndbase/ViewHelpers.h"
 #include "src32/wnx/views/staff/chords/ChordDialogWindow.h"
 #include "src32/wnx/views/staff/engine/StaffLayout.h"
+#include "src32/wnx/views/staff/view/StaffTimeScroll.h"
 #include "src32/wnx/views/staff/view/StaffView.h"
 #include "util/strings/ResourceStrings.h"
 
@@ -188,6 +189,14 @@ LRESULT StaffViewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         view->OnSize(static_cast<int>(wParam), LOWORD(lParam), HIWORD(lParam));
         break;
     case WM_PAINT: view->OnPaint(); return 0;
+    case WM_HSCROLL:
+        if (reinterpret_cast<HWND>(lParam) == ::GetDlgItem(window, SvHScroll))
+            ScrollStaffTime(window, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+        return 0;
+    case WM_VSCROLL:
+        if (reinterpret_cast<HWND>(lParam) == ::GetDlgItem(window, SvVScroll))
+            ScrollStaffRows(window, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+        return 0;
     case WM_COMMAND:
         view->OnCommand(LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam));
         return 0;

@@ -2,7 +2,8 @@
 // step, Ctrl+drag copies it, a cancelled drag changes nothing, the right
 // button edits the marker; below the strip a drag selects the time range of
 // the shown tracks, a click sets Now, and the selection band drawn twice is
-// gone.
+// gone. A drag past either edge of the ruler moves the view in time, so
+// that the band and the marker reach times off the first page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,9 +14,12 @@
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/edit/undo/UndoHistory.h"
 #include "src32/wnx/shell/tests/DialogScript.h"
+#include "src32/wnx/views/staff/engine/StaffHitTest.h"
 #include "src32/wnx/views/staff/engine/StaffPositions.h"
+#include "src32/wnx/views/staff/view/StaffTimeScroll.h"
 #include "src32/wnx/views/tests/staff/view/StaffViewWindow.h"
 #include "src32/wnx/views/track/markers/MarkerIds.h"
+#include "tests/support/shots/WindowShot.h"
 
 namespace {
 
@@ -64,6 +68,27 @@ protected:
                                   ::SetDlgItemTextA(dialog, IDC_MARKER_NAME, name);
                                   ::SendMessageA(dialog, WM_COMMAND, IDOK, 0);
                               }}});
+    }
+    int Width()
+    {
+        RECT client = {};
+        ::GetClientRect(m_ruler, &client);
+        return client.right;
+    }
+    // The time under a ruler x, snapped as the view snaps.
+    long TimeAt(int x)
+    {
+        return StaffTimeAtX(m_view->Layout(), m_view->HitQuery(x, 0, false, false, m_view->SnapOn()));
+    }
+    // Presses at x, then holds the pointer past the ruler's edge (left for a
+    // negative steps) for that many mouse moves, and lets go there.
+    void DragPastTheEdge(int y, int x, int steps, UINT keys)
+    {
+        const int beyond = steps < 0 ? -10 : Width() + 10;
+        Mouse(WM_LBUTTONDOWN, x, y, MK_LBUTTON | keys);
+        for (int i = 0; i < std::abs(steps); ++i)
+            Mouse(WM_MOUSEMOVE, beyond, y, MK_LBUTTON | keys);
+        Mouse(WM_LBUTTONUP, beyond, y, keys);
     }
     int StripY() const { return StaffSizes.rulerMarkerHeight - 2; }
     int BandY() const { return StaffSizes.rulerHeight - 3; }
@@ -115,6 +140,27 @@ TEST_F(StaffRulerMouse, ClicksAndCancelledDragsChangeNothing)
     ASSERT_EQ(2, Markers()->GetLength());
     EXPECT_EQ(480, TickOf(0));
     EXPECT_EQ(2400, TickOf(1));
+    EXPECT_EQ(0, GetUndoActionCount());
+}
+
+// Escape or Delete pressed in the view during a time drag ends it without
+// a selection or a move of Now.
+TEST_F(StaffRulerMouse, EscapeOrDeleteInTheViewCancelsATimeDrag)
+{
+    CTrkEvtSelection* selection = GetAppSelection();
+    ASSERT_NE(nullptr, selection);
+    selection->SetTickRange(0, 479);
+    for (int key : {VK_ESCAPE, VK_DELETE})
+    {
+        Mouse(WM_LBUTTONDOWN, X(960), BandY(), MK_LBUTTON);
+        Mouse(WM_MOUSEMOVE, X(1920), BandY(), MK_LBUTTON);
+        ASSERT_EQ(m_ruler, ::GetCapture()) << key;
+        ::SendMessageA(m_view->GetHwnd(), WM_KEYDOWN, static_cast<WPARAM>(key), 0);
+        EXPECT_EQ(nullptr, ::GetCapture()) << key;
+        EXPECT_EQ(0, selection->GetFrom()) << key;
+        EXPECT_EQ(479, selection->GetThru()) << key;
+        EXPECT_EQ(0, Song()->GetNow()) << key;
+    }
     EXPECT_EQ(0, GetUndoActionCount());
 }
 
@@ -208,6 +254,86 @@ TEST_F(StaffRulerMouse, TheSelectionBandDrawnTwiceIsGone)
     ::SelectObject(dc, old);
     ::DeleteObject(bitmap);
     ::DeleteDC(dc);
+}
+
+// Forty moves past the edge move the view forty beats; the band keeps its
+// anchor and ends at the time under the edge the view has moved to.
+TEST_F(StaffRulerMouse, ATimeDragPastEitherEdgeScrollsAndSelectsOffThePage)
+{
+    struct Case
+    {
+        int startMeasure;
+        int steps;
+    } cases[] = {{1, 40}, {13, -40}};
+    for (const Case& c : cases)
+    {
+        ScrollStaffTime(m_view->GetHwnd(), StaffScrollTo, c.startMeasure);
+        const long first = m_view->Layout().firstTime;
+        const long anchor = first + 960;
+        const long pageEnd = TimeAt(Width() - 1);
+        DragPastTheEdge(BandY(), X(anchor), c.steps, 0);
+        EXPECT_EQ(nullptr, ::GetCapture()) << c.startMeasure;
+        const long edge = TimeAt(c.steps < 0 ? 0 : Width() - 1);
+        CTrkEvtSelection* selection = GetAppSelection();
+        ASSERT_NE(nullptr, selection);
+        if (c.steps > 0)
+        {
+            EXPECT_EQ(first + 40 * 480, m_view->Layout().firstTime);
+            EXPECT_GT(edge, pageEnd);
+            EXPECT_EQ(anchor, selection->GetFrom());
+            EXPECT_EQ(edge - 1, selection->GetThru());
+            ShowFrame();
+            EXPECT_FALSE(vlwtest::SaveWindowShot(m_view->GetHwnd(), L"staff-ruler-band-scrolled").empty());
+        }
+        else
+        {
+            EXPECT_EQ(first - 40 * 480, m_view->Layout().firstTime);
+            EXPECT_LT(edge, first);
+            EXPECT_EQ(edge, selection->GetFrom());
+            EXPECT_EQ(anchor - 1, selection->GetThru());
+        }
+        EXPECT_TRUE(selection->IsTrackSelected(0));
+    }
+    EXPECT_EQ(0, GetUndoActionCount());
+}
+
+// A marker dragged past an edge and let go out there lands at the time under
+// the edge the view has moved to, as one undo step; at the song's start the
+// view moves no further back.
+TEST_F(StaffRulerMouse, AMarkerDraggedPastTheEdgeLandsOffTheFirstPage)
+{
+    struct Case
+    {
+        int startMeasure;
+        long tick; // the marker dragged
+        int steps;
+        long first; // the first shown time after the drag
+        const char* name;
+        int index; // the dragged marker's index afterwards
+    } cases[] = {
+        {1, 480, 24, 24 * 480, "Verse", 1},
+        {2, 2400, -8, 0, "Chorus", 0},
+    };
+    for (const Case& c : cases)
+    {
+        ScrollStaffTime(m_view->GetHwnd(), StaffScrollTo, c.startMeasure);
+        const long first = m_view->Layout().firstTime;
+        const long pageEdge = TimeAt(c.steps > 0 ? Width() - 1 : 0);
+        ClearUndoHistory();
+        DragPastTheEdge(StripY(), X(c.tick) + 2, c.steps, 0);
+        EXPECT_EQ(c.first, m_view->Layout().firstTime) << c.name;
+        EXPECT_EQ(0, m_view->RulerDrag().state) << c.name;
+        EXPECT_EQ(nullptr, ::GetCapture()) << c.name;
+        const long edge = TimeAt(c.steps > 0 ? Width() - 1 : 0);
+        if (c.steps > 0)
+            EXPECT_GT(edge, pageEdge) << c.name;
+        else
+            EXPECT_LT(edge, first) << c.name;
+        ASSERT_EQ(2, Markers()->GetLength()) << c.name;
+        EXPECT_STREQ(c.name, Markers()->GetAt(c.index).GetName());
+        EXPECT_EQ(edge, TickOf(c.index)) << c.name;
+        EXPECT_EQ(1, GetUndoActionCount()) << c.name;
+    }
 }
 
 } // namespace
