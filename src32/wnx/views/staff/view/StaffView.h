@@ -206,6 +206,7 @@ private:
     // The transport's current take while it records into a shown track,
     // else null; the layout reads it from here on.
     CStream* currentTake();
+    void repaintHeldNotes(HDC dc, HWND pane, CStream* take, const RECT& area);
     // The dictionary's keys again from the tracks' numbers.
     void rekeyTracks();
     // Destroys the window now (the song may be going away).
