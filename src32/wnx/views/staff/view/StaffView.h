@@ -187,6 +187,8 @@ public:
     void ShowPosition(const StaffHit& hit, bool withKey);
     // The staff pane's mouse messages, for the current tool.
     LRESULT OnPaneMouse(HWND pane, UINT message, WPARAM wParam, LPARAM lParam);
+    // A right click on an element of the page opens its property dialog.
+    void OnPaneRightButton(HWND pane, int x, int y);
     // Ends a drag the pane holds with a mouse-up of these key flags.
     void EndPaneCapture(UINT keys);
     // The ruler's mouse and keys (StaffRulerMouse.cpp); unhandled messages
