@@ -13,6 +13,7 @@
 #include "src32/wnx/shell/ui/DialogField.h"
 #include "src32/wnx/shell/values/ValueFlags.h"
 #include "src32/wnx/shell/values/ValueKind.h"
+#include "src32/wnx/views/eventlist/ChordDialog.h"
 #include "src32/wnx/views/staff/StaffIds.h"
 #include "src32/wnx/views/staff/dialogs/StaffEventIds.h"
 #include "src32/wnx/views/staff/engine/StaffLayout.h"
@@ -130,7 +131,8 @@ int ReplaceStaffEvent(CStream* oldStream, int oldIndex, CStream* newStream, cons
     return 1;
 }
 
-int EditStaffEvent(CStaffView* view, HWND pane, CTrack* track, CStream* stream, int index, int keySignature)
+int EditStaffEvent(CStaffView* view, HWND pane, CTrack* track, CStream* stream, int index, int keySignature,
+                   CEvent* result)
 {
     if (!stream || index < 0 || index >= stream->GetLength())
         return StaffEventNotEditable;
@@ -145,6 +147,7 @@ int EditStaffEvent(CStaffView* view, HWND pane, CTrack* track, CStream* stream, 
     case CEvent::Control:
     case CEvent::RPN:
     case CEvent::NRPN: ok = DoPedalParamsDialog(pane, edited); break;
+    case CEvent::Chord: ok = DoChordDialog(pane, &edited, track); break;
     default: return StaffEventNotEditable;
     }
     if (!ok)
@@ -157,5 +160,7 @@ int EditStaffEvent(CStaffView* view, HWND pane, CTrack* track, CStream* stream, 
             view->CloseView();
         return StaffEventFailed;
     }
+    if (result)
+        *result = edited;
     return StaffEventChanged;
 }

@@ -32,7 +32,9 @@ enum StaffEventEditResult
     StaffEventFailed = 3,      // "Out of memory." shown, the view closes
 };
 
-// Runs the dialog of the event's kind over a copy of the event and, on OK,
-// replaces it in the track's stream nearest its new time. The key
+// Runs the dialog of the event's kind (a chord's is the chord dialog) over a
+// copy of the event and, on OK, replaces it in the track's stream nearest
+// its new time; *edited (may be null) then holds the new event. The key
 // signature names a note's pitch.
-int EditStaffEvent(CStaffView* view, HWND pane, CTrack* track, CStream* stream, int index, int keySignature);
+int EditStaffEvent(CStaffView* view, HWND pane, CTrack* track, CStream* stream, int index, int keySignature,
+                   CEvent* edited = nullptr);

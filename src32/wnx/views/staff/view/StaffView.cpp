@@ -334,6 +334,8 @@ void CStaffView::PaintPane(HWND pane)
         else
             DrawStaffPage(dc, m_layout, m_fonts, options);
         ::RestoreDC(dc, saved);
+        if (take)
+            repaintHeldNotes(dc, pane, take, ps.rcPaint);
     }
     ::EndPaint(pane, &ps);
 }

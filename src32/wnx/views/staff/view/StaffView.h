@@ -194,6 +194,8 @@ public:
     void ShowPosition(const StaffHit& hit, bool withKey);
     // The staff pane's mouse messages, for the current tool.
     LRESULT OnPaneMouse(HWND pane, UINT message, WPARAM wParam, LPARAM lParam);
+    // A right click on an element of the page opens its property dialog.
+    void OnPaneRightButton(HWND pane, int x, int y);
     // Ends a drag the pane holds with a mouse-up of these key flags.
     void EndPaneCapture(UINT keys);
     // The ruler's mouse and keys (StaffRulerMouse.cpp); unhandled messages
@@ -217,6 +219,7 @@ private:
     // The transport's current take while it records into a shown track,
     // else null; the layout reads it from here on.
     CStream* currentTake();
+    void repaintHeldNotes(HDC dc, HWND pane, CStream* take, const RECT& area);
     // The dictionary's keys again from the tracks' numbers.
     void rekeyTracks();
     // Destroys the window now (the song may be going away).

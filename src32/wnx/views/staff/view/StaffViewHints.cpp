@@ -90,6 +90,24 @@ CStream* CStaffView::currentTake()
     return take;
 }
 
+void CStaffView::repaintHeldNotes(HDC dc, HWND pane, CStream* take, const RECT& area)
+{
+    // The held notes of the take are drawn by the Now passes alone until the
+    // page is laid out again: a paint of the page in between (the window
+    // uncovered, its frame redrawn) draws them again inside what it painted.
+    // The passes' own record is left as it is.
+    RECT client{};
+    ::GetClientRect(pane, &client);
+    const std::vector<RECT> painted = {{area.left + m_layout.originX, area.top + m_layout.originY,
+                                        area.right + m_layout.originX, area.bottom + m_layout.originY}};
+    StaffLiveRecording seen = m_live;
+    const int saved = ::SaveDC(dc);
+    ::SetWindowOrgEx(dc, m_layout.originX, m_layout.originY, nullptr);
+    DrawRecordingNotes(dc, m_layout, m_fonts, seen, take, m_nowTime - 1, m_nowTime, client.right,
+                       GetElementColor(ColorNoteThatIsOn), &painted);
+    ::RestoreDC(dc, saved);
+}
+
 StaffHighlightState CStaffView::HighlightState(long now) const
 {
     StaffHighlightState h;

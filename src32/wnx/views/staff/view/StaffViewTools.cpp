@@ -9,10 +9,14 @@
 #include "seqeng/model/maps/MeterMap.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/tracks/Track.h"
+#include "src32/wnx/shell/errors/ErrorBox.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/values/PitchNames.h"
+#include "src32/wnx/views/staff/StaffIds.h"
+#include "src32/wnx/views/staff/dialogs/StaffEventDialogs.h"
 #include "src32/wnx/views/staff/engine/StaffLayout.h"
 #include "src32/wnx/views/staff/view/StaffView.h"
+#include "src32/wnx/views/staff/view/tools/StaffEventTemplates.h"
 #include "src32/wnx/views/staff/view/tools/StaffTools.h"
 
 namespace
@@ -124,6 +128,45 @@ void CStaffView::ShowPosition(const StaffHit& hit, bool withKey)
         ::SetWindowTextA(field, text);
 }
 
+void CStaffView::OnPaneRightButton(HWND pane, int x, int y)
+{
+    // Painting places the lanes of the page the hit test reads.
+    ::UpdateWindow(pane);
+    StaffHit hit;
+    const StaffHitKind kind = HitTestStaff(m_layout, HitQuery(x, y, true, false, m_entry.snapOn), hit);
+    switch (kind)
+    {
+    case HitTiedNote: ErrorBoxId(IDS_STAFF_TIED_HEAD); return;
+    case HitNote:
+    case HitLyric:
+    case HitChord:
+    case HitExpression:
+    case HitHairpin:
+    case HitPedal: break;
+    default: ::MessageBeep(0); return;
+    }
+    int keySignature = 0;
+    if (kind == HitNote && hit.measure >= 0 && hit.measure < StaffMeasureSlots && hit.staff >= 0 &&
+        hit.staff < m_layout.page.staffCount)
+        keySignature = m_layout.page.measures[hit.measure].keys[hit.staff].key;
+    CEvent edited;
+    if (EditStaffEvent(this, pane, hit.track, hit.note.stream, hit.note.index, keySignature, &edited) !=
+        StaffEventChanged)
+        return;
+    // The chord, hairpin and sustain-pedal dialogs also set what the Draw
+    // tool inserts next.
+    if (kind == HitChord)
+        ChordTemplate() = edited;
+    else if (kind == HitHairpin)
+        HairpinTemplate() = edited;
+    else if (kind == HitPedal && edited.GetCtrlVal() >= 64)
+    {
+        PedalTemplate() = edited;
+        if (edited.HasMidiChan())
+            m_entry.noteChannel = edited.GetMidiChan();
+    }
+}
+
 LRESULT CStaffView::OnPaneMouse(HWND pane, UINT message, WPARAM wParam, LPARAM lParam)
 {
     CStaffTool* tool = m_tool;
@@ -162,7 +205,9 @@ LRESULT CStaffView::OnPaneMouse(HWND pane, UINT message, WPARAM wParam, LPARAM l
                 tool->OnRightClickWhileDragging(pane, x, y);
                 return 0;
             }
-            break;
+            if (!::GetCapture())
+                OnPaneRightButton(pane, x, y);
+            return 0;
         default: break;
         }
     }

@@ -13,6 +13,7 @@
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/edit/undo/UndoHistory.h"
 #include "src32/wnx/shell/tests/DialogScript.h"
+#include "src32/wnx/views/staff/chords/ChordDialogIds.h"
 #include "src32/wnx/views/staff/dialogs/StaffEventDialogs.h"
 #include "src32/wnx/views/staff/dialogs/StaffEventIds.h"
 #include "src32/wnx/views/tests/staff/view/StaffViewWindow.h"
@@ -149,6 +150,27 @@ TEST_F(StaffEventDialog, CancelChangesNothing)
               }));
     EXPECT_EQ(100, stream->GetAt(0).GetVel());
     EXPECT_EQ(0, GetUndoActionCount());
+}
+
+TEST_F(StaffEventDialog, AChordIsEditedInTheChordDialog)
+{
+    CEvent chord(CEvent::Chord);
+    chord.SetTime(480);
+    chord.SetText("Am");
+    const int at = Add(chord);
+    ASSERT_GE(at, 0);
+    // New Grid gives the chord six strings; OK puts it in place.
+    CEvent edited;
+    DialogScript script({{"Chord Properties", [](HWND d) {
+                              ::SendMessageA(d, WM_COMMAND, IDC_CHORD_NEW_GRID, 0);
+                              Ok(d);
+                          }}});
+    EXPECT_EQ(StaffEventChanged, EditStaffEvent(view, view->Pane(), track, stream, at, 0, &edited));
+    EXPECT_EQ(1u, script.Done());
+    EXPECT_EQ(6, Find(CEvent::Chord).GetGridStringCount());
+    EXPECT_STREQ("Am", Find(CEvent::Chord).GetText());
+    EXPECT_EQ(6, edited.GetGridStringCount());
+    EXPECT_EQ(1, GetUndoActionCount());
 }
 
 } // namespace

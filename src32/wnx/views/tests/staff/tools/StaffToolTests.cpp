@@ -19,6 +19,7 @@
 #include "src32/wnx/edit/undo/UndoHistory.h"
 #include "src32/wnx/shell/program/DisplayObjects.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "src32/wnx/shell/tests/DialogScript.h"
 #include "src32/wnx/shell/ui/InPlaceEditor.h"
 #include "src32/wnx/shell/values/PitchNames.h"
 #include "src32/wnx/views/staff/engine/StaffLayout.h"
@@ -271,6 +272,34 @@ TEST_F(StaffToolEdit, TheToolBarsNoteValueAndSnapReachTheDrawTool)
     const std::string notes = Notes();
     EXPECT_EQ(std::string::npos, notes.find("2880:74:")) << notes;
     EXPECT_NE(std::string::npos, notes.find(":74:100:480")) << notes;
+}
+
+TEST_F(StaffToolEdit, ARightClickOnANoteOpensItsDialogAndOkIsOneStep)
+{
+    // On the E of measure 1: its dialog; the velocity typed there is the
+    // note's after OK, as one undo step.
+    const POINT e = Head(1);
+    {
+        DialogScript script({{"Note Properties", [](HWND d) {
+                                  ::SetDlgItemTextA(d, 514, "77");
+                                  ::SendMessageA(d, WM_COMMAND, IDOK, 0);
+                              }}});
+        Mouse(WM_RBUTTONDOWN, e.x, e.y, MK_RBUTTON);
+        EXPECT_EQ(1u, script.Done());
+    }
+    EXPECT_EQ(77, stream->GetAt(1).GetVel());
+    EXPECT_EQ(64, stream->GetAt(1).GetKey());
+    EXPECT_EQ(1, UndoSteps());
+
+    // Cancel changes nothing; a click on no element opens no dialog.
+    {
+        DialogScript script({{"Note Properties", [](HWND d) { ::SendMessageA(d, WM_COMMAND, IDCANCEL, 0); }}});
+        Mouse(WM_RBUTTONDOWN, e.x, e.y, MK_RBUTTON);
+        EXPECT_EQ(1u, script.Done());
+    }
+    Mouse(WM_RBUTTONDOWN, XAt(3, 0), YOfKey(84) - 60, MK_RBUTTON);
+    EXPECT_EQ(1, UndoSteps());
+    EXPECT_EQ(77, stream->GetAt(1).GetVel());
 }
 
 TEST_F(StaffToolEdit, ANoteTheDrawToolPicksUpShowsItsValueOnTheToolBar)
