@@ -500,8 +500,14 @@ TEST_F(PanelProgram, TheFadersAreSizedByTheScreensHeight)
             end = y;
     EXPECT_NEAR(slider.track.bottom, end, 1) << screen;
     for (const int other : {unit * 3, unit * 2, unit * 5 / 3})
+    {
         if (other != fader)
+        {
             EXPECT_GT(std::abs(slider.track.bottom + other - fader - end), 1) << other;
+        }
+    }
+    // The new panel's window fits its columns: no scroll bar covers them.
+    EXPECT_EQ(0, ::GetWindowLongA(panel, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL));
     EXPECT_FALSE(vlwtest::SaveWindowShot(m_program.Frame(), L"program-panel-fader-height").empty());
 }
 
