@@ -432,15 +432,21 @@ TEST_F(PanelProgram, TheAudioColumnsWidgetsChangeTheAudioTrackUnderThePointer)
     EXPECT_EQ(0, audio->GetIsMute());
     CSeq::Destroy(saved);
 
-    // Arm pressed twice: the first routes an audio input to the track when
-    // the program has one, the second takes it away again, and the button
-    // shows the track unarmed as before.
+    // Arm pressed: an audio input of the sound-card driver is routed to the
+    // track, the button shows it armed, and the song follows the audio
+    // clock from then on (the saved song says so).
     const ScreenPicture armOff = GrabClientRect(panel, AsRect(arm->face));
     const std::string onArm = kscape_test::MoveTo(panel, Centre(arm->face).x, Centre(arm->face).y);
     ASSERT_TRUE(kscape_test::Xdo(onArm + "click 1"));
-    EXPECT_FALSE(vlwtest::SaveWindowShot(m_program.Frame(), L"program-panel-audio-arm").empty());
+    EXPECT_TRUE(FaceChanges(panel, arm->face, armOff));
+    EXPECT_FALSE(vlwtest::SaveWindowShot(m_program.Frame(), L"program-panel-audio-armed").empty());
+    saved = SavedByTheProgram();
+    ASSERT_NE(nullptr, saved);
+    EXPECT_EQ(CSeq::ClockAudio, saved->GetClockSource());
+    CSeq::Destroy(saved);
+    // Pressed again, it takes the input away: the button shows the track
+    // unarmed as before.
     ASSERT_TRUE(kscape_test::Xdo(onArm + "click 1"));
-    ASSERT_TRUE(m_program.Execute("(TrackSelect 1 9)"));
     EXPECT_TRUE(m_program.WaitFor([&] { return GrabClientRect(panel, AsRect(arm->face)) == armOff; }));
     EXPECT_EQ(sentBefore, m_program.Sent());
 }
