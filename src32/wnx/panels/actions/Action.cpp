@@ -785,7 +785,8 @@ void AssignAudioInput(int track, int input)
             break;
         }
     }
-    const int wanted = inputs > 0 ? ((input % inputs) + inputs) % inputs : -1;
+    // A negative request stays negative: it only takes the input away.
+    const int wanted = inputs > 0 ? input % inputs : -1;
     if (wanted >= 0 && wanted != unrouted)
     {
         const int fed = host.GetInputTrack ? host.GetInputTrack(wanted) : -1;

@@ -443,41 +443,69 @@ void CPanelView::UpdateFromTracks(long now, int reset)
 
 void CPanelView::UpdateScrollBars(int bar)
 {
-    static int busy[2] = {0, 0};
-    const int which = bar == SB_VERT ? 1 : 0;
-    if (!m_client || busy[which])
+    // Both bars are decided together: each one's room depends on the
+    // other, and deciding them one at a time from the client rectangle as
+    // it stands keeps two bars that are there only because of each other
+    // (a new panel sized to fit would open with a bar over its edge).
+    static int busy = 0;
+    (void)bar;
+    if (!m_client || busy)
         return;
-    busy[which] = 1;
+    busy = 1;
     RECT client;
     ::GetClientRect(m_client, &client);
+    const LONG style = ::GetWindowLongA(m_client, GWL_STYLE);
+    const int barWidth = ::GetSystemMetrics(SM_CXVSCROLL);
+    const int barHeight = ::GetSystemMetrics(SM_CYHSCROLL);
+    // The room with no bar shown.
+    int width = client.right + ((style & WS_VSCROLL) ? barWidth : 0);
+    int height = client.bottom + ((style & WS_HSCROLL) ? barHeight : 0);
     const PanelRect panel = GetRootCluster()->bounds;
-    // The origin stays within what can be drawn, so that pointer and
-    // rectangle coordinates shifted by it keep to the int range.
-    int range = PanelDrawable(bar == SB_VERT ? PanelSpan(client.bottom, panel.bottom) : PanelSpan(client.right, panel.right));
-    if (range < 0)
-        range = 0;
-    LONG& origin = bar == SB_VERT ? m_scroll.y : m_scroll.x;
-    if (range == 0)
+    bool horizontal = panel.right > width;
+    bool vertical = panel.bottom > height;
+    if (horizontal)
+        height -= barHeight;
+    if (vertical)
+        width -= barWidth;
+    // A bar that takes room can make the other one needed.
+    if (!vertical && panel.bottom > height)
     {
-        origin = 0;
-        ::SetScrollRange(m_client, bar, 0, 0, FALSE);
-        ::SetScrollPos(m_client, bar, 0, TRUE);
+        vertical = true;
+        width -= barWidth;
     }
-    else if (::GetScrollPos(m_client, bar) == origin)
+    if (!horizontal && panel.right > width)
     {
-        int low = 0, high = 0;
-        ::GetScrollRange(m_client, bar, &low, &high);
-        if (high != range)
-            ::SetScrollRange(m_client, bar, 0, range, TRUE);
+        horizontal = true;
+        height -= barHeight;
     }
-    else
+    for (int which : {SB_VERT, SB_HORZ})
     {
-        ::SetScrollRange(m_client, bar, 0, range, FALSE);
-        ::SetScrollPos(m_client, bar, origin, TRUE);
+        // The origin stays within what can be drawn, so that pointer and
+        // rectangle coordinates shifted by it keep to the int range.
+        int range = PanelDrawable(which == SB_VERT ? PanelSpan(height, panel.bottom) : PanelSpan(width, panel.right));
+        if (range < 0 || !(which == SB_VERT ? vertical : horizontal))
+            range = 0;
+        LONG& origin = which == SB_VERT ? m_scroll.y : m_scroll.x;
+        if (range == 0)
+        {
+            origin = 0;
+            ::SetScrollRange(m_client, which, 0, 0, FALSE);
+            ::SetScrollPos(m_client, which, 0, TRUE);
+        }
+        else if (::GetScrollPos(m_client, which) == origin)
+        {
+            int low = 0, high = 0;
+            ::GetScrollRange(m_client, which, &low, &high);
+            if (high != range)
+                ::SetScrollRange(m_client, which, 0, range, TRUE);
+        }
+        else
+        {
+            ::SetScrollRange(m_client, which, 0, range, FALSE);
+            ::SetScrollPos(m_client, which, origin, TRUE);
+        }
     }
-    // A bar that appears or goes changes the other's room.
-    UpdateScrollBars(bar == SB_VERT ? SB_HORZ : SB_VERT);
-    busy[which] = 0;
+    busy = 0;
 }
 
 void CPanelView::MarkPanelModified()

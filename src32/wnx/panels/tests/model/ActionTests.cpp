@@ -28,6 +28,15 @@ protected:
         return button;
     }
     CVariable* Alias(const char* name) { return panel->FindAlias(name); }
+    // An Arm button on track 0 (-1 unarmed) with two audio inputs.
+    CWidget* ArmButton()
+    {
+        audioInputs = 2;
+        CWidget* widget = Button(ActionTrackParameter, nullptr, nullptr, "Arm", TrackParamArm);
+        widget->low = -1;
+        widget->SetValueFormula("Arm");
+        return widget;
+    }
 };
 
 struct FillCase
@@ -283,16 +292,29 @@ TEST_F(ActionTest, ATrackParameterOfADeletedTrackSendsNothing)
 
 TEST_F(ActionTest, ArmRoutesAnInputAndIsRefusedWhilePlaying)
 {
-    audioInputs = 2;
-    CWidget* widget = Button(ActionTrackParameter, nullptr, nullptr, "Arm", TrackParamArm);
-    widget->low = -1;
-    widget->SetValueFormula("Arm");
+    CWidget* widget = ArmButton();
     widget->SetValue(3, 1, nullptr, 0);
     EXPECT_EQ(0, routes[1]);
     playing = 1;
     widget->SetValue(0, 1, nullptr, 0);
     EXPECT_EQ(1, beeps);
     EXPECT_EQ(0, routes[1]);
+}
+
+// The Arm button's value: an input number to route to the track (taken
+// modulo the inputs), or -1 to take the track's input away and route none.
+TEST_F(ActionTest, DisarmingTakesTheTracksInputAwayAndRoutesNoOther)
+{
+    CWidget* widget = ArmButton();
+    widget->SetValue(0, 1, nullptr, 0);
+    ASSERT_EQ(0, routes[0]);
+    widget->SetValue(-1, 1, nullptr, 0);
+    EXPECT_EQ(-1, routes[0]);
+    EXPECT_EQ(routes.end(), routes.find(1)) << "input 1 was routed to track " << routes[1];
+    // A number beyond the inputs wraps onto one.
+    widget->SetValue(3, 1, nullptr, 0);
+    EXPECT_EQ(0, routes[1]);
+    EXPECT_EQ(-1, routes[0]);
 }
 
 TEST_F(ActionTest, ANoteActionWithAnAliasMatchesAnyVelocityAndSetsIt)

@@ -6,18 +6,22 @@
 // what they show is read back from the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "src32/kscape/tests/XdoInput.h"
 #include "src32/wnx/panels/tests/view/PanelViewFixture.h"
+#include "src32/wnx/panels/view/PanelView.h"
 #include "src32/wnx/panels/widgets/WidgetGeometry.h"
 #include "src32/wnx/panels/widgets/WidgetKinds.h"
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/nxinit/GdiObjects.h"
 #include "src32/wnx/shell/tests/RunningProgram.h"
 #include "tests/support/shots/WindowShot.h"
+#include "util/files/BufDiskFile.h"
 
 namespace {
 
@@ -82,15 +86,15 @@ protected:
         ASSERT_EQ(1, CreateGdiObjects());
         CPanelView* view = Open({Track(2), Track(5), Track(9, -1)});
         ASSERT_NE(nullptr, view);
-        for (int column = 0; column < 2; ++column)
+        for (int column = 0; column < 3; ++column)
         {
             auto* cluster = static_cast<CWCluster*>(view->GetRootCluster()->GetChild(column));
             for (int i = 0; i < cluster->GetChildCount(); ++i)
                 m_widgets.push_back({column, cluster->GetChild(i)->GetLabel(), cluster->GetChild(i)->faceRect,
                                      cluster->GetChild(i)->bounds});
-            if (column == 0)
-                m_volume = static_cast<CWSlider*>(cluster->GetChild(cluster->GetChildCount() - 1))->geometry;
+            m_volumes[column] = static_cast<CWSlider*>(cluster->GetChild(cluster->GetChildCount() - 1))->geometry;
         }
+        m_volume = m_volumes[0];
         ::DestroyWindow(view->GetFrameWindow());
     }
     void TearDown() override
@@ -159,10 +163,48 @@ protected:
         return m_program.WaitFor([&] { return GrabClientRect(panel, AsRect(face)) != before; });
     }
 
+    // The song as the program saved it by Ctrl+S (typed after the input
+    // before it, so that it is saved once that input has been handled);
+    // null when the file did not change or cannot be read.
+    CSeq* SavedByTheProgram()
+    {
+        const std::string& path = m_program.SongPath();
+        WIN32_FILE_ATTRIBUTE_DATA unsaved = {};
+        if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &unsaved) ||
+            !kscape_test::Xdo("key ctrl+s"))
+            return nullptr;
+        const bool changed = m_program.AnswerUntil([&] {
+            WIN32_FILE_ATTRIBUTE_DATA now = {};
+            return ::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &now) &&
+                   (now.nFileSizeLow != unsaved.nFileSizeLow ||
+                    ::CompareFileTime(&now.ftLastWriteTime, &unsaved.ftLastWriteTime) != 0);
+        });
+        // A script is answered once the save that wrote the file is over.
+        if (!changed || !m_program.Execute("(TrackSelect 1 9)"))
+            return nullptr;
+        CSeq* song = CSeq::Create();
+        CBufDiskFile file;
+        if (song && (!file.Open(path.c_str(), CFile::OpenRead) || song->Load(file, path.c_str()) != CSeq::Ok))
+        {
+            CSeq::Destroy(song);
+            song = nullptr;
+        }
+        file.Close();
+        return song;
+    }
+
     RunningProgram m_program;
     std::vector<Placed> m_widgets;
     SliderTrack m_volume;
+    SliderTrack m_volumes[3];
 };
+
+// A saved song's track, or null.
+CTrack* SavedTrack(CSeq* song, int number)
+{
+    CTrack* track = nullptr;
+    return song && song->GetTracks()->Lookup(number, &track) ? track : nullptr;
+}
 
 TEST_F(PanelProgram, TheNewPanelCommandGivesTheCurrentAndSelectedTracksTheirColumns)
 {
@@ -251,7 +293,7 @@ TEST_F(PanelProgram, AControllerArrivingAtTheEngineInputMovesItsKnob)
     ASSERT_NE(nullptr, chorus);
     const ScreenPicture before = GrabClientRect(panel, AsRect(chorus->face));
     ASSERT_FALSE(before.pixels.empty());
-    // The faces of the other widgets of both MIDI columns.
+    // The faces of the other widgets of all three columns.
     auto others = [&] {
         std::vector<ScreenPicture> faces;
         for (const Placed& w : m_widgets)
@@ -323,4 +365,157 @@ TEST_F(PanelProgram, ThePanelFollowsTheSongsPanChangesWhilePlaying)
     EXPECT_FALSE(vlwtest::SaveWindowShot(m_program.Frame(), L"program-panel-playing").empty());
 }
 
+TEST_F(PanelProgram, TheAudioColumnsWidgetsChangeTheAudioTrackUnderThePointer)
+{
+    if (!XdoAvailable())
+        GTEST_SKIP() << "no test drive for xdotool here";
+    HWND panel = OpenPanelOverTracks259();
+    ASSERT_NE(nullptr, panel);
+    const Placed* mute = PlacedWidget(2, "Mute");
+    const Placed* arm = PlacedWidget(2, "Arm");
+    const Placed* pan = PlacedWidget(2, "Pan");
+    const Placed* volume = PlacedWidget(2, "Volume");
+    ASSERT_TRUE(mute && arm && pan && volume);
+    EXPECT_EQ(nullptr, PlacedWidget(2, "Reverb"));
+    EXPECT_EQ(nullptr, PlacedWidget(2, "Chorus"));
+    const std::vector<std::string> sentBefore = m_program.Sent();
+
+    // Mute pressed; the pan knob clicked left of its centre (21);
+    // the volume slider pressed on its track and moved up three pixels
+    // one at a time with the button held (three values up).
+    const ScreenPicture muteOff = GrabClientRect(panel, AsRect(mute->face));
+    const ScreenPicture panBefore = GrabClientRect(panel, AsRect(pan->face));
+    const ScreenPicture volumeBefore = GrabClientRect(panel, AsRect(volume->face));
+    ASSERT_TRUE(kscape_test::Xdo(kscape_test::MoveTo(panel, Centre(mute->face).x, Centre(mute->face).y) + "click 1"));
+    EXPECT_TRUE(FaceChanges(panel, mute->face, muteOff));
+    const POINT c = Centre(pan->face);
+    ASSERT_TRUE(kscape_test::Xdo(kscape_test::MoveTo(panel, c.x - 5, c.y) + "click 1"));
+    EXPECT_TRUE(FaceChanges(panel, pan->face, panBefore));
+    const SliderTrack& fader = m_volumes[2];
+    const int x = Centre(fader.face).x;
+    const int y = SliderPositionOfValue(fader, 0, 127, 64);
+    const int pressed = SliderValueOfCoordinate(fader, 0, 127, y);
+    ASSERT_TRUE(kscape_test::Xdo(kscape_test::MoveTo(panel, x, y) + "mousedown 1"));
+    for (int step = 1; step <= 3; ++step)
+        ASSERT_TRUE(kscape_test::Xdo(kscape_test::MoveTo(panel, x, y - step)));
+    ASSERT_TRUE(kscape_test::Xdo("mouseup 1"));
+    EXPECT_TRUE(FaceChanges(panel, volume->face, volumeBefore));
+    EXPECT_FALSE(vlwtest::SaveWindowShot(m_program.Frame(), L"program-panel-audio-column").empty());
+
+    // Snapshot writes the faders at the song's start into the audio track's
+    // own volume and pan; the saved song holds them and the mute.
+    HWND snapshot = ::GetDlgItem(::GetParent(panel), kPanelSnapshotButton);
+    ASSERT_NE(nullptr, snapshot);
+    RECT box = {};
+    ::GetClientRect(snapshot, &box);
+    ASSERT_TRUE(kscape_test::Xdo(kscape_test::MoveTo(snapshot, box.right / 2, box.bottom / 2) + "click 1"));
+    CSeq* saved = SavedByTheProgram();
+    ASSERT_NE(nullptr, saved);
+    CTrack* audio = SavedTrack(saved, 9);
+    ASSERT_NE(nullptr, audio);
+    EXPECT_EQ(1, audio->GetIsMute());
+    EXPECT_EQ(21, audio->GetPan());
+    EXPECT_EQ(pressed + 3, audio->GetVolume());
+    EXPECT_EQ(CSeq::ClockInternal, saved->GetClockSource());
+    CSeq::Destroy(saved);
+    // The audio track's moves reach the audio outputs, never a MIDI port.
+    EXPECT_EQ(sentBefore, m_program.Sent());
+
+    // Mute released: the saved song has the track unmuted.
+    const ScreenPicture muteOn = GrabClientRect(panel, AsRect(mute->face));
+    ASSERT_TRUE(kscape_test::Xdo(kscape_test::MoveTo(panel, Centre(mute->face).x, Centre(mute->face).y) + "click 1"));
+    EXPECT_TRUE(FaceChanges(panel, mute->face, muteOn));
+    saved = SavedByTheProgram();
+    ASSERT_NE(nullptr, saved);
+    audio = SavedTrack(saved, 9);
+    ASSERT_NE(nullptr, audio);
+    EXPECT_EQ(0, audio->GetIsMute());
+    CSeq::Destroy(saved);
+
+    // Arm pressed: an audio input of the sound-card driver is routed to the
+    // track, the button shows it armed, and the song follows the audio
+    // clock from then on (the saved song says so).
+    const ScreenPicture armOff = GrabClientRect(panel, AsRect(arm->face));
+    const std::string onArm = kscape_test::MoveTo(panel, Centre(arm->face).x, Centre(arm->face).y);
+    ASSERT_TRUE(kscape_test::Xdo(onArm + "click 1"));
+    EXPECT_TRUE(FaceChanges(panel, arm->face, armOff));
+    EXPECT_FALSE(vlwtest::SaveWindowShot(m_program.Frame(), L"program-panel-audio-armed").empty());
+    saved = SavedByTheProgram();
+    ASSERT_NE(nullptr, saved);
+    EXPECT_EQ(CSeq::ClockAudio, saved->GetClockSource());
+    CSeq::Destroy(saved);
+    // Pressed again, it takes the input away: the button shows the track
+    // unarmed as before.
+    ASSERT_TRUE(kscape_test::Xdo(onArm + "click 1"));
+    EXPECT_TRUE(m_program.WaitFor([&] { return GrabClientRect(panel, AsRect(arm->face)) == armOff; }));
+    EXPECT_EQ(sentBefore, m_program.Sent());
+}
+
+// The track view, which cannot be closed, always offers its current track:
+// over a song without tracks the new panel has that one column.
+TEST_F(PanelProgram, OverASongWithoutTracksThePanelHasTheCurrentTracksColumnAlone)
+{
+    CSeq* empty = CSeq::Create();
+    ASSERT_NE(nullptr, empty);
+    ASSERT_TRUE(m_program.Start(SaveProgramSong(empty, "nxpanel-empty")));
+    ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_VIEW_PANEL, 0);
+    HWND panel = nullptr;
+    ASSERT_TRUE(m_program.WaitFor([&] { return (panel = m_program.Window("PV.2")) != nullptr; }));
+    EXPECT_EQ(1u, m_program.Windows("PV.2").size());
+    EXPECT_TRUE(m_program.Dialogs().empty());
+    // Where a second column's Mute button would be, the panel shows
+    // nothing but its background.
+    const Placed* mute = PlacedWidget(0, "Mute");
+    ASSERT_NE(nullptr, mute);
+    const int column = mute->bounds.right - mute->bounds.left + 7;
+    RECT client = {};
+    ASSERT_TRUE(::GetClientRect(panel, &client));
+    const RECT second = {mute->face.left + column, mute->face.top,
+                         std::min<LONG>(mute->face.right + column, client.right), mute->face.bottom};
+    ASSERT_LT(second.left, second.right) << "the panel is narrower than two columns";
+    const ScreenPicture shown = GrabClientRect(panel, second);
+    ASSERT_FALSE(shown.pixels.empty());
+    for (COLORREF pixel : shown.pixels)
+        ASSERT_EQ(shown.pixels.front(), pixel);
+    EXPECT_FALSE(vlwtest::SaveWindowShot(m_program.Frame(), L"program-panel-empty-song").empty());
+}
+
+TEST_F(PanelProgram, TheFadersAreSizedByTheScreensHeight)
+{
+    HWND panel = OpenPanelOverTracks259();
+    ASSERT_NE(nullptr, panel);
+    const Placed* knob = PlacedWidget(0, "Pan");
+    const Placed* volume = PlacedWidget(0, "Volume");
+    ASSERT_TRUE(knob && volume);
+    // A knob is one unit high; the fader is three units on a screen of 700
+    // pixels or more, two below that and five thirds below 500.
+    const int unit = knob->bounds.bottom - knob->bounds.top;
+    const int screen = ::GetSystemMetrics(SM_CYSCREEN);
+    const int fader = volume->bounds.bottom - volume->bounds.top;
+    EXPECT_EQ(screen >= 700 ? unit * 3 : screen >= 500 ? unit * 2 : unit * 5 / 3, fader) << screen;
+
+    // The program draws the fader so: the slider's dark track ends where a
+    // fader of that height ends it, not where the other heights would.
+    const SliderTrack& slider = m_volumes[0];
+    const int x = Centre(slider.face).x;
+    const ScreenPicture column = GrabClientRect(panel, {x, 0, x + 1, slider.face.bottom + 1});
+    ASSERT_EQ(slider.face.bottom + 1, column.height);
+    int end = -1;
+    for (int y = 0; y < column.height; ++y)
+        if ((column.pixels[y] & 0xFFFFFF) == 0)
+            end = y;
+    EXPECT_NEAR(slider.track.bottom, end, 1) << screen;
+    for (const int other : {unit * 3, unit * 2, unit * 5 / 3})
+    {
+        if (other != fader)
+        {
+            EXPECT_GT(std::abs(slider.track.bottom + other - fader - end), 1) << other;
+        }
+    }
+    // The new panel's window fits its columns: no scroll bar covers them.
+    EXPECT_EQ(0, ::GetWindowLongA(panel, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL));
+    EXPECT_FALSE(vlwtest::SaveWindowShot(m_program.Frame(), L"program-panel-fader-height").empty());
+}
+
 } // namespace
+

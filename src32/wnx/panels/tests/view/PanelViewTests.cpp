@@ -119,6 +119,46 @@ TEST_F(PanelViewTest, ColumnsFollowTheTracksInOrderWithTheirKindsWidgets)
         GTEST_SKIP() << "no picture here (no display)";
 }
 
+// A new panel's window is sized to show the whole root cluster, so that it
+// opens without scroll bars, even when both bars were up for a moment
+// while it was being sized (each taking the room the other needs); a
+// window too small for the panel gets both bars over what it hides.
+TEST_F(PanelViewTest, ScrollBarsShowOnlyWhatTheWindowHides)
+{
+    CPanelView* view = Open({Track(2), Track(5), Track(9, -1)});
+    ASSERT_NE(nullptr, view);
+    HWND client = ::GetWindow(view->GetFrameWindow(), GW_CHILD);
+    char name[16] = "";
+    while (client && (::GetClassNameA(client, name, sizeof name), std::string(name) != "PV.2"))
+        client = ::GetWindow(client, GW_HWNDNEXT);
+    ASSERT_NE(nullptr, client);
+    const PanelRect root = view->GetRootCluster()->bounds;
+    const auto bars = [&] { return ::GetWindowLongA(client, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL); };
+    RECT shown = {};
+    ::GetClientRect(client, &shown);
+    EXPECT_GE(shown.right, root.right);
+    EXPECT_GE(shown.bottom, root.bottom);
+    EXPECT_EQ(0, bars());
+
+    ::SetScrollRange(client, SB_HORZ, 0, 50, TRUE);
+    ::SetScrollRange(client, SB_VERT, 0, 50, TRUE);
+    ASSERT_EQ(WS_HSCROLL | WS_VSCROLL, bars());
+    view->UpdateScrollBars(SB_VERT);
+    EXPECT_EQ(0, bars());
+
+    RECT frame = {};
+    ::GetWindowRect(view->GetFrameWindow(), &frame);
+    ::SetWindowPos(view->GetFrameWindow(), nullptr, 0, 0, (frame.right - frame.left) - 40,
+                   (frame.bottom - frame.top) - 60, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(WS_HSCROLL | WS_VSCROLL, bars());
+    ::GetClientRect(client, &shown);
+    int low = 0, high = 0;
+    ::GetScrollRange(client, SB_HORZ, &low, &high);
+    EXPECT_EQ(root.right - shown.right, high);
+    ::GetScrollRange(client, SB_VERT, &low, &high);
+    EXPECT_EQ(root.bottom - shown.bottom, high);
+}
+
 TEST_F(PanelViewTest, WithoutTracksNoWindowOpens)
 {
     Track(1);
