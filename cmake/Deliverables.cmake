@@ -39,6 +39,16 @@ set(VLW_LONG_STEP_COST 500)
 
 include(${CMAKE_CURRENT_LIST_DIR}/SuiteTests.cmake)
 
+# A test program compiles its sources in batches of this many, each batch as
+# one source (a unity build): the Windows, standard and GoogleTest headers
+# and the project's headers a batch shares are read and instantiated once
+# instead of once per file, which takes the test build to about a third of
+# its compile time. So the names a test file declares at file scope (in its
+# unnamed namespace too) must differ from those of the other test files of
+# its program, and a using-directive at file scope reaches the files after
+# it: qualify a name that two namespaces offer. 0 compiles each file alone.
+set(VLW_UNITY_TESTS 8 CACHE STRING "Test sources per compile (0: one each)")
+
 # vlw_add_test_program(NAME folder LIBS... [PROPERTIES prop value...]
 #                      [SERIAL_TESTS pattern...] [SOUND_CARD_TESTS pattern...]
 #                      [PER_CASE_TESTS pattern...]):
@@ -60,6 +70,12 @@ function(vlw_add_test_program name dir)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS} vlw_gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  if(VLW_UNITY_TESTS GREATER 0)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VLW_UNITY_TESTS})
+    # A fixture in an unnamed namespace of an included file is as private
+    # as in a file of its own; GCC warns only because it is not the main file.
+    target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+  endif()
   if(NOT VLW_TEST_DEBUG_INFO)
     # Every test starts its program anew under Wine; with its debug
     # sections (up to 70 MB) a program took about a second longer to start.

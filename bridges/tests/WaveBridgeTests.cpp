@@ -14,22 +14,22 @@ namespace {
 
 typedef void(WINAPI* GetWaveCoreProc)(IWaveCore** out);
 
-const uint32_t kAnswer = 0x0001FFFF;  // DX 1, AX 0xFFFF
+const uint32_t kWaveAnswer = 0x0001FFFF;  // DX 1, AX 0xFFFF
 const DWORD kSet16 = 0xBEEF0007;      // what a set keeps at offset 8
 
-enum Kind { None, Unsigned16, Position, Advise };
+enum WaveSlotKind { AnswerNone, AnswerUnsigned16, AnswerPosition, AnswerAdvise };
 
-typedef unsigned long (*SlotCall)(IWaveCore&, WaveBufferSet*, DWORD*);
+typedef unsigned long (*WaveSlotCall)(IWaveCore&, WaveBufferSet*, DWORD*);
 
-struct Row
+struct WaveSlotRow
 {
     int slot;
     unsigned routine;
     // S the set's 16:16 address from offset 8, then W2, D2, D3 as the
     // operation's second and third arguments; "WD" is (W1, D2).
     const char* shape;
-    Kind kind;
-    SlotCall call;
+    WaveSlotKind kind;
+    WaveSlotCall call;
 };
 
 const uint32_t kArg2 = 0x22220002;
@@ -38,30 +38,30 @@ const uint32_t kArg3 = 0x33330003;
 #define SLOT(body) [](IWaveCore& c, WaveBufferSet* s, DWORD* samples) -> unsigned long { (void)s; (void)samples; return static_cast<unsigned long>(body); }
 #define VOID_SLOT(body) [](IWaveCore& c, WaveBufferSet* s, DWORD* samples) -> unsigned long { (void)s; (void)samples; body; return 0; }
 
-const Row kRows[] = {
-    {0, 27, "", Unsigned16, SLOT(c.Init())},
-    {1, 26, "", Unsigned16, SLOT(c.Term())},
-    {7, 20, "", Advise, SLOT(reinterpret_cast<uintptr_t>(c.GetCoreAdvise()))},
-    {8, 19, "WD", None, VOID_SLOT(c.SetController(0x11110001, kArg2))},
-    {9, 18, "S", Unsigned16, SLOT(c.MeasureDmaFill(s))},
-    {10, 17, "SDD", Unsigned16, SLOT(c.OutOpen(s, kArg2, kArg3))},
-    {11, 16, "S", Unsigned16, SLOT(c.OutClose(s))},
-    {12, 15, "SW", Unsigned16, SLOT(c.OutPrepare(s, kArg2))},
-    {13, 14, "SW", Unsigned16, SLOT(c.OutUnprepare(s, kArg2))},
-    {14, 13, "SW", Unsigned16, SLOT(c.OutWrite(s, kArg2))},
-    {15, 12, "S", Unsigned16, SLOT(c.OutPause(s))},
-    {16, 11, "S", Unsigned16, SLOT(c.OutRestart(s))},
-    {17, 10, "S", Unsigned16, SLOT(c.OutReset(s))},
-    {18, 9, "S", Position, SLOT(c.OutGetPosition(s, samples))},
-    {19, 8, "SDD", Unsigned16, SLOT(c.InOpen(s, kArg2, kArg3))},
-    {20, 7, "S", Unsigned16, SLOT(c.InClose(s))},
-    {21, 6, "SW", Unsigned16, SLOT(c.InPrepare(s, kArg2))},
-    {22, 5, "SW", Unsigned16, SLOT(c.InUnprepare(s, kArg2))},
-    {23, 4, "SW", Unsigned16, SLOT(c.InAddBuffer(s, kArg2))},
-    {24, 3, "S", Unsigned16, SLOT(c.InStart(s))},
-    {25, 2, "S", Unsigned16, SLOT(c.InStop(s))},
-    {26, 1, "S", Unsigned16, SLOT(c.InReset(s))},
-    {27, 0, "S", Position, SLOT(c.InGetPosition(s, samples))},
+const WaveSlotRow kWaveSlotRows[] = {
+    {0, 27, "", AnswerUnsigned16, SLOT(c.Init())},
+    {1, 26, "", AnswerUnsigned16, SLOT(c.Term())},
+    {7, 20, "", AnswerAdvise, SLOT(reinterpret_cast<uintptr_t>(c.GetCoreAdvise()))},
+    {8, 19, "WD", AnswerNone, VOID_SLOT(c.SetController(0x11110001, kArg2))},
+    {9, 18, "S", AnswerUnsigned16, SLOT(c.MeasureDmaFill(s))},
+    {10, 17, "SDD", AnswerUnsigned16, SLOT(c.OutOpen(s, kArg2, kArg3))},
+    {11, 16, "S", AnswerUnsigned16, SLOT(c.OutClose(s))},
+    {12, 15, "SW", AnswerUnsigned16, SLOT(c.OutPrepare(s, kArg2))},
+    {13, 14, "SW", AnswerUnsigned16, SLOT(c.OutUnprepare(s, kArg2))},
+    {14, 13, "SW", AnswerUnsigned16, SLOT(c.OutWrite(s, kArg2))},
+    {15, 12, "S", AnswerUnsigned16, SLOT(c.OutPause(s))},
+    {16, 11, "S", AnswerUnsigned16, SLOT(c.OutRestart(s))},
+    {17, 10, "S", AnswerUnsigned16, SLOT(c.OutReset(s))},
+    {18, 9, "S", AnswerPosition, SLOT(c.OutGetPosition(s, samples))},
+    {19, 8, "SDD", AnswerUnsigned16, SLOT(c.InOpen(s, kArg2, kArg3))},
+    {20, 7, "S", AnswerUnsigned16, SLOT(c.InClose(s))},
+    {21, 6, "SW", AnswerUnsigned16, SLOT(c.InPrepare(s, kArg2))},
+    {22, 5, "SW", AnswerUnsigned16, SLOT(c.InUnprepare(s, kArg2))},
+    {23, 4, "SW", AnswerUnsigned16, SLOT(c.InAddBuffer(s, kArg2))},
+    {24, 3, "S", AnswerUnsigned16, SLOT(c.InStart(s))},
+    {25, 2, "S", AnswerUnsigned16, SLOT(c.InStop(s))},
+    {26, 1, "S", AnswerUnsigned16, SLOT(c.InReset(s))},
+    {27, 0, "S", AnswerPosition, SLOT(c.InGetPosition(s, samples))},
 };
 
 // A buffer set as the 16-bit core hands it out: the block, its two tables
@@ -140,10 +140,10 @@ protected:
 
 TEST_F(WaveBridge, EverySlotCallsItsRoutineWithItsParameterShapesAndConvertsItsResult)
 {
-    for (const Row& row : kRows) {
+    for (const WaveSlotRow& row : kWaveSlotRows) {
         SCOPED_TRACE(::testing::Message() << "slot " << row.slot << ", routine " << row.routine);
         recorder_->Clear();
-        recorder_->Answer(row.routine, kAnswer);
+        recorder_->Answer(row.routine, kWaveAnswer);
         // The set's flat address is of no use to the 16-bit core: only
         // offset 8 crosses.
         WaveBufferSet set = {};
@@ -167,16 +167,16 @@ TEST_F(WaveBridge, EverySlotCallsItsRoutineWithItsParameterShapesAndConvertsItsR
         EXPECT_EQ(calls[0].routine, row.routine);
         EXPECT_EQ(Words(calls[0]), expected);
         switch (row.kind) {
-        case None:
+        case AnswerNone:
             break;
-        case Unsigned16:
+        case AnswerUnsigned16:
             EXPECT_EQ(result, 0xFFFFul);
             break;
-        case Position:
+        case AnswerPosition:
             EXPECT_EQ(result, static_cast<unsigned long>(MMSYSERR_NOERROR));
             EXPECT_EQ(samples, 0x0001FFFFul) << "DX is the high half";
             break;
-        case Advise:
+        case AnswerAdvise:
             EXPECT_EQ(result, 0x0001FFFFul) << "passed on unmapped";
             break;
         }

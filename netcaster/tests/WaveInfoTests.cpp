@@ -8,7 +8,7 @@ using nctest::Bytes;
 using nctest::Chunk;
 using nctest::WaveFormat;
 
-const char kCaption[] = "Real Audio Encoder";
+const char kEncoderCaption[] = "Real Audio Encoder";
 const char kBadHeader[] = "Bad WAV header.";
 
 struct WaveInfo
@@ -100,7 +100,7 @@ TEST_F(WaveInfoTest, BadHeadersReportZerosAfterOneMessage)
         EXPECT_EQ(info.channels, 0) << c.what;
         EXPECT_EQ(info.size, static_cast<int>(c.file.size())) << c.what;
         ASSERT_EQ(boxes.Seen().size(), 1u) << c.what;
-        EXPECT_EQ(boxes.Seen()[0].caption, kCaption);
+        EXPECT_EQ(boxes.Seen()[0].caption, kEncoderCaption);
         EXPECT_EQ(boxes.Seen()[0].text, kBadHeader);
     }
 }
@@ -115,7 +115,7 @@ TEST_F(WaveInfoTest, MissingFileReportsMinusOneAfterItsMessage)
     EXPECT_EQ(info.channels, 0);
     EXPECT_EQ(info.size, -1);
     ASSERT_EQ(boxes.Seen().size(), 1u);
-    EXPECT_EQ(boxes.Seen()[0].caption, kCaption);
+    EXPECT_EQ(boxes.Seen()[0].caption, kEncoderCaption);
     EXPECT_EQ(boxes.Seen()[0].text, "Couldn't open WAV file for input.");
 }
 

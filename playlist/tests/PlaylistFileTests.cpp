@@ -8,7 +8,7 @@
 
 namespace {
 
-const char kEnd[] = "----- End -----";
+const char kPlaylistEnd[] = "----- End -----";
 
 class PlaylistFile : public SrkSandbox
 {
@@ -31,7 +31,7 @@ TEST_F(PlaylistFile, TheTwoLineExampleGivesAWorkFileWithADelayAndTheMidiFileInTh
     const std::string ply = WriteFile("list.ply", m_work + " 5\r\ntune.mid\r\n");
     ASSERT_EQ(1, ReadPlaylistFile(ply.c_str()));
     m_playlist->AppendEndLine();
-    EXPECT_EQ((std::vector<std::string>{m_work + " 5", Folder() + "\\tune.mid", kEnd}), Lines());
+    EXPECT_EQ((std::vector<std::string>{m_work + " 5", Folder() + "\\tune.mid", kPlaylistEnd}), Lines());
     EXPECT_TRUE(s_boxes.empty());
 }
 
@@ -51,7 +51,7 @@ TEST_F(PlaylistFile, ALineOverTheEntryLengthIsAFormatErrorThatLeavesOnlyTheEndLi
 {
     const std::string ply = WriteFile("list.ply", m_work + "\r\n" + std::string(260, 'a') + ".wav\r\n");
     EXPECT_EQ(0, ReadPlaylistFile(ply.c_str()));
-    EXPECT_EQ(std::vector<std::string>{kEnd}, Lines());
+    EXPECT_EQ(std::vector<std::string>{kPlaylistEnd}, Lines());
     ASSERT_EQ(1u, s_boxes.size());
     EXPECT_EQ(IDS_FORMAT_ERROR, s_boxes[0].stringId);
 }

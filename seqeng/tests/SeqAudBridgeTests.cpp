@@ -23,7 +23,7 @@ using namespace SongTest;
 namespace
 {
 // At 100 BPM and 120 PPQ a tick lasts 5 ms: 220.5 samples at 44,100 Hz.
-const long SamplesAt120 = 26460;
+const long kBridgeSamplesAt120 = 26460;
 
 class AudioBridge : public CEngineOnTestDriver
 {
@@ -84,7 +84,7 @@ TEST_F(AudioBridge, ClipsEnterAndLeaveTheTracksAudioTrack)
     EXPECT_EQ(90, aud->GetVolume());
     ASSERT_EQ(1, aud->GetLength());
     EXPECT_EQ(clip, aud->GetAt(0));
-    EXPECT_EQ((std::vector<long>{SamplesAt120}), Samples(track));
+    EXPECT_EQ((std::vector<long>{kBridgeSamplesAt120}), Samples(track));
     EXPECT_EQ(1, song->HasAudio());
 
     stream->RemoveAt(0, 1);
@@ -177,10 +177,10 @@ TEST_F(AudioBridge, TempoEditsAndStreamMovesRePlaceTheClips)
 {
     AddClip(120);
     song->GetTempoMap()->Add(CTempo(0, 20000));
-    EXPECT_EQ((std::vector<long>{SamplesAt120 / 2}), Samples(track));
+    EXPECT_EQ((std::vector<long>{kBridgeSamplesAt120 / 2}), Samples(track));
     song->GetTempoMap()->RemoveAt(0);
     stream->SetStartTime(240);
-    EXPECT_EQ((std::vector<long>{SamplesAt120 / 2 * 2}), Samples(track));
+    EXPECT_EQ((std::vector<long>{kBridgeSamplesAt120 / 2 * 2}), Samples(track));
 
     // Moved to a sample that is no whole tick: the clip starts exactly there.
     stream->SetStartSample(30000);
@@ -241,7 +241,7 @@ TEST_F(AudioBridge, AClipCopiedWithItsEventsBringsItsOwnClipsToTheAudioTrack)
     CAudTrack* aud = track->GetAudTrack();
     ASSERT_NE(nullptr, aud);
     ASSERT_EQ(2, aud->GetLength());
-    EXPECT_EQ((std::vector<long>{SamplesAt120, SamplesAt120}), Samples(track));
+    EXPECT_EQ((std::vector<long>{kBridgeSamplesAt120, kBridgeSamplesAt120}), Samples(track));
 
     CStream::Destroy(copy);
     ASSERT_EQ(track->GetAudTrack(), aud);

@@ -40,7 +40,7 @@ const Bytes GmOn{0x7E, 0x7F, 0x09, 0x01, 0xF7};
 const Bytes Fade{0x7F, 0x7F, 0x04, 0x01, 0x00, 0x40, 0xF7}; // master volume
 const Bytes LongBody = Cat({Bytes(299, 0x11), {0xF7}});
 
-Bytes NoteAt(uint32_t delta, int chan)
+Bytes SmfNoteAt(uint32_t delta, int chan)
 {
     return Cat({Ev(delta, {static_cast<uint8_t>(0x90 | chan), 60, 100}), Ev(10, {static_cast<uint8_t>(0x80 | chan), 60, 0})});
 }
@@ -64,10 +64,10 @@ TEST_F(SmfReaderSetup, AFileWithoutATempoAtTheStartPlaysAt120UntilItsFirstTempo)
         Bytes file;
         TempoList tempos;
     } cases[] = {
-        {"no tempo", Format1(96, {Track(NoteAt(0, 0))}), {{0, 12000}}},
-        {"a tempo later", Format1(96, {Track(Cat({NoteAt(0, 0), Meta(86, 0x51, Tempo400000)}))}), {{0, 12000}, {96, 15000}}},
-        {"a tempo at 0", Format1(96, {Track(Cat({Meta(0, 0x51, Tempo600000), NoteAt(0, 0)}))}), {{0, 10000}}},
-        {"format 0", Cat({Header(0, 1, 96), Track(NoteAt(0, 0))}), {{0, 12000}}},
+        {"no tempo", Format1(96, {Track(SmfNoteAt(0, 0))}), {{0, 12000}}},
+        {"a tempo later", Format1(96, {Track(Cat({SmfNoteAt(0, 0), Meta(86, 0x51, Tempo400000)}))}), {{0, 12000}, {96, 15000}}},
+        {"a tempo at 0", Format1(96, {Track(Cat({Meta(0, 0x51, Tempo600000), SmfNoteAt(0, 0)}))}), {{0, 10000}}},
+        {"format 0", Cat({Header(0, 1, 96), Track(SmfNoteAt(0, 0))}), {{0, 12000}}},
     };
     for (const auto& c : cases)
     {
@@ -85,7 +85,7 @@ TEST_F(SmfReaderSetup, ConductorDataOfEveryChunkOfAFormatOneFileCountsTheFirstCh
     ASSERT_EQ(CSeq::Ok,
               Read(Format1(96, {Track(Cat({Meta(0, 0x58, std::string("\x03\x02\x18\x08", 4)), Meta(0, 0x51, Tempo400000)})),
                                 Track(Cat({Meta(0, 0x51, Tempo600000), Meta(0, 0x59, std::string("\x02\x00", 2)),
-                                           Meta(0, 0x58, std::string("\x04\x02\x18\x08", 4)), NoteAt(0, 1),
+                                           Meta(0, 0x58, std::string("\x04\x02\x18\x08", 4)), SmfNoteAt(0, 1),
                                            Meta(182, 0x51, Tempo500000)})),
                                 Track(Cat({Meta(0, 0x54, std::string("\x61\x01\x02\x03\x00", 5)),
                                            Meta(288, 0x59, std::string("\xFD\x00", 2))}))})));
@@ -101,8 +101,8 @@ TEST_F(SmfReaderSetup, ConductorDataOfEveryChunkOfAFormatOneFileCountsTheFirstCh
 
     // Format 2 chunks are patterns of their own: only the first speaks for
     // the song.
-    ASSERT_EQ(CSeq::Ok, Read(Cat({Header(2, 2, 96), Track(NoteAt(0, 0)),
-                                  Track(Cat({Meta(0, 0x51, Tempo600000), NoteAt(0, 1)}))})));
+    ASSERT_EQ(CSeq::Ok, Read(Cat({Header(2, 2, 96), Track(SmfNoteAt(0, 0)),
+                                  Track(Cat({Meta(0, 0x51, Tempo600000), SmfNoteAt(0, 1)}))})));
     EXPECT_EQ((TempoList{{0, 12000}}), Tempos());
 }
 
@@ -111,7 +111,7 @@ TEST_F(SmfReaderSetup, SetUpValuesBecomePropertiesOnlyOnTheTracksChannel)
     // One chunk on channels 1 and 2: the track gets no channel, and every
     // set-up value stays an event on its own channel.
     ASSERT_EQ(CSeq::Ok, Read(Format1(96, {Track(Cat({Program(0, 1, 5), Ctrl(0, 1, 7, 90), Program(0, 2, 7),
-                                                     Ctrl(0, 2, 10, 20), NoteAt(0, 1), NoteAt(0, 2)}))})));
+                                                     Ctrl(0, 2, 10, 20), SmfNoteAt(0, 1), SmfNoteAt(0, 2)}))})));
     CTrack* track = TrackOf(0);
     EXPECT_EQ(-1, track->GetChan());
     EXPECT_EQ(-1, track->GetPatch());
@@ -127,7 +127,7 @@ TEST_F(SmfReaderSetup, SetUpValuesBecomePropertiesOnlyOnTheTracksChannel)
     EXPECT_EQ(7, events[2].GetPatch());
 
     // Format 2 tracks get no channel: their set-up values stay events too.
-    ASSERT_EQ(CSeq::Ok, Read(Cat({Header(2, 1, 96), Track(Cat({Program(0, 3, 5), NoteAt(0, 3)}))})));
+    ASSERT_EQ(CSeq::Ok, Read(Cat({Header(2, 1, 96), Track(Cat({Program(0, 3, 5), SmfNoteAt(0, 3)}))})));
     EXPECT_EQ(-1, TrackOf(0)->GetPatch());
     EXPECT_EQ((std::vector<int>{CEvent::Patch, CEvent::Note}), KindsOf(0));
 }
@@ -138,7 +138,7 @@ TEST_F(SmfReaderSetup, TheTrackTakesTheValueInForceWhenTheMusicStarts)
     // note at 20: the later ones are in force.
     ASSERT_EQ(CSeq::Ok, Read(Format1(96, {Track(Cat({Program(0, 2, 5), Ctrl(0, 2, 7, 100), Ctrl(0, 2, 10, 64),
                                                      Ctrl(5, 2, 7, 50), Program(5, 2, 9), Ctrl(0, 2, 10, 30),
-                                                     NoteAt(10, 2)}))})));
+                                                     SmfNoteAt(10, 2)}))})));
     CTrack* track = TrackOf(0);
     EXPECT_EQ(2, track->GetChan());
     EXPECT_EQ(9, track->GetPatch());
@@ -154,7 +154,7 @@ TEST_F(SmfReaderSetup, TheTrackTakesTheValueInForceWhenTheMusicStarts)
     // file's first note (here in the other chunk) is music, not set-up.
     ASSERT_EQ(CSeq::Ok, Read(Format1(96, {Track(Cat({Meta(0, 0x51, Tempo500000), Ctrl(100, 1, 7, 40), Program(0, 1, 3),
                                                      Program(300, 1, 4)})),
-                                          Track(Cat({Ctrl(0, 1, 7, 110), Program(0, 1, 8), NoteAt(200, 1)}))})));
+                                          Track(Cat({Ctrl(0, 1, 7, 110), Program(0, 1, 8), SmfNoteAt(200, 1)}))})));
     EXPECT_EQ(40, TrackOf(1)->GetVolume());
     EXPECT_EQ(3, TrackOf(1)->GetPatch());
     EXPECT_EQ(3, TrackOf(0)->GetPatch());
@@ -169,7 +169,7 @@ TEST_F(SmfReaderSetup, SystemExclusiveChangesAfterTheFilesFirstNoteKeepTheirTime
     // first note (at 480) set the song up; the fades after it are timed.
     ASSERT_EQ(CSeq::Ok, Read(Format1(96, {Track(Cat({Sysx(0, GmOn), Sysx(240, Fade), Sysx(480, Fade), Sysx(480, Fade),
                                                      Sysx(1000, LongBody)})),
-                                          Track(NoteAt(480, 0))})));
+                                          Track(SmfNoteAt(480, 0))})));
     CIntToSysxBankPtrDict* banks = song->GetSysxBanks();
     ASSERT_EQ(3, banks->GetCount());
     EXPECT_TRUE(banks->GetAt(0)->GetIsAutoSend());

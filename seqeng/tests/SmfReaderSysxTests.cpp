@@ -21,7 +21,7 @@ protected:
     static Bytes DataOf(const CSysxBank* bank) { return Bytes(bank->GetData(), bank->GetData() + bank->GetLength()); }
 };
 
-const Bytes GmOn{0x7E, 0x7F, 0x09, 0x01, 0xF7};
+const Bytes kSysxGmOn{0x7E, 0x7F, 0x09, 0x01, 0xF7};
 const Bytes Short{0x43, 0x10, 0x01, 0xF7};
 
 Bytes Note(uint32_t delta)
@@ -42,7 +42,7 @@ TEST_F(SmfReaderSysx, AResetAtTheStartIsANamedBankSentWhenTheSongOpens)
 {
     // The other chunk's note comes with this one's, so the message at 240
     // lies before the file's first note.
-    ASSERT_EQ(CSeq::Ok, Read(Format1(120, {Track(Cat({Sysx(0, GmOn), Sysx(240, Short), Note(240)})), Track(Note(480))})));
+    ASSERT_EQ(CSeq::Ok, Read(Format1(120, {Track(Cat({Sysx(0, kSysxGmOn), Sysx(240, Short), Note(240)})), Track(Note(480))})));
     const std::vector<CSysxBank*> banks = Banks();
     ASSERT_EQ(2u, banks.size());
     EXPECT_STREQ("Turn General MIDI System On", banks[0]->GetName());
@@ -59,7 +59,7 @@ TEST_F(SmfReaderSysx, AResetAtTheStartIsANamedBankSentWhenTheSongOpens)
     SmfOptions options = DefaultSmfOptions();
     options.generalMidiSmfs = 0;
     SetSmfOptions(options);
-    ASSERT_EQ(CSeq::Ok, Read(Format1(120, {Track(Cat({Sysx(0, GmOn), Sysx(240, Short), Note(240)}))})));
+    ASSERT_EQ(CSeq::Ok, Read(Format1(120, {Track(Cat({Sysx(0, kSysxGmOn), Sysx(240, Short), Note(240)}))})));
     EXPECT_EQ(0u, Banks().size());
     const std::vector<CEvent> events = EventsOf(0);
     ASSERT_EQ(3u, events.size());
@@ -146,9 +146,9 @@ TEST_F(SmfReaderSysx, MessagesInsideTheMusicJoinOnlyAtOneTick)
 
 TEST_F(SmfReaderSysx, AJoinedBankIsNoResetMessage)
 {
-    ASSERT_EQ(CSeq::Ok, Read(Format1(120, {Track(Cat({Sysx(0, GmOn), Sysx(0, Short), Note(10)}))})));
+    ASSERT_EQ(CSeq::Ok, Read(Format1(120, {Track(Cat({Sysx(0, kSysxGmOn), Sysx(0, Short), Note(10)}))})));
     ASSERT_EQ(1u, Banks().size());
-    EXPECT_EQ(Cat({{0xF0}, GmOn, {0xF0}, Short}), DataOf(Banks()[0]));
+    EXPECT_EQ(Cat({{0xF0}, kSysxGmOn, {0xF0}, Short}), DataOf(Banks()[0]));
     EXPECT_STREQ("", Banks()[0]->GetName());
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-void* V(intptr_t n) { return reinterpret_cast<void*>(n); }
+void* Ptr(intptr_t n) { return reinterpret_cast<void*>(n); }
 intptr_t N(void* p) { return reinterpret_cast<intptr_t>(p); }
 
 const intptr_t kTopBit = INTPTR_MIN; // a pointer value with the top bit set
@@ -45,7 +45,7 @@ TEST(ContainersSet, OrdersBySignedValue)
         SCOPED_TRACE(c.name);
         CPtrSet set;
         for (intptr_t v : c.inserted)
-            set.Include(V(v));
+            set.Include(Ptr(v));
         EXPECT_EQ(c.want, Contents(set));
     }
 }
@@ -69,12 +69,12 @@ TEST(ContainersSet, AddRefusesPresentValuesIncludeAcceptsThem)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.useAdd ? "Add " : "Include ") << c.value);
         CPtrSet set;
-        set.Add(V(1));
-        set.Add(V(2));
-        set.Add(V(3));
-        EXPECT_EQ(c.wantResult, c.useAdd ? set.Add(V(c.value)) : set.Include(V(c.value)));
+        set.Add(Ptr(1));
+        set.Add(Ptr(2));
+        set.Add(Ptr(3));
+        EXPECT_EQ(c.wantResult, c.useAdd ? set.Add(Ptr(c.value)) : set.Include(Ptr(c.value)));
         EXPECT_EQ(c.wantCount, set.GetCount());
-        EXPECT_TRUE(set.Contains(V(c.value)));
+        EXPECT_TRUE(set.Contains(Ptr(c.value)));
     }
 }
 
@@ -82,12 +82,12 @@ TEST(ContainersSet, LookupAndRemoval)
 {
     CPtrSet set;
     for (intptr_t v : {10, 20, 30})
-        set.Add(V(v));
-    EXPECT_EQ(1, set.IndexOf(V(20)));
-    EXPECT_EQ(-1, set.IndexOf(V(25)));
-    EXPECT_FALSE(set.Contains(V(5)));
-    EXPECT_FALSE(set.Remove(V(25)));
-    EXPECT_TRUE(set.Remove(V(20)));
+        set.Add(Ptr(v));
+    EXPECT_EQ(1, set.IndexOf(Ptr(20)));
+    EXPECT_EQ(-1, set.IndexOf(Ptr(25)));
+    EXPECT_FALSE(set.Contains(Ptr(5)));
+    EXPECT_FALSE(set.Remove(Ptr(25)));
+    EXPECT_TRUE(set.Remove(Ptr(20)));
     EXPECT_EQ((std::vector<intptr_t>{10, 30}), Contents(set));
     EXPECT_FALSE(set.RemoveAt(2));
     EXPECT_TRUE(set.RemoveAt(0));
@@ -106,44 +106,44 @@ TEST(ContainersSet, AgreesWithStdSetOnRandomData)
         const intptr_t v = value(random);
         switch (random() % 3) {
         case 0:
-            EXPECT_EQ(model.insert(v).second ? 1 : 0, set.Add(V(v)));
+            EXPECT_EQ(model.insert(v).second ? 1 : 0, set.Add(Ptr(v)));
             break;
         case 1:
-            EXPECT_EQ(1, set.Include(V(v)));
+            EXPECT_EQ(1, set.Include(Ptr(v)));
             model.insert(v);
             break;
         default:
-            EXPECT_EQ(model.erase(v) ? 1 : 0, set.Remove(V(v)));
+            EXPECT_EQ(model.erase(v) ? 1 : 0, set.Remove(Ptr(v)));
             break;
         }
     }
     EXPECT_EQ(std::vector<intptr_t>(model.begin(), model.end()), Contents(set));
     for (intptr_t v = -301; v <= 301; ++v)
-        EXPECT_EQ(model.count(v) ? 1 : 0, set.Contains(V(v))) << v;
+        EXPECT_EQ(model.count(v) ? 1 : 0, set.Contains(Ptr(v))) << v;
 }
 
 TEST(ContainersDict, AddSetLookupResults)
 {
     CPtrToPtrDict dict;
-    ASSERT_TRUE(dict.Add(V(5), V(50)));
+    ASSERT_TRUE(dict.Add(Ptr(5), Ptr(50)));
 
-    EXPECT_FALSE(dict.Add(V(5), V(51))) << "Add of an existing key";
-    void* value = V(-7);
-    EXPECT_TRUE(dict.Lookup(V(5), &value));
-    EXPECT_EQ(V(50), value) << "the old value stays";
+    EXPECT_FALSE(dict.Add(Ptr(5), Ptr(51))) << "Add of an existing key";
+    void* value = Ptr(-7);
+    EXPECT_TRUE(dict.Lookup(Ptr(5), &value));
+    EXPECT_EQ(Ptr(50), value) << "the old value stays";
 
-    EXPECT_FALSE(dict.Set(V(6), V(60))) << "Set of a missing key";
+    EXPECT_FALSE(dict.Set(Ptr(6), Ptr(60))) << "Set of a missing key";
     EXPECT_EQ(1, dict.GetCount());
 
-    EXPECT_TRUE(dict.Set(V(5), V(55)));
-    EXPECT_TRUE(dict.Lookup(V(5), nullptr)) << "presence test only";
-    EXPECT_FALSE(dict.Lookup(V(6), nullptr));
+    EXPECT_TRUE(dict.Set(Ptr(5), Ptr(55)));
+    EXPECT_TRUE(dict.Lookup(Ptr(5), nullptr)) << "presence test only";
+    EXPECT_FALSE(dict.Lookup(Ptr(6), nullptr));
 
-    value = V(-7);
-    EXPECT_FALSE(dict.Lookup(V(6), &value));
-    EXPECT_EQ(V(-7), value) << "untouched when absent";
-    EXPECT_TRUE(dict.Lookup(V(5), &value));
-    EXPECT_EQ(V(55), value);
+    value = Ptr(-7);
+    EXPECT_FALSE(dict.Lookup(Ptr(6), &value));
+    EXPECT_EQ(Ptr(-7), value) << "untouched when absent";
+    EXPECT_TRUE(dict.Lookup(Ptr(5), &value));
+    EXPECT_EQ(Ptr(55), value);
 }
 
 TEST(ContainersDict, PairsInSignedKeyOrderByIndex)
@@ -151,7 +151,7 @@ TEST(ContainersDict, PairsInSignedKeyOrderByIndex)
     CPtrToPtrDict dict;
     const intptr_t keys[] = {3, kTopBit, -2, 100, 0};
     for (intptr_t k : keys)
-        ASSERT_TRUE(dict.Add(V(k), V(k + 1)));
+        ASSERT_TRUE(dict.Add(Ptr(k), Ptr(k + 1)));
     const intptr_t wantKeys[] = {kTopBit, -2, 0, 3, 100};
     ASSERT_EQ(5, dict.GetCount());
     for (int i = 0; i < 5; ++i) {
@@ -159,15 +159,15 @@ TEST(ContainersDict, PairsInSignedKeyOrderByIndex)
         void* value;
         dict.GetAt(i, &key, &value);
         EXPECT_EQ(wantKeys[i], N(key));
-        EXPECT_EQ(V(wantKeys[i] + 1), value);
+        EXPECT_EQ(Ptr(wantKeys[i] + 1), value);
         EXPECT_EQ(value, dict.GetAt(i));
     }
-    dict.ElementAt(1) = V(77);
-    EXPECT_TRUE(dict.Lookup(V(-2), nullptr));
-    EXPECT_EQ(V(77), static_cast<const CPtrToPtrDict&>(dict)[1]);
+    dict.ElementAt(1) = Ptr(77);
+    EXPECT_TRUE(dict.Lookup(Ptr(-2), nullptr));
+    EXPECT_EQ(Ptr(77), static_cast<const CPtrToPtrDict&>(dict)[1]);
 
-    void* key = V(1);
-    void* value = V(1);
+    void* key = Ptr(1);
+    void* value = Ptr(1);
     dict.GetAt(5, &key, &value);
     EXPECT_EQ(nullptr, key);
     EXPECT_EQ(nullptr, value);
@@ -177,9 +177,9 @@ TEST(ContainersDict, Removal)
 {
     CPtrToPtrDict dict;
     for (intptr_t k : {1, 2, 3})
-        dict.Add(V(k), V(k));
-    EXPECT_FALSE(dict.Remove(V(4)));
-    EXPECT_TRUE(dict.Remove(V(2)));
+        dict.Add(Ptr(k), Ptr(k));
+    EXPECT_FALSE(dict.Remove(Ptr(4)));
+    EXPECT_TRUE(dict.Remove(Ptr(2)));
     EXPECT_FALSE(dict.RemoveAt(2));
     EXPECT_FALSE(dict.RemoveAt(-1));
     EXPECT_EQ(2, dict.GetCount());
@@ -188,7 +188,7 @@ TEST(ContainersDict, Removal)
     EXPECT_EQ(0, dict.GetCapacity()) << "removing the only pair frees the block";
 
     CPtrToPtrDict reserved(16, 40);
-    reserved.Add(V(1), V(1));
+    reserved.Add(Ptr(1), Ptr(1));
     reserved.RemoveAll();
     EXPECT_TRUE(reserved.IsEmpty());
     EXPECT_EQ(0, reserved.GetCapacity());
@@ -205,17 +205,17 @@ TEST(ContainersDict, AgreesWithStdMapOnRandomData)
         const intptr_t v = static_cast<intptr_t>(random() % 1000);
         switch (random() % 3) {
         case 0:
-            EXPECT_EQ(model.emplace(k, v).second ? 1 : 0, dict.Add(V(k), V(v)));
+            EXPECT_EQ(model.emplace(k, v).second ? 1 : 0, dict.Add(Ptr(k), Ptr(v)));
             break;
         case 1: {
             auto it = model.find(k);
-            EXPECT_EQ(it != model.end() ? 1 : 0, dict.Set(V(k), V(v)));
+            EXPECT_EQ(it != model.end() ? 1 : 0, dict.Set(Ptr(k), Ptr(v)));
             if (it != model.end())
                 it->second = v;
             break;
         }
         default:
-            EXPECT_EQ(model.erase(k) ? 1 : 0, dict.Remove(V(k)));
+            EXPECT_EQ(model.erase(k) ? 1 : 0, dict.Remove(Ptr(k)));
             break;
         }
     }

@@ -12,7 +12,7 @@
 
 namespace {
 
-const COLORREF kMagenta = RGB(255, 0, 255);
+const COLORREF kCanvasMagenta = RGB(255, 0, 255);
 const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kBlack = RGB(0, 0, 0);
 
@@ -33,7 +33,7 @@ TEST(WindowDraw3dRect, LinesHaveTheirColoursAtTheExactPixels)
     const RECT rect = {2, 3, 12, 10};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CTestCanvas canvas(16, 14, kMagenta);
+        CTestCanvas canvas(16, 14, kCanvasMagenta);
         ASSERT_TRUE(canvas.IsValid());
         c.draw(canvas.Dc(), rect);
 
@@ -41,7 +41,7 @@ TEST(WindowDraw3dRect, LinesHaveTheirColoursAtTheExactPixels)
         const COLORREF bottomRight = GetSysColor(c.bottomRight);
         for (int y = 0; y < canvas.Height(); ++y) {
             for (int x = 0; x < canvas.Width(); ++x) {
-                COLORREF expected = kMagenta;
+                COLORREF expected = kCanvasMagenta;
                 bool top = y == rect.top && x >= rect.left && x <= rect.right - 2;
                 bool left = x == rect.left && y >= rect.top && y <= rect.bottom - 2;
                 bool bottom = y == rect.bottom - 1 && x >= rect.left + 1 && x <= rect.right - 1;
@@ -98,7 +98,7 @@ protected:
                 POINT point = {x, y};
                 RECT seam = {rect.left, rect.top, rect.right + 1, rect.bottom + 1};
                 if (!PtInRect(&seam, point)) {
-                    ASSERT_EQ(kMagenta, pixel) << "outside at " << x << "," << y;
+                    ASSERT_EQ(kCanvasMagenta, pixel) << "outside at " << x << "," << y;
                     continue;
                 }
                 if (pixel == kBlack) {
@@ -112,7 +112,7 @@ protected:
         EXPECT_GT(textPixels, 0);
     }
 
-    CTestCanvas m_canvas{160, 60, kMagenta};
+    CTestCanvas m_canvas{160, 60, kCanvasMagenta};
     const COLORREF m_background = RGB(0, 200, 0);
     HFONT m_font = nullptr;
     HGDIOBJ m_oldFont = nullptr;
@@ -139,7 +139,7 @@ TEST_F(WindowDrawTextNF, AlignsTheTextBoxAndPaintsTheMarginsInTheBackgroundColou
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_canvas.Fill(kMagenta);
+        m_canvas.Fill(kCanvasMagenta);
         DrawTextNF(m_canvas.Dc(), rect, "Hi", -1, c.format);
         RECT box = {rect.left + c.dx, rect.top + c.dy, rect.left + c.dx + size.cx,
                     rect.top + c.dy + size.cy};
@@ -174,7 +174,7 @@ TEST_F(WindowDrawTextNF, WordBreakWithALineFeedClearsTheRectangleAndWraps)
     }
     EXPECT_GT(firstBand, 0);
     EXPECT_GT(secondBand, 0);
-    EXPECT_EQ(kMagenta, m_canvas.At(rect.right + 2, rect.top)) << "only the rectangle is cleared";
+    EXPECT_EQ(kCanvasMagenta, m_canvas.At(rect.right + 2, rect.top)) << "only the rectangle is cleared";
 }
 
 TEST_F(WindowDrawTextNF, WordBreakWrapsATextWiderThanTheRectangle)

@@ -17,7 +17,7 @@
 
 namespace {
 
-const long Frames = 40000; // more than one block of the stretch loop
+const long kStretchFrames = 40000; // more than one block of the stretch loop
 const long TailSamples = 10;
 const int16_t TailValue = 7;
 
@@ -128,7 +128,7 @@ protected:
   {
     CAudTransport::SetSampleRate(44100);
     std::string audio;
-    for (long i = 0; i < Frames; ++i)
+    for (long i = 0; i < kStretchFrames; ++i)
       audio += LE16(static_cast<uint16_t>(Sample(i)));
     m_source = m_data.Path("source.wav");
     ASSERT_TRUE(CTestFolder::WriteBytes(m_source, ImportWaveBytes(WAVE_FORMAT_PCM, 1, 44100, 16, audio)));
@@ -152,7 +152,7 @@ protected:
     for (long i = from; i < to; ++i)
       expected.insert(expected.end(), 2, Sample(i));
     expected.insert(expected.end(), TailSamples, TailValue);
-    for (long i = to; i < Frames; ++i)
+    for (long i = to; i < kStretchFrames; ++i)
       expected.push_back(Sample(i));
     return expected;
   }
@@ -179,7 +179,7 @@ TEST_F(ImportStretch, ReplacesTheRangeWithTheStretchedAudio)
   EXPECT_EQ(Doubled(from, to), ClipSamples(m_clip.clip));
   // The stretched audio lives in one new "FX" file; the source is untouched.
   EXPECT_EQ(1u, m_data.Files("FX").size());
-  EXPECT_EQ(static_cast<size_t>(Frames), ClipSamples(m_other.clip).size());
+  EXPECT_EQ(static_cast<size_t>(kStretchFrames), ClipSamples(m_other.clip).size());
 }
 
 TEST_F(ImportStretch, StretchesOfOneBatchShareItsFile)
@@ -243,7 +243,7 @@ TEST_F(ImportStretch, UnstretchableMaterialLeavesTheClip)
   ASSERT_EQ(1, m_clip.clip->Stretch(0, 1000, 2.0, 1.0, 13, nullptr));
   EXPECT_EQ(0, m_server.starts);
   EXPECT_EQ(2, progress.Calls());
-  EXPECT_EQ(static_cast<size_t>(Frames), ClipSamples(m_clip.clip).size());
+  EXPECT_EQ(static_cast<size_t>(kStretchFrames), ClipSamples(m_clip.clip).size());
   EXPECT_TRUE(m_data.Files("FX").empty());
 }
 

@@ -53,7 +53,7 @@ struct ImportCase
   int outputCount;  // 0: used in place
 };
 
-const size_t Frames = 5000;
+const size_t kImportFrames = 5000;
 
 const ImportCase kCases[] = {
     {"Mono16InPlace", 1, 44100, 16, EngineRate, 0, 0, 0, {InPlace, InPlace}, 0},
@@ -96,7 +96,7 @@ TEST_P(ImportWave, MakesTheEnginesForm)
   const ImportCase& c = GetParam();
   const std::string source = m_data.Path("source.wav");
   const std::string wave = ImportWaveBytes(WAVE_FORMAT_PCM, c.channels, c.rate, c.bits,
-                                           Audio(c.channels, c.bits, Frames));
+                                           Audio(c.channels, c.bits, kImportFrames));
   ASSERT_TRUE(CTestFolder::WriteBytes(source, std::string(static_cast<size_t>(c.offset), 'x') + wave));
 
   CWaveImporter importer;
@@ -129,12 +129,12 @@ TEST_P(ImportWave, MakesTheEnginesForm)
     EXPECT_EQ(16, result.format.wBitsPerSample);
     EXPECT_EQ(2, result.format.nBlockAlign);
     if (c.outputs[o] == RateDoubled) {
-      EXPECT_EQ(2 * Frames, result.samples.size());
+      EXPECT_EQ(2 * kImportFrames, result.samples.size());
       continue;
     }
-    ASSERT_EQ(Frames, result.samples.size());
+    ASSERT_EQ(kImportFrames, result.samples.size());
     size_t mismatches = 0;
-    for (size_t i = 0; i < Frames; ++i)
+    for (size_t i = 0; i < kImportFrames; ++i)
       mismatches += result.samples[i] != Expected(c.outputs[o], i);
     EXPECT_EQ(0u, mismatches) << "output " << o;
   }

@@ -142,7 +142,7 @@ TEST(MixingVoices, OneVoiceLevelAndPan)
     }
 }
 
-struct TwoVoiceCase
+struct TwoVoiceMixCase
 {
     const char* what;
     int sample0, sample1, clip;
@@ -151,7 +151,7 @@ struct TwoVoiceCase
 
 TEST(MixingVoices, TwoVoicesClampOrWrap)
 {
-    const TwoVoiceCase cases[] = {
+    const TwoVoiceMixCase cases[] = {
         { "clamped high", 20000, 20000, 1, 32767 },
         { "wrapped high", 20000, 20000, 0, -25536 },
         { "clamped low", -20000, -20000, 1, -32768 },
@@ -159,7 +159,7 @@ TEST(MixingVoices, TwoVoicesClampOrWrap)
         { "cancel", 12345, -12345, 1, 0 },
         { "exactly full", 16384, 16383, 1, 32767 },
     };
-    for (const TwoVoiceCase& c : cases) {
+    for (const TwoVoiceMixCase& c : cases) {
         VoiceBank bank(2, 1);
         bank.Voice(0)[0] = static_cast<int16_t>(c.sample0);
         bank.Voice(1)[0] = static_cast<int16_t>(c.sample1);

@@ -7,7 +7,7 @@
 
 namespace {
 
-const long kSamples = 100000;
+const long kOverviewSamples = 100000;
 
 class PictureOverviewTest : public PictureTest
 {
@@ -25,20 +25,20 @@ protected:
 
 TEST_F(PictureOverviewTest, PictureOf100000SamplesHasItsSizeAndTheReferenceCells)
 {
-  const std::vector<int16_t> samples = PictureTestSamples(kSamples, 1);
+  const std::vector<int16_t> samples = PictureTestSamples(kOverviewSamples, 1);
   CFileRef* ref = MakeRef("Take 1.wav", samples);
   ASSERT_NE(nullptr, ref);
 
   std::vector<uint32_t> cells;
   HRESULT first = E_FAIL;
-  ASSERT_EQ(S_OK, GetCells(ref, 0, kSamples, cells, 100, &first));
+  ASSERT_EQ(S_OK, GetCells(ref, 0, kOverviewSamples, cells, 100, &first));
   // The first request queues the picture; only a renderer faster than this
   // thread's next statement could have finished it already.
   EXPECT_TRUE(first == S_FALSE || first == S_OK) << first;
   EXPECT_FALSE(ref->IsRendering());
   ASSERT_NE(nullptr, ref->GetOverviewName());
 
-  const long points = kSamples / 64;
+  const long points = kOverviewSamples / 64;
   EXPECT_EQ(1562, points);
   EXPECT_EQ(points, ref->GetPointCount());
   const PictureTestFile picture = PictureTestReadFile(ref->GetOverviewName());
@@ -53,7 +53,7 @@ TEST_F(PictureOverviewTest, PictureOf100000SamplesHasItsSizeAndTheReferenceCells
   EXPECT_EQ(44100u, picture.rate);
 
   // Every point against plain loops over the source.
-  const std::vector<PictureTestCell> expected = PictureTestReference(samples, 0, kSamples, points, true);
+  const std::vector<PictureTestCell> expected = PictureTestReference(samples, 0, kOverviewSamples, points, true);
   ASSERT_EQ(size_t(2 * points), picture.data.size());
   std::vector<PictureTestCell> stored(points);
   for (long k = 0; k < points; ++k)
@@ -68,7 +68,7 @@ TEST_F(PictureOverviewTest, PictureOf100000SamplesHasItsSizeAndTheReferenceCells
 
 TEST_F(PictureOverviewTest, HighZoomDrawsFromTheWaveFile)
 {
-  const std::vector<int16_t> samples = PictureTestSamples(kSamples, 2);
+  const std::vector<int16_t> samples = PictureTestSamples(kOverviewSamples, 2);
   CFileRef* ref = MakeRef("zoom.wav", samples);
   ASSERT_NE(nullptr, ref);
 
@@ -76,9 +76,9 @@ TEST_F(PictureOverviewTest, HighZoomDrawsFromTheWaveFile)
   {
     long start, end, count;
   } const cases[] = {
-      {0, kSamples, 50000},  // two samples a cell
+      {0, kOverviewSamples, 50000},  // two samples a cell
       {1000, 3000, 100},     // twenty a cell, inside the file
-      {99990, kSamples, 10}, // the last samples, one a cell
+      {99990, kOverviewSamples, 10}, // the last samples, one a cell
       {5, 6, 1},             // a single sample
   };
   for (const Case& c : cases) {
@@ -148,11 +148,11 @@ TEST_F(PictureOverviewTest, EmptyWaveFileGivesNothingAtOnce)
 TEST_F(PictureOverviewTest, CurrentPictureIsReusedAndAChangedFileGetsANewOne)
 {
   const std::string path = DataFile("reuse.wav");
-  std::vector<int16_t> samples = PictureTestSamples(kSamples, 5);
+  std::vector<int16_t> samples = PictureTestSamples(kOverviewSamples, 5);
   CFileRef* ref = MakeRef("reuse.wav", samples);
   ASSERT_NE(nullptr, ref);
   std::vector<uint32_t> cells;
-  ASSERT_EQ(S_OK, GetCells(ref, 0, kSamples, cells, 100));
+  ASSERT_EQ(S_OK, GetCells(ref, 0, kOverviewSamples, cells, 100));
   const std::string firstPicture = ref->GetOverviewName();
   ref->Release();
 
@@ -163,7 +163,7 @@ TEST_F(PictureOverviewTest, CurrentPictureIsReusedAndAChangedFileGetsANewOne)
   ASSERT_NE(nullptr, ref);
   std::vector<uint32_t> again(101, 0);
   char* at = reinterpret_cast<char*>(again.data());
-  EXPECT_EQ(S_OK, ref->GetRenderData(0, kSamples, at, 100));
+  EXPECT_EQ(S_OK, ref->GetRenderData(0, kOverviewSamples, at, 100));
   again.resize(100);
   EXPECT_EQ(cells, again);
   EXPECT_FALSE(CFileRef::IsRendering(ref));
@@ -172,16 +172,16 @@ TEST_F(PictureOverviewTest, CurrentPictureIsReusedAndAChangedFileGetsANewOne)
   ref->Release();
 
   // The file rewritten with another length: a new picture of the new data.
-  samples = PictureTestSamples(kSamples + 6400, 6);
+  samples = PictureTestSamples(kOverviewSamples + 6400, 6);
   ASSERT_TRUE(PictureTestWriteWave(path, samples));
   ref = CFileRef::CreateExisting(path.c_str(), 0);
   ASSERT_NE(nullptr, ref);
-  ASSERT_EQ(S_OK, GetCells(ref, 0, kSamples + 6400, cells, 100));
+  ASSERT_EQ(S_OK, GetCells(ref, 0, kOverviewSamples + 6400, cells, 100));
   EXPECT_NE(firstPicture, ref->GetOverviewName());
   const PictureTestFile picture = PictureTestReadFile(ref->GetOverviewName());
-  const long points = (kSamples + 6400) / 64;
+  const long points = (kOverviewSamples + 6400) / 64;
   ASSERT_EQ(size_t(2 * points), picture.data.size());
-  const std::vector<PictureTestCell> expected = PictureTestReference(samples, 0, kSamples + 6400, points, true);
+  const std::vector<PictureTestCell> expected = PictureTestReference(samples, 0, kOverviewSamples + 6400, points, true);
   std::vector<PictureTestCell> stored(points);
   for (long k = 0; k < points; ++k)
     stored[k] = PictureTestCell{picture.data[2 * k], picture.data[2 * k + 1]};

@@ -18,9 +18,9 @@ struct NoDeviceCase
   int expected;
 };
 
-long g_levels[4];
-CAudEvent* g_left;
-CAudEvent* g_right;
+long g_noDeviceLevels[4];
+CAudEvent* g_noDeviceLeft;
+CAudEvent* g_noDeviceRight;
 
 const NoDeviceCase kNoDeviceCases[] = {
   {"SetTimeMaster", [] { return CAudTransport::SetTimeMaster(nullptr, 7); }, 1},
@@ -54,12 +54,12 @@ const NoDeviceCase kNoDeviceCases[] = {
   {"GetRecordEvents", [] { return CAudChannels::GetRecordEvents(0, nullptr); }, 1},
   {"GetOutputMeterCount", [] { return CAudChannels::GetOutputMeterCount(); }, 0},
   {"GetInputMeterCount", [] { return CAudChannels::GetInputMeterCount(); }, 0},
-  {"GetOutputMeters", [] { return CAudChannels::GetOutputMeters(g_levels); }, 0},
-  {"GetInputMeters", [] { return CAudChannels::GetInputMeters(g_levels); }, 0},
+  {"GetOutputMeters", [] { return CAudChannels::GetOutputMeters(g_noDeviceLevels); }, 0},
+  {"GetInputMeters", [] { return CAudChannels::GetInputMeters(g_noDeviceLevels); }, 0},
   {"EnableInputMonitor", [] { return CAudChannels::EnableInputMonitor(1); }, 0},
   {"IsMixdownSupported", [] { return CAudChannels::IsMixdownSupported(); }, 0},
   {"EnableMixdown", [] { return CAudChannels::EnableMixdown(-1, 1); }, 0},
-  {"GetMixdownEvents", [] { return CAudChannels::GetMixdownEvents(-1, &g_left, &g_right); }, 0},
+  {"GetMixdownEvents", [] { return CAudChannels::GetMixdownEvents(-1, &g_noDeviceLeft, &g_noDeviceRight); }, 0},
 };
 
 class TransportNoDevice : public CEngineOnTestDriver

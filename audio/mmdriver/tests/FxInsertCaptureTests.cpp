@@ -23,14 +23,14 @@
 
 namespace {
 
-const long kRate = 44100;
+const long kInsertRate = 44100;
 
 std::vector<int16_t> Tone(long count, double hz, double amplitude)
 {
   std::vector<int16_t> samples(static_cast<size_t>(count));
   for (long i = 0; i < count; ++i)
     samples[static_cast<size_t>(i)] =
-        static_cast<int16_t>(amplitude * std::sin(2 * 3.14159265358979 * hz * i / kRate));
+        static_cast<int16_t>(amplitude * std::sin(2 * 3.14159265358979 * hz * i / kInsertRate));
   return samples;
 }
 
@@ -74,7 +74,7 @@ protected:
   CAudEvent* Clip(const std::string& name, const std::vector<int16_t>& samples)
   {
     const std::string path = folder / name;
-    EXPECT_TRUE(PictureTestWriteWave(path, samples, kRate));
+    EXPECT_TRUE(PictureTestWriteWave(path, samples, kInsertRate));
     CAudEvent* clip = CAudEvent::Create();
     clips.push_back(clip);
     CRegion region;
@@ -95,13 +95,13 @@ protected:
   // with track 1's tone as doubled, for the offline mix.
   void MakeSongs()
   {
-    const std::vector<int16_t> one = Tone(3 * kRate, 330, 5000), two = Tone(3 * kRate, 770, 4000);
+    const std::vector<int16_t> one = Tone(3 * kInsertRate, 330, 5000), two = Tone(3 * kInsertRate, 770, 4000);
     AddTrack(&tracks, 1, 0, Clip("one.wav", one));
-    AddTrack(&tracks, 2, kRate / 4, Clip("two.wav", two));
+    AddTrack(&tracks, 2, kInsertRate / 4, Clip("two.wav", two));
     AddTrack(&processed, 1, 0, Clip("one2.wav", Doubled(one)));
-    AddTrack(&processed, 2, kRate / 4, Clip("two2.wav", two));
+    AddTrack(&processed, 2, kInsertRate / 4, Clip("two2.wav", two));
     AddTrack(&dry, 1, 0, Clip("one1.wav", one));
-    AddTrack(&dry, 2, kRate / 4, Clip("two1.wav", two));
+    AddTrack(&dry, 2, kInsertRate / 4, Clip("two1.wav", two));
   }
   // Track 1's insert holds the gain plug-in.
   void InsertGainOnTrackOne()
@@ -128,7 +128,7 @@ protected:
     ASSERT_EQ(1, CAudTransport::PreRoll()) << std::hex << theAudHR;
     ASSERT_EQ(1, CAudTransport::Start()) << std::hex << theAudHR;
     const DWORD started = GetTickCount();
-    while (CAudTransport::GetPosition() < 2 * kRate) {
+    while (CAudTransport::GetPosition() < 2 * kInsertRate) {
       ASSERT_LT(GetTickCount() - started, 60000u) << "the position stopped moving";
       ASSERT_EQ(1, CAudTransport::PumpData()) << std::hex << theAudHR;
       Sleep(20);
@@ -142,15 +142,15 @@ protected:
     clips.push_back(left);
     clips.push_back(right);
     const long count = left->GetDuration();
-    ASSERT_GE(count, 2 * kRate);
+    ASSERT_GE(count, 2 * kInsertRate);
     std::vector<int16_t> l(static_cast<size_t>(count)), r(static_cast<size_t>(count));
     ASSERT_EQ(1, left->GetWaveData(0, count, l.data()));
     ASSERT_EQ(1, right->GetWaveData(0, count, r.data()));
 
     std::vector<uint32_t> expected(static_cast<size_t>(count));
-    CAudMixer mixer(2, 16, 1, static_cast<int>(2 * kRate), 1);
-    for (long at = 0; at < count; at += kRate) {
-      const long n = count - at < kRate ? count - at : kRate;
+    CAudMixer mixer(2, 16, 1, static_cast<int>(2 * kInsertRate), 1);
+    for (long at = 0; at < count; at += kInsertRate) {
+      const long n = count - at < kInsertRate ? count - at : kInsertRate;
       ASSERT_EQ(S_OK, mixer.Flatten(0, song, at, n));
       ASSERT_GE(mixer.Mix(expected.data() + at, 0, 0, static_cast<int>(n)), 0);
     }

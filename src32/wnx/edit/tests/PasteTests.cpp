@@ -21,17 +21,17 @@
 
 namespace {
 
-CTrack* TrackOf(CSeq* song, int number)
+CTrack* PastedTrack(CSeq* song, int number)
 {
     CTrack* track = nullptr;
     return song->GetTracks()->Lookup(number, &track) ? track : nullptr;
 }
 
 // Every event time of a track, all clips together, sorted.
-std::multiset<long> TrackTimes(CSeq* song, int number)
+std::multiset<long> PastedTrackTimes(CSeq* song, int number)
 {
     std::multiset<long> times;
-    CTrack* track = TrackOf(song, number);
+    CTrack* track = PastedTrack(song, number);
     for (int s = 0; track && s < track->GetStreams()->GetCount(); ++s)
         for (long t : EventTimes(track->GetStreams()->GetAt(s)))
             times.insert(t);
@@ -84,9 +84,9 @@ TEST_F(Paste, ClipboardTracksKeepTheirDistancesFromTheStartTrack)
     for (int number : {10, 11, 13})
     {
         SCOPED_TRACE(number);
-        EXPECT_EQ(TrackTimes(frame.m_song, number), (std::multiset<long>{7680, 8160}));
+        EXPECT_EQ(PastedTrackTimes(frame.m_song, number), (std::multiset<long>{7680, 8160}));
     }
-    EXPECT_EQ(TrackOf(frame.m_song, 12), nullptr);
+    EXPECT_EQ(PastedTrack(frame.m_song, 12), nullptr);
     UndoToFirstDump(paste.get());
 }
 
@@ -96,11 +96,11 @@ TEST_F(Paste, PasteToOneTrackMergesEveryClipIntoOneNewClip)
     auto paste = EventsPaste(10, 0);
     paste->m_oneTrack = true;
     ASSERT_TRUE(paste->ExecuteWithDestination(sel));
-    CTrack* track = TrackOf(frame.m_song, 10);
+    CTrack* track = PastedTrack(frame.m_song, 10);
     ASSERT_NE(track, nullptr);
     ASSERT_EQ(track->GetStreams()->GetCount(), 1);
     EXPECT_EQ(EventTimes(track->GetStreams()->GetAt(0)), (Times{0, 0, 0, 480, 480, 480}));
-    EXPECT_EQ(TrackOf(frame.m_song, 11), nullptr);
+    EXPECT_EQ(PastedTrack(frame.m_song, 11), nullptr);
     UndoToFirstDump(paste.get());
 }
 
@@ -112,7 +112,7 @@ TEST_F(Paste, AClipboardOf480TicksDoublesItsTimesIn960)
     dump0 = DumpSong(frame.m_song);
     auto paste = EventsPaste(7, 100);
     ASSERT_TRUE(paste->ExecuteWithDestination(sel));
-    EXPECT_EQ(TrackTimes(frame.m_song, 7), (std::multiset<long>{100, 1060}));
+    EXPECT_EQ(PastedTrackTimes(frame.m_song, 7), (std::multiset<long>{100, 1060}));
     EXPECT_EQ(ClipboardSong.lastEventTime, 1920);
     UndoToFirstDump(paste.get());
 }
@@ -129,14 +129,14 @@ TEST_F(Paste, RepetitionsShareTheClipboardEventsOnlyWhenLinked)
         paste->m_interval = 1920;
         paste->m_linkRepetitions = link;
         ASSERT_TRUE(paste->ExecuteWithDestination(sel));
-        CTrack* track = TrackOf(frame.m_song, 6);
+        CTrack* track = PastedTrack(frame.m_song, 6);
         ASSERT_NE(track, nullptr);
         ASSERT_EQ(track->GetStreams()->GetCount(), 3);
         int shared = 0;
         for (int s = 0; s < 3; ++s)
             shared += track->GetStreams()->GetAt(s)->GetEventsUID() == store;
         EXPECT_EQ(shared, link ? 3 : 1) << "the first repetition always shares";
-        EXPECT_EQ(TrackTimes(frame.m_song, 6), (std::multiset<long>{0, 480, 1920, 2400, 3840, 4320}));
+        EXPECT_EQ(PastedTrackTimes(frame.m_song, 6), (std::multiset<long>{0, 480, 1920, 2400, 3840, 4320}));
         UndoToFirstDump(paste.get());
     }
 }
@@ -148,7 +148,7 @@ TEST_F(Paste, ReplacePastTheSongsEndWipesNothing)
     paste->m_existing = CCmdPaste::Replace;
     ASSERT_TRUE(paste->ExecuteWithDestination(sel));
     EXPECT_EQ(EventTimes(ClipOfTrack(frame.m_song, 1)).size(), 16u);
-    EXPECT_EQ(TrackTimes(frame.m_song, 1).count(20000), 1u);
+    EXPECT_EQ(PastedTrackTimes(frame.m_song, 1).count(20000), 1u);
     UndoToFirstDump(paste.get());
 }
 
@@ -161,13 +161,13 @@ TEST_F(Paste, ReplaceWipesTheDestinationRangeAndOneUndoTakesBothBack)
     ASSERT_TRUE(paste->ExecuteWithDestination(sel));
     // 960..1920 wiped (both ends included), then 960 and 1440 pasted.
     const std::multiset<long> expected{0, 480, 960, 1440, 2400, 2880, 3360, 3840, 4320, 4800, 5280, 5760, 6240, 6720, 7200};
-    EXPECT_EQ(TrackTimes(frame.m_song, 1), expected);
+    EXPECT_EQ(PastedTrackTimes(frame.m_song, 1), expected);
     ASSERT_TRUE(AddUndoAction(paste.get()));
     CCmdPaste* recorded = paste.release();
     ASSERT_TRUE(UndoOneStep());
     EXPECT_EQ(DumpSong(frame.m_song), dump0);
     ASSERT_TRUE(recorded->Redo());
-    EXPECT_EQ(TrackTimes(frame.m_song, 1), expected);
+    EXPECT_EQ(PastedTrackTimes(frame.m_song, 1), expected);
 }
 
 TEST_F(Paste, SlideMovesLaterMaterialByRepetitionsTimesInterval)
@@ -181,12 +181,12 @@ TEST_F(Paste, SlideMovesLaterMaterialByRepetitionsTimesInterval)
     std::multiset<long> expected{0, 480, 960, 1440, 1920, 2400};
     for (long t = 960; t <= 7200; t += 480)
         expected.insert(t + 1920);
-    EXPECT_EQ(TrackTimes(frame.m_song, 1), expected);
+    EXPECT_EQ(PastedTrackTimes(frame.m_song, 1), expected);
     // Track 2 is no destination: it stays.
     EXPECT_EQ(EventTimes(ClipOfTrack(frame.m_song, 2)), (Times{0, 960, 1920, 2880}));
     UndoToFirstDump(paste.get());
     ASSERT_TRUE(paste->Redo());
-    EXPECT_EQ(TrackTimes(frame.m_song, 1), expected);
+    EXPECT_EQ(PastedTrackTimes(frame.m_song, 1), expected);
 }
 
 TEST_F(Paste, APasteFailingAfterItsWipeLeavesTheSongAsBefore)
@@ -264,7 +264,7 @@ TEST_F(Paste, CopyThenPasteRoundTripsThroughTheClipboardSong)
     auto paste = EventsPaste(2, 7680);
     paste->m_events = true;
     ASSERT_TRUE(paste->ExecuteWithDestination(sel));
-    EXPECT_EQ(TrackTimes(frame.m_song, 2), (std::multiset<long>{0, 960, 1920, 2880, 7680, 8640}));
+    EXPECT_EQ(PastedTrackTimes(frame.m_song, 2), (std::multiset<long>{0, 960, 1920, 2880, 7680, 8640}));
     UndoToFirstDump(paste.get());
 }
 

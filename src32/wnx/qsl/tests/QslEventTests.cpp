@@ -140,7 +140,7 @@ TEST_F(QslEvents, AVelocityPast127StopsTheWalkWithError14AndTheSongKeepsNoChange
     // The walk's snapshot is dropped: the first note's change is gone too.
     EXPECT_EQ(before, DumpSong(m_frame->m_song));
     EXPECT_EQ(0, GetUndoActionCount());
-    EXPECT_EQ(0, IsQslRunning());
+    EXPECT_EQ(0, ::IsQslRunning());
     // The next run works on the song as before.
     EXPECT_EQ("0 ", run("0\n(= Note.Vel 1)"));
     EXPECT_EQ(1, GetUndoActionCount());

@@ -35,14 +35,14 @@ protected:
     {
         qsl::QslLanguageSettings().sendMidiRaw = 0;
         qsl::SetQslHost(nullptr);
-        EvalQslText = EvalQslTextNotAvailable;
-        IsQslRunning = IsQslRunningNever;
+        ::EvalQslText = EvalQslTextNotAvailable;
+        ::IsQslRunning = IsQslRunningNever;
         CapturePortEngine::TearDown();
     }
     std::string run(const char* program)
     {
         char buffer[64] = "unset";
-        EXPECT_EQ(1, EvalQslText(program, buffer, sizeof buffer, 0, nullptr));
+        EXPECT_EQ(1, ::EvalQslText(program, buffer, sizeof buffer, 0, nullptr));
         return buffer;
     }
     std::vector<uint8_t> sysex(int port)

@@ -49,8 +49,8 @@ protected:
     {
         FrameCommandObserver = nullptr;
         qsl::SetQslHost(nullptr);
-        EvalQslText = EvalQslTextNotAvailable;
-        IsQslRunning = IsQslRunningNever;
+        ::EvalQslText = EvalQslTextNotAvailable;
+        ::IsQslRunning = IsQslRunningNever;
         FrameFixture::TearDown();
     }
 
@@ -58,7 +58,7 @@ protected:
     static std::string run(const char* program)
     {
         char buffer[64] = "unset";
-        EXPECT_EQ(1, EvalQslText(program, buffer, sizeof buffer, 0, nullptr));
+        EXPECT_EQ(1, ::EvalQslText(program, buffer, sizeof buffer, 0, nullptr));
         return buffer;
     }
     static std::string lastBox() { return s_boxes.empty() ? std::string() : s_boxes.back().text; }
@@ -67,7 +67,7 @@ protected:
 TEST_F(QslInFrame, TheDdeServersEntriesReachTheInterpreter)
 {
     EXPECT_EQ("5 ", run("(+ 2 3)"));
-    EXPECT_EQ(0, IsQslRunning());
+    EXPECT_EQ(0, ::IsQslRunning());
 }
 
 TEST_F(QslInFrame, PlayRunsWhileEnabledAndRaises24WhileDisabled)
@@ -136,15 +136,15 @@ class EscapePresser
 public:
     EscapePresser()
         : m_thread([this] {
-              while (!IsQslRunning() && !m_stop)
+              while (!::IsQslRunning() && !m_stop)
                   std::this_thread::yield();
               if (m_stop)
                   return;
               ::keybd_event(VK_ESCAPE, 0, 0, 0);
-              while (IsQslRunning() && !m_stop)
+              while (::IsQslRunning() && !m_stop)
               {
                   std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                  if (IsQslRunning() && !(::GetAsyncKeyState(VK_ESCAPE) & 0x8000))
+                  if (::IsQslRunning() && !(::GetAsyncKeyState(VK_ESCAPE) & 0x8000))
                       ::keybd_event(VK_ESCAPE, 0, 0, 0);
               }
               ::keybd_event(VK_ESCAPE, 0, KEYEVENTF_KEYUP, 0);
@@ -172,7 +172,7 @@ TEST_F(QslInFrame, EscapeEndsAnEndlessLoopAndALongDelay)
             EscapePresser presser;
             EXPECT_EQ("#ERROR#", run(program));
         }
-        EXPECT_EQ(0, IsQslRunning());
+        EXPECT_EQ(0, ::IsQslRunning());
         // The Escape box, then the cancellation's own error box.
         ASSERT_EQ(2u, s_boxes.size());
         EXPECT_EQ(UINT(MB_OKCANCEL), s_boxes[0].type & 0xF);

@@ -70,8 +70,8 @@ protected:
         ClearUndoHistory();
         m_frame.reset();
         qsl::SetQslHost(nullptr);
-        EvalQslText = EvalQslTextNotAvailable;
-        IsQslRunning = IsQslRunningNever;
+        ::EvalQslText = EvalQslTextNotAvailable;
+        ::IsQslRunning = IsQslRunningNever;
         ShellSandbox::TearDown();
     }
 
@@ -89,7 +89,7 @@ protected:
     std::string run(const char* program)
     {
         char buffer[128] = "unset";
-        EXPECT_EQ(1, EvalQslText(program, buffer, sizeof buffer, 0, nullptr));
+        EXPECT_EQ(1, ::EvalQslText(program, buffer, sizeof buffer, 0, nullptr));
         return buffer;
     }
     static std::string lastBox() { return s_boxes.empty() ? std::string() : s_boxes.back().text; }

@@ -23,10 +23,10 @@
 #include "src32/wnx/shell/ui/PromptBox.h"
 #include "src32/wnx/shell/views/AppViews.h"
 #include "src32/wnx/shell/views/ViewRegistry.h"
+#include "src32/wnx/shell/tests/ProductKey.h"
 
 namespace {
 
-const std::string kProduct = "Software\\Norvanta Music Software\\Norvanta Zelta Brix\\6.0";
 const UINT kAccelerator = 1;
 
 class CommandDispatch : public ShellSandbox

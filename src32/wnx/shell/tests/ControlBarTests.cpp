@@ -18,6 +18,7 @@
 #include "src32/wnx/shell/transport/TransportCommands.h"
 #include "src32/wnx/shell/ui/ShellHooks.h"
 #include "tests/support/shots/WindowShot.h"
+#include "src32/wnx/shell/tests/ProductKey.h"
 
 namespace {
 
@@ -80,7 +81,6 @@ bool saveFrameWithBar(const std::wstring& frameShot, const std::wstring& barShot
     return saved;
 }
 
-const std::string kProduct = "Software\\Norvanta Music Software\\Norvanta Zelta Brix\\6.0";
 
 class ControlBarTest : public TransportFixture
 {

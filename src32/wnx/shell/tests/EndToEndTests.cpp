@@ -22,10 +22,9 @@
 #include "src32/wnx/shell/tests/FileDialogDriver.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
 #include "tests/support/shots/WindowShot.h"
+#include "src32/wnx/shell/tests/ProductKey.h"
 
 namespace {
-
-const std::string kProduct = "Software\\Norvanta Music Software\\Norvanta Zelta Brix\\6.0";
 
 // Format 1 at 480 ticks a quarter and 240 beats a minute (a quarter is
 // 250 ms): three short notes on channel 1, one short and one long note on

@@ -8,10 +8,9 @@
 #include "src32/wnx/shell/nxinit/Engine.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/settings/IniSettings.h"
+#include "src32/wnx/shell/tests/ProductKey.h"
 
 namespace {
-
-const std::string kProduct = "Software\\Norvanta Music Software\\Norvanta Zelta Brix\\6.0";
 
 SeqOpenResult g_answer = SeqOpenOk;
 std::string g_openedWith;

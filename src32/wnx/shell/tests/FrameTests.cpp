@@ -21,10 +21,9 @@
 #include "src32/wnx/shell/startup/Splash.h"
 #include "src32/wnx/shell/tips/TipOfTheDay.h"
 #include "tests/support/shots/WindowShot.h"
+#include "src32/wnx/shell/tests/ProductKey.h"
 
 namespace {
-
-const std::string kProduct = "Software\\Norvanta Music Software\\Norvanta Zelta Brix\\6.0";
 
 class Frame : public ShellSandbox
 {

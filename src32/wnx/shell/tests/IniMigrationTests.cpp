@@ -8,10 +8,9 @@
 #include "src32/wnx/shell/migration/IniMigration.h"
 #include "src32/wnx/shell/settings/IniSettings.h"
 #include "util/settings/RegKeyBase.h"
+#include "src32/wnx/shell/tests/ProductKey.h"
 
 namespace {
-
-const std::string kProduct = "Software\\Norvanta Music Software\\Norvanta Zelta Brix\\6.0";
 
 class IniMigrationMoves : public ShellSandbox
 {

@@ -28,7 +28,7 @@
 
 namespace {
 
-const char kCaption[] = "Assign Instruments";
+const char kAssignCaption[] = "Assign Instruments";
 
 int IndexOf(HWND dialog, int id, const char* text)
 {
@@ -119,7 +119,7 @@ TEST_F(InstrumentAssignDialogTest, AMixedSelectionClearsTheListAndAClickAssignsA
     unsigned long help = 0;
     bool defineEnabled = false;
     DialogScript script({
-        {kCaption,
+        {kAssignCaption,
          [&](HWND dialog) {
              help = GetHelpContext();
              for (int i = 0; i < 32; ++i)
@@ -130,12 +130,12 @@ TEST_F(InstrumentAssignDialogTest, AMixedSelectionClearsTheListAndAClickAssignsA
              // Channel 1 (Piano), 2 (Drums) and 3 (not in the file).
              SelectLines(dialog, {0, 1, 2});
          }},
-        {kCaption,
+        {kAssignCaption,
          [&](HWND dialog) {
              shownForMixed = CurrentInstrument(dialog);
              ClickInstrument(dialog, "String Pad");
          }},
-        {kCaption,
+        {kAssignCaption,
          [&](HWND dialog) {
              shownAfterClick = CurrentInstrument(dialog);
              vlwtest::SaveWindowShot(dialog, L"instrument-assign");
@@ -167,9 +167,9 @@ TEST_F(InstrumentAssignDialogTest, TheClickChangesTheMapWhileTheDialogRuns)
 {
     CInstrument* during[2] = {};
     DialogScript script({
-        {kCaption, [&](HWND dialog) { SelectLines(dialog, {16, 17}); }},
-        {kCaption, [&](HWND dialog) { ClickInstrument(dialog, "Piano Module"); }},
-        {kCaption,
+        {kAssignCaption, [&](HWND dialog) { SelectLines(dialog, {16, 17}); }},
+        {kAssignCaption, [&](HWND dialog) { ClickInstrument(dialog, "Piano Module"); }},
+        {kAssignCaption,
          [&](HWND dialog) {
              during[0] = CTheInstrMap::Get(1, 0);
              during[1] = CTheInstrMap::Get(1, 1);
@@ -194,13 +194,13 @@ TEST_F(InstrumentAssignDialogTest, OkWithSaveWritesTheFileAndOurReaderReadsItBac
         ASSERT_TRUE(CTheInstrMap::WriteFile(m_path.c_str()));
         const std::string before = FileText(m_path);
         DialogScript script({
-            {kCaption,
+            {kAssignCaption,
              [&](HWND dialog) {
                  ::CheckDlgButton(dialog, IDC_ASSIGN_SAVE, c.save ? BST_CHECKED : BST_UNCHECKED);
                  SelectLines(dialog, {16 + 9});
              }},
-            {kCaption, [&](HWND dialog) { ClickInstrument(dialog, "Drum Machine"); }},
-            {kCaption, [&](HWND dialog) { DialogScript::Command(dialog, IDOK); }},
+            {kAssignCaption, [&](HWND dialog) { ClickInstrument(dialog, "Drum Machine"); }},
+            {kAssignCaption, [&](HWND dialog) { DialogScript::Command(dialog, IDOK); }},
         });
         EXPECT_EQ(IDOK, DoInstrumentAssignDialog(nullptr, 1, 9));
         EXPECT_EQ(c.save ? 1 : 0, InstrumentAssignSavesChanges());
@@ -241,13 +241,13 @@ TEST_F(InstrumentAssignDialogTest, AfterDefineChangedDefinitionsCancelKeepsThemA
     bool listed = false;
     HWND focus = nullptr;
     DialogScript script({
-        {kCaption,
+        {kAssignCaption,
          [&](HWND dialog) {
              cancelBefore = DialogScript::WindowText(::GetDlgItem(dialog, IDCANCEL));
              ClickInstrument(dialog, "String Pad");
          }},
-        {kCaption, [&](HWND dialog) { DialogScript::Command(dialog, IDC_ASSIGN_DEFINE); }},
-        {kCaption,
+        {kAssignCaption, [&](HWND dialog) { DialogScript::Command(dialog, IDC_ASSIGN_DEFINE); }},
+        {kAssignCaption,
          [&](HWND dialog) {
              cancelAfter = DialogScript::WindowText(::GetDlgItem(dialog, IDCANCEL));
              listed = IndexOf(dialog, IDC_ASSIGN_INSTRUMENTS, "Organ Voice") >= 0;
@@ -286,9 +286,9 @@ TEST_F(InstrumentAssignDialogTest, CancelDoesNotPutBackAnInstrumentTheEditorDele
     g_deleted = m_drums;
     SetInstrumentTreeDialog(DeleteOne);
     DialogScript script({
-        {kCaption, [&](HWND dialog) { ClickInstrument(dialog, "String Pad"); }},
-        {kCaption, [&](HWND dialog) { DialogScript::Command(dialog, IDC_ASSIGN_DEFINE); }},
-        {kCaption, [&](HWND dialog) { DialogScript::Command(dialog, IDCANCEL); }},
+        {kAssignCaption, [&](HWND dialog) { ClickInstrument(dialog, "String Pad"); }},
+        {kAssignCaption, [&](HWND dialog) { DialogScript::Command(dialog, IDC_ASSIGN_DEFINE); }},
+        {kAssignCaption, [&](HWND dialog) { DialogScript::Command(dialog, IDCANCEL); }},
     });
     EXPECT_EQ(IDCANCEL, DoInstrumentAssignDialog(nullptr, 0, 1));
     EXPECT_EQ(3u, script.Done());
@@ -300,8 +300,8 @@ TEST_F(InstrumentAssignDialogTest, WithoutTheEditorDefineChangesNothing)
 {
     std::string cancelAfter;
     DialogScript script({
-        {kCaption, [&](HWND dialog) { DialogScript::Command(dialog, IDC_ASSIGN_DEFINE); }},
-        {kCaption,
+        {kAssignCaption, [&](HWND dialog) { DialogScript::Command(dialog, IDC_ASSIGN_DEFINE); }},
+        {kAssignCaption,
          [&](HWND dialog) {
              cancelAfter = DialogScript::WindowText(::GetDlgItem(dialog, IDCANCEL));
              DialogScript::Command(dialog, IDCANCEL);

@@ -19,10 +19,10 @@
 #include "src32/wnx/shell/settings/IniSettings.h"
 #include "src32/wnx/shell/tests/DialogScript.h"
 #include "tests/support/shots/WindowShot.h"
+#include "src32/wnx/shell/tests/ProductKey.h"
 
 namespace {
 
-const std::string kProduct = "Software\\Norvanta Music Software\\Norvanta Zelta Brix\\6.0";
 const char kMigrateCaption[] = "Migrate Norvanta Preferences";
 const char kUpgradeCaption[] = "Retain Norvanta Preferences";
 // The seeded installations (migration-run.sh).

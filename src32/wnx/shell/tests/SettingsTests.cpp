@@ -12,10 +12,10 @@
 #include "src32/wnx/shell/settings/IniSettings.h"
 #include "src32/wnx/shell/settings/ProductKeys.h"
 #include "src32/wnx/shell/settings/RegKey.h"
+#include "src32/wnx/shell/tests/ProductKey.h"
 
 namespace {
 
-const std::string kProduct = "Software\\Norvanta Music Software\\Norvanta Zelta Brix\\6.0";
 const std::string kOlder = "Software\\Norvanta Music Software\\Norvanta Zelta Brix\\4.0";
 
 class IniSettingsTest : public ShellSandbox {};

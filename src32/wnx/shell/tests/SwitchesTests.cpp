@@ -10,10 +10,10 @@
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/nxinit/ProgramMain.h"
 #include "util/settings/RegKeyBase.h"
+#include "src32/wnx/shell/tests/ProductKey.h"
 
 namespace {
 
-const std::string kProduct = "Software\\Norvanta Music Software\\Norvanta Zelta Brix\\6.0";
 const std::string kAppPaths = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
 
 class SwitchesTest : public ShellSandbox

@@ -10,8 +10,8 @@
 
 namespace {
 
-const long kRate = 44100;
-const int kDestination = 3; // one-based, as the page shows it
+const long kPitchRate = 44100;
+const int kPitchDestination = 3; // one-based, as the page shows it
 
 // A sine whose frequency runs from f0 to f1 across count samples.
 Samples Glide(long count, double amplitude, double f0, double f1)
@@ -21,7 +21,7 @@ Samples Glide(long count, double amplitude, double f0, double f1)
     for (long i = 0; i < count; ++i)
     {
         const double f = f0 + (f1 - f0) * i / count;
-        phase += 2 * 3.14159265358979 * f / kRate;
+        phase += 2 * 3.14159265358979 * f / kPitchRate;
         samples[static_cast<size_t>(i)] = static_cast<int16_t>(std::lround(amplitude * std::sin(phase)));
     }
     return samples;
@@ -48,7 +48,7 @@ protected:
         CCmdAudPitchDetect* command = new CCmdAudPitchDetect;
         CScriptArgVector args({ScriptValue::OfText("pitch"), ScriptValue::OfNumber(45), ScriptValue::OfNumber(93),
                                ScriptValue::OfNumber(85), ScriptValue::OfNumber(15), ScriptValue::OfNumber(2),
-                               ScriptValue::OfNumber(1), ScriptValue::OfNumber(kDestination)});
+                               ScriptValue::OfNumber(1), ScriptValue::OfNumber(kPitchDestination)});
         command->RunFromScript(sel, args);
         const bool done = command->GetState() == CCommand::StateDone;
         if (!done || !AddUndoAction(command))
@@ -60,7 +60,7 @@ protected:
     void Detected(std::vector<CEvent>* notes, std::vector<CEvent>* wheels)
     {
         CTrack* track = nullptr;
-        ASSERT_TRUE(frame.m_song->GetTracks()->Lookup(kDestination - 1, &track) && track);
+        ASSERT_TRUE(frame.m_song->GetTracks()->Lookup(kPitchDestination - 1, &track) && track);
         for (int s = 0; s < track->GetStreams()->GetCount(); ++s)
         {
             CStream* stream = track->GetStreams()->GetAt(s);
@@ -82,7 +82,7 @@ protected:
 // at 100 quarter notes a minute); Undo takes the track away.
 TEST_F(AudioPitchDetect, A440BecomesNote69)
 {
-    AddClip(1, 0, SineSamples(kRate, 12000, kRate / 440.0));
+    AddClip(1, 0, SineSamples(kPitchRate, 12000, kPitchRate / 440.0));
     SelectEverything();
     ASSERT_TRUE(Run());
     EXPECT_GT(m_server.Reports(), 10);
@@ -99,7 +99,7 @@ TEST_F(AudioPitchDetect, A440BecomesNote69)
 
     ASSERT_TRUE(UndoOneStep());
     CTrack* track = nullptr;
-    EXPECT_FALSE(frame.m_song->GetTracks()->Lookup(kDestination - 1, &track) && track);
+    EXPECT_FALSE(frame.m_song->GetTracks()->Lookup(kPitchDestination - 1, &track) && track);
 }
 
 // A glide from 440 Hz up a semitone stays within the bend range of note
@@ -107,7 +107,7 @@ TEST_F(AudioPitchDetect, A440BecomesNote69)
 // of 2) and returns to the centre when the clip ends.
 TEST_F(AudioPitchDetect, AGlideGivesRisingWheelEvents)
 {
-    AddClip(1, 0, Glide(kRate, 12000, 440.0, 440.0 * std::pow(2.0, 1 / 12.0)));
+    AddClip(1, 0, Glide(kPitchRate, 12000, 440.0, 440.0 * std::pow(2.0, 1 / 12.0)));
     SelectEverything();
     ASSERT_TRUE(Run());
     std::vector<CEvent> notes, wheels;
@@ -136,7 +136,7 @@ TEST_F(AudioPitchDetect, AGlideGivesRisingWheelEvents)
 // Below the threshold (silence) nothing is written but the empty clip.
 TEST_F(AudioPitchDetect, SilenceGivesNoNotes)
 {
-    AddClip(1, 0, Samples(static_cast<size_t>(kRate / 2), 0));
+    AddClip(1, 0, Samples(static_cast<size_t>(kPitchRate / 2), 0));
     SelectEverything();
     ASSERT_TRUE(Run());
     std::vector<CEvent> notes, wheels;

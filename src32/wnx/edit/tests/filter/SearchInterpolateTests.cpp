@@ -40,7 +40,7 @@ public:
     }
 };
 
-void SetRange(int which, int range, int low, int high, int exclude = 0)
+void SetSearchRange(int which, int range, int low, int high, int exclude = 0)
 {
     *GetEventFilterRange(GetEventFilter(which), range) = {low, high, exclude};
 }
@@ -58,7 +58,7 @@ protected:
         AddClip(frame->m_song, 1, {{"C", Note(0, 60)}, {"D1", Note(480, 62)}, {"E", Note(720, 64)},
                                    {"D2", Note(960, 62)}, {"F", Note(1200, 65)}});
         AddClip(frame->m_song, 2, {{"D", Note(100, 62)}});
-        SetRange(FilterSearch, FilterRangeNoteKey, 62, 62);
+        SetSearchRange(FilterSearch, FilterRangeNoteKey, 62, 62);
         view = new CTrackOneView;
         view->m_selection.reset(new CTrkEvtSelection(frame->m_song, frame->m_song->GetTracks()));
         MDICREATESTRUCTA create = {};
@@ -179,43 +179,43 @@ void PrintTo(const InterpolateCase& c, std::ostream* os)
 }
 
 const InterpolateCase kInterpolateCases[] = {
-    {"Velocity64To95", {{"n", Note(0, 60, 0, 120, 64)}}, [] { SetRange(FilterReplace, FilterRangeNoteVel, 64, 127); },
+    {"Velocity64To95", {{"n", Note(0, 60, 0, 120, 64)}}, [] { SetSearchRange(FilterReplace, FilterRangeNoteVel, 64, 127); },
      "    0 kind 90 key 60 vel 95 dur 120\n"},
     {"Wheel8192To4095", {{"w", CEvent(CEvent::Wheel, 8192)}},
-     [] { SetRange(FilterReplace, FilterRangeWheel, 0, 8191); }, "    0 kind e0 data 7f 1f 00 00\n"},
+     [] { SetSearchRange(FilterReplace, FilterRangeWheel, 0, 8191); }, "    0 kind e0 data 7f 1f 00 00\n"},
     {"PitchClassDKeepsTheOctaveOfC4", {{"n", Note(0, 60)}},
-     [] { SetRange(FilterReplace, FilterRangeNoteKey, 0x80 | 2, 0x80 | 2); }, "    0 kind 90 key 62 vel 64 dur 120\n"},
+     [] { SetSearchRange(FilterReplace, FilterRangeNoteKey, 0x80 | 2, 0x80 | 2); }, "    0 kind 90 key 62 vel 64 dur 120\n"},
     {"PitchClassDKeepsTheOctaveOfE5", {{"n", Note(0, 76)}},
-     [] { SetRange(FilterReplace, FilterRangeNoteKey, 0x80 | 2, 0x80 | 2); }, "    0 kind 90 key 74 vel 64 dur 120\n"},
+     [] { SetSearchRange(FilterReplace, FilterRangeNoteKey, 0x80 | 2, 0x80 | 2); }, "    0 kind 90 key 74 vel 64 dur 120\n"},
     {"SingleValueSearchRangeGivesTheReplaceLow", {{"n", Note(0, 60, 0, 120, 30)}},
      [] {
-         SetRange(FilterSearch, FilterRangeNoteVel, 30, 30);
-         SetRange(FilterReplace, FilterRangeNoteVel, 99, 120);
+         SetSearchRange(FilterSearch, FilterRangeNoteVel, 30, 30);
+         SetSearchRange(FilterReplace, FilterRangeNoteVel, 99, 120);
      },
      "    0 kind 90 key 60 vel 99 dur 120\n"},
     // Durations: the product of the two spans needs more than 32 bits.
     {"LongDurationsComputeIn64Bits", {{"n", Note(0, 60, 0, 60000)}},
-     [] { SetRange(FilterReplace, FilterRangeNoteDur, 0, 65535); }, "    0 kind 90 key 60 vel 64 dur 60000\n"},
+     [] { SetSearchRange(FilterReplace, FilterRangeNoteDur, 0, 65535); }, "    0 kind 90 key 60 vel 64 dur 60000\n"},
     // An excluded Search range passes values outside it, which map past the
     // Replace range's end.
     {"ExcludedSearchRangeClampsAtTheTop", {{"n", Note(0, 60, 0, 120, 100)}},
      [] {
-         SetRange(FilterSearch, FilterRangeNoteVel, 20, 40, 1);
-         SetRange(FilterReplace, FilterRangeNoteVel, 0, 127);
+         SetSearchRange(FilterSearch, FilterRangeNoteVel, 20, 40, 1);
+         SetSearchRange(FilterReplace, FilterRangeNoteVel, 0, 127);
      },
      "    0 kind 90 key 60 vel 127 dur 120\n"},
     {"ExcludedSearchRangeClampsAtTheBottom", {{"n", Note(0, 60, 0, 120, 5)}},
      [] {
-         SetRange(FilterSearch, FilterRangeNoteVel, 20, 40, 1);
-         SetRange(FilterReplace, FilterRangeNoteVel, 0, 127);
+         SetSearchRange(FilterSearch, FilterRangeNoteVel, 20, 40, 1);
+         SetSearchRange(FilterReplace, FilterRangeNoteVel, 0, 127);
      },
      "    0 kind 90 key 60 vel 0 dur 120\n"},
     {"PitchClassPastTheTopStaysAnOctaveLower", {{"n", Note(0, 127)}},
-     [] { SetRange(FilterReplace, FilterRangeNoteKey, 0x80 | 11, 0x80 | 11); }, "    0 kind 90 key 119 vel 64 dur 120\n"},
-    {"ChannelsMapToo", {{"n", Note(0, 60, 3)}}, [] { SetRange(FilterReplace, FilterRangeChannel, 15, 15); },
+     [] { SetSearchRange(FilterReplace, FilterRangeNoteKey, 0x80 | 11, 0x80 | 11); }, "    0 kind 90 key 119 vel 64 dur 120\n"},
+    {"ChannelsMapToo", {{"n", Note(0, 60, 3)}}, [] { SetSearchRange(FilterReplace, FilterRangeChannel, 15, 15); },
      "    0 kind 9f key 60 vel 64 dur 120\n"},
     {"TextNeverChanges", {{"t", CEvent(CEvent::Text, "x")}},
-     [] { SetRange(FilterReplace, FilterRangeChannel, 15, 15); }, "    0 kind 01 text \"x\"\n"},
+     [] { SetSearchRange(FilterReplace, FilterRangeChannel, 15, 15); }, "    0 kind 01 text \"x\"\n"},
 };
 
 class InterpolateCases : public SearchTest, public testing::WithParamInterface<InterpolateCase>
@@ -259,7 +259,7 @@ TEST_F(InterpolatePrompt, CancelOnReplaceReturnsToSearchAndOkOnBothRuns)
 {
     ResetEventFilters(-1, 1);
     CStream* stream = AddClip(frame->m_song, 3, {{"n", Note(0, 60, 0, 120, 64)}});
-    SetRange(FilterReplace, FilterRangeNoteVel, 64, 127);
+    SetSearchRange(FilterReplace, FilterRangeNoteVel, 64, 127);
     GetEventFilter(FilterReplace)[FilterKindNote] = 0;
     CTrkEvtSelection selection(frame->m_song, frame->m_song->GetTracks());
     ASSERT_TRUE(selection.SelectStream(stream));

@@ -32,20 +32,20 @@ using namespace filtertest;
 
 namespace {
 
-std::string Line(long time, int key, int dur)
+std::string QuantizedLine(long time, int key, int dur)
 {
     return "    " + std::to_string(time) + " kind 90 key " + std::to_string(key) + " vel 64 dur " +
            std::to_string(dur) + "\n";
 }
 
-CEvent Control(long time)
+CEvent VolumeAt(long time)
 {
     CEvent c(CEvent::Control, 7, 100);
     c.SetTime(time);
     return c;
 }
 
-std::string EventsOf(const CStream* stream)
+std::string QuantizedEvents(const CStream* stream)
 {
     const std::string dump = DumpStream(stream);
     return dump.substr(dump.find('\n') + 1);
@@ -66,21 +66,21 @@ void PrintTo(const QuantizeCase& c, std::ostream* os)
 
 // 4/4 at 480 ticks a quarter.
 const QuantizeCase kCases[] = {
-    {"FiftyMovesBackToZero", {{"a", Note(50, 60)}}, {120, 100, 1, 0, 1, 0}, Line(0, 60, 120)},
-    {"SixtyTiesToTheLaterPoint", {{"a", Note(60, 60)}}, {120, 100, 1, 0, 1, 0}, Line(120, 60, 120)},
-    {"SeventyMovesOn", {{"a", Note(70, 60)}}, {120, 100, 1, 0, 1, 0}, Line(120, 60, 120)},
-    {"HalfStrengthMovesHalfWay", {{"a", Note(50, 60)}}, {120, 50, 1, 0, 1, 0}, Line(25, 60, 120)},
-    {"DurationEndMovesToTheGrid", {{"a", Note(0, 60, 0, 100)}}, {120, 100, 1, 1, 1, 0}, Line(0, 60, 120)},
-    {"ShortDurationRaisedToTheNextPoint", {{"a", Note(0, 60, 0, 10)}}, {120, 100, 1, 1, 1, 0}, Line(0, 60, 120)},
-    {"DurationStopsAtTheFieldsLimit", {{"a", Note(0, 60, 0, 65535)}}, {480, 100, 1, 1, 1, 0}, Line(0, 60, 65535)},
-    {"OnlyNotesKeepsControllers", {{"a", Note(50, 60)}, {"c", Control(70)}}, {120, 100, 1, 0, 1, 0},
-     Line(0, 60, 120) + "    70 kind b0 data 07 64 00 00\n"},
-    {"AllEventsMovesControllersNotTheirValues", {{"a", Note(50, 60)}, {"c", Control(70)}}, {120, 100, 1, 0, 0, 0},
-     Line(0, 60, 120) + "    120 kind b0 data 07 64 00 00\n"},
+    {"FiftyMovesBackToZero", {{"a", Note(50, 60)}}, {120, 100, 1, 0, 1, 0}, QuantizedLine(0, 60, 120)},
+    {"SixtyTiesToTheLaterPoint", {{"a", Note(60, 60)}}, {120, 100, 1, 0, 1, 0}, QuantizedLine(120, 60, 120)},
+    {"SeventyMovesOn", {{"a", Note(70, 60)}}, {120, 100, 1, 0, 1, 0}, QuantizedLine(120, 60, 120)},
+    {"HalfStrengthMovesHalfWay", {{"a", Note(50, 60)}}, {120, 50, 1, 0, 1, 0}, QuantizedLine(25, 60, 120)},
+    {"DurationEndMovesToTheGrid", {{"a", Note(0, 60, 0, 100)}}, {120, 100, 1, 1, 1, 0}, QuantizedLine(0, 60, 120)},
+    {"ShortDurationRaisedToTheNextPoint", {{"a", Note(0, 60, 0, 10)}}, {120, 100, 1, 1, 1, 0}, QuantizedLine(0, 60, 120)},
+    {"DurationStopsAtTheFieldsLimit", {{"a", Note(0, 60, 0, 65535)}}, {480, 100, 1, 1, 1, 0}, QuantizedLine(0, 60, 65535)},
+    {"OnlyNotesKeepsControllers", {{"a", Note(50, 60)}, {"c", VolumeAt(70)}}, {120, 100, 1, 0, 1, 0},
+     QuantizedLine(0, 60, 120) + "    70 kind b0 data 07 64 00 00\n"},
+    {"AllEventsMovesControllersNotTheirValues", {{"a", Note(50, 60)}, {"c", VolumeAt(70)}}, {120, 100, 1, 0, 0, 0},
+     QuantizedLine(0, 60, 120) + "    120 kind b0 data 07 64 00 00\n"},
     {"EventsReorderedAfterMoving", {{"a", Note(50, 60)}, {"b", Note(10, 62)}, {"c", Note(130, 64)}},
-     {240, 100, 1, 0, 1, 0}, Line(0, 62, 120) + Line(0, 60, 120) + Line(240, 64, 120)},
+     {240, 100, 1, 0, 1, 0}, QuantizedLine(0, 62, 120) + QuantizedLine(0, 60, 120) + QuantizedLine(240, 64, 120)},
     {"ResolutionZeroUsesASixteenth", {{"a", Note(50, 60)}, {"b", Note(70, 62)}}, {0, 100, 1, 0, 1, 0},
-     Line(0, 60, 120) + Line(120, 62, 120)},
+     QuantizedLine(0, 60, 120) + QuantizedLine(120, 62, 120)},
 };
 
 class QuantizeCommand : public ShellSandbox, public testing::WithParamInterface<QuantizeCase>
@@ -117,12 +117,12 @@ TEST_P(QuantizeCommand, MovesTheSelectedEventsAndUndoesBack)
     ASSERT_EQ(CCommand::StateDone, command.GetState());
     CTrack* track = nullptr;
     ASSERT_TRUE(frame->m_song->GetTracks()->Lookup(1, &track));
-    EXPECT_EQ(c.expected, EventsOf(track->GetStreams()->GetAt(0)));
+    EXPECT_EQ(c.expected, QuantizedEvents(track->GetStreams()->GetAt(0)));
     (void)clip;
     ASSERT_TRUE(command.Undo());
     EXPECT_EQ(dump0, DumpSong(frame->m_song));
     ASSERT_TRUE(command.Redo());
-    EXPECT_EQ(c.expected, EventsOf(track->GetStreams()->GetAt(0)));
+    EXPECT_EQ(c.expected, QuantizedEvents(track->GetStreams()->GetAt(0)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, QuantizeCommand, testing::ValuesIn(kCases),
@@ -307,7 +307,7 @@ TEST_F(QuantizePage, SixteenthInAnyCaseQuantizesToAQuarterOfABeat)
     EXPECT_EQ(120, CCmdQuantize::GetFields()[0].value);
     CTrack* track = nullptr;
     ASSERT_TRUE(frame->m_song->GetTracks()->Lookup(1, &track));
-    EXPECT_EQ(Line(0, 60, 120) + Line(120, 62, 120), EventsOf(track->GetStreams()->GetAt(0)));
+    EXPECT_EQ(QuantizedLine(0, 60, 120) + QuantizedLine(120, 62, 120), QuantizedEvents(track->GetStreams()->GetAt(0)));
 }
 
 TEST_F(QuantizePage, CancelChangesNothing)

@@ -59,7 +59,7 @@ struct SelectionCase
     std::function<void(SelectionSong&)> run;
 };
 
-const SelectionCase kCases[] = {
+const SelectionCase kSelectionCases[] = {
     {"ThruIsInclusive",
      [](SelectionSong& f) {
          CStream* s = f.Clip(1, {50, 100, 200, 201});
@@ -404,6 +404,6 @@ TEST_P(SelectionCases, Behaves)
     GetParam().run(*this);
 }
 
-INSTANTIATE_TEST_SUITE_P(TrkEvtSelection, SelectionCases, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(TrkEvtSelection, SelectionCases, ::testing::ValuesIn(kSelectionCases),
                          [](const ::testing::TestParamInfo<SelectionCase>& info) { return std::string(info.param.name); });
 } // namespace

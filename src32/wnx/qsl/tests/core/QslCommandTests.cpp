@@ -15,20 +15,20 @@ using namespace qsl;
 
 namespace {
 
-const int kPlay = 151;
+const int kPlayCommand = 151;
 const int kFileSave = 104;
 
 TEST(QslMenuEntries, RunTheCommandWhileEnabledAndRaise24WhileDisabled)
 {
     QslHostScope hosting;
-    hosting.host.enabledCommands[kPlay] = true;
+    hosting.host.enabledCommands[kPlayCommand] = true;
     EXPECT_EQ("NIL", RunForText("(Play)"));
     ASSERT_EQ(1u, hosting.host.commandsRun.size());
-    EXPECT_EQ(kPlay, hosting.host.commandsRun[0]);
-    EXPECT_EQ(kPlay, hosting.host.helpContexts.back());
+    EXPECT_EQ(kPlayCommand, hosting.host.commandsRun[0]);
+    EXPECT_EQ(kPlayCommand, hosting.host.helpContexts.back());
     EXPECT_EQ(1, hosting.host.waitCursorRestores);
 
-    hosting.host.enabledCommands[kPlay] = false;
+    hosting.host.enabledCommands[kPlayCommand] = false;
     const QslOutcome outcome = RunExpecting(hosting.host, "(Play)");
     EXPECT_EQ(24, outcome.code);
     EXPECT_EQ("QSL Error 024:\n  Command is disabled on the menu\nPlay", outcome.message);
@@ -38,7 +38,7 @@ TEST(QslMenuEntries, RunTheCommandWhileEnabledAndRaise24WhileDisabled)
 TEST(QslMenuEntries, BareNameIsNoCall)
 {
     QslHostScope hosting;
-    hosting.host.enabledCommands[kPlay] = true;
+    hosting.host.enabledCommands[kPlayCommand] = true;
     EXPECT_EQ(1, RunExpecting(hosting.host, "Play").code);
     EXPECT_TRUE(hosting.host.commandsRun.empty());
 }
@@ -56,7 +56,7 @@ TEST(QslMenuEntries, FileSaveAlwaysRunsItsMenuCommand)
 TEST(QslMenuEntries, NotAllowedInsideABody)
 {
     QslHostScope hosting;
-    hosting.host.enabledCommands[kPlay] = true;
+    hosting.host.enabledCommands[kPlayCommand] = true;
     hosting.host.selectedEvents = 1;
     const QslOutcome outcome = RunExpecting(hosting.host, "(beep)\n(Play)\n(beep)");
     EXPECT_EQ(16, outcome.code);
@@ -66,19 +66,19 @@ TEST(QslMenuEntries, NotAllowedInsideABody)
 TEST(QslMenuEntries, AScriptErrorInsideTheCommandEndsTheRunWithItsMessage)
 {
     QslHostScope hosting;
-    hosting.host.enabledCommands[kPlay] = true;
+    hosting.host.enabledCommands[kPlayCommand] = true;
     hosting.host.onCommand = [](int) { ThrowQslError(QslErrRange, "inside"); };
     const QslOutcome outcome = RunExpecting(hosting.host, "(do (Play) (beep))");
     EXPECT_EQ(14, outcome.code);
     EXPECT_EQ("QSL Error 014:\n  Value out of range\ninside", outcome.message);
     EXPECT_EQ(0, hosting.host.beeps);
-    EXPECT_FALSE(IsQslRunning());
+    EXPECT_FALSE(qsl::IsQslRunning());
 }
 
 TEST(QslMenuEntries, ACommandsOwnScriptErrorIsReportedWithItsCode)
 {
     QslHostScope hosting;
-    hosting.host.enabledCommands[kPlay] = true;
+    hosting.host.enabledCommands[kPlayCommand] = true;
     hosting.host.onCommand = [](int) { throw CScriptError(3); };
     EXPECT_EQ("QSL Error 003:\n  Wrong number of arguments", RunExpecting(hosting.host, "(Play)").message);
 }

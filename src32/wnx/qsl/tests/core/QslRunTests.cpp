@@ -91,7 +91,7 @@ TEST(QslRunEntry, ErrorTextIsBoundByTheBufferSize)
     for (int size : {1, 2, 4, 8, 9})
     {
         std::string buffer(static_cast<size_t>(size) + 4, '*');
-        EvalQslText("(exit)", &buffer[0], size, nullptr, nullptr);
+        qsl::EvalQslText("(exit)", &buffer[0], size, nullptr, nullptr);
         const std::string expected = std::string("#ERROR#").substr(0, static_cast<size_t>(size - 1));
         EXPECT_EQ(expected, std::string(buffer.c_str())) << size;
         EXPECT_EQ(std::string(4, '*'), buffer.substr(static_cast<size_t>(size))) << size;
@@ -120,9 +120,9 @@ TEST(QslRunEntry, CallerVariableGoesInAndComesBack)
 {
     QslHostScope hosting;
     long value = 41;
-    EXPECT_EQ(1, EvalQslText("(++ level)", nullptr, 0, "level", &value));
+    EXPECT_EQ(1, qsl::EvalQslText("(++ level)", nullptr, 0, "level", &value));
     EXPECT_EQ(42, value);
-    EXPECT_EQ(1, EvalQslText("(= level -3)\n(beep)\n(+= level 1)", nullptr, 0, "level", &value));
+    EXPECT_EQ(1, qsl::EvalQslText("(= level -3)\n(beep)\n(+= level 1)", nullptr, 0, "level", &value));
     EXPECT_EQ(-2, value);
 }
 
@@ -135,7 +135,7 @@ TEST(QslRunEntry, ASecondRunWhileOneIsActiveIsRefused)
     hosting.host.enabledCommands[151] = true;
     hosting.host.onCommand = [](int) {
         char buffer[64] = "untouched";
-        g_nestedResult = EvalQslText("(beep)", buffer, sizeof buffer, nullptr, nullptr);
+        g_nestedResult = qsl::EvalQslText("(beep)", buffer, sizeof buffer, nullptr, nullptr);
         g_nestedBuffer = buffer;
         EXPECT_TRUE(IsQslRunning());
     };

@@ -78,7 +78,7 @@ TEST_F(ValueKinds, KindsWithoutTextRefuseFormatting)
     }
 }
 
-struct ParseCase
+struct ValueParseCase
 {
     int kind;
     const char* text;
@@ -89,7 +89,7 @@ struct ParseCase
 
 TEST_F(ValueKinds, ParseAcceptsAndRefusesByKind)
 {
-    const ParseCase cases[] = {
+    const ValueParseCase cases[] = {
         {Integer, "12", 0, 127, 120, "12"},             {Integer, "128", 0, 127, 120, "refused"},
         {Integer, "-1", 0, 127, 120, "refused"},        {Integer, "abc", 0, 127, 120, "0"},
         {Integer, "7x", 0, 127, 120, "7"},              {Semitones, "-13", -12, 12, 120, "refused"},
@@ -115,7 +115,7 @@ TEST_F(ValueKinds, ParseAcceptsAndRefusesByKind)
         {Bank, "-1:0", 0, 16383, 120, "refused"},       {Bank, "128:0", 0, 16383, 120, "refused"},
         {Track, "1", 0, 255, 120, "refused"},
     };
-    for (const ParseCase& c : cases)
+    for (const ValueParseCase& c : cases)
     {
         UseSong(c.ppq);
         EXPECT_EQ(Parse(c.text, c.kind, c.min, c.max), c.result) << "kind " << c.kind << " '" << c.text << "'";
