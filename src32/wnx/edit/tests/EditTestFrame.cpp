@@ -16,7 +16,7 @@
 
 namespace {
 
-const char kFrameClass[] = "EditTestFrame";
+const char kEditTestFrameClass[] = "EditTestFrame";
 const char kViewClass[] = "EditTestView";
 
 void RegisterOnce(const char* name, WNDPROC proc)
@@ -113,9 +113,9 @@ std::vector<std::string> CLoggingView::TakeHints()
 
 CEditTestFrame::CEditTestFrame()
 {
-    RegisterOnce(kFrameClass, FrameProc);
+    RegisterOnce(kEditTestFrameClass, FrameProc);
     RegisterOnce(kViewClass, ViewProc);
-    m_frame = ::CreateWindowA(kFrameClass, "Edit test frame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 800,
+    m_frame = ::CreateWindowA(kEditTestFrameClass, "Edit test frame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 800,
                               600, nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
     CLIENTCREATESTRUCT mdi = {};
     mdi.idFirstChild = 490;
