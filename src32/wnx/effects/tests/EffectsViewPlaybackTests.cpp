@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,9 +18,7 @@
 #include "audio/engine/driver/FxInterfaces.h"
 #include "audio/engine/settings/AudConfig.h"
 #include "audio/mmdriver/tests/CaptureFixture.h"
-#include "plugins/effectrix/Effect/EffectState.h"
 #include "plugins/effectrix/Effect/PlugInParams.h"
-#include "plugins/effectrix/tests/EffectrixRegistration.h"
 #include "plugins/effectrix/tests/EffectrixTestSupport.h"
 #include "seqeng/model/audio/SeqAudBridge.h"
 #include "seqeng/model/events/Event.h"
@@ -28,41 +27,22 @@
 #include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/edit/tests/EditTestFrame.h"
 #include "src32/wnx/effects/fxview/EffectsView.h"
+#include "src32/wnx/effects/tests/EffectsViewDriverSandbox.h"
 #include "src32/wnx/effects/tests/EffectsViewTreeSupport.h"
-#include "src32/wnx/shell/tests/ShellSandbox.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
 
-class EffectsViewPlayback : public ShellSandbox
+class EffectsViewPlayback : public EffectsViewDriverSandbox
 {
 protected:
+    EffectsViewPlayback() : EffectsViewDriverSandbox("effects_view_playback") {}
     void SetUp() override
     {
-        ASSERT_TRUE(SUCCEEDED(::CoInitialize(nullptr)));
-        m_com = true;
-        // Registered before the driver opens: it lists the plug-ins then.
-        m_registration.reset(new CEffectrixRegistration);
-        ASSERT_EQ(S_OK, m_registration->GetResult());
-        ASSERT_GE(waveOutGetNumDevs(), 1u) << "the test prefix offers no wave output";
-        m_driver.reset(new CDriverCopy("effects_view_playback"));
-        ASSERT_EQ(AudStatusOk, AudOpen(m_driver->Path().c_str(), 1, 0x7FFFFFFF));
-        m_opened = true;
+        EffectsViewDriverSandbox::SetUp();
+        if (HasFatalFailure())
+            return;
         std::memcpy(m_savedDataDir, theAudCfg.m_szDataDir, sizeof m_savedDataDir);
         lstrcpynA(theAudCfg.m_szDataDir, m_folder.Path().c_str(), CAudConfig::FolderSize);
-        // The system's wave devices read Wine's per-user driver settings at
-        // each open: the sandbox's own user key gets a copy of them, or the
-        // driver's format queries and its device fail under it.
-        HKEY wine = nullptr;
-        ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Wine", 0, KEY_READ, &wine));
-        ShellSandbox::SetUp();
-        HKEY copy = nullptr;
-        LONG copied = ::RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                        &copy, nullptr);
-        if (copied == ERROR_SUCCESS)
-            copied = ::RegCopyTreeA(wine, nullptr, copy);
-        ::RegCloseKey(wine);
-        if (copy)
-            ::RegCloseKey(copy);
-        ASSERT_EQ(ERROR_SUCCESS, copied);
+        m_dataDirSet = true;
         m_frame.reset(new CEditTestFrame);
         g_bPlaying = 0;
     }
@@ -80,17 +60,9 @@ protected:
             delete track;
         for (CAudEvent* clip : m_clips)
             CAudEvent::Destroy(clip);
-        ShellSandbox::TearDown();
-        if (m_opened)
-        {
+        if (m_dataDirSet)
             std::memcpy(theAudCfg.m_szDataDir, m_savedDataDir, sizeof m_savedDataDir);
-            while (CAudEngine::GetOpenCount() > 0)
-                AudClose();
-        }
-        m_driver.reset();
-        m_registration.reset();
-        if (m_com)
-            ::CoUninitialize();
+        EffectsViewDriverSandbox::TearDown();
     }
 
     // A clip over a new wave file of samples in the test's folder.
@@ -163,8 +135,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<CEffectrixRegistration> m_registration;
-    std::unique_ptr<CDriverCopy> m_driver;
     CMMTestFolder m_folder{"effects_view_playback_clips"};
     char m_savedDataDir[CAudConfig::FolderSize] = "";
     std::unique_ptr<CEditTestFrame> m_frame;
@@ -172,8 +142,7 @@ protected:
     CAudTrackDict m_comparison;
     std::vector<CAudTrack*> m_comparisonTracks;
     std::vector<CAudEvent*> m_clips;
-    bool m_opened = false;
-    bool m_com = false;
+    bool m_dataDirSet = false;
 };
 
 TEST_F(EffectsViewPlayback, TheEffectDraggedOntoATrackPlaysAsTheReverbRunDirectly)
@@ -216,21 +185,10 @@ TEST_F(EffectsViewPlayback, TheEffectDraggedOntoATrackPlaysAsTheReverbRunDirectl
 
     PlaySongAudio(2 * kRate);
 
-    // The first track's samples through the reverb engine on the path the
-    // module reads from its settings, with the effect's gains of the mix.
-    // The insert hands the plug-in the mix blocks' stretches; the engine's
-    // output does not depend on how its input is cut into blocks.
-    ReverbPtr engine(CReverbEngine::Create());
-    ASSERT_NE(nullptr, engine);
-    ASSERT_EQ(S_OK, engine->SetDecay(decay));
-    engine->SetWetGain(WetGainOfMix(mix));
-    engine->SetDryGain(DryGainOfMix(mix));
-    engine->Reset();
-    std::vector<short> processed(wet.begin(), wet.end());
-    for (size_t at = 0; at < processed.size(); at += 1000)
-        ASSERT_EQ(1, engine->Process(processed.data() + at,
-                                     static_cast<int>(std::min<size_t>(1000, processed.size() - at))));
-    ComparisonTrack(0, 0, WaveClip("burst-processed.wav", std::vector<int16_t>(processed.begin(), processed.end())));
+    // The first track's samples through the reverb engine run directly.
+    const std::vector<int16_t> processed = ReverbOfEffect(wet, decay, mix);
+    ASSERT_EQ(wet.size(), processed.size());
+    ComparisonTrack(0, 0, WaveClip("burst-processed.wav", processed));
     ComparisonTrack(1, kRate / 4, WaveClip("tone-again.wav", dry));
 
     // Tolerance 0: the insert runs the same engine code on the same 16-bit
