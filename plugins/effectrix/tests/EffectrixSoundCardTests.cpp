@@ -17,6 +17,7 @@
 #include "plugins/effectrix/Effect/PlugInParams.h"
 #include "plugins/effectrix/Effect/ReverbChorusEffect.h"
 #include "plugins/effectrix/tests/EffectrixRegistration.h"
+#include "plugins/effectrix/tests/EffectReverbRun.h"
 #include "plugins/effectrix/tests/EffectrixTestSupport.h"
 
 class EffectrixSoundCard : public MMPlaybackCapture

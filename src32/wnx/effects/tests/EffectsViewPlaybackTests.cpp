@@ -19,6 +19,7 @@
 #include "audio/engine/settings/AudConfig.h"
 #include "audio/mmdriver/tests/CaptureFixture.h"
 #include "plugins/effectrix/Effect/PlugInParams.h"
+#include "plugins/effectrix/tests/EffectReverbRun.h"
 #include "plugins/effectrix/tests/EffectrixTestSupport.h"
 #include "seqeng/model/audio/SeqAudBridge.h"
 #include "seqeng/model/events/Event.h"
