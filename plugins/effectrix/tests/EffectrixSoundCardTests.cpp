@@ -17,6 +17,7 @@
 #include "plugins/effectrix/Effect/PlugInParams.h"
 #include "plugins/effectrix/Effect/ReverbChorusEffect.h"
 #include "plugins/effectrix/tests/EffectrixRegistration.h"
+#include "plugins/effectrix/tests/EffectReverbRun.h"
 #include "plugins/effectrix/tests/EffectrixTestSupport.h"
 
 class EffectrixSoundCard : public MMPlaybackCapture
@@ -109,21 +110,10 @@ TEST_F(EffectrixSoundCard, TheReverbInATrackInsertPlaysAsTheReverbRunDirectly)
     PlayUntil(2 * kRate);
     ASSERT_EQ(1, CAudTransport::Stop()) << std::hex << theAudHR;
 
-    // Track 1's clip through the engine on the path the module reads from
-    // its settings, with the effect's gains of the mix. The insert hands the
-    // plug-in the mix blocks' stretches, whatever their size: the engine's
-    // output does not depend on how its input is cut into blocks.
-    ReverbPtr engine(CReverbEngine::Create());
-    ASSERT_NE(nullptr, engine);
-    ASSERT_EQ(S_OK, engine->SetDecay(decay));
-    engine->SetWetGain(WetGainOfMix(mix));
-    engine->SetDryGain(DryGainOfMix(mix));
-    engine->Reset();
-    std::vector<short> processed(wet.begin(), wet.end());
-    for (size_t at = 0; at < processed.size(); at += 1000)
-        ASSERT_EQ(1, engine->Process(processed.data() + at,
-                                     static_cast<int>(std::min<size_t>(1000, processed.size() - at))));
-    AddProcessedTrack(1, 0, Clip("effectrix-processed.wav", std::vector<int16_t>(processed.begin(), processed.end())));
+    // Track 1's clip through the reverb engine run directly.
+    const std::vector<int16_t> processed = ReverbOfEffect(wet, decay, mix);
+    ASSERT_EQ(wet.size(), processed.size());
+    AddProcessedTrack(1, 0, Clip("effectrix-processed.wav", processed));
     AddProcessedTrack(2, kRate / 4, Clip("effectrix-dry2.wav", dry));
 
     // Tolerance 0: the insert runs the same engine code on the same samples,

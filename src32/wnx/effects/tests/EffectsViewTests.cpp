@@ -41,41 +41,14 @@
 #include "src32/wnx/shell/tests/ShellSandbox.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
 #include "src32/kscape/tests/XdoInput.h"
+#include "src32/wnx/effects/tests/EffectsViewDriverSandbox.h"
+#include "src32/wnx/effects/tests/EffectsViewTreeSupport.h"
 #include "src32/wnx/effects/tests/MessagePump.h"
 #include "tests/support/shots/WindowShot.h"
 
 namespace {
 
 const char kEffectName[] = "QFX Audio Effects Pack";
-
-std::string ItemText(HWND tree, HTREEITEM item)
-{
-    char text[300] = "";
-    TVITEMA query = {};
-    query.mask = TVIF_TEXT;
-    query.hItem = item;
-    query.pszText = text;
-    query.cchTextMax = sizeof text;
-    TreeView_GetItem(tree, &query);
-    return text;
-}
-
-std::vector<HTREEITEM> Children(HWND tree, HTREEITEM parent)
-{
-    std::vector<HTREEITEM> items;
-    for (HTREEITEM item = parent ? TreeView_GetChild(tree, parent) : TreeView_GetRoot(tree); item;
-         item = TreeView_GetNextSibling(tree, item))
-        items.push_back(item);
-    return items;
-}
-
-std::vector<std::string> Texts(HWND tree, HTREEITEM parent)
-{
-    std::vector<std::string> texts;
-    for (HTREEITEM item : Children(tree, parent))
-        texts.push_back(ItemText(tree, item));
-    return texts;
-}
 
 // The plug-in objects of a chain, top first: each instance is an object.
 std::vector<IUnknown*> Objects(IFxChain* chain)
@@ -111,23 +84,15 @@ CAppView* RecordOpen(IUnknown* object, const FxPlugInInfo* info, const char* nam
     return nullptr;
 }
 
-class EffectsViewTest : public ShellSandbox
+class EffectsViewTest : public EffectsViewDriverSandbox
 {
 protected:
+    EffectsViewTest() : EffectsViewDriverSandbox("effects_view") {}
     void SetUp() override
     {
-        // As in the program: COM and the module's registration first, then
-        // the engine opens with the sound-card driver (which lists the
-        // plug-ins as it opens), then the sandbox takes the registry.
-        ASSERT_TRUE(SUCCEEDED(::CoInitialize(nullptr)));
-        m_com = true;
-        m_registration.reset(new CEffectrixRegistration);
-        ASSERT_EQ(S_OK, m_registration->GetResult());
-        ASSERT_GE(waveOutGetNumDevs(), 1u) << "the test prefix offers no wave output";
-        m_driver.reset(new CDriverCopy("effects_view"));
-        ASSERT_EQ(AudStatusOk, AudOpen(m_driver->Path().c_str(), 1, 0x7FFFFFFF));
-        m_opened = true;
-        ShellSandbox::SetUp();
+        EffectsViewDriverSandbox::SetUp();
+        if (HasFatalFailure())
+            return;
         // The tip after the first effect in a loop has its own test.
         CRegKey(nullptr, CRegKey::Write, CRegKey::User).SetDword("ShowFxLoopTip", 0);
         m_frame.reset(new CEditTestFrame);
@@ -143,14 +108,7 @@ protected:
         if (CEffectsView* view = GetEffectsView())
             TreeDragCancel(view->GetHwnd());
         m_frame.reset();
-        if (m_opened)
-            while (CAudEngine::GetOpenCount() > 0)
-                AudClose();
-        m_driver.reset();
-        ShellSandbox::TearDown();
-        m_registration.reset();
-        if (m_com)
-            ::CoUninitialize();
+        EffectsViewDriverSandbox::TearDown();
     }
 
     // A track of the song; port -1 plays on the first audio output.
@@ -181,12 +139,12 @@ protected:
 
     HTREEITEM LoopRoot() { return TreeView_GetRoot(m_left); }
     HTREEITEM TrackRoot() { return TreeView_GetNextSibling(m_left, LoopRoot()); }
-    HTREEITEM Loop(int index) { return Children(m_left, LoopRoot()).at(static_cast<size_t>(index)); }
-    HTREEITEM TrackItem(int row) { return Children(m_left, TrackRoot()).at(static_cast<size_t>(row)); }
+    HTREEITEM Loop(int index) { return fxviewtest::Children(m_left, LoopRoot()).at(static_cast<size_t>(index)); }
+    HTREEITEM TrackItem(int row) { return fxviewtest::Children(m_left, TrackRoot()).at(static_cast<size_t>(row)); }
     HTREEITEM Effect()
     {
-        for (HTREEITEM item : Children(m_right, TreeView_GetRoot(m_right)))
-            if (ItemText(m_right, item) == kEffectName)
+        for (HTREEITEM item : fxviewtest::Children(m_right, TreeView_GetRoot(m_right)))
+            if (fxviewtest::ItemText(m_right, item) == kEffectName)
                 return item;
         return nullptr;
     }
@@ -202,49 +160,15 @@ protected:
         return track->GetFxInsert(nullptr, &chain, 0) ? chain : nullptr;
     }
 
-    // The centre of an item in the view window's client coordinates.
-    POINT Centre(HWND tree, HTREEITEM item)
-    {
-        TreeView_EnsureVisible(tree, item);
-        RECT text = {};
-        TreeView_GetItemRect(tree, item, &text, TRUE);
-        POINT at{(text.left + text.right) / 2, (text.top + text.bottom) / 2};
-        ::MapWindowPoints(tree, GetEffectsView()->GetHwnd(), &at, 1);
-        return at;
-    }
-    // A drag from one item to another as the tree and the mouse report
-    // it: the tree's begin-drag notice, a move over the target, the button
-    // released. False when the drag did not start.
+    POINT Centre(HWND tree, HTREEITEM item) { return fxviewtest::ItemCentre(tree, item); }
     bool Drag(HWND fromTree, HTREEITEM from, HWND toTree, HTREEITEM to)
     {
-        HWND owner = GetEffectsView()->GetHwnd();
-        NMTREEVIEWA begin = {};
-        begin.hdr.hwndFrom = fromTree;
-        begin.hdr.idFrom = static_cast<UINT_PTR>(::GetDlgCtrlID(fromTree));
-        begin.hdr.code = TVN_BEGINDRAGA;
-        begin.itemNew.hItem = from;
-        begin.itemNew.lParam = reinterpret_cast<LPARAM>(GetTreeNode(fromTree, from));
-        RECT text = {};
-        TreeView_GetItemRect(fromTree, from, &text, TRUE);
-        begin.ptDrag = POINT{text.left + 2, text.top + 2};
-        ::SendMessageA(owner, WM_NOTIFY, begin.hdr.idFrom, reinterpret_cast<LPARAM>(&begin));
-        if (!IsTreeDragging())
-            return false;
-        const POINT at = Centre(toTree, to);
-        ::SendMessageA(owner, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at.x, at.y));
-        EXPECT_EQ(to, TreeView_GetDropHilight(toTree));
-        ::SendMessageA(owner, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
-        EXPECT_FALSE(IsTreeDragging());
-        return true;
+        return fxviewtest::DragItem(fromTree, from, toTree, to);
     }
 
-    std::unique_ptr<CEffectrixRegistration> m_registration;
-    std::unique_ptr<CDriverCopy> m_driver;
     std::unique_ptr<CEditTestFrame> m_frame;
     HWND m_left = nullptr, m_right = nullptr;
     unsigned long m_changes = 0;
-    bool m_opened = false;
-    bool m_com = false;
 };
 
 } // namespace
@@ -268,13 +192,13 @@ TEST_F(EffectsViewTest, ShowsTheDriversLoopsAndPlugInsAndTheSongsAudioTracks)
                         CAudChannels::GetOutputDescription(loop->GetReturnChannel()));
     }
     EXPECT_EQ(4u, loops.size());
-    EXPECT_EQ((std::vector<std::string>{"Effects Loops", " Track Inserts"}), Texts(m_left, nullptr));
-    EXPECT_EQ(loops, Texts(m_left, LoopRoot()));
+    EXPECT_EQ((std::vector<std::string>{"Effects Loops", " Track Inserts"}), fxviewtest::Texts(m_left, nullptr));
+    EXPECT_EQ(loops, fxviewtest::Texts(m_left, LoopRoot()));
     // Only the tracks that play on an audio output, numbered from 1.
-    EXPECT_EQ((std::vector<std::string>{"2 : Guitar", "5 : "}), Texts(m_left, TrackRoot()));
+    EXPECT_EQ((std::vector<std::string>{"2 : Guitar", "5 : "}), fxviewtest::Texts(m_left, TrackRoot()));
     EXPECT_TRUE(IsTreeItemExpanded(m_left, TrackRoot()));
-    EXPECT_EQ((std::vector<std::string>{"Effects"}), Texts(m_right, nullptr));
-    EXPECT_EQ((std::vector<std::string>{kEffectName}), Texts(m_right, TreeView_GetRoot(m_right)));
+    EXPECT_EQ((std::vector<std::string>{"Effects"}), fxviewtest::Texts(m_right, nullptr));
+    EXPECT_EQ((std::vector<std::string>{kEffectName}), fxviewtest::Texts(m_right, TreeView_GetRoot(m_right)));
     EXPECT_TRUE(IsTreeItemExpanded(m_right, TreeView_GetRoot(m_right)));
 
     // One view at most: opening again activates it.
@@ -308,13 +232,13 @@ TEST_F(EffectsViewTest, DraggingTheEffectOntoATrackOrIntoALoopPutsItInThatChain)
         FxPlugInInfo info = {};
         ASSERT_EQ(1, chain->GetPlugInInfo(0, &info));
         EXPECT_TRUE(IsEqualCLSID(kAcceptedPlugInClsid, info.clsid));
-        EXPECT_EQ((std::vector<std::string>{kEffectName}), Texts(m_left, target));
+        EXPECT_EQ((std::vector<std::string>{kEffectName}), fxviewtest::Texts(m_left, target));
         EXPECT_TRUE(IsTreeItemExpanded(m_left, target));
         EXPECT_EQ(before + 1, ChangeCounter);
     }
     // The other loops were left alone.
     EXPECT_EQ(0, LoopChain(0)->GetCount());
-    EXPECT_TRUE(Texts(m_left, Loop(0)).empty());
+    EXPECT_TRUE(fxviewtest::Texts(m_left, Loop(0)).empty());
 }
 
 TEST_F(EffectsViewTest, InstancesMoveInsideTheirChainAndDroppingOnItselfDoesNothing)
@@ -324,8 +248,8 @@ TEST_F(EffectsViewTest, InstancesMoveInsideTheirChainAndDroppingOnItselfDoesNoth
     // Three instances: onto the track (top), then after the first, then
     // after the second.
     ASSERT_TRUE(Drag(m_right, Effect(), m_left, TrackItem(0)));
-    ASSERT_TRUE(Drag(m_right, Effect(), m_left, Children(m_left, TrackItem(0)).at(0)));
-    ASSERT_TRUE(Drag(m_right, Effect(), m_left, Children(m_left, TrackItem(0)).at(1)));
+    ASSERT_TRUE(Drag(m_right, Effect(), m_left, fxviewtest::Children(m_left, TrackItem(0)).at(0)));
+    ASSERT_TRUE(Drag(m_right, Effect(), m_left, fxviewtest::Children(m_left, TrackItem(0)).at(1)));
     IFxChain* chain = InsertChain(track);
     ASSERT_NE(nullptr, chain);
     const std::vector<IUnknown*> made = Objects(chain);
@@ -349,12 +273,12 @@ TEST_F(EffectsViewTest, InstancesMoveInsideTheirChainAndDroppingOnItselfDoesNoth
     for (const Case& step : cases)
     {
         SCOPED_TRACE(step.what);
-        const std::vector<HTREEITEM> items = Children(m_left, TrackItem(0));
+        const std::vector<HTREEITEM> items = fxviewtest::Children(m_left, TrackItem(0));
         ASSERT_EQ(3u, items.size());
         HTREEITEM onto = step.onto < 0 ? TrackItem(0) : items.at(static_cast<size_t>(step.onto));
         ASSERT_TRUE(Drag(m_left, items.at(static_cast<size_t>(step.from)), m_left, onto));
         EXPECT_EQ(step.expected, Objects(chain));
-        EXPECT_EQ(3u, Children(m_left, TrackItem(0)).size());
+        EXPECT_EQ(3u, fxviewtest::Children(m_left, TrackItem(0)).size());
     }
 }
 
@@ -367,11 +291,11 @@ TEST_F(EffectsViewTest, InstancesStayWithChainsOfTheirKind)
     IUnknown* inLoop = Objects(LoopChain(0)).at(0);
 
     // A loop's instance moves to another loop, not onto a track.
-    ASSERT_TRUE(Drag(m_left, Children(m_left, Loop(0)).at(0), m_left, Loop(2)));
+    ASSERT_TRUE(Drag(m_left, fxviewtest::Children(m_left, Loop(0)).at(0), m_left, Loop(2)));
     EXPECT_EQ(0, LoopChain(0)->GetCount());
     EXPECT_EQ(std::vector<IUnknown*>{inLoop}, Objects(LoopChain(2)));
-    EXPECT_TRUE(Texts(m_left, Loop(0)).empty());
-    ASSERT_TRUE(Drag(m_left, Children(m_left, Loop(2)).at(0), m_left, TrackItem(0)));
+    EXPECT_TRUE(fxviewtest::Texts(m_left, Loop(0)).empty());
+    ASSERT_TRUE(Drag(m_left, fxviewtest::Children(m_left, Loop(2)).at(0), m_left, TrackItem(0)));
     EXPECT_EQ(std::vector<IUnknown*>{inLoop}, Objects(LoopChain(2)));
     EXPECT_EQ(1, InsertChain(track)->GetCount());
 }
@@ -387,16 +311,16 @@ TEST_F(EffectsViewTest, WhilePlayingNothingIsDraggedDroppedOrDeleted)
 
     g_bPlaying = 1;
     EXPECT_FALSE(Drag(m_right, Effect(), m_left, TrackItem(0)));
-    EXPECT_FALSE(Drag(m_left, Children(m_left, TrackItem(0)).at(0), m_left, TrackItem(0)));
+    EXPECT_FALSE(Drag(m_left, fxviewtest::Children(m_left, TrackItem(0)).at(0), m_left, TrackItem(0)));
     EXPECT_EQ(nullptr, ::GetCapture());
     // The Delete key is refused on the instance.
-    HTREEITEM instance = Children(m_left, TrackItem(0)).at(0);
+    HTREEITEM instance = fxviewtest::Children(m_left, TrackItem(0)).at(0);
     TreeView_SelectItem(m_left, instance);
     ::SetFocus(m_left);
     ::SendMessageA(m_left, WM_KEYDOWN, VK_DELETE, 0);
     ::SendMessageA(m_left, WM_KEYUP, VK_DELETE, 0);
     EXPECT_EQ(1, chain->GetCount());
-    EXPECT_EQ(1u, Children(m_left, TrackItem(0)).size());
+    EXPECT_EQ(1u, fxviewtest::Children(m_left, TrackItem(0)).size());
 
     // A drag begun before the transport started is not dropped.
     g_bPlaying = 0;
@@ -422,10 +346,10 @@ TEST_F(EffectsViewTest, WhilePlayingNothingIsDraggedDroppedOrDeleted)
     EffectPropsLink link = {nullptr, RecordClose};
     SetEffectPropsLink(&link);
     IUnknown* object = Objects(chain).at(0);
-    TreeView_SelectItem(m_left, Children(m_left, TrackItem(0)).at(0));
+    TreeView_SelectItem(m_left, fxviewtest::Children(m_left, TrackItem(0)).at(0));
     ::SendMessageA(m_left, WM_KEYDOWN, VK_DELETE, 0);
     EXPECT_EQ(0, chain->GetCount());
-    EXPECT_TRUE(Children(m_left, TrackItem(0)).empty());
+    EXPECT_TRUE(fxviewtest::Children(m_left, TrackItem(0)).empty());
     EXPECT_EQ(std::vector<IUnknown*>{object}, g_closed);
     EXPECT_EQ(changes + 1, ChangeCounter);
 }
@@ -441,7 +365,7 @@ TEST_F(EffectsViewTest, ALoopIsLabelledWithItsReturnChannelAndALoopTheSongLacksI
     {
         loop->SetReturnChannel(output);
         EXPECT_EQ(std::string("[3] Return to ") + CAudChannels::GetOutputDescription(output),
-                  ItemText(m_left, Loop(2)));
+                  fxviewtest::ItemText(m_left, Loop(2)));
     }
 
     // Index past the song's loops: no loop object, an empty label; and
@@ -490,7 +414,7 @@ TEST_F(EffectsViewTest, TheFirstEffectInALoopShowsTheTipUntilItIsSwitchedOff)
             ::SendDlgItemMessageA(dialog, IDC_FXLOOPTIP_AGAIN, BM_SETCHECK, BST_UNCHECKED, 0);
             DialogScript::Command(dialog, IDOK);
         }}});
-        ASSERT_TRUE(Drag(m_right, Effect(), m_left, Children(m_left, Loop(0)).at(0)));
+        ASSERT_TRUE(Drag(m_right, Effect(), m_left, fxviewtest::Children(m_left, Loop(0)).at(0)));
         EXPECT_EQ(1u, clear.Done());
     }
     EXPECT_EQ(0u, CRegKey(nullptr, CRegKey::Read, CRegKey::User).GetDword("ShowFxLoopTip", 7));
@@ -559,17 +483,17 @@ TEST_F(EffectsViewTest, TrackHintsRefreshTheTrackList)
     AddTrack(1, "Guitar", -1);
     CTrack* midi = AddTrack(2, "Piano", 0);
     ASSERT_NE(nullptr, Open());
-    ASSERT_EQ((std::vector<std::string>{"2 : Guitar"}), Texts(m_left, TrackRoot()));
+    ASSERT_EQ((std::vector<std::string>{"2 : Guitar"}), fxviewtest::Texts(m_left, TrackRoot()));
 
     // A track that moves onto an audio output shows after the port hint.
     midi->SetPort(-1);
-    EXPECT_EQ(1u, Children(m_left, TrackRoot()).size());
+    EXPECT_EQ(1u, fxviewtest::Children(m_left, TrackRoot()).size());
     UpdateAllViews(nullptr, HINT_TRACK_PORT, 2);
-    EXPECT_EQ((std::vector<std::string>{"2 : Guitar", "3 : Piano"}), Texts(m_left, TrackRoot()));
+    EXPECT_EQ((std::vector<std::string>{"2 : Guitar", "3 : Piano"}), fxviewtest::Texts(m_left, TrackRoot()));
 
     // The removed-track hint comes while the track is still in the song.
     UpdateAllViews(nullptr, HINT_TRACK_REMOVED, 1);
-    EXPECT_EQ((std::vector<std::string>{"3 : Piano"}), Texts(m_left, TrackRoot()));
+    EXPECT_EQ((std::vector<std::string>{"3 : Piano"}), fxviewtest::Texts(m_left, TrackRoot()));
 }
 
 // The drag made with the real pointer on the test's X display: the button
@@ -607,7 +531,7 @@ TEST_F(EffectsViewTest, ARealPointerDragPutsTheEffectOnTheTrack)
     IFxChain* chain = InsertChain(track);
     ASSERT_NE(nullptr, chain);
     EXPECT_EQ(1, chain->GetCount());
-    EXPECT_EQ((std::vector<std::string>{kEffectName}), Texts(m_left, TrackItem(0)));
+    EXPECT_EQ((std::vector<std::string>{kEffectName}), fxviewtest::Texts(m_left, TrackItem(0)));
     vlwtest::SaveWindowShot(m_frame->m_frame, L"effects-view");
 }
 
@@ -627,9 +551,10 @@ TEST_F(EffectsViewTest, ADoubleClickOrEnterOpensTheInstancesPropertyView)
         IUnknown* object;
         int loop;
     } cases[] = {
-        {"double click in a loop", Children(m_left, Loop(3)).at(0), NM_DBLCLK, Objects(LoopChain(3)).at(0), 1},
-        {"Enter on a track insert", Children(m_left, TrackItem(0)).at(0), NM_RETURN, Objects(InsertChain(track)).at(0),
-         0},
+        {"double click in a loop", fxviewtest::Children(m_left, Loop(3)).at(0), NM_DBLCLK,
+         Objects(LoopChain(3)).at(0), 1},
+        {"Enter on a track insert", fxviewtest::Children(m_left, TrackItem(0)).at(0), NM_RETURN,
+         Objects(InsertChain(track)).at(0), 0},
     };
     for (const Case& c : cases)
     {
