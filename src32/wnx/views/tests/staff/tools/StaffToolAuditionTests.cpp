@@ -27,6 +27,7 @@
 #include "src32/wnx/shell/values/PitchNames.h"
 #include "src32/wnx/views/staff/view/StaffView.h"
 #include "src32/wnx/views/staff/view/tools/StaffTools.h"
+#include "src32/wnx/views/tests/staff/StaffPanePoints.h"
 #include "src32/wnx/views/tests/staff/StaffPicture.h"
 #include "src32/wnx/views/tests/staff/StaffViewSource.h"
 #include "src32/wnx/views/tests/CapturedShorts.h"
@@ -83,17 +84,8 @@ protected:
         g_hInstance = m_oldInstance;
         SeqClose();
     }
-    int XAt(int slot, int ticks) const
-    {
-        const StaffLayoutView& page = view->Layout();
-        const MeasureRecord& m = page.page.measures[slot];
-        return m.x + (ticks * m.wholeWidth + 2 * 480) / (4 * 480) + page.headWidth() / 2 - page.originX;
-    }
-    int YOfKey(int key) const
-    {
-        const StaffLayoutView& page = view->Layout();
-        return StaffStepY(page.page.staves[0], NoteToStaffPitch(key, 0, 0) & 0xFF, page.staffSpace()) - page.originY;
-    }
+    int XAt(int slot, int ticks) const { return StaffPaneSlotX(view->Layout(), slot, ticks); }
+    int YOfKey(int key) const { return StaffPaneKeyY(view->Layout(), key); }
     void Mouse(UINT message, int x, int y, UINT keys)
     {
         ::SendMessageA(view->Pane(), message, keys, MAKELPARAM(x, y));

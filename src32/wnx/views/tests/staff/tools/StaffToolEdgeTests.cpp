@@ -11,12 +11,10 @@
 
 #include "src32/wnx/edit/clipboard/DragDropOptions.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
-#include "src32/wnx/shell/values/PitchNames.h"
 #include "src32/wnx/views/staff/engine/StaffHitTest.h"
-#include "src32/wnx/views/staff/engine/StaffLayout.h"
-#include "src32/wnx/views/staff/engine/StaffPositions.h"
 #include "src32/wnx/views/staff/view/StaffTimeScroll.h"
 #include "src32/wnx/views/staff/view/tools/StaffTools.h"
+#include "src32/wnx/views/tests/staff/StaffPanePoints.h"
 #include "src32/wnx/views/tests/staff/view/StaffViewWindow.h"
 
 namespace
@@ -69,29 +67,9 @@ protected:
         return client;
     }
     // Pane point of the head of a note of the page.
-    POINT Head(CStream* of, int index, int staff = 0)
-    {
-        StaffNoteSearch search{};
-        search.slot = 1;
-        search.staff = staff;
-        search.stream = of;
-        search.index = index;
-        search.headLeft = -1000000;
-        EXPECT_TRUE(FindNoteOnPage(Page(), search)) << index;
-        StaffRect r{};
-        NoteHeadRect(Page(), search.slotX, search.noteCopy, search.slotCopy.length, Page().page.staves[staff], &r);
-        return {(r.left + r.right) / 2 - Page().originX, (r.top + r.bottom) / 2 - Page().originY};
-    }
-    int YOfKey(int key, int staff = 0) const
-    {
-        return StaffStepY(Page().page.staves[staff], NoteToStaffPitch(key, 0, 0) & 0xFF, Page().staffSpace()) -
-               Page().originY;
-    }
-    int XAt(int slot, int ticks) const
-    {
-        const MeasureRecord& m = Page().page.measures[slot];
-        return m.x + (ticks * m.wholeWidth + 2 * 480) / (4 * 480) + Page().headWidth() / 2 - Page().originX;
-    }
+    POINT Head(CStream* of, int index, int staff = 0) { return StaffPaneHead(Page(), of, index, staff); }
+    int YOfKey(int key, int staff = 0) const { return StaffPaneKeyY(Page(), key, staff); }
+    int XAt(int slot, int ticks) const { return StaffPaneSlotX(Page(), slot, ticks); }
     // The time under the pane's last column.
     long PageEnd() const
     {
