@@ -16,6 +16,7 @@
 #include "src32/wnx/views/staff/view/tools/StaffTools.h"
 #include "src32/wnx/views/tests/staff/StaffPanePoints.h"
 #include "src32/wnx/views/tests/staff/view/StaffViewWindow.h"
+#include "tests/support/shots/WindowShot.h"
 
 namespace
 {
@@ -180,6 +181,9 @@ TEST_F(StaffToolEdge, ABandPastTheRightEdgeTakesInNotesOffTheFirstPage)
     for (int i = 0; i < stream->GetLength(); ++i)
         EXPECT_EQ(i < 5, selection->IsEventSelected(stream, i, 0, nullptr, nullptr) != 0) << i;
     EXPECT_EQ(0, GetUndoActionCount());
+    // The view stays where the band took it, the G of measure 13 selected.
+    ShowFrame();
+    EXPECT_FALSE(vlwtest::SaveWindowShot(view->GetHwnd(), L"staff-band-past-the-edge").empty());
 }
 
 // Eight tracks do not fit the pane: the select and the draw tool take the E
