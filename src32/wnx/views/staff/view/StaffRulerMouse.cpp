@@ -28,16 +28,12 @@
 #include "src32/wnx/views/track/markers/MarkerDialog.h"
 #include "src32/wnx/views/track/tempo/TempoIds.h"
 #include "util/strings/ResourceStrings.h"
-#include "util/window/MouseMoveGenerator.h"
 
 namespace {
 
 const UINT kCancelCode = 0xFFFE;
 const UINT kDeleteCode = 0xFFFF;
 const int kDragSlop = 3;
-// While the pointer rests past the ruler's edge, the view moves on a beat
-// this often.
-const int kScrollRepeatMs = 100;
 
 // The time band being dragged. One ruler drags at a time (it holds the
 // mouse capture), so one state serves every view.
@@ -247,18 +243,7 @@ void moveInRuler(CStaffView* view, HWND ruler, int x, int y, UINT keys)
         drawDropLine(view, drag.lastX);
     // Past either edge the view moves by a beat, and goes on moving while
     // the button stays down.
-    const int width = widthOf(ruler);
-    bool scrolled = false;
-    if (x < 0 || x >= width)
-    {
-        scrolled = ScrollStaffTime(view->GetHwnd(), x < 0 ? StaffScrollBack : StaffScrollOn, 0) != 0;
-        x = x < 0 ? 0 : std::max(0, width - 1);
-        if (scrolled)
-        {
-            ::UpdateWindow(ruler);
-            ::UpdateWindow(view->Pane());
-        }
-    }
+    const bool scrolled = ScrollStaffPastEdge(view->GetHwnd(), ruler, StaffEdgeTime, x, y) != 0;
     if (drag.state == 2)
     {
         drag.lastX = x;
@@ -286,7 +271,7 @@ void moveInRuler(CStaffView* view, HWND ruler, int x, int y, UINT keys)
         }
     }
     if (scrolled)
-        GenerateMouseMoveWhileLButtonIsDown(ruler, nullptr, kScrollRepeatMs);
+        KeepStaffEdgeScrolling(ruler);
 }
 
 void releaseInRuler(CStaffView* view, HWND ruler, int x, UINT keys)

@@ -7,10 +7,14 @@
 #include "src32/wnx/views/staff/engine/StaffLayout.h"
 #include "src32/wnx/views/staff/engine/StaffSizing.h"
 #include "src32/wnx/views/staff/view/StaffView.h"
+#include "util/window/MouseMoveGenerator.h"
 
 namespace {
 
 const int kLeastScrollMeasures = 128;
+// While the pointer rests past an edge during a drag, the view moves on this
+// often.
+const int kEdgeRepeatMs = 100;
 
 int lastEventMeasure(const CSeq* song)
 {
@@ -29,6 +33,39 @@ int ScrollStaffRows(HWND viewWindow, int code, int staff)
 {
     CStaffView* view = StaffViewOf(viewWindow);
     return view ? view->ScrollRows(code, staff) : 0;
+}
+
+int ScrollStaffPastEdge(HWND viewWindow, HWND window, int axes, int& x, int& y)
+{
+    RECT client = {};
+    ::GetClientRect(window, &client);
+    int moved = 0;
+    if ((axes & StaffEdgeTime) && (x < 0 || x >= client.right))
+    {
+        if (ScrollStaffTime(viewWindow, x < 0 ? StaffScrollBack : StaffScrollOn, 0))
+            moved |= StaffEdgeTime;
+        x = x < 0 ? 0 : std::max(0, static_cast<int>(client.right) - 1);
+    }
+    if ((axes & StaffEdgeRows) && (y < 0 || y >= client.bottom))
+    {
+        if (ScrollStaffRows(viewWindow, y < 0 ? StaffScrollBack : StaffScrollOn, 0))
+            moved |= StaffEdgeRows;
+        y = y < 0 ? 0 : std::max(0, static_cast<int>(client.bottom) - 1);
+    }
+    CStaffView* view = moved ? StaffViewOf(viewWindow) : nullptr;
+    if (view)
+    {
+        if (view->Ruler())
+            ::UpdateWindow(view->Ruler());
+        if (view->Pane())
+            ::UpdateWindow(view->Pane());
+    }
+    return moved;
+}
+
+void KeepStaffEdgeScrolling(HWND window)
+{
+    GenerateMouseMoveWhileLButtonIsDown(window, nullptr, kEdgeRepeatMs);
 }
 
 void SetStaffScrollRange(HWND bar, int position, const CSeq* song)

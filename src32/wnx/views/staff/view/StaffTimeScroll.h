@@ -30,6 +30,22 @@ enum StaffScrollCode
 int ScrollStaffTime(HWND viewWindow, int code, int measure);
 // Moves the staff shown at the top; 1 when it changed.
 int ScrollStaffRows(HWND viewWindow, int code, int staff);
+// The ways a drag held past the edge of the pane or the ruler moves the view.
+enum StaffEdgeAxis
+{
+    StaffEdgeTime = 1, // past the left or right edge: a beat back or on
+    StaffEdgeRows = 2, // above or below: a staff up or down
+};
+// A drag in window (the pane or the ruler of the view in viewWindow) whose
+// pointer lies past an edge of the given axes: the point comes back onto
+// the window's edge and the view moves one beat or one staff that way; when
+// it moved, the ruler and the pane are painted at once. Returns the axes
+// along which the view moved.
+int ScrollStaffPastEdge(HWND viewWindow, HWND window, int axes, int& x, int& y);
+// After a drag moved the view: while the left button stays down another
+// mouse move comes to window a little later, so that the view goes on
+// moving while the pointer rests outside.
+void KeepStaffEdgeScrolling(HWND window);
 // The horizontal scroll bar's range in measures, up to the measure of the
 // song's last event but at least 128 and the position, and its position.
 void SetStaffScrollRange(HWND bar, int position, const CSeq* song);

@@ -8,6 +8,7 @@
 #include "src32/wnx/views/staff/engine/StaffPositions.h"
 #include "src32/wnx/views/staff/render/StaffRenderer.h"
 #include "src32/wnx/views/tests/staff/StaffDrawingSong.h"
+#include "src32/wnx/views/tests/staff/StaffPanePoints.h"
 
 namespace
 {
@@ -50,26 +51,13 @@ protected:
     const StaffRecord& Staff() const { return view.page.staves[0]; }
     int Space() const { return view.staffSpace(); }
     // The pane x of a tick offset in a measure slot (the head centre).
-    int XAt(int slot, int ticks) const
-    {
-        const MeasureRecord& m = view.page.measures[slot];
-        return m.x + (ticks * m.wholeWidth + 2 * view.ppq) / (4 * view.ppq) + view.headWidth() / 2 - view.originX;
-    }
+    int XAt(int slot, int ticks) const { return StaffPaneSlotX(view, slot, ticks); }
     // The centre of the first head of the event at index in track 1's stream.
     POINT Head(int index, int slot = 1) const
     {
-        StaffNoteSearch search{};
-        search.slot = slot;
-        search.staff = 0;
-        search.stream = const_cast<StaffHitTest*>(this)->Stream(1);
-        search.index = index;
-        search.headLeft = -1000000;
-        EXPECT_TRUE(FindNoteOnPage(view, search)) << index;
-        StaffRect r{};
-        NoteHeadRect(view, search.slotX, search.noteCopy, search.slotCopy.length, Staff(), &r);
-        return {(r.left + r.right) / 2 - view.originX, (r.top + r.bottom) / 2 - view.originY};
+        return StaffPaneHead(view, const_cast<StaffHitTest*>(this)->Stream(1), index, 0, slot);
     }
-    int YOfKey(int key) const { return StaffStepY(Staff(), NoteToStaffPitch(key, 0, 0) & 0xFF, Space()) - view.originY; }
+    int YOfKey(int key) const { return StaffPaneKeyY(view, key); }
     int IndexOf(CEvent::Type type)
     {
         CStream* s = Stream(1);

@@ -9,6 +9,8 @@
 #include "src32/wnx/views/staff/StaffIds.h"
 #include "src32/wnx/views/staff/engine/StaffLayout.h"
 #include "src32/wnx/views/staff/view/StaffNoteEntry.h"
+#include "src32/wnx/views/staff/view/StaffTimeScroll.h"
+#include "src32/wnx/views/staff/view/StaffToolBar.h"
 #include "src32/wnx/views/staff/view/StaffView.h"
 #include "src32/wnx/views/staff/view/tools/StaffEventTemplates.h"
 #include "src32/wnx/views/staff/view/tools/StaffLyricEntry.h"
@@ -254,11 +256,22 @@ void CStaffToolDraw::OnMouseMove(HWND pane, int x, int y, UINT)
     }
     RECT client = {};
     ::GetClientRect(pane, &client);
-    if (x < 0 || y < 0 || x >= client.right || y >= client.bottom)
+    const bool outsideInTime = x < 0 || x >= client.right;
+    if (outsideInTime || y < 0 || y >= client.bottom)
     {
         showCursor("NODROP");
         eraseGhost(pane, view);
         m_moved = true;
+        // Past the left or right edge the view moves a beat, else past the
+        // top or bottom a staff, and goes on while the button is held.
+        const int axes = outsideInTime ? StaffEdgeTime : StaffEdgeRows;
+        ScrollStaffPastEdge(view->GetHwnd(), pane, axes, x, y);
+        StaffHit at;
+        at.event.SetTime(StaffTimeAtX(layout, view->HitQuery(x, 0, false, false, entry.snapOn)));
+        view->ShowPosition(at, false);
+        if (HWND field = ::GetDlgItem(view->GetHwnd(), SvPositionField))
+            ::UpdateWindow(field);
+        KeepStaffEdgeScrolling(pane);
         return;
     }
     StaffHit hit;

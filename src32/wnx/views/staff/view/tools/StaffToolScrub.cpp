@@ -6,6 +6,8 @@
 #include "seqeng/model/song/SeqDicts.h"
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
+#include "src32/wnx/views/staff/view/StaffTimeScroll.h"
+#include "src32/wnx/views/staff/view/StaffToolBar.h"
 #include "src32/wnx/views/staff/view/StaffView.h"
 #include "src32/wnx/views/staff/view/tools/StaffTools.h"
 
@@ -24,13 +26,14 @@ CStaffToolScrub::~CStaffToolScrub()
 void CStaffToolScrub::OnMouseDown(HWND pane, int doubleClick, int x, int, UINT)
 {
     CStaffView* view = StaffViewOfPane(pane);
-    if (doubleClick || !view || m_lineX != NoLine)
+    if (doubleClick || !view || m_active)
         return;
     ::SetCapture(pane);
+    m_active = true;
     view->Entry().scrubbing = true;
     m_tick = NoTick;
     m_scanStart = NoTick;
-    scrubTo(pane, view, x);
+    scrubTo(pane, view, x, false);
 }
 
 void CStaffToolScrub::OnMouseMove(HWND pane, int x, int y, UINT)
@@ -39,11 +42,22 @@ void CStaffToolScrub::OnMouseMove(HWND pane, int x, int y, UINT)
     CStaffView* view = StaffViewOfPane(pane);
     if (!view)
         return;
-    if (m_lineX != NoLine && ::GetCapture() == pane)
+    if (m_active && ::GetCapture() == pane)
     {
-        RECT client = {};
-        ::GetClientRect(pane, &client);
-        scrubTo(pane, view, std::clamp(x, 0, std::max(0, static_cast<int>(client.right) - 1)));
+        // Past an edge the view moves a beat or a staff and the line stays
+        // on the edge; the move repeats while the button is held.
+        if (ScrollStaffPastEdge(view->GetHwnd(), pane, StaffEdgeTime | StaffEdgeRows, x, y))
+        {
+            scrubTo(pane, view, x, true);
+            StaffHit at;
+            at.event.SetTime(StaffTimeAtX(view->Layout(), view->HitQuery(x, 0, false, false, false)));
+            view->ShowPosition(at, false);
+            if (HWND field = ::GetDlgItem(view->GetHwnd(), SvPositionField))
+                ::UpdateWindow(field);
+            KeepStaffEdgeScrolling(pane);
+            return;
+        }
+        scrubTo(pane, view, x, false);
     }
     StaffHit hit;
     const int kind = HitTestStaff(view->Layout(), view->HitQuery(x, y, false, false, false), hit);
@@ -52,12 +66,13 @@ void CStaffToolScrub::OnMouseMove(HWND pane, int x, int y, UINT)
 
 void CStaffToolScrub::OnMouseUp(HWND pane, int, int, UINT)
 {
-    if (m_lineX == NoLine)
+    if (!m_active)
         return;
+    m_active = false;
     CStaffView* view = StaffViewOfPane(pane);
     if (view)
     {
-        scrubTo(pane, view, NoLine);
+        scrubTo(pane, view, NoLine, false);
         view->Entry().scrubbing = false;
     }
     m_lineX = NoLine;
@@ -73,7 +88,7 @@ void CStaffToolScrub::OnCancelMode(HWND pane)
     OnMouseUp(pane, 0, 0, StaffCancelDrag);
 }
 
-void CStaffToolScrub::scrubTo(HWND pane, CStaffView* view, int x)
+void CStaffToolScrub::scrubTo(HWND pane, CStaffView* view, int x, bool repainted)
 {
     const StaffLayoutView& layout = view->Layout();
     CSeq* song = layout.song;
@@ -120,6 +135,9 @@ void CStaffToolScrub::scrubTo(HWND pane, CStaffView* view, int x)
             }
         }
     }
+    // A pane painted anew holds no line any more.
+    if (repainted)
+        m_lineX = NoLine;
     if (HDC dc = ::GetDC(pane))
     {
         RECT client = {};

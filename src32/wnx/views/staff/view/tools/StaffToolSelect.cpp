@@ -12,6 +12,8 @@
 #include "src32/wnx/edit/clipboard/CmdDragDrop.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/shell/values/PitchNames.h"
+#include "src32/wnx/views/staff/engine/StaffPositions.h"
+#include "src32/wnx/views/staff/view/StaffTimeScroll.h"
 #include "src32/wnx/views/staff/view/StaffView.h"
 #include "src32/wnx/views/staff/view/tools/StaffTools.h"
 
@@ -75,6 +77,25 @@ void screenPoint(HWND pane, int x, int y)
     ::SetCursorPos(p.x, p.y);
 }
 
+// The page y a level is measured from on a staff: the lower mark line for
+// the lanes below it, the upper one for chords, the top line for keys.
+int levelBaseY(const StaffLayoutView& layout, int staff, int level)
+{
+    if (staff < 0 || staff >= layout.page.staffCount)
+        return 0;
+    const StaffRecord& s = layout.page.staves[staff];
+    return level < 0 ? s.lowerMarkY : level >= 128 ? s.upperMarkY : s.topLineY;
+}
+
+// The measure slot of a time on the page as it is laid out now (below 1:
+// before the page, above lastSlot: after it).
+int slotOfTime(const StaffLayoutView& layout, long time)
+{
+    int slot = 0;
+    TimeToStaffX(layout, time, 0, &slot);
+    return slot;
+}
+
 } // namespace
 
 void CStaffToolSelect::OnMouseDown(HWND pane, int doubleClick, int x, int y, UINT keys)
@@ -128,6 +149,9 @@ void CStaffToolSelect::OnMouseDown(HWND pane, int doubleClick, int x, int y, UIN
         m_startTime = m_curTime = hit.event.GetTime();
         m_startStaff = m_curStaff = hit.staff;
         m_startLevel = m_curLevel = levelAt(view, hit.staff, py, hit);
+        const int slot = slotOfTime(layout, m_startTime);
+        m_anchorDx = slot >= 1 && slot <= layout.page.lastSlot ? px - layout.page.measures[slot].x : 0;
+        m_anchorDy = py - levelBaseY(layout, m_startStaff, m_startLevel);
         m_bandShown = false;
         if (!extend && selection->HasEvents())
         {
@@ -288,10 +312,7 @@ void CStaffToolSelect::OnMouseMove(HWND pane, int x, int y, UINT keys)
         else
             return;
     }
-    RECT client = {};
-    ::GetClientRect(pane, &client);
-    x = std::clamp(x, 0, std::max(0, static_cast<int>(client.right) - 1));
-    y = std::clamp(y, 0, std::max(0, static_cast<int>(client.bottom) - 1));
+    const bool scrolled = scrollPastEdge(pane, view, x, y);
     const StaffLayoutView& layout = view->Layout();
     if (m_state == Banding)
     {
@@ -300,6 +321,9 @@ void CStaffToolSelect::OnMouseMove(HWND pane, int x, int y, UINT keys)
         view->ShowPosition(hit, true);
         if (m_bandShown)
             drawRect(pane, view, m_band, true);
+        const POINT anchor = bandAnchor(pane, view);
+        m_band.left = anchor.x;
+        m_band.top = anchor.y;
         m_band.right = x + layout.originX;
         m_band.bottom = y + layout.originY;
         m_curTime = hit.event.GetTime();
@@ -307,10 +331,59 @@ void CStaffToolSelect::OnMouseMove(HWND pane, int x, int y, UINT keys)
         m_curLevel = levelAt(view, hit.staff, m_band.bottom, hit);
         drawRect(pane, view, m_band, true);
         m_bandShown = true;
-        return;
     }
-    if (m_state == Dragging)
+    else if (m_state == Dragging)
         dragTo(pane, view, x, y, keys);
+    if (scrolled)
+        KeepStaffEdgeScrolling(pane);
+}
+
+bool CStaffToolSelect::scrollPastEdge(HWND pane, CStaffView* view, int& x, int& y)
+{
+    const StaffLayoutView& layout = view->Layout();
+    const HWND window = view->GetHwnd();
+    // The page laid out anew may move the staff under the pointer: the
+    // pointer follows the level it is on.
+    const int before = levelBaseY(layout, m_curStaff, m_curLevel) - layout.originY;
+    int moved = ScrollStaffPastEdge(window, pane, StaffEdgeTime, x, y);
+    if (moved)
+    {
+        const int shift = levelBaseY(layout, m_curStaff, m_curLevel) - layout.originY - before;
+        if (shift)
+        {
+            y += shift;
+            POINT p = {};
+            ::GetCursorPos(&p);
+            ::SetCursorPos(p.x, p.y + shift);
+        }
+    }
+    moved |= ScrollStaffPastEdge(window, pane, StaffEdgeRows, x, y);
+    if (!moved)
+        return false;
+    // The pane was painted anew: the band or outline is no longer there.
+    m_outlineShown = false;
+    m_bandShown = false;
+    StaffHit at;
+    at.event.SetTime(StaffTimeAtX(layout, view->HitQuery(x, 0, false, false, m_state == Dragging && view->SnapOn())));
+    view->ShowPosition(at, false);
+    return true;
+}
+
+POINT CStaffToolSelect::bandAnchor(HWND pane, CStaffView* view) const
+{
+    const StaffLayoutView& layout = view->Layout();
+    RECT client = {};
+    ::GetClientRect(pane, &client);
+    const int slot = slotOfTime(layout, m_startTime);
+    POINT anchor;
+    if (slot < 1)
+        anchor.x = layout.originX - 1;
+    else if (slot > layout.page.lastSlot)
+        anchor.x = layout.originX + client.right;
+    else
+        anchor.x = layout.page.measures[slot].x + m_anchorDx;
+    anchor.y = m_anchorDy + levelBaseY(layout, m_startStaff, m_startLevel);
+    return anchor;
 }
 
 void CStaffToolSelect::dragTo(HWND pane, CStaffView* view, int x, int y, UINT keys)

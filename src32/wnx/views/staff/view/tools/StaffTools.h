@@ -108,6 +108,10 @@ private:
     void dragTo(HWND pane, CStaffView* view, int x, int y, UINT keys);
     void selectBand(CStaffView* view, UINT keys);
     int levelAt(CStaffView* view, int staff, int pageY, const StaffHit& hit) const;
+    // Past an edge the view moves a beat or a staff; true when it moved.
+    bool scrollPastEdge(HWND pane, CStaffView* view, int& x, int& y);
+    // The band's anchor corner on the page as it is laid out now.
+    POINT bandAnchor(HWND pane, CStaffView* view) const;
 
     int m_state = Idle;
     bool m_chromatic = false;
@@ -125,6 +129,9 @@ private:
     bool m_outlineShown = false;
     RECT m_outline = {};
     RECT m_band = {}; // page pixels: anchor (left, top), moving corner (right, bottom)
+    // The anchor from the x of its measure and the y of its level, which
+    // stay with the music when the view moves.
+    int m_anchorDx = 0, m_anchorDy = 0;
     bool m_bandShown = false;
     Extent m_extent = {};
 };
@@ -199,8 +206,11 @@ public:
     static const int NoLine = -2147483647 - 1;
 
 private:
-    void scrubTo(HWND pane, CStaffView* view, int x);
+    // One step of the line to x (NoLine: the release); repainted says the
+    // pane was just painted anew, without the old line.
+    void scrubTo(HWND pane, CStaffView* view, int x, bool repainted);
 
+    bool m_active = false; // the press took the capture and the release has not come
     int m_lineX = NoLine;
     long m_tick = 0x7FFFFFFF;      // the tick last scrubbed to
     long m_scanStart = 0x7FFFFFFF; // the first tick of the last scan

@@ -13,6 +13,7 @@
 
 #include "platform/midiport/tests/MidiPortTestSupport.h"
 #include "seqeng/model/events/Event.h"
+#include "seqeng/model/maps/MeterMap.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
@@ -26,6 +27,7 @@
 #include "src32/wnx/shell/values/PitchNames.h"
 #include "src32/wnx/views/staff/view/StaffView.h"
 #include "src32/wnx/views/staff/view/tools/StaffTools.h"
+#include "src32/wnx/views/tests/staff/StaffPanePoints.h"
 #include "src32/wnx/views/tests/staff/StaffPicture.h"
 #include "src32/wnx/views/tests/staff/StaffViewSource.h"
 #include "src32/wnx/views/tests/CapturedShorts.h"
@@ -82,17 +84,8 @@ protected:
         g_hInstance = m_oldInstance;
         SeqClose();
     }
-    int XAt(int slot, int ticks) const
-    {
-        const StaffLayoutView& page = view->Layout();
-        const MeasureRecord& m = page.page.measures[slot];
-        return m.x + (ticks * m.wholeWidth + 2 * 480) / (4 * 480) + page.headWidth() / 2 - page.originX;
-    }
-    int YOfKey(int key) const
-    {
-        const StaffLayoutView& page = view->Layout();
-        return StaffStepY(page.page.staves[0], NoteToStaffPitch(key, 0, 0) & 0xFF, page.staffSpace()) - page.originY;
-    }
+    int XAt(int slot, int ticks) const { return StaffPaneSlotX(view->Layout(), slot, ticks); }
+    int YOfKey(int key) const { return StaffPaneKeyY(view->Layout(), key); }
     void Mouse(UINT message, int x, int y, UINT keys)
     {
         ::SendMessageA(view->Pane(), message, keys, MAKELPARAM(x, y));
@@ -148,6 +141,40 @@ TEST_F(StaffToolAudition, ALostCaptureOrAClosedViewSilencesTheToolsNotes)
     ::DestroyWindow(view->GetHwnd());
     view = nullptr;
     expected = {"92 43 5A", "92 43 00", "92 45 5A", "92 45 00"};
+    EXPECT_EQ(expected, HeardShorts(capture));
+}
+
+// Held past the right edge, the scrub line stays on the edge while the view
+// moves on a beat a move: it sounds a note that lies off the first page
+// when the edge reaches it, and stops it when the edge has passed it.
+TEST_F(StaffToolAudition, TheScrubLinePastTheEdgeSoundsNotesOffTheFirstPage)
+{
+    const RECT pane = [this] {
+        RECT r = {};
+        ::GetClientRect(view->Pane(), &r);
+        return r;
+    }();
+    const StaffHitQuery edge = view->HitQuery(pane.right - 1, 0, false, false, false);
+    const int lastMeasure = frame->m_song->GetMeterMap()->Tick2Meas(StaffTimeAtX(view->Layout(), edge));
+    // A G three measures long, two measures after the first page.
+    CEvent g(CEvent::Note);
+    g.SetTime((lastMeasure + 1) * 1920L);
+    g.SetKey(67);
+    g.SetVel(100);
+    g.SetDur(3 * 1920);
+    track->GetStreams()->GetAt(0)->Append(g);
+    view->SetTool(StaffToolScrub);
+    view->Relayout();
+    ::UpdateWindow(view->Pane());
+    const int y = YOfKey(71);
+    Mouse(WM_LBUTTONDOWN, XAt(1, 100), y, MK_LBUTTON);
+    for (int i = 0; i < 4 * (lastMeasure + 6); ++i)
+        Mouse(WM_MOUSEMOVE, pane.right + 10, y, MK_LBUTTON);
+    EXPECT_GT(view->Layout().firstTime, g.GetTime() + g.GetDur());
+    Mouse(WM_LBUTTONUP, pane.right + 10, y, 0);
+    EXPECT_FALSE(view->Entry().scrubbing);
+    EXPECT_EQ(nullptr, ::GetCapture());
+    const std::vector<std::string> expected = {"92 3C 64", "92 3C 00", "92 43 64", "92 43 00"};
     EXPECT_EQ(expected, HeardShorts(capture));
 }
 

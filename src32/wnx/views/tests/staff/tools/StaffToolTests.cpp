@@ -29,6 +29,7 @@
 #include "src32/wnx/views/staff/view/StaffView.h"
 #include "src32/wnx/views/staff/view/tools/StaffTools.h"
 #include "src32/wnx/views/tests/listviews/ListViewsFixture.h"
+#include "src32/wnx/views/tests/staff/StaffPanePoints.h"
 #include "src32/wnx/views/tests/staff/StaffViewSource.h"
 
 namespace
@@ -106,28 +107,9 @@ protected:
     }
     const StaffLayoutView& Page() const { return view->Layout(); }
     // Pane point of the head of the note at index of the stream.
-    POINT Head(int index)
-    {
-        StaffNoteSearch search{};
-        search.slot = 1;
-        search.stream = stream;
-        search.index = index;
-        search.headLeft = -1000000;
-        EXPECT_TRUE(FindNoteOnPage(Page(), search)) << index;
-        StaffRect r{};
-        NoteHeadRect(Page(), search.slotX, search.noteCopy, search.slotCopy.length, Page().page.staves[0], &r);
-        return {(r.left + r.right) / 2 - Page().originX, (r.top + r.bottom) / 2 - Page().originY};
-    }
-    int YOfKey(int key) const
-    {
-        return StaffStepY(Page().page.staves[0], NoteToStaffPitch(key, 0, 0) & 0xFF, Page().staffSpace()) -
-               Page().originY;
-    }
-    int XAt(int slot, int ticks) const
-    {
-        const MeasureRecord& m = Page().page.measures[slot];
-        return m.x + (ticks * m.wholeWidth + 2 * 480) / (4 * 480) + Page().headWidth() / 2 - Page().originX;
-    }
+    POINT Head(int index) { return StaffPaneHead(Page(), stream, index); }
+    int YOfKey(int key) const { return StaffPaneKeyY(Page(), key); }
+    int XAt(int slot, int ticks) const { return StaffPaneSlotX(Page(), slot, ticks); }
     void Mouse(UINT message, int x, int y, UINT keys = 0)
     {
         ::SendMessageA(view->Pane(), message, keys, MAKELPARAM(x, y));
