@@ -20,6 +20,7 @@
 #include "seqeng/realtime/transport/Transport.h"
 #include "seqeng/tests/EnginePortConfig.h"
 #include "src32/kscape/tests/XdoInput.h"
+#include "src32/wnx/effects/tests/MessagePump.h"
 #include "src32/wnx/edit/tests/EditTestFrame.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/tests/DialogScript.h"
@@ -273,26 +274,6 @@ TEST_F(StaffChordGridMouse, OtherGridsAndMutedStringsPlayNothingUnderTheMouse)
 class StaffChordGridPointer : public StaffChordGridMouse
 {
 protected:
-    // Handles what arrives until the condition holds; false when it does
-    // not within the bound of rounds (each ends when input arrives or
-    // after a short wait).
-    template <typename Condition>
-    static bool PumpUntil(Condition condition)
-    {
-        for (int round = 0; round < 200; ++round)
-        {
-            MSG msg;
-            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageA(&msg);
-            }
-            if (condition())
-                return true;
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 25, QS_ALLINPUT);
-        }
-        return condition();
-    }
     static std::string PointerAt(HWND editor, int string, int row)
     {
         const POINT p = ChordMousePoint(editor, string, row);
