@@ -557,6 +557,9 @@ void command(HWND dialog, int id, int notification)
         importLibrary(dialog);
         refocus(dialog);
         break;
+    case 32536: // Help: the common handler shows it
+        refocus(dialog);
+        break;
     case 32535:
         if (notification == EN_SETFOCUS)
         {
