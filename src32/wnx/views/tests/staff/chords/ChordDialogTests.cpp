@@ -377,4 +377,52 @@ TEST_F(StaffChordDialog, DeletingTheLastItemSelectsTheOneBeforeIt)
     EXPECT_EQ(nullptr, GroupFromFile("Guitar"));
 }
 
+TEST_F(StaffChordDialog, AfterADropDownTheNextDrawingOfTheNameWithTheButtonUpCompletesIt)
+{
+    StoreGroup("Guitar", {"Am", "G", "G7"});
+    // Only the completion requests are handled between the steps here, so
+    // that no drawing of the edit field comes in between.
+    const auto handleCompletions = [](HWND dialog) {
+        MSG msg;
+        while (::PeekMessageA(&msg, dialog, WM_USER + 100, WM_USER + 100, PM_REMOVE))
+            ::DispatchMessageA(&msg);
+    };
+    const auto typeNow = [](HWND dialog, const char* text) {
+        ::SetDlgItemTextA(dialog, IDC_CHORD_NAME, text);
+        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_CHORD_NAME, CBN_EDITCHANGE),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDC_CHORD_NAME)));
+    };
+    std::string beforeDrawing, afterDrawing, afterSecondDrawing;
+    DialogScript script({{kCaption, [&](HWND dialog) {
+                              HWND groups = ::GetDlgItem(dialog, IDC_CHORD_GROUP);
+                              ::SendMessageA(groups, CB_SETCURSEL,
+                                             ::SendMessageA(groups, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                            reinterpret_cast<LPARAM>("Guitar")),
+                                             0);
+                              ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_CHORD_GROUP, CBN_SELCHANGE),
+                                             reinterpret_cast<LPARAM>(groups));
+                              typeNow(dialog, "Gm");
+                              ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_CHORD_NAME, CBN_DROPDOWN),
+                                             reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDC_CHORD_NAME)));
+                              handleCompletions(dialog);
+                              typeNow(dialog, "g");
+                              handleCompletions(dialog);
+                              beforeDrawing = NameBoxText(dialog);
+                              DrawNameEdit(dialog);
+                              handleCompletions(dialog);
+                              afterDrawing = NameBoxText(dialog);
+                              // Once only: the flag is gone.
+                              typeNow(dialog, "a");
+                              DrawNameEdit(dialog);
+                              handleCompletions(dialog);
+                              afterSecondDrawing = NameBoxText(dialog);
+                              DialogScript::Command(dialog, IDCANCEL);
+                          }}});
+    EXPECT_EQ(0, DoChordDialog(FrameWindow, &chord, track));
+    EXPECT_EQ(1u, script.Done());
+    EXPECT_EQ("g", beforeDrawing);
+    EXPECT_EQ("G", afterDrawing);
+    EXPECT_EQ("a", afterSecondDrawing);
+}
+
 } // namespace

@@ -269,6 +269,46 @@ TEST_F(StaffChordGridMouse, OtherGridsAndMutedStringsPlayNothingUnderTheMouse)
     EXPECT_TRUE(HeardShorts(capture).empty());
 }
 
+// Stands in for Play's waits: time moves on at once.
+class ChordMouseTestClock : public ChordClock
+{
+public:
+    unsigned long Now() override { return now; }
+    void WaitUntil(unsigned long time) override
+    {
+        if (time > now)
+            now = time;
+    }
+    unsigned long now = 1000;
+};
+
+TEST_F(StaffChordGridMouse, PlayStopsWhatTheMouseSoundsThenStrumsTheGrid)
+{
+    ChordMouseTestClock clock;
+    ChordClock* old = SetChordClock(&clock);
+    std::vector<std::string> heard;
+    bool captured = true;
+    DialogScript script({{kChordMouseCaption, [&](HWND dialog) {
+                              HWND editor = ::GetDlgItem(dialog, IDC_CHORD_GRID_EDITOR);
+                              ChordMouseSend(editor, WM_LBUTTONDOWN, MK_LBUTTON, 4, 0);
+                              ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_CHORD_PLAY, BN_CLICKED),
+                                             reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDC_CHORD_PLAY)));
+                              captured = ::GetCapture() == editor;
+                              heard = HeardShorts(capture);
+                              DialogScript::Command(dialog, IDCANCEL);
+                          }}});
+    DoChordDialog(frame->m_frame, &chord, track);
+    SetChordClock(old);
+    EXPECT_EQ(1u, script.Done());
+    EXPECT_FALSE(captured);
+    const std::vector<std::string> expected = {
+        "90 3B 64", "90 3B 00",                                 // the B string under the mouse, stopped
+        "90 28 64", "90 2F 64", "90 34 64", "90 38 64", "90 3B 64", // the strum, top string muted
+        "90 28 00", "90 2F 00", "90 34 00", "90 38 00", "90 3B 00",
+    };
+    EXPECT_EQ(expected, heard);
+}
+
 // The pointer moved and pressed through the X display the test prefix
 // draws on, as a player's hand would.
 class StaffChordGridPointer : public StaffChordGridMouse
