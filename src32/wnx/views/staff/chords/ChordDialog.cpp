@@ -17,6 +17,7 @@
 #include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
 #include "src32/wnx/shell/errors/PctDone.h"
+#include "src32/wnx/shell/errors/WaitCursor.h"
 #include "src32/wnx/shell/menuhelp/HelpTopics.h"
 #include "src32/wnx/shell/ui/DialogField.h"
 #include "src32/wnx/shell/ui/MessageBoxes.h"
@@ -36,6 +37,9 @@ const int kNameChars = 31;
 const int kGroupChars = 63;
 const int kOutOfMemory = 1;
 const int kCannotSave = 4;
+// Posted to the dialog to complete a one-letter name from the name list;
+// wParam 1 takes the item's text, 0 only scrolls the list to it.
+const UINT kCompleteName = WM_USER + 100;
 
 struct ChordDialogState
 {
@@ -48,6 +52,16 @@ struct ChordDialogState
     CStream* group = nullptr;
     int lastField = IDC_CHORD_NAME;
     bool busy = false;
+    // The strings the mouse sounds, the one it played last (-1 none), and
+    // whether the sounding strings are drawn highlighted; while Play
+    // strums, strumming holds its flags.
+    ChordStringSounder strings;
+    int lastPlayed = -1;
+    bool highlighting = false;
+    const bool* strumming = nullptr;
+    // The name box's list was dropped down: its text is completed once
+    // the button is up.
+    bool droppedDown = false;
 };
 
 ChordDialogState* State = nullptr;
@@ -107,6 +121,19 @@ void fillNames(HWND dialog)
                                               reinterpret_cast<LPARAM>(State->group->GetAt(i).GetText()));
             ::SendMessageA(box, CB_SETITEMDATA, at, i);
         }
+    // Selecting the name and clearing the selection again scrolls the list
+    // to it.
+    const char* name = State->chord.GetText();
+    if (name && *name)
+    {
+        const UINT find = name[1] ? CB_FINDSTRING : CB_FINDSTRINGEXACT;
+        const LRESULT at = ::SendMessageA(box, find, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
+        if (at != CB_ERR)
+        {
+            ::SendMessageA(box, CB_SETCURSEL, at, 0);
+            ::SendMessageA(box, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        }
+    }
     ::SetWindowTextA(box, State->chord.GetText());
 }
 
@@ -158,9 +185,99 @@ void checkFinger(HWND dialog)
             ::CheckRadioButton(dialog, IDC_CHORD_FINGER_FIRST, IDC_CHORD_FINGER_LAST, IDC_CHORD_FINGER_FIRST + i);
 }
 
-void showStrum(const bool*, void*)
+void showStrum(const bool* sounding, void*)
 {
+    State->strumming = sounding;
     repaintGrid();
+}
+
+// Ends what the mouse plays on the grid editor: the capture is released
+// and every string still sounding is stopped.
+void silenceEditor(HWND editor)
+{
+    State->highlighting = false;
+    if (editor && ::GetCapture() == editor)
+        ::ReleaseCapture();
+    State->strings.Silence();
+    State->lastPlayed = -1;
+    repaintGrid();
+}
+
+void silence()
+{
+    if (State->editor)
+        ::SendMessageA(State->editor, WM_CANCELMODE, 0, 0);
+    else
+        State->strings.Silence();
+}
+
+// Play: the grid strummed with its sounding strings highlighted.
+void play()
+{
+    State->highlighting = true;
+    const bool played = StrumChord(State->chord, State->track, showStrum, nullptr);
+    State->strumming = nullptr;
+    State->highlighting = false;
+    repaintGrid();
+    if (!played)
+        ::MessageBeep(0);
+}
+
+// A one-letter name completed from the first list item equal to it that
+// lies after the selection: with takeText the name becomes the item's
+// text; otherwise the list only scrolls there and the typed text stays.
+void completeName(HWND dialog, bool takeText)
+{
+    const std::string typed = State->chord.GetText() ? State->chord.GetText() : "";
+    if (typed.size() != 1)
+        return;
+    HWND box = ::GetDlgItem(dialog, IDC_CHORD_NAME);
+    const LRESULT found =
+        ::SendMessageA(box, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(typed.c_str()));
+    const LRESULT current = ::SendMessageA(box, CB_GETCURSEL, 0, 0);
+    if (found == CB_ERR || (current != CB_ERR && found <= current))
+        return;
+    State->busy = true;
+    const LRESULT editSelection = ::SendMessageA(box, CB_GETEDITSEL, 0, 0);
+    ::SendMessageA(box, CB_SETCURSEL, found, 0);
+    if (takeText)
+    {
+        const std::string name = itemText(box, static_cast<int>(found)).substr(0, kNameChars);
+        State->chord.SetText(name.c_str());
+        ::SetWindowTextA(box, name.c_str());
+        repaintGrid();
+    }
+    else
+    {
+        ::SendMessageA(box, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        ::SetWindowTextA(box, typed.c_str());
+        ::SendMessageA(box, CB_SETEDITSEL, 0,
+                       MAKELPARAM(LOWORD(static_cast<DWORD>(editSelection)), HIWORD(static_cast<DWORD>(editSelection))));
+    }
+    State->busy = false;
+}
+
+void nameDroppedDown(HWND dialog)
+{
+    ::PostMessageA(dialog, kCompleteName, 1, 0);
+    State->droppedDown = true;
+}
+
+void groupSelected(HWND dialog);
+void nameSelected(HWND dialog);
+
+// After a deletion: the item at the deleted one's place, or the one before
+// when it was the last, handled as if the user had picked it.
+void selectNear(HWND dialog, int id, LRESULT position)
+{
+    const LRESULT count = ::SendDlgItemMessageA(dialog, id, CB_GETCOUNT, 0, 0);
+    if (count <= 0)
+        return;
+    ::SendDlgItemMessageA(dialog, id, CB_SETCURSEL, position < count ? position : count - 1, 0);
+    if (id == IDC_CHORD_GROUP)
+        groupSelected(dialog);
+    else
+        nameSelected(dialog);
 }
 
 void saveLibraryOrSay()
@@ -226,6 +343,7 @@ void deleteFromLibrary(HWND dialog)
         GroupName.clear();
         fillGroups(dialog);
         updateButtons(dialog, false);
+        selectNear(dialog, IDC_CHORD_GROUP, at);
         fillNames(dialog);
         return;
     }
@@ -244,6 +362,7 @@ void deleteFromLibrary(HWND dialog)
     saveLibraryOrSay();
     State->chord.SetText("");
     fillNames(dialog);
+    selectNear(dialog, IDC_CHORD_NAME, at);
 }
 
 bool importProgress(int done, int total, void* context)
@@ -346,15 +465,24 @@ void command(HWND dialog, int id, int notification)
     {
     case IDOK:
     case IDCANCEL:
+        silence();
         if (State->font)
             ::DeleteObject(State->font);
         State->font = nullptr;
         break;
-    case IDC_CHORD_SAVE: saveToLibrary(dialog); refocus(dialog); break;
-    case IDC_CHORD_DELETE: deleteFromLibrary(dialog); refocus(dialog); break;
+    case IDC_CHORD_SAVE:
+        silence();
+        saveToLibrary(dialog);
+        refocus(dialog);
+        break;
+    case IDC_CHORD_DELETE:
+        silence();
+        deleteFromLibrary(dialog);
+        refocus(dialog);
+        break;
     case IDC_CHORD_PLAY:
-        if (!StrumChord(State->chord, State->track, showStrum, nullptr))
-            ::MessageBeep(0);
+        silence();
+        play();
         refocus(dialog);
         break;
     case IDC_CHORD_GROUP:
@@ -393,11 +521,20 @@ void command(HWND dialog, int id, int notification)
             // A typed name keeps the grid.
             State->chord.SetText(text);
             repaintGrid();
+            ::PostMessageA(dialog, kCompleteName, 0, 0);
             updateButtons(dialog, true);
             State->busy = false;
         }
+        else if (notification == CBN_CLOSEUP)
+        {
+            completeName(dialog, true);
+            nameDroppedDown(dialog);
+        }
+        else if (notification == CBN_DROPDOWN)
+            nameDroppedDown(dialog);
         break;
     case IDC_CHORD_NEW_GRID:
+        silence();
         State->chord.SetGridStringCount(ChordGridStrings);
         State->finger = 1;
         checkFinger(dialog);
@@ -406,6 +543,7 @@ void command(HWND dialog, int id, int notification)
         refocus(dialog);
         break;
     case IDC_CHORD_REMOVE_GRID:
+        silence();
         if (State->chord.GetGridStringCount() > 0)
         {
             State->chord.SetGridStringCount(0);
@@ -414,7 +552,14 @@ void command(HWND dialog, int id, int notification)
         }
         refocus(dialog);
         break;
-    case IDC_CHORD_IMPORT: importLibrary(dialog); refocus(dialog); break;
+    case IDC_CHORD_IMPORT:
+        silence();
+        importLibrary(dialog);
+        refocus(dialog);
+        break;
+    case 32536: // Help: the common handler shows it
+        refocus(dialog);
+        break;
     case 32535:
         if (notification == EN_SETFOCUS)
         {
@@ -427,6 +572,7 @@ void command(HWND dialog, int id, int notification)
         {
             if (notification == BN_CLICKED || notification == BN_DOUBLECLICKED)
             {
+                silence();
                 State->finger = kFingers[id - IDC_CHORD_FINGER_FIRST];
                 checkFinger(dialog);
             }
@@ -438,6 +584,7 @@ void command(HWND dialog, int id, int notification)
 
 void initDialog(HWND dialog)
 {
+    CWaitCursor wait;
     RECT frame;
     ::GetWindowRect(::GetDlgItem(dialog, IDC_CHORD_GRID_FRAME), &frame);
     ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&frame), 2);
@@ -478,6 +625,19 @@ INT_PTR CALLBACK chordDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         }
         if (message == WM_COMMAND && State)
             command(dialog, LOWORD(wParam), HIWORD(wParam));
+        else if (message == kCompleteName && State)
+        {
+            completeName(dialog, wParam == 1);
+            return TRUE;
+        }
+        else if (message == WM_CTLCOLOREDIT && State && State->droppedDown &&
+                 !(::GetAsyncKeyState(VK_LBUTTON) & 0x8000) &&
+                 ::GetParent(reinterpret_cast<HWND>(lParam)) == ::GetDlgItem(dialog, IDC_CHORD_NAME))
+        {
+            // The list closed with the button up: complete the name.
+            State->droppedDown = false;
+            ::PostMessageA(dialog, kCompleteName, 1, 0);
+        }
         return CommonDlgHandler(dialog, message, wParam, lParam);
     }
     catch (...)
@@ -498,16 +658,19 @@ void gridCell(int x, int y, int strings, int* string, int* row)
     *row = (y - State->bottomY + 15 * H) / H - 15 + 5;
 }
 
-void placeAt(HWND editor, int x, int y)
+// A press at a point: a finger placed on a string, or the fret prompt
+// right of the strings. True when the point lies on a string (which then
+// sounds as under a moving mouse).
+bool placeAt(HWND editor, int x, int y)
 {
     CEvent& chord = State->chord;
     const int strings = chord.GetGridStringCount();
     if (strings < 1)
-        return;
+        return false;
     int string = 0, row = 0;
     gridCell(x, y, strings, &string, &row);
     if (row < 0 || string < 0)
-        return;
+        return false;
     if (string < strings)
     {
         if (PlaceChordFinger(chord, string, row, State->finger))
@@ -515,16 +678,50 @@ void placeAt(HWND editor, int x, int y)
             checkFinger(::GetParent(editor));
             ::InvalidateRect(editor, nullptr, TRUE);
         }
-        return;
+        return true;
     }
     if (row < 1 || row > 4)
-        return;
+        return false;
     long fret = ChordGridBaseFret(chord) + row;
     if (DoPromptBoxIds(::GetParent(editor), IDS_CHORD_FRET_CAPTION, IDS_CHORD_FRET_LABEL, &fret, Integer, row, row + 11,
                        HELP_STAFF_VIEW))
     {
         ShiftChordFrets(chord, row, static_cast<int>(fret));
         ::InvalidateRect(editor, nullptr, TRUE);
+    }
+    return false;
+}
+
+// The mouse moving with the button down over a six-string grid sounds
+// each string it reaches; the editor holds the capture until the button
+// is up.
+void playStrings(HWND editor, int x, int y, WPARAM keys)
+{
+    const CEvent& chord = State->chord;
+    if (!(keys & MK_LBUTTON) || chord.GetGridStringCount() != ChordGridStrings)
+        return;
+    if (::GetCapture() != editor)
+    {
+        ::SetCapture(editor);
+        State->highlighting = true;
+        State->lastPlayed = -1;
+    }
+    int string = 0, row = 0;
+    gridCell(x, y, ChordGridStrings, &string, &row);
+    if (string < 0)
+        return;
+    if (row < 0 || string >= ChordGridStrings)
+    {
+        State->lastPlayed = -1;
+        return;
+    }
+    if (string == State->lastPlayed)
+        return;
+    State->lastPlayed = string;
+    if (State->strings.Play(chord, State->track, string))
+    {
+        ::InvalidateRect(editor, nullptr, TRUE);
+        ::UpdateWindow(editor);
     }
 }
 
@@ -543,17 +740,38 @@ LRESULT ChordGridWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         ::SetBkMode(dc, TRANSPARENT);
         HGDIOBJ oldBrush = ::SelectObject(dc, ::GetStockObject(BLACK_BRUSH));
         ::SetTextAlign(dc, TA_BOTTOM | TA_CENTER);
+        const bool* lit = !State->highlighting ? nullptr
+                          : State->strumming ? State->strumming
+                                             : State->strings.Sounding();
         DrawChordSymbol(dc, State->chord, State->centreX, State->bottomY, State->stringSpacing, State->fretSpacing,
-                        true);
+                        true, 0, lit);
         ::SelectObject(dc, oldBrush);
         if (oldFont)
             ::SelectObject(dc, oldFont);
         ::EndPaint(window, &ps);
         return 0;
     }
-    case WM_LBUTTONDOWN:
-        placeAt(window, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+    case WM_LBUTTONDOWN: {
+        const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
+        if (placeAt(window, x, y))
+            playStrings(window, x, y, wParam | MK_LBUTTON);
         return 0;
+    }
+    case WM_MOUSEMOVE:
+        playStrings(window, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)), wParam);
+        return 0;
+    case WM_LBUTTONUP:
+    case WM_CANCELMODE:
+        silenceEditor(window);
+        return 0;
+    case WM_CAPTURECHANGED:
+        // Another window took the mouse: nothing may go on sounding.
+        if (reinterpret_cast<HWND>(lParam) != window)
+            silenceEditor(window);
+        return 0;
+    case WM_DESTROY:
+        State->strings.Silence();
+        return ::DefWindowProcA(window, message, wParam, lParam);
     default: return ::DefWindowProcA(window, message, wParam, lParam);
     }
 }

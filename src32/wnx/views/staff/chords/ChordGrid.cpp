@@ -119,3 +119,36 @@ bool StrumChord(const CEvent& chord, CTrack* track, ChordStrumShown shown, void*
     }
     return true;
 }
+
+bool ChordStringSounder::Play(const CEvent& chord, CTrack* track, int string)
+{
+    if (chord.GetGridStringCount() != ChordGridStrings || string < 0 || string >= ChordGridStrings ||
+        chord.GetFinger(string) == CEvent::FingerUnset)
+        return false;
+    if (m_sounding[string])
+    {
+        send(m_tracks[string], m_notes[string]);
+        m_sounding[string] = false;
+    }
+    CEvent note = stringNote(chord, string, 100);
+    send(track, note);
+    note.SetVel(0);
+    m_notes[string] = note;
+    m_tracks[string] = track;
+    m_sounding[string] = true;
+    return true;
+}
+
+bool ChordStringSounder::Silence()
+{
+    bool any = false;
+    for (int i = 0; i < ChordGridStrings; ++i)
+    {
+        if (!m_sounding[i])
+            continue;
+        send(m_tracks[i], m_notes[i]);
+        m_sounding[i] = false;
+        any = true;
+    }
+    return any;
+}

@@ -3,6 +3,8 @@
 // which waits on a clock that tests can drive.
 #pragma once
 
+#include "seqeng/model/events/Event.h"
+
 class CEvent;
 class CTrack;
 
@@ -43,3 +45,23 @@ typedef void (*ChordStrumShown)(const bool* sounding, void* context);
 // stops every string a second after the last; muted strings stay silent.
 // False (nothing sent) for a grid of other than six strings.
 bool StrumChord(const CEvent& chord, CTrack* track, ChordStrumShown shown, void* context);
+
+// The strings of a six-string grid that the mouse sounds on the grid
+// editor. Each sounding string keeps the note it sent, so that its
+// note-off matches even when the grid changes in between.
+class ChordStringSounder
+{
+public:
+    // Sounds the string: a string still sounding is stopped first. False,
+    // and nothing sent, for a muted string or a grid of other than six.
+    bool Play(const CEvent& chord, CTrack* track, int string);
+    // Stops every sounding string; whether any was sounding.
+    bool Silence();
+    // One flag per string, for drawing the sounding strings.
+    const bool* Sounding() const { return m_sounding; }
+
+private:
+    bool m_sounding[ChordGridStrings] = {};
+    CEvent m_notes[ChordGridStrings];
+    CTrack* m_tracks[ChordGridStrings] = {};
+};

@@ -10,6 +10,7 @@
 #include "seqeng/model/maps/MeterMap.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/streams/Stream.h"
+#include "src32/wnx/shell/ui/ColorTable.h"
 #include "src32/wnx/shell/wndbase/DrawHelpers.h"
 #include "src32/wnx/views/staff/engine/StaffLayout.h"
 
@@ -483,7 +484,8 @@ void DrawChordName(HDC dc, int x, int y, const char* text)
     ::SetTextAlign(dc, oldAlign);
 }
 
-void DrawChordSymbol(HDC dc, const CEvent& chord, int x, int y, int s, int f, bool showGrid, COLORREF colour)
+void DrawChordSymbol(HDC dc, const CEvent& chord, int x, int y, int s, int f, bool showGrid, COLORREF colour,
+                     const bool* highlights)
 {
     const int n = chord.GetGridStringCount();
     if (!n || !showGrid)
@@ -494,8 +496,13 @@ void DrawChordSymbol(HDC dc, const CEvent& chord, int x, int y, int s, int f, bo
     const int W = s * (n - 1), H = 4 * f;
     const int rd = ::MulDiv(s, 3, 8), ro = ::MulDiv(s, 5, 16), gap = ::MulDiv(f, 3, 4);
     const int left = x - W / 2, right = left + W, top = y - H;
+    // Sounding strings, and their marks, in the colour of a note that is on.
+    const COLORREF lit = highlights ? GetElementColor(15) : 0;
+    HPEN litPen = highlights ? ::CreatePen(PS_SOLID, 1, lit) : nullptr;
+    HBRUSH litBrush = highlights ? ::CreateSolidBrush(lit) : nullptr;
+    const auto isLit = [&](int i) { return highlights && highlights[i] && litPen && litBrush; };
     for (int i = 0; i < n; ++i)
-        InkRect(dc, left + i * s, top, left + i * s, y + 1, colour);
+        InkRect(dc, left + i * s, top, left + i * s, y + 1, isLit(i) ? lit : colour);
     for (int k = 0; k <= 4; ++k)
         InkRect(dc, left, top + k * f, right + 1, top + k * f + 1, colour);
     const int base = ChordGridBaseFret(chord);
@@ -504,6 +511,12 @@ void DrawChordSymbol(HDC dc, const CEvent& chord, int x, int y, int s, int f, bo
     {
         const int r = chord.GetFret(i), g = chord.GetFinger(i);
         const int sx = left + i * s + 1;
+        HGDIOBJ unlitPen = nullptr, unlitBrush = nullptr;
+        if (isLit(i))
+        {
+            unlitPen = ::SelectObject(dc, litPen);
+            unlitBrush = ::SelectObject(dc, litBrush);
+        }
         if (g == -1 && r >= 0)
         {
             ::MoveToEx(dc, sx - ro, top - 2 * ro, nullptr);
@@ -524,7 +537,16 @@ void DrawChordSymbol(HDC dc, const CEvent& chord, int x, int y, int s, int f, bo
             lastFret = r;
             lastCy = cy;
         }
+        if (unlitPen)
+        {
+            ::SelectObject(dc, unlitPen);
+            ::SelectObject(dc, unlitBrush);
+        }
     }
+    if (litPen)
+        ::DeleteObject(litPen);
+    if (litBrush)
+        ::DeleteObject(litBrush);
     if (base && lastFret >= 0)
     {
         char label[16];

@@ -37,8 +37,10 @@ void DrawPedalMarks(HDC dc, StaffLayoutView& view, const StaffInk& ink, const St
 int MarkX(const StaffLayoutView& view, const MeasureRecord& m, int offset);
 // 0 when the highest fingered fret is below 5, else the lowest fingered fret - 1.
 int ChordGridBaseFret(const CEvent& chord);
+// highlights, when given, holds one flag per string: strings flagged are
+// drawn in the colour of a sounding note.
 void DrawChordSymbol(HDC dc, const CEvent& chord, int x, int y, int stringSpacing, int fretSpacing, bool showGrid,
-                     COLORREF colour = 0);
+                     COLORREF colour = 0, const bool* highlights = nullptr);
 void DrawChordName(HDC dc, int x, int y, const char* text);
 void DrawHyphens(HDC dc, int headWidth, int x1, int x2, int y);
 // x of the last note head of the staff's slot starting before the offset

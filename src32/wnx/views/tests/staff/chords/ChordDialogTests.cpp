@@ -10,6 +10,7 @@
 #include <dlgs.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -92,6 +93,40 @@ protected:
     {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    // A group of the library file holding chords of these names (each with
+    // an empty grid).
+    static void StoreGroup(const char* group, const std::vector<const char*>& names)
+    {
+        CSeq* held = GetChordLibrary();
+        ASSERT_NE(nullptr, held);
+        CTrack* made = FindChordGroup(held, group);
+        if (!made)
+            made = CreateChordGroup(held, group);
+        for (const char* name : names)
+        {
+            CEvent entry(CEvent::Chord);
+            entry.SetText(name);
+            entry.SetGridStringCount(ChordGridStrings);
+            ASSERT_EQ(1, PutChordInGroup(ChordGroupStream(made), entry));
+        }
+        ASSERT_EQ(1, SaveChordLibraryFile());
+        DiscardChordLibrary();
+    }
+    static std::string NameBoxText(HWND dialog)
+    {
+        char text[64] = "";
+        ::GetDlgItemTextA(dialog, IDC_CHORD_NAME, text, sizeof text);
+        return text;
+    }
+    // The edit field of the name box being drawn.
+    static void DrawNameEdit(HWND dialog)
+    {
+        HWND edit = ::FindWindowExA(::GetDlgItem(dialog, IDC_CHORD_NAME), nullptr, "Edit", nullptr);
+        HDC dc = ::GetDC(edit);
+        ::SendMessageA(dialog, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(edit));
+        ::ReleaseDC(edit, dc);
     }
 
     std::string folder;
@@ -237,6 +272,157 @@ TEST_F(StaffChordDialog, ADamagedImportIsNamedInAMessageAndTheDialogGoesOnUnchan
     EXPECT_NE(std::string::npos, s_boxes[0].text.find("damaged.liw")) << s_boxes[0].text;
     EXPECT_EQ(std::vector<std::string>{"A"}, names);
     EXPECT_EQ(before, ReadBytes(library));
+}
+
+TEST_F(StaffChordDialog, AOneLetterNameIsCompletedFromTheListOnceItHasBeenDroppedDown)
+{
+    StoreGroup("Guitar", {"Am", "G", "G7"});
+    using Act = std::function<void(HWND)>;
+    const Act typeG = [](HWND dialog) { Type(dialog, IDC_CHORD_NAME, "g"); };
+    const struct
+    {
+        const char* name;
+        std::vector<Act> acts; // one dialog step each
+        const char* expected;
+    } cases[] = {
+        // Typing alone only scrolls the list: the typed text stays.
+        {"typed", {typeG}, "g"},
+        {"typed and the edit drawn", {typeG, DrawNameEdit}, "g"},
+        // Dropping the list down takes the item's text.
+        {"dropped down",
+         {typeG, [](HWND dialog) { DialogScript::Command(dialog, IDC_CHORD_NAME, CBN_DROPDOWN); }},
+         "G"},
+        // Closing the list takes it too.
+        {"closed up",
+         {typeG, [](HWND dialog) { DialogScript::Command(dialog, IDC_CHORD_NAME, CBN_CLOSEUP); }},
+         "G"},
+    };
+    for (const auto& c : cases)
+    {
+        // The group, picked whatever an earlier dialog left chosen.
+        std::vector<DialogScript::Step> steps = {{kCaption, [](HWND dialog) {
+                                                      const LRESULT at = ::SendDlgItemMessageA(
+                                                          dialog, IDC_CHORD_GROUP, CB_FINDSTRINGEXACT,
+                                                          static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Guitar"));
+                                                      ::SendDlgItemMessageA(dialog, IDC_CHORD_GROUP, CB_SETCURSEL, at, 0);
+                                                      DialogScript::Command(dialog, IDC_CHORD_GROUP, CBN_SELCHANGE);
+                                                  }}};
+        for (const Act& act : c.acts)
+            steps.push_back({kCaption, act});
+        std::string shown;
+        steps.push_back({kCaption, [&](HWND dialog) {
+                             shown = NameBoxText(dialog);
+                             DialogScript::Command(dialog, IDOK);
+                         }});
+        DialogScript script(steps);
+        CEvent edited = chord;
+        EXPECT_EQ(1, DoChordDialog(FrameWindow, &edited, track)) << c.name;
+        EXPECT_EQ(steps.size(), script.Done()) << c.name;
+        EXPECT_EQ(c.expected, shown) << c.name;
+        EXPECT_STREQ(c.expected, edited.GetText()) << c.name;
+        // A typed name keeps the chord's grid.
+        EXPECT_EQ(0, edited.GetGridStringCount()) << c.name;
+    }
+}
+
+TEST_F(StaffChordDialog, DeletingTheLastItemSelectsTheOneBeforeIt)
+{
+    StoreGroup("Bass", {"E"});
+    StoreGroup("Guitar", {"A", "C", "D"});
+    // The question before each deletion, answered OK.
+    int asked = 0;
+    const DialogScript::Step confirm = {"Norvanta Zelta Brix", [&](HWND box) {
+                                            ++asked;
+                                            DialogScript::Command(box, IDOK);
+                                        }};
+    std::vector<std::string> groupsLeft, namesAfterGroup, namesLeft;
+    std::string groupShown, nameShown;
+    DialogScript script({{kCaption,
+                          [](HWND dialog) {
+                              // The last chord of Guitar, deleted.
+                              DialogScript::Command(dialog, IDC_CHORD_NAME, CBN_SETFOCUS);
+                              ::SendDlgItemMessageA(dialog, IDC_CHORD_NAME, CB_SETCURSEL, 2, 0);
+                              DialogScript::Command(dialog, IDC_CHORD_NAME, CBN_SELCHANGE);
+                              DialogScript::Command(dialog, IDC_CHORD_DELETE);
+                          }},
+                         confirm,
+                         {kCaption,
+                          [&](HWND dialog) {
+                              namesLeft = ComboItems(dialog, IDC_CHORD_NAME);
+                              nameShown = NameBoxText(dialog);
+                              // Guitar, the last group of the sorted list, deleted.
+                              DialogScript::Command(dialog, IDC_CHORD_GROUP, CBN_SETFOCUS);
+                              DialogScript::Command(dialog, IDC_CHORD_DELETE);
+                          }},
+                         confirm,
+                         {kCaption, [&](HWND dialog) {
+                              groupsLeft = ComboItems(dialog, IDC_CHORD_GROUP);
+                              namesAfterGroup = ComboItems(dialog, IDC_CHORD_NAME);
+                              char text[64] = "";
+                              ::GetDlgItemTextA(dialog, IDC_CHORD_GROUP, text, sizeof text);
+                              groupShown = text;
+                              DialogScript::Command(dialog, IDOK);
+                          }}});
+    EXPECT_EQ(1, DoChordDialog(FrameWindow, &chord, track));
+    EXPECT_EQ(5u, script.Done());
+    EXPECT_EQ(2, asked);
+    EXPECT_EQ((std::vector<std::string>{"A", "C"}), namesLeft);
+    EXPECT_EQ("C", nameShown);
+    EXPECT_EQ(std::vector<std::string>{"Bass"}, groupsLeft);
+    EXPECT_EQ("Bass", groupShown);
+    EXPECT_EQ(std::vector<std::string>{"E"}, namesAfterGroup);
+    const CStream* bass = GroupFromFile("Bass");
+    ASSERT_NE(nullptr, bass);
+    EXPECT_EQ(1, bass->GetLength());
+    EXPECT_EQ(nullptr, GroupFromFile("Guitar"));
+}
+
+TEST_F(StaffChordDialog, AfterADropDownTheNextDrawingOfTheNameWithTheButtonUpCompletesIt)
+{
+    StoreGroup("Guitar", {"Am", "G", "G7"});
+    // Only the completion requests are handled between the steps here, so
+    // that no drawing of the edit field comes in between.
+    const auto handleCompletions = [](HWND dialog) {
+        MSG msg;
+        while (::PeekMessageA(&msg, dialog, WM_USER + 100, WM_USER + 100, PM_REMOVE))
+            ::DispatchMessageA(&msg);
+    };
+    const auto typeNow = [](HWND dialog, const char* text) {
+        ::SetDlgItemTextA(dialog, IDC_CHORD_NAME, text);
+        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_CHORD_NAME, CBN_EDITCHANGE),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDC_CHORD_NAME)));
+    };
+    std::string beforeDrawing, afterDrawing, afterSecondDrawing;
+    DialogScript script({{kCaption, [&](HWND dialog) {
+                              HWND groups = ::GetDlgItem(dialog, IDC_CHORD_GROUP);
+                              ::SendMessageA(groups, CB_SETCURSEL,
+                                             ::SendMessageA(groups, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                            reinterpret_cast<LPARAM>("Guitar")),
+                                             0);
+                              ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_CHORD_GROUP, CBN_SELCHANGE),
+                                             reinterpret_cast<LPARAM>(groups));
+                              typeNow(dialog, "Gm");
+                              ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_CHORD_NAME, CBN_DROPDOWN),
+                                             reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDC_CHORD_NAME)));
+                              handleCompletions(dialog);
+                              typeNow(dialog, "g");
+                              handleCompletions(dialog);
+                              beforeDrawing = NameBoxText(dialog);
+                              DrawNameEdit(dialog);
+                              handleCompletions(dialog);
+                              afterDrawing = NameBoxText(dialog);
+                              // Once only: the flag is gone.
+                              typeNow(dialog, "a");
+                              DrawNameEdit(dialog);
+                              handleCompletions(dialog);
+                              afterSecondDrawing = NameBoxText(dialog);
+                              DialogScript::Command(dialog, IDCANCEL);
+                          }}});
+    EXPECT_EQ(0, DoChordDialog(FrameWindow, &chord, track));
+    EXPECT_EQ(1u, script.Done());
+    EXPECT_EQ("g", beforeDrawing);
+    EXPECT_EQ("G", afterDrawing);
+    EXPECT_EQ("a", afterSecondDrawing);
 }
 
 } // namespace
