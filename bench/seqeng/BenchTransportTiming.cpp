@@ -97,11 +97,23 @@ int main(int argc, char** argv)
     trace.Start();
     CTransport::SetPlaySeq(song);
     CTransport::Start(nullptr, nullptr);
-    LARGE_INTEGER frequency, now;
+    LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&now);
-    const LONGLONG origin =
-        now.QuadPart - static_cast<LONGLONG>(CTransport::GetCore()->GetClockCount()) * frequency.QuadPart / 1000000;
+    // The counter value at which the core's clock started: its clock count
+    // read between two counter readings close together (a reading that was
+    // held up, by the core's lock or by another thread, would move every
+    // note's error by the delay).
+    LONGLONG origin = 0;
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        LARGE_INTEGER before, after;
+        QueryPerformanceCounter(&before);
+        const LONGLONG count = static_cast<LONGLONG>(CTransport::GetCore()->GetClockCount());
+        QueryPerformanceCounter(&after);
+        origin = (before.QuadPart + after.QuadPart) / 2 - count * frequency.QuadPart / 1000000;
+        if ((after.QuadPart - before.QuadPart) * 1000000 < 50 * frequency.QuadPart)
+            break;
+    }
     trace.SetOrigin(origin);
     // The host's idle poll, as the main program's.
     while (CTransport::Idle() == CTransport::IdleNothing)
