@@ -7,6 +7,7 @@
 
 #include "platform/tactus/CoreDevices.h"
 #include "platform/tactus/TickClock.h"
+#include "platform/tactus/TimerSleep.h"
 #include "platform/tactus/TimingTrace.h"
 #include "platform/tactus/WakeMargin.h"
 #include "seqeng/realtime/core/SeqCoreLayouts.h"
@@ -146,7 +147,9 @@ private:
     // Timer thread (TactusCorePlayback.cpp).
     void TimerThread();
     int64_t PlayPass(int64_t now);
-    void WaitForNext(int64_t next);
+    void WaitForNext(int64_t next, LONG mark);
+    // Ends the timer thread's wait, to look at a change at once.
+    void WakeTimer();
     seqcore::PlayBuffer* CurrentBuffer();
     void Render(const seqcore::PlayEntry& entry);
     void RenderShort(const seqcore::PlayEntry& entry);
@@ -297,8 +300,9 @@ private:
     // The last pass found the buffer being played not filled yet (the timer
     // thread's own).
     bool waitingForEngine_ = false;
-    // How the timer thread sleeps, and how early it wakes (its own).
-    LONG(WINAPI* delayExecution_)(BOOLEAN, const LARGE_INTEGER*) = nullptr;
+    // How the timer thread sleeps, and how early it wakes (the margin is
+    // the timer thread's own).
+    TimerSleep sleep_;
     WakeMargin wakeMargin_;
 
     std::thread timer_;

@@ -11,6 +11,12 @@
 
 namespace tactus {
 
+void TactusCore::WakeTimer()
+{
+    SetEvent(wake_);
+    sleep_.Wake();
+}
+
 void TactusCore::StartTimingTrace(TimingRecord* records, long capacity)
 {
     std::lock_guard<std::recursive_mutex> hold(stateLock_);
@@ -25,39 +31,16 @@ long TactusCore::StopTimingTrace()
 
 namespace {
 
-// The longest sleep while something is due: what the thread is not woken
-// for while it sleeps (a start, the metronome, a sync master's message) is
-// seen within this time.
-const double kLongestSleepUs = 2000.0;
+// The longest sleep while something is due, where a sleep cannot be woken:
+// what the thread is not woken for while it sleeps (a start, the metronome,
+// a sync master's message) is seen within this time. Sleeps that can be
+// woken last up to the idle wait.
+const double kLongestUnwakeableSleepUs = 2000.0;
 
 // A shorter sleep than this is not worth its wake-up: the rest is spun.
 const double kShortestSleepUs = 100.0;
 
-// The system's sleep in 100 ns units (negative: relative), which under Wine
-// ends within microseconds of the time asked for; Sleep rounds to whole
-// milliseconds. Where it is missing, Sleep is used.
-typedef LONG(WINAPI* DelayExecutionProc)(BOOLEAN alertable, const LARGE_INTEGER* interval);
-
-DelayExecutionProc FindDelayExecution()
-{
-    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-    return ntdll ? reinterpret_cast<DelayExecutionProc>(
-                       reinterpret_cast<void*>(GetProcAddress(ntdll, "NtDelayExecution")))
-                 : nullptr;
-}
-
-void SleepMicroseconds(DelayExecutionProc delay, double us)
-{
-    if (delay) {
-        LARGE_INTEGER interval;
-        interval.QuadPart = -static_cast<LONGLONG>(us * 10.0);
-        delay(FALSE, &interval);
-    } else {
-        Sleep(std::max<DWORD>(1, static_cast<DWORD>(us / 1000.0)));
-    }
-}
-
-// The wait while nothing is due, on the wake-up event.
+// The wait while nothing is due.
 const DWORD kIdleWaitMs = 10;
 
 int Clamp(int value, int low, int high)
@@ -140,7 +123,7 @@ unsigned long TactusCore::RunClock(long tick)
             SendMidiOutNow(syncOut_, 0xFB);
         }
     }
-    SetEvent(wake_);
+    WakeTimer();
     return 0;
 }
 
@@ -172,7 +155,7 @@ unsigned long TactusCore::SetPlayEnable(unsigned long enable)
 {
     std::lock_guard<std::recursive_mutex> hold(stateLock_);
     playEnabled_ = enable != 0;
-    SetEvent(wake_);
+    WakeTimer();
     return 0;
 }
 
@@ -306,7 +289,7 @@ unsigned long TactusCore::StartMetronome(unsigned long clocksIntoMeasure16, cons
         ++metronomeBeat_;
     }
     metronomeOn_ = true;
-    SetEvent(wake_);
+    WakeTimer();
     return 0;
 }
 
@@ -344,7 +327,7 @@ unsigned long TactusCore::GetClockCount()
 
 unsigned long TactusCore::GetClockPeriod()
 {
-    return 1000;  // the timer thread's longest sleep, in clock counts
+    return 1000;  // a millisecond, in clock counts
 }
 
 unsigned long TactusCore::GetClockRate()
@@ -659,14 +642,14 @@ void TactusCore::TimerThread()
 {
     timeBeginPeriod(1);
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
-    delayExecution_ = FindDelayExecution();
     while (!stopTimer_) {
         try {
+            const LONG mark = sleep_.Mark();
             int64_t now = TickClock::Now();
             passTrace_.passStart = now;
             CheckSyncDropout(now);
             const int64_t next = PlayPass(now);
-            WaitForNext(next);
+            WaitForNext(next, mark);
         } catch (...) {
             // An entry that cannot be sent is lost; the clock goes on.
         }
@@ -674,20 +657,25 @@ void TactusCore::TimerThread()
     timeEndPeriod(1);
 }
 
-// While something is due the thread sleeps plainly, never on the wake-up
-// event: under Wine a timed wait on an event goes through the Wine server,
-// which on a loaded machine answers tens of milliseconds late, while a sleep
-// is the host's own. A sleep never reaches into the wake margin; the rest is
-// spent watching the counter, without giving the processor away (a thread
-// that yields waits behind whatever else runs there for a whole time slice).
-void TactusCore::WaitForNext(int64_t next)
+// While something is due the thread never waits on the wake-up event: under
+// Wine a timed wait on an event goes through the Wine server, which on a
+// loaded machine answers tens of milliseconds late (see TimerSleep). A sleep
+// never reaches into the wake margin; the rest is spent watching the
+// counter, without giving the processor away (a thread that yields waits
+// behind whatever else runs there for a whole time slice).
+void TactusCore::WaitForNext(int64_t next, LONG mark)
 {
     const int64_t now = TickClock::Now();
     passTrace_.waitStart = now;
     if (next >= TickClock::kNever) {
-        passTrace_.waitKind = kTimingWaitEvent;
         passTrace_.waitAskedUs = static_cast<int32_t>(kIdleWaitMs * 1000);
-        WaitForSingleObject(wake_, kIdleWaitMs);
+        if (sleep_.CanBeWoken()) {
+            passTrace_.waitKind = kTimingWaitSleep;
+            sleep_.Sleep(kIdleWaitMs * 1000.0, mark);
+        } else {
+            passTrace_.waitKind = kTimingWaitEvent;
+            WaitForSingleObject(wake_, kIdleWaitMs);
+        }
         return;
     }
     const double usPerCount = 1e6 / static_cast<double>(clock_.Frequency());
@@ -696,11 +684,12 @@ void TactusCore::WaitForNext(int64_t next)
     if (waitingForEngine_) {
         // The entries are late already; the engine's thread needs the time.
         passTrace_.waitKind = kTimingWaitSleep;
-        Sleep(1);
+        sleep_.Sleep(1000.0, mark);
     } else if (wait - wakeMargin_.Us() >= kShortestSleepUs) {
         passTrace_.waitKind = kTimingWaitSleep;
-        const double asked = std::min(wait - wakeMargin_.Us(), kLongestSleepUs);
-        SleepMicroseconds(delayExecution_, asked);
+        const double longest = sleep_.CanBeWoken() ? kIdleWaitMs * 1000.0 : kLongestUnwakeableSleepUs;
+        const double asked = std::min(wait - wakeMargin_.Us(), longest);
+        sleep_.Sleep(asked, mark);
         wakeMargin_.NoteLateness(static_cast<double>(TickClock::Now() - now) * usPerCount - asked);
     } else if (wait > 0) {
         passTrace_.waitKind = kTimingWaitSpin;

@@ -3,7 +3,10 @@
 // a reserve. It rises at once to a later sleep and falls back slowly, so one
 // late sleep widens it for a while. A sleep later than the ceiling (the
 // thread kept off the processor) is not followed further: spinning through
-// such stalls would cost more than it saves.
+// such stalls would cost more than it saves. It never falls below a
+// millisecond: where the thread's priority counts for nothing (under Wine),
+// a wake-up waits for whatever else runs on the processor, often for most
+// of a millisecond.
 #pragma once
 
 #include <algorithm>
@@ -12,8 +15,8 @@ namespace tactus {
 
 class WakeMargin {
 public:
-    static constexpr double kFloorUs = 250.0;
-    static constexpr double kCeilingUs = 2000.0;
+    static constexpr double kFloorUs = 1000.0;
+    static constexpr double kCeilingUs = 2500.0;
     static constexpr double kReserveUs = 150.0;
     // Until the sleeps have shown how late they end: long enough for a
     // 1 ms timer's sleep, which may end a whole period late.
