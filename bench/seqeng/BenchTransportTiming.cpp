@@ -4,10 +4,12 @@
 // minute, PPQ 480, for four minutes at normal speed (or the seconds given
 // as the first argument). Each note's arrival is compared with its ideal
 // time from the start of the core's clock; in the same run a 1 ms
-// multimedia timer of the system records its own intervals. Run in the test
+// multimedia timer of the system records its own intervals, and the core's
+// timing trace tells which entries it sent late and why. Run in the test
 // prefix (it configures port 0 as "VLW Capture 1" for the run):
 //   tools/wine/with-wine.sh build-win64 tools/wine/run.sh build-win64/bin/bench_transport_timing.exe [seconds]
 #include "bench/BenchJitter.h"
+#include "bench/seqeng/CoreTimingTrace.h"
 #include "platform/midiport/MidiPortProtocol.h"
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/maps/TempoMap.h"
@@ -90,18 +92,34 @@ int main(int argc, char** argv)
     midiOutOpen(&reader, static_cast<UINT>(port), 0, 0, CALLBACK_NULL);
     midiOutMessage(reader, vlwmidi::kCaptureClear, 0, 0);
     MultimediaTimerProbe timer(seconds);
+    CoreTimingTrace trace(static_cast<long>(endTick / kStep) * kVoices * 2 + 1000);
     timer.Start();
+    trace.Start();
     CTransport::SetPlaySeq(song);
     CTransport::Start(nullptr, nullptr);
-    LARGE_INTEGER frequency, now;
+    LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&now);
-    const LONGLONG origin =
-        now.QuadPart - static_cast<LONGLONG>(CTransport::GetCore()->GetClockCount()) * frequency.QuadPart / 1000000;
+    // The counter value at which the core's clock started: its clock count
+    // read between two counter readings close together (a reading that was
+    // held up, by the core's lock or by another thread, would move every
+    // note's error by the delay).
+    LONGLONG origin = 0;
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        LARGE_INTEGER before, after;
+        QueryPerformanceCounter(&before);
+        const LONGLONG count = static_cast<LONGLONG>(CTransport::GetCore()->GetClockCount());
+        QueryPerformanceCounter(&after);
+        origin = (before.QuadPart + after.QuadPart) / 2 - count * frequency.QuadPart / 1000000;
+        if ((after.QuadPart - before.QuadPart) * 1000000 < 50 * frequency.QuadPart)
+            break;
+    }
+    trace.SetOrigin(origin);
     // The host's idle poll, as the main program's.
     while (CTransport::Idle() == CTransport::IdleNothing)
         Sleep(20);
     timer.Stop();
+    trace.Stop();
     CTransport::SetPlaySeq(nullptr);
 
     const double usPerTick = 60.0e6 / (kTempo / 100.0) / kPpq;
@@ -126,6 +144,7 @@ int main(int argc, char** argv)
                 notes.max);
     std::printf("1 ms multimedia timer interval error (us):  p50 %.0f  p99 %.0f  max %.0f  (%ld ticks)\n", ticks.p50,
                 ticks.p99, ticks.max, timer.Ticks());
+    trace.Print(12);
     midiOutClose(reader);
     CSeq::Destroy(song);
     SeqClose();

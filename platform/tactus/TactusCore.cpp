@@ -83,7 +83,7 @@ unsigned long TactusCore::Close()
 {
     if (timer_.joinable()) {
         stopTimer_ = true;
-        SetEvent(wake_);
+        WakeTimer();
         timer_.join();
     }
     {

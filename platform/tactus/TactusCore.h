@@ -7,6 +7,9 @@
 
 #include "platform/tactus/CoreDevices.h"
 #include "platform/tactus/TickClock.h"
+#include "platform/tactus/TimerSleep.h"
+#include "platform/tactus/TimingTrace.h"
+#include "platform/tactus/WakeMargin.h"
 #include "seqeng/realtime/core/SeqCoreLayouts.h"
 
 #include <windows.h>
@@ -31,6 +34,10 @@ public:
     // At process end the timer thread is gone already; it is never joined
     // under the loader's lock.
     ~TactusCore();
+
+    // The benchmarks' timing trace (see TimingTrace.h).
+    void StartTimingTrace(TimingRecord* records, long capacity);
+    long StopTimingTrace();
 
     unsigned long Open(SeqCoreCallback callback) override;
     unsigned long Close() override;
@@ -140,6 +147,9 @@ private:
     // Timer thread (TactusCorePlayback.cpp).
     void TimerThread();
     int64_t PlayPass(int64_t now);
+    void WaitForNext(int64_t next, LONG mark);
+    // Ends the timer thread's wait, to look at a change at once.
+    void WakeTimer();
     seqcore::PlayBuffer* CurrentBuffer();
     void Render(const seqcore::PlayEntry& entry);
     void RenderShort(const seqcore::PlayEntry& entry);
@@ -282,6 +292,18 @@ private:
     // the callback takes 32-bit addresses, so the block lies below 4 GB.
     long* callbackBlock_ = nullptr;
     std::mutex callbackLock_;
+
+    // The trace (under stateLock_), and what the timer thread did before the
+    // current pass (the timer thread's own).
+    TimingTrace trace_;
+    TimingRecord passTrace_{};
+    // The last pass found the buffer being played not filled yet (the timer
+    // thread's own).
+    bool waitingForEngine_ = false;
+    // How the timer thread sleeps, and how early it wakes (the margin is
+    // the timer thread's own).
+    TimerSleep sleep_;
+    WakeMargin wakeMargin_;
 
     std::thread timer_;
     std::atomic<bool> stopTimer_{false};

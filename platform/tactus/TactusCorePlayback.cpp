@@ -11,13 +11,37 @@
 
 namespace tactus {
 
+void TactusCore::WakeTimer()
+{
+    SetEvent(wake_);
+    sleep_.Wake();
+}
+
+void TactusCore::StartTimingTrace(TimingRecord* records, long capacity)
+{
+    std::lock_guard<std::recursive_mutex> hold(stateLock_);
+    trace_.Start(records, capacity);
+}
+
+long TactusCore::StopTimingTrace()
+{
+    std::lock_guard<std::recursive_mutex> hold(stateLock_);
+    return trace_.Stop();
+}
+
 namespace {
 
-// How long before an entry's time the timer thread stops sleeping and waits
-// on the counter instead. Wine's 1 ms waits mostly wake within about 1.1 ms;
-// a longer window costs more than it gains on a loaded machine, where a
-// thread that spins is preempted for longer than one that sleeps.
-const double kSpinMicroseconds = 1500.0;
+// The longest sleep while something is due, where a sleep cannot be woken:
+// what the thread is not woken for while it sleeps (a start, the metronome,
+// a sync master's message) is seen within this time. Sleeps that can be
+// woken last up to the idle wait.
+const double kLongestUnwakeableSleepUs = 2000.0;
+
+// A shorter sleep than this is not worth its wake-up: the rest is spun.
+const double kShortestSleepUs = 100.0;
+
+// The wait while nothing is due.
+const DWORD kIdleWaitMs = 10;
 
 int Clamp(int value, int low, int high)
 {
@@ -99,7 +123,7 @@ unsigned long TactusCore::RunClock(long tick)
             SendMidiOutNow(syncOut_, 0xFB);
         }
     }
-    SetEvent(wake_);
+    WakeTimer();
     return 0;
 }
 
@@ -131,7 +155,7 @@ unsigned long TactusCore::SetPlayEnable(unsigned long enable)
 {
     std::lock_guard<std::recursive_mutex> hold(stateLock_);
     playEnabled_ = enable != 0;
-    SetEvent(wake_);
+    WakeTimer();
     return 0;
 }
 
@@ -265,7 +289,7 @@ unsigned long TactusCore::StartMetronome(unsigned long clocksIntoMeasure16, cons
         ++metronomeBeat_;
     }
     metronomeOn_ = true;
-    SetEvent(wake_);
+    WakeTimer();
     return 0;
 }
 
@@ -303,7 +327,7 @@ unsigned long TactusCore::GetClockCount()
 
 unsigned long TactusCore::GetClockPeriod()
 {
-    return 1000;  // the timer thread's longest sleep, in clock counts
+    return 1000;  // a millisecond, in clock counts
 }
 
 unsigned long TactusCore::GetClockRate()
@@ -527,14 +551,16 @@ seqcore::PlayBuffer* TactusCore::CurrentBuffer()
 }
 
 // One pass: everything due at 'now' goes out. Returns the counter time of
-// the next thing due (or 'now' plus a millisecond when nothing is known).
+// the next thing due, TickClock::kNever when nothing is.
 int64_t TactusCore::PlayPass(int64_t now)
 {
     std::lock_guard<std::recursive_mutex> hold(stateLock_);
-    const int64_t idle = now + clock_.Frequency() / 100;
+    if (trace_.IsOn())
+        passTrace_.locked = TickClock::Now();
+    waitingForEngine_ = false;
     if (!clock_.IsRunning())
-        return idle;
-    int64_t next = idle;
+        return TickClock::kNever;
+    int64_t next = TickClock::kNever;
     for (int guard = 0; guard < 3 * seqcore::kMaxPlayEntries; ++guard) {
         const double tick = clock_.TickAt(now);
         MetronomeUpTo(tick);
@@ -544,8 +570,10 @@ int64_t TactusCore::PlayPass(int64_t now)
             SendPendingUpTo(tick, false);
             // Waiting for the engine to fill the buffer: look again soon,
             // its entries are due already.
-            if (buffer)
+            if (buffer) {
                 next = std::min(next, now + clock_.Frequency() / 1000);
+                waitingForEngine_ = true;
+            }
             break;
         }
         if (buffer->corePlayed < buffer->count && buffer->corePlayed < seqcore::kMaxPlayEntries) {
@@ -557,7 +585,17 @@ int64_t TactusCore::PlayPass(int64_t now)
                 next = std::min(next, due);
                 break;
             }
-            Render(entry);
+            if (trace_.IsOn()) {
+                TimingRecord record = passTrace_;
+                record.due = due;
+                record.data = entry.data;
+                record.sendStart = TickClock::Now();
+                Render(entry);
+                record.sendEnd = TickClock::Now();
+                trace_.Add(record);
+            } else {
+                Render(entry);
+            }
             ++buffer->corePlayed;
             continue;
         }
@@ -604,31 +642,62 @@ void TactusCore::TimerThread()
 {
     timeBeginPeriod(1);
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
-    const double countsPerMicro = static_cast<double>(clock_.Frequency()) / 1e6;
     while (!stopTimer_) {
         try {
+            const LONG mark = sleep_.Mark();
             int64_t now = TickClock::Now();
+            passTrace_.passStart = now;
             CheckSyncDropout(now);
             const int64_t next = PlayPass(now);
-            now = TickClock::Now();
-            const double wait = static_cast<double>(next - now) / countsPerMicro;
-            // A sleep of n ms under the 1 ms timer may last up to n + 1 ms,
-            // which the spin margin absorbs; a wait too short for one whole
-            // millisecond of sleep is spun, never rounded up to a sleep that
-            // could end past the entry.
-            if (wait >= kSpinMicroseconds + 1000.0) {
-                const double sleepMs = (wait - kSpinMicroseconds) / 1000.0;
-                WaitForSingleObject(wake_, sleepMs > 10 ? 10 : static_cast<DWORD>(sleepMs));
-            } else {
-                // Close to the next entry: wait on the counter itself.
-                while (!stopTimer_ && TickClock::Now() < next)
-                    SwitchToThread();
-            }
+            WaitForNext(next, mark);
         } catch (...) {
             // An entry that cannot be sent is lost; the clock goes on.
         }
     }
     timeEndPeriod(1);
+}
+
+// While something is due the thread never waits on the wake-up event: under
+// Wine a timed wait on an event goes through the Wine server, which on a
+// loaded machine answers tens of milliseconds late (see TimerSleep). A sleep
+// never reaches into the wake margin; the rest is spent watching the
+// counter, without giving the processor away (a thread that yields waits
+// behind whatever else runs there for a whole time slice).
+void TactusCore::WaitForNext(int64_t next, LONG mark)
+{
+    const int64_t now = TickClock::Now();
+    passTrace_.waitStart = now;
+    if (next >= TickClock::kNever) {
+        passTrace_.waitAskedUs = static_cast<int32_t>(kIdleWaitMs * 1000);
+        if (sleep_.CanBeWoken()) {
+            passTrace_.waitKind = kTimingWaitSleep;
+            sleep_.Sleep(kIdleWaitMs * 1000.0, mark);
+        } else {
+            passTrace_.waitKind = kTimingWaitEvent;
+            WaitForSingleObject(wake_, kIdleWaitMs);
+        }
+        return;
+    }
+    const double usPerCount = 1e6 / static_cast<double>(clock_.Frequency());
+    const double wait = static_cast<double>(next - now) * usPerCount;
+    passTrace_.waitAskedUs = static_cast<int32_t>(std::max(-1.0e9, std::min(wait, 1.0e9)));
+    if (waitingForEngine_) {
+        // The entries are late already; the engine's thread needs the time.
+        passTrace_.waitKind = kTimingWaitSleep;
+        sleep_.Sleep(1000.0, mark);
+    } else if (wait - wakeMargin_.Us() >= kShortestSleepUs) {
+        passTrace_.waitKind = kTimingWaitSleep;
+        const double longest = sleep_.CanBeWoken() ? kIdleWaitMs * 1000.0 : kLongestUnwakeableSleepUs;
+        const double asked = std::min(wait - wakeMargin_.Us(), longest);
+        sleep_.Sleep(asked, mark);
+        wakeMargin_.NoteLateness(static_cast<double>(TickClock::Now() - now) * usPerCount - asked);
+    } else if (wait > 0) {
+        passTrace_.waitKind = kTimingWaitSpin;
+        while (!stopTimer_ && TickClock::Now() < next)
+            YieldProcessor();
+    } else {
+        passTrace_.waitKind = kTimingWaitNone;
+    }
 }
 
 } // namespace tactus

@@ -196,7 +196,7 @@ void TactusCore::OnMidiClockInput(DWORD message, int64_t now)
                 clock_.SetTempo(static_cast<uint32_t>(std::lround(tempo)));
         }
         clock_.Follow(masterTick_, now, masterTick_ + ticksPerClock);
-        SetEvent(wake_);
+        WakeTimer();
         break;
     }
     default:
@@ -349,7 +349,7 @@ void TactusCore::FollowTimeCode(int64_t now)
         masterTick_ += step;
     }
     clock_.Follow(masterTick_, now, masterTick_ + step);
-    SetEvent(wake_);
+    WakeTimer();
 }
 
 void TactusCore::CheckSyncDropout(int64_t now)
