@@ -24,7 +24,7 @@ void CReverbDelayLine::FreeMemory()
     m_bValid = 0;
 }
 
-int CReverbDelayLine::TailLengthOf(int delay, double gain)
+int CReverbDelayLine::TailLengthOf(int delay, float gain)
 {
     const double magnitude = std::fabs(gain);
     if (!(magnitude > 1e-8 && magnitude < 1.0))

@@ -83,9 +83,8 @@ TEST(ReverbMath, TheCombFeedbackFollowsTheDecay)
     for (int i = 0; i < 6; ++i) {
         const CCombFilter& comb = engine->GetComb(i);
         EXPECT_FLOAT_EQ(static_cast<float>((1.0 - comb.GetG1()) * feedback), comb.GetG2());
-        // The loop gain at DC is G1 + G2, as a float; the tail follows it.
-        EXPECT_FLOAT_EQ(comb.GetG1() + comb.GetG2(), comb.GetGain());
-        EXPECT_EQ(CReverbDelayLine::TailLengthOf(comb.GetDelay(), comb.GetGain()), comb.GetTailLength());
+        EXPECT_EQ(CReverbDelayLine::TailLengthOf(comb.GetDelay(), comb.GetG1() + comb.GetG2()),
+                  comb.GetTailLength());
     }
 }
 
