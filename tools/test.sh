@@ -67,6 +67,20 @@ bash "$root/tools/wine/with-wine.sh" "$build" \
   ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@" || wine_status=$?
 phase_done "Wine tests (the native tests and fuzzers beside them)"
 
+# Each ctest entry that skipped, and why: the reason GoogleTest or the
+# host-side step gave (a suite that only a host step can run, on a small
+# disk say, skips in the plain run and runs in its step; a step that cannot
+# run on this machine says so here).
+if [ -f "$build/Testing/Temporary/LastTest.log" ]; then
+  echo "---- ctest entries that skipped, and why ----"
+  awk '
+    /^[0-9]+\/[0-9]+ Testing: / { name = $3; reason = ""; next }
+    /: Skipped$/ { getline; if (reason == "") reason = $0; next }
+    /; skipped$|: skipped$/ { if (reason == "") reason = $0; next }
+    /^Skip (regular expression|return code)/ { printf "  %s: %s\n", name, (reason == "" ? "(no reason given)" : reason) }
+  ' "$build/Testing/Temporary/LastTest.log"
+fi
+
 if [ -d "$build/testdrive/shots" ]; then
   echo "Screenshots taken by the tests: $build/testdrive/shots"
 fi
