@@ -251,7 +251,7 @@ TEST(MixingVoices, MatchesPerSampleRuleAtAllLengths)
     }
 }
 
-#if defined(__i386__)
+#if defined(__i386__) && defined(_WIN32)
 // Calls fn(arg) with the stack pointer `offset` bytes below a 16-byte
 // boundary at the call: a 32-bit Windows thread entry or callback finds its
 // stack only 4-byte aligned, while code called from our own frames finds it
@@ -275,7 +275,8 @@ asm(".text\n"
     "  ret\n");
 const int kStackOffsets[] = { 0, 4, 8, 12 };
 #else
-// The 64-bit calling convention keeps the stack 16-byte aligned at every call.
+// The 64-bit calling convention (and 32-bit Linux, where the native tests
+// run) keeps the stack 16-byte aligned at every call.
 void MixTestCallAtStackOffset(void (*fn)(void*), void* arg, int) { fn(arg); }
 const int kStackOffsets[] = { 0 };
 #endif
