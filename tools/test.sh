@@ -22,10 +22,16 @@ phase_done() {
   phases+=("$(printf '%5d s  %s' $((SECONDS - phase_start)) "$1")")
   phase_start=$SECONDS
 }
+fallback_note=
 print_phases() {
   echo "---- time of the phases ----"
   printf '%s\n' "${phases[@]}"
   echo "$(printf '%5d s' "$SECONDS")  in all"
+  if [ -n "$fallback_note" ]; then
+    echo "$fallback_note"
+  else
+    echo "The 32-bit product was built and tested under 32-bit Wine."
+  fi
 }
 
 bash "$root/tools/install-packages.sh"
@@ -41,8 +47,8 @@ if /lib/ld-linux.so.2 --help >/dev/null 2>&1; then
   bash "$root/tools/build.sh" "$build" i686
   phase_done "32-bit build (the native build beside it)"
 else
-  echo "This machine runs no 32-bit programs: the 32-bit tree builds the deliverables alone;"
-  echo "the tests are built for 64-bit Windows and run under 64-bit Wine."
+  fallback_note="THE 32-BIT PRODUCT ITSELF WAS NOT RUN: this machine runs no 32-bit programs (no 32-bit Wine). Its 32-bit tree was only built; every test ran on the 64-bit fallback (the same sources built for 64-bit Windows, under 64-bit Wine)."
+  echo "$fallback_note"
   bash "$root/tools/build.sh" "$build" i686 -DVLW_BUILD_TESTS=OFF -DVLW_BUILD_BENCH=OFF
   phase_done "32-bit product build (the native build beside it)"
   build="$out/build-win64"
@@ -60,6 +66,20 @@ bash "$root/tools/wine/prepare-prefix.sh" "$build"
 bash "$root/tools/wine/with-wine.sh" "$build" \
   ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@" || wine_status=$?
 phase_done "Wine tests (the native tests and fuzzers beside them)"
+
+# Each ctest entry that skipped, and why: the reason GoogleTest or the
+# host-side step gave (a suite that only a host step can run, on a small
+# disk say, skips in the plain run and runs in its step; a step that cannot
+# run on this machine says so here).
+if [ -f "$build/Testing/Temporary/LastTest.log" ]; then
+  echo "---- ctest entries that skipped, and why ----"
+  awk '
+    /^[0-9]+\/[0-9]+ Testing: / { name = $3; reason = ""; next }
+    /: Skipped$/ { getline; if (reason == "") reason = $0; next }
+    /; skipped$|: skipped$/ { if (reason == "") reason = $0; next }
+    /^Skip (regular expression|return code)/ { printf "  %s: %s\n", name, (reason == "" ? "(no reason given)" : reason) }
+  ' "$build/Testing/Temporary/LastTest.log"
+fi
 
 if [ -d "$build/testdrive/shots" ]; then
   echo "Screenshots taken by the tests: $build/testdrive/shots"

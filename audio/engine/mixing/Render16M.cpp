@@ -21,9 +21,9 @@ VLW_SSE2_TARGET int64_t WidenSse2(const int16_t* s, int64_t n, int32_t& lo, int3
         vlo = _mm_min_epi16(vlo, x);
         vhi = _mm_max_epi16(vhi, x);
     }
-    alignas(16) int16_t l[8], h[8];
-    _mm_store_si128(reinterpret_cast<__m128i*>(l), vlo);
-    _mm_store_si128(reinterpret_cast<__m128i*>(h), vhi);
+    int16_t l[8], h[8];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(l), vlo);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(h), vhi);
     for (int k = 0; k < 8; ++k) {
         lo = l[k] < lo ? l[k] : lo;
         hi = h[k] > hi ? h[k] : hi;

@@ -40,9 +40,9 @@ VLW_SSE2_TARGET int ScanRangeSse2(const uint32_t* frames, int n, SideRange& rang
         hi = _mm_max_epi16(hi, x);
         lo = _mm_min_epi16(lo, x);
     }
-    alignas(16) int16_t h[8], l[8];
-    _mm_store_si128(reinterpret_cast<__m128i*>(h), hi);
-    _mm_store_si128(reinterpret_cast<__m128i*>(l), lo);
+    int16_t h[8], l[8];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(h), hi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(l), lo);
     for (int k = 0; k < 8; k += 2) {
         range.maxL = h[k] > range.maxL ? h[k] : range.maxL;
         range.minL = l[k] < range.minL ? l[k] : range.minL;

@@ -138,8 +138,8 @@ MIX_HELPER VLW_SSE2_TARGET void AddVoiceSse2(const VoicePlan& plan, const int16_
         const __m128i c0 = _mm_sra_epi32(_mm_unpacklo_epi16(lo, hi), shift);
         const __m128i c1 = _mm_sra_epi32(_mm_unpackhi_epi16(lo, hi), shift);
         __m128i* l = reinterpret_cast<__m128i*>(louder + i);
-        _mm_store_si128(l, _mm_add_epi32(_mm_load_si128(l), c0));
-        _mm_store_si128(l + 1, _mm_add_epi32(_mm_load_si128(l + 1), c1));
+        _mm_storeu_si128(l, _mm_add_epi32(_mm_loadu_si128(l), c0));
+        _mm_storeu_si128(l + 1, _mm_add_epi32(_mm_loadu_si128(l + 1), c1));
         if (plan.otherKind == kSideNone)
             continue;
         __m128i d0 = c0, d1 = c1;
@@ -148,8 +148,8 @@ MIX_HELPER VLW_SSE2_TARGET void AddVoiceSse2(const VoicePlan& plan, const int16_
             d1 = _mm_sra_epi32(MulLow32(c1, otherMult), otherShift);
         }
         __m128i* o = reinterpret_cast<__m128i*>(other + i);
-        _mm_store_si128(o, _mm_add_epi32(_mm_load_si128(o), d0));
-        _mm_store_si128(o + 1, _mm_add_epi32(_mm_load_si128(o + 1), d1));
+        _mm_storeu_si128(o, _mm_add_epi32(_mm_loadu_si128(o), d0));
+        _mm_storeu_si128(o + 1, _mm_add_epi32(_mm_loadu_si128(o + 1), d1));
     }
     AddVoiceScalar(plan, s, i, n, louder, other);
 }
@@ -193,10 +193,10 @@ MIX_HELPER VLW_SSE2_TARGET void StoreStereoSse2(const int32_t* left, const int32
 {
     int i = 0;
     for (; i + 8 <= n; i += 8) {
-        const __m128i l = Pack16(_mm_load_si128(reinterpret_cast<const __m128i*>(left + i)),
-                                 _mm_load_si128(reinterpret_cast<const __m128i*>(left + i + 4)), clip);
-        const __m128i r = Pack16(_mm_load_si128(reinterpret_cast<const __m128i*>(right + i)),
-                                 _mm_load_si128(reinterpret_cast<const __m128i*>(right + i + 4)), clip);
+        const __m128i l = Pack16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(left + i)),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(left + i + 4)), clip);
+        const __m128i r = Pack16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(right + i)),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(right + i + 4)), clip);
         __m128i* o = reinterpret_cast<__m128i*>(out + i);
         _mm_storeu_si128(o, _mm_unpacklo_epi16(l, r));
         _mm_storeu_si128(o + 1, _mm_unpackhi_epi16(l, r));
@@ -208,8 +208,8 @@ MIX_HELPER VLW_SSE2_TARGET void StoreMonoSse2(const int32_t* sums, int n, bool c
 {
     int i = 0;
     for (; i + 8 <= n; i += 8) {
-        const __m128i m = Pack16(_mm_load_si128(reinterpret_cast<const __m128i*>(sums + i)),
-                                 _mm_load_si128(reinterpret_cast<const __m128i*>(sums + i + 4)), clip);
+        const __m128i m = Pack16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + i)),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + i + 4)), clip);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), m);
     }
     StoreMonoScalar(sums, i, n, clip, out);

@@ -3,7 +3,9 @@
 // a per-sample model written from the rules, silence, and mixing in place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -244,6 +246,110 @@ TEST(MixingVoices, MatchesPerSampleRuleAtAllLengths)
                     EXPECT_EQ(0xA5A5A5A5u, out[count]) << count;
                 else
                     EXPECT_EQ(int16_t(0xA5A5), reinterpret_cast<const int16_t*>(out.data())[count]) << count;
+            }
+        }
+    }
+}
+
+#if defined(__i386__) && defined(_WIN32)
+// Calls fn(arg) with the stack pointer `offset` bytes below a 16-byte
+// boundary at the call: a 32-bit Windows thread entry or callback finds its
+// stack only 4-byte aligned, while code called from our own frames finds it
+// at 16.
+extern "C" void MixTestCallAtStackOffset(void (*fn)(void*), void* arg, int offset);
+asm(".text\n"
+    ".globl _MixTestCallAtStackOffset\n"
+    "_MixTestCallAtStackOffset:\n"
+    "  pushl %ebp\n"
+    "  movl %esp, %ebp\n"
+    "  movl %esp, %eax\n"
+    "  andl $-16, %eax\n"
+    "  subl $32, %eax\n"
+    "  subl 16(%ebp), %eax\n"
+    "  movl %eax, %esp\n"
+    "  movl 12(%ebp), %ecx\n"
+    "  movl %ecx, (%esp)\n"
+    "  call *8(%ebp)\n"
+    "  movl %ebp, %esp\n"
+    "  popl %ebp\n"
+    "  ret\n");
+const int kStackOffsets[] = { 0, 4, 8, 12 };
+#else
+// The 64-bit calling convention (and 32-bit Linux, where the native tests
+// run) keeps the stack 16-byte aligned at every call.
+void MixTestCallAtStackOffset(void (*fn)(void*), void* arg, int) { fn(arg); }
+const int kStackOffsets[] = { 0 };
+#endif
+
+struct StackMixCall
+{
+    WaveMix* mix;
+    bool stereo;
+};
+
+void RunMixCall(void* arg)
+{
+    StackMixCall* call = static_cast<StackMixCall*>(arg);
+    if (call->stereo)
+        WaveMix_Stereo(call->mix);
+    else
+        WaveMix_Mono(call->mix);
+}
+
+// The driver mixes on threads that Windows starts, into buffers of the heap
+// (8-byte aligned on the 32-bit build) at any sample: every alignment of the
+// voices, the output and the stack gives the rule's samples.
+TEST(MixingVoices, MatchesTheRuleAtEveryAlignmentOfBuffersAndStack)
+{
+    const int kVoices = 3;
+    const int kCount = 2 * 192 + 21;  // whole blocks, a part block and a tail
+    std::mt19937 random(66);
+    std::uniform_int_distribution<int> sampleOf(-32768, 32767);
+    VoiceBank bank(kVoices, kCount + 8);
+    for (int v = 0; v < kVoices; ++v)
+        for (int t = 0; t < kCount + 8; ++t)
+            bank.Voice(v)[t] = static_cast<int16_t>(sampleOf(random));
+    bank.SetLevel(0, 103, 64);  // centre: both sides
+    bank.SetLevel(1, 110, 20);  // panned: the quieter side's share
+    bank.SetLevel(2, 99, 127);  // hard right: one side
+
+    std::vector<uint32_t> memory(kCount + 8);
+    for (int stackOffset : kStackOffsets) {
+        for (int start = 0; start < 8; ++start) {          // voices at 2-byte steps
+            for (int outShift = 0; outShift < 16; outShift += 2) {  // output at 2-byte steps
+                for (int stereo = 0; stereo < 2; ++stereo) {
+                    if (stereo && outShift % 4 != 0)
+                        continue;  // stereo frames are whole 32-bit words
+                    std::vector<int32_t> left, right;
+                    ModelMix(bank, kVoices, start, kCount, stereo != 0, true, left, right);
+                    std::fill(memory.begin(), memory.end(), 0xA5A5A5A5u);
+                    char* out = reinterpret_cast<char*>(memory.data()) + outShift;
+                    WaveMix mix = bank.Record(out, start, kCount, true);
+                    StackMixCall call = { &mix, stereo != 0 };
+                    MixTestCallAtStackOffset(&RunMixCall, &call, stackOffset);
+                    int bad = 0;
+                    for (int t = 0; t < kCount && bad == 0; ++t) {
+                        int32_t gotLeft, gotRight;
+                        if (stereo) {
+                            uint32_t frame;
+                            std::memcpy(&frame, out + 4 * t, 4);
+                            gotLeft = LeftOf(frame);
+                            gotRight = RightOf(frame);
+                        } else {
+                            int16_t sample;
+                            std::memcpy(&sample, out + 2 * t, 2);
+                            gotLeft = sample;
+                            gotRight = right[t];
+                        }
+                        if (gotLeft != left[t] || gotRight != right[t]) {
+                            ++bad;
+                            ADD_FAILURE() << "stack " << stackOffset << " voice start " << start
+                                          << " output +" << outShift << " stereo " << stereo
+                                          << " sample " << t << ": " << gotLeft << "," << gotRight
+                                          << " expected " << left[t] << "," << right[t];
+                        }
+                    }
+                }
             }
         }
     }

@@ -24,12 +24,17 @@ void CReverbDelayLine::FreeMemory()
     m_bValid = 0;
 }
 
-int CReverbDelayLine::TailLengthOf(int delay, double gain)
+int CReverbDelayLine::TailLengthOf(int delay, float gain)
 {
-    double magnitude = std::fabs(gain);
+    const double magnitude = std::fabs(gain);
     if (!(magnitude > 1e-8 && magnitude < 1.0))
         return 0;
-    double length = -15.0 * delay / (2.0 * std::log2(magnitude));
+    // Each step is stored as a double before the next: an x87 build keeps
+    // more precision in its registers, and where it keeps it depends on how
+    // the caller was compiled, so the length, truncated to whole samples,
+    // could differ by one between a comb's setup and another caller.
+    volatile double twoLog = 2.0 * std::log2(magnitude);
+    volatile double length = -15.0 * delay / twoLog;
     return length >= 2147483647.0 ? INT32_MAX : static_cast<int>(length);
 }
 

@@ -38,8 +38,10 @@ public:
 
     // The samples in which a loop of gain g per pass through delay samples
     // falls by 2^-7.5 (about 45 dB): trunc(-15 D / (2 log2 |g|)) for
-    // 1e-8 < |g| < 1, else 0.
-    static int TailLengthOf(int delay, double gain);
+    // 1e-8 < |g| < 1, else 0. The gain is a float, as the delay line keeps
+    // it, so that a sum of float gains handed in is rounded as the line's
+    // own was, whatever precision the caller's arithmetic kept.
+    static int TailLengthOf(int delay, float gain);
 
 protected:
     void FreeMemory();

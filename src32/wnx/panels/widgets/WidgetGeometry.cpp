@@ -32,13 +32,14 @@ int KnobValueOfPoint(int low, int high, int cx, int cy, int x, int y)
     const double radians = std::atan2(static_cast<double>(dy), static_cast<double>(dx));
     double g = radians * 57.295827908797776;
     // The bottom is dead: each half belongs to the nearer end of the sweep.
-    // The zone is judged on the true angle, so that straight down (90
-    // degrees) belongs to the high end although the dial's constant makes
-    // it a hair more.
-    const double exact = radians * (180.0 / 3.14159265358979323846);
-    if (exact > 45 && exact <= 90)
+    // The zone is judged on the point itself, in integers, so that straight
+    // down (90 degrees) belongs to the high end although the dial's constant
+    // makes it a hair more, and so that no build's rounding of the angle
+    // moves a point across a zone's edge. With y growing downwards, (45, 90]
+    // degrees is below the diagonal on the right, (90, 135) on the left.
+    if (dy > 0 && dx >= 0 && dy > dx)
         g = 45;
-    else if (exact > 90 && exact < 135)
+    else if (dy > 0 && dx < 0 && dy > -dx)
         g = 135;
     double m = g - 135;
     if (m < 0)

@@ -31,6 +31,11 @@ INSTANTIATE_TEST_SUITE_P(Directions, KnobGeometry,
                                            KnobCase{0, 127, 0, 20, 127},    // straight down: the high end
                                            KnobCase{0, 127, -4, 20, 0},     // 100 degrees: the low end
                                            KnobCase{0, 127, 0, 0, 127},     // the centre counts as 45 degrees
+                                           KnobCase{0, 127, 0, 1, 127},     // straight down, one pixel away
+                                           KnobCase{0, 127, 20, 20, 127},   // 45 degrees: the high end
+                                           KnobCase{0, 127, 19, 20, 127},   // just past it: the dead zone's high half
+                                           KnobCase{0, 127, -20, 20, 0},    // 135 degrees: the low end
+                                           KnobCase{0, 127, -1, 1000, 0},   // a hair past straight down: the low half
                                            KnobCase{127, 0, 0, -20, 64}));  // a reversed range
 
 TEST(SliderGeometry, AWideFaceRunsAcrossWithAThirteenPixelThumb)

@@ -128,7 +128,11 @@ protected:
         CEvent event(clip);
         event.SetStartSample(m_frame->m_song, start);
         EXPECT_TRUE(stream->Append(event));
-        return clip;
+        // The stream holds a copy of the event with a clip of its own; the
+        // event here frees its clip when it goes, so the stored one is what
+        // a test may keep.
+        long time = 0;
+        return stream->GetRefAt(stream->GetLength() - 1, &time).GetAudEvent();
     }
 
     CAudioView* Open(std::initializer_list<int> numbers)
