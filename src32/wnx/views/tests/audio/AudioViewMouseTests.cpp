@@ -9,6 +9,7 @@
 #include "src32/wnx/edit/undo/UndoHistory.h"
 #include "src32/wnx/shell/ui/InPlaceEditor.h"
 #include "src32/wnx/edit/appselection/AppSelection.h"
+#include "src32/wnx/effects/plugins/PlugInList.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/shell/commands/FrameCommands.h"
 #include "src32/wnx/shell/program/DisplayObjects.h"
@@ -251,6 +252,25 @@ TEST_F(AudioViewMouse, ARightClickOnAClipOpensItsPropertiesFromTheContextMenu)
     EXPECT_TRUE(CanUndo());
     // A change in place: the row reads the new clip.
     EXPECT_TRUE(RowHoldsTheSongsClip(view));
+}
+
+TEST_F(AudioViewMouse, TheMenuOffersThePlugInsAtItsTop)
+{
+    AddPlugInCandidates({{kAcceptedPlugInClsid, L"QFX Audio Effects Pack"}});
+    CAudioView* view = OpenWithClip();
+    ASSERT_NE(nullptr, view);
+    AudioMenuAnswer menu(0);
+    Mouse(view->m_wave, WM_RBUTTONDOWN, 100, 30, MK_RBUTTON);
+    ASSERT_TRUE(menu.Shown());
+    ASSERT_GE(menu.Items().size(), 3u);
+    EXPECT_EQ("ActiveMovie", menu.Items()[0].text);
+    EXPECT_TRUE(menu.Items()[1].text.empty());
+    EXPECT_EQ(231u, menu.Items()[2].id);
+    EXPECT_EQ(233u, menu.Items().back().id);
+    HMENU popup = ::GetSubMenu(view->GetContextMenu(), 0);
+    ASSERT_NE(nullptr, popup);
+    EXPECT_EQ(600u, ::GetMenuItemID(popup, 0));
+    TermPlugInSupport();
 }
 
 TEST_F(AudioViewMouse, ShiftRightClickOpensThePropertiesOnAClipAndTheMenuElsewhere)
