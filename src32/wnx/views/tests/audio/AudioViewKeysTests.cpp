@@ -4,6 +4,7 @@
 // holds the mouse.
 #include "src32/wnx/views/tests/audio/AudioToolFixture.h"
 
+#include "src32/wnx/shell/tests/DialogScript.h"
 #include "src32/wnx/views/audio/AudioViewIds.h"
 #include "src32/wnx/views/audio/tools/AudioTool.h"
 #include "src32/wnx/views/tests/audio/AudioViewScreen.h"
@@ -63,6 +64,17 @@ TEST_F(AudioViewKeys, LettersChooseTheToolTheSnapsAndTheTimeFormat)
         EXPECT_EQ(c.zero, view->m_snap.SnapToZero());
     }
     GetAudioViewDefaults() = AudioViewDefaultSettings();
+}
+
+TEST_F(AudioViewKeys, TPicksTheTracksToShow)
+{
+    AddClip(0, 0, SineSamples(Beat, 8000, 100), "One");
+    CAudioView* view = OpenWithTool(false);
+    ASSERT_NE(nullptr, view);
+    DialogScript script({{"Tracks", [](HWND dialog) { ::SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0); }}});
+    Type(view, 't');
+    EXPECT_EQ(1u, script.Done());
+    EXPECT_EQ(2u, view->m_shown.size());
 }
 
 TEST_F(AudioViewKeys, LettersDoNothingWhileAGestureHoldsTheMouse)
