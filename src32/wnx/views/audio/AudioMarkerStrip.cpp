@@ -18,18 +18,13 @@
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/views/audio/AudioView.h"
 #include "src32/wnx/views/audio/AudioViewSupport.h"
+#include "src32/wnx/views/audio/tools/AudioTool.h"
 #include "src32/wnx/views/track/markers/MarkerDialog.h"
 
 namespace {
 
 // A press must move this far before it becomes a drag.
 const int kDragSlop = 3;
-
-void setNamedCursor(const char* name)
-{
-    if (HCURSOR cursor = ::LoadCursorA(AudioViewResources(), name))
-        ::SetCursor(cursor);
-}
 
 } // namespace
 
@@ -107,7 +102,7 @@ void CAudioView::DrawMarkerDropLine(int x)
 
 void CAudioView::SetMarkerGestureCursor(bool copy) const
 {
-    setNamedCursor(copy || m_markerIndex < 0 ? "MARKERCOPY" : "MARKERDRAG");
+    ShowNamedCursor(copy || m_markerIndex < 0 ? "MARKERCOPY" : "MARKERDRAG");
 }
 
 void CAudioView::MarkerStripPress(HWND ruler, int x, int y, UINT keys)
@@ -217,12 +212,14 @@ bool CAudioView::CancelMarkerStrip(HWND ruler)
     }
     m_markerStripState = 0;
     m_markerIndex = -1;
-    setNamedCursor("TABLETOP");
+    ShowNamedCursor("TABLETOP");
     return true;
 }
 
-void CAudioView::OnRulerCaptureChanged(HWND)
+void CAudioView::OnRulerCaptureChanged(HWND ruler)
 {
+    if (m_currentTool)
+        m_currentTool->OnCaptureLost(ruler);
     if (m_markerStripState == 0)
         return;
     // The release and the cancel go idle before they let the capture go:

@@ -39,6 +39,7 @@
 #include "util/strings/ResourceStrings.h"
 #include "util/window/BitmapButton.h"
 #include "src32/wnx/views/audio/AudioViewSupport.h"
+#include "src32/wnx/effects/plugins/PlugInMenu.h"
 
 // The controllers' windows.
 
@@ -128,6 +129,8 @@ CAudioView::~CAudioView()
     Detach();
     m_pending.Clear();
     m_toolTip.Destroy();
+    if (m_contextMenu)
+        ::DestroyMenu(m_contextMenu);
     if (m_placeholder)
         ::DeleteObject(m_placeholder);
     if (m_placeholderBits)
@@ -250,7 +253,28 @@ bool CAudioView::Setup()
     m_time.SetOrigin(m_now, true);
     ::ShowWindow(m_wave, SW_SHOW);
     ::DragAcceptFiles(m_wave, TRUE);
+    LoadContextMenu();
     return true;
+}
+
+void CAudioView::LoadContextMenu()
+{
+    m_contextMenu = ::LoadMenuA(AudioViewResources(), "AUDIORBUTTONOEM");
+    m_contextPopup = m_contextMenu ? ::GetSubMenu(m_contextMenu, 0) : nullptr;
+    if (!m_contextPopup)
+        return;
+    // The last item (the event's properties) and the separator above it
+    // go, the plug-ins come at the top, and the item is put back last.
+    const int count = ::GetMenuItemCount(m_contextPopup);
+    char last[64] = "";
+    if (count < 2 || ::GetMenuStringA(m_contextPopup, static_cast<UINT>(count - 1), last, sizeof last, MF_BYPOSITION) <= 0)
+        std::strcpy(last, "E&vent Properties...");
+    ::DeleteMenu(m_contextPopup, static_cast<UINT>(count - 1), MF_BYPOSITION);
+    if (count >= 2)
+        ::DeleteMenu(m_contextPopup, static_cast<UINT>(count - 2), MF_BYPOSITION);
+    AddPlugInMenuItems(m_contextPopup);
+    ::AppendMenuA(m_contextPopup, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuA(m_contextPopup, MF_STRING, CMD_AUDIO_EVENT_PROPERTIES, last);
 }
 
 void CAudioView::CheckButtons()

@@ -110,6 +110,14 @@ struct AudioLinePreview
     long gainDelta = 0; // gain at the right minus gain at the left
 };
 
+// The selected part of a clip being painted, in samples.
+struct AudioClipSelection
+{
+    bool selected = false;
+    long from = 0;
+    long thru = 0;
+};
+
 struct CAudViewTrk
 {
     CTrack* track = nullptr;
@@ -140,8 +148,11 @@ public:
 
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnSize(int type, int width, int height);
-    void OnCommand(int id, int code);
-    void OnKey(int key, bool down);
+    // The frame lines and the face behind the button row and the ruler.
+    void OnPaint();
+    void OnCommand(int id, int code, LPARAM control = 0);
+    // captured: a window held the mouse when the key came.
+    void OnKey(int key, bool down, bool captured = false);
     void OnTimer(UINT id);
     void OnUpdateHint(unsigned code, LPARAM data);
     void SetNowLine(long time, bool inSamples);
@@ -173,8 +184,19 @@ public:
     RECT GetEventRect(int row, long start, long end) const;
     void DrawVolumeKnob(HDC dc, const RECT& r, int value);
     void OnWaveMouseDown(HWND pane, bool doubleClick, int x, int y, UINT keys);
-    void OnWaveRightButtonDown(HWND pane, bool doubleClick, int x, int y, UINT keys);
+    // A right press in the wave pane: with Shift on a clip the clip's
+    // properties, otherwise the tool's right press and the context menu.
+    void OnRightButtonDown(HWND window, int x, int y, UINT keys);
+    // The context menu at a point of the window; its choice comes back as
+    // WM_COMMAND to the view.
+    void ShowContextMenu(HWND window, int x, int y);
+    HMENU GetContextMenu() const { return m_contextPopup; }
     void OnHeaderMouseDown(HWND pane, bool doubleClick, int x, int y, UINT keys);
+    // Every pane's pointer move: the position read-out, a knob or marker
+    // drag, the cursor for the spot, then the tool.
+    void OnMouseMove(HWND window, int x, int y, UINT keys);
+    // The read-out's text for a point of a pane ("X = ..., Y = ...%").
+    void ReadoutText(HWND window, int x, int y, bool exact, long exactSample, char* text, int size);
     // The ruler below its marker strip: presses go to the current tool (a
     // double click steps the time format), moves to the tool and, while the
     // ruler holds the capture outside a scrub and playback, move Now.
@@ -204,11 +226,16 @@ public:
     int m_markerDropX = 0;
     // Moves, release and cancel of a tool gesture begun in the headers.
     void OnHeaderCapturedMouse(HWND pane, UINT message, int x, int y, UINT keys);
-    void OnWaveMouseMove(HWND pane, int x, int y, UINT keys);
     void OnWaveMouseUp(HWND pane, int x, int y, UINT keys);
     void OnWaveCancelMode(HWND pane);
     void OnWaveCaptureChanged(HWND pane);
     void RenameEvent();
+    // After an edit of a clip made with this view as the sender (which the
+    // change notice skips): the row is read again, since the stream freed
+    // the clip object the row pointed at, and the clip is repainted.
+    void AfterOwnEdit(const AudioHit& edited);
+    // The audio event properties of the clip last hit; true when it changed.
+    bool OpenEventProperties();
 
     // The current tool: the tool button's id makes a new one unless the
     // current tool already has it; false keeps the current tool.
@@ -277,6 +304,9 @@ public:
     AudioLinePreview m_linePreview;
     // The preview's gain at a sample of a row, 16384 (unity) outside it.
     long PreviewGain(int row, long sample) const;
+    // Whether the preview covers the sample of the row (its right end
+    // excluded).
+    bool InPreview(int row, long sample) const;
 
 private:
     // PendingPictureOwner
@@ -305,7 +335,16 @@ private:
     RECT RowBand(int row) const;
     void CheckButtons();
     bool StepZoom(ZoomScrollAxis& axis, bool in, bool shift);
-    void PaintClip(HDC dc, const RECT& box, const RECT& band, const AudioRowClip& clip, int row);
+    void PaintClip(HDC dc, const RECT& box, const RECT& band, const AudioRowClip& clip, int row,
+                   const AudioClipSelection& part);
+    // The context menu: the resource's first pop-up with the plug-ins'
+    // items at its top and the event properties last.
+    void LoadContextMenu();
+    HMENU m_contextMenu = nullptr;
+    HMENU m_contextPopup = nullptr;
+    // The clip under the right click that showed the menu: its command
+    // arrives after the pointer may have moved on.
+    AudioHit m_contextHit;
 
     // The scroll bar and panes of each controller.
     class AxisWindows : public ZoomScrollWindows

@@ -41,6 +41,9 @@
 #include "src32/wnx/views/audio/AudioViewSupport.h"
 #include "src32/wnx/views/audio/params/AudioEventParams.h"
 #include "src32/wnx/views/audio/params/AudioEventParamsIds.h"
+#include "src32/wnx/edit/clipboard/CmdCutOrDelete.h"
+#include "src32/wnx/shell/frame/StatusBar.h"
+#include "src32/wnx/shell/wndbase/Mnemonics.h"
 
 // Messages.
 
@@ -71,15 +74,42 @@ LRESULT CAudioView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         DrawBitmapButton(AudioViewResources(), name, item);
         return TRUE;
     }
+    case WM_PAINT: OnPaint(); return 0;
     case WM_QUERYENDSESSION: return 1;
     case WM_KEYDOWN:
     case WM_KEYUP:
+    {
+        // A key that ends a gesture holding the mouse does nothing more.
+        const bool captured = ::GetCapture() != nullptr;
         if (m_currentTool)
             m_currentTool->OnKey(m_hWnd, static_cast<int>(wParam), message == WM_KEYDOWN, LOWORD(lParam),
                                  HIWORD(lParam));
-        OnKey(static_cast<int>(wParam), message == WM_KEYDOWN);
+        OnKey(static_cast<int>(wParam), message == WM_KEYDOWN, captured);
         return 0;
-    case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
+    }
+    case WM_CHAR:
+        // The buttons' letters: S, C, L, B the tools, N snap, Z snap to
+        // zero crossings, T the tracks, M, H, A the time format.
+        if (!::GetCapture())
+            DispatchMnemonic(m_hWnd, static_cast<int>(wParam));
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (m_currentTool && !m_rowsStale && !(wParam & MK_RBUTTON))
+            m_currentTool->OnMouseDown(m_hWnd, message == WM_LBUTTONDBLCLK, static_cast<short>(LOWORD(lParam)),
+                                       static_cast<short>(HIWORD(lParam)), static_cast<UINT>(wParam));
+        return 0;
+    case WM_RBUTTONDOWN:
+        OnRightButtonDown(m_hWnd, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)),
+                          static_cast<UINT>(wParam));
+        return 0;
+    case WM_CANCELMODE: OnWaveCancelMode(m_hWnd); return 0;
+    case WM_LBUTTONUP:
+        if (m_currentTool && !m_rowsStale)
+            m_currentTool->OnMouseUp(m_hWnd, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)),
+                                     static_cast<UINT>(wParam));
+        return 0;
+    case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam), lParam); return 0;
     case WM_TIMER: OnTimer(static_cast<UINT>(wParam)); return 0;
     case WM_HSCROLL: m_time.OnScroll(LOWORD(wParam), HIWORD(wParam)); return 0;
     case WM_VSCROLL: m_rows.OnScroll(LOWORD(wParam), HIWORD(wParam)); return 0;
@@ -90,8 +120,13 @@ LRESULT CAudioView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MDIACTIVATE:
         if (reinterpret_cast<HWND>(lParam) == m_hWnd)
             ActiveAudioView = this;
-        else if (ActiveAudioView == this)
-            ActiveAudioView = nullptr;
+        else
+        {
+            // The position read-out leaves the status line to the frame.
+            MsgLine(nullptr);
+            if (ActiveAudioView == this)
+                ActiveAudioView = nullptr;
+        }
         break;
     case WM_UPDATEHINT: OnUpdateHint(static_cast<unsigned>(LOWORD(wParam)), lParam); return 0;
     case WM_GETAPPVIEW: return reinterpret_cast<LRESULT>(static_cast<CAppView*>(this));
@@ -157,7 +192,7 @@ bool CAudioView::StepZoom(ZoomScrollAxis& axis, bool in, bool shift)
     return true;
 }
 
-void CAudioView::OnCommand(int id, int code)
+void CAudioView::OnCommand(int id, int code, LPARAM control)
 {
     if (code != 0 && code != 5 && code != 8)
         return;
@@ -231,17 +266,10 @@ void CAudioView::OnCommand(int id, int code)
         }
         break;
     case CMD_AUDIO_EVENT_PROPERTIES:
-        if (m_hit.hit && m_hit.clip.stream)
-        {
-            const int row = m_hit.row;
-            if (DoAudioEventParams(FrameWindow, m_hWnd, m_hit.clip.stream, m_hit.clip.index, IDC_AEP_TIME) ==
-                AudioEventChangedInPlace)
-            {
-                // The change notice skipped this view: the clip is repainted here.
-                RECT r = GetEventRect(row, m_hit.clip.start, m_hit.clip.start + m_hit.clip.clip->GetDuration());
-                ::InvalidateRect(m_wave, &r, FALSE);
-            }
-        }
+        if (m_contextHit.hit)
+            m_hit = m_contextHit;
+        m_contextHit = AudioHit();
+        OpenEventProperties();
         break;
     case AvPickTracks:
         if (code == 0 || code == 5)
@@ -269,10 +297,37 @@ void CAudioView::OnCommand(int id, int code)
         break;
     default:
         if (FrameWindow)
-            ::SendMessageA(FrameWindow, WM_COMMAND, MAKEWPARAM(id, code), 0);
+            ::SendMessageA(FrameWindow, WM_COMMAND, MAKEWPARAM(id, code), control);
         return;
     }
     ::SetFocus(m_hWnd);
+}
+
+void CAudioView::OnPaint()
+{
+    PAINTSTRUCT ps = {};
+    HDC dc = ::BeginPaint(m_hWnd, &ps);
+    if (!dc)
+        return;
+    if (!::IsIconic(m_hWnd))
+    {
+        const AudioViewLayoutMetrics& m = AudioViewLayout;
+        HPEN light = ::CreatePen(PS_SOLID, 0, ::GetSysColor(COLOR_BTNHIGHLIGHT));
+        HGDIOBJ oldPen = ::SelectObject(dc, light);
+        ::MoveToEx(dc, m.headerWidth - 1, m.buttonHeight, nullptr);
+        ::LineTo(dc, m.headerWidth - 1, m.paneTop - 1);
+        ::LineTo(dc, 0, m.paneTop - 1);
+        ::SelectObject(dc, oldPen);
+        ::DeleteObject(light);
+        RECT corner = {0, 0, m.headerWidth + 1, m.paneTop - 1};
+        ::FillRect(dc, &corner, ::GetSysColorBrush(COLOR_BTNFACE));
+        RECT ruler = {};
+        if (m_ruler)
+            ::GetClientRect(m_ruler, &ruler);
+        RECT row = {m.headerWidth, 0, m.headerWidth + ruler.right, 2 * m.buttonTop + m.buttonHeight};
+        ::FillRect(dc, &row, ::GetSysColorBrush(COLOR_BTNFACE));
+    }
+    ::EndPaint(m_hWnd, &ps);
 }
 
 void CAudioView::SetTimeFormat(int format)
@@ -283,11 +338,19 @@ void CAudioView::SetTimeFormat(int format)
     ::CheckRadioButton(m_hWnd, AvFormatMbt, AvFormatSamples, AvFormatMbt + format);
 }
 
-void CAudioView::OnKey(int key, bool down)
+void CAudioView::OnKey(int key, bool down, bool captured)
 {
     if (!down)
         return;
     const HWND capture = ::GetCapture();
+    if (key == VK_DELETE)
+    {
+        // Delete ends a gesture without a change; otherwise it deletes the
+        // selection.
+        if (!captured && !capture)
+            DeleteSelectionNow(GetAppSelection());
+        return;
+    }
     if (key == VK_ESCAPE)
     {
         if (capture && (capture == m_wave || capture == m_ruler || capture == m_headers))
@@ -334,7 +397,41 @@ void CAudioView::OnUpdateHint(unsigned code, LPARAM data)
         break;
     case HINT_SELECTION:
         m_ownTracks.clear();
-        ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        if (!data)
+        {
+            ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+            ::InvalidateRect(m_headers, nullptr, TRUE);
+            break;
+        }
+        // The rows of the tracks selected before and after, over the times
+        // selected before and after.
+        {
+            const auto* record = reinterpret_cast<const SelectionChangeRecord*>(data);
+            const CTempoMap* tempos = CurrentSeq ? CurrentSeq->GetTempoMap() : nullptr;
+            for (const SelectionChangeRecord::Half* half : {&record->previous, &record->current})
+            {
+                RECT span = {};
+                ::GetClientRect(m_wave, &span);
+                if (tempos)
+                {
+                    const int left = m_time.UnitToPixel(tempos->Tick2Sample(half->from - 1, m_sampleRate));
+                    const int right = m_time.UnitToPixel(tempos->Tick2Sample(half->thru + 1, m_sampleRate));
+                    span.left = std::max<int>(span.left, left);
+                    span.right = std::min<int>(span.right, right);
+                }
+                for (int i = 0; i < half->tracks.GetCount(); ++i)
+                {
+                    const int row = RowOfTrack(half->tracks.GetAt(i));
+                    if (row < 0)
+                        continue;
+                    const RECT band = RowBand(row);
+                    RECT r = {span.left, band.top, span.right, band.bottom};
+                    ::InvalidateRect(m_wave, &r, TRUE);
+                }
+            }
+        }
+        ::InvalidateRect(m_headers, nullptr, TRUE);
+        ::InvalidateRect(m_ruler, nullptr, TRUE);
         break;
     case HINT_NOW: SetNowLine(static_cast<long>(data), false); break;
     case HINT_TRACK_EVENTS:
@@ -352,14 +449,15 @@ void CAudioView::OnUpdateHint(unsigned code, LPARAM data)
         break;
     case HINT_STREAM_REMOVING:
     {
+        // The row of the stream's track is rebuilt once the stream is gone.
         const auto* stream = reinterpret_cast<const CStream*>(data);
+        const CTrack* owner = stream ? stream->GetParentTrack() : nullptr;
         for (const CAudViewTrk& row : m_rowList)
-            for (const AudioRowClip& c : row.clips)
-                if (c.stream == stream)
-                {
-                    ::PostMessageA(m_hWnd, WM_UPDATEHINT, HINT_TRACK_EVENTS, row.number);
-                    return;
-                }
+            if (row.track && row.track == owner)
+            {
+                ::PostMessageA(m_hWnd, WM_UPDATEHINT, HINT_TRACK_EVENTS, row.number);
+                return;
+            }
         break;
     }
     case HINT_TRACKS_INSERTED:

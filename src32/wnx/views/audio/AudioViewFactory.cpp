@@ -127,11 +127,8 @@ LRESULT waveMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         {
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK: view->OnWaveMouseDown(window, message == WM_LBUTTONDBLCLK, x, y, keys); return 0;
-        case WM_RBUTTONDOWN:
-        case WM_RBUTTONDBLCLK:
-            view->OnWaveRightButtonDown(window, message == WM_RBUTTONDBLCLK, x, y, keys);
-            break;
-        case WM_MOUSEMOVE: view->OnWaveMouseMove(window, x, y, keys); return 0;
+        case WM_RBUTTONDOWN: view->OnRightButtonDown(window, x, y, keys); return 0;
+        case WM_MOUSEMOVE: view->OnMouseMove(window, x, y, keys); return 0;
         case WM_LBUTTONUP: view->OnWaveMouseUp(window, x, y, keys); return 0;
         case WM_CANCELMODE: view->OnWaveCancelMode(window); return 0;
         case WM_CAPTURECHANGED: view->OnWaveCaptureChanged(window); return 0;
@@ -173,7 +170,14 @@ LRESULT headerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
                                     static_cast<short>(HIWORD(lParam)), static_cast<UINT>(wParam));
         return 0;
     }
-    if (message == WM_MOUSEMOVE || message == WM_LBUTTONUP || message == WM_CANCELMODE)
+    if (message == WM_MOUSEMOVE)
+    {
+        if (CAudioView* view = viewOf(::GetParent(window)))
+            view->OnMouseMove(window, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)),
+                              static_cast<UINT>(wParam));
+        return 0;
+    }
+    if (message == WM_LBUTTONUP || message == WM_CANCELMODE || message == WM_CAPTURECHANGED)
     {
         if (CAudioView* view = viewOf(::GetParent(window)))
             view->OnHeaderCapturedMouse(window, message, static_cast<short>(LOWORD(lParam)),

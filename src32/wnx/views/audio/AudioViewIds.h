@@ -64,3 +64,8 @@ enum
 #define IDS_AV_NOT_A_WAVE 1104
 #define IDS_AV_NO_TRACK_FOR_RIGHT 1709
 #define IDS_AV_SNAP_EVENTS 1517
+
+// The pointer's position read-out.
+#define IDS_AV_READOUT_XY 1593
+#define IDS_AV_READOUT_X 1594
+#define IDS_AV_READOUT_Y 1595

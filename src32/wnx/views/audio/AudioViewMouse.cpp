@@ -19,6 +19,16 @@
 #include "src32/wnx/views/audio/AudioViewIds.h"
 #include "src32/wnx/views/audio/AudioViewSupport.h"
 #include "src32/wnx/views/audio/tools/AudioTool.h"
+#include "src32/wnx/views/audio/tools/AudioToolLine.h"
+#include "src32/wnx/views/audio/tools/AudioToolSelect.h"
+#include "src32/wnx/views/audio/params/AudioEventParams.h"
+#include "src32/wnx/views/audio/params/AudioEventParamsIds.h"
+#include "seqeng/model/maps/TempoMap.h"
+#include "seqeng/model/song/Seq.h"
+#include "src32/wnx/shell/menuhelp/MenuState.h"
+#include "src32/wnx/shell/program/FrameHandles.h"
+#include "src32/wnx/shell/values/ValueKinds.h"
+#include "util/module/MulDiv32.h"
 
 RECT CAudioView::GetEventRect(int row, long start, long end) const
 {
@@ -155,7 +165,31 @@ void CAudioView::TrackKnobDrag(HWND pane, int y, bool final)
         return;
     CEvent copy = m_hit.clip.stream->GetRefAtSamples(m_hit.clip.index, nullptr, nullptr);
     copy.SetVel(m_knobValue);
-    CModifyEvent::DoAndRecord(m_hit.clip.stream, m_hit.clip.index, m_hit.clip.stream, copy, m_hWnd, 1, nullptr);
+    const AudioHit edited = m_hit;
+    if (CModifyEvent::DoAndRecord(edited.clip.stream, edited.clip.index, edited.clip.stream, copy, m_hWnd, 1, nullptr))
+        AfterOwnEdit(edited);
+}
+
+void CAudioView::AfterOwnEdit(const AudioHit& edited)
+{
+    // The hit state and the row held the replaced clip.
+    const int row = edited.row;
+    m_hit = AudioHit();
+    if (row < 0 || row >= static_cast<int>(m_rowList.size()))
+        return;
+    if (!BuildRow(m_rowList[row]))
+    {
+        m_rowsStale = true;
+        ::InvalidateRect(m_wave, nullptr, TRUE);
+        return;
+    }
+    if (edited.hit)
+        ::InvalidateRect(m_wave, &edited.rect, FALSE);
+    else
+    {
+        RECT band = RowBand(row);
+        ::InvalidateRect(m_wave, &band, FALSE);
+    }
 }
 
 void CAudioView::RestorePointer()
@@ -184,22 +218,125 @@ void CAudioView::EndKnobDrag(bool apply)
         ::ReleaseCapture();
 }
 
-void CAudioView::OnWaveMouseMove(HWND pane, int x, int y, UINT keys)
+void CAudioView::ReadoutText(HWND window, int x, int y, bool exact, long exactSample, char* text, int size)
 {
-    if (m_knobDrag)
+    const bool timed = window == m_wave || window == m_ruler;
+    long p = 0;
+    char time[64] = "";
+    if (timed)
     {
-        if (::GetCapture() == pane)
-            TrackKnobDrag(pane, y, false);
-        return;
+        p = exact ? exactSample : m_time.PixelToUnit(x);
+        const CTempoMap* tempos = CurrentSeq ? CurrentSeq->GetTempoMap() : nullptr;
+        if (m_timeFormat == 2)
+        {
+            long shown = p;
+            if (!exact && m_snap.snapOn)
+                shown = std::max(0L, SnapSample(p, 0));
+            std::snprintf(time, sizeof time, "%ld", shown);
+        }
+        else if (tempos)
+        {
+            long tick = tempos->Sample2Tick(p, m_sampleRate);
+            if (!exact)
+                tick = std::max(0L, SnapSampleToTick(p, 0));
+            if (m_timeFormat == 1)
+                tempos->Tick2HmsfStr(tick, time);
+            else
+                FormatValue(&tick, MbtTime, time, 0, sizeof time);
+        }
     }
-    if (!m_currentTool)
+    // The row's top edge reads 100, its centre line 0, its bottom -100;
+    // while the line tool draws, the distance from its row's centre.
+    const long v = window == m_ruler ? 0 : m_rows.PixelToUnit(y);
+    long percent = MulDiv32(200, 0x4000 - (v - kRowUnits * (v / kRowUnits)), kRowUnits);
+    bool lineDrawing = false;
+    if (const auto* line = dynamic_cast<const CAudioToolLine*>(m_currentTool.get()))
+        if (line->GetRow() >= 0 && ::GetCapture())
+        {
+            lineDrawing = true;
+            percent = MulDiv32(200, static_cast<long>(line->GetRow()) * kRowUnits + 0x4000 - v, kRowUnits);
+        }
+    m_time.lastReadOut = timed ? p : 0;
+    m_rows.lastReadOut = v;
+    if (window == m_wave)
+        std::snprintf(text, size, AudioViewString(IDS_AV_READOUT_XY), time, percent);
+    else if (window == m_ruler && !lineDrawing)
+        std::snprintf(text, size, AudioViewString(IDS_AV_READOUT_X), time);
+    else
+        std::snprintf(text, size, AudioViewString(IDS_AV_READOUT_Y), percent);
+}
+
+void CAudioView::OnMouseMove(HWND window, int x, int y, UINT keys)
+{
+    if (m_rowsStale)
         return;
-    if (!::GetCapture() && !m_rowsStale)
+    const HWND capture = ::GetCapture();
+    bool exact = false;
+    long exactSample = 0;
+    if (capture)
+    {
+        if (m_knobDrag)
+        {
+            if (capture == window)
+                TrackKnobDrag(window, y, false);
+            return;
+        }
+        if (m_markerStripState != 0 && capture == window)
+            MarkerStripDrag(window, x, keys);
+        // While clips are moved the read-out shows where the block lands.
+        if (const auto* select = dynamic_cast<const CAudioToolSelect*>(m_currentTool.get()))
+            if (select->GetState() == CAudioToolSelect::PressedOnClip ||
+                select->GetState() == CAudioToolSelect::DraggingClips)
+            {
+                exact = true;
+                exactSample = select->BlockStart();
+            }
+    }
+    char text[128] = "";
+    ReadoutText(window, x, y, exact, exactSample, text, sizeof text);
+    RECT client = {};
+    ::GetClientRect(m_hWnd, &client);
+    const AudioViewLayoutMetrics& m = AudioViewLayout;
+    if (24 * m.buttonWidth < client.right - m.scrollWidth)
+        if (HDC dc = ::GetDC(m_hWnd))
+        {
+            const RECT box = {24 * m.buttonWidth, m.buttonTop + 4, std::min<LONG>(client.right - m.scrollWidth, 33 * m.buttonWidth),
+                              m.buttonTop + m.buttonHeight};
+            HGDIOBJ oldFont = ::SelectObject(dc, UiFont ? UiFont : ::GetStockObject(DEFAULT_GUI_FONT));
+            ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
+            ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
+            ::ExtTextOutA(dc, box.left, box.top, ETO_CLIPPED | ETO_OPAQUE, &box, text,
+                          static_cast<UINT>(std::strlen(text)), nullptr);
+            ::SelectObject(dc, oldFont);
+            ::ReleaseDC(m_hWnd, dc);
+        }
+    if (m_markerStripState != 0)
+        return;
+    if (!capture)
+        m_hit = AudioHit();
+    if (!capture && window == m_wave && m_tool != AvToolLine)
     {
         HitTest(x, y);
-        m_currentTool->UpdateCursor();
+        if (m_hit.onLabel)
+            ::SetCursor(::LoadCursor(nullptr, IDC_IBEAM));
+        else if (m_hit.onKnob)
+            ShowNamedCursor("SPINCTRL_DRAG");
+        else if (m_currentTool)
+            m_currentTool->UpdateCursor();
     }
-    m_currentTool->OnMouseMove(pane, x, y, keys);
+    else if (!capture && window == m_ruler)
+    {
+        if (MarkerHitTest(x, y))
+            ShowNamedCursor("MARKERMOVE");
+        else if (y <= AudioViewLayout.stripHeight)
+            ShowNamedCursor("TABLETOP");
+        else if (m_currentTool)
+            m_currentTool->UpdateCursor();
+    }
+    else if (!capture && m_currentTool)
+        m_currentTool->UpdateCursor();
+    if (m_currentTool)
+        m_currentTool->OnMouseMove(window, x, y, keys);
 }
 
 void CAudioView::OnWaveMouseUp(HWND pane, int x, int y, UINT keys)
@@ -210,13 +347,54 @@ void CAudioView::OnWaveMouseUp(HWND pane, int x, int y, UINT keys)
         m_currentTool->OnMouseUp(pane, x, y, keys);
 }
 
-void CAudioView::OnWaveRightButtonDown(HWND pane, bool doubleClick, int x, int y, UINT keys)
+void CAudioView::OnRightButtonDown(HWND window, int x, int y, UINT keys)
 {
-    if (m_knobDrag || m_rowsStale)
+    if ((keys & MK_LBUTTON) || m_knobDrag || m_rowsStale)
+        return;
+    m_hit = AudioHit();
+    if (window != m_wave)
         return;
     HitTest(x, y);
+    if ((keys & MK_SHIFT) && m_hit.hit)
+    {
+        OpenEventProperties();
+        return;
+    }
     if (m_currentTool)
-        m_currentTool->OnRightButtonDown(pane, doubleClick ? 1 : 0, x, y, keys);
+        m_currentTool->OnRightButtonDown(window, 0, x, y, keys);
+    m_press = POINT{m_time.UnitToPixel(SnapSample(m_time.PixelToUnit(x), 0)), y};
+    ShowContextMenu(window, x, y);
+}
+
+void CAudioView::ShowContextMenu(HWND window, int x, int y)
+{
+    if (!m_contextPopup)
+        return;
+    EnableMenuCommands(m_contextPopup);
+    ::EnableMenuItem(m_contextPopup, CMD_AUDIO_EVENT_PROPERTIES,
+                     MF_BYCOMMAND | (m_hit.hit && m_hit.clip.stream ? MF_ENABLED : MF_GRAYED | MF_DISABLED));
+    m_contextHit = m_hit;
+    POINT at = {x, y};
+    ::ClientToScreen(window, &at);
+    ::TrackPopupMenu(m_contextPopup, TPM_RIGHTBUTTON, at.x, at.y, 0, m_hWnd, nullptr);
+}
+
+bool CAudioView::OpenEventProperties()
+{
+    if (!m_hit.hit || !m_hit.clip.stream)
+        return false;
+    const AudioHit edited = m_hit;
+    const AudioEventParamsResult result =
+        DoAudioEventParams(FrameWindow, m_hWnd, edited.clip.stream, edited.clip.index, IDC_AEP_TIME);
+    if (result == AudioEventChangedInPlace)
+    {
+        // The change notice skipped this view: it reads the row again and
+        // repaints the clip itself.
+        AfterOwnEdit(edited);
+    }
+    else
+        m_hit = AudioHit();
+    return result != AudioEventUnchanged;
 }
 
 void CAudioView::OnHeaderMouseDown(HWND pane, bool doubleClick, int x, int y, UINT keys)
@@ -245,30 +423,11 @@ void CAudioView::OnRulerMouseMove(HWND pane, int x, int y, UINT keys)
 {
     if (m_rowsStale)
         return;
-    if (m_markerStripState != 0)
-    {
-        if (::GetCapture() == pane)
-            MarkerStripDrag(pane, x, keys);
-        return;
-    }
-    if (!::GetCapture())
-    {
-        if (MarkerHitTest(x, y))
-        {
-            if (HCURSOR cursor = ::LoadCursorA(AudioViewResources(), "MARKERMOVE"))
-                ::SetCursor(cursor);
-        }
-        else if (y <= AudioViewLayout.stripHeight)
-        {
-            if (HCURSOR cursor = ::LoadCursorA(AudioViewResources(), "TABLETOP"))
-                ::SetCursor(cursor);
-        }
-        else if (m_currentTool)
-            m_currentTool->UpdateCursor();
-    }
-    if (m_currentTool)
-        m_currentTool->OnMouseMove(pane, x, y, keys);
-    if (::GetCapture() == pane && !m_scrubbing && !CTransport::IsPlaying() && !CTransport::IsRecording())
+    OnMouseMove(pane, x, y, keys);
+    // A press held in the ruler drags Now, unless a marker is moved, a
+    // scrub holds the transport or the transport runs.
+    if (m_markerStripState == 0 && ::GetCapture() == pane && !m_scrubbing && !CTransport::IsPlaying() &&
+        !CTransport::IsRecording())
         SetNowAtX(x);
 }
 
@@ -285,6 +444,8 @@ void CAudioView::OnRulerMouseUp(HWND pane, int x, int y, UINT keys)
 
 void CAudioView::OnHeaderCapturedMouse(HWND pane, UINT message, int x, int y, UINT keys)
 {
+    if (m_currentTool && message == WM_CAPTURECHANGED)
+        m_currentTool->OnCaptureLost(pane);
     if (!m_currentTool || ::GetCapture() != pane)
         return;
     switch (message)
@@ -306,10 +467,10 @@ void CAudioView::OnWaveCancelMode(HWND pane)
     ::SetFocus(m_hWnd);
 }
 
-void CAudioView::OnWaveCaptureChanged(HWND)
+void CAudioView::OnWaveCaptureChanged(HWND pane)
 {
     // The capture went elsewhere without a cancel: the knob keeps its
-    // stored value and the pointer comes back.
+    // stored value and the pointer comes back; a tool's gesture ends.
     if (m_knobDrag)
     {
         m_knobDrag = false;
@@ -317,12 +478,16 @@ void CAudioView::OnWaveCaptureChanged(HWND)
         m_knobPane = nullptr;
     }
     RestorePointer();
+    if (m_currentTool)
+        m_currentTool->OnCaptureLost(pane);
 }
 
 void CAudioView::RenameEvent()
 {
-    CAudEvent* clip = m_hit.clip.clip;
-    if (!clip || !m_hit.clip.stream)
+    // The in-place editor runs while pointer moves reset the hit state.
+    const AudioHit target = m_hit;
+    CAudEvent* clip = target.clip.clip;
+    if (!clip || !target.clip.stream)
         return;
     char text[128] = "";
     std::strncpy(text, clip->GetDescription(), sizeof text - 1);
@@ -332,8 +497,8 @@ void CAudioView::RenameEvent()
         ::GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
         ::ReleaseDC(m_wave, dc);
     }
-    const int x = std::max(0, m_time.UnitToPixel(m_hit.clip.start));
-    const int y = std::max(0, m_rows.UnitToPixel(static_cast<long>(m_hit.row) * kRowUnits));
+    const int x = std::max(0, m_time.UnitToPixel(target.clip.start));
+    const int y = std::max(0, m_rows.UnitToPixel(static_cast<long>(target.row) * kRowUnits));
     const int width = std::max<int>(size.cx, 20 * m_textCell.cx);
     const int height = std::max<int>(size.cy, m_textCell.cy) + 4;
     HWND focus = ::GetFocus();
@@ -341,13 +506,14 @@ void CAudioView::RenameEvent()
     const bool edited = EditValueInPlace(m_wave, UiFont, x, y, width, height, Text, text, 0, 127, WS_BORDER, 0, &endKey);
     if (focus && ::IsWindow(focus))
         ::SetFocus(focus);
-    if (!edited || std::strcmp(text, clip->GetDescription()) == 0)
+    if (!edited || target.clip.index >= target.clip.stream->GetLength())
         return;
     // The new name goes through an undoable change of the event.
-    CEvent copy = m_hit.clip.stream->GetRefAtSamples(m_hit.clip.index, nullptr, nullptr);
-    if (CAudEvent* renamed = copy.GetAudEvent())
-    {
-        renamed->SetDescription(text);
-        CModifyEvent::DoAndRecord(m_hit.clip.stream, m_hit.clip.index, m_hit.clip.stream, copy, m_hWnd, 1, nullptr);
-    }
+    CEvent copy = target.clip.stream->GetRefAtSamples(target.clip.index, nullptr, nullptr);
+    CAudEvent* renamed = copy.GetAudEvent();
+    if (!renamed || std::strcmp(text, renamed->GetDescription()) == 0)
+        return;
+    renamed->SetDescription(text);
+    if (CModifyEvent::DoAndRecord(target.clip.stream, target.clip.index, target.clip.stream, copy, m_hWnd, 1, nullptr))
+        AfterOwnEdit(target);
 }

@@ -19,7 +19,11 @@
 #include "src32/wnx/views/audio/AudioView.h"
 #include "src32/wnx/views/audio/AudioViewSupport.h"
 #include "src32/wnx/views/audio/pictures/WaveClipSource.h"
+#include "src32/wnx/edit/appselection/AppSelection.h"
+#include "src32/wnx/edit/selection/TrkEvtSelection.h"
+#include "util/containers/RangeSet.h"
 #include "util/module/MulDiv32.h"
+#include "util/window/CheckerDimmer.h"
 
 namespace
 {
@@ -96,21 +100,51 @@ void CAudioView::PaintWavePane(HWND pane)
     const long firstRow = m_rows.PixelToUnit(update.top) / kRowUnits;
     long endRow = (m_rows.PixelToUnit(update.bottom) + kRowUnits - 1) / kRowUnits;
     endRow = std::min<long>(endRow, static_cast<long>(m_rowList.size()));
+    // The selection: clips of selected tracks show their selected part
+    // inverted, and the selected time where such a row has no clip is
+    // dimmed. The pattern keeps to the song's time and rows as they scroll.
+    CTrkEvtSelection* selection = FindAppSelection();
+    const long selectedFrom = selection ? selection->GetFromSample() : 0;
+    const long selectedThru = selection ? selection->GetThruSample() : -1;
+    CCheckerDimmer dimmer(dc, 64, std::max(1, std::min<int>(client.bottom, 512)), -m_time.UnitToPixel(0),
+                          -m_rows.UnitToPixel(0), CCheckerDimmer::eCheckerboard);
     for (long r = std::max(0L, firstRow); r < endRow; ++r)
     {
+        const CAudViewTrk& row = m_rowList[r];
+        const bool rowSelected = selection && selection->CheckTrackSelected(row.number, 0);
+        CRangeSet gaps;
+        if (rowSelected && selectedThru >= selectedFrom)
+            gaps.Include(selectedFrom, selectedThru + 1);
         const RECT band = RowBand(static_cast<int>(r));
-        for (const AudioRowClip& c : m_rowList[r].clips)
+        for (const AudioRowClip& c : row.clips)
         {
             const long end = c.start + c.clip->GetDuration();
+            gaps.Exclude(c.start, end);
             if (c.start >= to)
                 break;
             if (end < from)
                 continue;
+            AudioClipSelection part;
+            if (rowSelected)
+                part.selected = selection->IsEventSelected(c.stream, c.index, 2, &part.from, &part.thru) != 0;
             RECT box = band;
             box.left = std::max<long>(update.left, m_time.UnitToPixel(std::max(c.start, from)));
             box.right = std::min<long>(update.right, m_time.UnitToPixel(std::min(end, to)));
-            PaintClip(dc, box, band, c, static_cast<int>(r));
+            PaintClip(dc, box, band, c, static_cast<int>(r), part);
         }
+        if (!rowSelected)
+            continue;
+        const COLORREF oldBack = ::SetBkColor(dc, GetElementColor(ElementBackground));
+        for (int i = 0; i < gaps.GetCount(); ++i)
+        {
+            const Range* gap = gaps.GetAt(i);
+            RECT dim = {std::max<int>(m_time.UnitToPixel(gap->from), 0), band.top,
+                        std::min<int>(m_time.UnitToPixel(gap->to), client.right), band.bottom};
+            RECT shown = {};
+            if (::IntersectRect(&shown, &dim, &update))
+                dimmer.Draw(dc, shown);
+        }
+        ::SetBkColor(dc, oldBack);
     }
     // Markers.
     if (CurrentSeq && CurrentSeq->GetMarkerMap()->GetLength() > 0)
@@ -149,7 +183,8 @@ void CAudioView::PaintWavePane(HWND pane)
     ::EndPaint(pane, &ps);
 }
 
-void CAudioView::PaintClip(HDC dc, const RECT& box, const RECT& band, const AudioRowClip& c, int row)
+void CAudioView::PaintClip(HDC dc, const RECT& box, const RECT& band, const AudioRowClip& c, int row,
+                           const AudioClipSelection& part)
 {
     if (box.right <= box.left)
         return;
@@ -161,6 +196,8 @@ void CAudioView::PaintClip(HDC dc, const RECT& box, const RECT& band, const Audi
     const int half = h / 2;
     const int mid = band.top + h / 2;
     HPEN wave = ::CreatePen(PS_SOLID, 1, GetElementColor(ElementText));
+    HPEN selectionPen = GetEventsPen() ? GetEventsPen() : wave;
+    HPEN previewPen = nullptr;
     HGDIOBJ oldPen = ::SelectObject(dc, wave);
     FillSolid(dc, box, GetElementColor(ElementEvents));
     Line(dc, box.left, band.top, box.right, band.top);
@@ -171,8 +208,41 @@ void CAudioView::PaintClip(HDC dc, const RECT& box, const RECT& band, const Audi
         Line(dc, x0, band.top, x0, band.bottom);
     if (x1 - 1 < box.right)
         Line(dc, x1 - 1, band.top, x1 - 1, band.bottom);
+    // The selected part: filled with the selection colour, its waveform
+    // drawn in the clip's background colour.
+    int selectedLeft = 0, selectedRight = 0;
+    if (part.selected)
+    {
+        selectedLeft = m_time.UnitToPixel(part.from);
+        selectedRight = m_time.UnitToPixel(part.thru);
+        const RECT fill = {std::max<int>(selectedLeft, box.left), band.top, std::min<int>(selectedRight, box.right),
+                           band.bottom};
+        if (fill.right > fill.left)
+            FillSolid(dc, fill, GetElementColor(ElementText));
+    }
+    auto inSelection = [&](int x) { return part.selected && selectedLeft <= x && x < selectedRight; };
+    // The pen for column x: the preview's inside the volume line's range,
+    // else the selection's inside the selected part.
+    HGDIOBJ current = wave;
+    auto penFor = [&](int x, bool preview) {
+        HGDIOBJ wanted = wave;
+        if (preview)
+        {
+            if (!previewPen)
+                previewPen = ::CreatePen(PS_SOLID, 1, GetElementColor(ElementMajorRules));
+            wanted = previewPen;
+        }
+        else if (inSelection(x))
+            wanted = selectionPen;
+        if (wanted != current)
+        {
+            ::SelectObject(dc, wanted);
+            current = wanted;
+        }
+    };
     if (duration <= 0)
     {
+        penFor(box.left, false);
         Line(dc, box.left, mid, box.right - 1, mid);
     }
     else
@@ -181,6 +251,7 @@ void CAudioView::PaintClip(HDC dc, const RECT& box, const RECT& band, const Audi
         ::SelectObject(dc, centre);
         Line(dc, box.left, mid, box.right, mid);
         ::SelectObject(dc, wave);
+        current = wave;
         ::DeleteObject(centre);
         const EngineClipSource source(c.clip);
         CFileRef* pending = nullptr;
@@ -207,7 +278,9 @@ void CAudioView::PaintClip(HDC dc, const RECT& box, const RECT& band, const Audi
                 for (int x = box.left; x < box.right; ++x)
                 {
                     const uint32_t pair = picture[x - box.left];
-                    const long gain = PreviewGain(row, m_time.PixelToUnit(x));
+                    const long sample = m_time.PixelToUnit(x);
+                    penFor(x, InPreview(row, sample));
+                    const long gain = PreviewGain(row, sample);
                     const int lo = std::clamp(Scale(Gained(static_cast<int16_t>(pair & 0xFFFF), gain), h), -half, half);
                     const int hi = std::clamp(Scale(Gained(static_cast<int16_t>(pair >> 16), gain), h), -half, half);
                     if (lo > hi)
@@ -240,10 +313,12 @@ void CAudioView::PaintClip(HDC dc, const RECT& box, const RECT& band, const Audi
                 const long w = xb - xa;
                 long index = 0;
                 int y = mid - std::clamp(Scale(Gained(samples[0], PreviewGain(row, a)), h), -half, half);
+                penFor(xa, false);
                 ::MoveToEx(dc, xa, y, nullptr);
                 long error = w - n;
                 for (int x = xa; x < xb; ++x)
                 {
+                    penFor(x, false);
                     if (error < 1 && index + 1 < n)
                     {
                         ::LineTo(dc, x, y);
@@ -258,6 +333,7 @@ void CAudioView::PaintClip(HDC dc, const RECT& box, const RECT& band, const Audi
             }
         }
     }
+    ::SelectObject(dc, wave);
     const int side = AudioViewLayout.scrollHeight;
     if (x0 < box.right && x0 + side > 0 && x1 - x0 >= side && band.bottom - band.top >= side && c.stream)
     {
@@ -268,17 +344,34 @@ void CAudioView::PaintClip(HDC dc, const RECT& box, const RECT& band, const Audi
     const char* name = c.clip->GetDescription();
     if (*name && x0 < box.right)
     {
+        const UINT length = static_cast<UINT>(std::strlen(name));
         SIZE text = {};
-        ::GetTextExtentPoint32A(dc, name, static_cast<int>(std::strlen(name)), &text);
-        RECT clip = {box.left, band.top + 2, box.right, band.top + 2 + text.cy};
-        const COLORREF oldText = ::SetTextColor(dc, GetElementColor(ElementText));
-        const COLORREF oldBack = ::SetBkColor(dc, GetElementColor(ElementEvents));
-        ::ExtTextOutA(dc, x0 + 2, band.top + 2, ETO_CLIPPED, &clip, name, static_cast<UINT>(std::strlen(name)), nullptr);
-        ::SetTextColor(dc, oldText);
-        ::SetBkColor(dc, oldBack);
+        ::GetTextExtentPoint32A(dc, name, static_cast<int>(length), &text);
+        const RECT clip = {box.left, band.top + 2, box.right, band.top + 2 + text.cy};
+        const int textLeft = x0 + 2, textRight = x0 + 2 + text.cx;
+        const bool wholly = part.selected && selectedLeft <= textLeft && textRight <= selectedRight;
+        auto drawName = [&](const RECT& within, bool inverted) {
+            const COLORREF oldText = ::SetTextColor(dc, GetElementColor(inverted ? ElementEvents : ElementText));
+            const COLORREF oldBack = ::SetBkColor(dc, GetElementColor(inverted ? ElementText : ElementEvents));
+            ::ExtTextOutA(dc, textLeft, band.top + 2, ETO_CLIPPED, &within, name, length, nullptr);
+            ::SetTextColor(dc, oldText);
+            ::SetBkColor(dc, oldBack);
+        };
+        if (!wholly)
+            drawName(clip, false);
+        if (part.selected)
+        {
+            // The part of the name over the selected part, inverted.
+            const RECT inside = {std::max<int>(clip.left, selectedLeft), clip.top,
+                                 std::min<int>(clip.right, selectedRight), clip.bottom};
+            if (inside.right > inside.left)
+                drawName(inside, true);
+        }
     }
     ::SelectObject(dc, oldPen);
     ::DeleteObject(wave);
+    if (previewPen)
+        ::DeleteObject(previewPen);
 }
 
 void CAudioView::PaintPlaceholder(HDC dc, const RECT& box, const RECT& band)
@@ -447,6 +540,14 @@ void CAudioView::PaintRuler(HWND pane)
             }
         }
     }
+    // The selection's time range, inverted below the marker strip.
+    if (CTrkEvtSelection* selection = FindAppSelection())
+    {
+        const RECT band = {std::max<int>(0, m_time.UnitToPixel(selection->GetFromSample())), m.stripHeight + 2,
+                           std::min<int>(width, m_time.UnitToPixel(selection->GetThruSample())), bottom - 1};
+        if (band.right > band.left && band.bottom > band.top)
+            ::InvertRect(dc, &band);
+    }
     ::SelectObject(dc, ::GetStockObject(BLACK_PEN));
     ::DeleteObject(light);
     ::DeleteObject(shadow);
@@ -496,30 +597,44 @@ void CAudioView::PaintHeaders(HWND pane)
         return;
     RECT client = {};
     ::GetClientRect(pane, &client);
-    ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
+    const int width = client.right;
+    ::FillRect(dc, &ps.rcPaint, ::GetSysColorBrush(COLOR_BTNFACE));
     HFONT oldFont = static_cast<HFONT>(::SelectObject(dc, UiFont ? UiFont : ::GetStockObject(DEFAULT_GUI_FONT)));
-    ::SetBkMode(dc, TRANSPARENT);
     HPEN light = ::CreatePen(PS_SOLID, 0, ::GetSysColor(COLOR_BTNHIGHLIGHT));
     HPEN shadow = ::CreatePen(PS_SOLID, 0, ::GetSysColor(COLOR_BTNSHADOW));
     HGDIOBJ oldPen = ::SelectObject(dc, light);
-    for (size_t r = 0; r < m_rowList.size(); ++r)
+    Line(dc, 0, 0, 0, client.bottom);
+    ::SelectObject(dc, shadow);
+    Line(dc, width - 1, 0, width - 1, client.bottom);
+    // A row's number is inverted while the song's selection holds its track.
+    CTrkEvtSelection* selection = FindAppSelection();
+    const long end = m_rows.PixelToUnit(client.bottom);
+    for (long u = m_rows.Origin() - m_rows.Origin() % kRowUnits; u < end; u += kRowUnits)
     {
-        RECT band = RowBand(static_cast<int>(r));
-        band.left = 0;
-        band.right = client.right;
-        if (band.bottom < client.top || band.top > client.bottom)
-            continue;
-        if (m_ownTracks.count(m_rowList[r].number))
-            FillSolid(dc, band, GetElementColor(ElementText));
-        ::SelectObject(dc, light);
-        Line(dc, 0, band.top, client.right, band.top);
-        ::SelectObject(dc, shadow);
-        Line(dc, 0, band.bottom - 1, client.right, band.bottom - 1);
+        const long r = u / kRowUnits;
+        if (r < 0 || r >= static_cast<long>(m_rowList.size()))
+            break;
+        const int top = m_rows.UnitToPixel(u);
+        const int bottom = m_rows.UnitToPixel(u + kRowUnits);
+        const int mid = (top + bottom) / 2;
+        const int number = m_rowList[r].number;
+        const bool selected = selection && selection->CheckTrackSelected(number, 0);
+        ::SetBkColor(dc, selected ? GetElementColor(ElementText) : ::GetSysColor(COLOR_BTNFACE));
+        ::SetTextColor(dc, selected ? ::GetSysColor(COLOR_BTNFACE) : GetElementColor(ElementText));
         char text[16] = "";
-        std::snprintf(text, sizeof text, "%d", m_rowList[r].number + 1);
-        ::SetTextColor(dc, m_ownTracks.count(m_rowList[r].number) ? ::GetSysColor(COLOR_BTNFACE)
-                                                                   : GetElementColor(ElementText));
-        ::TextOutA(dc, 2, band.top + 2, text, static_cast<int>(std::strlen(text)));
+        std::snprintf(text, sizeof text, "%d", number + 1);
+        const int length = static_cast<int>(std::strlen(text));
+        SIZE size = {};
+        ::GetTextExtentPoint32A(dc, text, length, &size);
+        const RECT box = {0, top + 2, width, bottom};
+        ::ExtTextOutA(dc, 1, mid - size.cy / 2, ETO_OPAQUE | ETO_CLIPPED, &box, text, static_cast<UINT>(length),
+                      nullptr);
+        ::SelectObject(dc, shadow);
+        Line(dc, 0, bottom, width - 1, bottom);
+        Line(dc, 4 * width / 5, mid, width - 1, mid);
+        ::SelectObject(dc, light);
+        Line(dc, 1, bottom + 1, width - 1, bottom + 1);
+        Line(dc, 4 * width / 5 + 1, mid + 1, width - 1, mid + 1);
     }
     ::SelectObject(dc, oldPen);
     ::DeleteObject(light);

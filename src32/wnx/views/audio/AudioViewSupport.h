@@ -34,3 +34,10 @@ inline long AudioViewSongPpq()
 {
     return CurrentSeq ? CurrentSeq->GetPPQ() : 480;
 }
+
+// Shows a cursor of the program's resources by name; nothing when missing.
+inline void ShowNamedCursor(const char* name)
+{
+    if (HCURSOR cursor = ::LoadCursorA(AudioViewResources(), name))
+        ::SetCursor(cursor);
+}

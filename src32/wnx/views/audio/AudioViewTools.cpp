@@ -90,7 +90,11 @@ RECT CAudioView::GetSelectionRect() const
 
 void CAudioView::InvalidateSelection()
 {
+    // The pane repaints whole rows' clips, so the selection's rows are
+    // repainted in full; the ruler shows its range, the headers its tracks.
     ::InvalidateRect(m_wave, nullptr, FALSE);
+    ::InvalidateRect(m_ruler, nullptr, FALSE);
+    ::InvalidateRect(m_headers, nullptr, FALSE);
 }
 
 void CAudioView::ClearSelection()
@@ -140,6 +144,12 @@ long CAudioView::PreviewGain(int row, long sample) const
     if (p.right <= p.left)
         return p.gainLeft;
     return p.gainLeft + static_cast<long>(static_cast<long long>(p.gainDelta) * (sample - p.left) / (p.right - p.left));
+}
+
+bool CAudioView::InPreview(int row, long sample) const
+{
+    const AudioLinePreview& p = m_linePreview;
+    return p.left >= 0 && row == p.row && p.left <= sample && sample < p.right;
 }
 
 long CAudioView::SnapSample(long sample, int mode) const

@@ -24,6 +24,8 @@ void CAudioTool::OnTimer(HWND, UINT) {}
 
 void CAudioTool::OnRowsChanging() {}
 
+void CAudioTool::OnCaptureLost(HWND) {}
+
 void CAudioTool::UpdateCursor()
 {
     SetCursor();

@@ -22,6 +22,10 @@ public:
     virtual void OnTimer(HWND window, UINT id);
     // The view is about to rebuild its rows; Attach follows.
     virtual void OnRowsChanging();
+    // The window lost the mouse capture to another without a cancel (a
+    // message box, another program); a gesture that owns more than the
+    // capture gives it back here.
+    virtual void OnCaptureLost(HWND window);
     virtual void UpdateCursor();
 
     int GetId() const { return m_id; }

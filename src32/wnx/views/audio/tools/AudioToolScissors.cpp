@@ -13,7 +13,15 @@
 
 void CAudioToolScissors::OnMouseDown(HWND window, int, int x, int y, UINT)
 {
-    if (!m_view || window != m_view->m_wave)
+    if (!m_view)
+        return;
+    // A press in the ruler moves Now there.
+    if (window == m_view->m_ruler)
+    {
+        m_view->SetNowAtX(x);
+        return;
+    }
+    if (window != m_view->m_wave)
         return;
     m_anchorSample = m_view->SnapSample(m_view->m_time.PixelToUnit(x), 0);
     m_anchorRowUnit = m_view->m_rows.PixelToUnit(y);

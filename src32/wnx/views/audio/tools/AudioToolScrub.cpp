@@ -5,7 +5,13 @@
 
 #include "audio/engine/tracks/AudTrack.h"
 #include "seqeng/model/tracks/Track.h"
+#include "seqeng/model/song/Seq.h"
+#include "seqeng/realtime/transport/Pauser.h"
 #include "seqeng/realtime/transport/Transport.h"
+#include "src32/wnx/edit/appselection/AppSelection.h"
+#include "src32/wnx/edit/selection/TrkEvtSelection.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "src32/wnx/views/audio/meters/AudioMetersView.h"
 #include "src32/wnx/views/audio/AudioView.h"
 #include "src32/wnx/views/audio/AudioViewSupport.h"
 #include "util/window/MouseMoveGenerator.h"
@@ -62,6 +68,8 @@ void CAudioToolScrub::OnMouseDown(HWND window, int, int x, int y, UINT keys)
     if (!m_view || (window != m_view->m_wave && window != m_view->m_ruler) || m_scrubbing || CTransport::IsPlaying() ||
         CTransport::IsRecording())
         return;
+    // An input test of the meters view ends and its Test button comes back.
+    UpdateMetersForTransport(5);
     // A press in the ruler sounds every shown track.
     const bool ruler = window == m_view->m_ruler;
     m_savedTracks = CAudTransport::GetTracks();
@@ -167,11 +175,58 @@ void CAudioToolScrub::OnCancelMode(HWND)
     UpdateCursor();
 }
 
-void CAudioToolScrub::OnMouseUp(HWND window, int x, int, UINT)
+void CAudioToolScrub::OnCaptureLost(HWND window)
+{
+    // The release and the cancel stop scrubbing before they let the
+    // capture go: this is a capture taken elsewhere mid-scrub.
+    if (m_scrubbing && window == m_captureWindow)
+        OnCancelMode(window);
+}
+
+void CAudioToolScrub::OnMouseUp(HWND window, int x, int y, UINT keys)
 {
     if (!m_scrubbing || ::GetCapture() != window)
         return;
-    Restore();
+    OnCancelMode(window);
+    const long sample = m_view->m_time.PixelToUnit(std::max(0, x));
     if (!CTransport::IsPlaying() && !CTransport::IsRecording())
-        m_view->SetNowAtSample(m_view->m_time.PixelToUnit(std::max(0, x)));
+    {
+        CPauser pause(CurrentSeq);
+        m_view->SetNowAtSample(sample);
+    }
+    if (window != m_view->m_wave)
+        return;
+    // The clip under the release becomes the selection (Shift or Ctrl add
+    // it, Ctrl on a selected clip takes it out); off the clips the
+    // selection empties.
+    CTrkEvtSelection* selection = GetAppSelection();
+    if (!selection)
+        return;
+    if (!m_view->HitTest(x, y))
+    {
+        m_view->ClearSelection();
+        m_view->RefreshSelection();
+        return;
+    }
+    const AudioHit hit = m_view->m_hit;
+    const int track = m_view->m_rowList[hit.row].number;
+    const bool shift = (keys & MK_SHIFT) != 0, ctrl = (keys & MK_CONTROL) != 0;
+    if (!ctrl && !shift)
+        m_view->ClearSelection();
+    if (ctrl && selection->IsEventSelected(hit.clip.stream, hit.clip.index, 0, nullptr, nullptr))
+    {
+        m_view->InvalidateSelection();
+        selection->DeselectEvent(hit.clip.stream, hit.clip.index);
+        if (!selection->CheckTrackSelected(track, 0))
+            m_view->MarkTrack(track, false);
+    }
+    else if (!selection->IsEventSelected(hit.clip.stream, hit.clip.index, 0, nullptr, nullptr))
+    {
+        if (!selection->CheckTrackSelected(track, 0))
+            m_view->MarkTrack(track, true);
+        selection->SelectEvent(hit.clip.stream, hit.clip.index);
+    }
+    m_view->RefreshSelection();
+    if (m_view->m_snap.SnapToZero())
+        m_view->SetNowAtSample(m_view->SnapToZeroInClip(hit.clip, sample));
 }

@@ -34,6 +34,7 @@ public:
     void OnMouseUp(HWND window, int x, int y, UINT keys) override;
     void OnCancelMode(HWND window) override;
     void OnTimer(HWND window, UINT id) override;
+    void OnCaptureLost(HWND window) override;
 
     bool IsScrubbing() const { return m_scrubbing; }
 

@@ -13,6 +13,8 @@
 #include "audio/mmdriver/tests/CaptureFixture.h"
 #include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/views/audio/AudioViewIds.h"
+#include "src32/wnx/views/audio/meters/AudioMetersIds.h"
+#include "src32/wnx/views/audio/meters/AudioMetersView.h"
 #include "src32/wnx/views/audio/tools/AudioToolScrub.h"
 #include "src32/wnx/views/tests/audio/RealRegistryScope.h"
 
@@ -110,6 +112,29 @@ TEST_F(AudioScrubDriver, APressScrubsToTheSampleUnderThePointerAndItsStretchIsHe
     ASSERT_EQ(expected.size(), heard.size());
     for (size_t i = 0; i < expected.size(); ++i)
         ASSERT_EQ(expected[i], heard[i]) << "frame " << i;
+}
+
+// A scrub takes the sound card: an input test of the meters view ends at
+// the press, and its Test button is there to start it again.
+TEST_F(AudioScrubDriver, AScrubEndsTheMetersInputTest)
+{
+    RealRegistryScope real(m_user, m_machine, m_classes);
+    AddClip(0, 0, SineSamples(4 * Beat, 6000, 100), "One");
+    CAudioView* view = OpenWithTool(false);
+    ASSERT_NE(nullptr, view);
+    ASSERT_TRUE(view->SelectTool(AvToolScrub));
+    ASSERT_TRUE(GetAudioMetersViewFactory().RegisterClasses());
+    auto* meters = dynamic_cast<CAudioMetersView*>(GetAudioMetersViewFactory().CreateOrActivate());
+    ASSERT_NE(nullptr, meters);
+    HWND test = ::GetDlgItem(meters->GetHwnd(), IDC_AM_TEST);
+    ::SendMessageA(meters->GetHwnd(), WM_COMMAND, MAKEWPARAM(IDC_AM_TEST, BN_CLICKED), reinterpret_cast<LPARAM>(test));
+    ASSERT_TRUE(meters->IsTesting());
+    Mouse(view->m_wave, WM_LBUTTONDOWN, 20, 30, MK_LBUTTON);
+    EXPECT_TRUE(static_cast<CAudioToolScrub*>(view->GetTool())->IsScrubbing());
+    EXPECT_FALSE(meters->IsTesting());
+    EXPECT_TRUE(::IsWindowEnabled(test));
+    Mouse(view->m_wave, WM_LBUTTONUP, 20, 30, 0);
+    ::DestroyWindow(meters->GetHwnd());
 }
 
 } // namespace

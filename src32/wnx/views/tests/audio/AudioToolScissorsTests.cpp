@@ -67,4 +67,23 @@ TEST_F(AudioToolScissors, CancelLeavesTheClipWhole)
     EXPECT_EQ(1u, ClipAudio(0).size());
 }
 
+TEST_F(AudioToolScissors, APressInTheRulerMovesNowThereAndSplitsNothing)
+{
+    AddClip(0, 0, SineSamples(2 * Beat, 12000, 333), "Voice");
+    CAudioView* view = OpenWithTool(false);
+    ASSERT_NE(nullptr, view);
+    SnapToBeats(view, true, false);
+    ASSERT_TRUE(view->SelectTool(AvToolScissors));
+    ClearUndoHistory();
+    // x 50 is sample 25600, a little past the first beat: snapped to it.
+    const int y = AudioViewLayout.stripHeight + 5;
+    Mouse(view->m_ruler, WM_LBUTTONDOWN, 50, y, MK_LBUTTON);
+    Mouse(view->m_ruler, WM_LBUTTONUP, 50, y, 0);
+    EXPECT_EQ(480, Song()->GetNow());
+    EXPECT_EQ(Beat, view->m_now);
+    EXPECT_EQ(nullptr, ::GetCapture());
+    EXPECT_EQ(0, GetUndoActionCount());
+    EXPECT_EQ(1u, Clips(0).size());
+}
+
 } // namespace

@@ -88,7 +88,9 @@ enum class ScrubEnd
     Escape,
     ToolChanged,
     ViewDestroyed,
-    SongClosed
+    SongClosed,
+    // Another window took the mouse without a cancel (a message box).
+    CaptureTaken
 };
 
 struct ScrubEndCase
@@ -106,6 +108,7 @@ const ScrubEndCase kScrubEnds[] = {
     {ScrubEnd::ViewDestroyed, "the view destroyed", true},
     // Closing the song tells every view first, before the song goes.
     {ScrubEnd::SongClosed, "the song closed", true},
+    {ScrubEnd::CaptureTaken, "the capture taken", false},
 };
 
 TEST_F(AudioToolScrub, EveryWayOutOfAScrubRestoresTheTransportAndTheTracks)
@@ -130,6 +133,10 @@ TEST_F(AudioToolScrub, EveryWayOutOfAScrubRestoresTheTransportAndTheTracks)
         case ScrubEnd::ToolChanged: ASSERT_TRUE(view->SelectTool(AvToolSelect)); break;
         case ScrubEnd::ViewDestroyed: ::DestroyWindow(window); break;
         case ScrubEnd::SongClosed: UpdateAllViews(nullptr, HINT_SONG_CLOSED, 0); break;
+        case ScrubEnd::CaptureTaken:
+            ::SetCapture(m_source.window);
+            ::ReleaseCapture();
+            break;
         }
         ExpectRestored();
         if (c.viewGoes)
@@ -141,7 +148,52 @@ TEST_F(AudioToolScrub, EveryWayOutOfAScrubRestoresTheTransportAndTheTracks)
         EXPECT_FALSE(view->m_scrubbing);
         // The pump timer is gone with the scrub.
         EXPECT_FALSE(::KillTimer(window, CAudioToolScrub::PumpTimer));
+        // With the scrub tool still current, the next press scrubs again.
+        if (c.end != ScrubEnd::ToolChanged)
+        {
+            Mouse(view->m_wave, WM_LBUTTONDOWN, 20, 30, MK_LBUTTON);
+            EXPECT_TRUE(static_cast<CAudioToolScrub*>(view->GetTool())->IsScrubbing());
+            Mouse(view->m_wave, WM_LBUTTONUP, 20, 30, 0);
+            ExpectRestored();
+        }
         ::DestroyWindow(window);
+    }
+}
+
+TEST_F(AudioToolScrub, TheReleaseSelectsTheClipUnderThePointerAndMovesNowThere)
+{
+    CAudioView* view = OpenScrubbing();
+    ASSERT_NE(nullptr, view);
+    SnapToBeats(view, false, false);
+    CTrkEvtSelection* selection = GetAppSelection();
+    ASSERT_NE(nullptr, selection);
+    struct Case
+    {
+        int y;
+        UINT keys;
+        bool firstSelected, secondSelected;
+    };
+    // Row 0 holds track 0's clip, row 1 track 1's; below them no clip.
+    const Case cases[] = {
+        {30, 0, true, false},
+        {64 + 30, MK_SHIFT, true, true},        // added to the selection
+        {64 + 30, MK_CONTROL, true, false},     // a selected clip taken out
+        {64 + 30, 0, false, true},              // the only selected clip
+        {3 * 64, 0, false, false},              // off the clips: nothing
+    };
+    CStream* first = Track(0)->GetStreams()->GetAt(0);
+    CStream* second = Track(1)->GetStreams()->GetAt(0);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.y + 1000 * static_cast<int>(c.keys));
+        Mouse(view->m_wave, WM_LBUTTONDOWN, 10, c.y, MK_LBUTTON | c.keys);
+        Mouse(view->m_wave, WM_MOUSEMOVE, 12, c.y, MK_LBUTTON | c.keys);
+        Mouse(view->m_wave, WM_LBUTTONUP, 12, c.y, c.keys);
+        EXPECT_EQ(c.firstSelected, selection->IsEventSelected(first, 0, 0, nullptr, nullptr) != 0);
+        EXPECT_EQ(c.secondSelected, selection->IsEventSelected(second, 0, 0, nullptr, nullptr) != 0);
+        // Now stands at the release's sample (not snapped).
+        EXPECT_EQ(12 * 512, view->m_now);
+        ExpectRestored();
     }
 }
 

@@ -371,4 +371,47 @@ TEST_F(AudioViewProgram, ThreeAudioTracksAtFourTimeZoomsKeepNowAtItsPixel)
             EXPECT_NE(pictures[a], pictures[b]) << "zooms " << a << " and " << b << " look the same";
 }
 
+// A user's click on a clip in the running program selects it (the clip is
+// filled with the selection colour, the tracks the script had selected no
+// longer show selected), Delete takes it out of the song, and a button's
+// letter chooses the samples time format.
+TEST_F(AudioViewProgram, AClickSelectsAClipThatDeleteTakesOutAndALetterChoosesTheFormat)
+{
+    HWND wave = OpenAudioView(m_waves.SaveSong());
+    ASSERT_NE(nullptr, wave);
+    std::string why;
+    ScreenPicture shown;
+    ASSERT_TRUE(Settle(wave, shown, nullptr, &why)) << why;
+    // Inside a clip its background differs from its frame's top line; the
+    // selection fills it with the frame's colour.
+    auto filled = [](const ScreenPicture& p, int row) {
+        return Pixel(p, 100, row * kRowPixels + 5) == Pixel(p, 100, row * kRowPixels);
+    };
+    ASSERT_FALSE(filled(shown, 0));
+    const auto mouse = [&](UINT message, UINT keys) {
+        ::PostMessageA(wave, message, keys, MAKELPARAM(50, 30));
+    };
+    mouse(WM_LBUTTONDOWN, MK_LBUTTON);
+    mouse(WM_LBUTTONUP, 0);
+    ASSERT_TRUE(m_program.WaitFor([&] {
+        shown = GrabClient(wave);
+        return !shown.pixels.empty() && filled(shown, 0) && !filled(shown, 1) && !filled(shown, 2);
+    })) << "the clicked clip does not show selected alone";
+    EXPECT_FALSE(vlwtest::SaveWindowShot(m_program.Frame(), L"program-audio-selected").empty());
+
+    ::PostMessageA(m_view, WM_KEYDOWN, VK_DELETE, 1);
+    ::PostMessageA(m_view, WM_KEYUP, VK_DELETE, 0xC0000001);
+    ASSERT_TRUE(m_program.WaitFor([&] {
+        shown = GrabClient(wave);
+        const COLORREF empty = shown.pixels.empty() ? 0 : EmptyColour(shown);
+        return !shown.pixels.empty() && Pixel(shown, 100, 0) == empty && Pixel(shown, 101, 0) == empty &&
+               Pixel(shown, 100, kRowPixels) != empty;
+    })) << "the first row still shows its clip";
+
+    ::PostMessageA(m_view, WM_CHAR, 'a', 1);
+    EXPECT_TRUE(m_program.WaitFor([&] {
+        return ::SendMessageA(::GetDlgItem(m_view, AvFormatSamples), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }));
+}
+
 } // namespace
