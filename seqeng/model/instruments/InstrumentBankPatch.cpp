@@ -72,6 +72,10 @@ int CInstrument::CombineBankAndPatch(const CEvent& patch, CStream* stream, int i
     int searchFrom = index;
     int removable = removeBankEvents;
 
+    // A bank select is folded into the patch only where it leaves the
+    // stream: one that must stay (a note lies between, or notes are open)
+    // already selects the bank where it is, and folding it as well would
+    // select it twice, once more with every save and reload.
     const int patch100 =
         index > 0 ? findBefore(*stream, index, time, kPatch100Window, &removable,
                                [channel](const CEvent& e) {
@@ -81,10 +85,10 @@ int CInstrument::CombineBankAndPatch(const CEvent& patch, CStream* stream, int i
                   : -1;
     if (patch100 >= 0)
     {
-        method = BankSelPatch100;
-        bank = stream->GetRefAt(patch100, nullptr).GetPatch() - 100;
         if (removable)
         {
+            method = BankSelPatch100;
+            bank = stream->GetRefAt(patch100, nullptr).GetPatch() - 100;
             stream->RemoveAt(patch100);
             --index;
         }
@@ -101,18 +105,18 @@ int CInstrument::CombineBankAndPatch(const CEvent& patch, CStream* stream, int i
             searchFrom > 0 ? findBefore(*stream, searchFrom, time, kControllerWindow, &removable, controller(32)) : -1;
         if (ctrl32 >= 0)
         {
-            method = BankSelCtrl32;
-            bank = stream->GetRefAt(ctrl32, nullptr).GetCtrlVal();
             searchFrom = ctrl32;
             if (removable)
             {
+                method = BankSelCtrl32;
+                bank = stream->GetRefAt(ctrl32, nullptr).GetCtrlVal();
                 stream->RemoveAt(ctrl32);
                 --index;
             }
         }
         const int ctrl0 =
             searchFrom > 0 ? findBefore(*stream, searchFrom, time, kControllerWindow, &removable, controller(0)) : -1;
-        if (ctrl0 >= 0)
+        if (ctrl0 >= 0 && removable)
         {
             const int value = stream->GetRefAt(ctrl0, nullptr).GetCtrlVal();
             if (bank == -1)
@@ -125,11 +129,8 @@ int CInstrument::CombineBankAndPatch(const CEvent& patch, CStream* stream, int i
                 method = BankSelNormal;
                 bank += value * 128;
             }
-            if (removable)
-            {
-                stream->RemoveAt(ctrl0);
-                --index;
-            }
+            stream->RemoveAt(ctrl0);
+            --index;
         }
     }
 
