@@ -312,6 +312,8 @@ private:
     // ready, since a time-critical thread that spins there would keep the
     // user interface from running during a dense passage.
     bool oneProcessor_ = false;
+    // The external master jumped: the buffers wait for the engine's locate.
+    bool awaitingLocate_ = false;
 
     std::thread timer_;
     std::atomic<bool> stopTimer_{false};
