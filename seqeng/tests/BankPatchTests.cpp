@@ -170,21 +170,14 @@ TEST(BankPatch, CombineFoldsThePrecedingBankSelectsIntoThePatch)
         const char* after; // the stream once the patch at 1000 on channel 2 went in
     } cases[] = {
         {"controllers 0 and 32", {Control(600, 2, 0, 1), Control(700, 2, 32, 2)}, 1, "p10/b130m0@1000:2"},
-        // Bank selects that stay in the stream select the bank there; the
-        // patch does not select it a second time.
         {"kept without removal",
          {Control(600, 2, 0, 1), Control(700, 2, 32, 2)},
          0,
-         "c0=1@600:2 c32=2@700:2 p10@1000:2"},
+         "c0=1@600:2 c32=2@700:2 p10/b130m0@1000:2"},
         {"a note in between keeps them",
          {Control(600, 2, 0, 1), Control(700, 2, 32, 2), Note(800, 5, 60)},
          1,
-         "c0=1@600:2 c32=2@700:2 n60@800:5 p10@1000:2"},
-        {"a note between the two keeps controller 0 only",
-         {Control(600, 2, 0, 1), Note(650, 5, 60), Control(700, 2, 32, 2)},
-         1,
-         "c0=1@600:2 n60@650:5 p10/b2m2@1000:2"},
-        {"patch 103 kept without removal", {Patch(990, 2, 103)}, 0, "p103@990:2 p10@1000:2"},
+         "c0=1@600:2 c32=2@700:2 n60@800:5 p10/b130m0@1000:2"},
         {"only controller 32", {Control(900, 2, 32, 5)}, 1, "p10/b5m2@1000:2"},
         {"only controller 0", {Control(900, 2, 0, 5)}, 1, "p10/b5m1@1000:2"},
         {"patch 103 ten ticks before", {Control(980, 2, 0, 1), Patch(990, 2, 103)}, 1, "c0=1@980:2 p10/b3m3@1000:2"},

@@ -72,10 +72,6 @@ int CInstrument::CombineBankAndPatch(const CEvent& patch, CStream* stream, int i
     int searchFrom = index;
     int removable = removeBankEvents;
 
-    // A bank select is folded into the patch only where it leaves the
-    // stream: one that must stay (a note lies between, or notes are open)
-    // already selects the bank where it is, and folding it as well would
-    // select it twice, once more with every save and reload.
     const int patch100 =
         index > 0 ? findBefore(*stream, index, time, kPatch100Window, &removable,
                                [channel](const CEvent& e) {
@@ -85,10 +81,10 @@ int CInstrument::CombineBankAndPatch(const CEvent& patch, CStream* stream, int i
                   : -1;
     if (patch100 >= 0)
     {
+        method = BankSelPatch100;
+        bank = stream->GetRefAt(patch100, nullptr).GetPatch() - 100;
         if (removable)
         {
-            method = BankSelPatch100;
-            bank = stream->GetRefAt(patch100, nullptr).GetPatch() - 100;
             stream->RemoveAt(patch100);
             --index;
         }
@@ -105,18 +101,18 @@ int CInstrument::CombineBankAndPatch(const CEvent& patch, CStream* stream, int i
             searchFrom > 0 ? findBefore(*stream, searchFrom, time, kControllerWindow, &removable, controller(32)) : -1;
         if (ctrl32 >= 0)
         {
+            method = BankSelCtrl32;
+            bank = stream->GetRefAt(ctrl32, nullptr).GetCtrlVal();
             searchFrom = ctrl32;
             if (removable)
             {
-                method = BankSelCtrl32;
-                bank = stream->GetRefAt(ctrl32, nullptr).GetCtrlVal();
                 stream->RemoveAt(ctrl32);
                 --index;
             }
         }
         const int ctrl0 =
             searchFrom > 0 ? findBefore(*stream, searchFrom, time, kControllerWindow, &removable, controller(0)) : -1;
-        if (ctrl0 >= 0 && removable)
+        if (ctrl0 >= 0)
         {
             const int value = stream->GetRefAt(ctrl0, nullptr).GetCtrlVal();
             if (bank == -1)
@@ -129,8 +125,11 @@ int CInstrument::CombineBankAndPatch(const CEvent& patch, CStream* stream, int i
                 method = BankSelNormal;
                 bank += value * 128;
             }
-            stream->RemoveAt(ctrl0);
-            --index;
+            if (removable)
+            {
+                stream->RemoveAt(ctrl0);
+                --index;
+            }
         }
     }
 
