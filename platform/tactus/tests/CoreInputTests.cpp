@@ -5,11 +5,6 @@
 
 #include <cstring>
 
-#ifndef PSAPI_VERSION
-#define PSAPI_VERSION 2
-#endif
-#include <psapi.h>
-
 using namespace tactus_test;
 
 namespace {
@@ -233,14 +228,19 @@ TEST(CoreInput, AMessageTheRecordRingHasNoRoomForIsDroppedWhole)
     core->CloseMidiIn(in);
 }
 
-// The process's private memory, in bytes.
-size_t PrivateBytes()
+// The private memory the process has committed, in bytes, region by region.
+size_t CommittedPrivateBytes()
 {
-    PROCESS_MEMORY_COUNTERS_EX counters = {};
-    counters.cb = sizeof counters;
-    K32GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                            sizeof counters);
-    return counters.PrivateUsage;
+    size_t total = 0;
+    MEMORY_BASIC_INFORMATION region;
+    for (const char* at = nullptr; VirtualQuery(at, &region, sizeof region) == sizeof region;
+         at = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
+            total += region.RegionSize;
+        if (region.RegionSize == 0)
+            break;
+    }
+    return total;
 }
 
 // A device that starts a message and never ends it: what the core keeps of
@@ -258,7 +258,7 @@ TEST(CoreInput, AMessageThatNeverEndsIsDroppedOnceTooLongForTheEngine)
     core->SetInputProps(0x0002, 0x0001);
     Injector inject("VLW Test In 2");
 
-    const size_t before = PrivateBytes();
+    const size_t before = CommittedPrivateBytes();
     std::vector<uint8_t> chunk(1000, 0x11);
     chunk.front() = 0xF0;
     const int chunks = 2560;  // two and a half times what the engine could take
@@ -271,7 +271,8 @@ TEST(CoreInput, AMessageThatNeverEndsIsDroppedOnceTooLongForTheEngine)
         inject.Short(0x00403C90);
         ASSERT_TRUE(core.WaitUntil([&] { return !ring.Take().empty(); }));
     }
-    const size_t grown = PrivateBytes() - before;
+    const size_t after = CommittedPrivateBytes();
+    const size_t grown = after > before ? after - before : 0;
     EXPECT_LT(grown, size_t(2) << 20) << grown << " bytes more";
 
     // The end of the dropped message is no message; the next one is.
