@@ -1,6 +1,6 @@
 // Times saving a work file whose one track holds many linked copies of one
-// clip (as a track looped to the end of a long song loads), for 1,000 to
-// 8,000 copies. Saving must grow with the number of copies, not with its
+// clip (as a track looped to the end of a long song loads), for 2,000 to
+// 16,000 copies. Saving must grow with the number of copies, not with its
 // square: each doubling of the copies should take about twice as long (the
 // floor), where working out every copy's link status against every other
 // took four times as long.
@@ -44,19 +44,29 @@ CSeq* SongOfCopies(int copies)
 
 int main()
 {
-    std::printf("%-10s %12s %10s\n", "copies", "save ms", "x previous (floor 2.0)");
+    std::printf("%-10s %10s %12s %10s\n", "copies", "bytes", "save ms", "x previous (floor 2.0)");
     double previous = 0;
-    for (int copies = 1000; copies <= 8000; copies *= 2)
+    for (int copies = 2000; copies <= 16000; copies *= 2)
     {
         CSeq* song = SongOfCopies(copies);
-        const double seconds = SecondsPerCall([song] {
+        song->SetFileType(CSeq::WorkFile);
+        size_t bytes = 0;
+        bool saved = true;
+        const double seconds = SecondsPerCall([song, &bytes, &saved] {
             ByteFile file;
-            song->Save(file);
+            saved = saved && song->Save(file) == CSeq::Ok;
+            bytes = file.data.size();
         });
+        if (!saved)
+        {
+            std::printf("%-10d the save failed\n", copies);
+            CSeq::Destroy(song);
+            return 1;
+        }
         if (previous > 0)
-            std::printf("%-10d %12.2f %10.2f\n", copies, seconds * 1000.0, seconds / previous);
+            std::printf("%-10d %10zu %12.2f %10.2f\n", copies, bytes, seconds * 1000.0, seconds / previous);
         else
-            std::printf("%-10d %12.2f %10s\n", copies, seconds * 1000.0, "");
+            std::printf("%-10d %10zu %12.2f %10s\n", copies, bytes, seconds * 1000.0, "");
         previous = seconds;
         CSeq::Destroy(song);
     }

@@ -307,10 +307,10 @@ private:
     // the timer thread's own).
     TimerSleep sleep_;
     WakeMargin wakeMargin_;
-    // The process may run on one processor only: the last stretch before an
-    // entry's time is watched handing the processor to any thread that is
-    // ready, since a time-critical thread that spins there would keep the
-    // user interface from running during a dense passage.
+    // The process may run on one processor only: the wait before an entry's
+    // time hands the processor to any thread that is ready until its last
+    // half millisecond, since a time-critical thread that spins there would
+    // keep the user interface from running during a dense passage.
     bool oneProcessor_ = false;
     // The external master jumped: the buffers wait for the engine's locate.
     bool awaitingLocate_ = false;

@@ -698,8 +698,11 @@ void TactusCore::WaitForNext(int64_t next, LONG mark)
         wakeMargin_.NoteLateness(static_cast<double>(TickClock::Now() - now) * usPerCount - asked);
     } else if (wait > 0) {
         passTrace_.waitKind = kTimingWaitSpin;
+        // On one processor the other threads get it while more than the
+        // last half millisecond remains; that last stretch is watched.
+        const int64_t yieldUntil = next - clock_.Frequency() / 2000;
         while (!stopTimer_ && TickClock::Now() < next) {
-            if (oneProcessor_)
+            if (oneProcessor_ && TickClock::Now() < yieldUntil)
                 SwitchToThread();
             else
                 YieldProcessor();
