@@ -253,6 +253,9 @@ private:
     // each: a longer message than the ring can ever hold is never whole.
     static constexpr size_t kLongestSysexInput = (seqcore::kRecordEntries - 1) * size_t(256);
     std::map<unsigned, std::vector<uint8_t>> sysexPartial_;
+    // Inputs whose message was dropped as too long: their bytes are passed
+    // over up to its F7 or the next message.
+    std::set<unsigned> sysexDropping_;
     std::deque<std::vector<uint8_t>> sysexReady_;
     unsigned long inputLost_ = 0;  // input the record ring had no room for
     long lastKey_ = -1;

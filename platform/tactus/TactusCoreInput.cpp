@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace tactus {
 
@@ -109,15 +110,19 @@ void TactusCore::OnSysexInput(unsigned handle, MIDIHDR* header)
             partial.clear();
             LoseInput("an unfinished system-exclusive message");
         }
-        if (partial.empty() && bytes[0] != 0xF0) {
-            // The rest of a message that was dropped (or never began here):
-            // nothing to complete, up to and including its F7.
+        const bool dropping = sysexDropping_.count(handle) != 0;
+        if (dropping && bytes[0] != 0xF0) {
+            // The rest of a message dropped as too long, up to its F7.
+            if (std::memchr(bytes, 0xF7, length))
+                sysexDropping_.erase(handle);
         } else if (partial.size() + length > kLongestSysexInput) {
             // More than the record ring could ever announce: a device that
             // never ends its message must not grow this without limit.
             std::vector<uint8_t>().swap(partial);
+            sysexDropping_.insert(handle);
             LoseInput("a system-exclusive message longer than the engine takes");
         } else {
+            sysexDropping_.erase(handle);
             partial.insert(partial.end(), bytes, bytes + length);
         }
         if (!partial.empty() && partial.back() == 0xF7) {
