@@ -5,9 +5,12 @@
 // as the first argument). Each note's arrival is compared with its ideal
 // time from the start of the core's clock; in the same run a 1 ms
 // multimedia timer of the system records its own intervals, and the core's
-// timing trace tells which entries it sent late and why. Run in the test
-// prefix (it configures port 0 as "VLW Capture 1" for the run):
-//   tools/wine/with-wine.sh build-win64 tools/wine/run.sh build-win64/bin/bench_transport_timing.exe [seconds]
+// timing trace tells which entries it sent late and why. With "one" after
+// the seconds the process runs on one processor, and the main thread, busy
+// as a user interface that draws, reports the longest it waited for the
+// processor while the song played. Run in the test prefix (it configures
+// port 0 as "VLW Capture 1" for the run):
+//   tools/wine/with-wine.sh build-win64 tools/wine/run.sh build-win64/bin/bench_transport_timing.exe [seconds [one]]
 #include "bench/BenchJitter.h"
 #include "bench/seqeng/CoreTimingTrace.h"
 #include "platform/midiport/MidiPortProtocol.h"
@@ -49,6 +52,12 @@ int FindOut(const char* name)
 int main(int argc, char** argv)
 {
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 240;
+    const bool oneProcessor = argc > 2 && std::string(argv[2]) == "one";
+    if (oneProcessor && !SetProcessAffinityMask(GetCurrentProcess(), 1))
+    {
+        std::printf("the process cannot be held to one processor\n");
+        return 1;
+    }
     const int port = FindOut("VLW Capture 1");
     if (port < 0)
     {
@@ -115,9 +124,29 @@ int main(int argc, char** argv)
             break;
     }
     trace.SetOrigin(origin);
-    // The host's idle poll, as the main program's.
+    // The host's idle poll, as the main program's; held to one processor,
+    // the main thread stays busy between polls, as one that draws, and
+    // notes the longest gap between two looks at the counter.
+    double longestUiWaitMs = 0;
     while (CTransport::Idle() == CTransport::IdleNothing)
-        Sleep(20);
+    {
+        if (!oneProcessor)
+        {
+            Sleep(20);
+            continue;
+        }
+        LARGE_INTEGER start, last, now;
+        QueryPerformanceCounter(&start);
+        last = start;
+        do
+        {
+            QueryPerformanceCounter(&now);
+            const double gapMs = (now.QuadPart - last.QuadPart) * 1000.0 / frequency.QuadPart;
+            if (gapMs > longestUiWaitMs)
+                longestUiWaitMs = gapMs;
+            last = now;
+        } while ((now.QuadPart - start.QuadPart) * 50 < frequency.QuadPart);
+    }
     timer.Stop();
     trace.Stop();
     CTransport::SetPlaySeq(nullptr);
@@ -144,6 +173,9 @@ int main(int argc, char** argv)
                 notes.max);
     std::printf("1 ms multimedia timer interval error (us):  p50 %.0f  p99 %.0f  max %.0f  (%ld ticks)\n", ticks.p50,
                 ticks.p99, ticks.max, timer.Ticks());
+    if (oneProcessor)
+        std::printf("one processor: the busy main thread's longest wait %.1f ms (the timer's max %.1f ms)\n",
+                    longestUiWaitMs, ticks.max / 1000.0);
     trace.Print(12);
     midiOutClose(reader);
     CSeq::Destroy(song);

@@ -101,6 +101,7 @@ unsigned long TactusCore::Close()
     {
         std::lock_guard<std::mutex> hold(inputLock_);
         sysexPartial_.clear();
+        sysexDropping_.clear();
         sysexReady_.clear();
     }
     FreeShared(pair_);
@@ -182,6 +183,7 @@ unsigned long TactusCore::CloseMidiIn(unsigned long handle16)
     devices_.CloseIn(handle16 & 0xFFFF);
     std::lock_guard<std::mutex> hold(inputLock_);
     sysexPartial_.erase(handle16 & 0xFFFF);
+    sysexDropping_.erase(handle16 & 0xFFFF);
     return 0;
 }
 
@@ -233,6 +235,7 @@ unsigned long TactusCore::FreeSysxBuffers()
         devices_.RemoveSysxBuffers(handle);
     std::lock_guard<std::mutex> hold(inputLock_);
     sysexPartial_.clear();
+    sysexDropping_.clear();
     sysexReady_.clear();
     return 0;
 }

@@ -249,7 +249,13 @@ private:
     int echoKeyPlus_ = 0;
     int echoVelPlus_ = 0;
     unsigned localOnDevice_ = 0;
+    // The engine takes a message in 256-byte pieces, one record-ring entry
+    // each: a longer message than the ring can ever hold is never whole.
+    static constexpr size_t kLongestSysexInput = (seqcore::kRecordEntries - 1) * size_t(256);
     std::map<unsigned, std::vector<uint8_t>> sysexPartial_;
+    // Inputs whose message was dropped as too long: their bytes are passed
+    // over up to its F7 or the next message.
+    std::set<unsigned> sysexDropping_;
     std::deque<std::vector<uint8_t>> sysexReady_;
     unsigned long inputLost_ = 0;  // input the record ring had no room for
     long lastKey_ = -1;
@@ -304,6 +310,13 @@ private:
     // the timer thread's own).
     TimerSleep sleep_;
     WakeMargin wakeMargin_;
+    // The process may run on one processor only: the wait before an entry's
+    // time hands the processor to any thread that is ready until its last
+    // half millisecond, since a time-critical thread that spins there would
+    // keep the user interface from running during a dense passage.
+    bool oneProcessor_ = false;
+    // The external master jumped: the buffers wait for the engine's locate.
+    bool awaitingLocate_ = false;
 
     std::thread timer_;
     std::atomic<bool> stopTimer_{false};

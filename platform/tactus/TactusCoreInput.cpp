@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace tactus {
 
@@ -102,14 +103,29 @@ void TactusCore::OnSysexInput(unsigned handle, MIDIHDR* header)
         std::lock_guard<std::mutex> hold(inputLock_);
         std::vector<uint8_t>& partial = sysexPartial_[handle];
         const uint8_t* bytes = reinterpret_cast<const uint8_t*>(header->lpData);
+        const size_t length = header->dwBytesRecorded;
         // A new message while one is unfinished: the unfinished one lost its
         // end and cannot be completed by the new one.
         if (!partial.empty() && bytes[0] == 0xF0) {
             partial.clear();
             LoseInput("an unfinished system-exclusive message");
         }
-        partial.insert(partial.end(), bytes, bytes + header->dwBytesRecorded);
-        if (partial.back() == 0xF7) {
+        const bool dropping = sysexDropping_.count(handle) != 0;
+        if (dropping && bytes[0] != 0xF0) {
+            // The rest of a message dropped as too long, up to its F7.
+            if (std::memchr(bytes, 0xF7, length))
+                sysexDropping_.erase(handle);
+        } else if (partial.size() + length > kLongestSysexInput) {
+            // More than the record ring could ever announce: a device that
+            // never ends its message must not grow this without limit.
+            std::vector<uint8_t>().swap(partial);
+            sysexDropping_.insert(handle);
+            LoseInput("a system-exclusive message longer than the engine takes");
+        } else {
+            sysexDropping_.erase(handle);
+            partial.insert(partial.end(), bytes, bytes + length);
+        }
+        if (!partial.empty() && partial.back() == 0xF7) {
             // Whole: announce each 256-byte piece the engine will take. The
             // engine takes one piece for each entry, so a message goes in
             // with all of its entries or not at all: a piece without its

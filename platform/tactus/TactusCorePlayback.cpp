@@ -92,6 +92,7 @@ unsigned long TactusCore::SeekClock(long tick)
     clock_.Stop(TickClock::Now());
     SendPendingUpTo(0, true);
     clock_.Locate(tick);
+    awaitingLocate_ = false;
     runTick_ = tick;
     LocateSlave(tick);
     return 0;
@@ -134,6 +135,7 @@ unsigned long TactusCore::StopClock()
     DisarmSlave();
     clock_.Stop(TickClock::Now());
     SendPendingUpTo(0, true);
+    awaitingLocate_ = false;
     countIn_ = 0;
     if (wasRunning && transmitClock_ && syncOut_)
         SendMidiOutNow(syncOut_, 0xFC);
@@ -565,7 +567,7 @@ int64_t TactusCore::PlayPass(int64_t now)
         const double tick = clock_.TickAt(now);
         MetronomeUpTo(tick);
         ClockOutUpTo(tick);
-        seqcore::PlayBuffer* buffer = playEnabled_ ? CurrentBuffer() : nullptr;
+        seqcore::PlayBuffer* buffer = playEnabled_ && !awaitingLocate_ ? CurrentBuffer() : nullptr;
         if (!buffer || !buffer->ready) {
             SendPendingUpTo(tick, false);
             // Waiting for the engine to fill the buffer: look again soon,
@@ -642,6 +644,9 @@ void TactusCore::TimerThread()
 {
     timeBeginPeriod(1);
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
+    DWORD_PTR processMask = 0, systemMask = 0;
+    if (GetProcessAffinityMask(GetCurrentProcess(), &processMask, &systemMask))
+        oneProcessor_ = processMask != 0 && (processMask & (processMask - 1)) == 0;
     while (!stopTimer_) {
         try {
             const LONG mark = sleep_.Mark();
@@ -693,8 +698,15 @@ void TactusCore::WaitForNext(int64_t next, LONG mark)
         wakeMargin_.NoteLateness(static_cast<double>(TickClock::Now() - now) * usPerCount - asked);
     } else if (wait > 0) {
         passTrace_.waitKind = kTimingWaitSpin;
-        while (!stopTimer_ && TickClock::Now() < next)
-            YieldProcessor();
+        // On one processor the other threads get it while more than the
+        // last half millisecond remains; that last stretch is watched.
+        const int64_t yieldUntil = next - clock_.Frequency() / 2000;
+        while (!stopTimer_ && TickClock::Now() < next) {
+            if (oneProcessor_ && TickClock::Now() < yieldUntil)
+                SwitchToThread();
+            else
+                YieldProcessor();
+        }
     } else {
         passTrace_.waitKind = kTimingWaitNone;
     }

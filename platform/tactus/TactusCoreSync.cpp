@@ -289,6 +289,9 @@ void TactusCore::RestartChase(int64_t now)
     }
     following_ = false;
     chaseSet_ = false;
+    // What the buffers hold was cooked for the old time: nothing of it
+    // plays until the engine has located to the new one.
+    awaitingLocate_ = true;
     SetSyncFlags(false, false);
 }
 

@@ -286,4 +286,50 @@ TEST(SeqEnginePorts, ThePortTablesChangedWhileASongIsSetMoveItsEchoAndClockToThe
     SeqClose();
 }
 
+TEST(SeqEnginePorts, RemovingEveryOutputPortLeavesTheCoreNoHandleOfAClosedDevice)
+{
+    PortConfig config;
+    vlwmidi_test::CaptureReader first("VLW Capture 1");
+    vlwmidi_test::CaptureReader second("VLW Capture 2");
+    SeqOpen("", INT_MAX);
+    ASSERT_TRUE(SeqIsOpen());
+    CSeq* song = CSeq::Create();
+    ASSERT_NE(song, nullptr);
+    CMidiEcho* echo = song->GetMidiEcho();
+    echo->SetMode(CMidiEcho::ModeManual);
+    echo->SetPort(0);
+    echo->SetChan(0);
+    ASSERT_TRUE(CTransport::SetPlaySeq(song));
+    HMIDIIN inject;
+    ASSERT_EQ(midiInOpen(&inject, vlwmidi_test::FindInPort("VLW Test In 1"), 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+
+    // With no port left the echo has nowhere to go, not even to a device
+    // opened meanwhile in the place of a closed one.
+    CTheOutPorts::RemoveAllMidiOutPorts();
+    CMidiOutDev* outside = nullptr;
+    CMidiOutDevPtrList* list = SeqGetTheMidiOutDevices();
+    for (int i = 0; list && i < list->GetCount(); ++i)
+        if (std::string(list->GetAt(i)->GetName()) == "VLW Capture 2")
+            outside = list->GetAt(i);
+    ASSERT_NE(outside, nullptr);
+    ASSERT_TRUE(outside->Open());
+    first.Clear();
+    second.Clear();
+    EXPECT_EQ(midiInMessage(inject, vlwmidi::kInjectShort, 0x00643C90, 0), MMSYSERR_NOERROR);
+
+    // The core echoes a note before it notes its key as the last pressed.
+    const DWORD start = GetTickCount();
+    int key = -1;
+    while (!(CTransport::GetLastMidiKeyPressed(&key) && key == 0x3C) && GetTickCount() - start < 3000)
+        Sleep(1);
+    ASSERT_EQ(key, 0x3C);
+    EXPECT_FALSE(Holds(second, 0x00643C90));
+    EXPECT_FALSE(Holds(first, 0x00643C90));
+    outside->Close();
+    midiInClose(inject);
+    CTransport::SetPlaySeq(nullptr);
+    CSeq::Destroy(song);
+    SeqClose();
+}
+
 } // namespace

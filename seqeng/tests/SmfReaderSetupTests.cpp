@@ -144,23 +144,26 @@ TEST_F(SmfReaderSetup, TheTrackTakesTheValueInForceWhenTheMusicStarts)
     EXPECT_EQ(9, track->GetPatch());
     EXPECT_EQ(50, track->GetVolume());
     EXPECT_EQ(30, track->GetPan());
-    // The patch changes the property stands for leave the stream; the
-    // controllers stay.
-    EXPECT_EQ((std::vector<int>{CEvent::Control, CEvent::Control, CEvent::Control, CEvent::Control, CEvent::Note}),
-              KindsOf(0));
+    // The set-up events the properties stand for leave the stream.
+    EXPECT_EQ((std::vector<int>{CEvent::Note}), KindsOf(0));
 
     // A conductor chunk that sets the channel later than the track's own
-    // set-up part: its value is the one in force. A patch change after the
-    // file's first note (here in the other chunk) is music, not set-up.
+    // set-up part: each track shows what its chunk sets, and as the
+    // properties (sent in track order) would leave the track's values in
+    // force, not the conductor's, each keeps its last set-up event, which
+    // plays after them at its time. A patch change after the file's first
+    // note (here in the other chunk) is music, not set-up.
     ASSERT_EQ(CSeq::Ok, Read(Format1(96, {Track(Cat({Meta(0, 0x51, Tempo500000), Ctrl(100, 1, 7, 40), Program(0, 1, 3),
                                                      Program(300, 1, 4)})),
                                           Track(Cat({Ctrl(0, 1, 7, 110), Program(0, 1, 8), SmfNoteAt(200, 1)}))})));
-    EXPECT_EQ(40, TrackOf(1)->GetVolume());
-    EXPECT_EQ(3, TrackOf(1)->GetPatch());
+    EXPECT_EQ(110, TrackOf(1)->GetVolume());
+    EXPECT_EQ(8, TrackOf(1)->GetPatch());
+    EXPECT_EQ(40, TrackOf(0)->GetVolume());
     EXPECT_EQ(3, TrackOf(0)->GetPatch());
-    EXPECT_EQ((std::vector<int>{CEvent::Control, CEvent::Patch}), KindsOf(0));
-    EXPECT_EQ(4, EventsOf(0)[1].GetPatch());
-    EXPECT_EQ(400, EventsOf(0)[1].GetTime());
+    EXPECT_EQ((std::vector<int>{CEvent::Control, CEvent::Patch, CEvent::Patch}), KindsOf(0));
+    EXPECT_EQ(4, EventsOf(0)[2].GetPatch());
+    EXPECT_EQ(400, EventsOf(0)[2].GetTime());
+    EXPECT_EQ((std::vector<int>{CEvent::Control, CEvent::Patch, CEvent::Note}), KindsOf(1));
 }
 
 TEST_F(SmfReaderSetup, SystemExclusiveChangesAfterTheFilesFirstNoteKeepTheirTimes)

@@ -90,10 +90,11 @@ TEST_F(SmfReader, FormatZeroSpreadsChannelsOverTracks)
     EXPECT_EQ(9, TrackOf(9)->GetChan());
     EXPECT_EQ((std::vector<NoteSeen>{{0, 36, 48, 90}}), NotesOf(EventsOf(9)));
     // A patch change of the set-up part becomes the track's patch, leaving
-    // the track without events: it is muted.
+    // the track without events; a track that sets a patch is no empty
+    // track, and stays unmuted.
     EXPECT_EQ(5, TrackOf(3)->GetPatch());
     EXPECT_EQ(0, StreamOf(3)->GetLength());
-    EXPECT_TRUE(TrackOf(3)->GetIsMute());
+    EXPECT_FALSE(TrackOf(3)->GetIsMute());
     EXPECT_FALSE(TrackOf(0)->GetIsMute());
 }
 
@@ -271,9 +272,9 @@ TEST_F(SmfReader, ChannelMessagesWithRunningStatus)
     EXPECT_EQ(40, events[4].GetPressure());
     EXPECT_EQ(0x2001, events[5].GetWheel());
     EXPECT_EQ(256, events[7].GetCtrlVal());
-    // The bank selects are folded into the patch change but stay in the
-    // stream while a note sounds.
-    EXPECT_EQ(130, events[10].GetBank());
+    // The bank selects stay in the stream while a note sounds and select
+    // the bank there: the patch change does not select it a second time.
+    EXPECT_EQ(-1, events[10].GetBank());
     EXPECT_EQ(7, events[10].GetPatch());
     EXPECT_EQ(70, events[0].GetDur());
     // Controller 7 after the first note is no track volume.
@@ -321,11 +322,12 @@ TEST_F(SmfReader, SetUpPartGivesTheTrackItsProperties)
     EXPECT_EQ(0, track->GetBankSelectMethod());
     EXPECT_EQ(50, track->GetVolume());
     EXPECT_EQ(64, track->GetPan());
-    // The controllers stay as events; the patch changes went into the track.
+    // The set-up events went into the track, whose properties the writer
+    // sends in their place.
     std::vector<int> kinds;
     for (const CEvent& e : EventsOf(0))
         kinds.push_back(e.GetType());
-    EXPECT_EQ((std::vector<int>{CEvent::Control, CEvent::Control, CEvent::Control, CEvent::Note}), kinds);
+    EXPECT_EQ((std::vector<int>{CEvent::Note}), kinds);
 }
 
 TEST_F(SmfReader, ChunkLengthsThatAreWrongAreTolerated)

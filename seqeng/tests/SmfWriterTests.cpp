@@ -10,6 +10,9 @@
 #include "seqeng/model/sysx/SysxBank.h"
 #include "seqeng/realtime/record/SysxChunks.h"
 
+#include <algorithm>
+#include <functional>
+
 using namespace SmfTest;
 
 namespace
@@ -271,11 +274,145 @@ TEST_F(SmfWriter, ChangesAfterTheSongsFirstNoteMoveWithTheMusic)
                 pad.push_back(item);
         // Channel 0's properties from tick 120 on; the music one measure
         // (480 ticks) later.
-        EXPECT_EQ((std::vector<SmfItem>{Item(0, {0xB0, 10, 34}), Item(20, {0xB0, 91, 50}), Item(122, {0xC0, 4}),
-                                        Item(123, {0xB0, 10, 34}), Item(576, {0xB0, 10, 64}), Item(590, {0xC0, 9}),
+        // The pan kept before the music follows the pan property.
+        EXPECT_EQ((std::vector<SmfItem>{Item(20, {0xB0, 91, 50}), Item(122, {0xC0, 4}), Item(123, {0xB0, 10, 34}),
+                                        Item(124, {0xB0, 10, 34}), Item(576, {0xB0, 10, 64}), Item(590, {0xC0, 9}),
                                         Item(720, {0x90, 60, 100}), Item(730, {0x90, 60, 0})}),
                   pad)
             << "format " << format;
+    }
+}
+
+// A note as a player of the file sounds it: the values in force on its
+// channel when it starts, every chunk's events in time order (the earlier
+// chunk first at one tick).
+struct Sounding
+{
+    int key;
+    int pan;
+    int volume;
+    int program;
+    int bankMsb;
+    bool operator==(const Sounding& o) const
+    {
+        return key == o.key && pan == o.pan && volume == o.volume && program == o.program && bankMsb == o.bankMsb;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Sounding& s)
+{
+    return out << "{key " << s.key << ", pan " << s.pan << ", volume " << s.volume << ", program " << s.program
+               << ", bank " << s.bankMsb << "}";
+}
+
+std::vector<Sounding> NotesAsPlayed(const SmfParsed& parsed)
+{
+    struct At
+    {
+        long time;
+        size_t chunk;
+        size_t index;
+    };
+    std::vector<At> order;
+    for (size_t c = 0; c < parsed.chunks.size(); ++c)
+        for (size_t i = 0; i < parsed.chunks[c].size(); ++i)
+            order.push_back({parsed.chunks[c][i].time, c, i});
+    std::stable_sort(order.begin(), order.end(), [](const At& a, const At& b) { return a.time < b.time; });
+    Sounding state[16];
+    for (Sounding& s : state)
+        s = {-1, -1, -1, -1, -1};
+    std::vector<Sounding> notes;
+    for (const At& at : order)
+    {
+        const std::vector<uint8_t>& b = parsed.chunks[at.chunk][at.index].bytes;
+        if (b[0] >= 0xF0)
+            continue;
+        Sounding& s = state[b[0] & 0x0F];
+        const int kind = b[0] & 0xF0;
+        if (kind == 0xB0 && b[1] == 10)
+            s.pan = b[2];
+        else if (kind == 0xB0 && b[1] == 7)
+            s.volume = b[2];
+        else if (kind == 0xB0 && b[1] == 0)
+            s.bankMsb = b[2];
+        else if (kind == 0xC0)
+            s.program = b[1];
+        else if (kind == 0x90 && b[2] > 0)
+            notes.push_back({b[1], s.pan, s.volume, s.program, s.bankMsb});
+    }
+    return notes;
+}
+
+// With a set-up measure the track properties lie on beat 2 of the first
+// measure; the song plays them before any event. An event kept before the
+// music, also at the song's first note or on another track of the channel,
+// leaves its value in force at the notes, in the file as in the song.
+TEST_F(SmfWriter, EveryNoteOfAFileWithASetUpMeasurePlaysWithTheSongsValues)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> make;
+        std::vector<Sounding> expected;
+    };
+    const Case cases[] = {
+        {"a pan event at tick 0 under a pan property",
+         [this] {
+             CStream* s = NewTrack(1, 0);
+             s->GetParentTrack()->SetPan(100);
+             Add(s, Ctrl(0, 10, 34), 0);
+             Add(s, Note(0, 60, 100, 10), 480);
+         },
+         {{60, 34, -1, -1, -1}}},
+        {"a pan event at the song's first note, ahead of it",
+         [this] {
+             CStream* s = NewTrack(1, 0);
+             s->GetParentTrack()->SetPan(34);
+             Add(s, Ctrl(0, 10, 64), 120);
+             Add(s, Note(0, 60, 100, 10), 120);
+             Add(s, Note(0, 62, 100, 10), 240);
+         },
+         {{60, 64, -1, -1, -1}, {62, 64, -1, -1, -1}}},
+        {"pan and volume events of two tracks of one channel, the later track's first",
+         [this] {
+             CStream* a = NewTrack(1, 0);
+             a->GetParentTrack()->SetPan(10);
+             a->GetParentTrack()->SetVolume(100);
+             Add(a, Ctrl(0, 10, 50), 60);
+             Add(a, Note(0, 60, 100, 10), 480);
+             CStream* b = NewTrack(2, 0);
+             b->GetParentTrack()->SetVolume(90);
+             Add(b, Ctrl(0, 10, 20), 0);
+             Add(b, Ctrl(0, 7, 80), 30);
+         },
+         {{60, 50, 80, -1, -1}}},
+        {"a lone bank select ahead of a later track's patch property",
+         [this] {
+             CStream* a = NewTrack(1, 0);
+             Add(a, Ctrl(0, 0, 5), 0);
+             Add(a, Note(0, 60, 100, 10), 480);
+             CEvent patch(CEvent::Patch, -1, 9);
+             patch.SetMidiChan(0);
+             Add(a, patch, 960);
+             Add(a, Note(0, 62, 100, 10), 1000);
+             CStream* b = NewTrack(2, 0);
+             b->GetParentTrack()->SetBank(2);
+             b->GetParentTrack()->SetPatch(7);
+         },
+         {{60, -1, -1, 7, 5}, {62, -1, -1, 9, 5}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CSeq::Destroy(song);
+        song = CSeq::Create();
+        CSysxBank* reset = CSysxBank::Create(song, 0);
+        const BYTE gmOn[] = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
+        reset->AppendData(gmOn, sizeof gmOn);
+        reset->SetIsAutoSend(1);
+        c.make();
+        for (int format : {0, 1})
+            EXPECT_EQ(c.expected, NotesAsPlayed(Write(format))) << "format " << format;
     }
 }
 

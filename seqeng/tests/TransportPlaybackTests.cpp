@@ -719,3 +719,40 @@ TEST_F(TransportPlayback, ASetUpBankIsOutBeforeTheFirstNote)
 }
 
 } // namespace
+
+TEST_F(TransportPlayback, ASystemExclusiveMessageInALoopOfOneTickPlaysOnEveryPass)
+{
+    // The position never moves in a loop of one tick: the message must
+    // still go out on each pass, as its note does, and not pile up for the
+    // stop.
+    AddTrack(1, 0, {Note(0, 60, 1), SysxAt(0, MasterVolume(5))});
+    CSeqShuttleProps loop = *song->GetShuttleProps();
+    loop.m_bStopAtOn = loop.m_bRewindToOn = loop.m_bRestartOn = 1;
+    loop.m_lRewindToTime = 0;
+    loop.m_lStopAtTime = 1;
+    song->SetShuttleProps(loop);
+    ASSERT_TRUE(CTransport::SetPlaySeq(song));
+
+    ASSERT_TRUE(CTransport::Start(nullptr, nullptr));
+    const int passes = 60;
+    ASSERT_TRUE(WaitFor(first, 3 * passes, 20000));
+    LARGE_INTEGER stopped;
+    QueryPerformanceCounter(&stopped);
+    CTransport::Stop(0);
+    CTransport::SetPlaySeq(nullptr);
+
+    size_t ons = 0;
+    for (const Timed& t : Shorts(first, 0))
+        ons += (t.message & 0xF0) == 0x90;
+    const std::vector<TimedSysex> packets = SysexPackets(first, 0);
+    size_t beforeStop = 0;
+    for (const TimedSysex& p : packets)
+    {
+        EXPECT_EQ(p.data, MasterVolume(5));
+        beforeStop += p.ms < MsSince(0, stopped.QuadPart);
+    }
+    // A pass or two may be under way at the stop; the stop sends no more
+    // than what was cooked ahead.
+    EXPECT_GE(beforeStop + 2, ons);
+    EXPECT_LE(packets.size(), ons + 3);
+}

@@ -16,12 +16,16 @@
 #include "seqeng/realtime/transport/Transport.h"
 #include "seqeng/tests/EnginePortConfig.h"
 #include "seqeng/tests/SyncMaster.h"
+#include "seqeng/model/streams/Stream.h"
+#include "seqeng/model/tracks/Track.h"
+#include "platform/midiport/tests/MidiPortTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace
@@ -342,6 +346,97 @@ TEST_F(TransportSync, TimeCodeThatJumpsMakesTheSongChaseTheNewTime)
         ExpectFollowsCode(code, 40);
         CTransport::Stop(0);
         ASSERT_TRUE(CTransport::SetPlaySeq(nullptr));
+    }
+}
+
+TEST_F(TransportSync, NotesUnderTimeCodeThatJumpsPlayFromTheNewTime)
+{
+    // A note every 96 ticks (three frames at 100 beats a minute and 25
+    // frames a second), its key telling which. When the master jumps, the
+    // music plays on from the new time: a jump forward skips the notes in
+    // between rather than sending them at once, a jump back plays the
+    // notes after the new time again at once.
+    song->SetClockSource(CSeq::ClockSmpte);
+    song->GetTempoMap()->SetSmpteFormat(CTempoMap::Smpte25);
+    const CTempoMap* tempos = song->GetTempoMap();
+    auto tickOf = [&](long quarterFrames) { return TickOfQuarterFrame(tempos, quarterFrames); };
+    const long spacing = 96;
+    CTrack* track = CTrack::Create(song, 1);
+    track->SetPort(0);
+    CStream* stream = CStream::Create(track, 1, CStream::RecordInTrack);
+    for (int i = 0; i < 120; ++i)
+    {
+        CEvent note(CEvent::Note);
+        note.SetTime(i * spacing);
+        note.SetKey(i);
+        note.SetVel(100);
+        note.SetDur(10);
+        stream->InsertAt(stream->GetLength(), note);
+    }
+    vlwmidi_test::CaptureReader capture("VLW Capture 1");
+    struct Case
+    {
+        const char* name;
+        long startFrame;
+        long jumpFrames;
+    } cases[] = {{"forward", 25, 125}, {"back", 250, -125}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(CTransport::SetPlaySeq(song));
+        ASSERT_TRUE(CMidiInDev::StartAll());
+        TimeCodeMaster code(master, c.startFrame, 10.0);
+        MasterAdvise advise([&] { code.Pump(); });
+        ASSERT_TRUE(CTransport::Start(&advise, nullptr));
+        ExpectFollowsCode(code, 40);
+        // Time code tells a jump only with its next whole time: up to two
+        // frames (16 quarter frames with the wait for a whole one) still
+        // run on at the old place.
+        const double jumpedFrom = tickOf(code.LastQuarterFrame());
+        const double oldTail = jumpedFrom + tickOf(16) + 2 * spacing;
+        code.JumpBy(c.jumpFrames);
+        const long jumpedTo = (c.startFrame + c.jumpFrames) * 4 + code.Sent();
+        capture.Clear();
+        bool caughtUp = false;
+        for (const long limit = code.Sent() + 400; code.Sent() < limit && !caughtUp;)
+        {
+            code.Pump();
+            const double position = CTransport::GetPosition();
+            caughtUp = position >= tickOf(jumpedTo)
+                       && position <= tickOf(code.LastQuarterFrame() + 1) + 2 * tickOf(4) / 4 + 1;
+            EXPECT_EQ(CTransport::Idle(), CTransport::IdleNothing);
+            Sleep(1);
+        }
+        ASSERT_TRUE(caughtUp);
+        ExpectFollowsCode(code, 40);
+        const double after = tickOf(code.LastQuarterFrame());
+        CTransport::Stop(0);
+        ASSERT_TRUE(CTransport::SetPlaySeq(nullptr));
+
+        // The notes played since the jump: the old place's last ones, then
+        // from about the new time to about where the code stopped, each
+        // once; none of those the jump passed over, nothing more of what was
+        // cooked ahead for the old place.
+        const double from = tickOf(jumpedTo);
+        std::map<int, int> played;
+        for (const auto& got : capture.Read())
+            if (got.record.kind == vlwmidi::kShort && (got.record.shortMsg & 0xF0) == 0x90
+                && ((got.record.shortMsg >> 16) & 0x7F) > 0)
+                ++played[static_cast<int>((got.record.shortMsg >> 8) & 0x7F)];
+        int heard = 0;
+        for (const auto& p : played)
+        {
+            const long tick = p.first * spacing;
+            EXPECT_EQ(p.second, 1) << "note at " << tick;
+            const bool old = tick >= jumpedFrom - spacing && tick <= oldTail;
+            const bool fresh = tick >= from - 2 * spacing && tick <= after + 2 * spacing;
+            EXPECT_TRUE(old || fresh) << "note at " << tick << ": passed over by the jump, or ahead of the code";
+            heard += tick >= from && tick <= after;
+        }
+        // The song follows the code a little behind it: the last note or
+        // two before the code's time may still wait.
+        EXPECT_GE(heard, static_cast<int>((after - from) / spacing) - 2) << "the notes from the new time on";
+        EXPECT_GE(heard, 1);
     }
 }
 

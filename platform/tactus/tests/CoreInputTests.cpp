@@ -228,4 +228,68 @@ TEST(CoreInput, AMessageTheRecordRingHasNoRoomForIsDroppedWhole)
     core->CloseMidiIn(in);
 }
 
+// The private memory the process has committed, in bytes, region by region.
+size_t CommittedPrivateBytes()
+{
+    size_t total = 0;
+    MEMORY_BASIC_INFORMATION region;
+    for (const char* at = nullptr; VirtualQuery(at, &region, sizeof region) == sizeof region;
+         at = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
+            total += region.RegionSize;
+        if (region.RegionSize == 0)
+            break;
+    }
+    return total;
+}
+
+// A device that starts a message and never ends it: what the core keeps of
+// it stays below what the engine could ever take, its rest is dropped up to
+// its F7, and the next message arrives as it was sent.
+TEST(CoreInput, AMessageThatNeverEndsIsDroppedOnceTooLongForTheEngine)
+{
+    CoreHost core;
+    ASSERT_TRUE(core.IsReady());
+    Ring ring{static_cast<seqcore::RecordRing*>(core->MapPointer(core->GetRecordBuffers(), 32772, 1))};
+    const unsigned long in = core.OpenIn("VLW Test In 2");
+    ASSERT_NE(core->AllocSysxBuffers(8) & 0xFFFF, 0u);
+    ASSERT_GE(static_cast<int16_t>(core->AddSysxBuffer(4, in, 255)), 1);
+    ASSERT_EQ(core->StartMidiIn(in) & 0xFFFF, 0u);
+    core->SetInputProps(0x0002, 0x0001);
+    Injector inject("VLW Test In 2");
+
+    const size_t before = CommittedPrivateBytes();
+    std::vector<uint8_t> chunk(1000, 0x11);
+    chunk.front() = 0xF0;
+    const int chunks = 2560;  // two and a half times what the engine could take
+    for (int i = 0; i < chunks; i += 56) {
+        for (int j = 0; j < 56; ++j) {
+            inject.Sysex(chunk);
+            chunk.front() = 0x11;
+        }
+        // A note behind the chunks: once it is in the ring, they were taken.
+        inject.Short(0x00403C90);
+        ASSERT_TRUE(core.WaitUntil([&] { return !ring.Take().empty(); }));
+    }
+    const size_t after = CommittedPrivateBytes();
+    const size_t grown = after > before ? after - before : 0;
+    EXPECT_LT(grown, size_t(2) << 20) << grown << " bytes more";
+
+    // The end of the dropped message is no message; the next one is.
+    inject.Sysex({0x11, 0x22, 0xF7});
+    const std::vector<uint8_t> small = {0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7};
+    inject.Sysex(small);
+    ASSERT_TRUE(core.WaitUntil([&] { return ring.ring->writeIndex != ring.ring->readIndex; }));
+    EXPECT_EQ(ring.ring->entries[ring.ring->readIndex].data, seqcore::kRecordSysxWaiting);
+    uint8_t transfer[256];
+    unsigned long length = 0;
+    ASSERT_EQ(core->GetSysxData(transfer, &length, 1) & 0xFFFF, 1u);
+    EXPECT_EQ(std::vector<uint8_t>(transfer, transfer + (length & 0xFFFF)), small);
+    EXPECT_EQ(core->GetSysxData(transfer, &length, 1) & 0xFFFF, 0u);
+
+    core->RemoveSysxBuffer(in);
+    core->FreeSysxBuffers();
+    core->CloseMidiIn(in);
+}
+
 } // namespace

@@ -154,6 +154,10 @@ void CSmfFileReader::readChunks()
         applyConductorEvents();
     if (m_result == CSeq::Ok)
         takeSetupValues();
+    // A file that names no title leaves the song without one, so that
+    // saving it does not add the new song's title it never had.
+    if (m_result == CSeq::Ok && !m_bTitleTaken)
+        *m_pSeq->GetTitleString() = "";
 }
 
 long CSmfFileReader::songTime(uint64_t fileTime) const

@@ -2,15 +2,16 @@
 // chunk is read, a track with a channel takes as its properties the values
 // that its chunk sets on that channel before the music starts (at time 0 or
 // before the file's first note, ahead of the chunk's first note and stored
-// system-exclusive data), and it takes the value in force when the music
-// starts, whichever chunk gave it last. Values on other channels, and those
-// of tracks without a channel, stay events at their times, so nothing is
-// lost where a track cannot carry them. A patch that becomes the property
-// leaves the stream (the writer sends the property in its place); volume and
-// pan events stay beside their properties.
+// system-exclusive data): the last of each kind, which the track list then
+// shows. Those set-up events leave the stream, since the writer sends the
+// properties in their place. Values on other channels, and those of tracks
+// without a channel, stay events at their times, so nothing is lost where a
+// track cannot carry them.
 #include "seqeng/files/smf/SmfFileReader.h"
 
+#include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
@@ -91,14 +92,14 @@ void CSmfFileReader::takeSetupValues()
         return value;
     };
 
-    // Every value is found before any patch change leaves its stream, so
-    // that each track sees the others as the file gave them.
+    // Every value is found before any event leaves its stream, so that each
+    // track sees the others as the file gave them.
     struct Taken
     {
         CTrack* track;
         bool given[SetupKinds];
-        InForce value[SetupKinds];
-        std::vector<int> patches; // indexes of the track's set-up patch changes
+        InForce own[SetupKinds];          // the last value the track's chunk sets
+        std::vector<int> events[SetupKinds]; // indexes of its set-up events
     };
     std::vector<Taken> taken;
     InForce inForceOn[16][SetupKinds];
@@ -120,45 +121,83 @@ void CSmfFileReader::takeSetupValues()
             const int kind = KindOf(event);
             if (kind == SetupKinds || event.GetMidiChan() != chan)
                 continue;
+            // A program change without bank selects keeps the bank the
+            // device already holds.
+            const bool keepsBank = kind == SetupPatch && entry.given[kind] && event.GetBank() == -1;
+            const CEvent before = entry.own[kind].event;
+            entry.own[kind] = {true, event};
+            if (keepsBank)
+            {
+                entry.own[kind].event.SetBank(before.GetBank());
+                entry.own[kind].event.SetBankSelectMethod(before.GetBankSelectMethod());
+            }
             entry.given[kind] = true;
-            if (kind == SetupPatch)
-                entry.patches.push_back(i);
+            entry.events[kind].push_back(i);
         }
         for (int kind = 0; kind < SetupKinds; ++kind)
         {
-            if (!entry.given[kind])
+            if (!entry.given[kind] || known[chan][kind])
                 continue;
             // Each channel's values are looked for once, however many
             // tracks share the channel.
-            if (!known[chan][kind])
-            {
-                inForceOn[chan][kind] = inForce(chan, kind);
-                known[chan][kind] = true;
-            }
-            entry.value[kind] = inForceOn[chan][kind];
+            inForceOn[chan][kind] = inForce(chan, kind);
+            known[chan][kind] = true;
         }
         if (entry.given[SetupPatch] || entry.given[SetupVolume] || entry.given[SetupPan])
             taken.push_back(entry);
     }
 
+    // Each track shows the value its own chunk sets, and its set-up events
+    // leave the stream: the writer sends the properties in their place, so
+    // a file saved and read again neither gains nor loses an event. The
+    // song sends its tracks' properties in track order; where the value the
+    // last of them leaves on a channel is not the one in force in the file
+    // (tracks of one channel that set it at different times), each track
+    // keeps its last set-up event of that kind, which then plays at its time
+    // after every property, as in the file.
+    auto same = [](int kind, const CEvent& a, const CEvent& b) {
+        if (kind == SetupPatch)
+            return a.GetPatch() == b.GetPatch() && a.GetBank() == b.GetBank()
+                   && (a.GetBank() == -1 || a.GetBankSelectMethod() == b.GetBankSelectMethod());
+        return a.GetCtrlVal() == b.GetCtrlVal();
+    };
+    const Taken* lastOn[16][SetupKinds] = {};
+    for (const Taken& entry : taken)
+        for (int kind = 0; kind < SetupKinds; ++kind)
+            if (entry.given[kind])
+                lastOn[entry.track->GetChan()][kind] = &entry;
     for (const Taken& entry : taken)
     {
         CTrack* track = entry.track;
-        if (entry.given[SetupPatch] && track->GetPatch() == -1)
+        const int chan = track->GetChan();
+        std::vector<int> leaving;
+        for (int kind = 0; kind < SetupKinds; ++kind)
         {
-            const CEvent& patch = entry.value[SetupPatch].event;
-            track->SetBankSelectMethod(patch.GetBankSelectMethod());
-            track->SetBank(patch.GetBank());
-            track->SetPatch(patch.GetPatch());
-            CStream* stream = track->GetStreams()->GetAt(0);
-            for (size_t p = entry.patches.size(); p-- > 0;)
-                stream->RemoveAt(entry.patches[p]);
-            if (stream->GetLength() == 0 && m_nFormat != 2)
-                track->SetIsMute(1);
+            if (!entry.given[kind])
+                continue;
+            const bool unset = kind == SetupPatch    ? track->GetPatch() == -1
+                               : kind == SetupVolume ? track->GetVolume() == -1
+                                                     : track->GetPan() == -1;
+            if (!unset)
+                continue;
+            const CEvent& own = entry.own[kind].event;
+            if (kind == SetupPatch)
+            {
+                track->SetBankSelectMethod(own.GetBankSelectMethod());
+                track->SetBank(own.GetBank());
+                track->SetPatch(own.GetPatch());
+            }
+            else if (kind == SetupVolume)
+                track->SetVolume(own.GetCtrlVal());
+            else
+                track->SetPan(own.GetCtrlVal());
+            const bool keepLast = !same(kind, lastOn[chan][kind]->own[kind].event, inForceOn[chan][kind].event);
+            const std::vector<int>& events = entry.events[kind];
+            leaving.insert(leaving.end(), events.begin(), keepLast ? events.end() - 1 : events.end());
         }
-        if (entry.given[SetupVolume] && track->GetVolume() == -1)
-            track->SetVolume(entry.value[SetupVolume].event.GetCtrlVal());
-        if (entry.given[SetupPan] && track->GetPan() == -1)
-            track->SetPan(entry.value[SetupPan].event.GetCtrlVal());
+        std::sort(leaving.begin(), leaving.end());
+        CStream* stream = track->GetStreams()->GetAt(0);
+        for (size_t i = leaving.size(); i-- > 0;)
+            stream->RemoveAt(leaving[i]);
     }
 }

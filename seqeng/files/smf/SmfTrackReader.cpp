@@ -233,9 +233,17 @@ void CSmfFileReader::readPatch(CStream* stream, int chan, int patch, long time)
     event.SetMidiChan(chan);
     event.SetTime(time);
     // Bank selects are taken out of the stream only while no note sounds:
-    // removing events would move the indexes of open notes.
-    const bool noneOpen = m_openNotes.GetCount() == 0;
-    if (!CInstrument::CombineBankAndPatch(event, stream, stream->GetLength(), noneOpen))
+    // removing events would move the indexes of open notes. While one
+    // sounds they stay where they are and select the bank there, and the
+    // patch change goes in alone: folded in as well, the bank would be
+    // selected twice, once more with every save and reload.
+    if (m_openNotes.GetCount() > 0)
+    {
+        if (!stream->InsertAt(stream->GetLength(), event))
+            fail(CSeq::OutOfMemory);
+        return;
+    }
+    if (!CInstrument::CombineBankAndPatch(event, stream, stream->GetLength(), 1))
         fail(CSeq::OutOfMemory);
 }
 

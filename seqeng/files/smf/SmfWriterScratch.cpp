@@ -59,11 +59,62 @@ int TransposedKey(int key, int offset)
         return moved % 12 + 108;
     return moved;
 }
+
+// Calls visit(event, time, music) for each event of the track that the file
+// holds, stream after stream, in order: time is the event's own, music
+// whether it moves with the music. What lies before the first note of its
+// stream and at or before the track's first note stays in the set-up room,
+// unless it comes after the song's first note: it then plays while the
+// music plays, and moves with it.
+template <class Visit>
+void WalkWrittenEvents(const CTrack* track, long firstMusic, Visit visit)
+{
+    const CStreamPtrArray* streams = track->GetStreams();
+    long firstNote = LONG_MAX;
+    for (int s = 0; s < streams->GetCount(); ++s)
+    {
+        const CStream* stream = streams->GetAt(s);
+        for (int i = 0; i < stream->GetLength(); ++i)
+        {
+            long time;
+            if (stream->GetRefAt(i, &time).GetType() == CEvent::Note)
+            {
+                firstNote = std::min(firstNote, time);
+                break;
+            }
+        }
+    }
+    if (firstMusic != LONG_MAX)
+        firstNote = std::min(firstNote, firstMusic - track->GetTimePlus());
+    for (int s = 0; s < streams->GetCount(); ++s)
+    {
+        const CStream* stream = streams->GetAt(s);
+        bool noteSeen = false;
+        for (int i = 0; i < stream->GetLength(); ++i)
+        {
+            long time;
+            const CEvent& event = stream->GetRefAt(i, &time);
+            if (!IsWritten(event.GetType()))
+                continue;
+            noteSeen = noteSeen || event.GetType() == CEvent::Note;
+            visit(event, time, noteSeen || time > firstNote);
+        }
+    }
+}
+
+int ChannelOnTrack(const CEvent& event, int trackChan)
+{
+    if (!event.HasMidiChan())
+        return -1;
+    return trackChan >= 0 && trackChan <= 15 ? trackChan : event.GetMidiChan();
+}
 }
 
 CSmfScratchSong::CSmfScratchSong(CSeq* song, const SmfSetupPlan& plan)
-    : m_pSong(song), m_plan(plan), m_nPort(0)
+    : m_pSong(song), m_plan(plan), m_abSetsPatch{}, m_abSetsVolume{}, m_abSetsPan{}, m_nPort(0)
 {
+    if (plan.wanted)
+        planSetupRoom();
     // Measures added after the first meter entry move every later entry by
     // the plan's ticks.
     const CMeterMap* meter = song->GetMeterMap();
@@ -85,6 +136,68 @@ CSmfScratchSong::CSmfScratchSong(CSeq* song, const SmfSetupPlan& plan)
         const CMarker& marker = markers->GetAt(i);
         m_markers.push_back({HeldTime(markers->GetTickTime(marker) + plan.tickOffset), marker.GetIsLocked(),
                              marker.GetName() ? marker.GetName() : ""});
+    }
+}
+
+bool CSmfScratchSong::isSetByProperty(const CEvent& event, int chan) const
+{
+    if (chan < 0 || chan > 15)
+        return false;
+    const CEvent::Type type = event.GetType();
+    const int number = type == CEvent::Control ? event.GetCtrlNum() : -1;
+    const bool patchKind = type == CEvent::Patch || number == 0 || number == 32;
+    return (patchKind && m_abSetsPatch[chan]) || (number == 7 && m_abSetsVolume[chan])
+           || (number == 10 && m_abSetsPan[chan]);
+}
+
+void CSmfScratchSong::planSetupRoom()
+{
+    // A song plays every track's properties before any event, so a bank,
+    // patch, volume or pan event in the set-up room leaves its value in
+    // force over the property of its kind on its channel, whichever track
+    // the property belongs to. Such events go after their channel's set-up
+    // ticks, one tick apart in the order the song plays them (by time, then
+    // track), so that no file reader's order at one tick can change which
+    // value is left.
+    const CIntToTrackPtrDict* tracks = m_pSong->GetTracks();
+    for (int t = 0; t < tracks->GetCount(); ++t)
+    {
+        const CTrack* track = tracks->GetAt(t);
+        const int chan = track->GetChan();
+        if (chan < 0 || chan > 15)
+            continue;
+        m_abSetsPatch[chan] = m_abSetsPatch[chan] || track->GetPatch() != -1;
+        m_abSetsVolume[chan] = m_abSetsVolume[chan] || track->GetVolume() >= 0;
+        m_abSetsPan[chan] = m_abSetsPan[chan] || track->GetPan() >= 0;
+    }
+    struct Kept
+    {
+        long time;
+        std::vector<long>* moves;
+        size_t slot;
+    };
+    std::vector<Kept> kept[16];
+    for (int t = 0; t < tracks->GetCount(); ++t)
+    {
+        const CTrack* track = tracks->GetAt(t);
+        std::vector<long>& moves = m_setupMoves[track];
+        WalkWrittenEvents(track, m_plan.firstMusic, [&](const CEvent& event, long time, bool music) {
+            const int chan = ChannelOnTrack(event, track->GetChan());
+            if (music || !isSetByProperty(event, chan))
+                return;
+            kept[chan].push_back({std::max(0L, time + track->GetTimePlus()), &moves, moves.size()});
+            moves.push_back(0);
+        });
+    }
+    const CMeterMap* meter = m_pSong->GetMeterMap();
+    for (int chan = 0; chan < 16; ++chan)
+    {
+        std::stable_sort(kept[chan].begin(), kept[chan].end(),
+                         [](const Kept& a, const Kept& b) { return a.time < b.time; });
+        const long after = meter->Mbt2Tick(1, 2, 5 * chan + 4);
+        for (size_t rank = 0; rank < kept[chan].size(); ++rank)
+            (*kept[chan][rank].moves)[kept[chan][rank].slot] =
+                std::max(kept[chan][rank].time, after + static_cast<long>(rank));
     }
 }
 
@@ -168,72 +281,43 @@ bool CSmfScratchSong::MergeTrack(const CTrack* track)
     if (!addTrackSetupEvents(track, chan))
         return false;
 
-    const CStreamPtrArray* streams = track->GetStreams();
-    long firstNote = LONG_MAX;
-    for (int s = 0; s < streams->GetCount(); ++s)
-    {
-        const CStream* stream = streams->GetAt(s);
-        for (int i = 0; i < stream->GetLength(); ++i)
-        {
-            long time;
-            if (stream->GetRefAt(i, &time).GetType() == CEvent::Note)
-            {
-                firstNote = std::min(firstNote, time);
-                break;
-            }
-        }
-    }
-    // The set-up room keeps only what comes before the song's music: an
-    // event after the song's first note but before the track's own (a
-    // track without notes, or one that starts later) plays while the music
-    // plays, and moves with it. Left in place, a bank, patch, volume or pan
-    // change there would come before the track's properties, which the
-    // song plays first, and be replaced by them.
-    if (m_plan.firstMusic != LONG_MAX)
-        firstNote = std::min(firstNote, m_plan.firstMusic - track->GetTimePlus());
-
+    const auto found = m_setupMoves.find(track);
+    const std::vector<long>* moves = found == m_setupMoves.end() ? nullptr : &found->second;
+    size_t nextMove = 0;
     const int keyPlus = track->GetKeyPlus();
     const int velPlus = track->GetVelPlus();
-    for (int s = 0; s < streams->GetCount(); ++s)
-    {
-        const CStream* stream = streams->GetAt(s);
-        bool noteSeen = false;
-        for (int i = 0; i < stream->GetLength(); ++i)
+    bool ok = true;
+    WalkWrittenEvents(track, m_plan.firstMusic, [&](const CEvent& source, long time, bool music) {
+        if (!ok)
+            return;
+        CEvent event(source);
+        if (event.HasMidiChan() && chan >= 0 && chan <= 15)
+            event.SetMidiChan(chan);
+        if (event.GetType() == CEvent::Note)
         {
-            long time;
-            const CEvent& source = stream->GetRefAt(i, &time);
-            const CEvent::Type type = source.GetType();
-            if (!IsWritten(type))
-                continue;
-            CEvent event(source);
-            if (event.HasMidiChan() && chan >= 0 && chan <= 15)
-                event.SetMidiChan(chan);
-            if (type == CEvent::Note)
-            {
-                noteSeen = true;
-                if (keyPlus)
-                    event.SetKey(TransposedKey(event.GetKey(), keyPlus));
-                if (velPlus)
-                    event.SetVel(std::min(127, std::max(1, event.GetVel() + velPlus)));
-            }
-            // What lies before the first note stays in the set-up room; the
-            // music moves by the plan.
-            if (noteSeen || time > firstNote)
-                time += m_plan.tickOffset;
-            time += track->GetTimePlus();
-            if (time < 0)
-                time = 0;
-            if (type == CEvent::Patch)
-            {
-                event.SetTime(HeldTime(time));
-                if (!addPatch(event, -1))
-                    return false;
-                continue;
-            }
-            add(event, time);
+            if (keyPlus)
+                event.SetKey(TransposedKey(event.GetKey(), keyPlus));
+            if (velPlus)
+                event.SetVel(std::min(127, std::max(1, event.GetVel() + velPlus)));
         }
-    }
-    return true;
+        // What lies before the first note stays in the set-up room; the
+        // music moves by the plan.
+        if (music)
+            time += m_plan.tickOffset;
+        time += track->GetTimePlus();
+        if (time < 0)
+            time = 0;
+        if (!music && moves && isSetByProperty(event, ChannelOnTrack(source, chan)) && nextMove < moves->size())
+            time = (*moves)[nextMove++];
+        if (event.GetType() == CEvent::Patch)
+        {
+            event.SetTime(HeldTime(time));
+            ok = addPatch(event, -1);
+            return;
+        }
+        add(event, time);
+    });
+    return ok;
 }
 
 void CSmfScratchSong::Sort()

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,10 @@ public:
     void Sort();
 
 private:
+    // Where the bank, patch, volume and pan events kept before the music
+    // go, so that they follow the track properties of their channel.
+    void planSetupRoom();
+    bool isSetByProperty(const CEvent& event, int chan) const;
     bool addTrackSetupEvents(const CTrack* track, int chan);
     bool addPatch(const CEvent& patch, long setUpTime);
     void add(const CEvent& event, long time);
@@ -84,6 +89,13 @@ private:
     std::vector<MeterItem> m_meters;
     std::vector<TempoItem> m_tempos;
     std::vector<MarkerItem> m_markers;
+    // Per channel, the set-up values some track writes as its properties.
+    bool m_abSetsPatch[16];
+    bool m_abSetsVolume[16];
+    bool m_abSetsPan[16];
+    // Per track, in the order its events are merged, the times of those
+    // that planSetupRoom moves.
+    std::map<const CTrack*, std::vector<long>> m_setupMoves;
     std::vector<CEvent> m_events;
     std::vector<uint32_t> m_order;
     int m_nPort;

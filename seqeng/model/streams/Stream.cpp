@@ -359,7 +359,17 @@ void CStream::SwapWith(CStream* pOther)
 
 BOOL CStream::IsLinked() const
 {
-    return GetSiblingsInSameSeqCount() > 0;
+    // The first sibling of the same song settles it: a store shared by
+    // thousands of clips (a track looped to the song's end) is not walked
+    // whole for each of them.
+    CSeq* mySeq = GetParentSeq();
+    for (int i = 0; i < m_pStore->GetCount(); ++i)
+    {
+        const CStream* sibling = m_pStore->GetAt(i);
+        if (sibling != this && sibling->GetParentSeq() == mySeq)
+            return TRUE;
+    }
+    return FALSE;
 }
 
 int CStream::GetSiblingsInSameSeqCount() const

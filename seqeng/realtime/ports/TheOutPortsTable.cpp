@@ -149,6 +149,7 @@ void CTheOutPorts::RemoveAllMidiOutPorts()
 {
     if (s_pTable)
         s_pTable->RemoveAll();
+    TellCoreThePlaySongsPorts();
     CloseAllOutputs();
 }
 

@@ -4,7 +4,6 @@
 #include "seqeng/realtime/send/DeferredSendQueue.h"
 #include "seqeng/model/events/Event.h"
 
-#include <climits>
 #include <cstdio>
 #include <new>
 #include <mmsystem.h>
@@ -12,10 +11,10 @@
 namespace
 {
 CDeferredRing s_ring(TimedSysxSender::Capacity);
-// The loop pass cooking writes for, and the one the core plays.
-volatile LONG s_cookPass = 0;
-long s_sendPass = 0;
-long s_lastPosition = LONG_MIN;
+// Fills are numbered as cooking begins them; each buffer keeps the number
+// of the fill it holds. Numbers only grow while the engine is open.
+volatile LONG s_fill = 0;
+volatile LONG s_bufferFill[2] = {0, 0};
 
 // The thread lives from the engine's open to its close and waits for the
 // next start while the transport is stopped: a start never waits for a
@@ -25,6 +24,7 @@ HANDLE s_wake = nullptr;
 volatile LONG s_active = 0;
 volatile LONG s_quit = 0;
 TimedSysxSender::PositionQuery s_position = nullptr;
+TimedSysxSender::BufferQuery s_playing = nullptr;
 
 struct DueAt
 {
@@ -53,7 +53,7 @@ BOOL TimedSysxSender::Add(long time, const CEvent* event, int port)
     CEvent* copy = new (std::nothrow) CEvent(*event);
     if (!copy)
         return FALSE;
-    if (s_ring.Add(time, copy, port, s_cookPass, TRUE))
+    if (s_ring.Add(time, copy, port, s_fill, TRUE))
         return TRUE;
     delete copy;
     char line[128];
@@ -63,39 +63,49 @@ BOOL TimedSysxSender::Add(long time, const CEvent* event, int port)
     return FALSE;
 }
 
-void TimedSysxSender::OnLoopRestart()
+void TimedSysxSender::BeginFill(int which)
 {
-    InterlockedIncrement(&s_cookPass);
+    InterlockedExchange(&s_bufferFill[which ? 1 : 0], InterlockedIncrement(&s_fill));
 }
 
-void TimedSysxSender::SendDue(long position)
+void TimedSysxSender::SendDue(long position, int which)
 {
-    // Back to an earlier tick while a later pass of the loop is cooked:
-    // the core has wrapped, and what is left of the pass before is due.
-    if (position < s_lastPosition && s_sendPass < s_cookPass)
-        ++s_sendPass;
-    s_lastPosition = position;
-    DueAt at = {position, s_sendPass};
+    if (which < 0)
+        return;
+    DueAt at = {position, s_bufferFill[which ? 1 : 0]};
     s_ring.SendWhile(&IsDue, &at, &SendEntry);
 }
 
-void TimedSysxSender::resetPasses()
+void TimedSysxSender::look()
 {
-    InterlockedExchange(&s_cookPass, 0);
-    s_sendPass = 0;
-    s_lastPosition = LONG_MIN;
+    // The buffer, its fill and the position are read apart from the core's
+    // thread: a look that saw the core move to its other buffer meanwhile
+    // is made again, so a fill is never taken for one the core has not
+    // reached. A buffer the core has just moved to and the engine not yet
+    // refilled still shows its old, played fill: that only delays a send.
+    for (int tries = 0; tries < 4; ++tries)
+    {
+        const int which = s_playing();
+        if (which < 0)
+            return;
+        const long fill = s_bufferFill[which ? 1 : 0];
+        const long position = s_position();
+        if (s_playing() != which || s_bufferFill[which ? 1 : 0] != fill)
+            continue;
+        DueAt at = {position, fill};
+        s_ring.SendWhile(&IsDue, &at, &SendEntry);
+        return;
+    }
 }
 
 void TimedSysxSender::SendAll()
 {
     s_ring.SendWhile(nullptr, nullptr, &SendEntry);
-    resetPasses();
 }
 
 void TimedSysxSender::Clear()
 {
     s_ring.Clear();
-    resetPasses();
 }
 
 int TimedSysxSender::GetCount()
@@ -115,17 +125,19 @@ DWORD WINAPI TimedSysxSender::run(void*)
         }
         try
         {
-            // The core is asked for its position only while something
-            // waits or a later pass of a loop is cooked, whose wrap must
-            // be seen: most songs have nothing here.
-            if (s_ring.GetCount() > 0 || s_sendPass < s_cookPass)
-                SendDue(s_position());
+            // The core is asked only while something waits: most songs
+            // have nothing here.
+            if (s_ring.GetCount() > 0)
+                look();
         }
         catch (...)
         {
             // An entry that cannot be sent is lost; the others still go.
         }
-        WaitForSingleObject(s_wake, 1);
+        // A plain sleep: a timed wait on an event goes through the Wine
+        // server, whose answers come tens of milliseconds late on a loaded
+        // machine. Stop and Shutdown are seen at the next look.
+        Sleep(1);
     }
     timeEndPeriod(1);
     return 0;
@@ -149,14 +161,12 @@ BOOL TimedSysxSender::Open()
     return TRUE;
 }
 
-BOOL TimedSysxSender::Start(PositionQuery position)
+BOOL TimedSysxSender::Start(PositionQuery position, BufferQuery playing)
 {
-    if (!position || !Open())
+    if (!position || !playing || !Open())
         return FALSE;
     s_position = position;
-    // The pass played is the first one cooked since the stop.
-    s_sendPass = 0;
-    s_lastPosition = LONG_MIN;
+    s_playing = playing;
     InterlockedExchange(&s_active, 1);
     SetEvent(s_wake);
     return TRUE;

@@ -8,9 +8,12 @@
 // program's thread never waits for them. A bank goes out message after
 // message without the pause of a bank sent on its own.
 //
-// Loop play: cooking marks where the next pass of a loop begins; when the
-// position moves back while such a pass is waiting, the sender sends what
-// is left of the pass before and counts the new one.
+// Each entry carries the fill of the play buffer it was cooked into. The
+// core plays its buffers in the order they were filled, so everything of a
+// fill before the one the core plays now is due, whatever the position
+// says: a loop's wrap is seen even when a pass is shorter than one look, or
+// one tick long, where the position never moves at all. Within the fill
+// being played an entry is due once the position has reached its tick.
 #pragma once
 
 #include "seqeng/SeqApi.h"
@@ -29,27 +32,32 @@ public:
     // has to wait for this queue.
     enum { Capacity = 8192 };
     typedef long (*PositionQuery)();
+    // The play buffer the core plays now (0 or 1), -1 for none.
+    typedef int (*BufferQuery)();
 
     // Keeps a copy of the event, freed once sent or cleared; FALSE when the
     // queue is full or memory is short.
     static BOOL Add(long time, const CEvent* event, int port);
-    // Entries added from now on belong to the next pass of the loop.
-    static void OnLoopRestart();
+    // Cooking begins to fill play buffer which (0 or 1): entries added from
+    // now on belong to that fill.
+    static void BeginFill(int which);
 
     // Makes the sender thread, waiting for a start (the engine opens);
     // FALSE when it cannot be made.
     static BOOL Open();
     // Sets the sender thread going (made here if not yet), asking
-    // position for the core's tick; FALSE when it cannot be made.
-    static BOOL Start(PositionQuery position);
+    // position for the core's tick and playing for the buffer it plays;
+    // FALSE when it cannot be made.
+    static BOOL Start(PositionQuery position, BufferQuery playing);
     // The thread stops sending and waits for the next start; what is still
     // waiting stays.
     static void Stop();
     // Ends the thread and waits for it (the engine closes).
     static void Shutdown();
 
-    // One look at the position: sends every entry due at it, in order.
-    static void SendDue(long position);
+    // One look at the core: sends, in order, every entry due while it plays
+    // buffer which (0 or 1) at position.
+    static void SendDue(long position, int which);
     // Sends every waiting entry at once (the transport stops).
     static void SendAll();
     // Drops every waiting entry unsent.
@@ -58,5 +66,5 @@ public:
 
 private:
     static DWORD WINAPI run(void*);
-    static void resetPasses();
+    static void look();
 };

@@ -20,9 +20,6 @@ public:
     // queue is full): cooking then ends the buffer at that tick and the
     // next buffer tries again.
     virtual int Defer(long time, const CEvent* event, int port) = 0;
-    // Cooking begins the next pass of a loop: what it defers from now on
-    // is due in that pass.
-    virtual void OnLoopRestart() {}
 
 protected:
     ~ICookOutput() = default;

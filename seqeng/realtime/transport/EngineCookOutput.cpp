@@ -24,11 +24,6 @@ int CEngineCookOutput::Defer(long time, const CEvent* event, int port)
     return DeferredSendQueue::Add(time, event, port) ? 1 : 0;
 }
 
-void CEngineCookOutput::OnLoopRestart()
-{
-    TimedSysxSender::OnLoopRestart();
-}
-
 CEngineCookOutput& CEngineCookOutput::Get()
 {
     static CEngineCookOutput output;

@@ -14,7 +14,6 @@ public:
     unsigned long DeviceFor(int port) override;
     void RenderNow(CTrack* track, const CEvent& event) override;
     int Defer(long time, const CEvent* event, int port) override;
-    void OnLoopRestart() override;
 
     static CEngineCookOutput& Get();
 

@@ -234,7 +234,6 @@ void LoopRestartAt(const CookContext& c, BufferWriter& out, long first)
     const CMeterKey meter = meters->GetAt(mi);
     out.Write(first, MeterEntryData(meter.GetTop(), meter.GetTicksPerBeat(), song->GetPPQDiv24()), 0, 0, 0);
     *c.ixMeterMap = mi + 1;
-    c.output->OnLoopRestart();
 
     CPlayingListHold hold(*c.list);
     for (int i = 0; i < c.list->GetCount(); ++i)

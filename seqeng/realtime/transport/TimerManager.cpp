@@ -5,6 +5,7 @@
 #include "audio/engine/transport/AudTransport.h"
 #include "seqeng/model/maps/TempoMap.h"
 #include "seqeng/model/song/Seq.h"
+#include "seqeng/realtime/send/TimedSysxSender.h"
 #include "seqeng/realtime/transport/Transport.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -67,6 +68,15 @@ seqcore::PlayBuffer* CTimerManager::GetPlayBuffer(int which)
     if (!s_pPair)
         return nullptr;
     return reinterpret_cast<seqcore::PlayBuffer*>(which == 0 ? s_pPair->flatA : s_pPair->flatB);
+}
+
+int CTimerManager::GetBufferPlaying()
+{
+    if (!s_pPair)
+        return -1;
+    // The core's thread moves it on.
+    const uint16_t playing = *static_cast<volatile uint16_t*>(&s_pPair->playing);
+    return playing == 0 ? -1 : playing == 1 ? 0 : 1;
 }
 
 void CTimerManager::ForgetPlayBuffers()
@@ -208,6 +218,7 @@ void CTimerManager::fillPlayBuffer(seqcore::PlayBuffer& buffer, long first, int 
     buffer.loopRestart = static_cast<uint16_t>(loopRestart);
     buffer.corePlayed = 0;
     buffer.count = 0;
+    TimedSysxSender::BeginFill(&buffer == GetPlayBuffer(0) ? 0 : 1);
     CTransport::CookPlayBuffer(&buffer);
     MemoryBarrier();
     buffer.ready = 1;

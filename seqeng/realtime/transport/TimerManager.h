@@ -50,6 +50,8 @@ public:
     // The play-buffer pair, mapped at the first start that found the core.
     static seqcore::PlayBufferPair* GetPlayBufferPair();
     static seqcore::PlayBuffer* GetPlayBuffer(int which);
+    // The buffer the core plays now: 0 for A, 1 for B, -1 for none.
+    static int GetBufferPlaying();
     // Forgets the mapping (the core closed).
     static void ForgetPlayBuffers();
     // 1 when the last pump found the buffer being played ending before the

@@ -436,6 +436,15 @@ BOOL CTransport::Start(ISeqStartPlayAdvise* advise, long* startTick)
         Stop(1);
         return FALSE;
     }
+    if (s_pTimer->IsSlave())
+    {
+        // The master's start may announce the start tick as it sets the
+        // song running, after the loop's last look at the position: that
+        // is no jump.
+        long pending = 0;
+        if (s_pCore->GetSyncPosition(&pending) && pending == start)
+            s_pCore->AckSyncPosition();
+    }
 
     if (s_pTimer->CanMetronome() && !s_pTimer->IsSlave())
     {
@@ -453,7 +462,7 @@ BOOL CTransport::Start(ISeqStartPlayAdvise* advise, long* startTick)
     if (startTick)
         *startTick = start;
     s_pTimer->PumpData();
-    TimedSysxSender::Start(&CTransport::GetPosition);
+    TimedSysxSender::Start(&CTransport::GetPosition, &CTimerManager::GetBufferPlaying);
     GetPlayThread().Resume();
     return TRUE;
 }
@@ -554,6 +563,8 @@ CTransport::IdleResult CTransport::Idle()
     }
     else
     {
+        if (s_pTimer->IsSlave())
+            followMasterJump(song);
         const long now = song->GetNow();
         CEngineCookOutput::SendDue(now);
         MmcSenders::OnIdle(song, m_bRec != FALSE, GetMmcPunchRange(), now);
@@ -578,6 +589,33 @@ CTransport::IdleResult CTransport::Idle()
     }
     Stop(0);
     return doSwitchToNextSeq() ? IdleStoppedAndNextStarted : IdleStopped;
+}
+
+void CTransport::followMasterJump(CSeq* song)
+{
+    // While the song follows an external master, the core announces a
+    // position only when the master has jumped (time code that skips, a
+    // song position while running): the music then plays on from there, as
+    // from a start, and nothing cooked for the old place is sent.
+    long announced = 0;
+    if (!s_pCore->GetSyncPosition(&announced))
+        return;
+    if (announced == GetPosition())
+    {
+        // Where the song stands already (a start that came as it began).
+        s_pCore->AckSyncPosition();
+        return;
+    }
+    GetPlayThread().Suspend();
+    TimedSysxSender::Stop();
+    CEngineCookOutput::ClearDeferred();
+    PlayingList().RemoveAll();
+    song->SetNow(announced);
+    s_pTimer->Seek(announced);
+    s_pCore->AckSyncPosition();
+    s_pTimer->PumpData();
+    TimedSysxSender::Start(&CTransport::GetPosition, &CTimerManager::GetBufferPlaying);
+    GetPlayThread().Resume();
 }
 
 BOOL CTransport::doSwitchToNextSeq()

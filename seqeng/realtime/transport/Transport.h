@@ -141,6 +141,8 @@ public:
 
 private:
     static BOOL doSwitchToNextSeq();
+    // Plays on from the position an external master jumped to.
+    static void followMasterJump(CSeq* song);
     static int metroCnt(long t);
     static BOOL metroShouldBeOn();
     static long sendSPP(int roundDown, DWORD* readyTime);
