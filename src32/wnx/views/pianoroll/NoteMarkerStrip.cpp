@@ -15,6 +15,7 @@
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/views/pianoroll/NoteView.h"
 #include "src32/wnx/views/track/markers/MarkerDialog.h"
+#include "util/window/MouseMoveGenerator.h"
 
 namespace {
 
@@ -180,6 +181,9 @@ bool CNoteView::OnMarkerStripMouseMove(HWND window, int x, int y, UINT keys)
     x = std::max(0, std::min(x, static_cast<int>(client.right) - 1));
     m_xMarkerDrag = x;
     DrawMarkerDragLine(x);
+    // Held past the edge, the drag goes on scrolling about every 100 ms.
+    if (scrolled)
+        GenerateMouseMoveWhileLButtonIsDown(window, nullptr, 100);
     return true;
 }
 

@@ -313,6 +313,8 @@ void CNoteToolDraw::OnMouseMove(HWND window, int x, int y, UINT keys)
             }
             if (y >= 0 && y < client.bottom)
                 view->ShowNoteReadout(snapped(view, view->XToTick(x)), note.GetKey(), false);
+            // After the pointer's read-out, whose strip it shares.
+            view->ShowDurationReadout(true, note.GetDur());
         }
     }
     else
@@ -380,6 +382,7 @@ void CNoteToolDraw::OnMouseUp(HWND window, int x, int y, UINT keys)
     const HWND sender = view->GetHwnd();
     if (resize)
     {
+        view->ShowDurationReadout(false, 0);
         const bool valid = m_pStream && m_nIndex >= 0 && m_nIndex < m_pStream->GetLength();
         if (keys == kNoteGestureDelete)
         {
