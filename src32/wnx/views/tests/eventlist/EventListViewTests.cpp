@@ -4,6 +4,7 @@
 // dialog, and a picture of the view.
 #include "src32/wnx/views/tests/eventlist/EventListFixture.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -15,6 +16,8 @@
 #include "src32/wnx/shell/tests/DialogScript.h"
 #include "src32/wnx/shell/ui/InPlaceEditor.h"
 #include "src32/wnx/views/eventlist/EventListIds.h"
+#include "src32/wnx/views/track/TrackNumbering.h"
+#include "src32/wnx/views/track/TrackViewIds.h"
 #include "tests/support/shots/WindowShot.h"
 #include "src32/wnx/shell/memory/GlobalBlockFile.h"
 #include "util/files/MemFile.h"
@@ -455,6 +458,87 @@ TEST_F(EventListView, EnterOnAPatchChangesValuesRunsTheBankPatchDialogAsOneUndoS
         EXPECT_EQ(2, Clip(0)->GetAt(0).GetBank());
         EXPECT_EQ(3, Clip(0)->GetAt(0).GetPatch());
     }
+}
+
+} // namespace
+
+namespace {
+
+// The list follows its tracks when they are moved to other numbers: the
+// title names the new number, and removing the track under its new number
+// closes the list, which would otherwise go on showing (and editing) a
+// track that has left the song.
+TEST_F(EventListView, AMovedTrackIsFollowedToItsNewNumberAndItsRemovalClosesTheList)
+{
+    AddTrack(2, {{60, 0}, {62, 480}});
+    AddTrack(4, {{64, 240}});
+    CEventView* view = OpenEventList(2);
+    ASSERT_NE(nullptr, view);
+    const HWND list = view->GetHwnd();
+    ASSERT_NE(std::string::npos, Title(view).find("Track 3"));
+
+    // The track view's row drag of track 2 onto row 5: 3 to 5 move down.
+    ASSERT_TRUE(MoveTrackTo(2, 5));
+    Pump();
+    ASSERT_TRUE(::IsWindow(list));
+    EXPECT_NE(std::string::npos, Title(view).find("Track 6")) << Title(view);
+    EXPECT_EQ(2, view->m_events.GetLength());
+    // The stored record names the track by its new number.
+    std::string saved;
+    ASSERT_EQ(1, WriteThroughGlobalBlock(
+                     16, [view](CMemFile* file) { return view->SaveState(file); },
+                     [&saved](unsigned char* data, long length) {
+                         saved.assign(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
+                         return 1;
+                     }));
+    ASSERT_EQ(48u + 4, saved.size());
+    int32_t number = -1;
+    std::memcpy(&number, saved.data() + 48, sizeof number);
+    EXPECT_EQ(5, number);
+
+    // Delete Track on track 6 (number 5) removes it: the list closes.
+    SetTrackViewCurrentTrack(5);
+    ::SendMessageA(TheTrackView->GetHwnd(), WM_COMMAND, MAKEWPARAM(CMD_TV_DELETE_TRACK, 0), 0);
+    Pump();
+    EXPECT_EQ(nullptr, Track(5)) << "nothing moved into the freed number";
+    EXPECT_FALSE(::IsWindow(list));
+}
+
+} // namespace
+
+namespace {
+
+// A system-exclusive message longer than the in-place editor's buffer (a
+// length byte and 255 bytes) is shown but cannot be edited there: Enter
+// and a typed digit leave it whole and record nothing.
+TEST_F(EventListView, ASystemExclusiveMessageLongerThanTheEditorHoldsIsNeverCut)
+{
+    CTrack* track = CTrack::Create(CurrentSeq, 0);
+    CStream* clip = CStream::Create(track, 1, CStream::RecordInTrack);
+    std::vector<unsigned char> message(300);
+    for (size_t i = 0; i < message.size(); ++i)
+        message[i] = static_cast<unsigned char>(i & 0x7F);
+    message.front() = 0xF0;
+    message.back() = 0xF7;
+    CEvent sysx(CEvent::SysxData);
+    ASSERT_TRUE(sysx.SetSysxData(message.data(), static_cast<int>(message.size())));
+    clip->Append(sysx);
+    CEventView* view = OpenEventList(0);
+    ASSERT_NE(nullptr, view);
+    const int steps = GetUndoActionCount();
+    // Were an editor opened after all, Enter would take what it holds.
+    s_editorInput = {{WM_KEYDOWN, VK_RETURN}};
+    const UINT_PTR feeder = ::SetTimer(nullptr, 0, 10, FeedEditor);
+    Cursor(view, 0, kEventColumnValue1);
+    Key(view, VK_RETURN);
+    Cursor(view, 0, kEventColumnValue1);
+    Char(view, '7');
+    ::KillTimer(nullptr, feeder);
+    const CEvent after = clip->GetAt(0);
+    ASSERT_EQ(CEvent::SysxData, after.GetType());
+    ASSERT_EQ(300, after.GetSysxDataLength());
+    EXPECT_EQ(0, std::memcmp(message.data(), after.GetSysxData(), message.size()));
+    EXPECT_EQ(steps, GetUndoActionCount());
 }
 
 } // namespace
