@@ -39,6 +39,19 @@ void CALLBACK FeedEditor(HWND, UINT, UINT_PTR timer, DWORD)
 
 class EventListView : public EventListFixture
 {
+protected:
+    // The view's stored record as the shell would write it.
+    static std::string SavedRecord(CEventView* view)
+    {
+        std::string saved;
+        WriteThroughGlobalBlock(
+            16, [view](CMemFile* file) { return view->SaveState(file); },
+            [&saved](unsigned char* data, long length) {
+                saved.assign(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
+                return 1;
+            });
+        return saved;
+    }
 };
 
 // The bank/patch dialog as a test answers it: bank 7, patch 42, method 2;
@@ -94,13 +107,7 @@ TEST_F(EventListView, TheStoredRecordHoldsThePlacementAndTheTrackNumbers)
     CEventView* view = OpenEventList(4);
     ASSERT_NE(nullptr, view);
 
-    std::string saved;
-    ASSERT_EQ(1, WriteThroughGlobalBlock(
-                     16, [view](CMemFile* file) { return view->SaveState(file); },
-                     [&saved](unsigned char* data, long length) {
-                         saved.assign(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
-                         return 1;
-                     }));
+    const std::string saved = SavedRecord(view);
     ASSERT_EQ(48u + 4 * 4, saved.size());
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(saved.data());
     int32_t words[5] = {};
@@ -484,13 +491,7 @@ TEST_F(EventListView, AMovedTrackIsFollowedToItsNewNumberAndItsRemovalClosesTheL
     EXPECT_NE(std::string::npos, Title(view).find("Track 6")) << Title(view);
     EXPECT_EQ(2, view->m_events.GetLength());
     // The stored record names the track by its new number.
-    std::string saved;
-    ASSERT_EQ(1, WriteThroughGlobalBlock(
-                     16, [view](CMemFile* file) { return view->SaveState(file); },
-                     [&saved](unsigned char* data, long length) {
-                         saved.assign(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
-                         return 1;
-                     }));
+    const std::string saved = SavedRecord(view);
     ASSERT_EQ(48u + 4, saved.size());
     int32_t number = -1;
     std::memcpy(&number, saved.data() + 48, sizeof number);

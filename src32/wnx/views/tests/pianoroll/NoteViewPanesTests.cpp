@@ -25,28 +25,17 @@
 #include "src32/wnx/shell/ui/SnapToDialog.h"
 #include "src32/wnx/views/pianoroll/NoteTools.h"
 #include "src32/wnx/views/pianoroll/NoteViewRecord.h"
+#include "src32/wnx/views/tests/PanePixels.h"
 #include "src32/wnx/views/tests/pianoroll/NoteViewFixture.h"
 #include "src32/wnx/views/track/tempo/TempoIds.h"
 #include "util/strings/ResourceStrings.h"
 
 namespace {
 
-// Pixels of a window as it shows, counted or compared.
-int CountPanePixels(HWND window, const RECT& area, COLORREF colour)
-{
-    int count = 0;
-    HDC dc = ::GetDC(window);
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x)
-            if (::GetPixel(dc, x, y) == colour)
-                ++count;
-    ::ReleaseDC(window, dc);
-    return count;
-}
-
+// Pixels of a window as it shows, other than those of the colour.
 int CountOtherPanePixels(HWND window, const RECT& area, COLORREF colour)
 {
-    return (area.right - area.left) * (area.bottom - area.top) - CountPanePixels(window, area, colour);
+    return (area.right - area.left) * (area.bottom - area.top) - CountWindowPixels(window, area, colour);
 }
 
 COLORREF PanePixel(HWND window, int x, int y)
@@ -270,7 +259,7 @@ TEST_F(NoteViewPanes, TheRulerShowsTheMarkerLeftOfTheEdgeAndRaisedMeasureCells)
     HWND ruler = m_view->m_hwndRuler;
     const int H = LineHeight;
     const RECT names = {0, H, 200, 2 * H};
-    EXPECT_GT(CountPanePixels(ruler, names, GetElementColor(19)), 10) << "the name reaching into view";
+    EXPECT_GT(CountWindowPixels(ruler, names, GetElementColor(19)), 10) << "the name reaching into view";
 
     // The second measure's cell starts at TickToX(1920) + 1, raised.
     const int x = m_view->TickToX(1920) + 1;

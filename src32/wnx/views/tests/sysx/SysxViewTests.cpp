@@ -2,6 +2,7 @@
 // opens it): its list of 256 slots, the buttons that follow the selected
 // slot, the auto-send flag, deleting a bank and its saved placement.
 #include "src32/wnx/views/tests/trackview/TrackViewFixture.h"
+#include "src32/wnx/views/tests/PanePixels.h"
 
 #include <string>
 #include <vector>
@@ -95,20 +96,6 @@ TEST_F(SysxViewTest, OpensOnceWithItsListOf256SlotsAndFiveButtonsButNoCommandOpe
     EXPECT_EQ(44, file.File().GetPosition());
 }
 
-// How many pixels of a window's rectangle have the colour, read back from
-// the window as it shows.
-int CountColour(HWND window, const RECT& area, COLORREF colour)
-{
-    int count = 0;
-    HDC dc = ::GetDC(window);
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x)
-            if (::GetPixel(dc, x, y) == colour)
-                ++count;
-    ::ReleaseDC(window, dc);
-    return count;
-}
-
 TEST_F(SysxViewTest, PictureOfTheListWithItsHeadings)
 {
     Bank(5)->SetName("Reverb hall, long tail");
@@ -129,26 +116,26 @@ TEST_F(SysxViewTest, PictureOfTheListWithItsHeadings)
     RECT client = {};
     ::GetClientRect(SysxViewWindow(), &client);
     const RECT headings = {14 * cw, 0, client.right, ch};
-    EXPECT_GT(CountColour(SysxViewWindow(), headings, ::GetSysColor(COLOR_BTNTEXT)), 20);
+    EXPECT_GT(CountWindowPixels(SysxViewWindow(), headings, ::GetSysColor(COLOR_BTNTEXT)), 20);
     // The selected slot on the highlight, its text in the highlight's text
     // colour; the auto-send check of bank 2 and the "--" of bank 5 in the
     // Auto column.
     const RECT two = row(2), five = row(5), three = row(3);
-    EXPECT_GT(CountColour(list, two, ::GetSysColor(COLOR_HIGHLIGHT)), (two.right - two.left) * (two.bottom - two.top) / 2);
-    EXPECT_GT(CountColour(list, two, ::GetSysColor(COLOR_HIGHLIGHTTEXT)), 10);
-    EXPECT_EQ(0, CountColour(list, five, ::GetSysColor(COLOR_HIGHLIGHT)));
+    EXPECT_GT(CountWindowPixels(list, two, ::GetSysColor(COLOR_HIGHLIGHT)), (two.right - two.left) * (two.bottom - two.top) / 2);
+    EXPECT_GT(CountWindowPixels(list, two, ::GetSysColor(COLOR_HIGHLIGHTTEXT)), 10);
+    EXPECT_EQ(0, CountWindowPixels(list, five, ::GetSysColor(COLOR_HIGHLIGHT)));
     // Bank 5's name fills more of its name column than the empty slot 3's
     // placeholder does of its own, and the rows stand in the window colour.
     const RECT name5 = {five.left + 5 * cw, five.top, five.left + 41 * cw - 1, five.bottom};
     const RECT name3 = {three.left + 5 * cw, three.top, three.left + 41 * cw - 1, three.bottom};
-    const int text5 = CountColour(list, name5, ::GetSysColor(COLOR_WINDOWTEXT));
-    const int text3 = CountColour(list, name3, ::GetSysColor(COLOR_WINDOWTEXT));
+    const int text5 = CountWindowPixels(list, name5, ::GetSysColor(COLOR_WINDOWTEXT));
+    const int text3 = CountWindowPixels(list, name3, ::GetSysColor(COLOR_WINDOWTEXT));
     EXPECT_GT(text5, 0);
     EXPECT_NE(text5, text3);
     const RECT autoTwo = {two.left + 49 * cw, two.top, two.left + 53 * cw, two.bottom};
     const RECT autoFive = {five.left + 49 * cw, five.top, five.left + 53 * cw, five.bottom};
-    EXPECT_GT(CountColour(list, autoFive, ::GetSysColor(COLOR_WINDOWTEXT)), 0) << "the -- of a bank sent by hand";
-    EXPECT_LT(CountColour(list, autoTwo, ::GetSysColor(COLOR_HIGHLIGHT)),
+    EXPECT_GT(CountWindowPixels(list, autoFive, ::GetSysColor(COLOR_WINDOWTEXT)), 0) << "the -- of a bank sent by hand";
+    EXPECT_LT(CountWindowPixels(list, autoTwo, ::GetSysColor(COLOR_HIGHLIGHT)),
               (autoTwo.right - autoTwo.left) * (autoTwo.bottom - autoTwo.top))
         << "the check mark of an auto-send bank";
 }

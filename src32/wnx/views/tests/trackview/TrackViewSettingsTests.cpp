@@ -138,7 +138,7 @@ TEST_F(TrackViewSettings, ALayoutOfAnotherSizeGivesTheDefaultsWhateverTheStackHe
     unsigned char bytes[172] = {};
     std::memcpy(bytes, changed, sizeof changed);
     StoreLayout(bytes, sizeof bytes);
-    const int words = static_cast<int>(sizeof changed / sizeof(int32_t));
+    const int words = static_cast<int>(sizeof changed) / static_cast<int>(sizeof(int32_t));
     for (int shift = 0; shift < words; ++shift)
     {
         LeaveLayoutOnTheStack(changed, shift);
