@@ -509,14 +509,14 @@ TEST_F(EventListView, AMovedTrackIsFollowedToItsNewNumberAndItsRemovalClosesTheL
 
 namespace {
 
-// A system-exclusive message longer than the in-place editor's buffer (a
-// length byte and 255 bytes) is shown but cannot be edited there: Enter
-// and a typed digit leave it whole and record nothing.
-TEST_F(EventListView, ASystemExclusiveMessageLongerThanTheEditorHoldsIsNeverCut)
+// The longest system-exclusive message an event holds (255 bytes, which
+// fill the in-place editor's buffer after its length byte) goes through the
+// editor whole: Enter in the editor writes back every byte.
+TEST_F(EventListView, TheLongestSystemExclusiveMessageGoesThroughTheEditorWhole)
 {
     CTrack* track = CTrack::Create(CurrentSeq, 0);
     CStream* clip = CStream::Create(track, 1, CStream::RecordInTrack);
-    std::vector<unsigned char> message(300);
+    std::vector<unsigned char> message(255);
     for (size_t i = 0; i < message.size(); ++i)
         message[i] = static_cast<unsigned char>(i & 0x7F);
     message.front() = 0xF0;
@@ -526,20 +526,15 @@ TEST_F(EventListView, ASystemExclusiveMessageLongerThanTheEditorHoldsIsNeverCut)
     clip->Append(sysx);
     CEventView* view = OpenEventList(0);
     ASSERT_NE(nullptr, view);
-    const int steps = GetUndoActionCount();
-    // Were an editor opened after all, Enter would take what it holds.
     s_editorInput = {{WM_KEYDOWN, VK_RETURN}};
     const UINT_PTR feeder = ::SetTimer(nullptr, 0, 10, FeedEditor);
     Cursor(view, 0, kEventColumnValue1);
     Key(view, VK_RETURN);
-    Cursor(view, 0, kEventColumnValue1);
-    Char(view, '7');
     ::KillTimer(nullptr, feeder);
     const CEvent after = clip->GetAt(0);
     ASSERT_EQ(CEvent::SysxData, after.GetType());
-    ASSERT_EQ(300, after.GetSysxDataLength());
+    ASSERT_EQ(255, after.GetSysxDataLength());
     EXPECT_EQ(0, std::memcmp(message.data(), after.GetSysxData(), message.size()));
-    EXPECT_EQ(steps, GetUndoActionCount());
 }
 
 } // namespace

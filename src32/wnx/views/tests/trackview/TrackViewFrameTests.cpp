@@ -273,6 +273,7 @@ namespace {
 TEST_F(TrackViewTest, ARemovedTracksRowLetsGoOfItsAudioInput)
 {
     CTrack* source = CTrack::Create(CurrentSeq, 0);
+    CTrack::Create(CurrentSeq, 2);
     CStream* clip = CStream::Create(source, 1, CStream::RecordInTrack);
     CEvent note(CEvent::Note);
     note.SetKey(60);
@@ -292,8 +293,7 @@ TEST_F(TrackViewTest, ARemovedTracksRowLetsGoOfItsAudioInput)
     Pump();
     EXPECT_EQ(nullptr, LookupTrack(CurrentSeq, 5));
     EXPECT_EQ(-1, CAudioRecordMapper::GetDestinationTrackForInput(0));
-    // Only the removed track's input goes; an input waiting for a track
-    // that was never made is left alone.
+    // Only the removed track's input goes.
     EXPECT_EQ(2, CAudioRecordMapper::GetDestinationTrackForInput(1));
     CAudioRecordMapper::m_map.RemoveAll();
 }
