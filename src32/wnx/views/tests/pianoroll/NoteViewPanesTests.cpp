@@ -90,6 +90,14 @@ protected:
     {
         ::RedrawWindow(m_view->GetHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     }
+    // Handles what the controls posted (the snap box tells its clicks to
+    // the view by posted commands).
+    static void Pump()
+    {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageA(&msg);
+    }
     // Another window takes the mouse, as a dialog or a drag elsewhere would.
     void StealCapture()
     {
@@ -122,6 +130,7 @@ TEST_F(NoteViewPanes, TheSnapBoxsRightAndDoubleClickSetTheGridThroughTheDialog)
     // A click turns snapping off.
     Mouse(box, WM_LBUTTONDOWN, 2, 2, MK_LBUTTON);
     Mouse(box, WM_LBUTTONUP, 2, 2);
+    Pump();
     EXPECT_FALSE(m_view->m_snap.on);
     {
         DialogScript script({{"Snap to Grid", [](HWND dialog) {
@@ -130,6 +139,7 @@ TEST_F(NoteViewPanes, TheSnapBoxsRightAndDoubleClickSetTheGridThroughTheDialog)
                               }}});
         Mouse(box, WM_RBUTTONDOWN, 2, 2, MK_RBUTTON);
         Mouse(box, WM_RBUTTONUP, 2, 2);
+        Pump();
         EXPECT_EQ(1u, script.Done());
     }
     EXPECT_TRUE(m_view->m_snap.on);
@@ -150,6 +160,7 @@ TEST_F(NoteViewPanes, TheSnapBoxsRightAndDoubleClickSetTheGridThroughTheDialog)
         Mouse(box, WM_LBUTTONUP, 2, 2);
         Mouse(box, WM_LBUTTONDBLCLK, 2, 2, MK_LBUTTON);
         Mouse(box, WM_LBUTTONUP, 2, 2);
+        Pump();
         EXPECT_EQ(1u, script.Done());
     }
     EXPECT_EQ(480, m_view->m_snap.grid);
@@ -290,7 +301,8 @@ TEST_F(NoteViewPanes, ARulerDragSaysWhatItSelectsAndHoldsThePointerInItsStrip)
     EXPECT_EQ(screen.bottom, clip.bottom);
     Mouse(ruler, WM_MOUSEMOVE, 200, y, MK_LBUTTON);
     char line[256] = "";
-    ::SendMessageA(status, SB_GETTEXTA, 255, reinterpret_cast<LPARAM>(line));
+    // In simple mode the status bar answers for part 0 with its one line.
+    ::SendMessageA(status, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(line));
     EXPECT_STREQ(LoadStringPtr(::GetModuleHandleA(nullptr), IDS_GRID_RULER_SELECTS_ALL), line);
     Mouse(ruler, WM_LBUTTONUP, 200, y);
     ::GetClipCursor(&clip);

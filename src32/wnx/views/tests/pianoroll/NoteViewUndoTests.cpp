@@ -52,6 +52,7 @@ protected:
             volume.SetCtrlVal(40 + 20 * i);
             m_stream->Append(volume);
         }
+        m_stream->TemporalSort(); // a clip's events are kept in time order
         view->m_tickLeft = 0;
         view->m_nZoomTime = 100;
         view->SetControllerKind(0);
