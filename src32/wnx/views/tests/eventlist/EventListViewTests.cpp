@@ -24,8 +24,10 @@
 
 namespace {
 
-// Messages posted to the in-place editor once it runs.
+// Messages posted to the in-place editor once it runs, and how many
+// editors were fed.
 std::vector<std::pair<UINT, WPARAM>> s_editorInput;
+int s_editorsFed = 0;
 
 void CALLBACK FeedEditor(HWND, UINT, UINT_PTR timer, DWORD)
 {
@@ -33,6 +35,7 @@ void CALLBACK FeedEditor(HWND, UINT, UINT_PTR timer, DWORD)
     if (!edit)
         return;
     ::KillTimer(nullptr, timer);
+    ++s_editorsFed;
     for (const auto& m : s_editorInput)
         ::PostMessageA(edit, m.first, m.second, 1);
 }
@@ -510,13 +513,14 @@ TEST_F(EventListView, AMovedTrackIsFollowedToItsNewNumberAndItsRemovalClosesTheL
 namespace {
 
 // The longest system-exclusive message an event holds (255 bytes, which
-// fill the in-place editor's buffer after its length byte) goes through the
-// editor whole: Enter in the editor writes back every byte.
+// fill the in-place editor's buffer after its length byte; longer ones are
+// kept as several events) goes through the editor whole: a byte changed in
+// the editor's text is written back with every other byte, as one step.
 TEST_F(EventListView, TheLongestSystemExclusiveMessageGoesThroughTheEditorWhole)
 {
     CTrack* track = CTrack::Create(CurrentSeq, 0);
     CStream* clip = CStream::Create(track, 1, CStream::RecordInTrack);
-    std::vector<unsigned char> message(255);
+    std::vector<unsigned char> message(CEvent::MaxSysxLength);
     for (size_t i = 0; i < message.size(); ++i)
         message[i] = static_cast<unsigned char>(i & 0x7F);
     message.front() = 0xF0;
@@ -526,14 +530,22 @@ TEST_F(EventListView, TheLongestSystemExclusiveMessageGoesThroughTheEditorWhole)
     clip->Append(sysx);
     CEventView* view = OpenEventList(0);
     ASSERT_NE(nullptr, view);
-    s_editorInput = {{WM_KEYDOWN, VK_RETURN}};
+    ClearUndoHistory();
+    // "F0 00 01 ...": the second byte's two digits become 7F.
+    s_editorInput = {{WM_KEYDOWN, VK_HOME},   {WM_KEYDOWN, VK_RIGHT},  {WM_KEYDOWN, VK_RIGHT},
+                     {WM_KEYDOWN, VK_RIGHT},  {WM_KEYDOWN, VK_DELETE}, {WM_KEYDOWN, VK_DELETE},
+                     {WM_CHAR, '7'},          {WM_CHAR, 'F'},          {WM_KEYDOWN, VK_RETURN}};
+    s_editorsFed = 0;
     const UINT_PTR feeder = ::SetTimer(nullptr, 0, 10, FeedEditor);
     Cursor(view, 0, kEventColumnValue1);
-    Key(view, VK_RETURN);
+    Char(view, '\r');
     ::KillTimer(nullptr, feeder);
+    EXPECT_EQ(1, s_editorsFed) << "the editor opened on the message";
+    EXPECT_EQ(1, GetUndoActionCount());
+    message[1] = 0x7F;
     const CEvent after = clip->GetAt(0);
     ASSERT_EQ(CEvent::SysxData, after.GetType());
-    ASSERT_EQ(255, after.GetSysxDataLength());
+    ASSERT_EQ(CEvent::MaxSysxLength, after.GetSysxDataLength());
     EXPECT_EQ(0, std::memcmp(message.data(), after.GetSysxData(), message.size()));
 }
 
