@@ -244,15 +244,15 @@ void CNoteView::OnRulerRButtonDown(HWND window, int x, int y)
     ::InvalidateRect(window, nullptr, TRUE);
 }
 
-bool CNoteView::OnRulerKey(HWND window, int key, int down)
+void CNoteView::OnRulerKey(HWND window, int key, int down)
 {
     if (key == VK_CONTROL && m_nMarkerDragState != 0)
     {
         SetMarkerGestureCursor(down != 0);
-        return true;
+        return;
     }
     if (!down || (key != VK_DELETE && key != VK_ESCAPE))
-        return false;
+        return;
     if (key == VK_DELETE && CurrentSeq)
     {
         POINT p = {};
@@ -265,5 +265,4 @@ bool CNoteView::OnRulerKey(HWND window, int key, int down)
         CancelMarkerGesture(window);
     else if (::GetCapture() == window)
         OnRulerLButtonUp(window, 0, 0, kNoteGestureCancel);
-    return true;
 }

@@ -446,10 +446,7 @@ LRESULT NoteRulerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     case WM_RBUTTONDOWN: view->OnRulerRButtonDown(window, x, y); return 0;
     case WM_KEYDOWN:
-    case WM_KEYUP:
-        if (!view->OnRulerKey(window, static_cast<int>(wParam), message == WM_KEYDOWN))
-            view->OnKey(static_cast<int>(wParam), message == WM_KEYDOWN);
-        return 0;
+    case WM_KEYUP: view->OnRulerKey(window, static_cast<int>(wParam), message == WM_KEYDOWN); return 0;
     default: return ::DefWindowProcA(window, message, wParam, lParam);
     }
 }

@@ -205,8 +205,9 @@ public:
     // selection drag ends without a change.
     void OnRulerCaptureLost(HWND window);
     // Delete and Escape while the ruler has the focus, and Ctrl during a
-    // marker gesture; false for keys the view handles.
-    bool OnRulerKey(HWND window, int key, int down);
+    // marker gesture; every other key is swallowed there, so that keys
+    // meant for the marker strip never scroll or edit the view behind it.
+    void OnRulerKey(HWND window, int key, int down);
 
     // Marker strip (NoteMarkerStrip.cpp).
     bool IsInMarkerStrip(int y) const;
