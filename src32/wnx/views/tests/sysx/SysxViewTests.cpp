@@ -1,6 +1,7 @@
-// The system-exclusive bank view, made through its factory (no command
-// opens it): its list of 256 slots, the buttons that follow the selected
-// slot, the auto-send flag, deleting a bank and its saved placement.
+// The system-exclusive bank view, made through its factory (the program's
+// View menu opens it: see its program suite): its list of 256 slots, the
+// buttons that follow the selected slot, the auto-send flag, deleting a
+// bank and its saved placement.
 #include "src32/wnx/views/tests/trackview/TrackViewFixture.h"
 #include "src32/wnx/views/tests/PanePixels.h"
 
@@ -10,7 +11,6 @@
 #include "seqeng/model/sysx/SysxBank.h"
 #include "src32/wnx/shell/ui/ShellHooks.h"
 #include "src32/wnx/shell/views/AppViews.h"
-#include "src32/wnx/shell/views/ViewRegistry.h"
 #include "src32/wnx/views/track/sysx/SysxIds.h"
 #include "src32/wnx/views/track/sysx/SysxView.h"
 #include "tests/support/boxes/BoxAnswerer.h"
@@ -69,9 +69,8 @@ protected:
     }
 };
 
-TEST_F(SysxViewTest, OpensOnceWithItsListOf256SlotsAndFiveButtonsButNoCommandOpensIt)
+TEST_F(SysxViewTest, OpensOnceWithItsListOf256SlotsAndFiveButtons)
 {
-    EXPECT_EQ(nullptr, FindViewFactory(CMD_VIEW_SYSX));
     CAppView* view = GetSysxViewFactory().CreateOrActivate();
     ASSERT_NE(nullptr, view);
     Pump();
