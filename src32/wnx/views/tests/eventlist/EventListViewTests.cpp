@@ -14,7 +14,7 @@
 #include "src32/wnx/effects/patch/PatchChangeDialog.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/tests/DialogScript.h"
-#include "src32/wnx/shell/ui/InPlaceEditor.h"
+#include "src32/wnx/views/tests/InPlaceEditorFeed.h"
 #include "src32/wnx/views/eventlist/EventListIds.h"
 #include "src32/wnx/views/track/TrackNumbering.h"
 #include "src32/wnx/views/track/TrackViewIds.h"
@@ -23,22 +23,6 @@
 #include "util/files/MemFile.h"
 
 namespace {
-
-// Messages posted to the in-place editor once it runs, and how many
-// editors were fed.
-std::vector<std::pair<UINT, WPARAM>> s_editorInput;
-int s_editorsFed = 0;
-
-void CALLBACK FeedEditor(HWND, UINT, UINT_PTR timer, DWORD)
-{
-    HWND edit = GetInPlaceEdit();
-    if (!edit)
-        return;
-    ::KillTimer(nullptr, timer);
-    ++s_editorsFed;
-    for (const auto& m : s_editorInput)
-        ::PostMessageA(edit, m.first, m.second, 1);
-}
 
 class EventListView : public EventListFixture
 {
@@ -328,8 +312,7 @@ TEST_F(EventListView, TypingADigitOnAVelocityOpensTheEditorWithIt)
     CEventView* view = OpenEventList(0);
     ASSERT_NE(nullptr, view);
     Cursor(view, 0, kEventColumnValue2);
-    s_editorInput = {{WM_CHAR, '5'}, {WM_KEYDOWN, VK_RETURN}};
-    ::SetTimer(nullptr, 0, 10, FeedEditor);
+    InPlaceEditorFeed feed({{WM_CHAR, '5'}, {WM_KEYDOWN, VK_RETURN}});
     Char(view, '4');
     EXPECT_EQ(45, Clip(0)->GetAt(0).GetVel());
     // A character in the kind column is refused.
@@ -532,15 +515,18 @@ TEST_F(EventListView, TheLongestSystemExclusiveMessageGoesThroughTheEditorWhole)
     ASSERT_NE(nullptr, view);
     ClearUndoHistory();
     // "F0 00 01 ...": the second byte's two digits become 7F.
-    s_editorInput = {{WM_KEYDOWN, VK_HOME},   {WM_KEYDOWN, VK_RIGHT},  {WM_KEYDOWN, VK_RIGHT},
-                     {WM_KEYDOWN, VK_RIGHT},  {WM_KEYDOWN, VK_DELETE}, {WM_KEYDOWN, VK_DELETE},
-                     {WM_CHAR, '7'},          {WM_CHAR, 'F'},          {WM_KEYDOWN, VK_RETURN}};
-    s_editorsFed = 0;
-    const UINT_PTR feeder = ::SetTimer(nullptr, 0, 10, FeedEditor);
+    InPlaceEditorFeed feed({{WM_KEYDOWN, VK_HOME},
+                            {WM_KEYDOWN, VK_RIGHT},
+                            {WM_KEYDOWN, VK_RIGHT},
+                            {WM_KEYDOWN, VK_RIGHT},
+                            {WM_KEYDOWN, VK_DELETE},
+                            {WM_KEYDOWN, VK_DELETE},
+                            {WM_CHAR, '7'},
+                            {WM_CHAR, 'F'},
+                            {WM_KEYDOWN, VK_RETURN}});
     Cursor(view, 0, kEventColumnValue1);
     Char(view, '\r');
-    ::KillTimer(nullptr, feeder);
-    EXPECT_EQ(1, s_editorsFed) << "the editor opened on the message";
+    EXPECT_TRUE(feed.Fed()) << "the editor opened on the message";
     EXPECT_EQ(1, GetUndoActionCount());
     message[1] = 0x7F;
     const CEvent after = clip->GetAt(0);

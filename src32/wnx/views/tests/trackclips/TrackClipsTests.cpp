@@ -8,8 +8,6 @@
 
 #include <cstring>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "seqeng/model/maps/Marker.h"
 #include "seqeng/model/maps/MarkerMap.h"
@@ -18,7 +16,7 @@
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/tests/DialogScript.h"
 #include "src32/wnx/shell/ui/ColorTable.h"
-#include "src32/wnx/shell/ui/InPlaceEditor.h"
+#include "src32/wnx/views/tests/InPlaceEditorFeed.h"
 #include "src32/wnx/views/track/TrackColumns.h"
 #include "src32/wnx/views/track/markers/MarkerIds.h"
 #include "tests/support/shots/WindowShot.h"
@@ -30,19 +28,6 @@ void CALLBACK CloseClipsContextMenu(HWND, UINT, UINT_PTR timer, DWORD)
 {
     ::KillTimer(nullptr, timer);
     ::EndMenu();
-}
-
-// Messages posted to the track list's in-place editor once it runs.
-std::vector<std::pair<UINT, WPARAM>> s_clipsTestEditorInput;
-
-void CALLBACK FeedClipsTestEditor(HWND, UINT, UINT_PTR timer, DWORD)
-{
-    HWND edit = GetInPlaceEdit();
-    if (!edit)
-        return;
-    ::KillTimer(nullptr, timer);
-    for (const auto& m : s_clipsTestEditorInput)
-        ::PostMessageA(edit, m.first, m.second, 1);
 }
 
 class TrackClipsTest : public TrackClipsFixture
@@ -567,8 +552,7 @@ TEST_F(TrackClipsTest, ARightPressOnAnotherTracksClipKeepsTheCurrentColumn)
     EXPECT_EQ(name, view->m_nCurCol);
     EXPECT_TRUE(GetAppSelection()->IsStreamSelected(clip));
 
-    s_clipsTestEditorInput = {{WM_CHAR, 'a'}, {WM_CHAR, 's'}, {WM_CHAR, 's'}, {WM_KEYDOWN, VK_RETURN}};
-    ::SetTimer(nullptr, 0, 10, FeedClipsTestEditor);
+    InPlaceEditorFeed feed({{WM_CHAR, 'a'}, {WM_CHAR, 's'}, {WM_CHAR, 's'}, {WM_KEYDOWN, VK_RETURN}});
     ::SetFocus(view->m_hwndTrackList);
     ::SendMessageA(view->m_hwndTrackList, WM_CHAR, 'B', 1);
     Pump();
