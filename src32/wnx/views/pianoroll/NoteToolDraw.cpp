@@ -147,7 +147,9 @@ void CNoteToolDraw::OnMouseDown(HWND window, int doubleClick, int x, int y, UINT
     {
         m_bResize = 1;
         m_pressed = stream->GetAt(index);
-        ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
+        // As a move here before the capture: the read-out shows the press
+        // point and the cursor the resize arrows.
+        OnMouseMove(window, x, y, keys);
         ::SetCapture(window);
         return;
     }

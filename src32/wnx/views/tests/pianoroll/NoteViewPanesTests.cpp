@@ -168,18 +168,26 @@ TEST_F(NoteViewPanes, TheSnapBoxsRightAndDoubleClickSetTheGridThroughTheDialog)
     EXPECT_EQ(BST_UNCHECKED, ::SendMessageA(box, BM_GETCHECK, 0, 0));
 }
 
-// While a note's end is dragged, its duration shows at the right of the
-// ruler's read-out strip; the release clears it.
+// A press on a note's end shows the pointer's read-out at once; while the
+// end is dragged, the note's duration shows at the right of the ruler's
+// read-out strip; the release clears it.
 TEST_F(NoteViewPanes, AResizeShowsTheDurationInTheRulerUntilTheRelease)
 {
     AddNote(0, 60, 480); // x 0..120, its last third from 80
+    const int y = m_view->KeyToY(60) + m_view->RowHeight() / 2;
+    // The pointer's last read-out is of another place; the painted ruler
+    // shows Now's time alone.
+    Mouse(m_view->m_hwndNotes, WM_MOUSEMOVE, 400, y + 3 * m_view->RowHeight());
     Repaint();
     const int W = AveCharWidth, H = LineHeight;
+    const RECT pointer = {W, 0, W * 45, H};
     const RECT readout = {W * 45, 0, W * 59, H};
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    const int nowShown = CountOtherPanePixels(m_view->m_hwndRuler, pointer, face);
     EXPECT_EQ(0, CountOtherPanePixels(m_view->m_hwndRuler, readout, face));
-    const int y = m_view->KeyToY(60) + m_view->RowHeight() / 2;
+    // The press adds the key's name and number to the time.
     Mouse(m_view->m_hwndNotes, WM_LBUTTONDOWN, 110, y, MK_LBUTTON);
+    EXPECT_GT(CountOtherPanePixels(m_view->m_hwndRuler, pointer, face), nowShown + 5) << "the press point's read-out";
     Mouse(m_view->m_hwndNotes, WM_MOUSEMOVE, 180, y, MK_LBUTTON); // a dotted quarter
     const int shown = CountOtherPanePixels(m_view->m_hwndRuler, readout, face);
     EXPECT_GT(shown, 5);
