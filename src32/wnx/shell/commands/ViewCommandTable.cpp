@@ -29,7 +29,6 @@ const CommandEntry kRows[] = {
     {302, 304, "Event List, Piano Roll, Staff", OpenView, ViewTypeAvailable},
     {306, 308, "Tempo, Meter/Key, Markers", OpenView, ViewTypeAvailable},
     {310, 310, "(no item)", nullptr, EnabledWhenStopped},
-    {311, 311, "System Exclusive", OpenView, ViewTypeAvailable},
     {314, 314, "Lyrics", OpenView, ViewTypeAvailable},
     {315, 315, "Auto Activate", AutoActivate, EnabledAlways},
     {316, 316, "DOS F6 View Keys", DosViewKeys, EnabledAlways},

@@ -26,7 +26,7 @@ enum PopupPosition
     RealtimePopup = 4,
     TrackPopup = 6
 };
-const UINT kViewItems[] = {306, 307, 308, 311, 322};
+const UINT kViewItems[] = {306, 307, 308, 322};
 const int kViewOptionsPosition = 1;
 const UINT kLoopItem = 157;
 

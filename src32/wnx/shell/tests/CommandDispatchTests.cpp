@@ -149,7 +149,6 @@ const IdCase kIds[] = {
     {304, 304, "Event List, Piano Roll, Staff", true, 0, 0},
     {306, 308, "Tempo, Meter/Key, Markers", true, 0, 0},
     {310, 310, "(no item)", false, 1, 0},
-    {311, 311, "System Exclusive", true, 0, 0},
     {312, 312, nullptr, false, 1, 1},
     {314, 314, "Lyrics", true, 0, 0},
     {315, 315, "Auto Activate", true, 1, 1},

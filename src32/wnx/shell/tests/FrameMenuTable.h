@@ -104,7 +104,6 @@ inline const FrameMenuRow kFrameMenu[] = {
     {"View", "&Tempo", 306, false, false},
     {"View", "&Meter/Key", 307, false, false},
     {"View", "Ma&rkers", 308, false, false},
-    {"View", "System E&xclusive", 311, false, false},
     {"View", "Audio M&eters", 322, false, false},
     {"View", "M&IDI Activity", 323, true, true},
     {"View", nullptr, 0, false, false},

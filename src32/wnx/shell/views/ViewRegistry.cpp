@@ -20,8 +20,6 @@
 #include "src32/wnx/views/track/lyrics/LyricView.h"
 #include "src32/wnx/views/track/markers/MarkerView.h"
 #include "src32/wnx/views/track/meterkey/MeterView.h"
-#include "src32/wnx/views/track/sysx/SysxIds.h"
-#include "src32/wnx/views/track/sysx/SysxView.h"
 #include "src32/wnx/views/track/tempo/TempoGridView.h"
 #include "src32/wnx/views/pianoroll/NoteView.h"
 #include "src32/wnx/views/staff/view/StaffView.h"
@@ -79,7 +77,6 @@ void RegisterViewFactories()
     TransportMetersHook = UpdateMetersForTransport;
     RegisterViewFactory(CMD_VIEW_METER, &GetMeterViewFactory());
     RegisterViewFactory(CMD_VIEW_MARKERS, &GetMarkerViewFactory());
-    RegisterViewFactory(CMD_VIEW_SYSX, &GetSysxViewFactory());
     RegisterViewFactory(CMD_VIEW_LYRICS, &GetLyricViewFactory());
     RegisterViewFactory(CMD_VIEW_PIANO_ROLL, &GetNoteViewFactory());
     RegisterViewFactory(CMD_VIEW_STAFF, &GetStaffViewFactory());

@@ -1,7 +1,6 @@
-// The system-exclusive bank view, made through its factory (the program's
-// View menu opens it: see its program suite): its list of 256 slots, the
-// buttons that follow the selected slot, the auto-send flag, deleting a
-// bank and its saved placement.
+// The system-exclusive bank view, made through its factory (no command
+// opens it): its list of 256 slots, the buttons that follow the selected
+// slot, the auto-send flag, deleting a bank and its saved placement.
 #include "src32/wnx/views/tests/trackview/TrackViewFixture.h"
 #include "src32/wnx/views/tests/PanePixels.h"
 
@@ -70,8 +69,9 @@ protected:
     }
 };
 
-TEST_F(SysxViewTest, OpensOnceWithItsListOf256SlotsAndFiveButtons)
+TEST_F(SysxViewTest, OpensOnceWithItsListOf256SlotsAndFiveButtonsButNoCommandOpensIt)
 {
+    EXPECT_EQ(nullptr, FindViewFactory(CMD_VIEW_SYSX));
     CAppView* view = GetSysxViewFactory().CreateOrActivate();
     ASSERT_NE(nullptr, view);
     Pump();
@@ -94,36 +94,6 @@ TEST_F(SysxViewTest, OpensOnceWithItsListOf256SlotsAndFiveButtons)
     CGlobalMemFile file;
     ASSERT_EQ(1, view->SaveState(&file.File()));
     EXPECT_EQ(44, file.File().GetPosition());
-}
-
-// The View menu's item (the view type entered as at start-up) opens the
-// view, and is ticked while the view is open.
-TEST_F(SysxViewTest, TheViewMenusItemIsTickedWhileTheViewIsOpen)
-{
-    RegisterViewFactory(CMD_VIEW_SYSX, &GetSysxViewFactory());
-    HMENU view = nullptr;
-    HMENU bar = ::GetMenu(FrameWindow);
-    int position = 0;
-    for (; !view && position < ::GetMenuItemCount(bar); ++position)
-    {
-        HMENU popup = ::GetSubMenu(bar, position);
-        if (::GetMenuState(popup, CMD_VIEW_SYSX, MF_BYCOMMAND) != static_cast<UINT>(-1))
-            view = popup;
-    }
-    ASSERT_NE(nullptr, view) << "the item is in the menu";
-    auto ticked = [&] {
-        ::SendMessageA(FrameWindow, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(view), MAKELPARAM(position - 1, FALSE));
-        return (::GetMenuState(view, CMD_VIEW_SYSX, MF_BYCOMMAND) & MF_CHECKED) != 0;
-    };
-    EXPECT_FALSE(ticked());
-    ::SendMessageA(FrameWindow, WM_COMMAND, CMD_VIEW_SYSX, 0);
-    Pump();
-    ASSERT_NE(nullptr, SysxViewWindow());
-    EXPECT_TRUE(ticked());
-    ::SendMessageA(MdiClientWindow, WM_MDIDESTROY, reinterpret_cast<WPARAM>(SysxViewWindow()), 0);
-    Pump();
-    EXPECT_FALSE(ticked());
-    UnregisterViewFactory(CMD_VIEW_SYSX);
 }
 
 TEST_F(SysxViewTest, PictureOfTheListWithItsHeadings)

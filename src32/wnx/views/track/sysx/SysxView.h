@@ -1,7 +1,7 @@
 // The system-exclusive bank view ("SYSX.1"): a list of the song's 256 bank
 // slots with buttons to send a bank or all, switch a bank's auto-send flag,
-// choose its port and delete it. At most one is open; View > System
-// Exclusive opens it (or activates the open one).
+// choose its port and delete it. At most one is open; its factory is in no
+// view registry and no command opens it.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
