@@ -77,6 +77,10 @@ public:
     void Rebuild();
     void RebuildAt(long time);
     void Close();
+    // After tracks were inserted or moved: the view's tracks under their
+    // new numbers (a track that left the song is let go), the list rebuilt
+    // and the title set again.
+    void FollowRenumbering();
     // The track of a row's event (the end row: null), its stream and index.
     CTrack* RowTrack(int row);
     CTrack* TrackOfStream(const CStream* stream);

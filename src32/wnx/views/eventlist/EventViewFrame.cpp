@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/streams/Stream.h"
@@ -460,6 +461,24 @@ void CEventView::Rebuild()
         ::InvalidateRect(m_hwndPane, nullptr, TRUE);
 }
 
+void CEventView::FollowRenumbering()
+{
+    // The view holds its tracks by the numbers they had when they were
+    // added; a renumbered track keeps its place in the list under its new
+    // number, so that the later hints, the track column and the stored
+    // record all name it as the song does.
+    std::vector<CTrack*> tracks;
+    for (int i = 0; i < m_tracks.GetCount(); ++i)
+        if (CTrack* track = m_tracks.GetAt(i))
+            tracks.push_back(track);
+    m_tracks.RemoveAll();
+    for (CTrack* track : tracks)
+        if (SongTrack(track->GetTrackNumber()) == track)
+            m_tracks.Add(track->GetTrackNumber(), track);
+    Rebuild();
+    SetTitle();
+}
+
 void CEventView::Close()
 {
     if (MdiClientWindow)
@@ -508,9 +527,9 @@ void CEventView::OnHint(unsigned code, LPARAM value)
             SetTitle();
         break;
     case HINT_TRACK_PROPS:
-    case HINT_TRACK_VOLPAN:
+    case HINT_TRACK_VOLPAN: break;
     case HINT_TRACKS_INSERTED:
-    case HINT_TRACKS_RENUMBERED: break;
+    case HINT_TRACKS_RENUMBERED: FollowRenumbering(); break;
     case HINT_NOW: FollowNow(static_cast<long>(value)); break;
     case HINT_TRACK_EVENTS:
         if (ours(value))

@@ -217,6 +217,12 @@ LRESULT ControllerPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     {
     case WM_PAINT: view->PaintControllerPane(window); return 0;
     case WM_CANCELMODE: view->m_pValueTool->OnCancelMode(window); return 0;
+    case WM_CAPTURECHANGED:
+        // Another window took the mouse mid-gesture: the gesture ends as
+        // cancelled. A tool's own release lets the capture go once idle.
+        if (reinterpret_cast<HWND>(lParam) != window)
+            view->m_pValueTool->OnCancelMode(window);
+        return 0;
     case WM_TIMER: view->m_pValueTool->OnTimer(window, wParam); return 0;
     case WM_MOUSEMOVE: view->m_pValueTool->OnMouseMove(window, x, y, keys); return 0;
     case WM_LBUTTONDOWN: view->m_pValueTool->OnMouseDown(window, 0, x, y, keys); return 0;

@@ -15,6 +15,7 @@
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/views/pianoroll/NoteView.h"
 #include "src32/wnx/views/track/markers/MarkerDialog.h"
+#include "util/window/MouseMoveGenerator.h"
 
 namespace {
 
@@ -180,6 +181,9 @@ bool CNoteView::OnMarkerStripMouseMove(HWND window, int x, int y, UINT keys)
     x = std::max(0, std::min(x, static_cast<int>(client.right) - 1));
     m_xMarkerDrag = x;
     DrawMarkerDragLine(x);
+    // Held past the edge, the drag goes on scrolling about every 100 ms.
+    if (scrolled)
+        GenerateMouseMoveWhileLButtonIsDown(window, nullptr, 100);
     return true;
 }
 
@@ -240,15 +244,15 @@ void CNoteView::OnRulerRButtonDown(HWND window, int x, int y)
     ::InvalidateRect(window, nullptr, TRUE);
 }
 
-bool CNoteView::OnRulerKey(HWND window, int key, int down)
+void CNoteView::OnRulerKey(HWND window, int key, int down)
 {
     if (key == VK_CONTROL && m_nMarkerDragState != 0)
     {
         SetMarkerGestureCursor(down != 0);
-        return true;
+        return;
     }
     if (!down || (key != VK_DELETE && key != VK_ESCAPE))
-        return false;
+        return;
     if (key == VK_DELETE && CurrentSeq)
     {
         POINT p = {};
@@ -261,5 +265,4 @@ bool CNoteView::OnRulerKey(HWND window, int key, int down)
         CancelMarkerGesture(window);
     else if (::GetCapture() == window)
         OnRulerLButtonUp(window, 0, 0, kNoteGestureCancel);
-    return true;
 }

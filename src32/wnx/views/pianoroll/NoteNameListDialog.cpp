@@ -44,7 +44,7 @@ void fillLists(HWND dialog)
         const char* title = lists->GetAt(i)->GetTitle();
         ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(title ? title : ""));
     }
-    CNameList* current = s_dialogView ? s_dialogView->m_pNoteNames : nullptr;
+    CNameList* current = s_dialogView ? s_dialogView->NoteNames() : nullptr;
     if (current && current->GetTitle())
         ::SendMessageA(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(current->GetTitle()));
 }
@@ -125,7 +125,7 @@ int CNoteView::DoNoteNameListDialog()
 {
     DialogField fields[] = {
         {IDC_NOTENAMES_ASSIGNED, Radio, m_bUseAssigned ? 0 : 1, IDC_NOTENAMES_ASSIGNED, IDC_NOTENAMES_THESE},
-        {IDC_NOTENAMES_LIST, Custom, reinterpret_cast<INT_PTR>(m_pNoteNames), 0, 0},
+        {IDC_NOTENAMES_LIST, Custom, reinterpret_cast<INT_PTR>(NoteNames()), 0, 0},
         {IDC_NOTENAMES_DRUM, Check, m_bDrumMode ? 1 : 0, 0, 1},
     };
     s_dialogView = this;

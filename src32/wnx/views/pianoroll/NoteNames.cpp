@@ -6,6 +6,8 @@
 
 #include "seqeng/model/instruments/DiatonicNoteNames.h"
 #include "seqeng/model/instruments/Instrument.h"
+#include "seqeng/model/instruments/InstrumentGlobals.h"
+#include "seqeng/model/instruments/NameListSet.h"
 #include "seqeng/model/maps/MeterKey.h"
 #include "seqeng/model/maps/MeterMap.h"
 #include "seqeng/model/instruments/NameList.h"
@@ -18,6 +20,20 @@
 #include "src32/wnx/shell/values/PitchNames.h"
 #include "src32/wnx/views/pianoroll/NoteView.h"
 
+CNameList* CNoteView::NoteNames() const
+{
+    // The instrument definitions own the lists, and the instrument editor
+    // may delete one while a view shows it: only a list the definitions
+    // still hold is read.
+    const CNameListSet* lists = SeqGetTheNoteNames();
+    if (!m_pNoteNames || !lists)
+        return nullptr;
+    for (int i = 0; i < lists->GetCount(); ++i)
+        if (lists->GetAt(i) == m_pNoteNames)
+            return m_pNoteNames;
+    return nullptr;
+}
+
 void CNoteView::UpdateNoteNames(long tick, bool resetFinder, bool* namesChanged, bool* drumChanged)
 {
     if (namesChanged)
@@ -26,6 +42,14 @@ void CNoteView::UpdateNoteNames(long tick, bool resetFinder, bool* namesChanged,
         *drumChanged = false;
     if (resetFinder)
         m_findBankPatch.Invalidate();
+    if (m_pNoteNames && !NoteNames())
+    {
+        // A deleted list is let go of; the assigned instrument's list
+        // replaces it below, or the keys go back to their pitch names.
+        m_pNoteNames = nullptr;
+        if (namesChanged)
+            *namesChanged = true;
+    }
     if (!m_bUseAssigned || !m_pTrack)
         return;
     const int channel = m_pTrack->GetChan() >= 0 ? m_pTrack->GetChan() : 0;
@@ -71,7 +95,8 @@ void CNoteView::RefreshNoteNames(long tick, bool resetFinder)
 
 bool CNoteView::ShowsPiano() const
 {
-    return !m_pNoteNames || m_pNoteNames->IsDiatonicNoteNames();
+    const CNameList* names = NoteNames();
+    return !names || names->IsDiatonicNoteNames();
 }
 
 int CNoteView::KeySignatureAt(long tick) const
@@ -95,11 +120,11 @@ void CNoteView::GetKeyName(int key, char* text, int size, long tick) const
     text[0] = '\0';
     const char* name = nullptr;
     char pitch[16] = "";
-    if (m_pNoteNames && m_pNoteNames->IsDiatonicNoteNames())
-        name = static_cast<const CDiatonicNoteNames*>(m_pNoteNames)->Get(key, CEvent::SpellFromKey,
-                                                                          KeySignatureAt(tick));
-    else if (m_pNoteNames)
-        name = m_pNoteNames->Get(key);
+    const CNameList* names = NoteNames();
+    if (names && names->IsDiatonicNoteNames())
+        name = static_cast<const CDiatonicNoteNames*>(names)->Get(key, CEvent::SpellFromKey, KeySignatureAt(tick));
+    else if (names)
+        name = names->Get(key);
     else if (NoteName(key, KeySignatureAt(tick), pitch, 0))
         name = pitch;
     std::snprintf(text, static_cast<size_t>(size), "%s", name ? name : "");

@@ -15,6 +15,7 @@
 #include "seqeng/realtime/transport/Pauser.h"
 #include "src32/wnx/edit/appselection/AppSelection.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
+#include "src32/wnx/shell/frame/StatusBar.h"
 #include "src32/wnx/shell/program/DisplayObjects.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/ui/ColorTable.h"
@@ -22,7 +23,9 @@
 #include "src32/wnx/views/pianoroll/NotePanes.h"
 #include "src32/wnx/views/pianoroll/NoteView.h"
 #include "src32/wnx/views/pianoroll/NoteViewIds.h"
+#include "src32/wnx/views/track/tempo/TempoIds.h"
 #include "util/strings/ResourceStrings.h"
+#include "util/window/Draw3dRect.h"
 #include "util/window/MouseMoveGenerator.h"
 
 namespace {
@@ -35,6 +38,14 @@ long g_lastReadoutTick = -1;
 int g_lastReadoutKey = -2;
 
 void invertBand(CNoteView* view, HWND window, HDC dc, long from, long thru);
+
+// The status bar says that the ruler selects events of every kind, not
+// just the notes and values the view shows.
+void showSelectsAllKinds()
+{
+    if (const char* text = LoadStringPtr(NoteViewResources(), IDS_GRID_RULER_SELECTS_ALL))
+        MsgLine("%s", text);
+}
 
 void line(HDC dc, int x1, int y1, int x2, int y2)
 {
@@ -82,7 +93,20 @@ void CNoteView::ShowNoteReadout(long tick, int key, bool force)
     drawReadout(text, 59);
 }
 
-void CNoteView::drawReadout(const char* text, int rightChars)
+void CNoteView::ShowDurationReadout(bool show, unsigned duration)
+{
+    if (!m_hwndRuler)
+        return;
+    char text[ValueTextSize] = "";
+    if (show)
+    {
+        const uint16_t ticks = static_cast<uint16_t>(duration);
+        FormatValue(&ticks, Duration16, text, 0, sizeof text);
+    }
+    drawReadout(text, 59, 45);
+}
+
+void CNoteView::drawReadout(const char* text, int rightChars, int leftChars)
 {
     const int W = std::max(AveCharWidth, 1), H = std::max(LineHeight, 8);
     if (HDC dc = ::GetDC(m_hwndRuler))
@@ -90,8 +114,9 @@ void CNoteView::drawReadout(const char* text, int rightChars)
         HGDIOBJ oldFont = UiFont ? ::SelectObject(dc, UiFont) : nullptr;
         ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
         ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
-        RECT r = {W, 0, W * rightChars, H};
-        ::ExtTextOutA(dc, W, 0, ETO_OPAQUE | ETO_CLIPPED, &r, text, static_cast<UINT>(std::strlen(text)), nullptr);
+        RECT r = {W * leftChars, 0, W * rightChars, H};
+        ::ExtTextOutA(dc, r.left, 0, ETO_OPAQUE | ETO_CLIPPED, &r, text, static_cast<UINT>(std::strlen(text)),
+                      nullptr);
         if (oldFont)
             ::SelectObject(dc, oldFont);
         ::ReleaseDC(m_hwndRuler, dc);
@@ -104,57 +129,79 @@ void CNoteView::PaintRuler(HWND window)
     HDC dc = ::BeginPaint(window, &ps);
     if (!dc)
         return;
-    HGDIOBJ oldFont = UiFont ? ::SelectObject(dc, UiFont) : nullptr;
     RECT client;
     ::GetClientRect(window, &client);
     const int W = std::max(AveCharWidth, 1), H = std::max(LineHeight, 8);
+    const int Hr = client.bottom;
     const long right = XToTick(client.right);
-    const int markerTop = H * 5 / 4, markerBottom = H * 9 / 4;
-    HPEN shadow = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW));
+    // An etched line over the marker strip.
+    const int y0 = H * 5 / 4 - 2;
+    HPEN shadow = ::CreatePen(PS_SOLID, 0, ::GetSysColor(COLOR_BTNSHADOW));
+    HPEN highlight = ::CreatePen(PS_SOLID, 0, ::GetSysColor(COLOR_BTNHIGHLIGHT));
     HGDIOBJ oldPen = ::SelectObject(dc, shadow);
-    line(dc, 0, markerTop, client.right, markerTop);
-    line(dc, 0, markerBottom, client.right, markerBottom);
+    line(dc, 0, y0, client.right, y0);
+    ::SelectObject(dc, highlight);
+    line(dc, 0, y0 + 1, client.right, y0 + 1);
+    ::SelectObject(dc, oldPen);
+    ::DeleteObject(shadow);
+    ::DeleteObject(highlight);
+    HGDIOBJ oldFont = UiFont ? ::SelectObject(dc, UiFont) : nullptr;
     if (CurrentSeq)
     {
         const CMarkerMap& markers = *CurrentSeq->GetMarkerMap();
-        const COLORREF colour = GetElementColor(kMarkersElement);
-        for (int i = markers.IndexForTime(m_tickLeft); i < markers.GetLength(); ++i)
+        const int yF = Hr - 2 * H - 1;
+        const RECT flags = {0, yF, client.right, Hr};
+        RECT meets;
+        if (markers.GetLength() > 0 && ::IntersectRect(&meets, &flags, &ps.rcPaint))
         {
-            const CMarker& marker = markers.GetAt(i);
-            const long time = markers.GetTickTime(marker);
-            if (time > right)
-                break;
-            if (time < m_tickLeft)
-                continue;
-            const int x = TickToX(time) + 1;
-            ::SetBkColor(dc, colour);
-            RECT flag = {x, markerTop + 2, x + W, markerTop + 2 + H / 2};
-            ::ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &flag, nullptr, 0, nullptr);
-            RECT pole = {x, markerTop + 2, x + 1, client.bottom};
-            ::ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &pole, nullptr, 0, nullptr);
-            const char* name = marker.GetName() ? marker.GetName() : "";
-            ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
+            const COLORREF colour = GetElementColor(kMarkersElement);
             ::SetTextColor(dc, colour);
-            ::TextOutA(dc, x + W * 5 / 4, markerTop + 1, name, static_cast<int>(std::strlen(name)));
+            // From the marker at or before the left edge, whose name may
+            // reach into view.
+            for (int i = markers.IndexForTime(m_tickLeft); i < markers.GetLength(); ++i)
+            {
+                const CMarker& marker = markers.GetAt(i);
+                const long time = markers.GetTickTime(marker);
+                if (time > right)
+                    break;
+                const int x1 = TickToX(time) + 1;
+                ::SetBkColor(dc, colour);
+                const RECT flag = {x1, yF, x1 + W, yF + H / 2};
+                ::ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &flag, "", 0, nullptr);
+                const char* name = marker.GetName() ? marker.GetName() : "";
+                ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
+                ::ExtTextOutA(dc, x1 + W * 5 / 4, yF - H / 5, ETO_OPAQUE, nullptr, name,
+                              static_cast<UINT>(std::strlen(name)), nullptr);
+                ::SetBkColor(dc, colour);
+                const RECT pole = {x1, yF, x1 + 1, Hr};
+                ::ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &pole, "", 0, nullptr);
+            }
         }
-        ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
-        ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
-        const CMeterMap& meters = *CurrentSeq->GetMeterMap();
-        for (long t = meters.Mbt2Tick(meters.Tick2Meas(m_tickLeft), 1, 0); t < right;)
+        // The measure row: each measure in view a raised cell with its
+        // number in the middle.
+        const int rowTop = Hr - H / 4 - H, rowBottom = Hr - H / 4;
+        const RECT row = {0, rowTop, client.right, rowBottom};
+        if (::IntersectRect(&meets, &row, &ps.rcPaint))
         {
-            const long next = meters.TickNextMeas(t);
-            const int x = TickToX(t);
-            line(dc, x, markerBottom, x, client.bottom);
-            char label[16];
-            std::snprintf(label, sizeof label, "%d", meters.Tick2Meas(t));
-            ::TextOutA(dc, x + 2, markerBottom + 1, label, static_cast<int>(std::strlen(label)));
-            if (next <= t)
-                break;
-            t = next;
+            ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
+            ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
+            const CMeterMap& meters = *CurrentSeq->GetMeterMap();
+            for (long t = meters.Mbt2Tick(meters.Tick2Meas(m_tickLeft), 1, 0); t < right;)
+            {
+                const long next = meters.TickNextMeas(t);
+                RECT cell = {TickToX(t) + 1, rowTop, TickToX(next) + 1, rowBottom};
+                char label[16];
+                std::snprintf(label, sizeof label, "%d", meters.Tick2Meas(t));
+                ::DrawTextA(dc, label, -1, &cell, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+                Draw3dRectOutset(dc, cell);
+                if (next <= t)
+                    break;
+                t = next;
+            }
         }
     }
-    ::SelectObject(dc, oldPen);
-    ::DeleteObject(shadow);
+    ::SelectObject(dc, ::GetStockObject(BLACK_PEN));
+    line(dc, 0, 0, 0, Hr);
     drawZoomLabel(dc, client, m_nZoomTime);
     if (CTrkEvtSelection* selection = GetAppSelection())
     {
@@ -266,10 +313,18 @@ void CNoteView::OnRulerLButtonDown(HWND window, int x, int y, UINT keys)
         selectRange(this, from, thru);
         ::UpdateWindow(window);
         ShowNoteReadout(t, -1, true);
+        showSelectsAllKinds();
         return;
     }
     ::SetCapture(window);
     m_bRulerClickPending = 1;
+    m_bRulerSelecting = 1;
+    // The pointer stays in the ruler's strip across the whole screen until
+    // the release, so that the drag can scroll the view both ways.
+    RECT screen;
+    ::GetWindowRect(window, &screen);
+    const RECT strip = {0, screen.bottom - H, ::GetSystemMetrics(SM_CXSCREEN), screen.bottom};
+    ::ClipCursor(&strip);
 }
 
 void CNoteView::OnRulerMouseMove(HWND window, int x, int y, UINT keys)
@@ -302,6 +357,7 @@ void CNoteView::OnRulerMouseMove(HWND window, int x, int y, UINT keys)
         const long anchor = snappedTick(this, m_xRulerDown);
         m_tickRulerLast = m_tickRulerAnchor = m_tickSelThru = m_tickSelFrom = anchor;
         m_bRulerClickPending = 0;
+        showSelectsAllKinds();
     }
     const long t = snappedTick(this, x);
     if (t != m_tickRulerLast)
@@ -323,8 +379,12 @@ void CNoteView::OnRulerLButtonUp(HWND window, int x, int, UINT keys)
 {
     if (OnMarkerStripLButtonUp(window, x, keys))
         return;
+    ::ClipCursor(nullptr);
     if (::GetCapture() != window)
         return;
+    // The drag is over before the capture goes, so that losing the capture
+    // here does not end it a second time.
+    m_bRulerSelecting = 0;
     ::ReleaseCapture();
     if (keys == kNoteGestureCancel || keys == kNoteGestureDelete)
     {
@@ -347,6 +407,24 @@ void CNoteView::OnRulerLButtonUp(HWND window, int x, int, UINT keys)
     selectRange(this, m_tickSelFrom, m_tickSelThru);
 }
 
+void CNoteView::OnRulerCaptureLost(HWND window)
+{
+    // The release and the cancel go idle before they let the capture go:
+    // this is a capture taken elsewhere, and the gesture ends unchanged.
+    if (m_nMarkerDragState != 0)
+    {
+        CancelMarkerGesture(window);
+        return;
+    }
+    if (!m_bRulerSelecting)
+        return;
+    m_bRulerSelecting = 0;
+    m_bRulerClickPending = 0;
+    ::ClipCursor(nullptr);
+    // The band goes back to the selection, which the drag never changed.
+    ::InvalidateRect(window, nullptr, TRUE);
+}
+
 LRESULT NoteRulerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     CNoteView* view = GetNoteViewFromWindow(window);
@@ -362,12 +440,13 @@ LRESULT NoteRulerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_MOUSEMOVE: view->OnRulerMouseMove(window, x, y, keys); return 0;
     case WM_LBUTTONUP: view->OnRulerLButtonUp(window, x, y, keys); return 0;
     case WM_CANCELMODE: view->OnRulerLButtonUp(window, 0, 0, kNoteGestureCancel); return 0;
+    case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(lParam) != window)
+            view->OnRulerCaptureLost(window);
+        return 0;
     case WM_RBUTTONDOWN: view->OnRulerRButtonDown(window, x, y); return 0;
     case WM_KEYDOWN:
-    case WM_KEYUP:
-        if (!view->OnRulerKey(window, static_cast<int>(wParam), message == WM_KEYDOWN))
-            view->OnKey(static_cast<int>(wParam), message == WM_KEYDOWN);
-        return 0;
+    case WM_KEYUP: view->OnRulerKey(window, static_cast<int>(wParam), message == WM_KEYDOWN); return 0;
     default: return ::DefWindowProcA(window, message, wParam, lParam);
     }
 }

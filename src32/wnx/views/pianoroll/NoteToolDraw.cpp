@@ -147,7 +147,9 @@ void CNoteToolDraw::OnMouseDown(HWND window, int doubleClick, int x, int y, UINT
     {
         m_bResize = 1;
         m_pressed = stream->GetAt(index);
-        ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
+        // As a move here before the capture: the read-out shows the press
+        // point and the cursor the resize arrows.
+        OnMouseMove(window, x, y, keys);
         ::SetCapture(window);
         return;
     }
@@ -313,6 +315,8 @@ void CNoteToolDraw::OnMouseMove(HWND window, int x, int y, UINT keys)
             }
             if (y >= 0 && y < client.bottom)
                 view->ShowNoteReadout(snapped(view, view->XToTick(x)), note.GetKey(), false);
+            // After the pointer's read-out, whose strip it shares.
+            view->ShowDurationReadout(true, note.GetDur());
         }
     }
     else
@@ -380,6 +384,7 @@ void CNoteToolDraw::OnMouseUp(HWND window, int x, int y, UINT keys)
     const HWND sender = view->GetHwnd();
     if (resize)
     {
+        view->ShowDurationReadout(false, 0);
         const bool valid = m_pStream && m_nIndex >= 0 && m_nIndex < m_pStream->GetLength();
         if (keys == kNoteGestureDelete)
         {

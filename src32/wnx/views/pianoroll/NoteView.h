@@ -165,6 +165,9 @@ public:
     // The key signature at tick, moved by the track's key offset when that
     // is not whole octaves.
     int KeySignatureAt(long tick) const;
+    // The view's note-name list while the instrument definitions still
+    // hold it; null once it was deleted (or before one was found).
+    CNameList* NoteNames() const;
     // Whether the keyboard shows a piano (diatonic names) or a name a row.
     bool ShowsPiano() const;
     // The "NoteNameList" dialog; 1 when it was confirmed.
@@ -198,9 +201,13 @@ public:
     // Also the cancel entry: keys 0xFFFE (Escape) or 0xFFFF (Delete).
     void OnRulerLButtonUp(HWND window, int x, int y, UINT keys);
     void OnRulerRButtonDown(HWND window, int x, int y);
+    // Another window took the mouse from the ruler: a marker gesture or a
+    // selection drag ends without a change.
+    void OnRulerCaptureLost(HWND window);
     // Delete and Escape while the ruler has the focus, and Ctrl during a
-    // marker gesture; false for keys the view handles.
-    bool OnRulerKey(HWND window, int key, int down);
+    // marker gesture; every other key is swallowed there, so that keys
+    // meant for the marker strip never scroll or edit the view behind it.
+    void OnRulerKey(HWND window, int key, int down);
 
     // Marker strip (NoteMarkerStrip.cpp).
     bool IsInMarkerStrip(int y) const;
@@ -259,6 +266,9 @@ public:
     // wheel relative to its centre); not drawn again when unchanged.
     void ShowValueReadout(long tick, int value);
     void ShowNoteReadout(long tick, int key, bool force);
+    // A note's duration, as beats and ticks, at the right of the read-out
+    // strip while it is being resized; an empty read-out when show is false.
+    void ShowDurationReadout(bool show, unsigned duration);
 
     CTrack* m_pTrack = nullptr;
     long m_tickLeft = 0;
@@ -285,6 +295,9 @@ public:
     long m_tickSelThru = 0;
     int m_xRulerDown = 0;
     int m_yRulerDown = 0;
+    // Set from a plain press in the selection zone to the end of its click
+    // or drag (the capture and the pointer's confinement are held then).
+    int m_bRulerSelecting = 0;
     SnapGrid m_snap;
     CNoteTool* m_pNoteTool = nullptr;
     CValueTool* m_pValueTool = nullptr;
@@ -334,9 +347,9 @@ private:
     void redrawView();
     void applyRecord(const NoteViewRecord& record, int fromLayout);
     void endKeyPress(HWND keyboard, UINT keys);
-    // Draws a read-out opaquely in the ruler's top strip, from one
-    // character width to rightChars of them.
-    void drawReadout(const char* text, int rightChars);
+    // Draws a read-out opaquely in the ruler's top strip, from leftChars
+    // character widths to rightChars of them.
+    void drawReadout(const char* text, int rightChars, int leftChars = 1);
 };
 
 // The view of a pane or of the view window; null when there is none.

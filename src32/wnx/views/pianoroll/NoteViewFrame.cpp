@@ -14,6 +14,7 @@
 #include "src32/wnx/edit/tracks/CurrentTrack.h"
 #include "src32/wnx/shell/clipboard/TrackHelpers.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
+#include "src32/wnx/shell/menuhelp/HelpTopics.h"
 #include "src32/wnx/shell/menuhelp/MenuText.h"
 #include "src32/wnx/shell/program/DisplayObjects.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
@@ -21,6 +22,7 @@
 #include "src32/wnx/shell/settings/IniSettings.h"
 #include "src32/wnx/shell/settings/StartSettings.h"
 #include "src32/wnx/shell/ui/ControlClasses.h"
+#include "src32/wnx/shell/ui/SnapToDialog.h"
 #include "src32/wnx/shell/ui/TrackDialogs.h"
 #include "src32/wnx/shell/views/AppViews.h"
 #include "src32/wnx/shell/wndbase/Mnemonics.h"
@@ -40,6 +42,10 @@ HBRUSH CNoteView::s_keyboardBrush = nullptr;
 namespace {
 
 const UINT kViewCommand = 303;
+
+// What the "ChkBit" snap box tells besides a click.
+const int kChkBitDoubleClicked = 5;
+const int kChkBitRightClicked = 8;
 
 const char* resourceString(int id)
 {
@@ -553,10 +559,21 @@ void CNoteView::OnCommand(int id, HWND, int notification)
     }
     if (id == NvSnapBox)
     {
-        if (notification == BN_CLICKED)
+        HWND box = ::GetDlgItem(m_hWnd, NvSnapBox);
+        if (notification == kChkBitDoubleClicked || notification == kChkBitRightClicked)
+        {
+            // A double or right click sets the grid: snapping goes on for
+            // the dialog and stays on when it is confirmed.
+            m_snap.on = true;
+            SetHelpContext(kViewCommand);
+            if (DoSnapToDialog(m_snap, m_hWnd))
+                ::SendMessageA(box, BM_SETCHECK, BST_CHECKED, 0);
+            m_snap.on = ::SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        }
+        else if (notification == BN_CLICKED)
         {
             m_snap.on = !m_snap.on;
-            ::SendDlgItemMessageA(m_hWnd, NvSnapBox, BM_SETCHECK, m_snap.on ? BST_CHECKED : BST_UNCHECKED, 0);
+            ::SendMessageA(box, BM_SETCHECK, m_snap.on ? BST_CHECKED : BST_UNCHECKED, 0);
         }
         ::SetFocus(m_hWnd);
         return;

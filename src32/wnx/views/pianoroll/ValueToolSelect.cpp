@@ -172,9 +172,10 @@ void CValueToolSelect::OnMouseUp(HWND window, int x, int y, UINT keys)
 
 void CValueToolSelect::OnCancelMode(HWND window)
 {
-    if (::GetCapture() != window)
+    // Also when the capture has already gone to another window: the band
+    // is erased and the tool takes the next press again.
+    if (m_state != Banding)
         return;
-    if (m_state == Banding)
-        drawBand(window);
+    drawBand(window);
     end(window);
 }

@@ -723,10 +723,9 @@ void CTrackView::OnClipsRButtonDown(int x, int y)
         }
         if (m_nTopTrack + row != m_nCurTrack)
         {
-            // The track list's cell setter takes a pixel of its pane: the
-            // current column's, so the column stays.
-            const int xColumn = (m_aColumns[m_nCurCol].m_nX - m_aColumns[m_nFirstCol].m_nX) * TrackUnitX() + 1;
-            SetCurrentCell(xColumn, row);
+            // The cell setter takes units from the first visible column:
+            // the current column's own edge, so the column stays.
+            SetCurrentCell(m_aColumns[m_nCurCol].m_nX - m_aColumns[m_nFirstCol].m_nX, row);
         }
         if (!g_bPlaying && m_bSetNowOnRightClick && CurrentSeq)
         {

@@ -68,6 +68,30 @@ bool killSelectedTracks(CUndoComposite* composite, int track)
     return true;
 }
 
+// "Delete Track": the kill of the selected tracks, then the shift that
+// closes the gap. Undo reopens the gap before it brings the tracks back, so
+// it is refused whole, with a message, while that would push a track past
+// the last slot: the tracks brought back would otherwise land on numbers
+// the gap no longer frees.
+class CDeleteTrackStep : public CUndoComposite
+{
+public:
+    explicit CDeleteTrackStep(int track) : CUndoComposite(IDS_UNDO_DELETE_TRACK), m_nTrack(track) {}
+
+    bool Undo() override
+    {
+        if (CCmdTrackShift::PassesLastSlot(m_nTrack, 1))
+        {
+            ErrorBoxId(IDS_RENUMBER_LAST_SLOT_TAKEN);
+            return false;
+        }
+        return CUndoComposite::Undo();
+    }
+
+private:
+    int m_nTrack;
+};
+
 // Inputs that record into a number the song has no track for any more.
 void unrouteInputsWithoutTrack()
 {
@@ -128,7 +152,7 @@ void DeleteTrackAt(int track)
 {
     if (!mayRenumberAt(track))
         return;
-    CUndoComposite* composite = new (std::nothrow) CUndoComposite(IDS_UNDO_DELETE_TRACK);
+    CUndoComposite* composite = new (std::nothrow) CDeleteTrackStep(track);
     if (!composite)
         return;
     if (LookupTrack(CurrentSeq, track) && !killSelectedTracks(composite, track))

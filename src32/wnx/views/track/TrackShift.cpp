@@ -6,8 +6,10 @@
 #include "seqeng/model/tracks/Track.h"
 #include "seqeng/realtime/transport/Pauser.h"
 #include "src32/wnx/edit/undo/UndoIds.h"
+#include "src32/wnx/shell/errors/ErrorBox.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "src32/wnx/views/track/TrackNumberingIds.h"
 #include "util/strings/ResourceStrings.h"
 
 const char* CCmdTrackShift::GetName()
@@ -15,9 +17,32 @@ const char* CCmdTrackShift::GetName()
     return LoadStringPtr(g_hInstance, IDS_UNDO_INSERT_TRACK);
 }
 
+namespace {
+
+const int kLastSlot = 255;
+
+} // namespace
+
+bool CCmdTrackShift::PassesLastSlot(int first, int count)
+{
+    if (!CurrentSeq || count <= 0)
+        return false;
+    CIntToTrackPtrDict* tracks = CurrentSeq->GetTracks();
+    for (int i = 0; i < tracks->GetCount(); ++i)
+    {
+        int number = 0;
+        tracks->GetAt(i, &number, nullptr);
+        if (number >= first && number + count > kLastSlot)
+            return true;
+    }
+    return false;
+}
+
 bool CCmdTrackShift::Shift(int first, int count)
 {
-    if (!CurrentSeq)
+    // A track past the last slot would still play and be saved but could
+    // never be shown or reached.
+    if (!CurrentSeq || PassesLastSlot(first, count))
         return false;
     // The tracks that move, in rising number order (a number above 255 is a
     // track an earlier shift pushed past the last slot).
@@ -55,6 +80,11 @@ bool CCmdTrackShift::Shift(int first, int count)
 
 bool CCmdTrackShift::Undo()
 {
+    if (PassesLastSlot(m_nFirst + m_nCount, -m_nCount))
+    {
+        ErrorBoxId(IDS_RENUMBER_LAST_SLOT_TAKEN);
+        return false;
+    }
     if (!Shift(m_nFirst + m_nCount, -m_nCount))
         return false;
     m_nState = StateUndone;
@@ -63,5 +93,10 @@ bool CCmdTrackShift::Undo()
 
 bool CCmdTrackShift::Redo()
 {
+    if (PassesLastSlot(m_nFirst, m_nCount))
+    {
+        ErrorBoxId(IDS_RENUMBER_LAST_SLOT_TAKEN);
+        return false;
+    }
     return Shift(m_nFirst, m_nCount);
 }

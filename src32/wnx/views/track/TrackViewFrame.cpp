@@ -1,6 +1,7 @@
 // The track view's frame "TV.1": construction and destruction of the view,
 // the children's layout, zoom, the splitter "TV.3", the frame's commands
 // and context menus, and the current track.
+#include "src32/wnx/views/track/TrackInputRouting.h"
 #include "src32/wnx/views/track/TrackView.h"
 
 #include <shellapi.h>
@@ -443,6 +444,9 @@ void CTrackView::InvalidateTrackRow(HWND pane, int track)
         {
             if (CTrkEvtSelection* selection = FindAppSelection())
                 selection->SelectTrack(track, 0);
+            // Audio inputs record only into tracks that exist.
+            if (track >= 0 && track <= 255)
+                RouteInputToTrack(track, -1);
         }
     }
     if (!pane || track < m_nTopTrack)

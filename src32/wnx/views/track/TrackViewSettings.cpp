@@ -48,7 +48,11 @@ void CTrackView::LoadSettings()
     CRegKey key(kTrackViewKeyName, CRegKey::Read, CRegKey::User);
     TrackColumn stored[kTrackColumnCount];
     DefaultTrackColumns(m_aColumns);
-    if (key.IsOpen() && key.GetData("ParamsLayout", stored, sizeof stored) && IsValidColumnLayout(stored))
+    DefaultTrackColumns(stored);
+    // A value of another size answers its own size and leaves the buffer
+    // as it was: only a read of the whole table counts.
+    if (key.IsOpen() && key.GetData("ParamsLayout", stored, sizeof stored) == static_cast<int>(sizeof stored) &&
+        IsValidColumnLayout(stored))
         std::memcpy(m_aColumns, stored, sizeof stored);
     RecomputeColumnEdges(m_aColumns);
     m_nSplitCols = m_nSplitColsSaved = TrackTableWidth(m_aColumns);

@@ -4,6 +4,7 @@
 // dialog, and a picture of the view.
 #include "src32/wnx/views/tests/eventlist/EventListFixture.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -13,29 +14,31 @@
 #include "src32/wnx/effects/patch/PatchChangeDialog.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/tests/DialogScript.h"
-#include "src32/wnx/shell/ui/InPlaceEditor.h"
+#include "src32/wnx/views/tests/InPlaceEditorFeed.h"
 #include "src32/wnx/views/eventlist/EventListIds.h"
+#include "src32/wnx/views/track/TrackNumbering.h"
+#include "src32/wnx/views/track/TrackViewIds.h"
 #include "tests/support/shots/WindowShot.h"
 #include "src32/wnx/shell/memory/GlobalBlockFile.h"
 #include "util/files/MemFile.h"
 
 namespace {
 
-// Messages posted to the in-place editor once it runs.
-std::vector<std::pair<UINT, WPARAM>> s_editorInput;
-
-void CALLBACK FeedEditor(HWND, UINT, UINT_PTR timer, DWORD)
-{
-    HWND edit = GetInPlaceEdit();
-    if (!edit)
-        return;
-    ::KillTimer(nullptr, timer);
-    for (const auto& m : s_editorInput)
-        ::PostMessageA(edit, m.first, m.second, 1);
-}
-
 class EventListView : public EventListFixture
 {
+protected:
+    // The view's stored record as the shell would write it.
+    static std::string SavedRecord(CEventView* view)
+    {
+        std::string saved;
+        WriteThroughGlobalBlock(
+            16, [view](CMemFile* file) { return view->SaveState(file); },
+            [&saved](unsigned char* data, long length) {
+                saved.assign(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
+                return 1;
+            });
+        return saved;
+    }
 };
 
 // The bank/patch dialog as a test answers it: bank 7, patch 42, method 2;
@@ -91,13 +94,7 @@ TEST_F(EventListView, TheStoredRecordHoldsThePlacementAndTheTrackNumbers)
     CEventView* view = OpenEventList(4);
     ASSERT_NE(nullptr, view);
 
-    std::string saved;
-    ASSERT_EQ(1, WriteThroughGlobalBlock(
-                     16, [view](CMemFile* file) { return view->SaveState(file); },
-                     [&saved](unsigned char* data, long length) {
-                         saved.assign(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
-                         return 1;
-                     }));
+    const std::string saved = SavedRecord(view);
     ASSERT_EQ(48u + 4 * 4, saved.size());
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(saved.data());
     int32_t words[5] = {};
@@ -315,8 +312,7 @@ TEST_F(EventListView, TypingADigitOnAVelocityOpensTheEditorWithIt)
     CEventView* view = OpenEventList(0);
     ASSERT_NE(nullptr, view);
     Cursor(view, 0, kEventColumnValue2);
-    s_editorInput = {{WM_CHAR, '5'}, {WM_KEYDOWN, VK_RETURN}};
-    ::SetTimer(nullptr, 0, 10, FeedEditor);
+    InPlaceEditorFeed feed({{WM_CHAR, '5'}, {WM_KEYDOWN, VK_RETURN}});
     Char(view, '4');
     EXPECT_EQ(45, Clip(0)->GetAt(0).GetVel());
     // A character in the kind column is refused.
@@ -455,6 +451,88 @@ TEST_F(EventListView, EnterOnAPatchChangesValuesRunsTheBankPatchDialogAsOneUndoS
         EXPECT_EQ(2, Clip(0)->GetAt(0).GetBank());
         EXPECT_EQ(3, Clip(0)->GetAt(0).GetPatch());
     }
+}
+
+} // namespace
+
+namespace {
+
+// The list follows its tracks when they are moved to other numbers: the
+// title names the new number, and removing the track under its new number
+// closes the list, which would otherwise go on showing (and editing) a
+// track that has left the song.
+TEST_F(EventListView, AMovedTrackIsFollowedToItsNewNumberAndItsRemovalClosesTheList)
+{
+    AddTrack(2, {{60, 0}, {62, 480}});
+    AddTrack(4, {{64, 240}});
+    CEventView* view = OpenEventList(2);
+    ASSERT_NE(nullptr, view);
+    const HWND list = view->GetHwnd();
+    ASSERT_NE(std::string::npos, Title(view).find("Track 3"));
+
+    // The track view's row drag of track 2 onto row 5: 3 to 5 move down.
+    ASSERT_TRUE(MoveTrackTo(2, 5));
+    Pump();
+    ASSERT_TRUE(::IsWindow(list));
+    EXPECT_NE(std::string::npos, Title(view).find("Track 6")) << Title(view);
+    EXPECT_EQ(2, view->m_events.GetLength());
+    // The stored record names the track by its new number.
+    const std::string saved = SavedRecord(view);
+    ASSERT_EQ(48u + 4, saved.size());
+    int32_t number = -1;
+    std::memcpy(&number, saved.data() + 48, sizeof number);
+    EXPECT_EQ(5, number);
+
+    // Delete Track on track 6 (number 5) removes it: the list closes.
+    SetTrackViewCurrentTrack(5);
+    ::SendMessageA(TheTrackView->GetHwnd(), WM_COMMAND, MAKEWPARAM(CMD_TV_DELETE_TRACK, 0), 0);
+    Pump();
+    EXPECT_EQ(nullptr, Track(5)) << "nothing moved into the freed number";
+    EXPECT_FALSE(::IsWindow(list));
+}
+
+} // namespace
+
+namespace {
+
+// The longest system-exclusive message an event holds (255 bytes, which
+// fill the in-place editor's buffer after its length byte; longer ones are
+// kept as several events) goes through the editor whole: a byte changed in
+// the editor's text is written back with every other byte, as one step.
+TEST_F(EventListView, TheLongestSystemExclusiveMessageGoesThroughTheEditorWhole)
+{
+    CTrack* track = CTrack::Create(CurrentSeq, 0);
+    CStream* clip = CStream::Create(track, 1, CStream::RecordInTrack);
+    std::vector<unsigned char> message(CEvent::MaxSysxLength);
+    for (size_t i = 0; i < message.size(); ++i)
+        message[i] = static_cast<unsigned char>(i & 0x7F);
+    message.front() = 0xF0;
+    message.back() = 0xF7;
+    CEvent sysx(CEvent::SysxData);
+    ASSERT_TRUE(sysx.SetSysxData(message.data(), static_cast<int>(message.size())));
+    clip->Append(sysx);
+    CEventView* view = OpenEventList(0);
+    ASSERT_NE(nullptr, view);
+    ClearUndoHistory();
+    // "F0 00 01 ...": the second byte's two digits become 7F.
+    InPlaceEditorFeed feed({{WM_KEYDOWN, VK_HOME},
+                            {WM_KEYDOWN, VK_RIGHT},
+                            {WM_KEYDOWN, VK_RIGHT},
+                            {WM_KEYDOWN, VK_RIGHT},
+                            {WM_KEYDOWN, VK_DELETE},
+                            {WM_KEYDOWN, VK_DELETE},
+                            {WM_CHAR, '7'},
+                            {WM_CHAR, 'F'},
+                            {WM_KEYDOWN, VK_RETURN}});
+    Cursor(view, 0, kEventColumnValue1);
+    Char(view, '\r');
+    EXPECT_TRUE(feed.Fed()) << "the editor opened on the message";
+    EXPECT_EQ(1, GetUndoActionCount());
+    message[1] = 0x7F;
+    const CEvent after = clip->GetAt(0);
+    ASSERT_EQ(CEvent::SysxData, after.GetType());
+    ASSERT_EQ(CEvent::MaxSysxLength, after.GetSysxDataLength());
+    EXPECT_EQ(0, std::memcmp(message.data(), after.GetSysxData(), message.size()));
 }
 
 } // namespace

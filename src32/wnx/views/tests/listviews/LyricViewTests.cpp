@@ -183,6 +183,40 @@ TEST_F(LyricViewTest, AResultTooLongShowsTheMessageAndLeavesTheTextAsItWas)
     EXPECT_EQ("", Lyrics());
 }
 
+// A selection hyphenated inside a text near the limit: the syllables fit
+// the selection, but not the text around them, which the edit would cut
+// short and the commit write into the track (lyrics have no undo).
+TEST_F(LyricViewTest, AHyphenatedSelectionThatWouldOverfillTheTextLeavesTheLyricsWhole)
+{
+    std::string text;
+    int words = 0;
+    for (; text.size() + 6 <= static_cast<size_t>(kLyricTextLimit); ++words)
+        text += words ? " happy" : "happy";
+    // A note for every word, so that the text comes back as it was typed.
+    CStream* clip = m_track->GetStreams()->GetAt(0);
+    for (int i = 4; i < words; ++i)
+    {
+        CEvent note(CEvent::Note);
+        note.SetKey(60);
+        note.SetVel(100);
+        note.SetDur(240);
+        note.SetTime(480L * i);
+        clip->Append(note);
+    }
+    ASSERT_NE(nullptr, Open());
+    Type(text);
+    TimerFires();
+    ASSERT_EQ(text, EditText());
+    const std::string lyrics = Lyrics();
+    // Twenty words gain a hyphen each: the text would pass the limit.
+    ::SendMessageA(m_view->GetEdit(), EM_SETSEL, 0, 20 * 6 - 1);
+    ShellSandbox::s_boxes.clear();
+    Hyphenate();
+    EXPECT_TRUE(ShellSandbox::Shown(IDS_LYRICS_NO_SPACE));
+    EXPECT_EQ(text, EditText());
+    EXPECT_EQ(lyrics, Lyrics());
+}
+
 TEST_F(LyricViewTest, AMissingLibraryOrAnOldOneGivesNoButtonAndNoMessage)
 {
     const std::string libraries[] = {besideProgram("no-such-hyphenator.dll"), besideProgram("hyphstub09.dll"), ""};

@@ -128,6 +128,28 @@ TEST_F(NoteMarkerStrip, DeleteRemovesTheMarkerUnderThePointer)
     EXPECT_EQ(before + 1, GetUndoActionCount());
 }
 
+// A press on a flag gives the ruler the keyboard focus; from then on only
+// Ctrl, Escape and Delete act there, and the view's own keys (its
+// scrolling keys) do nothing until the focus moves on.
+TEST_F(NoteMarkerStrip, TheRulerSwallowsTheViewsKeysWhileItHasTheFocus)
+{
+    ::ShowWindow(m_frame, SW_SHOWNORMAL);
+    m_view->m_tickLeft = 480;
+    Drag(X(960) + 3, X(960) + 3, 0);
+    ASSERT_EQ(m_ruler, ::GetFocus());
+    const int topKey = m_view->m_nTopKey;
+    const int steps = GetUndoActionCount();
+    for (WPARAM key : {VK_DOWN, VK_NEXT, VK_HOME, VK_LEFT, VK_RIGHT})
+    {
+        ::SendMessageA(m_ruler, WM_KEYDOWN, key, 0);
+        ::SendMessageA(m_ruler, WM_KEYUP, key, 0);
+        EXPECT_EQ(topKey, m_view->m_nTopKey) << key;
+        EXPECT_EQ(480, m_view->m_tickLeft) << key;
+    }
+    EXPECT_EQ(steps, GetUndoActionCount());
+    EXPECT_EQ(2, Markers()->GetLength());
+}
+
 TEST_F(NoteMarkerStrip, TheRightButtonEditsTheMarkerOfTheFlag)
 {
     DialogScript script = NamingDialog("First Verse");

@@ -197,6 +197,45 @@ TEST_F(NoteNames, TheUsersChoiceStandsAgainstPatchHints)
     EXPECT_EQ(m_otherKit, view->m_pNoteNames);
 }
 
+// The instrument editor, reached from the dialog's "Configure...", may
+// delete the list the view was given by hand: the view then shows the
+// keys' pitch names on a piano and never reads the deleted list.
+TEST_F(NoteNames, AListDeletedWhileShownGivesThePianoBack)
+{
+    ::ShowWindow(m_frame, SW_SHOWNORMAL);
+    CNoteView* view = Open();
+    ASSERT_NE(nullptr, view);
+    DialogScript script({{"Note Names and Drum Mode", [&](HWND dialog) {
+                              ::SendDlgItemMessageA(dialog, IDC_NOTENAMES_ASSIGNED, BM_SETCHECK, BST_UNCHECKED, 0);
+                              ::SendDlgItemMessageA(dialog, IDC_NOTENAMES_THESE, BM_SETCHECK, BST_CHECKED, 0);
+                              ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_NOTENAMES_THESE, BN_CLICKED),
+                                             reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDC_NOTENAMES_THESE)));
+                              ::SendDlgItemMessageA(dialog, IDC_NOTENAMES_LIST, CB_SELECTSTRING,
+                                                    static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Other Kit"));
+                              ::SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+                          }}});
+    ::SendMessageA(view->m_hwndKeys, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+    ASSERT_EQ(1u, script.Done());
+    ASSERT_EQ("Low Tom", KeyName(view, 36));
+    // What the editor's Delete does to a list.
+    delete m_otherKit;
+    m_otherKit = nullptr;
+    ::RedrawWindow(view->m_hwndKeys, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    EXPECT_TRUE(view->ShowsPiano());
+    EXPECT_NE("Low Tom", KeyName(view, 36));
+    // A white key's ivory at the keyboard's right, below the top row.
+    HDC dc = ::GetDC(view->m_hwndKeys);
+    RECT keys = {};
+    ::GetClientRect(view->m_hwndKeys, &keys);
+    const COLORREF ivory = ::GetPixel(dc, keys.right - 2, view->KeyToY(62) + view->RowHeight() / 2);
+    ::ReleaseDC(view->m_hwndKeys, dc);
+    EXPECT_EQ(RGB(255, 255, 239), ivory);
+    // The editor's closing hint lets go of the list for good.
+    Hint(view, HINT_INSTRUMENTS, 0);
+    EXPECT_EQ(nullptr, view->m_pNoteNames);
+    EXPECT_EQ(0, view->m_bUseAssigned);
+}
+
 TEST_F(NoteNames, CancelChangesNothing)
 {
     CNoteView* view = Open();

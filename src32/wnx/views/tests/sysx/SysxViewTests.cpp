@@ -2,11 +2,13 @@
 // opens it): its list of 256 slots, the buttons that follow the selected
 // slot, the auto-send flag, deleting a bank and its saved placement.
 #include "src32/wnx/views/tests/trackview/TrackViewFixture.h"
+#include "src32/wnx/views/tests/PanePixels.h"
 
 #include <string>
 #include <vector>
 
 #include "seqeng/model/sysx/SysxBank.h"
+#include "src32/wnx/shell/ui/ShellHooks.h"
 #include "src32/wnx/shell/views/AppViews.h"
 #include "src32/wnx/shell/views/ViewRegistry.h"
 #include "src32/wnx/views/track/sysx/SysxIds.h"
@@ -102,8 +104,40 @@ TEST_F(SysxViewTest, PictureOfTheListWithItsHeadings)
     Select(2);
     Pump();
     const std::wstring shot = vlwtest::SaveWindowShot(SysxViewWindow(), L"sysx-view");
-    if (shot.empty())
-        GTEST_SKIP() << "no picture here (no display)";
+    EXPECT_FALSE(shot.empty());
+    const int cw = ShellAveCharWidth(), ch = ShellLineHeight();
+    HWND list = Control(SysxList);
+    auto row = [list](int number) {
+        RECT r = {};
+        ::SendMessageA(list, LB_GETITEMRECT, number, reinterpret_cast<LPARAM>(&r));
+        return r;
+    };
+    // The headings over the list, in the button-text colour.
+    RECT client = {};
+    ::GetClientRect(SysxViewWindow(), &client);
+    const RECT headings = {14 * cw, 0, client.right, ch};
+    EXPECT_GT(CountWindowPixels(SysxViewWindow(), headings, ::GetSysColor(COLOR_BTNTEXT)), 20);
+    // The selected slot on the highlight, its text in the highlight's text
+    // colour; the auto-send check of bank 2 and the "--" of bank 5 in the
+    // Auto column.
+    const RECT two = row(2), five = row(5), three = row(3);
+    EXPECT_GT(CountWindowPixels(list, two, ::GetSysColor(COLOR_HIGHLIGHT)), (two.right - two.left) * (two.bottom - two.top) / 2);
+    EXPECT_GT(CountWindowPixels(list, two, ::GetSysColor(COLOR_HIGHLIGHTTEXT)), 10);
+    EXPECT_EQ(0, CountWindowPixels(list, five, ::GetSysColor(COLOR_HIGHLIGHT)));
+    // Bank 5's name fills more of its name column than the empty slot 3's
+    // placeholder does of its own, and the rows stand in the window colour.
+    const RECT name5 = {five.left + 5 * cw, five.top, five.left + 41 * cw - 1, five.bottom};
+    const RECT name3 = {three.left + 5 * cw, three.top, three.left + 41 * cw - 1, three.bottom};
+    const int text5 = CountWindowPixels(list, name5, ::GetSysColor(COLOR_WINDOWTEXT));
+    const int text3 = CountWindowPixels(list, name3, ::GetSysColor(COLOR_WINDOWTEXT));
+    EXPECT_GT(text5, 0);
+    EXPECT_NE(text5, text3);
+    const RECT autoTwo = {two.left + 49 * cw, two.top, two.left + 53 * cw, two.bottom};
+    const RECT autoFive = {five.left + 49 * cw, five.top, five.left + 53 * cw, five.bottom};
+    EXPECT_GT(CountWindowPixels(list, autoFive, ::GetSysColor(COLOR_WINDOWTEXT)), 0) << "the -- of a bank sent by hand";
+    EXPECT_LT(CountWindowPixels(list, autoTwo, ::GetSysColor(COLOR_HIGHLIGHT)),
+              (autoTwo.right - autoTwo.left) * (autoTwo.bottom - autoTwo.top))
+        << "the check mark of an auto-send bank";
 }
 
 TEST_F(SysxViewTest, TheButtonsFollowWhetherTheSelectedSlotHoldsABank)

@@ -16,10 +16,19 @@
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/tests/DialogScript.h"
 #include "src32/wnx/shell/ui/ColorTable.h"
+#include "src32/wnx/views/tests/InPlaceEditorFeed.h"
+#include "src32/wnx/views/track/TrackColumns.h"
 #include "src32/wnx/views/track/markers/MarkerIds.h"
 #include "tests/support/shots/WindowShot.h"
 
 namespace {
+
+// Closes the context menu of a right press from inside the menu's loop.
+void CALLBACK CloseClipsContextMenu(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    ::KillTimer(nullptr, timer);
+    ::EndMenu();
+}
 
 class TrackClipsTest : public TrackClipsFixture
 {
@@ -518,6 +527,36 @@ TEST_F(TrackClipsTest, DroppedFilesPasteASongAndRefuseTwoFilesAndDamagedOnes)
         ::SendMessageA(view->m_hwndClips, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({song}, below)), 0);
         EXPECT_EQ(1, GetUndoActionCount());
     }
+}
+
+} // namespace
+
+namespace {
+
+// A right press on a clip of another track makes that track current in the
+// column the track list had, so that the next name typed lands there.
+TEST_F(TrackClipsTest, ARightPressOnAnotherTracksClipKeepsTheCurrentColumn)
+{
+    CStream* clip = AddClip(3, {0, 480});
+    CTrackView* view = Open();
+    ASSERT_NE(nullptr, view);
+    const int name = ColumnIndexOfKind(view->m_aColumns, COL_NAME);
+    ASSERT_GE(name, 0);
+    view->m_nFirstCol = 0;
+    view->m_nCurCol = name;
+    ASSERT_EQ(0, view->m_nCurTrack);
+    ::SetTimer(nullptr, 0, 50, CloseClipsContextMenu);
+    ::SendMessageA(view->m_hwndClips, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(view->XOfTime(240), RowMiddle(view, 3)));
+    Pump();
+    EXPECT_EQ(3, view->m_nCurTrack);
+    EXPECT_EQ(name, view->m_nCurCol);
+    EXPECT_TRUE(GetAppSelection()->IsStreamSelected(clip));
+
+    InPlaceEditorFeed feed({{WM_CHAR, 'a'}, {WM_CHAR, 's'}, {WM_CHAR, 's'}, {WM_KEYDOWN, VK_RETURN}});
+    ::SetFocus(view->m_hwndTrackList);
+    ::SendMessageA(view->m_hwndTrackList, WM_CHAR, 'B', 1);
+    Pump();
+    EXPECT_STREQ("Bass", clip->GetParentTrack()->GetName());
 }
 
 } // namespace

@@ -214,6 +214,44 @@ TEST_F(TrackNumbering, InsertIsRefusedWithAMessageWhileTheLastSlotHoldsATrack)
     ASSERT_FALSE(Track(256)); // nothing pushed out of sight
 }
 
+// A track typed into the last row after an Insert Track was undone (or
+// after a Delete Track) would be pushed past the last slot by the Redo (or
+// the Undo), where it still plays and is saved but can never be shown: the
+// step is refused with a message and the song stays as it is.
+TEST_F(TrackNumbering, UndoAndRedoThatWouldPushTheLastTrackOutAreRefused)
+{
+    struct Case
+    {
+        const char* what;
+        void (*step)();
+        bool (*replay)();
+    } cases[] = {
+        {"the Redo of Insert Track", [] { InsertTrackAt(3); UndoOneStep(); }, RedoOneStep},
+        {"the Undo of Delete Track", [] { DeleteTrackAt(3); }, UndoOneStep},
+    };
+    for (const Case& c : cases)
+    {
+        ClearUndoHistory();
+        while (Song()->GetTracks()->GetCount())
+            CTrack::Destroy(Song()->GetTracks()->GetAt(0));
+        MakeTracks({1, 3, 200});
+        View();
+        s_current = 3;
+        c.step();
+        MakeTrack(255, "Z");
+        const std::string dump = DumpSong(Song());
+        s_boxes.clear();
+        EXPECT_FALSE(c.replay()) << c.what;
+        EXPECT_EQ(dump, DumpSong(Song())) << c.what;
+        EXPECT_TRUE(Shown(IDS_RENUMBER_LAST_SLOT_TAKEN)) << c.what;
+        EXPECT_FALSE(Track(256)) << c.what;
+        // Once the last slot is free again the step runs.
+        CTrack::Destroy(Track(255));
+        EXPECT_TRUE(c.replay()) << c.what;
+        EXPECT_FALSE(Track(256)) << c.what;
+    }
+}
+
 TEST_F(TrackNumbering, InsertAndDeleteWhileThePlaybackRunsChangeNothing)
 {
     MakeTracks({1, 2, 3});

@@ -20,7 +20,7 @@
 #include "seqeng/realtime/ports/TheOutPorts.h"
 #include "src32/wnx/shell/tests/HostShell.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
-#include "src32/wnx/shell/ui/InPlaceEditor.h"
+#include "src32/wnx/views/tests/InPlaceEditorFeed.h"
 #include "src32/wnx/views/tests/trackview/TrackViewSong.h"
 #include "util/files/BufDiskFile.h"
 
@@ -36,19 +36,6 @@ LRESULT CALLBACK HintRecorderProc(HWND window, UINT message, WPARAM wParam, LPAR
         return 0;
     }
     return ::DefMDIChildProcA(window, message, wParam, lParam);
-}
-
-// Messages posted to the in-place editor once it runs.
-std::vector<std::pair<UINT, WPARAM>> s_editorInput;
-
-void CALLBACK FeedEditor(HWND, UINT, UINT_PTR timer, DWORD)
-{
-    HWND edit = GetInPlaceEdit();
-    if (!edit)
-        return;
-    ::KillTimer(nullptr, timer);
-    for (const auto& m : s_editorInput)
-        ::PostMessageA(edit, m.first, m.second, 1);
 }
 
 class TrackListEdit : public TrackViewFixture
@@ -106,8 +93,7 @@ TEST_F(TrackListEdit, TypingANameRenamesTheTrackWithoutAnUndoStep)
     const int undoSteps = GetUndoActionCount();
     const unsigned long changes = ChangeCounter;
 
-    s_editorInput = {{WM_CHAR, 'a'}, {WM_CHAR, 's'}, {WM_CHAR, 's'}, {WM_KEYDOWN, VK_RETURN}};
-    ::SetTimer(nullptr, 0, 10, FeedEditor);
+    InPlaceEditorFeed feed({{WM_CHAR, 'a'}, {WM_CHAR, 's'}, {WM_CHAR, 's'}, {WM_KEYDOWN, VK_RETURN}});
     // 'B' typed on the cell opens the editor with it.
     ::SendMessageA(view->m_hwndTrackList, WM_CHAR, 'B', 1);
     Pump();

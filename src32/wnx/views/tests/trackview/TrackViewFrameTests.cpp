@@ -8,12 +8,16 @@
 #include <cstring>
 #include <string>
 
+#include "seqeng/model/audio/AudioRecordMapper.h"
+#include "seqeng/model/events/Event.h"
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
+#include "src32/wnx/edit/tracks/CloneTrack.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/edit/tracks/CurrentTrack.h"
 #include "src32/wnx/shell/views/AppViews.h"
 #include "src32/wnx/views/tests/trackview/TrackViewSong.h"
+#include "src32/wnx/views/track/TrackInputRouting.h"
 #include "src32/wnx/views/track/TrackCellText.h"
 #include "tests/support/shots/WindowShot.h"
 
@@ -257,6 +261,41 @@ TEST_F(TrackViewTest, HeaderResizeKeepsTwoUnitsAndTheLayoutSurvivesARestart)
     EXPECT_EQ(static_cast<DWORD>(REG_BINARY), type);
     EXPECT_EQ(168u, size);
     EXPECT_EQ(0, std::memcmp(expected, stored, sizeof stored));
+}
+
+} // namespace
+
+namespace {
+
+// A track that leaves the song through Undo (here the Undo of Track > Clone,
+// which destroys the clone and then tells the views) loses the audio input
+// routed to it when the track view redraws its row.
+TEST_F(TrackViewTest, ARemovedTracksRowLetsGoOfItsAudioInput)
+{
+    CTrack* source = CTrack::Create(CurrentSeq, 0);
+    CTrack::Create(CurrentSeq, 2);
+    CStream* clip = CStream::Create(source, 1, CStream::RecordInTrack);
+    CEvent note(CEvent::Note);
+    note.SetKey(60);
+    note.SetDur(120);
+    clip->Append(note);
+    CTrackView* view = OpenView();
+    ASSERT_NE(nullptr, view);
+    SetTrackViewCurrentTrack(0);
+    CAudioRecordMapper::m_map.RemoveAll();
+    ASSERT_TRUE(CloneTrack(true, true, 5));
+    ASSERT_NE(nullptr, LookupTrack(CurrentSeq, 5));
+    RouteInputToTrack(5, 0);
+    RouteInputToTrack(2, 1);
+    ASSERT_EQ(5, CAudioRecordMapper::GetDestinationTrackForInput(0));
+
+    ASSERT_TRUE(UndoOneStep());
+    Pump();
+    EXPECT_EQ(nullptr, LookupTrack(CurrentSeq, 5));
+    EXPECT_EQ(-1, CAudioRecordMapper::GetDestinationTrackForInput(0));
+    // Only the removed track's input goes.
+    EXPECT_EQ(2, CAudioRecordMapper::GetDestinationTrackForInput(1));
+    CAudioRecordMapper::m_map.RemoveAll();
 }
 
 } // namespace

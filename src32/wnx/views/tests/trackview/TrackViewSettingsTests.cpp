@@ -4,6 +4,7 @@
 #include "src32/wnx/views/tests/trackview/TrackViewFixture.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "src32/wnx/views/track/TrackViewRecord.h"
@@ -64,6 +65,18 @@ class TrackViewSettings : public TrackViewFixture
 {
 };
 
+// Leaves copies of a column table in the stack below its caller, starting
+// shift words into the table, so that a table read there without being
+// filled would hold a sound layout at one of the shifts.
+__attribute__((noinline)) void LeaveLayoutOnTheStack(const TrackColumn* layout, int shift)
+{
+    const int words = static_cast<int>(sizeof(TrackColumn) / sizeof(int32_t)) * kTrackColumnCount;
+    const auto* source = reinterpret_cast<const int32_t*>(layout);
+    volatile int32_t fill[1024];
+    for (int i = 0; i < 1024; ++i)
+        fill[i] = source[(i + shift) % words];
+}
+
 TEST_F(TrackViewSettings, DamagedLayoutsGiveTheDefaultTable)
 {
     TrackColumn defaults[kTrackColumnCount];
@@ -109,6 +122,29 @@ TEST_F(TrackViewSettings, DamagedLayoutsGiveTheDefaultTable)
     ASSERT_NE(nullptr, view);
     EXPECT_EQ(20, view->m_aColumns[1].m_nWidth);
     EXPECT_EQ(41, view->m_aColumns[5].m_nX);
+}
+
+// A value of another size is answered with its size and no bytes: the
+// table must not be taken from whatever the stack held.
+TEST_F(TrackViewSettings, ALayoutOfAnotherSizeGivesTheDefaultsWhateverTheStackHeld)
+{
+    CTrackView* view = OpenView();
+    ASSERT_NE(nullptr, view);
+    TrackColumn defaults[kTrackColumnCount];
+    DefaultTrackColumns(defaults);
+    TrackColumn changed[kTrackColumnCount];
+    DefaultTrackColumns(changed);
+    changed[1].m_nWidth = 20;
+    unsigned char bytes[172] = {};
+    std::memcpy(bytes, changed, sizeof changed);
+    StoreLayout(bytes, sizeof bytes);
+    const int words = static_cast<int>(sizeof changed) / static_cast<int>(sizeof(int32_t));
+    for (int shift = 0; shift < words; ++shift)
+    {
+        LeaveLayoutOnTheStack(changed, shift);
+        view->LoadSettings();
+        ASSERT_EQ(0, std::memcmp(defaults, view->m_aColumns, sizeof defaults)) << "shift " << shift;
+    }
 }
 
 TEST_F(TrackViewSettings, TheViewRecordRoundTripsAndOtherLengthsAreRefused)

@@ -436,10 +436,15 @@ void CLyricView::HyphenateLyricText()
     start = std::min(start, end);
     const char* caption = ListViewString(IDS_LYRICS_HYPHENATE);
     std::string result;
-    const bool fits = HyphenateText(
+    bool fits = HyphenateText(
         text.substr(start, end - start), [&](char* word) { hyphenate(word, word, 128); },
         [&](long done, long total) { UpdatePctDone(FrameWindow, done, total, caption, 0); }, &result);
     UpdatePctDone(FrameWindow, 0, 0, caption, 0);
+    // The edit holds no more than its limit: a longer text would be cut
+    // where the edit ends, and the commit would write the cut text.
+    const size_t replaced = end - start;
+    if (fits && text.size() - replaced + result.size() > static_cast<size_t>(kLyricTextLimit))
+        fits = false;
     if (!fits)
     {
         ShellCustomMessageBox(m_hWnd, ListViewString(IDS_LYRICS_NO_SPACE), AppMessageCaption, MB_OK | MB_ICONEXCLAMATION,
