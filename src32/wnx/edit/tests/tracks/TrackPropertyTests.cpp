@@ -17,6 +17,7 @@
 #include "src32/wnx/edit/tracks/TrackSolo.h"
 #include "src32/wnx/edit/undo/UndoHistory.h"
 #include "seqeng/realtime/entry/SeqEngine.h"
+#include "util/files/BufDiskFile.h"
 #include "seqeng/realtime/ports/TheOutPorts.h"
 #include "seqeng/tests/EnginePortConfig.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
@@ -376,6 +377,43 @@ TEST_F(TrackPropertyTest, KillOfThreeTracksIsOneStepAndUndoBringsTheirClipsBack)
     EXPECT_EQ(dump0, DumpSong(Song()));
     ASSERT_TRUE(RedoOneStep());
     EXPECT_EQ(dump1, DumpSong(Song()));
+}
+
+// A killed track stays out of the song: the work file saved after the Kill
+// and opened again holds only the tracks that were left.
+TEST_F(TrackPropertyTest, AKilledTrackStaysOutOfTheSavedWorkFile)
+{
+    MakeTrack(0, "Keep", {{"a", Note(0, 50)}});
+    MakeTrack(1, "Gone", {{"a", Note(0, 60)}, {"b", Note(480, 62)}});
+    MakeTrack(2, "Also", {{"a", Note(10, 62)}});
+    Open();
+    sel->SelectTrack(1, 1);
+    RunTrackKillWipe(386);
+    ASSERT_EQ("0:Keep 2:Also ", Slots());
+
+    char folder[MAX_PATH] = {};
+    ::GetTempPathA(sizeof folder, folder);
+    const std::string path = std::string(folder) + "killed-track.wrk";
+    {
+        CBufDiskFile file;
+        ASSERT_TRUE(file.Open(path.c_str(), CFile::OpenCreate));
+        EXPECT_EQ(CSeq::Ok, Song()->Save(file));
+        EXPECT_TRUE(file.Close());
+    }
+    CSeq* reopened = CSeq::Create();
+    {
+        CBufDiskFile file;
+        ASSERT_TRUE(file.Open(path.c_str(), CFile::OpenRead));
+        EXPECT_EQ(CSeq::Ok, reopened->Load(file, path.c_str()));
+        file.Close();
+    }
+    std::string slots;
+    for (int i = 0; i < 256; ++i)
+        if (const CTrack* track = LookupTrack(reopened, i))
+            slots += std::to_string(i) + ":" + track->GetName() + " ";
+    EXPECT_EQ("0:Keep 2:Also ", slots);
+    CSeq::Destroy(reopened);
+    ::DeleteFileA(path.c_str());
 }
 
 TEST_F(TrackPropertyTest, KillWithoutSelectionRemovesTheCurrentTrack)
