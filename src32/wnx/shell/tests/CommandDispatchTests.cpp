@@ -109,15 +109,23 @@ const IdCase kIds[] = {
     {159, 159, "Panic", true, 1, 1},
     {160, 160, "On-screen keyboard", true, 1, 1},
     {161, 163, "Tempo Ratio", true, 1, 1},
-    {171, 180, nullptr, false, 0, 0},
+    {171, 173, "Select By Time", true, 1, 1},
+    {174, 174, "From = Now", true, 1, 1},
+    {175, 175, "Thru = Now", true, 1, 1},
+    {176, 176, "From = Start", true, 1, 1},
+    {177, 177, "Thru = End", true, 1, 1},
+    {178, 178, "Select All", true, 1, 1},
+    {179, 179, "Select None", true, 1, 1},
+    {180, 180, "Select By Filter", true, 0, 0}, // nothing selected to narrow
     {201, 201, "Time", true, 1, 0},
-    {202, 203, nullptr, false, 0, 0},
+    {202, 202, "From", true, 1, 1},
+    {203, 203, "Thru", true, 1, 1},
     {204, 204, "Beginning", true, 1, 1},
     {205, 205, "End", true, 1, 1},
     {206, 206, "Previous Measure", true, 1, 1},
     {207, 207, "Next Measure", true, 1, 1},
-    {208, 208, "Search", true, 1, 1},
-    {209, 209, "Search Next", true, 1, 1},
+    {208, 208, "Search", true, 1, 0},
+    {209, 209, "Search Next", true, 1, 0},
     // The commands of the catalogue are built by the frame once they exist:
     // until then they are grey. Undo, Redo and History are grey with an
     // empty history.
@@ -160,12 +168,12 @@ const IdCase kIds[] = {
     {323, 323, "MIDI Activity", true, 1, 1},
     {324, 324, "Panel", true, 0, 0},
     {325, 325, "Layouts", true, 1, 1},
-    {351, 351, "Bank/Patch Change", true, 1, 1},
+    {351, 351, "Bank/Patch Change", true, 1, 0},
     {352, 352, "Wave File", true, 1, 0},
-    {353, 353, "Tempo Change", true, 1, 1},
-    {354, 354, "Meter/Key Change", true, 1, 1},
+    {353, 353, "Tempo Change", true, 1, 0},
+    {354, 354, "Meter/Key Change", true, 1, 0},
     {355, 355, "Series of Controllers", true, 1, 1},
-    {356, 356, "Series of Tempos", true, 1, 1},
+    {356, 356, "Series of Tempos", true, 1, 0},
     {357, 357, "Marker", true, 1, 1},
     // The track commands: no track, so only Sort (stopped) and Solo run.
     {371, 373, nullptr, true, 0, 0},
@@ -188,7 +196,7 @@ const IdCase kIds[] = {
     {413, 413, "Initialization File", true, 1, 0},
     {414, 414, "Colors", true, 1, 0},
     {415, 415, "Audio Options", true, 1, 0},
-    {416, 416, "Instruments", true, 1, 0},
+    {416, 416, "Instruments", true, 1, 1},
     {417, 417, "ToolTips", true, 1, 1},
     {451, 451, "Help on the active view", true, 1, 1},
     {452, 452, "Help Topics", true, 1, 1},
@@ -214,7 +222,7 @@ const IdCase kIds[] = {
     {874, 874, "Drag-and-drop options", true, 1, 1},
     {876, 876, "Clip Properties", true, 0, 0},
     {877, 877, "Unlink", true, 0, 0},
-    {879, 879, "Select All Siblings", false, 0, 0},
+    {879, 879, "Select All Siblings", true, 0, 0}, // no clips selected
     {999, 999, nullptr, false, 1, 1},
 };
 
