@@ -21,6 +21,7 @@
 #include "src32/wnx/shell/settings/StartSettings.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
 #include "src32/wnx/shell/ui/PromptBox.h"
+#include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/shell/views/AppViews.h"
 #include "src32/wnx/shell/views/ViewRegistry.h"
 #include "src32/wnx/shell/tests/ProductKey.h"
@@ -375,6 +376,45 @@ TEST_F(CommandDispatch, GoToTimeAsksForTheTimeAndMovesNowOnOkOnly)
         EXPECT_EQ("1:01:007", preset); // Now, in the program's time format
         EXPECT_EQ(c.now, m_song->GetNow());
     }
+}
+
+// Thru = Now and From = Now by the view that is active: in the track view a
+// Thru at the first tick of a measure ends a tick before it (whole
+// measures are selected); elsewhere it is Now itself. A From = Now past the
+// old Thru makes an empty range at Now.
+TEST_F(CommandDispatch, ThruAndFromNowFollowTheActiveView)
+{
+    CTestView* list = m_frame->open(&m_eventLists);
+    CTestView* trackView = m_frame->open(&m_eventLists);
+    ASSERT_TRUE(list && trackView);
+    TrackViewWindow = trackView->GetHwnd();
+    CTrkEvtSelection* selection = GetActiveSelection();
+    ASSERT_NE(nullptr, selection);
+    const long measure3 = m_song->GetMeterMap()->Mbt2Tick(3, 1, 0);
+    struct Case
+    {
+        const char* name;
+        CTestView* active;
+        long thru;
+    };
+    const Case cases[] = {{"track view", trackView, measure3 - 1}, {"event list", list, measure3}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ::SendMessageA(m_frame->client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(c.active->GetHwnd()), 0);
+        TestFrame::pump();
+        ASSERT_EQ(c.active->GetHwnd(), ActiveViewWindow);
+        selection->SetTickRange(0, 0);
+        m_song->SetNow(measure3);
+        EXPECT_EQ(1, OnFrameCommand(m_frame->frame, CMD_THRU_NOW, nullptr, 0));
+        EXPECT_EQ(0, selection->GetFrom());
+        EXPECT_EQ(c.thru, selection->GetThru());
+    }
+    m_song->SetNow(2 * measure3);
+    EXPECT_EQ(1, OnFrameCommand(m_frame->frame, CMD_FROM_NOW, nullptr, 0));
+    EXPECT_EQ(2 * measure3, selection->GetFrom());
+    EXPECT_EQ(2 * measure3, selection->GetThru());
+    TrackViewWindow = nullptr;
 }
 
 TEST_F(CommandDispatch, GoToCommandsMoveNow)
