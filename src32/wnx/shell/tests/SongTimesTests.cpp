@@ -2,10 +2,12 @@
 // files of several resolutions and meters are opened one after another
 // through File > Open, and GoTo (F5) takes a typed measure:beat:tick to the
 // tick of that place in the open song and shows Now in the song's own
-// measures.
+// measures, which follow the song's later meter and time base edits.
 #include "src32/wnx/shell/tests/ApplicationFixture.h"
 #include "src32/wnx/shell/tests/DialogScript.h"
 
+#include "seqeng/model/maps/MeterKey.h"
+#include "seqeng/model/maps/MeterMap.h"
 #include "src32/wnx/shell/ui/PromptBox.h"
 
 #include <algorithm>
@@ -145,6 +147,23 @@ TEST_F(SongTimes, GoToReadsAndShowsTimesInTheMeasuresOfTheOpenSong)
         CurrentSeq->SetNow(TickOf(song, 7, 2, 5));
         EXPECT_EQ("7:02:005", GoTo(nullptr));
     }
+
+    // Times follow the open song's own edits: a meter change added after
+    // the song was opened, then a new time base, move the places GoTo reads
+    // and shows without the song being opened again.
+    TimesSong edited = {"480 ticks a quarter, 3/4, edited", 480, {{1, 3, 4}}};
+    ASSERT_NO_FATAL_FAILURE(OpenThroughDialog(WriteFile("timesedit.mid", MeterSongFile(edited))));
+    ASSERT_TRUE(CurrentSeq->GetMeterMap()->Add(CMeterKey(3, 5, CMeterKey::Eighth, 0)));
+    edited.meters.push_back({3, 5, 8});
+    EXPECT_EQ("1:01:000", GoTo("6:03:100"));
+    EXPECT_EQ(TickOf(edited, 6, 3, 100), CurrentSeq->GetNow());
+    CurrentSeq->SetPPQ(96);
+    ASSERT_EQ(96, CurrentSeq->GetPPQ());
+    edited.ppq = 96;
+    CurrentSeq->SetNow(TickOf(edited, 4, 1, 5));
+    EXPECT_EQ("4:01:005", GoTo("2:02:010"));
+    EXPECT_EQ(TickOf(edited, 2, 2, 10), CurrentSeq->GetNow());
+
     for (const Box& box : s_boxes)
         ADD_FAILURE() << "message: " << box.text;
 }
