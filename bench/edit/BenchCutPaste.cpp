@@ -6,7 +6,9 @@
 // - Paste of a clipboard clip of 10,000 events 100 times, as new clips with
 //   their own events, as new clips linked to the clipboard's events, and
 //   into an existing clip, beside appending the same 1,000,000 events to a
-//   std::vector.
+//   std::vector;
+// - Paste that replaces the first half of a clip of 1,000,000 events (its
+//   wipe takes them out), beside erasing them from a vector.
 // Each figure is the best of a few rounds, every round on a fresh song. A
 // first argument sets the size of the cut clip (1,000,000 by default).
 #include <algorithm>
@@ -121,6 +123,19 @@ CutResult MeasureCut(bool scattered)
     return result;
 }
 
+// A paste of events only, without its dialog, at time 0 of track 1.
+std::unique_ptr<CCmdPaste> EventsPaste(int repetitions, long interval)
+{
+    std::unique_ptr<CCmdPaste> paste(new CCmdPaste);
+    paste->m_prompt = false;
+    paste->m_tempos = paste->m_meters = paste->m_markers = false;
+    paste->m_startTrack = 1;
+    paste->m_start = 0;
+    paste->m_repetitions = repetitions;
+    paste->m_interval = interval;
+    return paste;
+}
+
 enum PasteMode
 {
     NewClips,
@@ -144,13 +159,7 @@ double MeasurePaste(PasteMode mode)
         NoteClipboardSongEnd();
         CTrkEvtSelection selection(frame.m_song, frame.m_song->GetTracks());
 
-        std::unique_ptr<CCmdPaste> paste(new CCmdPaste);
-        paste->m_prompt = false;
-        paste->m_tempos = paste->m_meters = paste->m_markers = false;
-        paste->m_startTrack = 1;
-        paste->m_start = 0;
-        paste->m_repetitions = kRepetitions;
-        paste->m_interval = kClipEvents * kSpacing;
+        std::unique_ptr<CCmdPaste> paste = EventsPaste(kRepetitions, kClipEvents * kSpacing);
         paste->m_intoExisting = mode == IntoExistingClip;
         paste->m_linkRepetitions = mode == NewLinkedClips;
         bool ok = false;
@@ -165,6 +174,49 @@ double MeasurePaste(PasteMode mode)
         ClearClipboardSong();
         if (!ok || pasted != 10 + static_cast<long>(kClipEvents) * kRepetitions)
             return -1;
+    }
+    return best;
+}
+
+// Paste of one event over the first half of a clip of kStreamEvents
+// events, replacing what lies there; the milliseconds, or -1 when it failed.
+double MeasureReplace()
+{
+    double best = 1e30;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        CEditTestFrame frame;
+        CStream* clip = FillClip(frame.m_song, 1, kStreamEvents);
+        ClearClipboardSong();
+        if (!clip || !CreateClipboardSong() || !FillClip(ClipboardSong.song, 1, 1))
+            return -1;
+        NoteClipboardSongEnd();
+        CTrkEvtSelection selection(frame.m_song, frame.m_song->GetTracks());
+
+        // The wipe's range is From..Thru inclusive: the first half ends a
+        // tick before the next event.
+        std::unique_ptr<CCmdPaste> paste = EventsPaste(1, kStreamEvents / 2 * kSpacing - 1);
+        paste->m_existing = CCmdPaste::Replace;
+        paste->m_intoExisting = true;
+        bool ok = false;
+        best = std::min(best, TimeMs([&] { ok = paste->ExecuteWithDestination(&selection); }));
+        const long left = clip->GetLength();
+        paste.reset();
+        ClearUndoHistory();
+        ClearClipboardSong();
+        if (!ok || left != kStreamEvents / 2 + 1)
+            return -1;
+    }
+    return best;
+}
+
+double MeasureErase()
+{
+    double best = 1e30;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        std::vector<CEvent> events = EventVector(kStreamEvents);
+        best = std::min(best, TimeMs([&] { events.erase(events.begin(), events.begin() + kStreamEvents / 2); }));
     }
     return best;
 }
@@ -236,5 +288,17 @@ int main(int argc, char** argv)
         }
         std::printf("%-14s %10.1f %14.1f\n", m.name, ms, Ratio(ms, append));
     }
+
+    const double replace = MeasureReplace();
+    const double erase = MeasureErase();
+    std::printf("\nPaste replacing half of a clip of %ld events (ms, best of %d); vector erase %.2f ms\n",
+                kStreamEvents, kRounds, erase);
+    if (replace < 0)
+    {
+        std::printf("the paste failed\n");
+        ++failures;
+    }
+    else
+        std::printf("%-14s %10.1f %14.1f\n", "replace", replace, Ratio(replace, erase));
     return failures ? 1 : 0;
 }

@@ -1,6 +1,9 @@
 // CSeq: life, copies and the song-wide settings.
 #include "seqeng/model/song/Seq.h"
 
+#include <cstring>
+#include <utility>
+
 #include "util/memory/UtilHeap.h"
 #include "seqeng/model/audio/SeqAudBridge.h"
 #include "seqeng/model/maps/MarkerMap.h"
@@ -179,6 +182,91 @@ void CSeq::SwapPropsWith(CSeq* other)
     CopyPropsTo(&temporary);
     other->CopyPropsTo(this);
     temporary.CopyPropsTo(other);
+}
+
+namespace
+{
+// The settings records are plain ints and longs without padding.
+template <class T> bool SameRecord(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+template <class T> void SwapIf(unsigned which, unsigned bit, T& a, T& b)
+{
+    if (which & bit)
+        std::swap(a, b);
+}
+
+void SwapTextsIf(unsigned which, unsigned bit, CString& a, CString& b)
+{
+    if (!(which & bit))
+        return;
+    const CString kept = a;
+    a = b;
+    b = kept;
+}
+} // namespace
+
+unsigned CSeq::DiffProps(const CSeq* other) const
+{
+    if (!other || other == this)
+        return 0;
+    unsigned differ = 0;
+    differ |= SameRecord(m_shuttleProps, other->m_shuttleProps) ? 0 : PropShuttle;
+    differ |= SameRecord(m_inputProps, other->m_inputProps) ? 0 : PropInput;
+    differ |= SameRecord(m_outputProps, other->m_outputProps) ? 0 : PropOutput;
+    differ |= SameRecord(m_metronome, other->m_metronome) ? 0 : PropMetronome;
+    differ |= SameRecord(m_midiEcho, other->m_midiEcho) ? 0 : PropMidiEcho;
+    differ |= m_lNow != other->m_lNow ? PropNow : 0;
+    differ |= m_bHasMoved != other->m_bHasMoved ? PropHasMoved : 0;
+    differ |= m_eClock != other->m_eClock ? PropClock : 0;
+    differ |= m_nPPQ != other->m_nPPQ ? PropPPQ : 0;
+    differ |= m_nFileType != other->m_nFileType ? PropFileType : 0;
+    differ |= m_bMarkMIDI != other->m_bMarkMIDI ? PropMarkMIDI : 0;
+    const struct
+    {
+        const CString& mine;
+        const CString& theirs;
+        unsigned bit;
+    } texts[] = {{m_strTitle, other->m_strTitle, PropTitle},
+                 {m_strSubTitle, other->m_strSubTitle, PropSubTitle},
+                 {m_strInstructions, other->m_strInstructions, PropInstructions},
+                 {m_strAuthor, other->m_strAuthor, PropAuthor},
+                 {m_strCopyright, other->m_strCopyright, PropCopyright},
+                 {m_strKeywords, other->m_strKeywords, PropKeywords},
+                 {m_strComments, other->m_strComments, PropComments}};
+    for (const auto& text : texts)
+        if (std::strcmp(text.mine, text.theirs) != 0)
+            differ |= text.bit;
+    differ |= m_bCommentsPopup != other->m_bCommentsPopup ? PropCommentsPopup : 0;
+    return differ;
+}
+
+void CSeq::SwapPropsWith(CSeq* other, unsigned which)
+{
+    if (!other || other == this || !which)
+        return;
+    SwapIf(which, PropShuttle, m_shuttleProps, other->m_shuttleProps);
+    SwapIf(which, PropInput, m_inputProps, other->m_inputProps);
+    SwapIf(which, PropOutput, m_outputProps, other->m_outputProps);
+    SwapIf(which, PropMetronome, m_metronome, other->m_metronome);
+    SwapIf(which, PropMidiEcho, m_midiEcho, other->m_midiEcho);
+    SwapIf(which, PropNow, m_lNow, other->m_lNow);
+    SwapIf(which, PropHasMoved, m_bHasMoved, other->m_bHasMoved);
+    SwapIf(which, PropClock, m_eClock, other->m_eClock);
+    SwapIf(which, PropPPQ, m_nPPQ, other->m_nPPQ);
+    SwapIf(which, PropPPQ, m_nPPQDiv24, other->m_nPPQDiv24);
+    SwapIf(which, PropFileType, m_nFileType, other->m_nFileType);
+    SwapIf(which, PropMarkMIDI, m_bMarkMIDI, other->m_bMarkMIDI);
+    SwapTextsIf(which, PropTitle, m_strTitle, other->m_strTitle);
+    SwapTextsIf(which, PropSubTitle, m_strSubTitle, other->m_strSubTitle);
+    SwapTextsIf(which, PropInstructions, m_strInstructions, other->m_strInstructions);
+    SwapTextsIf(which, PropAuthor, m_strAuthor, other->m_strAuthor);
+    SwapTextsIf(which, PropCopyright, m_strCopyright, other->m_strCopyright);
+    SwapTextsIf(which, PropKeywords, m_strKeywords, other->m_strKeywords);
+    SwapTextsIf(which, PropComments, m_strComments, other->m_strComments);
+    SwapIf(which, PropCommentsPopup, m_bCommentsPopup, other->m_bCommentsPopup);
 }
 
 void CSeq::ShareTempoMap(CTempoMap* map)

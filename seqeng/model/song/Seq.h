@@ -84,6 +84,36 @@ public:
     void CopyPropsTo(CSeq* dest) const;
     void SwapPropsWith(CSeq* other);
 
+    // The settings CopyPropsTo carries, one bit each, so that an undo step
+    // can exchange only those its edit changed.
+    enum EProp
+    {
+        PropShuttle = 0x1,
+        PropInput = 0x2,
+        PropOutput = 0x4,
+        PropMetronome = 0x8,
+        PropMidiEcho = 0x10,
+        PropNow = 0x20,
+        PropHasMoved = 0x40,
+        PropClock = 0x80,
+        PropPPQ = 0x100,
+        PropFileType = 0x200,
+        PropMarkMIDI = 0x400,
+        PropTitle = 0x800,
+        PropSubTitle = 0x1000,
+        PropInstructions = 0x2000,
+        PropAuthor = 0x4000,
+        PropCopyright = 0x8000,
+        PropKeywords = 0x10000,
+        PropComments = 0x20000,
+        PropCommentsPopup = 0x40000,
+        PropAll = 0x7FFFF
+    };
+    // The settings (EProp bits) in which other differs from this song.
+    unsigned DiffProps(const CSeq* other) const;
+    // Exchanges with other only the settings of which (EProp bits).
+    void SwapPropsWith(CSeq* other, unsigned which);
+
     // Uses map (owned by another song) instead of its own tempo map.
     void ShareTempoMap(CTempoMap* map);
     // Back to a new default map of its own; 1, or 0 when memory is short

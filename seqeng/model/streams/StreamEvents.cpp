@@ -444,6 +444,17 @@ void CStream::sortEvents()
     const int n = store->m_nCount;
     if (n < 2)
         return;
+    // A stream in order already (as most are after an edit) costs one pass,
+    // not the sort's passes over every gap.
+    int ordered = 1;
+    while (ordered < n && store->m_pEvents[ordered - 1].GetTime() <= store->m_pEvents[ordered].GetTime())
+        ++ordered;
+    if (ordered == n)
+    {
+        for (int s = 0; s < store->GetCount(); ++s)
+            store->GetAt(s)->onStartAndEndTimesDirty();
+        return;
+    }
     // Shell sort with halving gaps; every exchange is reported to the
     // siblings' sinks as it happens, which is why the swaps are explicit.
     for (int gap = n / 2; gap > 0; gap /= 2)

@@ -1,6 +1,10 @@
 // CTrack: life, copies and moves between songs and numbers.
 #include "seqeng/model/tracks/Track.h"
 
+#include <cstring>
+#include <utility>
+#include <vector>
+
 #include "util/memory/UtilHeap.h"
 #include "seqeng/model/audio/SeqAudBridge.h"
 #include "seqeng/model/song/Seq.h"
@@ -150,6 +154,93 @@ void CTrack::SwapPropsWith(CTrack* other)
     CopyPropsTo(&temporary);
     other->CopyPropsTo(this);
     temporary.CopyPropsTo(other);
+}
+
+namespace
+{
+bool SamePercLayouts(const CPercLayout* a, const CPercLayout* b)
+{
+    if (!a || !b)
+        return a == b;
+    const long length = a->FlatLength();
+    if (length != b->FlatLength())
+        return false;
+    std::vector<unsigned char> imageA(static_cast<size_t>(length)), imageB(static_cast<size_t>(length));
+    a->SaveToFlat(imageA.data());
+    b->SaveToFlat(imageB.data());
+    return imageA == imageB;
+}
+
+template <class T> void SwapIf(unsigned which, unsigned bit, T& a, T& b)
+{
+    if (which & bit)
+        std::swap(a, b);
+}
+} // namespace
+
+unsigned CTrack::DiffProps(const CTrack* other) const
+{
+    if (!other || other == this)
+        return 0;
+    unsigned differ = 0;
+    if (std::strcmp(m_strName, other->m_strName) != 0)
+        differ |= PropName;
+    differ |= m_nPort != other->m_nPort ? PropPort : 0;
+    differ |= m_nChan != other->m_nChan ? PropChan : 0;
+    differ |= m_lTimePlus != other->m_lTimePlus ? PropTimePlus : 0;
+    differ |= m_nVolume != other->m_nVolume ? PropVolume : 0;
+    differ |= m_nPan != other->m_nPan ? PropPan : 0;
+    differ |= m_bMute != other->m_bMute ? PropMute : 0;
+    differ |= m_bArchived != other->m_bArchived ? PropArchive : 0;
+    differ |= m_nKeyPlus != other->m_nKeyPlus ? PropKeyPlus : 0;
+    differ |= m_nVelPlus != other->m_nVelPlus ? PropVelPlus : 0;
+    differ |= m_nBankSelMethod != other->m_nBankSelMethod ? PropBankSelectMethod : 0;
+    differ |= m_nBank != other->m_nBank ? PropBank : 0;
+    differ |= m_nPatch != other->m_nPatch ? PropPatch : 0;
+    if (m_staveConfig.GetClef() != other->m_staveConfig.GetClef() ||
+        m_staveConfig.GetSplitKey() != other->m_staveConfig.GetSplitKey())
+        differ |= PropStaveConfig;
+    if (!SamePercLayouts(m_pPercLayout, other->m_pPercLayout))
+        differ |= PropPercLayout;
+    return differ;
+}
+
+void CTrack::SwapPropsWith(CTrack* other, unsigned which)
+{
+    if (!other || other == this || !which)
+        return;
+    if (which & PropName)
+    {
+        const CString name = m_strName;
+        m_strName = other->m_strName;
+        other->m_strName = name;
+    }
+    SwapIf(which, PropPort, m_nPort, other->m_nPort);
+    SwapIf(which, PropChan, m_nChan, other->m_nChan);
+    SwapIf(which, PropTimePlus, m_lTimePlus, other->m_lTimePlus);
+    SwapIf(which, PropVolume, m_nVolume, other->m_nVolume);
+    SwapIf(which, PropPan, m_nPan, other->m_nPan);
+    SwapIf(which, PropMute, m_bMute, other->m_bMute);
+    SwapIf(which, PropArchive, m_bArchived, other->m_bArchived);
+    SwapIf(which, PropKeyPlus, m_nKeyPlus, other->m_nKeyPlus);
+    SwapIf(which, PropVelPlus, m_nVelPlus, other->m_nVelPlus);
+    SwapIf(which, PropBankSelectMethod, m_nBankSelMethod, other->m_nBankSelMethod);
+    SwapIf(which, PropBank, m_nBank, other->m_nBank);
+    SwapIf(which, PropPatch, m_nPatch, other->m_nPatch);
+    SwapIf(which, PropStaveConfig, m_staveConfig, other->m_staveConfig);
+    // Each track keeps owning the layout it holds afterwards.
+    SwapIf(which, PropPercLayout, m_pPercLayout, other->m_pPercLayout);
+    // The audio side follows what it mirrors.
+    int mirrored = 0;
+    mirrored |= (which & PropMute) ? CSeqAudBridge::PropMute : 0;
+    mirrored |= (which & PropArchive) ? CSeqAudBridge::PropArchive : 0;
+    mirrored |= (which & PropPort) ? CSeqAudBridge::PropPort : 0;
+    mirrored |= (which & PropVelPlus) ? CSeqAudBridge::PropVelPlus : 0;
+    if (mirrored)
+    {
+        mirror(mirrored);
+        other->mirror(mirrored);
+    }
 }
 
 void CTrack::SetParentSeq(CSeq* song)

@@ -51,6 +51,32 @@ public:
     void CopyPropsTo(CTrack* dest) const;
     void SwapPropsWith(CTrack* other);
 
+    // The properties CopyPropsTo carries, one bit each, so that an undo
+    // step can exchange only those its edit changed.
+    enum EProp
+    {
+        PropName = 0x1,
+        PropPort = 0x2,
+        PropChan = 0x4,
+        PropTimePlus = 0x8,
+        PropVolume = 0x10,
+        PropPan = 0x20,
+        PropMute = 0x40,
+        PropArchive = 0x80,
+        PropKeyPlus = 0x100,
+        PropVelPlus = 0x200,
+        PropBankSelectMethod = 0x400,
+        PropBank = 0x800,
+        PropPatch = 0x1000,
+        PropStaveConfig = 0x2000,
+        PropPercLayout = 0x4000,
+        PropAll = 0x7FFF
+    };
+    // The properties (EProp bits) in which other differs from this track.
+    unsigned DiffProps(const CTrack* other) const;
+    // Exchanges with other only the properties of which (EProp bits).
+    void SwapPropsWith(CTrack* other, unsigned which);
+
     CSeq* GetParentSeq() const { return m_pSeq; }
     // Moves the track into another song under the same number (which must
     // be free there).

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Writes the dialog toolkit's small pictures and cursors into ../res:
-the check-bit button pictures, the marker lock, the built-in wallpaper and
-the pencil and spin-drag cursors. The pictures are drawn here as text, one
+the check-bit button pictures, the marker lock, the property-pages
+dialog's preset Save and Delete buttons, the built-in wallpaper and the
+pencil and spin-drag cursors. The pictures are drawn here as text, one
 character a pixel, so they can be reviewed and changed in this file."""
 import os
 import struct
@@ -283,6 +284,44 @@ SPIN_DRAG = [
     "       .",
 ]
 
+# The preset row's Save (a floppy disk) and Delete (a cross) buttons.
+PRESET_BUTTONS = {
+    "FileSave.bmp": [
+        "----------------",
+        "-##############-",
+        "-#o#wwwwwwww#o#-",
+        "-#o#wwwwwwww#o#-",
+        "-#o#wwwwwwww#o#-",
+        "-#o#wwwwwwww#o#-",
+        "-#o##########o#-",
+        "-#oooooooooooo#-",
+        "-#ooo#######oo#-",
+        "-#ooo#ww#-#-oo#-",
+        "-#ooo#ww#-#-oo#-",
+        "-#ooo#ww#-#-oo#-",
+        "-#ooo#######oo#-",
+        "-##############-",
+        "----------------",
+    ],
+    "DeleteX.bmp": [
+        "----------------",
+        "----------------",
+        "---RR------RR---",
+        "----RR----RR----",
+        "-----RR--RR-----",
+        "------RRRR------",
+        "-------RR-------",
+        "------RRRR------",
+        "-----RR--RR-----",
+        "----RR----RR----",
+        "---RR------RR---",
+        "----------------",
+        "----------------",
+        "----------------",
+        "----------------",
+    ],
+}
+
 
 def wallpaper(x, y):
     """A quiet woven tile in blue greys: two crossing diagonal bands."""
@@ -301,6 +340,8 @@ if __name__ == "__main__":
     for name, rows in BUTTONS.items():
         bmp4(name, rows)
     bmp4("Lock.bmp", LOCK)
+    for name, rows in PRESET_BUTTONS.items():
+        bmp4(name, rows)
     bmp24("Wallpaper.bmp", 64, 64, wallpaper)
     cursor("Pencil.cur", PENCIL, (0, 18))
     cursor("SpinDrag.cur", SPIN_DRAG, (7, 8))

@@ -19,6 +19,10 @@ bool CInsertEvent::DoAndRecord(CStream* stream, int index, const CEvent& event, 
 
 bool CInsertEvent::Do(HWND sender)
 {
+    // An index past the clip's end (or before its start) is refused, as an
+    // insertion there would write outside the clip's events.
+    if (!m_pStream || m_nIndex < 0 || m_nIndex > m_pStream->GetLength())
+        return false;
     CPlaybackPause pause(m_event.GetType() == CEvent::Wave);
     if (!m_pStream->InsertAt(m_nIndex, m_event, 1))
         return false;
@@ -35,6 +39,8 @@ const char* CInsertEvent::GetName()
 
 bool CInsertEvent::Undo()
 {
+    if (m_nIndex < 0 || m_nIndex >= m_pStream->GetLength())
+        return false;
     // The event may have been edited in place since: what Redo puts back is
     // what is there now.
     m_event = m_pStream->GetAt(m_nIndex);

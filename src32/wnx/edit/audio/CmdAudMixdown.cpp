@@ -16,7 +16,7 @@
 #include "src32/wnx/edit/tracks/CurrentTrack.h"
 #include "src32/wnx/shell/commands/CommandRules.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
-#include "src32/wnx/shell/frame/StatusBar.h"
+#include "src32/wnx/shell/program/FrameServices.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
@@ -103,11 +103,11 @@ INT_PTR CALLBACK MixdownDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
                 g_state = CCmdAudMixdown::Idle;
                 StopPlayback();
             }
-            else if (g_state == CCmdAudMixdown::Starting && IsStatusCancelMode())
+            else if (g_state == CCmdAudMixdown::Starting && StatusCancelModeActive())
             {
                 // Playback waits, cancellably, to start: cancel the wait;
                 // the dialog ends when the start gives up.
-                PostMessageA(StatusBarWindow, WM_KEYDOWN, VK_ESCAPE, 0);
+                CancelStatusWait();
                 return TRUE;
             }
             g_state = CCmdAudMixdown::Idle;

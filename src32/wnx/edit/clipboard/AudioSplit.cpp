@@ -36,6 +36,11 @@ void SetAudioClipDeleteForSplit(AudioClipDelete remove)
     g_delete = remove ? remove : engineDelete;
 }
 
+int DeleteAudioClipRange(CAudEvent* clip, long from, long to)
+{
+    return clip ? g_delete(clip, from, to) : 0;
+}
+
 int SplitAudioEventAt(CStream* clip, int index, long sample)
 {
     long start = 0, end = 0;

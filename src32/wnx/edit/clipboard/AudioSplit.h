@@ -21,6 +21,9 @@ int SplitAudioEventAt(CStream* clip, int index, long sample);
 // refuses, and null puts the engine's back.
 typedef int (*AudioClipDelete)(CAudEvent* clip, long from, long to);
 void SetAudioClipDeleteForSplit(AudioClipDelete remove);
+// Removes the samples from..to (relative to the clip's start) through that
+// edit; 0 when the audio engine refused and the clip is unchanged.
+int DeleteAudioClipRange(CAudEvent* clip, long from, long to);
 
 // Some selected event is an audio event.
 bool SelectionHasAudioEvents(CSelection* selection);

@@ -168,7 +168,9 @@ bool CClipboardWriter::StartPartialClip(CStream* clip)
 
 bool CClipboardWriter::AppendEvent(const CEvent& event)
 {
-    if (!m_target || !m_target->InsertAt(m_target->GetLength(), event))
+    // The events come in time order: one run of appends per clip, which
+    // EndClip closes.
+    if (!m_target || !m_target->BulkAppend(event))
     {
         ErrorBoxId(IDS_OUT_OF_MEMORY);
         return false;
@@ -190,7 +192,10 @@ void CClipboardWriter::PlaceSample(CEvent& event, long startSample) const
 void CClipboardWriter::EndClip()
 {
     if (m_target)
+    {
+        m_target->EndBulkAppend();
         m_target->TemporalSort();
+    }
     m_target = nullptr;
     m_lastSource = nullptr;
 }

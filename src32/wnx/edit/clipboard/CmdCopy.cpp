@@ -4,6 +4,7 @@
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/streams/Stream.h"
+#include "src32/wnx/edit/clipboard/AudioSplit.h"
 #include "src32/wnx/edit/clipboard/ClipboardDialogs.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/shell/errors/WaitCursor.h"
@@ -118,13 +119,17 @@ int CCmdCopy::Visit(CSelection* sel, CStream* stream, int index)
     stream->GetRefAtSamples(index, &start, &end);
     if (event.GetType() == CEvent::Wave && m_splitAudio && event.GetAudEvent())
     {
-        // Only the samples inside the range go to the clipboard.
+        // Only the samples inside the range go to the clipboard. When the
+        // audio engine refuses a cut the copy fails: audio from outside
+        // the range must not reach the clipboard as if it were inside.
         CAudEvent* clip = event.GetAudEvent();
-        if (end > m_writer.m_thruSample && m_writer.m_thruSample > start)
-            clip->Delete(m_writer.m_thruSample - start, end - start);
+        if (end > m_writer.m_thruSample && m_writer.m_thruSample > start &&
+            !DeleteAudioClipRange(clip, m_writer.m_thruSample - start, end - start))
+            return VisitStop;
         if (start < m_writer.m_fromSample && m_writer.m_fromSample < end)
         {
-            clip->Delete(0, m_writer.m_fromSample - start);
+            if (!DeleteAudioClipRange(clip, 0, m_writer.m_fromSample - start))
+                return VisitStop;
             start = m_writer.m_fromSample;
         }
         m_writer.PlaceSample(event, start);

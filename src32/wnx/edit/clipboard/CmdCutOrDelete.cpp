@@ -206,8 +206,12 @@ int CCmdCutOrDelete::Visit(CSelection* sel, CStream* stream, int index)
     int at = index;
     bool moveStart = false;
     bool split = false;
-    long start = 0, end = 0;
-    const CEvent::Type type = stream->GetRefAtSamples(index, &start, &end).GetType();
+    // Only audio is placed by its samples: other events skip the tempo
+    // map's conversions, which dominated a large cut.
+    long start = 0, end = 0, time = 0;
+    const CEvent::Type type = stream->GetRefAt(index, &time).GetType();
+    if (type == CEvent::Wave)
+        stream->GetRefAtSamples(index, &start, &end);
     if (type == CEvent::Wave && m_splitAudio)
     {
         // A refused split fails the whole command: going on would remove or

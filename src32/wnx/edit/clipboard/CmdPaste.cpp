@@ -9,6 +9,7 @@
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/edit/clipboard/CmdSlideOrWipe.h"
+#include "src32/wnx/edit/command/EventTimeLimits.h"
 #include "src32/wnx/edit/clipboard/PasteDialog.h"
 #include "src32/wnx/edit/clipboard/PastedNotes.h"
 #include "src32/wnx/edit/clipboard/WholeCopiedStreams.h"
@@ -18,6 +19,8 @@
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "util/module/MulDiv32.h"
 
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace {
@@ -319,9 +322,56 @@ bool CCmdPaste::DoIt(CSelection* mirror)
         ClipboardSong.lastEventTime = MulDiv32(ClipboardSong.lastEventTime, song->GetPPQ(), clip->GetPPQ());
         clip->SetPPQ(song->GetPPQ());
     }
-    if (m_events && clip->GetTracks()->GetCount() > 0 && !pasteEvents(song))
-        return false;
+    if (m_events && clip->GetTracks()->GetCount() > 0)
+    {
+        // Every repetition's events must land within the times an event
+        // can hold; otherwise nothing is pasted.
+        if (!eventsFitAtOffsets(song))
+        {
+            ReportEventTimeOutOfRange();
+            return false;
+        }
+        if (!pasteEvents(song))
+            return false;
+    }
     return pasteMaps(song);
+}
+
+bool CCmdPaste::eventsFitAtOffsets(CSeq* song) const
+{
+    // The earliest and latest event times of the clipboard's clips.
+    CIntToTrackPtrDict* tracks = clipboardSong()->GetTracks();
+    long first = CEvent::MaxTime, last = 0;
+    bool any = false;
+    for (int t = 0; t < tracks->GetCount(); ++t)
+    {
+        const CStreamPtrArray* clips = tracks->GetAt(t)->GetStreams();
+        for (int c = 0; c < clips->GetCount(); ++c)
+        {
+            // A clip is kept in time order.
+            const CStream* clip = clips->GetAt(c);
+            if (clip->GetLength() == 0)
+                continue;
+            first = std::min(first, clip->GetAt(0).GetTime());
+            last = std::max(last, clip->GetAt(clip->GetLength() - 1).GetTime());
+            any = true;
+        }
+    }
+    if (!any)
+        return true;
+    // The offsets of the first and the last repetition, in 64 bits.
+    const long long lastOffset = m_start + static_cast<long long>(m_repetitions - 1) * m_interval;
+    long long ticks[2] = {m_start, lastOffset};
+    if (m_timeUnit == 1)
+        for (long long& offset : ticks)
+        {
+            if (offset < LONG_MIN || offset > LONG_MAX)
+                return false;
+            offset = song->GetTempoMap()->Sample2Tick(static_cast<long>(offset), sampleRate());
+        }
+    const long long earliest = std::min(ticks[0], ticks[1]) + first;
+    const long long latest = std::max(ticks[0], ticks[1]) + last;
+    return IsEventTime(earliest) && IsEventTime(latest);
 }
 
 bool CCmdPaste::pasteEvents(CSeq* song)
@@ -406,22 +456,34 @@ bool CCmdPaste::pasteClip(CSeq* song, CTrack* track, CStream* clip, CStream* mer
             CStream* receiving = track->FindStreamNearTime(firstTime + ticks);
             if (!receiving)
                 return false;
+            // The clip is sorted: when every event lands at or after the
+            // receiving clip's last one, it stays sorted and needs no sort
+            // (a sort of the whole clip per repetition made long pastes
+            // take time in proportion to the clip's square).
+            long last = receiving->GetLength() > 0 ? receiving->GetAt(receiving->GetLength() - 1).GetTime() : 0;
+            bool inOrder = true;
             for (int i = 0; i < clip->GetLength(); ++i)
             {
-                long startSample = 0;
-                CEvent event = clip->GetRefAtSamples(i, &startSample, nullptr);
+                CEvent event = clip->GetAt(i);
                 if (m_timeUnit == 1 && event.GetType() == CEvent::Wave)
+                {
+                    long startSample = 0;
+                    clip->GetRefAtSamples(i, &startSample, nullptr);
                     event.SetStartSample(song, startSample + samples);
+                }
                 else
-                    event.SetTime(clip->GetAt(i).GetTime() + ticks);
+                    event.SetTime(event.GetTime() + ticks);
                 transpose(song, event);
+                inOrder = inOrder && event.GetTime() >= last;
+                last = event.GetTime();
                 const int at = receiving->GetLength();
                 if (!receiving->InsertAt(at, event))
                     return false;
                 if (mirror)
                     mirror->SelectEvent(receiving, at);
             }
-            receiving->TemporalSort();
+            if (!inOrder)
+                receiving->TemporalSort();
         }
         return true;
     }

@@ -72,6 +72,9 @@ public:
     bool m_selectPasted = false;
 
 private:
+    // Every event of every repetition lands within the times an event can
+    // hold.
+    bool eventsFitAtOffsets(CSeq* song) const;
     bool pasteEvents(CSeq* song);
     bool pasteClip(CSeq* song, CTrack* track, CStream* clip, CStream* merged);
     bool pasteMaps(CSeq* song);

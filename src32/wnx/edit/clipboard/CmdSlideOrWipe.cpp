@@ -1,9 +1,12 @@
 #include "src32/wnx/edit/clipboard/CmdSlideOrWipe.h"
 
+#include <algorithm>
+
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/streams/Stream.h"
 #include "src32/wnx/edit/clipboard/AudioSplit.h"
+#include "src32/wnx/edit/command/EventTimeLimits.h"
 #include "src32/wnx/edit/selection/Selection.h"
 #include "src32/wnx/edit/snapshot/DuperSwapper.h"
 
@@ -13,20 +16,25 @@ bool CCmdSlideOrWipe::Prepare(CSelection* selection, CDuperSwapper* snapshot)
     m_thruSample = selection->GetThruSample();
     m_work = snapshot;
     m_lastClip = m_shadow = nullptr;
-    m_removed = 0;
+    m_wiped.clear();
     m_lastIndex = -1;
-    return selection->ForEachEvent(this, 0) != 0;
+    m_outOfRange = false;
+    const bool walked = selection->ForEachEvent(this, 0) != 0;
+    removeWiped();
+    if (m_outOfRange)
+        ReportEventTimeOutOfRange();
+    return walked;
 }
 
 int CCmdSlideOrWipe::Visit(CSelection*, CStream* stream, int index)
 {
     if (stream != m_lastClip)
     {
+        removeWiped();
         m_shadow = m_work->FindShadowStream(stream);
         if (!m_shadow)
             return VisitStop;
         m_lastClip = stream;
-        m_removed = 0;
         m_lastIndex = -1;
     }
     else if (index < m_lastIndex)
@@ -35,50 +43,61 @@ int CCmdSlideOrWipe::Visit(CSelection*, CStream* stream, int index)
     return isWipe() ? wipe(m_shadow, index) : slide(m_shadow, index);
 }
 
+void CCmdSlideOrWipe::removeWiped()
+{
+    if (!m_shadow || m_wiped.empty())
+        return;
+    std::sort(m_wiped.begin(), m_wiped.end());
+    m_wiped.erase(std::unique(m_wiped.begin(), m_wiped.end()), m_wiped.end());
+    m_shadow->RemoveSorted(m_wiped.data(), static_cast<int>(m_wiped.size()));
+    m_wiped.clear();
+}
+
 int CCmdSlideOrWipe::wipe(CStream* shadow, int index)
 {
-    int j = index - m_removed;
-    if (j < 0)
-        return VisitNext;
-    bool splitAtFrom = false;
-    long start = 0, end = 0;
-    if (shadow->GetRefAtSamples(j, &start, &end).GetType() == CEvent::Wave)
+    // Nothing leaves the shadow during the walk, so its indexes are still
+    // those of the live clip; split parts are appended after them.
+    int j = index;
+    long start = 0, end = 0, time = 0;
+    // Only audio needs its samples (the tempo map's conversions).
+    if (shadow->GetRefAt(j, &time).GetType() == CEvent::Wave)
     {
+        shadow->GetRefAtSamples(j, &start, &end);
         if (m_splitAudio)
         {
             const int before = SplitAudioEventAt(shadow, j, m_fromSample);
             if (before == AudioSplitRefused)
                 return VisitStop;
+            // The part before From stays; the rest is the clip's last.
             if (before == AudioSplitDone)
-            {
-                // The part before From stays; the rest is the clip's last.
                 j = shadow->GetLength() - 1;
-                splitAtFrom = true;
-            }
             if (SplitAudioEventAt(shadow, j, m_thruSample) == AudioSplitRefused)
                 return VisitStop;
         }
         else if (start < m_fromSample || start > m_thruSample)
             return VisitNext;
     }
-    if (j == 0)
-        shadow->TemporalSort();
-    shadow->RemoveAt(j);
-    if (!splitAtFrom)
-        ++m_removed;
+    m_wiped.push_back(j);
     return VisitNext;
 }
 
 int CCmdSlideOrWipe::slide(CStream* shadow, int index)
 {
-    long start = 0, end = 0;
-    if (shadow->GetRefAtSamples(index, &start, &end).GetType() != CEvent::Wave)
+    long start = 0, end = 0, time = 0;
+    if (shadow->GetRefAt(index, &time).GetType() != CEvent::Wave)
     {
         CEvent event = shadow->GetAt(index);
-        event.SetTime(event.GetTime() + m_slideTicks);
+        const long long moved = static_cast<long long>(event.GetTime()) + m_slideTicks;
+        if (!IsEventTime(moved))
+        {
+            m_outOfRange = true;
+            return VisitStop;
+        }
+        event.SetTime(static_cast<long>(moved));
         shadow->SetAt(index, event);
         return VisitNext;
     }
+    shadow->GetRefAtSamples(index, &start, &end);
     int k = index;
     if (m_splitAudio)
     {

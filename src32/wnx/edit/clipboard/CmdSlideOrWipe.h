@@ -6,6 +6,8 @@
 // the undo history on its own.
 #pragma once
 
+#include <vector>
+
 #include "src32/wnx/edit/command/Command.h"
 #include "src32/wnx/edit/selection/SelectionVisitors.h"
 
@@ -30,6 +32,8 @@ private:
     bool isWipe() const { return m_slideSamples == 0 && m_slideTicks == 0; }
     int wipe(CStream* shadow, int index);
     int slide(CStream* shadow, int index);
+    // Takes the wiped events out of the current shadow, all in one pass.
+    void removeWiped();
 
     CStream* m_lastClip = nullptr;
     bool m_splitAudio;
@@ -38,9 +42,13 @@ private:
     long m_thruSample = 0;
     long m_slideSamples;
     long m_slideTicks;
-    // The walk through one clip: its shadow, the events removed from the
-    // shadow so far and the last index visited.
+    // The walk through one clip: its shadow, the indexes of the shadow's
+    // events to wipe (removed together when the walk leaves the clip, so
+    // that a wipe costs one pass over the clip however many events go) and
+    // the last index visited.
     CStream* m_shadow = nullptr;
-    int m_removed = 0;
+    std::vector<int> m_wiped;
     int m_lastIndex = -1;
+    // A slid event would have passed the last tick an event can hold.
+    bool m_outOfRange = false;
 };

@@ -1,5 +1,7 @@
 #include "src32/wnx/edit/clips/CmdCreateClips.h"
 
+#include <algorithm>
+
 #include "audio/engine/clips/AudEvent.h"
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/song/Seq.h"
@@ -17,8 +19,11 @@ bool CCmdCreateClips::DoIt(CSelection* mirror)
     m_audioCut = false;
     m_pass = 0;
     m_newClips.clear();
+    m_removing = nullptr;
+    m_taken.clear();
     // Moving events must not change unselected clips linked to these.
     bool ok = mirror->ForEachStream(this, 1) && mirror->ForEachEvent(this, 0);
+    removeTaken();
     if (ok)
     {
         m_pass = 1;
@@ -88,8 +93,19 @@ bool CCmdCreateClips::takeAudio(CSelection* sel, CStream* clip, int index, CStre
     moved.SetStartSample(sel->GetSeq(), start);
     if (!target->InsertAt(target->GetLength(), moved, 1))
         return false;
-    clip->RemoveAt(index, 1);
+    m_taken.push_back(index);
     return true;
+}
+
+void CCmdCreateClips::removeTaken()
+{
+    if (m_removing && !m_taken.empty())
+    {
+        std::sort(m_taken.begin(), m_taken.end());
+        m_taken.erase(std::unique(m_taken.begin(), m_taken.end()), m_taken.end());
+        m_removing->RemoveSorted(m_taken.data(), static_cast<int>(m_taken.size()));
+    }
+    m_taken.clear();
 }
 
 int CCmdCreateClips::Visit(CSelection* sel, CStream* stream, int index)
@@ -99,12 +115,20 @@ int CCmdCreateClips::Visit(CSelection* sel, CStream* stream, int index)
         return VisitStop;
     if (target == stream)
         return VisitNext;
+    // The taken events leave their clip together when the walk moves on
+    // to another clip: one pass over the clip, however many are taken.
+    // Until then the clip's indexes stay those the walk knows.
+    if (stream != m_removing)
+    {
+        removeTaken();
+        m_removing = stream;
+    }
     if (stream->GetAt(index).GetType() != CEvent::Wave)
     {
         if (!target->InsertAt(target->GetLength(), stream->GetAt(index), 1))
             return VisitStop;
-        stream->RemoveAt(index, 1);
-        return VisitRemoved;
+        m_taken.push_back(index);
+        return VisitNext;
     }
     const int cut = SplitAudioEventAt(stream, index, m_fromSample);
     if (cut == AudioSplitRefused)
@@ -116,7 +140,7 @@ int CCmdCreateClips::Visit(CSelection* sel, CStream* stream, int index)
         m_audioCut = true;
         return takeAudio(sel, stream, stream->GetLength() - 1, target) ? VisitNext : VisitStop;
     }
-    return takeAudio(sel, stream, index, target) ? VisitRemoved : VisitStop;
+    return takeAudio(sel, stream, index, target) ? VisitNext : VisitStop;
 }
 
 CUndoAction* PromptCreateClipsCommand(CTrkEvtSelection* selection)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include "src32/wnx/edit/command/Command.h"
 #include "src32/wnx/edit/selection/SelectionVisitors.h"
@@ -19,6 +20,8 @@ public:
 private:
     CStream* newClipOf(CTrack* track);
     bool takeAudio(CSelection* sel, CStream* clip, int index, CStream* target);
+    // Removes the events taken from m_removing, in one pass.
+    void removeTaken();
 
     // Track number to the clip made for it, while DoIt runs.
     std::map<int, CStream*> m_newClips;
@@ -26,6 +29,9 @@ private:
     long m_fromSample = 0;
     long m_thruSample = 0;
     int m_pass = 0;
+    // The clip the event walk is in and the indexes taken from it so far.
+    CStream* m_removing = nullptr;
+    std::vector<int> m_taken;
 };
 
 class CTrkEvtSelection;

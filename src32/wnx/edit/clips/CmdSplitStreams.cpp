@@ -1,6 +1,8 @@
 #include "src32/wnx/edit/clips/CmdSplitStreams.h"
 
 #include <algorithm>
+#include <climits>
+#include <vector>
 
 #include "audio/engine/transport/AudTransport.h"
 #include "seqeng/model/events/Event.h"
@@ -105,7 +107,12 @@ bool CCmdSplitStreams::Prompt(CSelection* selection)
     m_time = static_cast<long>(g_fields[FieldTime].value);
     if (m_mode == ByMeasures)
     {
-        m_time = selection->GetSeq()->GetMeterMap()->Mbt2Tick(static_cast<int>(g_fields[FieldStartMeasure].value), 1, 0);
+        // A starting measure past the last tick an event can have splits
+        // nothing; it is taken as that measure so that its tick fits.
+        const CMeterMap* meters = selection->GetSeq()->GetMeterMap();
+        const long long lastMeasure = meters->Tick2Meas(CEvent::MaxTime) + 1;
+        const long long start = std::min<long long>(g_fields[FieldStartMeasure].value, lastMeasure);
+        m_time = meters->Mbt2Tick(static_cast<int>(start), 1, 0);
         m_measures = static_cast<int>(g_fields[FieldEvery].value);
     }
     else if (m_mode == WhereSilent)
@@ -123,19 +130,25 @@ bool CCmdSplitStreams::DoIt(CSelection* mirror)
     case ByMeasures:
     {
         const CMeterMap* meters = song->GetMeterMap();
-        const int first = meters->Tick2Meas(m_time);
+        const long long first = meters->Tick2Meas(m_time);
         const long thru = song->GetTempoMap()->Sample2Tick(mirror->GetThruSample(), sampleRate());
-        const int last = meters->Tick2Meas(thru);
-        const int every = std::max(1, m_measures);
-        int measure = first;
-        while (measure < last)
-            measure += every;
+        const long long last = meters->Tick2Meas(thru);
+        // Beyond this measure no event can lie: no split point there.
+        const long long lastMeasure = meters->Tick2Meas(CEvent::MaxTime) + 1;
+        const long long every = std::max(1, m_measures);
+        // The first point at or after the last measure, in 64 bits: the
+        // interval may be as large as the dialog allows.
+        long long measure = first;
+        if (measure < last)
+            measure = first + (last - first + every - 1) / every * every;
         // From the latest point back, so each walk meets the clips as first
         // selected, which keep the earliest part.
         const long start = m_time;
         for (; measure > first; measure -= every)
         {
-            m_time = meters->Mbt2Tick(measure, 1, 0);
+            if (measure > lastMeasure)
+                continue;
+            m_time = meters->Mbt2Tick(static_cast<int>(measure), 1, 0);
             if (!mirror->ForEachStream(this, 1))
             {
                 m_time = start;
@@ -209,24 +222,26 @@ int CCmdSplitStreams::splitAtTime(CSelection* sel, CStream* clip)
 
 int CCmdSplitStreams::splitWhereSilent(CSelection* sel, CStream* clip)
 {
-    const CMeterMap* meters = sel->GetSeq()->GetMeterMap();
-    int n = clip->GetLength() - 1;
-    while (n >= 1)
+    CSeq* song = sel->GetSeq();
+    const CMeterMap* meters = song->GetMeterMap();
+    const int count = clip->GetLength();
+    // The measure of the latest end among events 0..n-1, for every n, in
+    // one pass: a split before n keeps 0..n-1, so these stay true as the
+    // clip shrinks from its end.
+    std::vector<int> endMeasure(static_cast<size_t>(std::max(count, 1)));
+    long end = LONG_MIN;
+    for (int n = 1; n < count; ++n)
     {
-        long end = LONG_MIN;
-        for (int i = 0; i < n; ++i)
-        {
-            const CEvent& event = clip->GetAt(i);
-            end = std::max(end, event.GetTime() + event.GetTickDuration(sel->GetSeq()));
-        }
-        if (meters->Tick2Meas(end) + m_measures < meters->Tick2Meas(clip->GetAt(n).GetTime()))
-        {
-            if (!splitBefore(clip, n))
-                return VisitStop;
-            n = clip->GetLength() - 1;
-        }
-        else
-            --n;
+        const CEvent& event = clip->GetAt(n - 1);
+        end = std::max(end, event.GetTime() + event.GetTickDuration(song));
+        endMeasure[static_cast<size_t>(n)] = meters->Tick2Meas(end);
+    }
+    for (int n = count - 1; n >= 1; --n)
+    {
+        // The least silence may be as long as the dialog allows: 64 bits.
+        const long long silentThrough = static_cast<long long>(endMeasure[static_cast<size_t>(n)]) + m_measures;
+        if (silentThrough < meters->Tick2Meas(clip->GetAt(n).GetTime()) && !splitBefore(clip, n))
+            return VisitStop;
     }
     return VisitNext;
 }

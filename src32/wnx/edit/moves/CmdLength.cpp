@@ -1,3 +1,4 @@
+#include "src32/wnx/edit/command/EventTimeLimits.h"
 #include "src32/wnx/edit/moves/CmdLength.h"
 
 #include <climits>
@@ -93,9 +94,11 @@ ScriptValue CCmdLength::RunFromScript(CSelection* selection, const IScriptArgs& 
     return QslEmptyValue();
 }
 
-long CCmdLength::scaledTime(long time) const
+long long CCmdLength::scaledTime(long time) const
 {
-    return m_from + MulDiv32(time - m_from, m_percent, 100);
+    // The product in 64 bits, truncated toward zero as MulDiv32 does, so
+    // that a time past what 32 bits hold is seen as such.
+    return m_from + static_cast<long long>(time - m_from) * m_percent / 100;
 }
 
 bool CCmdLength::DoIt(CSelection* mirror)
@@ -104,16 +107,27 @@ bool CCmdLength::DoIt(CSelection* mirror)
     if (audio && !CAudEvent::BeginPolyStretch())
         return false;
     m_from = mirror->GetFrom();
+    m_outOfRange = false;
     bool ok = mirror->ForEachEvent(this, 0) && mirror->ForEachStream(this, 1);
     if (audio && !CAudEvent::EndPolyStretch())
         ok = false;
+    // A percentage that takes an event past the last tick (or an audio
+    // clip that starts before From before time 0) refuses the whole edit.
+    if (m_outOfRange)
+        ReportEventTimeOutOfRange();
     return ok;
 }
 
 int CCmdLength::Visit(CSelection* sel, CStream* stream, int index)
 {
     CEvent event = stream->GetAt(index);
-    const long scaled = scaledTime(event.GetTime());
+    const long long scaled = scaledTime(event.GetTime());
+    const bool moves = m_starts && (event.GetType() != CEvent::Wave || (m_durations && m_stretch));
+    if (moves && !IsEventTime(scaled))
+    {
+        m_outOfRange = true;
+        return VisitStop;
+    }
     if (event.GetType() == CEvent::Wave)
     {
         if (m_durations && m_stretch)
@@ -122,13 +136,13 @@ int CCmdLength::Visit(CSelection* sel, CStream* stream, int index)
                 return VisitStop;
             event = stream->GetAt(index);
             if (m_starts)
-                event.SetTime(scaled);
+                event.SetTime(static_cast<long>(scaled));
         }
     }
     else
     {
         if (m_starts)
-            event.SetTime(scaled);
+            event.SetTime(static_cast<long>(scaled));
         if (m_durations && event.GetType() == CEvent::Note)
             event.SetDur(ScaleNoteDuration(event.GetDur(), m_percent));
     }
@@ -141,6 +155,14 @@ int CCmdLength::Visit(CSelection* sel, CStream* stream)
     stream->TemporalSort();
     CTrkEvtSelection* selection = dynamic_cast<CTrkEvtSelection*>(sel);
     if (m_starts && stream->IsLinked() && selection && selection->IsWholeStreamSelected(stream, 0))
-        stream->SetStartTime(scaledTime(stream->GetStartTime()));
+    {
+        const long long start = scaledTime(stream->GetStartTime());
+        if (!IsEventTime(start))
+        {
+            m_outOfRange = true;
+            return VisitStop;
+        }
+        stream->SetStartTime(static_cast<long>(start));
+    }
     return VisitNext;
 }

@@ -1,5 +1,6 @@
 // Edit > Length: start times and note durations scaled by a percentage,
-// measured from the start of the selection.
+// measured from the start of the selection; a percentage that would take
+// an event outside the times an event can hold is refused.
 #pragma once
 
 #include "src32/wnx/edit/command/Command.h"
@@ -31,7 +32,10 @@ public:
     bool m_stretch = false;
 
 private:
-    long scaledTime(long time) const;
+    // From + (time - From) x percent / 100, in 64 bits.
+    long long scaledTime(long time) const;
 
     long m_from = 0;
+    // A visited event or clip would have left the times an event can hold.
+    bool m_outOfRange = false;
 };

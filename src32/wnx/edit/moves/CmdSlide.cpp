@@ -8,6 +8,7 @@
 #include "seqeng/model/maps/TempoMap.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/streams/Stream.h"
+#include "src32/wnx/edit/command/EventTimeLimits.h"
 #include "src32/wnx/edit/moves/MoveIds.h"
 #include "src32/wnx/edit/script/ScriptEcho.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
@@ -116,9 +117,9 @@ ScriptValue CCmdSlide::RunFromScript(CSelection* selection, const IScriptArgs& a
     return QslEmptyValue();
 }
 
-bool CCmdSlide::computeShift(CSeq* song, long from, long* shift) const
+CCmdSlide::ShiftResult CCmdSlide::computeShift(CSeq* song, long from, long long* shift) const
 {
-    const long size = std::labs(m_amount);
+    const long long size = std::llabs(static_cast<long long>(m_amount));
     switch (m_unit)
     {
     case Measures:
@@ -126,36 +127,47 @@ bool CCmdSlide::computeShift(CSeq* song, long from, long* shift) const
         int measure = 1, beat = 1, tick = 0;
         const CMeterMap* meters = song->GetMeterMap();
         meters->Tick2Mbt(from, &measure, &beat, &tick);
+        // No event can go past the measure of the last tick.
+        if (m_amount > 0 && measure + size > meters->Tick2Meas(CEvent::MaxTime) + 1)
+            return ShiftTooFar;
         if (m_amount > 0)
-            measure += static_cast<int>(m_amount);
+            measure += static_cast<int>(size);
         else
             measure = size < measure ? measure - static_cast<int>(size) : 1;
         *shift = meters->Mbt2Tick(measure, beat, tick) - from;
-        return true;
+        return ShiftOk;
     }
     case Ticks:
         *shift = m_amount;
-        return true;
+        return ShiftOk;
     case Seconds:
     case Frames:
     {
         const CTempoMap* tempos = song->GetTempoMap();
+        const long lastFrame = tempos->Tick2Frame(CEvent::MaxTime);
         long frame = tempos->Tick2Frame(from);
         if (m_unit == Seconds)
         {
-            int h = 0, m = 0, s = 0, f = 0;
+            int h = 0, m = 0, s = 0, f = 0, lastH = 0, lastM = 0, lastS = 0, lastF = 0;
             tempos->Frame2Hmsf(frame, &h, &m, &s, &f);
+            tempos->Frame2Hmsf(lastFrame, &lastH, &lastM, &lastS, &lastF);
+            if ((h * 60LL + m) * 60 + s + size > (lastH * 60LL + lastM) * 60 + lastS + 1)
+                return ShiftTooFar;
             frame = tempos->Hmsf2Frame(h, m, s + static_cast<int>(size), f, TRUE);
         }
         else
-            frame += size;
+        {
+            if (frame + size > lastFrame + 1LL)
+                return ShiftTooFar;
+            frame += static_cast<long>(size);
+        }
         const long tick = tempos->Frame2Tick(frame, CTempoMap::RoundNearest);
         // A slide earlier is measured forwards from From.
         *shift = m_amount > 0 ? tick - from : from - tick;
-        return true;
+        return ShiftOk;
     }
     default:
-        return false;
+        return ShiftBadUnit;
     }
 }
 
@@ -164,14 +176,31 @@ bool CCmdSlide::DoIt(CSelection* mirror)
     if (!m_events && !m_markers)
         return true;
     m_from = mirror->GetFrom();
-    if (!computeShift(mirror->GetSeq(), m_from, &m_shift))
+    m_outOfRange = false;
+    long long shift = 0;
+    const ShiftResult result = computeShift(mirror->GetSeq(), m_from, &shift);
+    if (result == ShiftBadUnit)
         return false;
-    if (m_shift < -m_from)
-        m_shift = -m_from;
+    if (result == ShiftTooFar)
+    {
+        ReportEventTimeOutOfRange();
+        return false;
+    }
+    if (shift < -m_from)
+        shift = -m_from;
+    // Beyond the last tick nothing can arrive: the walk below refuses it.
+    m_shift = shift > CEvent::MaxTime ? CEvent::MaxTime + 1LL : shift;
     if (m_shift == 0)
         return true;
     if (m_events && (!mirror->ForEachEvent(this, 0) || !mirror->ForEachStream(this, 0)))
+    {
+        // An event that would leave the song's times (an audio clip that
+        // starts before From, moved earlier than its start) refuses the
+        // whole slide.
+        if (m_outOfRange)
+            ReportEventTimeOutOfRange();
         return false;
+    }
     if (m_markers)
     {
         if (!mirror->ForEachMarker(this))
@@ -184,7 +213,13 @@ bool CCmdSlide::DoIt(CSelection* mirror)
 int CCmdSlide::Visit(CSelection*, CStream* stream, int index)
 {
     CEvent event = stream->GetAt(index);
-    event.SetTime(event.GetTime() + m_shift);
+    const long long moved = event.GetTime() + m_shift;
+    if (!IsEventTime(moved))
+    {
+        m_outOfRange = true;
+        return VisitStop;
+    }
+    event.SetTime(static_cast<long>(moved));
     stream->SetAt(index, event);
     return VisitNext;
 }
@@ -195,7 +230,7 @@ int CCmdSlide::Visit(CSelection* sel, int index)
     CMarker marker = markers->GetAt(index);
     if (marker.GetIsLocked() && !m_lockedMarkers)
         return VisitNext;
-    markers->SetTickTime(marker, markers->GetTickTime(marker) + m_shift);
+    markers->SetTickTime(marker, static_cast<long>(markers->GetTickTime(marker) + m_shift));
     markers->SetAt(index, marker, FALSE);
     return VisitNext;
 }

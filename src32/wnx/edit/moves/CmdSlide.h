@@ -1,6 +1,7 @@
 // Edit > Slide: the selected events and/or markers move earlier or later
 // by an amount in measures, ticks, seconds or SMPTE frames, never before
-// time 0.
+// time 0; a slide that would move an event outside the times an event can
+// hold is refused.
 #pragma once
 
 #include "src32/wnx/edit/command/Command.h"
@@ -41,9 +42,18 @@ public:
     bool m_lockedMarkers = false;
 
 private:
-    // The shift in ticks of m_amount units at From; false for a bad unit.
-    bool computeShift(CSeq* song, long from, long* shift) const;
+    enum ShiftResult
+    {
+        ShiftOk,
+        ShiftBadUnit,
+        // Past the last tick an event can have, whatever is selected.
+        ShiftTooFar
+    };
+    // The shift in ticks of m_amount units at From.
+    ShiftResult computeShift(CSeq* song, long from, long long* shift) const;
 
-    long m_shift = 0;
+    long long m_shift = 0;
     long m_from = 0;
+    // A visited event would have left the times an event can hold.
+    bool m_outOfRange = false;
 };

@@ -403,21 +403,6 @@ void CTrkEvtSelection::RescaleTimebase(int oldTicksPerQuarter, int newTicksPerQu
     SyncSamplesFromTicks();
 }
 
-void CTrkEvtSelection::SelectByFilter()
-{
-    // Every selected event that event filter 0 turns away leaves the
-    // selection; the range stays.
-    for (int i = 0; i < m_entries.GetCount(); ++i)
-    {
-        CStream* s;
-        CEvtSel* e;
-        m_entries.GetAt(i, &s, &e);
-        for (int k = s->GetLength() - 1; k >= 0; --k)
-            if (e->Contains(k) && !matchesFilter(s, k))
-                e->GetRanges().Exclude(k, k + 1);
-    }
-}
-
 void CTrkEvtSelection::ApplyEventFilter()
 {
     if (IsEmpty())

@@ -39,7 +39,7 @@ CTrack* TrackOf(CSeq* song, int number)
 
 } // namespace
 
-CDuperSwapper::CDuperSwapper() : m_mirrors(16), m_tracks(16), m_streams(16) {}
+CDuperSwapper::CDuperSwapper() : m_mirrors(16), m_tracks(16), m_streams(16), m_trackProps(16) {}
 
 CDuperSwapper* CDuperSwapper::Create(CSeq* live)
 {
@@ -294,7 +294,16 @@ void CDuperSwapper::swapTracksAndStreams(bool recompute)
         const int number = track->GetTrackNumber();
         if (copy)
         {
-            track->SwapPropsWith(copy);
+            // Without a record (memory ran short) the whole block goes.
+            unsigned changed = CTrack::PropAll;
+            if (!m_swapped)
+            {
+                changed = track->DiffProps(copy);
+                m_trackProps.Add(track, changed);
+            }
+            else if (!m_trackProps.Lookup(track, &changed))
+                changed = CTrack::PropAll;
+            track->SwapPropsWith(copy, changed);
             propsChanged.Add(number);
             continue;
         }
@@ -377,9 +386,12 @@ void CDuperSwapper::Swap(bool recompute)
     // The play thread reads the live streams and maps: it waits out the swap.
     CPauser pause(m_live);
     m_shadow->SetNow(m_live->GetNow());
-    m_live->SwapPropsWith(m_shadow);
+    if (!m_swapped)
+        m_songProps = m_live->DiffProps(m_shadow);
+    m_live->SwapPropsWith(m_shadow, m_songProps);
     if (m_tracksTouched)
         swapTracksAndStreams(recompute);
+    m_swapped = 1;
     swapMaps();
     for (int i = 0; i < m_mirrors.GetCount(); ++i)
     {

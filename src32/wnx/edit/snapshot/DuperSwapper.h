@@ -92,6 +92,13 @@ private:
     int m_tracksTouched = 0;
     CDict<CTrack*, CTrack*> m_tracks;
     CDict<CStream*, CStream*> m_streams;
+    // What the edit changed of the song's and each copied track's
+    // properties, found at the first swap: every swap exchanges only
+    // those, so that a change the user made since (a rename, a mute) is
+    // not taken back by Undo or Redo.
+    int m_swapped = 0;
+    unsigned m_songProps = 0;
+    CDict<CTrack*, unsigned> m_trackProps;
     int m_tempoCopied = 0;
     int m_meterCopied = 0;
     int m_markersCopied = 0;

@@ -96,6 +96,41 @@ TEST_P(CommandUndo, ExecuteUndoRedoSwapTheSongAndTellTheViewsInOrder)
 INSTANTIATE_TEST_SUITE_P(Changes, CommandUndo, testing::ValuesIn(kUndoCases),
                          [](const testing::TestParamInfo<UndoCase>& info) { return std::string(info.param.name); });
 
+// The dump the undo tests compare tells apart what an Undo must restore:
+// the order of a track's clips and which clips share their events.
+TEST(SongDumpTest, TellsTheOrderOfClipsAndTheirLinksApart)
+{
+    CSeq* song = CSeq::Create();
+    ASSERT_NE(nullptr, song);
+    CTrack* track = CTrack::Create(song, 1);
+    CStream* first = track ? CStream::Create(track, 1, CStream::RecordInTrack) : nullptr;
+    ASSERT_NE(nullptr, first);
+    CEvent note(CEvent::Note);
+    note.SetKey(60);
+    note.SetVel(100);
+    note.SetDur(10);
+    ASSERT_TRUE(first->InsertAt(0, note));
+    CStream* second = first->CreateCopy(track, CStream::CopyEventsLink, CStream::CopyPropsAll);
+    ASSERT_NE(nullptr, second);
+    second->SetStartTime(480);
+    const std::string linked = DumpSong(song);
+
+    // The same clips in the other order.
+    CStreamPtrArray* clips = track->GetStreams();
+    ASSERT_EQ(2, clips->GetCount());
+    clips->RemoveAt(0);
+    clips->InsertAt(1, first);
+    EXPECT_NE(linked, DumpSong(song));
+    clips->RemoveAt(0);
+    clips->InsertAt(1, second);
+    ASSERT_EQ(linked, DumpSong(song));
+
+    // The same clips and events, no longer linked.
+    ASSERT_TRUE(second->Unshare());
+    EXPECT_NE(linked, DumpSong(song));
+    CSeq::Destroy(song);
+}
+
 TEST(CommandState, UndoAndRedoAreRefusedOutOfTheirState)
 {
     CEditTestFrame frame;

@@ -311,6 +311,24 @@ TEST_F(AudioClipEdit, ASplitTheEngineRefusesFailsTheCommandAndChangesNothing)
     }
 }
 
+int RefuseEveryCut(CAudEvent*, long, long)
+{
+    return 0;
+}
+
+// A Copy whose cut of the audio at the range's ends the engine refuses
+// fails: the clipboard never gets audio from outside the range as if it
+// lay inside, and the song is untouched.
+TEST_F(AudioClipEdit, ACopyWhoseCutTheEngineRefusesCopiesNothing)
+{
+    SetAudioClipDeleteForSplit(RefuseEveryCut);
+    CCmdCopy copy;
+    copy.m_splitAudio = true;
+    EXPECT_FALSE(copy.Execute(sel));
+    EXPECT_EQ(ClipboardSong.song, nullptr);
+    EXPECT_EQ(DumpSong(frame.m_song), dump0);
+}
+
 TEST_F(AudioClipEdit, SplittingAtAnEdgeOrOnANoteDoesNothing)
 {
     CStream* clip = ClipOfTrack(frame.m_song, 3);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/maps/MarkerMap.h"
@@ -18,6 +19,7 @@
 #include "src32/wnx/edit/clipboard/CmdCopy.h"
 #include "src32/wnx/edit/clipboard/CmdPaste.h"
 #include "src32/wnx/edit/tests/ClipEditFixture.h"
+#include "src32/wnx/shell/errors/MessageBoxSink.h"
 
 namespace {
 
@@ -139,6 +141,27 @@ TEST_F(Paste, RepetitionsShareTheClipboardEventsOnlyWhenLinked)
         EXPECT_EQ(PastedTrackTimes(frame.m_song, 6), (std::multiset<long>{0, 480, 1920, 2400, 3840, 4320}));
         UndoToFirstDump(paste.get());
     }
+}
+
+// Repetitions that would put events past the last tick an event can hold
+// (times have 24 bits) refuse the paste with a message; nothing is pasted.
+TEST_F(Paste, RepetitionsPastTheLastTickAreRefusedWithAMessage)
+{
+    static std::vector<std::string> shown;
+    shown.clear();
+    const ShellMessageBoxFn old = SetShellMessageBoxFunction([](HWND, const char* text, const char*, UINT) {
+        shown.push_back(text ? text : "");
+        return IDOK;
+    });
+    MakeClipboard({1});
+    auto paste = EventsPaste(6, 8000000);
+    paste->m_repetitions = 3;
+    paste->m_interval = 4400000; // the third would start at 16,800,000
+    EXPECT_FALSE(paste->ExecuteWithDestination(sel));
+    SetShellMessageBoxFunction(old);
+    EXPECT_EQ(DumpSong(frame.m_song), dump0);
+    ASSERT_EQ(1u, shown.size());
+    EXPECT_NE(std::string::npos, shown[0].find("16,777,215")) << shown[0];
 }
 
 TEST_F(Paste, ReplacePastTheSongsEndWipesNothing)

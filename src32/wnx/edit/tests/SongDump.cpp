@@ -1,6 +1,6 @@
 #include "src32/wnx/edit/tests/SongDump.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -68,19 +68,40 @@ std::string DumpEvent(const CEvent& event)
     return line + "\n";
 }
 
-} // namespace
+// Link groups numbered in the order the dump meets them: clips of a group
+// share one store of events, whose address only the numbering (not the
+// dump) depends on.
+class LinkGroups
+{
+public:
+    std::string Label(const CStream* stream)
+    {
+        if (!stream->IsLinked())
+            return "";
+        const uint32_t store = stream->GetEventsUID();
+        for (size_t i = 0; i < m_stores.size(); ++i)
+            if (m_stores[i] == store)
+                return Format(" link %ld", static_cast<long>(i + 1));
+        m_stores.push_back(store);
+        return Format(" link %ld", static_cast<long>(m_stores.size()));
+    }
 
-std::string DumpStream(const CStream* stream)
+private:
+    std::vector<uint32_t> m_stores;
+};
+
+std::string DumpClip(const CStream* stream, const std::string& link)
 {
     std::string text = "  clip " + Quoted(stream->GetName()) +
-                       Format(" start %ld color %08lx events %ld\n", stream->GetStartTime(),
-                              static_cast<long>(stream->GetColor()), stream->GetLength());
+                       Format(" start %ld color %08lx events %ld", stream->GetStartTime(),
+                              static_cast<long>(stream->GetColor()), stream->GetLength()) +
+                       link + "\n";
     for (int i = 0; i < stream->GetLength(); ++i)
         text += DumpEvent(stream->GetAt(i));
     return text;
 }
 
-std::string DumpTrack(const CTrack* track)
+std::string DumpTrackWith(const CTrack* track, LinkGroups& links)
 {
     std::string text = Format("track %ld ", track->GetTrackNumber()) + Quoted(track->GetName()) +
                        Format(" port %ld chan %ld bank %ld patch %ld", track->GetPort(), track->GetChan(),
@@ -89,22 +110,32 @@ std::string DumpTrack(const CTrack* track)
                               track->GetIsMute(), track->GetIsArchived()) +
                        Format(" time+ %ld key+ %ld vel+ %ld\n", track->GetTimePlus(), track->GetKeyPlus(),
                               track->GetVelPlus());
-    std::vector<std::string> clips;
     const CStreamPtrArray* streams = track->GetStreams();
     for (int i = 0; i < streams->GetCount(); ++i)
-        clips.push_back(DumpStream(streams->GetAt(i)));
-    std::sort(clips.begin(), clips.end());
-    for (const std::string& clip : clips)
-        text += clip;
+        text += DumpClip(streams->GetAt(i), links.Label(streams->GetAt(i)));
     return text;
+}
+
+} // namespace
+
+std::string DumpStream(const CStream* stream)
+{
+    return DumpClip(stream, stream->IsLinked() ? " linked" : "");
+}
+
+std::string DumpTrack(const CTrack* track)
+{
+    LinkGroups links;
+    return DumpTrackWith(track, links);
 }
 
 std::string DumpSong(const CSeq* song)
 {
     std::string text = Format("song ppq %ld clock %ld\n", song->GetPPQ(), static_cast<long>(song->GetClockSource()));
     const CIntToTrackPtrDict* tracks = song->GetTracks();
+    LinkGroups links;
     for (int i = 0; i < tracks->GetCount(); ++i)
-        text += DumpTrack(tracks->GetAt(i));
+        text += DumpTrackWith(tracks->GetAt(i), links);
 
     const CTempoMap* tempos = song->GetTempoMap();
     for (int i = 0; tempos && i < tempos->GetLength(); ++i)

@@ -258,6 +258,22 @@ TEST_F(UndoActions, InsertAndRemoveAreTakenBackAndRepeated)
     EXPECT_EQ((std::vector<int>{60, 70, 61, 63, 64}), keys(stream));
 }
 
+// An index outside the clip (before its first event or past its end) is
+// refused: nothing is inserted and nothing enters the history.
+TEST_F(UndoActions, AnInsertionAtAnIndexOutsideTheClipIsRefused)
+{
+    for (int index : {-1, 6, 1000})
+    {
+        SCOPED_TRACE(index);
+        EXPECT_FALSE(CInsertEvent::DoAndRecord(stream, index, note(50, 70), sender()));
+        EXPECT_EQ((std::vector<int>{60, 61, 62, 63, 64}), keys(stream));
+        EXPECT_EQ(0, GetUndoActionCount());
+    }
+    // The end itself is a place to insert.
+    ASSERT_TRUE(CInsertEvent::DoAndRecord(stream, 5, note(2000, 70), sender()));
+    EXPECT_EQ((std::vector<int>{60, 61, 62, 63, 64, 70}), keys(stream));
+}
+
 TEST_F(UndoActions, UndoOfAnInsertionKeepsTheEventAsItWasEditedSince)
 {
     ASSERT_TRUE(CInsertEvent::DoAndRecord(stream, 1, note(50, 70), sender()));

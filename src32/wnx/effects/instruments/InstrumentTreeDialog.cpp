@@ -11,7 +11,7 @@
 #include "src32/wnx/effects/tree/TreeDrag.h"
 #include "src32/wnx/effects/tree/TreeOwner.h"
 #include "src32/wnx/shell/errors/WaitCursor.h"
-#include "src32/wnx/shell/frame/StatusBar.h"
+#include "src32/wnx/shell/program/FrameServices.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/menuhelp/HelpTopics.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
@@ -306,9 +306,9 @@ int RunInstrumentTreeDialogWriting(HWND owner, CInstrument* instrument, const ch
     DoFieldDialog(owner, "INSTRUMENT_TREE", fields, 1, InstrumentTreeDialog);
     {
         CWaitCursor wait;
-        MsgLine(LoadProgramString(IDS_INSTTREE_WRITING).c_str(), path);
+        ShowStatusMessage(LoadProgramString(IDS_INSTTREE_WRITING).c_str(), path);
         WriteInstrumentFileSafely(path);
-        MsgLine(nullptr);
+        ShowStatusLine(nullptr);
         UpdateAllViews(nullptr, HINT_INSTRUMENTS, 0);
     }
     InstrumentTree().instrumentToShow = nullptr;

@@ -19,7 +19,7 @@
 #include "src32/wnx/shell/errors/ErrorBox.h"
 #include "src32/wnx/shell/errors/WaitCursor.h"
 #include "src32/wnx/shell/file/SongName.h"
-#include "src32/wnx/shell/frame/StatusBar.h"
+#include "src32/wnx/shell/program/FrameServices.h"
 #include "src32/wnx/shell/program/PendingSubsystems.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/settings/RegKey.h"
@@ -314,11 +314,11 @@ int LoadSoundFontBank(const char* path, int bank)
 {
     if (!SupportOn() || !path || bank < kFirstBank || bank > kLastBank)
         return 0;
-    MsgLine(LoadProgramString(IDS_SOUNDFONT_LOADING).c_str(), path);
+    ShowStatusMessage(LoadProgramString(IDS_SOUNDFONT_LOADING).c_str(), path);
     const LONG result = LoadIntoDevice(path, bank, static_cast<DWORD>(std::strlen(path) + 1));
     if (result != 0)
         ErrorBoxId(SoundFontErrorMessage(result));
-    MsgLine(nullptr);
+    ShowStatusLine(nullptr);
     return result == 0 ? 1 : 0;
 }
 

@@ -19,7 +19,7 @@
 #include "src32/wnx/panels/widgets/Cluster.h"
 #include "src32/wnx/panels/widgets/Widget.h"
 #include "src32/wnx/shell/file/SongName.h"
-#include "src32/wnx/shell/frame/StatusBar.h"
+#include "src32/wnx/shell/program/FrameServices.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/program/DisplayObjects.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
@@ -698,7 +698,7 @@ LRESULT CPanelView::OnFrameMessage(UINT message, WPARAM wParam, LPARAM lParam)
             ActivePanelView = this;
         else
         {
-            MsgLine(nullptr);
+            ShowStatusLine(nullptr);
             if (ActivePanelView == this)
                 ActivePanelView = nullptr;
         }

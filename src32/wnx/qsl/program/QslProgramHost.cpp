@@ -20,7 +20,7 @@
 #include "src32/wnx/shell/errors/MessageBoxSink.h"
 #include "src32/wnx/shell/errors/WaitCursor.h"
 #include "src32/wnx/shell/file/FileDialogs.h"
-#include "src32/wnx/shell/frame/StatusBar.h"
+#include "src32/wnx/shell/program/FrameServices.h"
 #include "src32/wnx/shell/menuhelp/HelpTopics.h"
 #include "src32/wnx/shell/program/CommandErrorCarrier.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
@@ -135,9 +135,9 @@ void CQslProgramHost::ErrorBox(const char* text)
 void CQslProgramHost::StatusLine(const char* text)
 {
     if (text)
-        MsgLine("%s", text);
+        ShowStatusLine(text);
     else
-        MsgLine(nullptr);
+        ShowStatusLine(nullptr);
 }
 
 void CQslProgramHost::Beep()

@@ -1,14 +1,33 @@
 // The track view's track and clip context menus.
+#include "src32/wnx/edit/appselection/AppSelection.h"
 #include "src32/wnx/edit/clipboard/DragDropOptions.h"
 #include "src32/wnx/edit/clips/ClipMenuCommands.h"
 #include "src32/wnx/shell/commands/CommandRules.h"
+#include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/shell/commands/CommandTable.h"
+#include "src32/wnx/shell/views/AppViews.h"
 
 namespace {
 
 void runDragDropOptions(HWND frame, UINT)
 {
     DragDropOptionsDialog(frame, 2, false);
+}
+
+// Every clip linked with the selected ones joins the selection.
+void selectAllSiblings(HWND, UINT)
+{
+    CTrkEvtSelection* selection = GetActiveSelection();
+    if (!selection)
+        return;
+    selection->SelectLinkedClips();
+    NotifySelectionChanged(nullptr);
+}
+
+int siblingsEnabled(UINT)
+{
+    CTrkEvtSelection* selection = GetActiveSelection();
+    return selection && selection->IsOneLinkGroup();
 }
 
 const CommandEntry kRows[] = {
@@ -19,7 +38,7 @@ const CommandEntry kRows[] = {
     {874, 874, "Drag-and-drop options", runDragDropOptions, EnabledAlways},
     {876, 876, "Clip Properties", RunClipPropertiesCommand, SelectionHoldsClips},
     {877, 877, "Unlink", RunUnlinkClipsCommand, SelectionHoldsLinkedClips},
-    {879, 879, "Select All Siblings", nullptr, NotAvailableYet},
+    {879, 879, "Select All Siblings", selectAllSiblings, siblingsEnabled},
 };
 
 } // namespace

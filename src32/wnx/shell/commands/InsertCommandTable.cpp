@@ -26,12 +26,12 @@ void insertWaveFile(HWND, UINT)
 }
 
 const CommandEntry kRows[] = {
-    {351, 351, "Bank/Patch Change", insertBankPatch, EnabledAlways},
+    {351, 351, "Bank/Patch Change", insertBankPatch, EnabledWhenStopped},
     {352, 352, "Wave File", insertWaveFile, EnabledWhenStopped},
-    {353, 353, "Tempo Change", insertTempo, EnabledAlways},
-    {354, 354, "Meter/Key Change", insertMeterKey, EnabledAlways},
+    {353, 353, "Tempo Change", insertTempo, EnabledWhenStopped},
+    {354, 354, "Meter/Key Change", insertMeterKey, EnabledWhenStopped},
     {355, 355, "Series of Controllers", RunCatalogueCommand, EnabledAlways},
-    {356, 356, "Series of Tempos", insertTempoSeries, EnabledAlways},
+    {356, 356, "Series of Tempos", insertTempoSeries, EnabledWhenStopped},
     {357, 357, "Marker", insertMarker, EnabledAlways},
 };
 

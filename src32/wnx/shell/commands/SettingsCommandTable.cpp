@@ -32,7 +32,7 @@ const CommandEntry kRows[] = {
     {412, 412, "(no item)", nullptr, EnabledWhenStopped},
     {413, 413, "Initialization File", IniFile, EnabledWhenStopped},
     {415, 415, "Audio Options", AudioOptions, EnabledWhenStopped},
-    {416, 416, "Instruments", Instruments, EnabledWhenStopped},
+    {416, 416, "Instruments", Instruments, EnabledAlways},
 };
 
 } // namespace

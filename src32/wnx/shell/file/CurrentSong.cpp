@@ -14,6 +14,7 @@
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/transport/RecordOptions.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
+#include "src32/wnx/shell/values/ValueSong.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/views/SongViewHooks.h"
 #include "src32/wnx/shell/views/ViewRegistry.h"
@@ -22,6 +23,9 @@ CSeq* SetCurrentSong(CSeq* song, const char* name, HWND sender, bool showInfo)
 {
     CSeq* previous = CurrentSeq;
     CurrentSeq = song;
+    // Times typed and shown are read against the new song's resolution and
+    // meters before any view or dialog asks.
+    SetValueSong(song);
     if (song != previous)
         ResetAutoPunch();
     SetSongFileName(name);
@@ -58,6 +62,8 @@ void ReleaseCurrentSong(bool resetSampleRate)
     CSeq* empty = CSeq::Create();
     // The engine lets go of the old song before it is destroyed.
     CTransport::SetPlaySeq(empty);
+    // Nothing reads times against the old song once it is gone.
+    SetValueSong(empty);
     if (CurrentSeq && CurrentSeq != empty)
         CSeq::Destroy(CurrentSeq);
     CurrentSeq = empty;

@@ -54,8 +54,9 @@ bool IsBreak(char c)
 // Takes one line of the Comments from pos: leading blanks skipped, whole
 // words added while the line and both margins stay narrower than the page,
 // trailing blanks dropped; a word too wide for an empty line stands alone;
-// a line break ends the line and is consumed.
-std::string NextLine(HDC measure, const std::string& text, size_t* pos, int room)
+// a line break ends the line and is consumed (*broke tells it, as the
+// print follows a typed line break with an empty line).
+std::string NextLine(HDC measure, const std::string& text, size_t* pos, int room, bool* broke)
 {
     size_t at = *pos;
     while (at < text.size() && IsBlank(text[at]))
@@ -82,6 +83,7 @@ std::string NextLine(HDC measure, const std::string& text, size_t* pos, int room
         if (TextWidth(measure, line) >= room)
             break; // a single word wider than the page
     }
+    *broke = at < text.size() && IsBreak(text[at]);
     if (at < text.size() && text[at] == '\r')
         ++at;
     if (at < text.size() && text[at] == '\n')
@@ -123,6 +125,7 @@ int LayOut(int n, bool draw, HDC dc, PrintInfo* info)
     const std::string header = LoadProgramString(IDS_FILEINFO_PRINT_HEADER);
     const int indent = TextWidth(printer, LoadProgramString(IDS_FILEINFO_PRINT_INDENT));
     size_t pos = 0;
+    bool emptyLineDue = false;
     int page = 0;
     bool ended = false;
     for (int p = 1; p <= n && (pos < comments.size() || p == 1); ++p)
@@ -149,11 +152,16 @@ int LayOut(int n, bool draw, HDC dc, PrintInfo* info)
                 DrawBlackRect(dc, left, y, info->pageWidth - right, y + 1);
             y += 3 * lineHeight / 2;
         }
-        // At least one line a page, so a page too small still moves on.
+        // At least one line a page, so a page too small still moves on. A
+        // line ended by a line break is followed by one empty line, which
+        // takes its place on the page like any other.
         int lines = 0;
         while (pos < comments.size() && (lines == 0 || y + lineHeight <= limit))
         {
-            PutText(dc, drawThis, left, y, NextLine(printer, comments, &pos, room));
+            if (emptyLineDue)
+                emptyLineDue = false;
+            else
+                PutText(dc, drawThis, left, y, NextLine(printer, comments, &pos, room, &emptyLineDue));
             y += lineHeight;
             ++lines;
         }

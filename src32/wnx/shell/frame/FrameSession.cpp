@@ -5,7 +5,7 @@
 #include "src32/wnx/shell/frame/FrameWindow.h"
 #include "src32/wnx/shell/frame/FullFrame.h"
 #include "src32/wnx/shell/frame/StatusBar.h"
-#include "src32/wnx/shell/nxinit/Engine.h"
+#include "src32/wnx/shell/program/EngineServices.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
 
@@ -59,7 +59,7 @@ void OnFrameEndSession(bool ending)
     if (!ending)
         return;
     StopPlayback();
-    CloseEngine();
+    CloseProgramEngine();
     const std::string line = RestartCommandLine();
     HKEY key = nullptr;
     if (::RegCreateKeyExA(HKEY_CURRENT_USER, kRunOnceKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=

@@ -45,6 +45,10 @@ const bool servicesFilledIn = [] {
             MsgLine(nullptr);
     };
     FrameServiceTable.statusCancelMode = IsStatusCancelMode;
+    FrameServiceTable.cancelStatusWait = [] {
+        if (StatusBarWindow)
+            ::PostMessageA(StatusBarWindow, WM_KEYDOWN, VK_ESCAPE, 0);
+    };
     return true;
 }();
 

@@ -11,11 +11,13 @@
 #include "src32/wnx/shell/midiactivity/MidiActivityMonitor.h"
 #include "src32/wnx/shell/migration/MigrationWizard.h"
 #include "src32/wnx/shell/nxinit/NoteSpeller.h"
+#include "src32/wnx/shell/program/EngineServices.h"
 #include "src32/wnx/shell/program/PendingSubsystems.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/settings/IniSettings.h"
 #include "src32/wnx/shell/settings/ProductKeys.h"
 #include "src32/wnx/shell/settings/RegKey.h"
+#include "src32/wnx/shell/values/ValueSong.h"
 
 namespace {
 
@@ -26,6 +28,15 @@ bool g_engineOpen = false;
 } // namespace
 
 void (*MigrationWizardStep)() = RunMigrationWizard;
+
+namespace {
+// The frame closes the engine at the end of a Windows session through the
+// program's engine entry.
+const bool engineEntryFilledIn = [] {
+    CloseEngineEntry = CloseEngine;
+    return true;
+}();
+} // namespace
 
 const EngineEntry* SetEngineEntry(const EngineEntry* entry)
 {
@@ -95,11 +106,16 @@ int OpenEngine()
     if (!CurrentSeq)
     {
         ErrorBoxId(IDS_OUT_OF_MEMORY);
+        // What started above stops again before the engine closes: the
+        // activity monitor's thread would otherwise poll a closed engine.
+        UnloadSoundFontSupport();
+        MidiActivityShutdown();
         SeqSetIDiatonicString(nullptr);
         g_engine->close();
         g_engineOpen = false;
         return 0;
     }
+    SetValueSong(CurrentSeq);
     return 1;
 }
 
@@ -114,6 +130,7 @@ void CloseEngine()
     CTransport::SetPlaySeq(nullptr);
     // The selection over the song goes with it.
     DestroyAppSelection();
+    SetValueSong(nullptr);
     if (CurrentSeq)
     {
         CSeq::Destroy(CurrentSeq);

@@ -1,5 +1,8 @@
 #include "src32/wnx/shell/program/FrameServices.h"
 
+#include <cstdarg>
+#include <cstdio>
+
 // Constant-initialised, so the frame's files may fill it in while the
 // program's statics are made.
 FrameServices FrameServiceTable = {};
@@ -8,6 +11,27 @@ void ShowStatusLine(const char* text)
 {
     if (FrameServiceTable.statusLine)
         FrameServiceTable.statusLine(text);
+}
+
+void ShowStatusMessage(const char* format, ...)
+{
+    if (!format)
+    {
+        ShowStatusLine(nullptr);
+        return;
+    }
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    ShowStatusLine(text);
+}
+
+void CancelStatusWait()
+{
+    if (FrameServiceTable.cancelStatusWait)
+        FrameServiceTable.cancelStatusWait();
 }
 
 int StatusCancelModeActive()

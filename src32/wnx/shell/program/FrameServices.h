@@ -11,6 +11,8 @@ struct FrameServices
     void (*statusLine)(const char* text);
     // Nonzero while a long operation waits in the status bar.
     int (*statusCancelMode)();
+    // Gives up that wait, as Escape in the status bar does.
+    void (*cancelStatusWait)();
     // Nonzero while one window covers the frame's client area.
     int (*fullFrameActive)();
     // Runs a window of the class over the client area until it ends the
@@ -21,6 +23,10 @@ struct FrameServices
 extern FrameServices FrameServiceTable;
 
 void ShowStatusLine(const char* text);
+// A line made from a printf format (at most 255 characters); a null format
+// shows the normal bar.
+void ShowStatusMessage(const char* format, ...);
 int StatusCancelModeActive();
+void CancelStatusWait();
 int FullFrameModeActive();
 int RunFullFrame(const char* className);

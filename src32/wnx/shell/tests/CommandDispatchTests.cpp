@@ -21,6 +21,7 @@
 #include "src32/wnx/shell/settings/StartSettings.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
 #include "src32/wnx/shell/ui/PromptBox.h"
+#include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/shell/views/AppViews.h"
 #include "src32/wnx/shell/views/ViewRegistry.h"
 #include "src32/wnx/shell/tests/ProductKey.h"
@@ -109,15 +110,23 @@ const IdCase kIds[] = {
     {159, 159, "Panic", true, 1, 1},
     {160, 160, "On-screen keyboard", true, 1, 1},
     {161, 163, "Tempo Ratio", true, 1, 1},
-    {171, 180, nullptr, false, 0, 0},
+    {171, 173, "Select By Time", true, 1, 1},
+    {174, 174, "From = Now", true, 1, 1},
+    {175, 175, "Thru = Now", true, 1, 1},
+    {176, 176, "From = Start", true, 1, 1},
+    {177, 177, "Thru = End", true, 1, 1},
+    {178, 178, "Select All", true, 1, 1},
+    {179, 179, "Select None", true, 1, 1},
+    {180, 180, "Select By Filter", true, 0, 0}, // nothing selected to narrow
     {201, 201, "Time", true, 1, 0},
-    {202, 203, nullptr, false, 0, 0},
+    {202, 202, "From", true, 1, 1},
+    {203, 203, "Thru", true, 1, 1},
     {204, 204, "Beginning", true, 1, 1},
     {205, 205, "End", true, 1, 1},
     {206, 206, "Previous Measure", true, 1, 1},
     {207, 207, "Next Measure", true, 1, 1},
-    {208, 208, "Search", true, 1, 1},
-    {209, 209, "Search Next", true, 1, 1},
+    {208, 208, "Search", true, 1, 0},
+    {209, 209, "Search Next", true, 1, 0},
     // The commands of the catalogue are built by the frame once they exist:
     // until then they are grey. Undo, Redo and History are grey with an
     // empty history.
@@ -160,12 +169,12 @@ const IdCase kIds[] = {
     {323, 323, "MIDI Activity", true, 1, 1},
     {324, 324, "Panel", true, 0, 0},
     {325, 325, "Layouts", true, 1, 1},
-    {351, 351, "Bank/Patch Change", true, 1, 1},
+    {351, 351, "Bank/Patch Change", true, 1, 0},
     {352, 352, "Wave File", true, 1, 0},
-    {353, 353, "Tempo Change", true, 1, 1},
-    {354, 354, "Meter/Key Change", true, 1, 1},
+    {353, 353, "Tempo Change", true, 1, 0},
+    {354, 354, "Meter/Key Change", true, 1, 0},
     {355, 355, "Series of Controllers", true, 1, 1},
-    {356, 356, "Series of Tempos", true, 1, 1},
+    {356, 356, "Series of Tempos", true, 1, 0},
     {357, 357, "Marker", true, 1, 1},
     // The track commands: no track, so only Sort (stopped) and Solo run.
     {371, 373, nullptr, true, 0, 0},
@@ -188,7 +197,7 @@ const IdCase kIds[] = {
     {413, 413, "Initialization File", true, 1, 0},
     {414, 414, "Colors", true, 1, 0},
     {415, 415, "Audio Options", true, 1, 0},
-    {416, 416, "Instruments", true, 1, 0},
+    {416, 416, "Instruments", true, 1, 1},
     {417, 417, "ToolTips", true, 1, 1},
     {451, 451, "Help on the active view", true, 1, 1},
     {452, 452, "Help Topics", true, 1, 1},
@@ -214,7 +223,7 @@ const IdCase kIds[] = {
     {874, 874, "Drag-and-drop options", true, 1, 1},
     {876, 876, "Clip Properties", true, 0, 0},
     {877, 877, "Unlink", true, 0, 0},
-    {879, 879, "Select All Siblings", false, 0, 0},
+    {879, 879, "Select All Siblings", true, 0, 0}, // no clips selected
     {999, 999, nullptr, false, 1, 1},
 };
 
@@ -367,6 +376,45 @@ TEST_F(CommandDispatch, GoToTimeAsksForTheTimeAndMovesNowOnOkOnly)
         EXPECT_EQ("1:01:007", preset); // Now, in the program's time format
         EXPECT_EQ(c.now, m_song->GetNow());
     }
+}
+
+// Thru = Now and From = Now by the view that is active: in the track view a
+// Thru at the first tick of a measure ends a tick before it (whole
+// measures are selected); elsewhere it is Now itself. A From = Now past the
+// old Thru makes an empty range at Now.
+TEST_F(CommandDispatch, ThruAndFromNowFollowTheActiveView)
+{
+    CTestView* list = m_frame->open(&m_eventLists);
+    CTestView* trackView = m_frame->open(&m_eventLists);
+    ASSERT_TRUE(list && trackView);
+    TrackViewWindow = trackView->GetHwnd();
+    CTrkEvtSelection* selection = GetActiveSelection();
+    ASSERT_NE(nullptr, selection);
+    const long measure3 = m_song->GetMeterMap()->Mbt2Tick(3, 1, 0);
+    struct Case
+    {
+        const char* name;
+        CTestView* active;
+        long thru;
+    };
+    const Case cases[] = {{"track view", trackView, measure3 - 1}, {"event list", list, measure3}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ::SendMessageA(m_frame->client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(c.active->GetHwnd()), 0);
+        TestFrame::pump();
+        ASSERT_EQ(c.active->GetHwnd(), ActiveViewWindow);
+        selection->SetTickRange(0, 0);
+        m_song->SetNow(measure3);
+        EXPECT_EQ(1, OnFrameCommand(m_frame->frame, CMD_THRU_NOW, nullptr, 0));
+        EXPECT_EQ(0, selection->GetFrom());
+        EXPECT_EQ(c.thru, selection->GetThru());
+    }
+    m_song->SetNow(2 * measure3);
+    EXPECT_EQ(1, OnFrameCommand(m_frame->frame, CMD_FROM_NOW, nullptr, 0));
+    EXPECT_EQ(2 * measure3, selection->GetFrom());
+    EXPECT_EQ(2 * measure3, selection->GetThru());
+    TrackViewWindow = nullptr;
 }
 
 TEST_F(CommandDispatch, GoToCommandsMoveNow)

@@ -4,25 +4,13 @@
 // Space plays it, its notes reach the port at their times, Realtime > Play
 // stops it, and Save As writes it as a work file and as a MIDI file that
 // each open again with the same notes.
-#include "src32/wnx/shell/tests/TransportSupport.h"
+#include "src32/wnx/shell/tests/ApplicationFixture.h"
 #include "src32/wnx/shell/tests/SongNotes.h"
 
-#include <fstream>
+#include <iterator>
 
 #include "seqeng/model/maps/TempoMap.h"
-#include "src32/wnx/shell/ShellIds.h"
-#include "src32/wnx/shell/file/FilePaths.h"
-#include "src32/wnx/shell/file/SongName.h"
-#include "src32/wnx/shell/frame/FrameWindow.h"
-#include "src32/wnx/shell/loop/MessageLoop.h"
-#include "src32/wnx/shell/nxinit/Application.h"
-#include "src32/wnx/shell/nxinit/GdiObjects.h"
-#include "src32/wnx/shell/program/ProgramGlobals.h"
-#include "src32/wnx/shell/nxinit/WindowClasses.h"
-#include "src32/wnx/shell/tests/FileDialogDriver.h"
-#include "src32/wnx/shell/transport/TransportCommands.h"
 #include "tests/support/shots/WindowShot.h"
-#include "src32/wnx/shell/tests/ProductKey.h"
 
 namespace {
 
@@ -55,91 +43,9 @@ bool IsNoteMessage(DWORD message)
     return status == 0x80 || status == 0x90;
 }
 
-class EndToEnd : public TransportFixture
+class EndToEnd : public ApplicationFixture
 {
 protected:
-    void SetUp() override
-    {
-        TransportFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        // The application starts without its first-minute windows.
-        SetDwordValue(HKEY_CURRENT_USER, kProduct, "SplashDelay", 0);
-        SetDwordValue(HKEY_CURRENT_USER, kProduct, "ShowQuickStart", 0);
-        SetDwordValue(HKEY_CURRENT_USER, kProduct + "\\TipOfTheDay", "Show", 0);
-        ASSERT_EQ(1, CreateGdiObjects());
-        ASSERT_EQ(1, RegisterWindowClasses());
-        FrameShutDown = [] { TermApplication(); };
-        // From here the fixture's song belongs to the program, which
-        // replaces it with the first song.
-        m_song = nullptr;
-        ASSERT_EQ(1, InitApplication("", SW_SHOWNORMAL));
-        ASSERT_NE(nullptr, FrameWindow);
-
-        char temp[MAX_PATH] = "";
-        ::GetTempPathA(MAX_PATH, temp);
-        m_folder = std::string(temp) + "nxe2e-" + std::to_string(::GetCurrentProcessId());
-        ::CreateDirectoryA(m_folder.c_str(), nullptr);
-        SetLastFolder(m_folder.c_str());
-        s_boxes.clear();
-    }
-    void TearDown() override
-    {
-        StopPlayback();
-        if (FrameWindow)
-            ::DestroyWindow(FrameWindow);
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            ;
-        FrameShutDown = nullptr;
-        DeleteGdiObjects();
-        m_song = CurrentSeq; // the fixture destroys what is current now
-        for (const char* name : {"song.mid", "as work.wrk", "as midi.mid"})
-            ::DeleteFileA(Path(name).c_str());
-        ::RemoveDirectoryA(m_folder.c_str());
-        TransportFixture::TearDown();
-    }
-
-    std::string Path(const char* name) const { return m_folder + "\\" + name; }
-
-    // Runs the program's own message routing (accelerators included) and
-    // the transport's idle poll until done(); the bound only ends a failing
-    // test.
-    template <class Done> bool RunUntil(Done done, DWORD limitMs = 15000)
-    {
-        const DWORD start = ::GetTickCount();
-        while (!done())
-        {
-            if (::GetTickCount() - start > limitMs)
-                return false;
-            MSG msg;
-            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-                DispatchOneMessage(&msg);
-            if (g_bPlaying)
-                TransportIdle();
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_ALLINPUT);
-        }
-        return true;
-    }
-
-    // File > Open through the dialog, answered with path.
-    void OpenThroughDialog(const std::string& path)
-    {
-        FileDialogDriver dialogs({path});
-        ::SendMessageA(FrameWindow, WM_COMMAND, CMD_FILE_OPEN, 0);
-        ASSERT_EQ(1u, dialogs.Captions().size());
-        ASSERT_STREQ(path.c_str(), GetSongFileName(SongFullPath));
-    }
-
-    // File > Save As through the dialog, answered with path.
-    void SaveAsThroughDialog(const std::string& path)
-    {
-        FileDialogDriver dialogs({path});
-        ::SendMessageA(FrameWindow, WM_COMMAND, CMD_FILE_SAVEAS, 0);
-        ASSERT_EQ(1u, dialogs.Captions().size());
-        ASSERT_STREQ(path.c_str(), GetSongFileName(SongFullPath));
-    }
-
     // The note messages port 0 received, timed from the core's start.
     std::vector<Timed> PlayedNotes() const
     {
@@ -150,14 +56,12 @@ protected:
         return notes;
     }
 
-    std::string m_folder;
 };
 
 TEST_F(EndToEnd, OpenPlayStopSaveAsWorkAndMidiFileAndReopen)
 {
-    const std::string original = Path("song.mid");
-    std::ofstream(original, std::ios::binary)
-        .write(reinterpret_cast<const char*>(kTwoChannelSong), sizeof kTwoChannelSong);
+    const std::string original =
+        WriteFile("song.mid", std::vector<unsigned char>(std::begin(kTwoChannelSong), std::end(kTwoChannelSong)));
 
     ASSERT_NO_FATAL_FAILURE(OpenThroughDialog(original));
     ASSERT_EQ(480, CurrentSeq->GetPPQ());

@@ -5,21 +5,28 @@
 
 #include "seqeng/model/song/Seq.h"
 #include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/midiactivity/MidiActivityMonitor.h"
 #include "src32/wnx/shell/nxinit/Engine.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/settings/IniSettings.h"
 #include "src32/wnx/shell/tests/ProductKey.h"
+#include "util/memory/UtilHeap.h"
 
 namespace {
 
 SeqOpenResult g_answer = SeqOpenOk;
 std::string g_openedWith;
 int g_opens = 0, g_closes = 0;
+// When not negative: once the engine is open, this many more of the
+// program's allocations work and the next one fails.
+long g_failAllocationAfterOpen = -1;
 
 SeqOpenResult fakeOpen(const char* driver, int maxTracks)
 {
     ++g_opens;
     g_openedWith = std::string(driver) + "|" + std::to_string(maxTracks);
+    if (g_failAllocationAfterOpen >= 0)
+        UtilFailAllocationAfter(g_failAllocationAfterOpen);
     return g_answer;
 }
 
@@ -87,6 +94,39 @@ TEST_F(EngineStart, EachAnswerOfTheEngineHasItsMessageAndOutcome)
         EXPECT_EQ(c.goesOn ? 1 : 0, g_closes) << c.answer;
         EXPECT_EQ(nullptr, CurrentSeq);
     }
+}
+
+// Memory runs out at each step after the engine opened in turn: where the
+// start gives up (the first song cannot be made), the engine is closed and
+// nothing the start began is left running, the MIDI activity monitor's
+// thread included, which would poll the closed engine.
+TEST_F(EngineStart, AStartThatRunsOutOfMemoryLeavesNothingRunning)
+{
+    g_answer = SeqOpenOk;
+    int refused = 0;
+    for (long successes = 0; successes < 1000; ++successes)
+    {
+        SCOPED_TRACE(successes);
+        s_boxes.clear();
+        g_opens = g_closes = 0;
+        g_failAllocationAfterOpen = successes;
+        const int opened = OpenEngine();
+        g_failAllocationAfterOpen = -1;
+        const bool failed = !UtilAllocationFailurePending();
+        UtilFailAllocationAfter(-1);
+        if (!opened)
+        {
+            ++refused;
+            EXPECT_FALSE(IsMidiActivityOn()) << "the activity monitor runs on after a start that ended";
+            EXPECT_EQ(1, g_closes) << "the engine stays open";
+            EXPECT_EQ(nullptr, CurrentSeq);
+        }
+        CloseEngine();
+        if (!failed)
+            break;
+    }
+    MidiActivityShutdown();
+    EXPECT_GT(refused, 0) << "no allocation of the start failed it";
 }
 
 TEST_F(EngineStart, CloseRunsOncePerRun)

@@ -4,7 +4,10 @@
 // As and Open; the layout of its controls.
 #include "src32/wnx/shell/tests/SongFileFixture.h"
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "seqeng/model/song/Seq.h"
 #include "src32/wnx/shell/ShellIds.h"
@@ -12,6 +15,7 @@
 #include "src32/wnx/shell/file/FileCommands.h"
 #include "src32/wnx/shell/fileinfo/FileInfoIds.h"
 #include "src32/wnx/shell/fileinfo/FileInfoLayout.h"
+#include "src32/wnx/shell/fileinfo/FileInfoPrint.h"
 #include "src32/wnx/shell/fileinfo/FileInfoView.h"
 #include "src32/wnx/shell/fileinfo/FileInfoViewFactory.h"
 #include "src32/wnx/shell/views/AppViews.h"
@@ -83,6 +87,47 @@ protected:
 
     int m_loadFromWrk = 1;
 };
+
+// One text drawing of the metafile: its text and where it stands.
+int CALLBACK collectPrintedLine(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM found)
+{
+    if (record->iType != EMR_EXTTEXTOUTA && record->iType != EMR_EXTTEXTOUTW)
+        return 1;
+    const EMRTEXT& emr = reinterpret_cast<const EMREXTTEXTOUTA*>(record)->emrtext;
+    const char* base = reinterpret_cast<const char*>(record) + emr.offString;
+    std::string text;
+    for (DWORD i = 0; i < emr.nChars; ++i)
+        text += record->iType == EMR_EXTTEXTOUTA ? base[i] : static_cast<char>(base[2 * i]);
+    (*reinterpret_cast<std::map<std::string, int>*>(found))[text] = emr.ptlReference.y;
+    return 1;
+}
+
+// The lines a page of the view's print draws, by their text, with the
+// height at which each is drawn: the page is drawn into a metafile, which
+// keeps every text drawn and where.
+std::map<std::string, int> PrintedLines(int page)
+{
+    HDC screen = ::GetDC(nullptr);
+    PrintInfo info = {};
+    info.hdc = screen;
+    info.pageWidth = 600;
+    info.pageHeight = 900;
+    info.pixelsPerInchX = ::GetDeviceCaps(screen, LOGPIXELSX);
+    info.pixelsPerInchY = ::GetDeviceCaps(screen, LOGPIXELSY);
+    std::map<std::string, int> lines;
+    HDC metafile = ::CreateEnhMetaFileA(screen, nullptr, nullptr, nullptr);
+    if (metafile && FileInfoPrintCallback(PrintBegin, 0, nullptr, &info) &&
+        FileInfoPrintCallback(PrintPrepare, page, nullptr, &info))
+        FileInfoPrintCallback(PrintDraw, page, metafile, &info);
+    FileInfoPrintCallback(PrintEnd, 0, nullptr, &info);
+    HENHMETAFILE drawn = metafile ? ::CloseEnhMetaFile(metafile) : nullptr;
+    ::ReleaseDC(nullptr, screen);
+    if (!drawn)
+        return lines;
+    ::EnumEnhMetaFile(nullptr, drawn, collectPrintedLine, &lines, nullptr);
+    ::DeleteEnhMetaFile(drawn);
+    return lines;
+}
 
 TEST_F(FileInfoViewTest, TypingMarksTheSongChangedAndFillingDoesNot)
 {
@@ -262,6 +307,32 @@ TEST(FileInfoLayout, ControlsFollowTheClientSize)
     EXPECT_EQ(5 * cw, places[IDC_FILEINFO_TITLE].width);
     EXPECT_EQ(5 * cw, places[IDC_FILEINFO_TITLE + 3].width);
     EXPECT_EQ(7 * ch / 4, places[IDC_FILEINFO_COMMENTS].height);
+}
+
+// A line break typed in the Comments prints as the end of the line and one
+// empty line: the line after it lies two lines below, where the lines of a
+// wrapped paragraph lie one line apart.
+TEST_F(FileInfoViewTest, PrintedCommentsLeaveAnEmptyLineAtEachLineBreak)
+{
+    std::string paragraph;
+    for (int i = 0; i < 40; ++i)
+        paragraph += "word" + std::to_string(i) + " ";
+    *CurrentSeq->GetCommentsString() = ("First line\r\nSecond line\r\n" + paragraph).c_str();
+    const std::map<std::string, int> lines = PrintedLines(1);
+    ASSERT_EQ(1u, lines.count("First line"));
+    ASSERT_EQ(1u, lines.count("Second line"));
+    // The paragraph wraps: its first two lines start with word0 and with
+    // the word that did not fit.
+    std::vector<int> wrapped;
+    for (const auto& line : lines)
+        if (line.first.compare(0, 4, "word") == 0)
+            wrapped.push_back(line.second);
+    ASSERT_GE(wrapped.size(), 2u) << "the paragraph did not wrap";
+    std::sort(wrapped.begin(), wrapped.end());
+    const int lineHeight = wrapped[1] - wrapped[0];
+    ASSERT_GT(lineHeight, 0);
+    EXPECT_EQ(2 * lineHeight, lines.at("Second line") - lines.at("First line"));
+    EXPECT_EQ(2 * lineHeight, wrapped[0] - lines.at("Second line"));
 }
 
 } // namespace

@@ -252,6 +252,51 @@ TEST_F(MenuState, TheMenuHoldsEveryItemInOrderWithItsIdAndText)
         ADD_FAILURE() << "pop-up \"" << extra.first << "\" is not in the table";
 }
 
+// The mail system announces itself in WIN.INI ([MAIL] MAPI); only then
+// does File offer Send..., right before Exit. Without it (as under Wine
+// out of the box) File goes from its separator straight to Exit.
+TEST_F(MenuState, FileOffersSendBeforeExitOnlyWhereTheMailSystemIsInstalled)
+{
+    // The prefix's WIN.INI gets its key back whatever happens.
+    struct KeptKey
+    {
+        char value[16] = "";
+        bool had = ::GetProfileStringA("MAIL", "MAPI", "", value, sizeof value) > 0;
+        ~KeptKey() { ::WriteProfileStringA("MAIL", "MAPI", had ? value : nullptr); }
+    } kept;
+    struct Case
+    {
+        const char* mapi; // null: no such key
+        bool send;
+    };
+    for (const Case& c : {Case{nullptr, false}, Case{"0", false}, Case{"1", true}})
+    {
+        SCOPED_TRACE(c.mapi ? c.mapi : "no MAPI key");
+        ::WriteProfileStringA("MAIL", "MAPI", c.mapi);
+        ASSERT_NE(nullptr, ShowFrame());
+        HMENU file = ::GetSubMenu(::GetMenu(m_frame), 0);
+        const int exit = ::GetMenuItemCount(file) - 1;
+        EXPECT_EQ(static_cast<UINT>(CMD_FILE_EXIT), ::GetMenuItemID(file, exit));
+        char text[32] = "";
+        EXPECT_EQ(c.send, ::GetMenuStringA(file, CMD_FILE_SEND, text, sizeof text, MF_BYCOMMAND) > 0);
+        if (c.send)
+        {
+            EXPECT_EQ(static_cast<UINT>(CMD_FILE_SEND), ::GetMenuItemID(file, exit - 1));
+            EXPECT_STREQ("Sen&d...", text);
+        }
+        else
+        {
+            MENUITEMINFOA before = {};
+            before.cbSize = sizeof before;
+            before.fMask = MIIM_FTYPE;
+            ASSERT_TRUE(::GetMenuItemInfoA(file, static_cast<UINT>(exit - 1), TRUE, &before));
+            EXPECT_TRUE(before.fType & MFT_SEPARATOR);
+        }
+        ::DestroyWindow(m_frame);
+        Drain();
+    }
+}
+
 TEST_F(MenuState, EveryKeyAMenuItemNamesRunsThatItemsCommand)
 {
     int keys = 0;
@@ -278,17 +323,6 @@ TEST_F(MenuState, EveryItemIsEnabledAndCheckedAsTheTableSaysWhileStoppedAndWhile
     Settings.winAutoActivate = 1;
     Settings.toolTips = 1;
     DosViewKeys = 0;
-    if (::GetProfileIntA("MAIL", "MAPI", 0))
-    {
-        // With the mail system, File has Send... right before Exit.
-        HMENU file = ::GetSubMenu(::GetMenu(m_frame), 0);
-        const int exit = static_cast<int>(::GetMenuItemCount(file)) - 1;
-        EXPECT_EQ(static_cast<UINT>(CMD_FILE_EXIT), ::GetMenuItemID(file, exit));
-        EXPECT_EQ(121u, ::GetMenuItemID(file, exit - 1));
-        char text[32] = "";
-        ::GetMenuStringA(file, 121, text, sizeof text, MF_BYCOMMAND);
-        EXPECT_STREQ("Sen&d...", text);
-    }
     for (int playing : {0, 1})
     {
         SCOPED_TRACE(playing ? "playing" : "stopped");

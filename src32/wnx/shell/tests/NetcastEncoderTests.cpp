@@ -258,8 +258,11 @@ TEST_F(NetcastEncoderTest, AnEncodeThatFailsFailsTheWholeEncodeAndEncodesNoFurth
     {
         NetcastDoubleLog library;
         NetcastDoubleLog::FailEncode(1, c.answered);
-        const std::string output = m_folder + "\failed" + std::to_string(n++) + ".ra";
+        const std::string output = m_folder + "\\failed" + std::to_string(n++) + ".ra";
+        // An output of an earlier run lies where the encoder writes: its
+        // presence must not pass for this encode's output.
         std::ofstream(output, std::ios::binary) << "earlier";
+        ASSERT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(output.c_str())) << c.name;
         if (c.severalFormats)
             ::DeleteFileA(output.c_str());
         NetcastEncoder encoder(m_wave.c_str(), output.c_str());

@@ -166,9 +166,14 @@ TEST_F(ProgramRun, PlaysTheSongNamedAfterPlayAndEndsWhenItsPlaybackEnds)
 
 // A song of a few notes on port 1, played after /PLAY while no output port
 // is configured: nothing can sound, and still its playback ends after its
-// last note and the program closes.
+// last note and the program closes. Only an input port is configured, so
+// that the first run's set-up (which picks an output port when neither
+// table has one) leaves the outputs alone.
 TEST_F(ProgramRun, PlaysASongWithNoOutputPortAndEndsAfterItsLastNote)
 {
+    const char* options = SeqGetOptionsPath();
+    ::WritePrivateProfileStringA("MIDI Input Devices", "MaxInPort", "0", options);
+    ::WritePrivateProfileStringA("MIDI Input Devices", "0", vlwmidi::kLoopbackInName, options);
     CSeq* song = CSeq::Create();
     ASSERT_NE(nullptr, song);
     CTrack* track = CTrack::Create(song, 1);
@@ -189,6 +194,9 @@ TEST_F(ProgramRun, PlaysASongWithNoOutputPortAndEndsAfterItsLastNote)
     }
 
     playUntilItEnds(SaveProgramSong(song, "nxnoport"));
+    char outputs[256] = "";
+    EXPECT_EQ(0u, ::GetPrivateProfileSectionA("MIDI Output Devices", outputs, sizeof outputs, options))
+        << "the program chose an output port: the song did not play without one";
 }
 
 } // namespace

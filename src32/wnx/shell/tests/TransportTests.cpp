@@ -3,7 +3,8 @@
 // end; Rewind stops and goes back; MIDI echo follows a track in its mode;
 // the loop restart plays the song again in the same poll; "RewindAtEnd"
 // decides where a play past the end starts; a song played from the
-// command line closes the program only when it ends by itself unchanged;
+// command line closes the program only when it ends by itself unchanged
+// (and not at all when its Play did not start);
 // Panic sends exactly its reset messages to every open port, and Reject
 // Loop Take without a take only beeps.
 #include "src32/wnx/shell/tests/TransportSupport.h"
@@ -155,19 +156,41 @@ LRESULT CALLBACK countingFrameProc(HWND window, UINT message, WPARAM wParam, LPA
     return ::DefWindowProcA(window, message, wParam, lParam);
 }
 
+// A frame of the test's own that counts the WM_CLOSE it receives, the
+// program's frame while it lives.
+class CountingFrame
+{
+public:
+    CountingFrame()
+    {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = countingFrameProc;
+        wc.hInstance = ::GetModuleHandleA(nullptr);
+        wc.lpszClassName = "TransportTestsFrame";
+        ::RegisterClassA(&wc);
+        m_frame = ::CreateWindowExA(0, wc.lpszClassName, "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                                    wc.hInstance, nullptr);
+        m_old = FrameWindow;
+        FrameWindow = m_frame;
+    }
+    ~CountingFrame()
+    {
+        FrameWindow = m_old;
+        ::DestroyWindow(m_frame);
+    }
+    CountingFrame(const CountingFrame&) = delete;
+    CountingFrame& operator=(const CountingFrame&) = delete;
+    HWND Window() const { return m_frame; }
+
+private:
+    HWND m_frame = nullptr, m_old = nullptr;
+};
+
 TEST_F(Transport, APlayedFileClosesTheProgramOnlyWhenItEndsByItselfUnchanged)
 {
     AddTrack(1, 0, {TestNote(0, 60, 10)});
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = countingFrameProc;
-    wc.hInstance = ::GetModuleHandleA(nullptr);
-    wc.lpszClassName = "TransportTestsFrame";
-    ::RegisterClassA(&wc);
-    HWND frame = ::CreateWindowExA(0, wc.lpszClassName, "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
-                                   wc.hInstance, nullptr);
-    ASSERT_NE(nullptr, frame);
-    HWND oldFrame = FrameWindow;
-    FrameWindow = frame;
+    CountingFrame frame;
+    ASSERT_NE(nullptr, frame.Window());
 
     struct Case
     {
@@ -191,8 +214,31 @@ TEST_F(Transport, APlayedFileClosesTheProgramOnlyWhenItEndsByItselfUnchanged)
         EXPECT_EQ(c.closes, g_closes) << c.name;
         g_bPlayAndExit = 0;
     }
-    FrameWindow = oldFrame;
-    ::DestroyWindow(frame);
+}
+
+// The Play that the command line asks for does not start (here the user
+// gives up waiting for MIDI sync): the program stays open, and a later
+// playback the user starts does not close it when it ends.
+TEST_F(Transport, APlayedFileThatDoesNotStartLeavesTheProgramOpenAfterLaterPlayback)
+{
+    AddTrack(1, 0, {TestNote(0, 60, 10)});
+    CountingFrame frame;
+    ASSERT_NE(nullptr, frame.Window());
+    g_closes = 0;
+    ChangeCounter = 0;
+    g_bPlayAndExit = 1;
+    m_song->SetClockSource(CSeq::ClockMidiSync);
+    // Escape waits in the queue: the start's wait for sync gives up at once.
+    ::PostThreadMessageA(::GetCurrentThreadId(), WM_KEYDOWN, VK_ESCAPE, 0);
+    ASSERT_EQ(0, PlaySong());
+    EXPECT_EQ(0, g_bPlayAndExit);
+
+    m_song->SetClockSource(CSeq::ClockInternal);
+    m_song->SetNow(0);
+    ASSERT_EQ(1, PlaySong());
+    ASSERT_TRUE(IdleUntil([] { return !g_bPlaying; }));
+    EXPECT_EQ(0, g_closes) << "the program closed at the end of a playback the user started";
+    g_bPlayAndExit = 0;
 }
 
 TEST_F(Transport, PanicSendsExactlyItsMessagesToEveryOpenPort)

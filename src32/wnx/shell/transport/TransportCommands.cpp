@@ -138,7 +138,12 @@ int StartPlayback(long* startTime)
             markers->InitPass();
     }
     else
+    {
         FinishRecording();
+        // The song the command line asked to play did not start: a later
+        // playback the user starts must not close the program.
+        g_bPlayAndExit = 0;
+    }
     if (CurrentSeq->GetTrackMuteChanged())
         UpdateAllViews(nullptr, HINT_TRACK_PROPS, -1);
     return g_bPlaying;

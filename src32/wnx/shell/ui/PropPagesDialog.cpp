@@ -17,7 +17,9 @@
 #include "src32/wnx/edit/command/Command.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
+#include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/views/AppViews.h"
+#include "util/window/BitmapButton.h"
 
 namespace {
 
@@ -26,6 +28,8 @@ const int buttonGap = 6; // pixels between the buttons
 const UINT kTabId = 1097;
 const int kPresetCombo = 1092, kPresetLabel = 1093, kPresetSave = 1094, kPresetDelete = 1095;
 const int kAudition = 1096;
+// The tool tips of the Save and Delete buttons.
+const int kSaveTip = 1904, kDeleteTip = 1905;
 // The program's shared "Stop" text, which the Audition button shows while
 // it plays.
 const UINT kStopText = 1768;
@@ -110,7 +114,7 @@ CPropPagesDlg::CPropPagesDlg(IHasPresetUI* presetOwner, IPropPageCommand* comman
         page->AddRef();
         PageEntry entry = {page, {}};
         entry.info.cb = sizeof entry.info;
-        page->SetPageSite(nullptr);
+        page->SetPageSite(&m_site);
         page->GetPageInfo(&entry.info);
         m_pages.push_back(entry);
     }
@@ -162,10 +166,9 @@ void CPropPagesDlg::dropPages()
     for (PageEntry& entry : m_pages)
     {
         if (m_filter)
-        {
             entry.page->SetObjects(0, nullptr);
-            entry.page->SetPageSite(nullptr);
-        }
+        // The page may outlive the dialog, its site.
+        entry.page->SetPageSite(nullptr);
         entry.page->Release();
         freePageInfo(entry.info);
     }
@@ -205,14 +208,15 @@ INT_PTR CPropPagesDlg::DoModal()
               "Audition");
     t.AddItem(child | BS_PUSHBUTTON | WS_TABSTOP, 140, 60, 50, 14, IdHelp, CDialogTemplate::ButtonClass,
               UiText(UiStr::PromptHelp));
-    if (m_filter && m_persist)
+    if (hasPresetBar())
     {
         t.AddItem(child | SS_LEFT, 4, 6, 26, 8, kPresetLabel, CDialogTemplate::StaticClass, "Preset:");
         t.AddItem(child | CBS_DROPDOWN | CBS_SORT | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 32, 4, 110, 120,
                   kPresetCombo, CDialogTemplate::ComboBoxClass, "");
-        t.AddItem(child | BS_PUSHBUTTON | WS_TABSTOP, 146, 4, 34, 14, kPresetSave, CDialogTemplate::ButtonClass,
+        // Drawn with their pictures; the tool tips say what they do.
+        t.AddItem(child | BS_OWNERDRAW | WS_TABSTOP, 146, 4, 16, 14, kPresetSave, CDialogTemplate::ButtonClass,
                   "Save");
-        t.AddItem(child | BS_PUSHBUTTON | WS_TABSTOP, 182, 4, 34, 14, kPresetDelete, CDialogTemplate::ButtonClass,
+        t.AddItem(child | BS_OWNERDRAW | WS_TABSTOP, 164, 4, 16, 14, kPresetDelete, CDialogTemplate::ButtonClass,
                   "Delete");
     }
     const INT_PTR result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), t.Get(), m_parent,
@@ -266,6 +270,27 @@ void CPropPagesDlg::layOutPresetBar(HWND dialog, int* top)
     const int comboHeight = static_cast<int>(SendDlgItemMessageA(dialog, kPresetCombo, CB_GETITEMHEIGHT,
                                                                  static_cast<WPARAM>(-1), 0)) + 6;
     *top = combo.top + (comboHeight > 0 ? comboHeight : 20) + margin;
+    if (m_toolTip.Create(dialog, GetModuleHandleA(nullptr), 1))
+    {
+        m_toolTip.Add(GetDlgItem(dialog, kPresetSave), kSaveTip);
+        m_toolTip.Add(GetDlgItem(dialog, kPresetDelete), kDeleteTip);
+    }
+}
+
+// The Save and Delete buttons show their pictures; the focused one gets a
+// focus rectangle one pixel inside its edge.
+void CPropPagesDlg::drawPresetButton(const DRAWITEMSTRUCT* item)
+{
+    RECT focus = item->rcItem;
+    InflateRect(&focus, -1, -1);
+    if (item->itemAction == ODA_FOCUS)
+    {
+        DrawFocusRect(item->hDC, &focus);
+        return;
+    }
+    DrawBitmapButton(GetModuleHandleA(nullptr), item->CtlID == static_cast<UINT>(kPresetSave) ? "FILESAVE" : "DELETE_X", item);
+    if (item->itemState & ODS_FOCUS)
+        DrawFocusRect(item->hDC, &focus);
 }
 
 // Save: the page's values applied and the owner's consent first.
@@ -294,7 +319,7 @@ bool CPropPagesDlg::init(HWND dialog)
         pageSize.cy = entry.info.size.cy > pageSize.cy ? entry.info.size.cy : pageSize.cy;
     }
     int top = margin;
-    if (m_filter && m_persist)
+    if (hasPresetBar())
         layOutPresetBar(dialog, &top);
     RECT area = {margin, top, margin + pageSize.cx, top + pageSize.cy};
     m_rcPage = area;
@@ -343,9 +368,10 @@ bool CPropPagesDlg::init(HWND dialog)
     AdjustWindowRectEx(&client, static_cast<DWORD>(GetWindowLongA(dialog, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongA(dialog, GWL_EXSTYLE)));
     const int width = client.right - client.left, height = client.bottom - client.top;
+    // Centred on the main window's client area (the screen without one).
     RECT owner = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (m_parent)
-        GetWindowRect(m_parent, &owner);
+    if (FrameWindow && GetClientRect(FrameWindow, &owner))
+        MapWindowPoints(FrameWindow, nullptr, reinterpret_cast<POINT*>(&owner), 2);
     SetWindowPos(dialog, nullptr, owner.left + ((owner.right - owner.left) - width) / 2,
                  owner.top + ((owner.bottom - owner.top) - height) / 2, width, height, SWP_NOZORDER);
     if (m_command && m_command->GetName())
@@ -359,8 +385,12 @@ bool CPropPagesDlg::init(HWND dialog)
 
     // Reopened for the same preset class, the dialog starts on the page
     // last shown, with the preset chosen last loaded again.
+    // A settings page starts with no preset chosen: its table already
+    // holds the values it was last left with.
     int first = 0;
-    PresetClassState* state = m_filter ? FindPresetClassState(PresetClassIdOf(m_owner)) : nullptr;
+    PresetClassState* state = m_presets ? FindPresetClassState(PresetClassIdOf(m_owner)) : nullptr;
+    if (state && !m_filter)
+        state->preset = -1;
     if (state && state->page >= 0 && state->page < GetPageCount())
         first = state->page;
     m_current = -1;
@@ -416,9 +446,10 @@ bool CPropPagesDlg::activate(int index)
         SendMessageA(m_tab, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
     m_pages[index].page->Show(SW_SHOW);
     if (m_presets)
+    {
         m_presets->SetCurrentPage(m_pages[index].page);
-    if (m_filter)
         FindPresetClassState(PresetClassIdOf(m_owner))->page = index;
+    }
     return true;
 }
 
@@ -571,6 +602,14 @@ INT_PTR CPropPagesDlg::handleMessage(HWND dialog, UINT message, WPARAM wParam, L
             return TRUE;
         default: return FALSE;
         }
+    case WM_DRAWITEM:
+    {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (!item || (item->CtlID != static_cast<UINT>(kPresetSave) && item->CtlID != static_cast<UINT>(kPresetDelete)))
+            return FALSE;
+        self->drawPresetButton(item);
+        return TRUE;
+    }
     case kAuditionStarted:
         // Playback runs: the button ("Stop") may now stop it.
         EnableWindow(GetDlgItem(dialog, kAudition), TRUE);

@@ -1,8 +1,9 @@
-// The property-pages dialog: OLE property pages beside OK, Cancel and Help.
-// It hosts either one settings page of a command (OK applies the page and
-// then lets the preset owner copy its live values), or every page that a
-// plug-in filter names, as tabs when there are two or more. The dialog is
-// its pages' IPropertyPageSite.
+// The property-pages dialog: OLE property pages beside OK, Cancel and Help,
+// under a row of named presets (a combo with Save and Delete). It hosts
+// either one settings page of a command (OK applies the page and then lets
+// the preset owner copy its live values), or every page that a plug-in
+// filter names, as tabs when there are two or more. The dialog is its
+// pages' IPropertyPageSite.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "src32/wnx/shell/ui/MixingPage.h"
+#include "util/window/ToolTip.h"
 
 class CCommand;
 class CPresetBar;
@@ -92,7 +94,11 @@ private:
     void onTabChange();
     bool activate(int index);
     void dropPages();
+    // The preset row shows whenever the pages' state can be kept: a
+    // filter or a settings page that persists it, under a preset class.
+    bool hasPresetBar() const { return m_persist && (m_filter || m_owner); }
     void layOutPresetBar(HWND dialog, int* top);
+    void drawPresetButton(const DRAWITEMSTRUCT* item);
     void savePreset();
     bool addMixingPage();
     bool leaveMixingPage();
@@ -113,8 +119,9 @@ private:
     std::vector<PageEntry> m_pages;
     CAUUID m_pageClsids = {};
     int m_current = 0;
-    // With a filter that persists its state: the preset row above the pages.
+    // With a state that persists: the preset row above the pages.
     CPresetBar* m_presets = nullptr;
+    CToolTip m_toolTip;
     RECT m_rcPage = {};
     // While the command's audition plays: the controls are disabled, the
     // Audition button reads "Stop" and the dialog stays where it is.

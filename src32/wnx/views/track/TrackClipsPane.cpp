@@ -27,7 +27,7 @@
 #include "src32/wnx/shell/controlbar/ControlBar.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
 #include "src32/wnx/shell/file/FileCommands.h"
-#include "src32/wnx/shell/frame/StatusBar.h"
+#include "src32/wnx/shell/program/FrameServices.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
@@ -123,7 +123,7 @@ void CTrackView::ShowDragTime(long t)
         return;
     char text[64] = {};
     CurrentSeq->GetMeterMap()->Tick2MbtStr(t, text, FALSE);
-    MsgLine("%s", text);
+    ShowStatusLine(text);
 }
 
 RECT CTrackView::SnapRegionRect(RECT r) const
@@ -656,7 +656,7 @@ void CTrackView::EndClipsDrag()
     if (m_hwndTrackList)
         ::SetFocus(m_hwndTrackList);
     SetPaneCursor(nullptr);
-    MsgLine(nullptr);
+    ShowStatusLine(nullptr);
 }
 
 void CTrackView::OnClipsKey(int key, int down)

@@ -336,6 +336,44 @@ TEST_F(SplitClipsDialog, RepeatedlyFromTheDialogAndNoMarkerModeWithoutMarkers)
     EXPECT_EQ(3, Track(1)->GetStreams()->GetCount()) << Clips(Track(1));
 }
 
+// The largest values the dialog takes (2147483647 measures of silence, of
+// interval, or as the starting measure) split nothing, as no clip can be
+// that long, and the split ends.
+TEST_F(SplitClipsDialog, TheLargestValuesItTakesSplitNothing)
+{
+    const struct
+    {
+        const char* name;
+        int mode;
+        const char *start, *every, *silence;
+    } cases[] = {
+        {"silent at least 2147483647 measures", IDC_SPLIT_WHEN_SILENT, "1", "8", "2147483647"},
+        {"again every 2147483647 measures", IDC_SPLIT_REPEATEDLY, "1", "2147483647", "1"},
+        {"starting at measure 2147483647", IDC_SPLIT_REPEATEDLY, "2147483647", "1", "1"},
+    };
+    // Silence between measure 3 and measure 9, and a clip of twelve measures.
+    MakeTrack(1, "t", NotesAt({Measure(1), Measure(2), Measure(3), Measure(9), Measure(12)}));
+    view = frame->OpenView();
+    CTrkEvtSelection* selection = view->m_selection.get();
+    selection->SetTickRange(0, Measure(12) + 10);
+    selection->SelectTrack(1, 1);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DialogScript script({{"Split Clips", [&](HWND dialog) {
+                                  ::CheckRadioButton(dialog, IDC_SPLIT_AT_TIME, IDC_SPLIT_WHEN_SILENT, c.mode);
+                                  ::SetDlgItemTextA(dialog, IDC_SPLIT_START_MEASURE, c.start);
+                                  ::SetDlgItemTextA(dialog, IDC_SPLIT_EVERY, c.every);
+                                  ::SetDlgItemTextA(dialog, IDC_SPLIT_SILENCE, c.silence);
+                                  DialogScript::Command(dialog, IDOK);
+                              }}});
+        CCmdSplitStreams split;
+        split.Prompt(selection);
+        EXPECT_EQ(1u, script.Done());
+        EXPECT_EQ(1, Track(1)->GetStreams()->GetCount()) << Clips(Track(1));
+    }
+}
+
 TEST_F(SplitClipsDialog, WithoutMarkersTheFocusLeavesTheMarkerChoiceForTheKeyboard)
 {
     MakeTrack(1, "t", NotesAt({0, Measure(2), Measure(3)}));

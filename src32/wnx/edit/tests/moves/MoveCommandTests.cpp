@@ -11,6 +11,7 @@
 #include "seqeng/model/maps/MarkerMap.h"
 #include "seqeng/model/maps/MeterMap.h"
 #include "seqeng/model/maps/TempoMap.h"
+#include "src32/wnx/edit/EditIds.h"
 #include "src32/wnx/edit/moves/CmdLength.h"
 #include "src32/wnx/edit/moves/CmdSlide.h"
 #include "src32/wnx/edit/moves/CmdTranspose.h"
@@ -90,7 +91,8 @@ const MoveCase kMoveCases[] = {
      Line(0, 60, 65535)},
 };
 
-class MoveCommands : public ShellSandbox, public testing::WithParamInterface<MoveCase>
+// A song of 480 ticks a quarter note in the test's own frame.
+class MoveFixture : public ShellSandbox
 {
 protected:
     void SetUp() override
@@ -105,6 +107,10 @@ protected:
         ShellSandbox::TearDown();
     }
     std::unique_ptr<CEditTestFrame> frame;
+};
+
+class MoveCommands : public MoveFixture, public testing::WithParamInterface<MoveCase>
+{
 };
 
 std::string EventsOf(const CStream* stream)
@@ -141,6 +147,46 @@ TEST_P(MoveCommands, ChangeTheSelectedEventsAndUndoBack)
 
 INSTANTIATE_TEST_SUITE_P(Moves, MoveCommands, testing::ValuesIn(kMoveCases),
                          [](const testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
+
+// An amount that would move an event before time 0 or past the last tick an
+// event can hold (times have 24 bits) refuses the whole edit with a message;
+// the song stays as it was.
+class MoveLimits : public MoveFixture
+{
+};
+
+TEST_F(MoveLimits, AMovePastTheLastTickIsRefusedWithAMessageAndChangesNothing)
+{
+    const struct
+    {
+        const char* name;
+        std::function<CCommand*()> make;
+        std::vector<long> args;
+    } cases[] = {
+        {"Slide by ticks", Slide, {16777000, 1, 1, 0}},
+        {"Slide by as many measures as the dialog takes", Slide, {2147483647, 0, 1, 0}},
+        {"Slide by frames", Slide, {2147483647, 3, 1, 0}},
+        {"Length of a million percent", Length, {1000000, 1, 1}},
+    };
+    AddClip(frame->m_song, 1, {{"a", Note(1000, 60)}, {"b", Note(3000, 62)}});
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CTrkEvtSelection selection(frame->m_song, frame->m_song->GetTracks());
+        selection.SelectTrack(1, 1);
+        selection.SetTickRange(0, 4000);
+        const std::string dump0 = DumpSong(frame->m_song);
+        s_boxes.clear();
+        std::unique_ptr<CCommand> command(c.make());
+        std::vector<ScriptValue> values{ScriptValue::OfText(command->GetScriptName())};
+        for (long v : c.args)
+            values.push_back(ScriptValue::OfNumber(v));
+        command->RunFromScript(&selection, CScriptArgVector(values));
+        EXPECT_NE(CCommand::StateDone, command->GetState());
+        EXPECT_EQ(dump0, DumpSong(frame->m_song));
+        EXPECT_TRUE(Shown(IDS_EVENT_TIME_OUT_OF_RANGE));
+    }
+}
 
 struct DurationCase
 {

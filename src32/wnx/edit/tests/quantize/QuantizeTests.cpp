@@ -310,6 +310,59 @@ TEST_F(QuantizePage, SixteenthInAnyCaseQuantizesToAQuarterOfABeat)
     EXPECT_EQ(QuantizedLine(0, 60, 120) + QuantizedLine(120, 62, 120), QuantizedEvents(track->GetStreams()->GetAt(0)));
 }
 
+// The dialog offers its row of presets: settings saved there under a name
+// come back when that name is chosen in a later showing.
+TEST_F(QuantizePage, ThePresetRowKeepsNamedSettingsAndBringsThemBack)
+{
+    const int combo = 1092, save = 1094, remove = 1095;
+    AddClip(frame->m_song, 1, {{"a", Note(50, 60)}});
+    CTrkEvtSelection selection(frame->m_song, frame->m_song->GetTracks());
+    selection.SelectTrack(1, 1);
+    selection.SetTickRange(0, 1000);
+
+    bool rowShown = false;
+    std::string shot;
+    {
+        DialogScript script({{"Quantize", [&](HWND dialog) {
+                                  rowShown = ::IsWindowVisible(::GetDlgItem(dialog, combo)) &&
+                                             ::IsWindowVisible(::GetDlgItem(dialog, save)) &&
+                                             ::IsWindowVisible(::GetDlgItem(dialog, remove));
+                                  ::SetWindowTextA(Control(dialog, IDC_QUANTIZE_STRENGTH), "70");
+                                  ::SetDlgItemTextA(dialog, combo, "Loose");
+                                  ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(save, BN_CLICKED),
+                                                 reinterpret_cast<LPARAM>(::GetDlgItem(dialog, save)));
+                                  shot = vlwtest::SaveWindowShot(dialog, L"quantize-presets").empty() ? "" : "ok";
+                                  DialogScript::Command(dialog, IDCANCEL);
+                              }}});
+        CCmdQuantize command;
+        EXPECT_FALSE(command.Prompt(&selection));
+        ASSERT_EQ(1u, script.Done());
+    }
+    EXPECT_TRUE(rowShown) << "no preset row";
+    EXPECT_EQ("ok", shot);
+
+    std::string shown;
+    {
+        DialogScript script({{"Quantize", [&](HWND dialog) {
+                                  ::SetWindowTextA(Control(dialog, IDC_QUANTIZE_STRENGTH), "100");
+                                  HWND box = ::GetDlgItem(dialog, combo);
+                                  const LRESULT at = ::SendMessageA(box, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                                    reinterpret_cast<LPARAM>("Loose"));
+                                  ::SendMessageA(box, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+                                  ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(combo, CBN_SELCHANGE),
+                                                 reinterpret_cast<LPARAM>(box));
+                                  char text[16] = "";
+                                  ::GetWindowTextA(Control(dialog, IDC_QUANTIZE_STRENGTH), text, sizeof text);
+                                  shown = text;
+                                  DialogScript::Command(dialog, IDOK);
+                              }}});
+        CCmdQuantize command;
+        ASSERT_TRUE(command.Prompt(&selection));
+        EXPECT_EQ(70, command.m_strength);
+    }
+    EXPECT_EQ("70", shown);
+}
+
 TEST_F(QuantizePage, CancelChangesNothing)
 {
     AddClip(frame->m_song, 1, {{"a", Note(50, 60)}});

@@ -8,6 +8,7 @@
 
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/edit/tests/tracks/TrackTestFixture.h"
+#include "src32/wnx/edit/quantize/CmdQuantize.h"
 #include "src32/wnx/edit/tracks/CmdTrackKill.h"
 #include "src32/wnx/edit/tracks/CmdTrackWipe.h"
 #include "src32/wnx/edit/tracks/TrackIds.h"
@@ -155,6 +156,65 @@ const ScriptCase kScriptCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, TrackPropertyScripts, testing::ValuesIn(kScriptCases),
                          [](const testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.name); });
+
+// What the user changed by hand after a command (the track list's rename
+// and mute, the song's title in its information) stays through Undo and
+// Redo of that command: only what the command itself changed goes back and
+// forth.
+TEST_F(TrackPropertyTest, UndoAndRedoKeepWhatTheUserChangedSinceTheCommand)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> run;
+        std::function<long(const CTrack*)> changed; // what the command changes
+        long before, after;
+    };
+    const Case cases[] = {
+        {"Quantize",
+         [this] {
+             Open();
+             sel->SelectTrack(2, 1);
+             sel->SetTickRange(0, 100000);
+             CCmdQuantize* quantize = new CCmdQuantize;
+             std::vector<ScriptValue> values{ScriptValue::OfText(quantize->GetScriptName())};
+             for (long v : {120L, 100L, 1L, 0L, 1L, 0L})
+                 values.push_back(N(v));
+             quantize->RunFromScript(sel, CScriptArgVector(values));
+             if (quantize->GetState() != CCommand::StateDone || !AddUndoAction(quantize))
+                 delete quantize;
+         },
+         [](const CTrack* track) { return track->GetStreams()->GetAt(0)->GetAt(0).GetTime(); }, 50, 0},
+        {"Volume", [this] { RunScript("TrackVolume", {N(90), N(2)}); },
+         [](const CTrack* track) { return static_cast<long>(track->GetVolume()); }, -1, 90},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ClearUndoHistory();
+        if (Track(2))
+            CTrack::Destroy(Track(2));
+        MakeTrack(2, "Bass", {{"a", Note(50, 40)}});
+        *Song()->GetTitleString() = "Demo";
+        ASSERT_EQ(c.before, c.changed(Track(2)));
+        c.run();
+        ASSERT_EQ(1, GetUndoActionCount());
+        ASSERT_EQ(c.after, c.changed(Track(2)));
+
+        Track(2)->SetName("Bass by hand");
+        Track(2)->SetIsMute(1);
+        *Song()->GetTitleString() = "Retitled";
+        for (bool undo : {true, false})
+        {
+            SCOPED_TRACE(undo ? "Undo" : "Redo");
+            ASSERT_TRUE(undo ? UndoOneStep() : RedoOneStep());
+            EXPECT_EQ(undo ? c.before : c.after, c.changed(Track(2)));
+            EXPECT_STREQ("Bass by hand", Track(2)->GetName());
+            EXPECT_EQ(1, Track(2)->GetIsMute());
+            EXPECT_STREQ("Retitled", *Song()->GetTitleString());
+        }
+    }
+}
 
 TEST_F(TrackPropertyTest, ArchiveOneUnarchivesAndZeroArchives)
 {

@@ -3,7 +3,8 @@
 # the tests' PostScript printer, then reads the output with independent
 # tools: ps2pdf makes a PDF, pdftotext must find the page header on every
 # page, the six fields on page 1 only, the long unbroken word on a line of
-# its own and every Comments line once, in order. pdftoppm pictures of the
+# its own, every Comments line once, in order, and an empty line after each
+# line break. pdftoppm pictures of the
 # pages are kept in the shots folder for a person to look at.
 # Usage: print-check-pdf.sh BUILD_DIR
 set -uo pipefail
@@ -38,6 +39,8 @@ grep -qE "^ *Before *$" <<<"$all" || fail "the text before the long word does no
 seen=$(grep -oE "Comment line [0-9]{3} of two hundred\." <<<"$all" | awk '{print $3}' | tr '\n' ' ')
 want=$(seq -f '%03g' 1 200 | tr '\n' ' ')
 [ "$seen" = "$want" ] || fail "the Comments lines are not all there once and in order"
+after=$(grep -A1 "Comment line 001 of two hundred\." <<<"$all" | sed -n 2p)
+[ -z "${after//[[:space:]]/}" ] || fail "no empty line after a line break: \"$after\""
 
 shots="$VLW_TEST_DRIVE/shots"
 mkdir -p "$shots"

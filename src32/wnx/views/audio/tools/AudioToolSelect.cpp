@@ -11,7 +11,7 @@
 #include "src32/wnx/edit/clipboard/CmdDragDrop.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/shell/controlbar/ControlBar.h"
-#include "src32/wnx/shell/frame/StatusBar.h"
+#include "src32/wnx/shell/program/FrameServices.h"
 #include "src32/wnx/views/audio/AudioView.h"
 #include "src32/wnx/views/audio/AudioViewSupport.h"
 #include "src32/wnx/views/track/tempo/TempoIds.h"
@@ -74,7 +74,7 @@ void CAudioToolSelect::PressInRuler(HWND ruler, int x, int y, UINT keys)
         m_view->InvalidateSelection();
         NotifySelectionChanged(m_view->GetHwnd());
         ::InvalidateRect(ruler, nullptr, TRUE);
-        MsgLine("%s", AudioViewString(IDS_GRID_RULER_SELECTS_ALL));
+        ShowStatusLine(AudioViewString(IDS_GRID_RULER_SELECTS_ALL));
         return;
     }
     RECT confine = {};
@@ -249,7 +249,7 @@ void CAudioToolSelect::OnMouseMove(HWND window, int x, int y, UINT keys)
         if (CTrkEvtSelection* selection = GetAppSelection())
             InvertRulerBand(selection->GetFromSample(), selection->GetThruSample());
         m_state = RulerRange;
-        MsgLine("%s", AudioViewString(IDS_GRID_RULER_SELECTS_ALL));
+        ShowStatusLine(AudioViewString(IDS_GRID_RULER_SELECTS_ALL));
     }
     if (m_state == RulerRange)
     {

@@ -17,7 +17,7 @@
 #include "seqeng/realtime/transport/Pauser.h"
 #include "src32/wnx/edit/appselection/AppSelection.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
-#include "src32/wnx/shell/frame/StatusBar.h"
+#include "src32/wnx/shell/program/FrameServices.h"
 #include "src32/wnx/shell/program/DisplayObjects.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/views/staff/engine/StaffHitTest.h"
@@ -130,7 +130,7 @@ void showSelectionNote(CStaffView* view)
     (void)view;
     const HINSTANCE module = g_hInstance ? g_hInstance : ::GetModuleHandleA(nullptr);
     if (const char* text = LoadStringPtr(module, IDS_GRID_RULER_SELECTS_ALL))
-        MsgLine("%s", text);
+        ShowStatusLine(text);
 }
 
 void showTime(CStaffView* view, long time)

@@ -8,7 +8,7 @@
 #include "seqeng/model/song/SeqDicts.h"
 #include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/shell/clipboard/TrackHelpers.h"
-#include "src32/wnx/shell/frame/StatusBar.h"
+#include "src32/wnx/shell/program/FrameServices.h"
 #include "src32/wnx/shell/menuhelp/HelpTopics.h"
 #include "src32/wnx/shell/ui/ControlClasses.h"
 #include "src32/wnx/shell/ui/PromptBox.h"
@@ -58,7 +58,7 @@ HINSTANCE staffModule()
 
 void CStaffView::statusLine(int stringId)
 {
-    MsgLine("%s", LoadStringPtr(staffModule(), stringId));
+    ShowStatusLine(LoadStringPtr(staffModule(), stringId));
 }
 
 void CStaffView::snapUpdate()

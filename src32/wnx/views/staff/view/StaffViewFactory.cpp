@@ -6,7 +6,7 @@
 #include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
 #include "src32/wnx/shell/errors/GuardedWindowProc.h"
-#include "src32/wnx/shell/frame/StatusBar.h"
+#include "src32/wnx/shell/program/FrameServices.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/program/DisplayObjects.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
@@ -217,7 +217,7 @@ LRESULT StaffViewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     case WM_MDIACTIVATE:
         if (reinterpret_cast<HWND>(lParam) != window)
-            MsgLine(nullptr);
+            ShowStatusLine(nullptr);
         break;
     case WM_UPDATEHINT: view->OnHint(static_cast<unsigned>(wParam), lParam); return 0;
     case WM_USER: view->OnTransportNote(wParam != 0, static_cast<long>(lParam)); return 0;

@@ -14,7 +14,7 @@
 #include "src32/wnx/edit/actions/MarkerActions.h"
 #include "src32/wnx/edit/appselection/AppSelection.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
-#include "src32/wnx/shell/frame/StatusBar.h"
+#include "src32/wnx/shell/program/FrameServices.h"
 #include "src32/wnx/shell/ui/ShellHooks.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/ui/ColorTable.h"
@@ -48,7 +48,7 @@ bool ctrlHeld(UINT keys)
 
 void showRulerHint()
 {
-    MsgLine("%s", LoadStringPtr(resourceModule(), IDS_GRID_RULER_SELECTS_ALL));
+    ShowStatusLine(LoadStringPtr(resourceModule(), IDS_GRID_RULER_SELECTS_ALL));
 }
 
 // The active view's selection; the song's own when no view offers one.

@@ -8,7 +8,7 @@
 #include "seqeng/model/maps/MarkerMap.h"
 #include "seqeng/model/maps/MeterMap.h"
 #include "seqeng/model/song/Seq.h"
-#include "src32/wnx/shell/frame/StatusBar.h"
+#include "src32/wnx/shell/program/FrameServices.h"
 #include "src32/wnx/shell/ui/ShellHooks.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
@@ -508,7 +508,7 @@ void CGridView::EndCaptureByKey(UINT code)
 void CGridView::OnActivate(int activated)
 {
     if (!activated)
-        MsgLine(nullptr);
+        ShowStatusLine(nullptr);
 }
 
 void CGridView::OnGraphMouseMove(HWND graph, int x, int y, UINT keys)

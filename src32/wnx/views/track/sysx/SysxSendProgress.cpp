@@ -1,7 +1,7 @@
 #include "src32/wnx/views/track/sysx/SysxSendProgress.h"
 
 #include "src32/wnx/shell/errors/PctDone.h"
-#include "src32/wnx/shell/frame/StatusBar.h"
+#include "src32/wnx/shell/program/FrameServices.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/views/track/sysx/SysxIds.h"
@@ -43,7 +43,7 @@ BOOL IOurSysxSend::OnSendProgress(unsigned long sent)
     if (!UpdatePctDone(FrameWindow, shownDone, shownTotal, m_caption.c_str(), 1))
         return FALSE;
     if (static_cast<long>(done) != m_lastReported) {
-        MsgLine(m_statusFormat.c_str(), m_bank, done, m_total);
+        ShowStatusMessage(m_statusFormat.c_str(), m_bank, done, m_total);
         m_lastReported = static_cast<long>(done);
     }
     return TRUE;
@@ -55,5 +55,5 @@ void IOurSysxSend::End()
         return;
     m_ended = true;
     UpdatePctDone(FrameWindow, 0, 0, nullptr, 0);
-    MsgLine(nullptr);
+    ShowStatusLine(nullptr);
 }
