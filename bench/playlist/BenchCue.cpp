@@ -12,6 +12,7 @@
 
 #include "bench/BenchCount.h"
 #include "bench/BenchTiming.h"
+#include "bench/playlist/BenchPlaylist.h"
 #include "bench/seqeng/BenchSong.h"
 #include "playlist/app/media/MediaFile.h"
 #include "playlist/app/model/Playlist.h"
@@ -72,23 +73,15 @@ int main(int argc, char** argv)
     };
     const double loadFirst = BestSeconds(bareLoad);
 
-    // The program's state without a main window: a list with the entry.
-    g_srk.instance = GetModuleHandleA(nullptr);
-    g_srk.song = CSeq::Create();
-    CTransport::SetPlaySeq(g_srk.song);
-    HWND list = CreateWindowA("LISTBOX", "Playlist", LBS_HASSTRINGS, 0, 0, 10, 10, HWND_MESSAGE, nullptr, nullptr, nullptr);
-    CPlaylist playlist(nullptr);
-    playlist.m_hList = list;
-    g_srk.playlist = &playlist;
-    g_srk.list = list;
-    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(path.c_str()));
-    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("----- End -----"));
-    SendMessageA(list, LB_SETCURSEL, 0, 0);
-    const double cue = BestSeconds([&] {
-        const bool ok = CueEntry(nullptr) == 1;
-        CloseEntry(nullptr);
-        return ok;
-    });
+    double cue = 0;
+    {
+        const BenchPlaylist playlist(path);
+        cue = BestSeconds([&] {
+            const bool ok = CueEntry(nullptr) == 1;
+            CloseEntry(nullptr);
+            return ok;
+        });
+    }
 
     // The bare load once more after the cues, so that neither side has the
     // warmer file cache or heap; the better of the two counts.
@@ -103,13 +96,6 @@ int main(int argc, char** argv)
         std::printf("cue / load: %.2f\n", cue / load);
     BenchCountReport();
 
-    g_srk.playlist = nullptr;
-    delete g_srk.songPlayer;
-    g_srk.songPlayer = g_srk.medium = nullptr;
-    DestroyWindow(list);
-    CTransport::SetPlaySeq(nullptr);
-    CSeq::Destroy(g_srk.song);
-    g_srk.song = nullptr;
     SeqClose();
     DeleteFileA(path.c_str());
     return 0;

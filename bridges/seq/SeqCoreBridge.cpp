@@ -1,6 +1,9 @@
 // The 81 operations of the sequencer core bridge: each builds its routine's
 // parameter words, calls the routine and converts its result. "None"
-// results give the caller 0.
+// results give the caller 0, except where the engine reads the result to
+// learn whether a port opened, started, stopped, sent or cached: those pass
+// the routine's 16-bit result through, so that a failure is not taken for
+// success.
 #include "bridges/seq/SeqCoreBridge.h"
 
 #include "bridges/seq/SeqThunk.h"
@@ -96,8 +99,7 @@ SeqCoreAddress SeqCoreBridge::GetRecordBuffers()
 unsigned long SeqCoreBridge::OpenMidiOut(unsigned long* handle, unsigned long device16)
 {
     ThunkCallAddress out(handle, kPointerLimit);
-    Call(75, ThunkFrame().Dword(out.Get()).Word(device16));
-    return 0;
+    return ThunkResult16(Call(75, ThunkFrame().Dword(out.Get()).Word(device16)));
 }
 
 unsigned long SeqCoreBridge::CloseMidiOut(unsigned long handle16)
@@ -118,8 +120,7 @@ unsigned long SeqCoreBridge::ReservedSlot7(unsigned long a, void* header, unsign
 
 unsigned long SeqCoreBridge::SendMidiOut(unsigned long handle16, unsigned long message)
 {
-    Call(71, ThunkFrame().Word(handle16).Dword(message));
-    return 0;
+    return ThunkResult16(Call(71, ThunkFrame().Word(handle16).Dword(message)));
 }
 
 unsigned long SeqCoreBridge::ReservedSlot9(unsigned long a, unsigned long b, unsigned long c)
@@ -141,24 +142,21 @@ unsigned long SeqCoreBridge::ReservedSlot11(unsigned long a, void* header, unsig
 
 unsigned long SeqCoreBridge::ResetMidiOut(unsigned long handle16)
 {
-    Call(67, ThunkFrame().Word(handle16));
-    return 0;
+    return ThunkResult16(Call(67, ThunkFrame().Word(handle16)));
 }
 
 unsigned long SeqCoreBridge::CacheMidiOutPatches(unsigned long handle16, unsigned long bank16, uint16_t* patches,
                                                  unsigned long flags16)
 {
     ThunkCallAddress table(patches, kPointerLimit);
-    Call(66, ThunkFrame().Word(handle16).Word(bank16).Dword(table.Get()).Word(flags16));
-    return 0;
+    return ThunkResult16(Call(66, ThunkFrame().Word(handle16).Word(bank16).Dword(table.Get()).Word(flags16)));
 }
 
 unsigned long SeqCoreBridge::CacheMidiOutDrumPatches(unsigned long handle16, unsigned long patch16, uint16_t* keys,
                                                      unsigned long flags16)
 {
     ThunkCallAddress table(keys, kPointerLimit);
-    Call(65, ThunkFrame().Word(handle16).Word(patch16).Dword(table.Get()).Word(flags16));
-    return 0;
+    return ThunkResult16(Call(65, ThunkFrame().Word(handle16).Word(patch16).Dword(table.Get()).Word(flags16)));
 }
 
 unsigned long SeqCoreBridge::ReservedSlot15(unsigned long a, unsigned long* out)
@@ -169,8 +167,7 @@ unsigned long SeqCoreBridge::ReservedSlot15(unsigned long a, unsigned long* out)
 unsigned long SeqCoreBridge::OpenMidiIn(unsigned long* handle, unsigned long device16)
 {
     ThunkCallAddress out(handle, kPointerLimit);
-    Call(63, WithHandle().Dword(out.Get()).Word(device16));
-    return 0;
+    return ThunkResult16(Call(63, WithHandle().Dword(out.Get()).Word(device16)));
 }
 
 unsigned long SeqCoreBridge::CloseMidiIn(unsigned long handle16)
@@ -181,14 +178,12 @@ unsigned long SeqCoreBridge::CloseMidiIn(unsigned long handle16)
 
 unsigned long SeqCoreBridge::StartMidiIn(unsigned long handle16)
 {
-    Call(61, WithHandle().Word(handle16));
-    return 0;
+    return ThunkResult16(Call(61, WithHandle().Word(handle16)));
 }
 
 unsigned long SeqCoreBridge::StopMidiIn(unsigned long handle16)
 {
-    Call(60, ThunkFrame().Word(handle16));
-    return 0;
+    return ThunkResult16(Call(60, ThunkFrame().Word(handle16)));
 }
 
 unsigned long SeqCoreBridge::ReservedSlot20(unsigned long a, unsigned long* out)

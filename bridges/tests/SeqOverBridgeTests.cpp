@@ -1,6 +1,7 @@
 // End to end: the engine bound to Bridge16.DLL over the forwarder stand-in
 // plays songs through Tactus32.DLL to the capture ports with the messages
-// and times of the engine bound to Tactus32.DLL directly.
+// and times of the engine bound to Tactus32.DLL directly, and learns as that
+// one does when an output port cannot be opened.
 //
 // The engine binds its core when it loads, by the "Core" setting beside
 // itself: each run is a copy of this program beside a copy of the engine
@@ -17,6 +18,7 @@
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
+#include "seqeng/realtime/devices/MidiOutDev.h"
 #include "seqeng/realtime/core/SeqCore.h"
 #include "seqeng/realtime/entry/SeqEngine.h"
 #include "seqeng/realtime/transport/Transport.h"
@@ -129,6 +131,12 @@ TEST(SeqBridgeChild, PlaysATwoTrackSongAndALoop)
     vlwmidi_test::CaptureReader second("VLW Capture 2");
     ASSERT_LE(SeqOpen("", INT_MAX), SeqOpenNoAudioDriver);
 
+    // An output the core cannot open: whether the engine learns it.
+    {
+        CMidiOutDev absent(midiOutGetNumDevs() + 7);
+        out << "refused " << (absent.Open() ? 0 : 1) << '\n';
+    }
+
     CSeq* song = NewSong();
     ASSERT_TRUE(song->GetTempoMap()->Add(CTempo(240, 24000)));
     AddTrack(song, 1, 0, {Note(0, 60), Note(120, 61), Note(240, 62), Note(360, 63)});
@@ -230,7 +238,7 @@ std::vector<std::string> PlayWithCore(const char* core)
     return lines;
 }
 
-std::vector<Timed> Parse(const std::vector<std::string>& lines, std::string* core)
+std::vector<Timed> Parse(const std::vector<std::string>& lines, std::string* core, int* refused)
 {
     std::vector<Timed> out;
     for (const std::string& text : lines) {
@@ -239,6 +247,10 @@ std::vector<Timed> Parse(const std::vector<std::string>& lines, std::string* cor
         fields >> t.song;
         if (t.song == "core") {
             fields >> *core;
+            continue;
+        }
+        if (t.song == "refused") {
+            fields >> *refused;
             continue;
         }
         fields >> t.port >> t.message >> t.ms;
@@ -307,10 +319,14 @@ TEST(SeqOverBridge, ASongAndALoopPlayAsOnTactus32Directly)
     std::string timingProblems;
     for (int attempt = 0; attempt < 3; ++attempt) {
         std::string directCore, bridgedCore;
-        const std::vector<Timed> direct = Parse(PlayWithCore("Tactus32.DLL"), &directCore);
-        const std::vector<Timed> bridged = Parse(PlayWithCore("Bridge16.DLL"), &bridgedCore);
+        int directRefused = -1, bridgedRefused = -1;
+        const std::vector<Timed> direct = Parse(PlayWithCore("Tactus32.DLL"), &directCore, &directRefused);
+        const std::vector<Timed> bridged = Parse(PlayWithCore("Bridge16.DLL"), &bridgedCore, &bridgedRefused);
         ASSERT_EQ(directCore, "Tactus32.DLL");
         ASSERT_EQ(bridgedCore, "Bridge16.DLL");
+        // A port the core cannot open fails to open across the bridge too.
+        EXPECT_EQ(1, directRefused);
+        EXPECT_EQ(1, bridgedRefused);
         // Two tracks of 4 and 3 notes with a controller, and three passes
         // of the loop (at least: the stop may come after more).
         ASSERT_GE(direct.size(), 8u + 7u + 12u);

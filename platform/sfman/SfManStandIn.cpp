@@ -217,7 +217,9 @@ LONG WINAPI GetBankPath(WORD device, SoundFontBankRecord* bank, SoundFontTextRec
     const auto found = g_banks.find(bank->wBank);
     if (found == g_banks.end())
         return kInvalidBank;
-    lstrcpynA(path->pszText, found->second.c_str(), static_cast<int>(path->dwSize));
+    // As a manager may: the buffer is filled up to its size, and a path that
+    // fills it gets no terminator.
+    std::strncpy(path->pszText, found->second.c_str(), path->dwSize);
     return 0;
 }
 

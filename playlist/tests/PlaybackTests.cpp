@@ -330,3 +330,48 @@ TEST_F(SrkPlayback, ASingleEntryUnderRandomizePlayPlaysAgain)
     ASSERT_TRUE(PlayToEnd());
     EXPECT_EQ((std::vector<int>{60, 62, 64, 60, 62, 64}), NoteOns());
 }
+
+// A double click on the line that plays leaves it playing; the Stop that
+// follows holds: no restart waits to undo it at the next tick.
+TEST_F(SrkPlayback, AStopAfterADoubleClickOnThePlayingLineHolds)
+{
+    // A long song: a note now and one far later.
+    CSeq* song = MakeSong(60);
+    CTrack* track = nullptr;
+    ASSERT_TRUE(song->GetTracks()->Lookup(0, &track));
+    CEvent late(CEvent::Note);
+    late.SetTime(480 * 400);
+    late.SetKey(90);
+    late.SetVel(100);
+    late.SetDur(20);
+    CStream* stream = track->GetStreams()->GetAt(0);
+    stream->InsertAt(stream->IndexForTimeGE(late.GetTime() + 1), late);
+    const std::string path = Folder() + "\\long.wrk";
+    ASSERT_TRUE(SaveSong(song, CSeq::WorkFile, path));
+    CSeq::Destroy(song);
+
+    ASSERT_NE(nullptr, CreateMain());
+    CPlaylist& p = *g_srk.playlist;
+    ::SendMessageA(g_srk.list, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    ::SendMessageA(g_srk.list, LB_SETCURSEL, 0, 0);
+    p.m_nPlayedIndex = -1;
+    OnButtonCommand(m_main, IDB_PLAY);
+    ASSERT_TRUE(p.m_bPlaying);
+    OnPlaylistTimer(m_main, kPollTimer);
+
+    // The playing line double-clicked, as the mouse does it.
+    RECT line = {};
+    ::SendMessageA(g_srk.list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&line));
+    const LPARAM at = MAKELPARAM((line.left + line.right) / 2, (line.top + line.bottom) / 2);
+    for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+        ::SendMessageA(g_srk.list, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, at);
+    Pump();
+    EXPECT_TRUE(p.m_bPlaying);
+
+    OnButtonCommand(m_main, IDB_STOP);
+    EXPECT_FALSE(p.m_bPlaying);
+    OnPlaylistTimer(m_main, kPollTimer);
+    OnPlaylistTimer(m_main, kPollTimer);
+    EXPECT_FALSE(p.m_bPlaying);
+    EXPECT_TRUE(s_boxes.empty());
+}

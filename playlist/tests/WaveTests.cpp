@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "playlist/app/media/MediaFile.h"
 #include "playlist/app/model/Playlist.h"
@@ -18,22 +20,56 @@ namespace {
 
 const char kCapturePath[] = "T:\\alsa-out.raw";
 
-// The loud samples in the capture file, which the device's opening
-// started anew.
-long LoudSamples(const char* path)
+// The 16-bit samples of a file: the whole file, or from the data chunk of a
+// RIFF WAVE file on.
+std::vector<short> ReadSamples(const char* path, bool wave)
 {
+    std::vector<short> samples;
     FILE* file = fopen(path, "rb");
     if (!file)
-        return 0;
-    long loud = 0;
+        return samples;
+    if (wave)
+    {
+        // RIFF header, then chunks of a tag and a little-endian size.
+        char tag[4];
+        unsigned char size[4];
+        fseek(file, 12, SEEK_SET);
+        while (fread(tag, 1, 4, file) == 4 && fread(size, 1, 4, file) == 4)
+        {
+            const long length = size[0] | size[1] << 8 | size[2] << 16 | static_cast<long>(size[3]) << 24;
+            if (memcmp(tag, "data", 4) == 0)
+                break;
+            fseek(file, length + (length & 1), SEEK_CUR);
+        }
+    }
     short buffer[4096];
     size_t got;
     while ((got = fread(buffer, sizeof buffer[0], 4096, file)) > 0)
-        for (size_t i = 0; i < got; ++i)
-            if (buffer[i] > 4000 || buffer[i] < -4000)
-                ++loud;
+        samples.insert(samples.end(), buffer, buffer + got);
     fclose(file);
-    return loud;
+    return samples;
+}
+
+// Whether the capture holds the played samples in order. Wine writes what it
+// is given; when its mixing falls behind on a busy machine it writes runs of
+// silence of its own (before the first block or between two), and only
+// those are passed over: a silent sample of the wave matches the first
+// silent sample there, and the next sounding one passes over the rest.
+::testing::AssertionResult CaptureHolds(const std::vector<short>& played, const std::vector<short>& captured)
+{
+    size_t at = 0;
+    for (size_t i = 0; i < played.size(); ++i)
+    {
+        while (played[i] != 0 && at < captured.size() && captured[at] == 0)
+            ++at;
+        if (at >= captured.size())
+            return ::testing::AssertionFailure() << "the capture ends at sample " << i << " of " << played.size();
+        if (played[i] != captured[at])
+            return ::testing::AssertionFailure() << "sample " << i << ": played " << played[i] << ", captured "
+                                                 << captured[at];
+        ++at;
+    }
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace
@@ -77,9 +113,10 @@ TEST_F(SrkWave, AWaveEntryPlaysThroughMciIntoTheCaptureFileAndEndsByItsNotificat
     OnPlaylistTimer(m_main, kPollTimer);
     EXPECT_FALSE(p.m_bPlaying);
     EXPECT_EQ(1, p.Selection());
-    // The tone's second reached the capture file (in the device's own
-    // format: at least the wave's share of loud samples).
-    EXPECT_GE(LoudSamples(kCapturePath), 20000);
+    // The tone's second reached the capture file sample for sample.
+    const std::vector<short> played = ReadSamples(wave, true);
+    ASSERT_EQ(44100u, played.size());
+    EXPECT_TRUE(CaptureHolds(played, ReadSamples(kCapturePath, false)));
 }
 
 // The scan bar's thumb dragged to 50 % of a wave of 83,450 ms seeks the

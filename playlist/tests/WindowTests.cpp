@@ -1,6 +1,14 @@
 // The main window: its place, limits, title, the refused command line, the
-// options it applies and writes, and pictures of it and of each dialog.
+// empty list a damaged playlist leaves taking dropped files, the pop-up's
+// start mode refused where the entry would grow too long, the options it
+// applies and writes, and pictures of it and of each dialog.
 #include "playlist/tests/SrkWindowFixture.h"
+
+#include <shlobj.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "playlist/app/dialogs/Dialogs.h"
 #include "playlist/app/dialogs/FileInfoWindow.h"
@@ -82,6 +90,82 @@ TEST_F(SrkWindow, ACommandLineNamingAnotherKindOfFileIsRefusedWithMessage34)
     EXPECT_TRUE(Shown(IDS_NOT_A_PLAYLIST));
 }
 
+namespace {
+
+// Files dropped on the window as the shell drops them: a DROPFILES block of
+// 8-bit paths, which the window frees.
+void DropFiles(HWND window, const std::vector<std::string>& paths)
+{
+    size_t size = sizeof(DROPFILES) + 1;
+    for (const std::string& path : paths)
+        size += path.size() + 1;
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, size);
+    auto* drop = static_cast<DROPFILES*>(::GlobalLock(block));
+    drop->pFiles = sizeof(DROPFILES);
+    char* names = reinterpret_cast<char*>(drop + 1);
+    for (const std::string& path : paths)
+    {
+        memcpy(names, path.c_str(), path.size() + 1);
+        names += path.size() + 1;
+    }
+    ::GlobalUnlock(block);
+    ::SendMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0);
+}
+
+std::vector<std::string> ListLines()
+{
+    std::vector<std::string> lines;
+    const int count = static_cast<int>(::SendMessageA(g_srk.list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i)
+    {
+        char text[MAX_PATH + 16] = "";
+        if (::SendMessageA(g_srk.list, LB_GETTEXTLEN, i, 0) < static_cast<LRESULT>(sizeof text))
+            ::SendMessageA(g_srk.list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+        lines.push_back(text);
+    }
+    return lines;
+}
+
+} // namespace
+
+// A playlist with a line too long to be an entry opens as an empty list:
+// what is dropped on the window then goes before the end line and is saved.
+TEST_F(SrkWindow, AfterADamagedPlaylistDroppedFilesGoBeforeTheEndLineAndAreSaved)
+{
+    const std::string ply = WriteFile("damaged.ply", std::string(270, 'a') + ".wav\r\n");
+    const std::string wave = WriteFile("rain.wav", "RIFF");
+    SetCommandLine(ply.c_str());
+    ASSERT_NE(nullptr, CreateMain());
+    EXPECT_TRUE(Shown(IDS_FORMAT_ERROR));
+    EXPECT_EQ(std::vector<std::string>{"----- End -----"}, ListLines());
+    DropFiles(m_main, {wave});
+    EXPECT_EQ((std::vector<std::string>{wave, "----- End -----"}), ListLines());
+    EXPECT_EQ(1, WritePlaylistFile(ply.c_str()));
+    EXPECT_EQ(wave + "\r\n", ReadFile(ply));
+}
+
+// The entry's pop-up gives a start mode only when the entry stays short
+// enough to save and cue: a 257-character path keeps its text.
+TEST_F(SrkWindow, APopUpStartModeThatWouldMakeAnEntryTooLongLeavesItAsItIs)
+{
+    ASSERT_NE(nullptr, CreateMain());
+    const std::string longPath = "C:\\" + std::string(250, 'n') + ".wav";
+    ASSERT_EQ(257u, longPath.size());
+    CPlaylist& p = *g_srk.playlist;
+    ::SendMessageA(g_srk.list, LB_SETCURSEL, 0, 0);
+    p.InsertAtSelection(longPath.c_str());
+    p.InsertAtSelection("C:\\songs\\short.wav");
+    for (int line : {0, 1})
+    {
+        ::SendMessageA(g_srk.list, LB_SETCURSEL, line, 0);
+        ::SendMessageA(g_srk.list, WM_COMMAND, IDM_ENTRY_WAIT_KEY, 0);
+    }
+    EXPECT_EQ((std::vector<std::string>{longPath, "C:\\songs\\short.wav -1", "----- End -----"}), ListLines());
+    const std::string ply = Folder() + "\\long.ply";
+    EXPECT_EQ(1, WritePlaylistFile(ply.c_str()));
+    EXPECT_EQ(longPath + "\r\nC:\\songs\\short.wav -1\r\n", ReadFile(ply));
+}
+
 TEST_F(SrkWindow, OptionsAreAppliedAtCreationAndWrittenAsEightAtClose)
 {
     {
@@ -134,6 +218,42 @@ TEST_F(SrkWindow, PromptSaveAnswersCancelWhenTheSaveItAskedForDidNotHappen)
     EXPECT_TRUE(Shown(IDS_FILE_CHANGED));
 }
 
+namespace {
+
+// Line i of the list in the coordinates of the main window's shot.
+RECT ShotLine(HWND main, int line)
+{
+    RECT row = {};
+    ::SendMessageA(g_srk.list, LB_GETITEMRECT, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(&row));
+    const RECT list = vlwtest::ShotRect(main, g_srk.list);
+    ::OffsetRect(&row, list.left, list.top);
+    return row;
+}
+
+// The columns from x to x + width of a shot line.
+RECT Columns(RECT row, int x, int width)
+{
+    row.left += x;
+    row.right = row.left + width;
+    return row;
+}
+
+// The rightmost column of a line that is not the line's background.
+int LastDrawnColumn(const vlwtest::ShotPicture& shot, const RECT& row, COLORREF background)
+{
+    for (int x = row.right - 1; x >= row.left; --x)
+        if (shot.Differs(RECT{x, row.top, x + 1, row.bottom}, background))
+            return x;
+    return -1;
+}
+
+} // namespace
+
+// Pictures of the main window and of each dialog, checked for what they
+// show: the cyan readout on black, the selected line in the highlight
+// colour, each entry's kind and start-mode icons and name, the end line's
+// text alone, the folders drawn before the names with Show Full Path, and
+// every labelled control of each dialog drawn.
 TEST_F(SrkWindow, PicturesOfTheWindowAndEachDialog)
 {
     ASSERT_NE(nullptr, CreateMain());
@@ -150,10 +270,35 @@ TEST_F(SrkWindow, PicturesOfTheWindowAndEachDialog)
     MsgLine("Plays the entries one after another");
     ::SetWindowPos(m_main, nullptr, 0, 0, 420, 300, SWP_NOMOVE | SWP_NOZORDER);
     Pump();
-    EXPECT_FALSE(vlwtest::SaveWindowShot(m_main, L"srk-main").empty());
+    const vlwtest::ShotPicture shot(vlwtest::SaveWindowShot(m_main, L"srk-main"));
+    ASSERT_GT(shot.Width(), 0);
+    const RECT readout = vlwtest::ShotRect(m_main, g_srk.readout);
+    EXPECT_TRUE(shot.Holds(readout, RGB(0, 0, 0)));
+    EXPECT_TRUE(shot.Holds(readout, RGB(0, 255, 255)));
+    const COLORREF window = ::GetSysColor(COLOR_WINDOW), highlight = ::GetSysColor(COLOR_HIGHLIGHT);
+    const int w = g_srk.charWidth;
+    EXPECT_TRUE(shot.Holds(ShotLine(m_main, 1), highlight));
+    EXPECT_FALSE(shot.Holds(ShotLine(m_main, 0), highlight));
+    for (int line = 0; line < 5; ++line)
+    {
+        const RECT row = ShotLine(m_main, line);
+        const COLORREF background = line == 1 ? highlight : window;
+        EXPECT_TRUE(shot.Differs(Columns(row, w, 12), background)) << "kind icon of line " << line;
+        EXPECT_TRUE(shot.Differs(Columns(row, 5 * w, 12), background)) << "mode icon of line " << line;
+        EXPECT_TRUE(shot.Differs(Columns(row, 13 * w, 4 * w), background)) << "name of line " << line;
+    }
+    // The end line's own text from the left, and no name where the entries
+    // have theirs.
+    const RECT endLine = ShotLine(m_main, 5);
+    EXPECT_TRUE(shot.Differs(Columns(endLine, w, 4 * w), window)) << "the end line's text";
+    EXPECT_FALSE(shot.Differs(Columns(endLine, 15 * w, 4 * w), window)) << "the end line has no name";
+
     ::SendMessageA(m_main, WM_COMMAND, IDM_SHOW_FULL_PATH, 0);
     Pump();
-    EXPECT_FALSE(vlwtest::SaveWindowShot(m_main, L"srk-main-full-path").empty());
+    const vlwtest::ShotPicture full(vlwtest::SaveWindowShot(m_main, L"srk-main-full-path"));
+    ASSERT_GT(full.Width(), 0);
+    // "C:\songs\" comes before each name.
+    EXPECT_GT(LastDrawnColumn(full, ShotLine(m_main, 0), window), LastDrawnColumn(shot, ShotLine(m_main, 0), window));
 
     struct
     {
@@ -171,7 +316,21 @@ TEST_F(SrkWindow, PicturesOfTheWindowAndEachDialog)
         ASSERT_NE(nullptr, dialog) << d.name;
         ::ShowWindow(dialog, SW_SHOW);
         Pump();
-        EXPECT_FALSE(vlwtest::SaveWindowShot(dialog, d.shot).empty()) << d.name;
+        const vlwtest::ShotPicture picture(vlwtest::SaveWindowShot(dialog, d.shot));
+        ASSERT_GT(picture.Width(), 0) << d.name;
+        // Each visible control with a text shows more than its background.
+        int labelled = 0;
+        for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        {
+            char text[128] = "";
+            if (!::IsWindowVisible(child) || ::GetWindowTextA(child, text, sizeof text) == 0)
+                continue;
+            ++labelled;
+            const RECT area = vlwtest::ShotRect(dialog, child);
+            const COLORREF corner = picture.At(area.left, area.top);
+            EXPECT_TRUE(picture.Differs(area, corner)) << d.name << ": \"" << text << "\"";
+        }
+        EXPECT_GT(labelled, 0) << d.name;
         ::DestroyWindow(dialog);
         Pump();
     }

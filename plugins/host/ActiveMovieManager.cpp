@@ -1,5 +1,7 @@
 #include "plugins/host/ActiveMovieManager.h"
 
+#include <vector>
+
 #include "plugins/host/FactoryTables.h"
 
 namespace {
@@ -44,9 +46,17 @@ HRESULT CActiveMovieManager::DllCanUnloadNow()
   return DsDllCanUnloadNow();
 }
 
-HRESULT CActiveMovieManager::DllUnregisterServer()
+HRESULT CActiveMovieManager::DllUnregisterServer(HMODULE module)
 {
-  return DsDllUnregisterServer(CFactoryTables::GetTemplates(), CFactoryTables::GetTemplateCount());
+  // Only module's entries, in their table order: the tables are shared by
+  // every module of the process, whose classes are not this module's to
+  // remove.
+  std::vector<CDsFactoryTemplate> own;
+  for (int entry = 0; entry < CFactoryTables::GetTemplateCount(); ++entry) {
+    if (CFactoryTables::GetOwner(entry) == module)
+      own.push_back(CFactoryTables::GetTemplates()[entry]);
+  }
+  return DsDllUnregisterServer(own.data(), static_cast<int>(own.size()));
 }
 
 void CActiveMovieManager::WithdrawFactories(HMODULE module)

@@ -3,8 +3,8 @@
 // AddFactory on process attach; its own DllGetClassObject and
 // DllCanUnloadNow forward to the ones here, its DllRegisterServer calls
 // DllRegisterServer with its own module handle, its DllUnregisterServer
-// calls DllUnregisterServer, and on process detach it withdraws its entries
-// with WithdrawFactories.
+// calls DllUnregisterServer with its own module handle, and on process
+// detach it withdraws its entries with WithdrawFactories.
 //
 // The tables are shared by every module of the process: 192 classes in
 // all, 64 of each kind (in-place, buffer-to-buffer, page).
@@ -34,8 +34,9 @@ public:
   // Writes the class keys, filter-mapper entries and "NorvantaPlugIns"
   // descriptions of module's classes, with module's path.
   static HRESULT DllRegisterServer(HMODULE module);
-  // Removes the classes and filter-mapper entries of every registered class.
-  static HRESULT DllUnregisterServer();
+  // Removes the class keys and filter-mapper entries of module's classes,
+  // as registration writes only those.
+  static HRESULT DllUnregisterServer(HMODULE module);
 
   // Drops every entry that module registered; a module calls it when it
   // is unloaded (or fails its load), so that no entry outlives its factory.
@@ -46,8 +47,8 @@ public:
 };
 
 // Also exported under the plain names: "DllRegisterServer" (taking the
-// module handle), "DllUnregisterServer", "DllGetClassObject",
-// "DllCanUnloadNow" and:
+// module handle), "DllUnregisterServer" (NXPlug's own classes, of which it
+// has none), "DllGetClassObject", "DllCanUnloadNow" and:
 
 // Loads the module file at path, calls its "DllRegisterServer" and unloads
 // it: 1 registered, 0 not.

@@ -18,12 +18,21 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllRegisterServer(HMODUL
   return CActiveMovieManager::DllRegisterServer(module);
 }
 
+namespace {
+HMODULE g_nxplugModule = nullptr;
+}  // namespace
+
+// The library's own classes (it registers none): a plug-in module removes
+// its classes through CActiveMovieManager::DllUnregisterServer with its own
+// handle, never through this entry.
 extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllUnregisterServer()
 {
-  return CActiveMovieManager::DllUnregisterServer();
+  return CActiveMovieManager::DllUnregisterServer(g_nxplugModule);
 }
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID)
 {
+  if (reason == DLL_PROCESS_ATTACH)
+    g_nxplugModule = module;
   return DsDllEntryPoint(module, reason, CFactoryTables::GetTemplates(), CFactoryTables::GetTemplateCount());
 }

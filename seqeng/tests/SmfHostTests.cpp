@@ -198,7 +198,7 @@ TEST(SmfToolFiles, LoadWithTheRightEvents)
             ReadSmf(file, song, result);
         file.Close();
         EXPECT_EQ(CSeq::Ok, result) << name;
-        EXPECT_TRUE(WriteText(folder + "\\" + name.substr(0, dot) + ".got", DumpSong(song))) << name;
+        EXPECT_TRUE(WriteText(folder + "\\" + name.substr(0, dot) + ".got", DumpSong(song, true))) << name;
         EXPECT_TRUE(WriteText(folder + "\\" + name.substr(0, dot) + ".ppq", std::to_string(song->GetPPQ()))) << name;
         CSeq::Destroy(song);
         ++read;

@@ -3,7 +3,9 @@
 // controllers (parameter changes as the four controllers that carry them),
 // patch changes (after the bank selects they carry), pressures, wheels,
 // system-exclusive messages, texts, lyrics, markers, tempos and the meter
-// and key changes, times in ticks.
+// and key changes, times in ticks. A track's set-up values (its patch,
+// volume and pan properties, which the song sends before the music) print
+// as the messages at tick 0 that a file read into them held.
 #pragma once
 
 #include <algorithm>
@@ -63,7 +65,39 @@ inline std::string TextLine(const char* kind, long time, const char* text)
     return std::string(kind) + Line(" %ld ", time) + text;
 }
 
-inline std::string DumpSong(CSeq* song)
+inline void DumpPatch(std::vector<std::string>& lines, long time, long chan, const CEvent& patch)
+{
+    CEvent split[3];
+    const unsigned count = CInstrument::SeparateBankAndPatch(patch, split);
+    for (unsigned k = 0; k < count; ++k)
+    {
+        if (split[k].GetType() == CEvent::Patch)
+            lines.push_back(Line("patch %ld %ld %ld", time, chan, split[k].GetPatch()));
+        else
+            lines.push_back(Line("ctrl %ld %ld %ld %ld", time, chan, split[k].GetCtrlNum(), split[k].GetCtrlVal()));
+    }
+}
+
+inline void DumpTrackSetup(std::vector<std::string>& lines, const CTrack* track)
+{
+    const long chan = track->GetChan();
+    if (chan < 0 || chan > 15)
+        return;
+    if (track->GetPatch() != -1)
+    {
+        CEvent patch(CEvent::Patch, track->GetBank(), track->GetPatch());
+        patch.SetBankSelectMethod(track->GetBankSelectMethod());
+        DumpPatch(lines, 0, chan, patch);
+    }
+    if (track->GetVolume() != -1)
+        lines.push_back(Line("ctrl 0 %ld 7 %ld", chan, track->GetVolume()));
+    if (track->GetPan() != -1)
+        lines.push_back(Line("ctrl 0 %ld 10 %ld", chan, track->GetPan()));
+}
+
+// withSetup: the tracks' set-up values are printed too (a song read from a
+// file, against the file's events).
+inline std::string DumpSong(CSeq* song, bool withSetup = false)
 {
     std::vector<std::string> lines;
     CIntToSysxBankPtrDict* banks = song->GetSysxBanks();
@@ -72,6 +106,8 @@ inline std::string DumpSong(CSeq* song)
             DumpMessages(lines, 0, banks->GetAt(i)->GetData(), banks->GetAt(i)->GetLength());
     for (int t = 0; t < song->GetTracks()->GetCount(); ++t)
     {
+        if (withSetup)
+            DumpTrackSetup(lines, song->GetTracks()->GetAt(t));
         const CStreamPtrArray* streams = song->GetTracks()->GetAt(t)->GetStreams();
         for (int s = 0; s < streams->GetCount(); ++s)
         {
@@ -93,19 +129,8 @@ inline std::string DumpSong(CSeq* song)
                     lines.push_back(Line("ctrl %ld %ld %ld %ld", time, chan, e.GetCtrlNum(), e.GetCtrlVal()));
                     break;
                 case CEvent::Patch:
-                {
-                    CEvent split[3];
-                    const unsigned count = CInstrument::SeparateBankAndPatch(e, split);
-                    for (unsigned k = 0; k < count; ++k)
-                    {
-                        if (split[k].GetType() == CEvent::Patch)
-                            lines.push_back(Line("patch %ld %ld %ld", time, chan, split[k].GetPatch()));
-                        else
-                            lines.push_back(Line("ctrl %ld %ld %ld %ld", time, chan, split[k].GetCtrlNum(),
-                                                 split[k].GetCtrlVal()));
-                    }
+                    DumpPatch(lines, time, chan, e);
                     break;
-                }
                 case CEvent::RPN:
                 case CEvent::NRPN:
                 {

@@ -1,6 +1,7 @@
 #include "src32/kscape/vlwfootl.h"
 
 #include "src32/kscape/logic/SpeakerMonitor.h"
+#include "src32/kscape/logic/SpeakerPorts.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -19,6 +20,23 @@ int SystemBeep(unsigned long frequency, unsigned long duration)
 }
 
 kscape::BeepTone g_beepTone(&SystemBeep);
+
+// The machine's I/O ports, as Windows 95 lets a program reach the timer and
+// the speaker gate; the NT family refuses the instructions, so this runs
+// only there.
+class MachinePorts : public kscape::PortAccess {
+public:
+    uint8_t In(uint16_t port) override
+    {
+        uint8_t value;
+        __asm__ __volatile__("inb %1, %0" : "=a"(value) : "Nd"(port));
+        return value;
+    }
+    void Out(uint16_t port, uint8_t value) override
+    {
+        __asm__ __volatile__("outb %0, %1" : : "a"(value), "Nd"(port));
+    }
+};
 
 // The pending mouse-move repeat: one at a time, for one window.
 UINT_PTR g_repeatTimer = 0;
@@ -124,10 +142,14 @@ HFONT MakeFont(const char* face, int height, int width, bool bold, bool italic)
 
 void SpeakerTone(unsigned short frequency, bool windowsNT)
 {
-    // The Windows 95 line programs the PC timer directly; this build runs
-    // on the NT family only, where the beep service makes the tone.
-    if (windowsNT)
+    // The NT family keeps the ports to itself: there the beep service makes
+    // the tone.
+    if (windowsNT) {
         g_beepTone.Tone(frequency);
+        return;
+    }
+    MachinePorts ports;
+    kscape::SpeakerPortsTone(ports, frequency);
 }
 
 void Draw3dRectInset(HDC dc, const RECT& rect)

@@ -16,7 +16,8 @@ const char* GetResString(UINT id);
 // The program's full path with its file name replaced by name.
 void MakeExePathName(HINSTANCE instance, char* buffer, int size, const char* name);
 HFONT MakeFont(const char* face, int height, int width, bool bold, bool italic);
-// Windows NT: a tone until the next call; 0 ends it.
+// A tone until the next call (the beep service on Windows NT, the timer
+// and speaker ports on Windows 95); 0 ends it.
 void SpeakerTone(unsigned short frequency, bool windowsNT);
 
 // Sunken and raised frames along the rectangle's edges.

@@ -429,6 +429,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
     if (::GetVersionExA(&version))
         g_windowsNT = version.dwPlatformId == VER_PLATFORM_WIN32_NT;
 #pragma GCC diagnostic pop
+    // A queue of 120 messages, or as many fewer (in steps of 10) as the
+    // system grants; none at all ends the program.
+    int queue = 120;
+    while (queue > 0 && !::SetMessageQueue(queue))
+        queue -= 10;
+    if (queue <= 0)
+        return 0;
 
     char settingsPath[128];
     MakeExePathName(instance, settingsPath, sizeof settingsPath, "kscape.ini");

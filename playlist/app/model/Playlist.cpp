@@ -441,6 +441,16 @@ void CPlaylist::MarkModified()
     UpdateTitle(m_hMain, g_srk.fileTitle);
 }
 
+bool CPlaylist::AppendStartMode(char* text, int mode)
+{
+    char number[16];
+    snprintf(number, sizeof number, " %d", mode);
+    if (strlen(text) + strlen(number) > static_cast<size_t>(kEntryChars))
+        return false;
+    strcat(text, number);
+    return true;
+}
+
 void CPlaylist::SetStartMode(int mode, bool all)
 {
     if (!HasEntries())
@@ -456,11 +466,8 @@ void CPlaylist::SetStartMode(int mode, bool all)
         LineText(i, text);
         int old = 0;
         ParseEntry(text, &old);
-        char number[16];
-        snprintf(number, sizeof number, " %d", mode);
-        if (strlen(text) + strlen(number) > static_cast<size_t>(kEntryChars))
+        if (!AppendStartMode(text, mode))
             continue;
-        strcat(text, number);
         for (char* c = text + 1; *c; ++c)
             if (*c == '/')
                 *c = '\\';

@@ -72,6 +72,11 @@ public:
     // The kind named by the extension that starts at ext (up to a blank or
     // the end), without regard to case.
     static int KindOfExtension(const char* ext);
+    // Appends a blank and the start mode to a parsed entry text (its buffer
+    // holds at least kEntryChars + 16 characters); false, text unchanged,
+    // when the entry would grow beyond kEntryChars, so that it could not be
+    // saved or cued.
+    static bool AppendStartMode(char* text, int mode);
 
     int LineCount() const;
     int Selection() const;

@@ -78,6 +78,9 @@ int ReadPlaylistFile(const char* path)
     {
         playlist->Reset();
         playlist->AppendEndLine();
+        // The end line is selected, so that what is inserted next goes
+        // before it.
+        playlist->SelectAdjusted(0);
         SrkMessageBox(IDS_FORMAT_ERROR, MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }

@@ -202,7 +202,14 @@ int PlayEntry(HWND main)
 {
     CPlaylist& p = P();
     RedrawButton(IDB_NEXT, false);
-    if (p.m_bPlaying || !p.m_bMediumOpen || !g_srk.medium)
+    if (p.m_bPlaying)
+    {
+        // Playing already (a double click on the playing line): no restart
+        // may wait for the next stop, which would undo that stop.
+        p.m_bRestartPending = false;
+        return 1;
+    }
+    if (!p.m_bMediumOpen || !g_srk.medium)
         return 1;
     RedrawButton(IDB_PLAY, !p.IsEndLine(p.Selection()));
     if (!g_srk.medium->Play())
@@ -216,6 +223,8 @@ int PlayEntry(HWND main)
     EnableCommand(IDM_DELETE, false);
     p.m_bPlaying = true;
     p.m_bStopped = false;
+    // The restart that waited for this start has happened.
+    p.m_bRestartPending = false;
     EnableCommand(IDM_MIDI_DEVICES, false);
     EnableCommand(IDM_SORT, false);
     return 1;

@@ -11,6 +11,11 @@ void OnIdleWhilePlaying()
 
 namespace {
 
+// While playing, the idle poll runs this often when no message comes: the
+// song's end and the position readout need no more, and the wait leaves the
+// processor to the engine's timing threads instead of spinning.
+const DWORD kIdlePollMs = 10;
+
 void Dispatch(HWND main, MSG& msg)
 {
     if (g_srk.fileInfo && ::IsDialogMessageA(g_srk.fileInfo, &msg))
@@ -37,7 +42,10 @@ int RunMessageLoop(HWND main)
                 Dispatch(main, msg);
             }
             else
+            {
                 OnIdleWhilePlaying();
+                ::MsgWaitForMultipleObjectsEx(0, nullptr, kIdlePollMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            }
         }
         else
         {

@@ -116,15 +116,20 @@ void OnEntryCommand(HWND list, UINT id)
         return;
     int mode = 0;
     CPlaylist::ParseEntry(text, &mode);
-    if (id == IDM_ENTRY_WAIT_KEY && mode != -1)
+    if ((id == IDM_ENTRY_WAIT_KEY && mode != -1) || (id == IDM_ENTRY_AUTO && mode != 0))
     {
-        strcat(text, " -1");
-        for (char* c = text + 1; *c; ++c)
-            if (*c == '/')
-                *c = '\\';
+        // An entry that the mode would make too long to save or cue keeps
+        // its text.
+        if (!CPlaylist::AppendStartMode(text, id == IDM_ENTRY_WAIT_KEY ? -1 : 0))
+        {
+            ::MessageBeep(MB_ICONEXCLAMATION);
+            return;
+        }
+        if (id == IDM_ENTRY_WAIT_KEY)
+            for (char* c = text + 1; *c; ++c)
+                if (*c == '/')
+                    *c = '\\';
     }
-    else if (id == IDM_ENTRY_AUTO && mode != 0)
-        strcat(text, " 0");
     else if (id == IDM_ENTRY_DELAY)
     {
         p.m_bApplyToAll = false;

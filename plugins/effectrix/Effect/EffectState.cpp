@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "plugins/effectrix/Reverb/ReverbEngine.h"
+
 CEffectState DefaultEffectState()
 {
     CEffectState state;
@@ -21,7 +23,7 @@ bool IsValidMix(double mix)
 
 bool IsValidDecay(double seconds)
 {
-    return seconds > 0 && std::isfinite(seconds);
+    return CReverbEngine::IsApplicableDecay(seconds);
 }
 
 bool IsValidRate(double hertz)

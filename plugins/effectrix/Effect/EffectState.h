@@ -25,7 +25,7 @@ CEffectState DefaultEffectState();
 // Whether a value may be stored: what a work file, a preset or an
 // automation client hands over is checked before any engine sees it.
 bool IsValidMix(double mix);          // 0 .. 1
-bool IsValidDecay(double seconds);    // above 0, finite
+bool IsValidDecay(double seconds);    // what the reverb's combs can take
 bool IsValidRate(double hertz);       // 0 or more, finite
 bool IsValidDepth(double ms);         // 0 or more, finite
 bool IsValidState(const CEffectState& state);

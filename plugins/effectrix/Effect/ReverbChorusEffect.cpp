@@ -243,8 +243,11 @@ HRESULT STDMETHODCALLTYPE CReverbChorusEffect::put_ReverbDecay(double value)
     if (!IsValidDecay(value))
         return E_INVALIDARG;
     CLock lock(m_lock);
+    // A decay the reverb could not build (no memory) is not kept.
+    const HRESULT hr = m_pReverb->SetDecay(value);
+    if (FAILED(hr))
+        return hr;
     m_state.reverbDecay = value;
-    m_pReverb->SetDecay(value);
     return S_OK;
 }
 

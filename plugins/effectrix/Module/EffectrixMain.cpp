@@ -40,5 +40,5 @@ extern "C" HRESULT STDAPICALLTYPE DllRegisterServer()
 
 extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer()
 {
-    return CActiveMovieManager::DllUnregisterServer();
+    return CActiveMovieManager::DllUnregisterServer(GetEffectrixModule());
 }

@@ -66,6 +66,11 @@ INT_PTR STDMETHODCALLTYPE CEffectPage::DialogProc(HWND window, UINT message, WPA
 {
     if (message == WM_INITDIALOG)
         m_hDialog = window;
+    // A trackbar moved by the user (setting positions from code sends no
+    // scroll message): the host learns that the page holds an edit, so that
+    // it forgets the preset chosen last and counts the change.
+    else if (message == WM_HSCROLL && m_pSite)
+        m_pSite->SetDirty();
     return FALSE;
 }
 

@@ -12,6 +12,8 @@
 
 const int CReverbEngine::CombDelayMs[CCombFilter::CombCount] = {78, 72, 68, 61, 56, 50};
 const int CReverbEngine::AllpassDelayMs[2] = {6, 2};
+const double CReverbEngine::ShortestDecay = 0.25;
+const double CReverbEngine::LongestDecay = 100.0;
 
 namespace {
 
@@ -95,14 +97,27 @@ HRESULT CReverbEngine::SetDryGain(double gain)
     return S_OK;
 }
 
+bool CReverbEngine::IsApplicableDecay(double seconds)
+{
+    // NaN fails both comparisons.
+    return seconds >= ShortestDecay && seconds <= LongestDecay;
+}
+
 HRESULT CReverbEngine::SetDecay(double seconds)
 {
-    // A decay of zero or less gives a comb feedback of minus infinity or
-    // one above 1: refused, the combs keep their last valid build.
-    if (!(seconds > 0) || std::isinf(seconds))
+    // Refused: the combs keep their last valid build.
+    if (!IsApplicableDecay(seconds))
         return E_INVALIDARG;
+    const double previous = m_dDecay;
     m_dDecay = seconds;
-    return BuildCombs();
+    const HRESULT hr = BuildCombs();
+    if (FAILED(hr)) {
+        // A decay that could not be built is not kept: the combs are built
+        // again for the one before.
+        m_dDecay = previous;
+        BuildCombs();
+    }
+    return hr;
 }
 
 HRESULT CReverbEngine::Rebuild()

@@ -43,9 +43,19 @@ public:
     HRESULT SetWetGain(double gain);
     HRESULT SetDryGain(double gain);
     // The time in seconds the combs take to decay; rebuilds the combs only.
-    // A decay of 0 or less, or one that is not a number, is refused with
-    // E_INVALIDARG and changes nothing.
+    // A decay outside ShortestDecay..LongestDecay, or one that is not a
+    // number, is refused with E_INVALIDARG and changes nothing; a rebuild
+    // that fails (no memory) keeps the decay before and reports its error.
     HRESULT SetDecay(double seconds);
+    // The decays the combs can take. Below the shortest the combs' feedback
+    // 1 - 0.366 / decay nears -1 (past 0.183 s it passes it): they ring at
+    // the top of the band instead of decaying, and then grow without bound;
+    // the shortest is the one the Reverb page offers. Beyond the longest the
+    // loop gain rounds to 1 at some rates and the tails outgrow their
+    // counters.
+    static const double ShortestDecay;
+    static const double LongestDecay;
+    static bool IsApplicableDecay(double seconds);
     // Clears every memory and restarts the tail; 1.
     int Reset();
     // One block in place; 1, or 0 (block untouched) when a work buffer

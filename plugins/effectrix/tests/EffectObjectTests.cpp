@@ -2,7 +2,9 @@
 // checks on what it is handed, and which engine serves it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -107,6 +109,8 @@ const BadState kBadStates[] = {
     {"decay 0", [](CEffectState& s) { s.reverbDecay = 0; }},
     {"decay -1", [](CEffectState& s) { s.reverbDecay = -1; }},
     {"decay NaN", [](CEffectState& s) { s.reverbDecay = std::numeric_limits<double>::quiet_NaN(); }},
+    {"decay 0.1", [](CEffectState& s) { s.reverbDecay = 0.1; }},
+    {"decay 5e6", [](CEffectState& s) { s.reverbDecay = 5e6; }},
     {"reverb mix 1.5", [](CEffectState& s) { s.reverbWetMix = 1.5; }},
     {"reverb mix -0.1", [](CEffectState& s) { s.reverbWetMix = -0.1; }},
     {"chorus mix 2", [](CEffectState& s) { s.chorusWetMix = 2; }},
@@ -149,6 +153,53 @@ TEST_F(EffectObject, PutsRefuseBadValues)
     EXPECT_EQ(2.5, value);
     EXPECT_EQ(E_POINTER, m_effect->get_ReverbDecay(nullptr));
     EXPECT_EQ(E_POINTER, m_effect->get_ReverbOrChorus(nullptr));
+}
+
+// Decays the combs cannot take are refused whatever hands them over, and
+// the reverb stays stable at both ends of what it takes: an impulse dies
+// away on both arithmetic paths.
+TEST(EffectDecay, OnlyDecaysTheCombsTakeAreKeptAndTheReverbDiesAwayAtBothEnds)
+{
+    for (int bFloat : {0, 1}) {
+        SCOPED_TRACE(bFloat ? "float" : "fixed");
+        CReverbChorusEffect* effect = CReverbChorusEffect::Create(bFloat);
+        ASSERT_NE(nullptr, effect);
+        effect->AddRef();
+        ASSERT_EQ(S_OK, effect->put_ReverbWetMix(1.0));
+        const double engineDecay = effect->GetReverb().GetDecay();
+        // Below 0.25 s the combs would ring ever louder; past about 3e6 s
+        // they could not be built at all.
+        for (double refused : {0.1, 0.18, 0.2499, 100.5, 5e6}) {
+            EXPECT_EQ(E_INVALIDARG, effect->put_ReverbDecay(refused)) << refused;
+            double kept = 0;
+            effect->get_ReverbDecay(&kept);
+            EXPECT_EQ(1.0, kept) << refused;
+            EXPECT_EQ(engineDecay, effect->GetReverb().GetDecay()) << refused;
+        }
+        const WAVEFORMATEX format = MonoFormat(44100);
+        for (double decay : {CReverbEngine::ShortestDecay, CReverbEngine::LongestDecay}) {
+            ASSERT_EQ(S_OK, effect->put_ReverbDecay(decay)) << decay;
+            ASSERT_TRUE(effect->SetInputFormat(&format));
+            ASSERT_TRUE(effect->BeginStreaming());
+            // An impulse, then silence: the reverb takes it and gives back a
+            // tail that stays in range; at the shortest decay it has died
+            // away within two seconds.
+            std::vector<short> block(4410, 0);
+            block[0] = 16384;
+            short loudestLast = 0;
+            for (int i = 0; i < 20; ++i) {
+                ASSERT_TRUE(effect->ProcessInPlace(block.data(), 4410)) << decay << " block " << i;
+                for (short sample : block) {
+                    if (i == 19)
+                        loudestLast = std::max<short>(loudestLast, static_cast<short>(std::abs(sample)));
+                }
+                std::fill(block.begin(), block.end(), 0);
+            }
+            if (decay == CReverbEngine::ShortestDecay)
+                EXPECT_LT(loudestLast, 4) << decay;
+        }
+        effect->Release();
+    }
 }
 
 TEST_F(EffectObject, ARestoredStateSoundsAsTheSameValuesPut)

@@ -160,12 +160,12 @@ TEST_P(ReverbPaths, WithReflectionsTheTailStartsWithTheirRing)
     EXPECT_EQ(engine->GetEarlyReflections()->GetLongestDelay(), produced);
 }
 
-TEST_P(ReverbPaths, ADecayOfZeroOrLessOrNotANumberIsRefused)
+TEST_P(ReverbPaths, ADecayOutsideWhatTheCombsTakeOrNotANumberIsRefused)
 {
     ReverbPtr engine = MakeReverb(GetParam());
     ASSERT_EQ(S_OK, engine->SetDecay(2.0));
     for (double decay : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(),
-                         std::numeric_limits<double>::infinity()}) {
+                         std::numeric_limits<double>::infinity(), 0.1, 0.2, 100.5, 5e6}) {
         EXPECT_EQ(E_INVALIDARG, engine->SetDecay(decay)) << decay;
         EXPECT_DOUBLE_EQ(2.0, engine->GetDecay());
     }

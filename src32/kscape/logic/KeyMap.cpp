@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "src32/kscape/logic/DecimalDigits.h"
+
 namespace kscape {
 
 namespace {
@@ -12,9 +14,7 @@ bool ReadNumber(const char*& p, int& number)
 {
     while (*p == ' ')
         ++p;
-    number = 0;
-    while (*p >= '0' && *p <= '9')
-        number = number * 10 + (*p++ - '0');
+    number = ReadDecimalDigits(p);
     return *p == ' ' || *p == '\0';
 }
 

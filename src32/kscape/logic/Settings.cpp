@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "src32/kscape/logic/DecimalDigits.h"
+
 namespace kscape {
 
 namespace {
@@ -31,9 +33,7 @@ int ReadFields(const char* p, bool allowSign, int* fields, int room)
         }
         if (!(*p >= '0' && *p <= '9') && *p != ' ' && *p != '\0')
             break;
-        int value = 0;
-        while (*p >= '0' && *p <= '9')
-            value = value * 10 + (*p++ - '0');
+        const int value = ReadDecimalDigits(p);
         if (count < room)
             fields[count] = negative ? -value : value;
         ++count;

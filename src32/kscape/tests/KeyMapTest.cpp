@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <ostream>
 
 #include <vector>
@@ -53,7 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"TrailingBlanksMakeNoEntry", kRegister2Key, "90 83   ", {{90, 0}, {83, 1}}},
         ParseCase{"LeadingAndDoubleBlanks", kSpecialKey, "  20  16 17", {{20, 0}, {16, 1}, {17, 2}}},
         ParseCase{"Empty", kFixedKey, "", {}},
-        ParseCase{"OnlyBlanks", kRegister1Key, "    ", {}}),
+        ParseCase{"OnlyBlanks", kRegister1Key, "    ", {}},
+        // Ten digits stop at the int range: no key of the keyboard, where
+        // wrapping around would bind A (65) to the note.
+        ParseCase{"TenDigitsStopAtTheIntRange", kFixedKey, "4294967361 60", {{INT_MAX, 60}}}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 TEST(KeyMapList, SpecialPositionsTwelveAndThirteenAreTheWheelKeys)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <ostream>
 
 #include <windows.h>
@@ -68,7 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"MaximisedOffScreenComesBackBottomLeft", "3 5000 10 600 300", 3, 48, 768 - 18 - 4, 600, 300},
         PlacementCase{"OtherShowCommandsBecomeNormal", "7 10 20 30 40", 1, 10, 20, 30, 40},
         PlacementCase{"MinimisedStays", "2 10 20 30 40 99", 2, 10, 20, 30, 40},
-        PlacementCase{"BadCharacterKeepsTheFieldsBefore", "1 10 x 30 40", 1, 10, 0, 200, 0}),
+        PlacementCase{"BadCharacterKeepsTheFieldsBefore", "1 10 x 30 40", 1, 10, 0, 200, 0},
+        // Ten digits stop at the int range instead of wrapping around (to 0
+        // and 300 here): the window comes back on screen.
+        PlacementCase{"TenDigitsStopAtTheIntRange", "1 4294967296 40 600 4294967596", 1, 48, 768 - 18 - 4, 600,
+                      INT_MAX}),
     [](const ::testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
 
 TEST(Placement, AnEmptyValueChangesNothing)
@@ -121,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
         ZoomCase{"TwoClampedUp", "2 0", 3, 0},
         ZoomCase{"HugeWidthClampedDown", "400 0", 45, 0},
         ZoomCase{"NoSignAllowed", "-5 7", 10, 0},
-        ZoomCase{"OnlyTheWidth", "20", 20, 0}),
+        ZoomCase{"OnlyTheWidth", "20", 20, 0},
+        ZoomCase{"TenDigitsStopAtTheIntRange", "4294967306 4294967376", 45, INT_MAX}),
     [](const ::testing::TestParamInfo<ZoomCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsFile, ZoomStateRoundTrips)

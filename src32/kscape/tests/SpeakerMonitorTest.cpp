@@ -1,8 +1,12 @@
-// The speaker monitor against a tone, timer and clock of the test's own.
+// The speaker monitor against a tone, timer and clock of the test's own;
+// the tones of the beep service and of the Windows 95 ports.
 #include "src32/kscape/logic/SpeakerMonitor.h"
+#include "src32/kscape/logic/SpeakerPorts.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -102,5 +106,61 @@ TEST(BeepTone, StartsOnceAndStopsWithTheSameFrequency)
     tone.Tone(0);
     EXPECT_EQ(g_beeps, (Log{"1046/4294967295", "1046/4294967295"}));
 }
+
+// Records the port reads and writes of the Windows 95 tone as text:
+// "out 43 b6", "in 61"; a read of the speaker gate answers gate.
+class RecordedPorts : public kscape::PortAccess {
+public:
+    uint8_t In(uint16_t port) override
+    {
+        log.push_back("in " + Hex(port));
+        return gate;
+    }
+    void Out(uint16_t port, uint8_t value) override { log.push_back("out " + Hex(port) + " " + Hex(value)); }
+
+    static std::string Hex(unsigned value)
+    {
+        char text[8];
+        std::snprintf(text, sizeof text, "%x", value);
+        return text;
+    }
+    uint8_t gate = 0x30;
+    std::vector<std::string> log;
+};
+
+struct PortsCase {
+    const char* name;
+    unsigned short frequency;
+    uint8_t gate;
+    Log expected;
+};
+
+void PrintTo(const PortsCase& c, std::ostream* os) { *os << c.name; }
+
+class SpeakerPorts : public ::testing::TestWithParam<PortsCase> {};
+
+// On Windows 95 the tone programs the timer's channel 2 with the divisor
+// of its 1,193,180 Hz clock, low byte first, then sets the two gate bits
+// keeping the others; silence clears only those two.
+TEST_P(SpeakerPorts, ProgramTheTimerAndTheGate)
+{
+    const PortsCase& c = GetParam();
+    RecordedPorts ports;
+    ports.gate = c.gate;
+    kscape::SpeakerPortsTone(ports, c.frequency);
+    EXPECT_EQ(ports.log, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tones, SpeakerPorts,
+    ::testing::Values(
+        // 1193180 / 523 = 2281 = 0x8e9.
+        PortsCase{"Note48", 523, 0x30, {"out 43 b6", "out 42 e9", "out 42 8", "in 61", "out 61 33"}},
+        // 1193180 / 50176 = 23.
+        PortsCase{"Note127", 50176, 0x31, {"out 43 b6", "out 42 17", "out 42 0", "in 61", "out 61 33"}},
+        // 1193180 / 32 = 37286 = 0x91a6.
+        PortsCase{"Note0", 32, 0x00, {"out 43 b6", "out 42 a6", "out 42 91", "in 61", "out 61 3"}},
+        PortsCase{"Silence", 0, 0xb3, {"in 61", "out 61 b0"}}),
+    [](const ::testing::TestParamInfo<PortsCase>& info) { return std::string(info.param.name); });
 
 } // namespace

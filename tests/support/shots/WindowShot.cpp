@@ -110,4 +110,71 @@ std::wstring SaveWindowShot(HWND window, const std::wstring& name)
     return path;
 }
 
+ShotPicture::ShotPicture(const std::wstring& path)
+{
+    HANDLE in = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (in == INVALID_HANDLE_VALUE)
+        return;
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER info{};
+    DWORD read = 0;
+    bool ok = ReadFile(in, &file, sizeof file, &read, nullptr) && read == sizeof file && file.bfType == 0x4D42
+        && ReadFile(in, &info, sizeof info, &read, nullptr) && read == sizeof info && info.biBitCount == 24
+        && info.biWidth > 0 && info.biHeight > 0;
+    if (ok) {
+        const DWORD stride = (static_cast<DWORD>(info.biWidth) * 3 + 3) & ~3u;
+        m_bits.resize(stride * static_cast<DWORD>(info.biHeight));
+        ok = SetFilePointer(in, static_cast<LONG>(file.bfOffBits), nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER
+            && ReadFile(in, m_bits.data(), static_cast<DWORD>(m_bits.size()), &read, nullptr)
+            && read == m_bits.size();
+    }
+    CloseHandle(in);
+    if (!ok) {
+        m_bits.clear();
+        return;
+    }
+    m_width = info.biWidth;
+    m_height = info.biHeight;
+}
+
+COLORREF ShotPicture::At(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return CLR_INVALID;
+    const size_t stride = (static_cast<size_t>(m_width) * 3 + 3) & ~static_cast<size_t>(3);
+    // Rows are stored bottom-up, each pixel blue, green, red.
+    const unsigned char* pixel = &m_bits[(static_cast<size_t>(m_height) - 1 - y) * stride + x * 3];
+    return RGB(pixel[2], pixel[1], pixel[0]);
+}
+
+bool ShotPicture::Holds(const RECT& area, COLORREF colour) const
+{
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (At(x, y) == colour)
+                return true;
+    return false;
+}
+
+bool ShotPicture::Differs(const RECT& area, COLORREF colour) const
+{
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const COLORREF at = At(x, y);
+            if (at != CLR_INVALID && at != colour)
+                return true;
+        }
+    return false;
+}
+
+RECT ShotRect(HWND top, HWND child)
+{
+    RECT window{}, area{};
+    GetWindowRect(top, &window);
+    GetClientRect(child, &area);
+    MapWindowPoints(child, nullptr, reinterpret_cast<POINT*>(&area), 2);
+    OffsetRect(&area, -window.left, -window.top);
+    return area;
+}
+
 } // namespace vlwtest

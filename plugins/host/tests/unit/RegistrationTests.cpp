@@ -1,5 +1,6 @@
 // Registration of a plug-in module: class keys, filter-mapper entries and
-// descriptions, their removal, and RegisterAX. The test plug-in module's
+// descriptions, their removal (of the module's own classes only), and
+// RegisterAX. The test plug-in module's
 // class ids and names are this process's own.
 #include <gtest/gtest.h>
 
@@ -160,6 +161,44 @@ TEST_F(Registration, AModuleWritesOnlyItsOwnClasses)
   WithdrawProgramFactories();
   EXPECT_EQ(S_OK, CallModule(module, "DllUnregisterServer"));
   FreeLibrary(module);
+}
+
+// Two plug-in modules in one process (here the program itself, whose class
+// COM makes from its own class object, beside the test module): the test
+// module's unregistration removes its own classes and leaves the program's
+// class key and filter-mapper entry, as its registration leaves them.
+TEST_F(Registration, AModuleRemovesOnlyItsOwnClasses)
+{
+  STestBehaviour behaviour;
+  CTestInPlaceFactory programs(23, L"Program's other filter", &behaviour, "The program's own.");
+  ASSERT_EQ(S_OK, CActiveMovieManager::AddFactory(&programs));
+  const CLSID programsId = *programs.GetCLSID();
+  const std::string programsKey = "CLSID\\" + ClsidText(programsId);
+  ASSERT_EQ(S_OK, CActiveMovieManager::DllRegisterServer(GetModuleHandleW(nullptr)));
+  IClassFactory* programsClass = nullptr;
+  ASSERT_EQ(S_OK, CActiveMovieManager::DllGetClassObject(programsId, IID_IClassFactory,
+                                                         reinterpret_cast<void**>(&programsClass)));
+  DWORD cookie = 0;
+  ASSERT_EQ(S_OK, CoRegisterClassObject(programsId, programsClass, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie));
+
+  HMODULE module = LoadLibraryA(modulePath.c_str());
+  ASSERT_NE(nullptr, module);
+  ASSERT_EQ(S_OK, CallModule(module, "DllRegisterServer"));
+  EXPECT_EQ(S_OK, CallModule(module, "DllUnregisterServer"));
+  EXPECT_FALSE(vlwtest::ClassesRootKeyExists(filterKey));
+  EXPECT_FALSE(MapperHas(filterId));
+  EXPECT_TRUE(vlwtest::ClassesRootKeyExists(programsKey));
+  EXPECT_TRUE(MapperHas(programsId));
+  FreeLibrary(module);
+
+  // The program takes its own class out the same way.
+  EXPECT_EQ(S_OK, CActiveMovieManager::DllUnregisterServer(GetModuleHandleW(nullptr)));
+  EXPECT_FALSE(vlwtest::ClassesRootKeyExists(programsKey));
+  EXPECT_FALSE(MapperHas(programsId));
+  CoRevokeClassObject(cookie);
+  programsClass->Release();
+  RegDeleteTreeA(HKEY_CLASSES_ROOT, ("NorvantaPlugIns\\" + ClsidText(programsId)).c_str());
+  RegDeleteTreeA(HKEY_CLASSES_ROOT, programsKey.c_str());
 }
 
 TEST_F(Registration, ANameThatCannotBeConvertedFailsTheRegistration)

@@ -32,6 +32,11 @@ CDict<IUnknown*, CEffectPropsView*>& OpenViews()
     return views;
 }
 
+// Posted to itself when a page selected a tab on its own (an effect page
+// does when the mode it reads differs from its own): the tab is served once
+// the page's call into the view has returned.
+const UINT WM_PAGECHOSETAB = WM_APP + 5;
+
 void FreePageInfo(PROPPAGEINFO& info)
 {
     ::CoTaskMemFree(info.pszTitle);
@@ -599,11 +604,22 @@ LRESULT CEffectPropsView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DRAWITEM: onDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
     case WM_NOTIFY:
     {
+        // A page announces the tab it selected with a bare header: the code
+        // and the tab control's selection are what count.
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-        if (header && header->idFrom == IDC_FXPROPS_TABS && header->code == static_cast<UINT>(TCN_SELCHANGE))
-            onTabChange();
+        if (header && header->code == static_cast<UINT>(TCN_SELCHANGE))
+        {
+            if (header->idFrom == IDC_FXPROPS_TABS && header->hwndFrom == m_hwndTab)
+                onTabChange();
+            else
+                ::PostMessageA(m_hWnd, WM_PAGECHOSETAB, 0, 0);
+        }
         return 0;
     }
+    case WM_PAGECHOSETAB:
+        if (m_nPages > 0)
+            onTabChange();
+        return 0;
     case WM_COMMAND: onCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
     case WM_UPDATEHINT: onHint(static_cast<unsigned>(wParam & 0xFFFF), lParam); return 0;
     case WM_GETAPPVIEW: return reinterpret_cast<LRESULT>(static_cast<CAppView*>(this));

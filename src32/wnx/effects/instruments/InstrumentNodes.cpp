@@ -239,17 +239,24 @@ void CNodeInstr::OnEndLabelEdit(char* text)
 {
     const bool isNew = g_newInstrumentPending;
     g_newInstrumentPending = false;
-    if (!isNew && std::strcmp(text, m_pInstrument->GetName()) == 0)
+    // The name the instrument would get: the engine's name rule trims blanks
+    // and replaces separators, so the typed text itself is not what must be
+    // unique ("Piano " would become a second "Piano").
+    const CString previous(m_pInstrument->GetName());
+    m_pInstrument->SetName(text);
+    const CString name(m_pInstrument->GetName());
+    m_pInstrument->SetName(previous);
+    if (!isNew && std::strcmp(name, previous) == 0)
         return;
     CInstrument* existing = nullptr;
-    if (SeqGetTheInstruments()->Find(text, &existing))
+    if (SeqGetTheInstruments()->Find(name, &existing))
     {
         g_newInstrumentPending = isNew;
         OnCancelLabelEdit(); // may delete this node
         ErrorBoxId(IDS_INSTTREE_DUPLICATE_INSTRUMENT);
         return;
     }
-    m_pInstrument->SetName(text);
+    m_pInstrument->SetName(name);
     SortTreeChildrenByText(m_hTree, TreeView_GetParent(m_hTree, m_hItem));
     OnSelected();
 }

@@ -222,17 +222,24 @@ void CNodeNameList::OnEndLabelEdit(char* text)
     g_newListPending = false;
     if (m_pList->IsReadOnly())
         return;
-    if (!isNew && std::strcmp(text, m_pList->GetTitle()) == 0)
+    // The title the list would get: the engine's title rule trims blanks and
+    // replaces separators, so the typed text itself is not what must be
+    // unique ("Strings " would become a second "Strings").
+    const CString previous(m_pList->GetTitle());
+    m_pList->SetTitle(text);
+    const CString title(m_pList->GetTitle());
+    m_pList->SetTitle(previous);
+    if (!isNew && std::strcmp(title, previous) == 0)
         return;
     CNameList* existing = nullptr;
-    if (m_pSet->Find(text, &existing))
+    if (m_pSet->Find(title, &existing))
     {
         g_newListPending = isNew;
         OnCancelLabelEdit(); // may delete this node
         ErrorBoxId(IDS_INSTTREE_DUPLICATE_LIST);
         return;
     }
-    m_pList->SetTitle(text);
+    m_pList->SetTitle(title);
     SortTreeChildrenByText(m_hTree, TreeView_GetParent(m_hTree, m_hItem));
     OnSelected();
     // The set keeps its lists in title order.

@@ -100,7 +100,11 @@ void RememberDeviceBanks()
         char path[kPathBuffer] = "";
         SoundFontBankRecord record = {static_cast<WORD>(bank), 0};
         SoundFontTextRecord text = {kPathBuffer, path, 0};
-        if (g_table->GetBankPath(g_device, &record, &text) == 0 && path[0])
+        if (g_table->GetBankPath(g_device, &record, &text) != 0)
+            continue;
+        // The manager may fill the whole buffer without a terminator.
+        path[kPathBuffer - 1] = '\0';
+        if (path[0])
             g_deviceBanks[static_cast<WORD>(bank)] = path;
     }
 }

@@ -1,7 +1,9 @@
 // The effect properties view over the effect module's filter sitting in a
 // track's insert chain or an effects loop of the song: its pages as tabs in
 // a window sized for them, one view per instance, the preset bar saving and
-// loading the filter's state, the 72-byte saved state read back (and
+// loading the filter's state (a preset of the other mode showing its page),
+// a value moved on a page counted as a change, the 72-byte saved state read
+// back (and
 // refused when it no longer matches the song), the hints that retitle or
 // close it, and its help.
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "plugins/effectrix/Effect/PlugInParams.h"
+#include "plugins/effectrix/Pages/PageIds.h"
 #include "plugins/effectrix/tests/EffectrixRegistration.h"
 #include "seqeng/model/audio/SeqAudBridge.h"
 #include "seqeng/model/song/Seq.h"
@@ -27,6 +30,7 @@
 #include "src32/wnx/effects/presets/PresetBar.h"
 #include "src32/wnx/effects/tests/EffectChainFixture.h"
 #include "src32/wnx/effects/tests/HelpViewerRecorder.h"
+#include "src32/wnx/effects/tests/RefusingPage.h"
 #include "src32/wnx/effects/tests/TabControlSupport.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/ui/ShellHooks.h"
@@ -38,7 +42,10 @@
 namespace {
 
 using effectstest::ChooseTab;
+using effectstest::CurrentTab;
 using effectstest::g_helpCalls;
+using effectstest::PressKeyOn;
+using effectstest::ShownPage;
 using effectstest::RecordingHelpViewer;
 using effectstest::TabTitles;
 
@@ -375,6 +382,66 @@ TEST_F(EffectPropsViewTest, ThePresetBarSavesAndLoadsAPresetIntoTheFilter)
     ::RegDeleteValueA(presets, name);
 }
 
+// A preset saved on the Chorus tab, chosen while the Reverb page shows: the
+// view follows the page's own choice of tab, shows the Chorus page, and the
+// effect plays as a chorus with the preset's values.
+TEST_F(EffectPropsViewTest, APresetOfTheOtherModeShowsItsPageAndTheEffectRunsThatMode)
+{
+    IUnknown* effect = AddEffect(InsertChain(1));
+    ASSERT_NE(nullptr, effect);
+    CEffectPropsView* view = Open(effect, 0);
+    ASSERT_NE(nullptr, view);
+    HWND window = view->GetHwnd();
+    HWND combo = ::GetDlgItem(window, IDC_FXPROPS_PRESET_COMBO);
+    const std::string name = "Properties View Chorus " + std::to_string(::GetCurrentProcessId());
+    ChooseTab(window, 1);
+    Pump();
+    ::SendDlgItemMessageA(ShownPage(window), IDC_CHORUS_RATE, TBM_SETPOS, TRUE, 20);
+    ::SetWindowTextA(combo, name.c_str());
+    Click(window, IDC_FXPROPS_SAVE);
+    ChooseTab(window, 0);
+    Pump();
+    ASSERT_EQ(0, view->GetCurrentPage());
+
+    effectstest::ChoosePreset(window, IDC_FXPROPS_PRESET_COMBO, name.c_str());
+    Pump();
+    EXPECT_EQ(1, CurrentTab(window));
+    EXPECT_EQ(1, view->GetCurrentPage());
+    HWND page = ShownPage(window);
+    EXPECT_TRUE(page && ::GetDlgItem(page, IDC_CHORUS_RATE));
+    IPlugInParams* params = nullptr;
+    ASSERT_EQ(S_OK, effect->QueryInterface(IID_IPlugInParams, reinterpret_cast<void**>(&params)));
+    long mode = -1;
+    double rate = 0;
+    params->get_ReverbOrChorus(&mode);
+    params->get_ChorusModulationRate(&rate);
+    params->Release();
+    EXPECT_EQ(1, mode);
+    EXPECT_DOUBLE_EQ(2.0, rate);
+
+    CRegKeyBase presets(PresetClassKeyPath(kAcceptedPlugInClsid).c_str(), nullptr, CRegKeyBase::OpenExisting,
+                        CRegKeyBase::CurrentUser, 0);
+    ::RegDeleteValueA(presets, name.c_str());
+    view->GetPresetBar()->GetState()->preset = -1;
+}
+
+// A trackbar moved by the keyboard is an edit: the song counts a change and
+// the preset chosen last is forgotten.
+TEST_F(EffectPropsViewTest, AValueMovedOnAPageCountsAChangeAndForgetsThePreset)
+{
+    IUnknown* effect = AddEffect(InsertChain(1));
+    ASSERT_NE(nullptr, effect);
+    CEffectPropsView* view = Open(effect, 0);
+    ASSERT_NE(nullptr, view);
+    ASSERT_NE(nullptr, view->GetPresetBar());
+    ASSERT_NE(nullptr, view->GetPresetBar()->GetState());
+    view->GetPresetBar()->GetState()->preset = 0;
+    const unsigned long changes = ChangeCounter;
+    PressKeyOn(view->GetHwnd(), IDC_REVERB_BLEND, VK_RIGHT);
+    EXPECT_GT(ChangeCounter, changes);
+    EXPECT_EQ(-1, view->GetPresetBar()->GetState()->preset);
+}
+
 TEST_F(EffectPropsViewTest, TheSavedStateIsSeventyTwoBytesThatBindANewViewAgain)
 {
     const struct
@@ -608,105 +675,6 @@ TEST_F(EffectPropsViewTest, OnePageWithoutPersistenceHasNoTabsAndNoPresetBar)
     EXPECT_EQ(1u, plugIn.m_refs);
 }
 
-namespace {
-
-// A page of the test's own, registered with COM for this process only,
-// whose Apply and Deactivate answer what the test sets.
-class RefusingPage : public IPropertyPage
-{
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override
-    {
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IPropertyPage))
-        {
-            *object = static_cast<IPropertyPage*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_refs; }
-    ULONG STDMETHODCALLTYPE Release() override { return --m_refs; }
-    HRESULT STDMETHODCALLTYPE SetPageSite(IPropertyPageSite*) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE Activate(HWND parent, LPCRECT rect, BOOL) override
-    {
-        m_window = ::CreateWindowExA(0, "STATIC", "Refusing page", WS_CHILD, rect->left, rect->top,
-                                     rect->right - rect->left, rect->bottom - rect->top, parent, nullptr, nullptr,
-                                     nullptr);
-        return m_window ? S_OK : E_FAIL;
-    }
-    HRESULT STDMETHODCALLTYPE Deactivate() override
-    {
-        if (m_deactivate != S_OK)
-            return m_deactivate;
-        ::DestroyWindow(m_window);
-        m_window = nullptr;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetPageInfo(PROPPAGEINFO* info) override
-    {
-        const wchar_t title[] = L"Refusing";
-        info->pszTitle = static_cast<LPOLESTR>(::CoTaskMemAlloc(sizeof title));
-        std::memcpy(info->pszTitle, title, sizeof title);
-        info->size = {220, 120};
-        info->pszDocString = nullptr;
-        info->pszHelpFile = nullptr;
-        info->dwHelpContext = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE SetObjects(ULONG, IUnknown**) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE Show(UINT command) override
-    {
-        ::ShowWindow(m_window, static_cast<int>(command));
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE Move(LPCRECT) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE IsPageDirty() override { return S_FALSE; }
-    HRESULT STDMETHODCALLTYPE Apply() override
-    {
-        ++m_applies;
-        return m_apply;
-    }
-    HRESULT STDMETHODCALLTYPE Help(LPCOLESTR) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE TranslateAccelerator(MSG*) override { return S_FALSE; }
-
-    HRESULT m_apply = E_FAIL;
-    HRESULT m_deactivate = E_FAIL;
-    int m_applies = 0;
-
-private:
-    ULONG m_refs = 1;
-    HWND m_window = nullptr;
-};
-
-class RefusingPageFactory : public IClassFactory
-{
-public:
-    explicit RefusingPageFactory(RefusingPage& page) : m_page(page) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override
-    {
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IClassFactory))
-        {
-            *object = static_cast<IClassFactory*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** object) override
-    {
-        return outer ? CLASS_E_NOAGGREGATION : m_page.QueryInterface(iid, object);
-    }
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
-
-private:
-    RefusingPage& m_page;
-};
-
-} // namespace
 
 TEST_F(EffectPropsViewTest, APageThatRefusesKeepsItsTabSavesNothingAndKeepsTheViewOpen)
 {
@@ -714,8 +682,8 @@ TEST_F(EffectPropsViewTest, APageThatRefusesKeepsItsTabSavesNothingAndKeepsTheVi
     ASSERT_NE(nullptr, effect);
     const std::vector<CLSID> pages = FilterPages(effect);
     ASSERT_EQ(2u, pages.size());
-    RefusingPage refusing;
-    RefusingPageFactory factory(refusing);
+    effectstest::RefusingPage refusing;
+    effectstest::RefusingPageFactory factory(refusing);
     GUID pageClass = {};
     ASSERT_EQ(S_OK, ::CoCreateGuid(&pageClass));
     DWORD cookie = 0;

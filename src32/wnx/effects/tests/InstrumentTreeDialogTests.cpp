@@ -235,3 +235,111 @@ TEST_F(InstrumentTreeDialogTest, ClosingWithoutChangesRewritesMasterIns)
     EXPECT_NE(std::string::npos, ReadText(m_master).find("[Studio Synth]"));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((m_master + ".new").c_str()));
 }
+
+namespace {
+
+// Ends an edit of the item's label with text, as typing it and Enter do.
+void EditLabel(HWND tree, HTREEITEM item, const char* text)
+{
+    ASSERT_TRUE(item) << text;
+    TreeView_SelectItem(tree, item);
+    ASSERT_TRUE(TreeView_EditLabel(tree, item)) << text;
+    TypeLabel(tree, text);
+}
+
+} // namespace
+
+// A title or name that the engine's rule makes equal to another (trailing
+// blanks, a different case) is refused like the other's own: no list leaves
+// its set, no two instruments share a name, and MASTER.INS keeps them all.
+TEST_F(InstrumentTreeDialogTest, RenamesThatWouldDuplicateATitleAfterTrimmingAreRefused)
+{
+    // Each edit: the tree (names or instruments), the label edited, what is
+    // typed, and the label it keeps.
+    const struct
+    {
+        bool names;
+        const char* label;
+        const char* typed;
+    } edits[] = {{true, "General MIDI", "Synth Bank A "},
+                 {true, "Synth Bank A", "synth bank a"},
+                 {false, "Drum Box", "Studio Synth  "},
+                 // The own name with blanks around it changes nothing.
+                 {false, "Studio Synth", " Studio Synth "}};
+    std::vector<std::string> kept;
+    DialogScript script({{kCaption, [&](HWND dialog) {
+                              for (const auto& edit : edits)
+                              {
+                                  HWND tree = ::GetDlgItem(dialog, edit.names ? IDC_INSTTREE_NAMES
+                                                                              : IDC_INSTTREE_INSTRUMENTS);
+                                  HTREEITEM item = FindItem(tree, edit.label);
+                                  EditLabel(tree, item, edit.typed);
+                                  kept.push_back(TextOf(tree, item));
+                              }
+                              DialogScript::Command(dialog, IDOK);
+                          }}});
+    const size_t boxesBefore = s_boxes.size();
+    EXPECT_EQ(1, RunInstrumentTreeDialogWriting(nullptr, nullptr, m_master.c_str()));
+    EXPECT_EQ(1u, script.Done());
+    EXPECT_EQ((std::vector<std::string>{"General MIDI", "Synth Bank A", "Drum Box", "Studio Synth"}), kept);
+    std::vector<std::string> shown;
+    for (size_t i = boxesBefore; i < s_boxes.size(); ++i)
+        shown.push_back(s_boxes[i].text);
+    EXPECT_EQ((std::vector<std::string>{"A Name List with that title already exists.",
+                                        "A Name List with that title already exists.",
+                                        "An Instrument with that name already exists."}),
+              shown);
+
+    ReopenOn(m_master);
+    for (const char* title : {"General MIDI", "Synth Bank A", "Synth Bank B"})
+        EXPECT_NE(nullptr, List(SeqGetThePatchNames(), title)) << title;
+    for (const char* name : {"Studio Synth", "Drum Box"})
+        EXPECT_NE(nullptr, Instrument(name)) << name;
+}
+
+// Numbered labels edited in both trees: a bank's number changed moves its
+// list to the new bank, "*" and 0 name the all-banks entry and bank 0, a
+// bank past 16383 is refused, and a name given another number moves there.
+// MASTER.INS holds what the trees showed.
+TEST_F(InstrumentTreeDialogTest, NumberedLabelsMoveBanksAndNamesWithinTheirBounds)
+{
+    HWND left = nullptr, right = nullptr;
+    std::vector<std::string> banksShown, namesShown;
+    DialogScript script({{kCaption, [&](HWND dialog) {
+                              left = ::GetDlgItem(dialog, IDC_INSTTREE_INSTRUMENTS);
+                              right = ::GetDlgItem(dialog, IDC_INSTTREE_NAMES);
+                              HTREEITEM synth = FindItem(left, "Studio Synth");
+                              EditLabel(left, FindItem(left, "3 = Synth Bank B", synth), "5 = Synth Bank B");
+                              EditLabel(left, FindItem(left, "* = Synth Bank A", synth), "* = General MIDI");
+                              EditLabel(left, FindItem(left, "* = General MIDI", synth), "0 = General MIDI");
+                              EditLabel(left, FindItem(left, "5 = Synth Bank B", synth), "16384 = General MIDI");
+                              HTREEITEM banks = FindItem(left, "Patch Names for Banks", synth);
+                              for (HTREEITEM item = TreeView_GetChild(left, banks); item;
+                                   item = TreeView_GetNextSibling(left, item))
+                                  banksShown.push_back(TextOf(left, item));
+                              EditLabel(right, FindItem(right, "1 = Glass Lead"), "5 = Glass Lead");
+                              HTREEITEM listA = FindItem(right, "Synth Bank A");
+                              for (HTREEITEM item = TreeView_GetChild(right, listA); item;
+                                   item = TreeView_GetNextSibling(right, item))
+                                  if (TextOf(right, item).find(" = ") != std::string::npos)
+                                      namesShown.push_back(TextOf(right, item));
+                              DialogScript::Command(dialog, IDOK);
+                          }}});
+    EXPECT_EQ(1, RunInstrumentTreeDialogWriting(nullptr, nullptr, m_master.c_str()));
+    EXPECT_EQ(1u, script.Done());
+    EXPECT_EQ((std::vector<std::string>{"* = General MIDI", "0 = General MIDI", "5 = Synth Bank B"}), banksShown);
+    EXPECT_EQ((std::vector<std::string>{"0 = Warm Pad", "5 = Glass Lead"}), namesShown);
+
+    ReopenOn(m_master);
+    CInstrument* synth = Instrument("Studio Synth");
+    ASSERT_TRUE(synth);
+    EXPECT_STREQ("Synth Bank B", synth->GetPatchNameList(5)->GetTitle());
+    EXPECT_STREQ("General MIDI", synth->GetPatchNameList(0)->GetTitle());
+    EXPECT_STREQ("General MIDI", synth->GetPatchNameList(-1)->GetTitle());
+    CNameList* beyond = nullptr;
+    EXPECT_FALSE(synth->GetPatchNameDict()->Lookup(CInstrument::PatchKey(16384), &beyond));
+    CNameList* listA = List(SeqGetThePatchNames(), "Synth Bank A");
+    ASSERT_TRUE(listA);
+    EXPECT_FALSE(listA->IsNameDefined(1));
+    EXPECT_STREQ("Glass Lead", listA->Get(5));
+}

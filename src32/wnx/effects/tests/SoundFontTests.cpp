@@ -440,6 +440,18 @@ TEST_F(DeviceBanks, BanksLoadedBeforeAreRestoredAtClose)
     EXPECT_EQ(nullptr, SoundFontInstrument());
 }
 
+// A bank whose path fills the manager's whole buffer comes back without a
+// terminator: what is remembered stops at the buffer's end, and the bank is
+// loaded again from those 259 characters when the device closes.
+TEST_F(DeviceBanks, APathThatFillsTheManagersBufferIsReadNoFurther)
+{
+    const std::string longPath = "C:\\" + std::string(300, 'x') + ".SF2";
+    ::SetEnvironmentVariableA("VLW_SFMAN_PRELOAD", ("4=" + longPath).c_str());
+    ASSERT_EQ(1, InitSoundFontSupport());
+    EXPECT_EQ(1, TermSoundFontSupport());
+    EXPECT_GE(Find(LoadLine(4, 260, longPath.substr(0, 259))), 0);
+}
+
 class SoundFontsDialogTest : public SoundFontFixture
 {
 };

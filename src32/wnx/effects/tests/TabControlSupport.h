@@ -1,5 +1,6 @@
-// The tab control of a window holding property pages (the property-pages
-// dialog, the effect properties view), read and clicked as the user does.
+// The tab control and the page shown of a window holding property pages
+// (the property-pages dialog, the effect properties view), read and used as
+// the user does.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -52,6 +53,36 @@ inline void ChooseTab(HWND window, int index)
     ::SendMessageA(tab, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
     NMHDR header = {tab, static_cast<UINT_PTR>(::GetDlgCtrlID(tab)), static_cast<UINT>(TCN_SELCHANGE)};
     ::SendMessageA(window, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+}
+
+// The page the window shows: its visible child dialog; null when none.
+inline HWND ShownPage(HWND window)
+{
+    for (HWND child = ::FindWindowExA(window, nullptr, "#32770", nullptr); child;
+         child = ::FindWindowExA(window, child, "#32770", nullptr))
+        if (::IsWindowVisible(child))
+            return child;
+    return nullptr;
+}
+
+// A key pressed on a control of the page shown, as the keyboard does it
+// (a trackbar steps and tells the page).
+inline void PressKeyOn(HWND window, int control, UINT key)
+{
+    HWND target = ::GetDlgItem(ShownPage(window), control);
+    ::SendMessageA(target, WM_KEYDOWN, key, 1);
+    ::SendMessageA(target, WM_KEYUP, key, 0xC0000001);
+}
+
+// Chooses the preset of that name in the window's preset combo box, as a
+// click in its list does.
+inline void ChoosePreset(HWND window, int combo, const char* name)
+{
+    const LRESULT item = ::SendDlgItemMessageA(window, combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                               reinterpret_cast<LPARAM>(name));
+    ::SendDlgItemMessageA(window, combo, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+    ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(combo, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(window, combo)));
 }
 
 } // namespace effectstest

@@ -31,6 +31,10 @@ const int kAudition = 1096;
 const UINT kStopText = 1768;
 // Posted by a command's audition once playback has started.
 const UINT kAuditionStarted = WM_APP + 4;
+// Posted to itself when a page selected a tab on its own (an effect page
+// does when the mode it reads differs from its own): the tab is served once
+// the page's call into the dialog has returned.
+const UINT kPageChoseTab = WM_APP + 5;
 
 HWND openPlugInDialog = nullptr;
 
@@ -577,11 +581,22 @@ INT_PTR CPropPagesDlg::handleMessage(HWND dialog, UINT message, WPARAM wParam, L
         return FALSE;
     case WM_NOTIFY:
     {
+        // A page announces the tab it selected with a bare header: the code
+        // and the tab control's selection are what count.
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-        if (header && header->idFrom == kTabId && header->code == static_cast<UINT>(TCN_SELCHANGE))
-            self->onTabChange();
+        if (header && header->code == static_cast<UINT>(TCN_SELCHANGE))
+        {
+            if (header->idFrom == kTabId && header->hwndFrom == self->m_tab)
+                self->onTabChange();
+            else
+                PostMessageA(dialog, kPageChoseTab, 0, 0);
+        }
         return FALSE;
     }
+    case kPageChoseTab:
+        if (self->m_current >= 0)
+            self->onTabChange();
+        return TRUE;
     case WM_DESTROY:
         if (self->m_current >= 0)
         {
