@@ -37,3 +37,13 @@ target_link_libraries(bench_staff_layout PRIVATE nxviews_staffengine_native nxsh
 add_executable(bench_staff_hittest ${VLW_ROOT}/bench/staff/BenchStaffHitTest.cpp)
 target_include_directories(bench_staff_hittest PRIVATE ${VLW_ROOT})
 target_link_libraries(bench_staff_hittest PRIVATE nxviews_staffengine_native nxshell_values_native seqeng_native vlwaud_native vlwutil_native)
+
+# Cooking play buffers from a dense song beside a plain merge into a vector.
+# The library leaves the transport out; cooking itself needs no core.
+add_executable(bench_cook ${VLW_ROOT}/bench/seqeng/BenchCook.cpp
+  ${VLW_ROOT}/seqeng/realtime/transport/Chase.cpp
+  ${VLW_ROOT}/seqeng/realtime/transport/PlayBufferCook.cpp
+  ${VLW_ROOT}/seqeng/realtime/transport/PlayingList.cpp
+  ${VLW_ROOT}/seqeng/realtime/transport/CookWindow.cpp)
+target_include_directories(bench_cook PRIVATE ${VLW_ROOT})
+target_link_libraries(bench_cook PRIVATE seqeng_native vlwaud_native vlwutil_native)

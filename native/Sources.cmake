@@ -124,7 +124,7 @@ vlw_native_library(seqeng_native
     seqeng/realtime/transport/Pauser.cpp
     seqeng/realtime/transport/PlayBufferCook.cpp
     seqeng/realtime/transport/PlayingList.cpp
-    seqeng/realtime/transport/PlayMerge.cpp
+    seqeng/realtime/transport/CookWindow.cpp
     seqeng/realtime/transport/TimeMaster.cpp
     seqeng/realtime/transport/TimerManager.cpp
     seqeng/realtime/transport/Transport.cpp

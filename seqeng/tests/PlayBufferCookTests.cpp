@@ -269,6 +269,31 @@ TEST_F(PlayBufferCook, ADenseWindowEndsTheBufferEarlyAndTheNextGoesOnWithNothing
     EXPECT_EQ(played, expected);
 }
 
+// Entries are ordered by tick a window at a time, up to a length far beyond
+// a buffer's two quarter notes; a longer window ends there and the next
+// buffer plays the rest.
+TEST_F(PlayBufferCook, AVeryLongWindowEndsEarlyAndTheNextBufferPlaysTheRest)
+{
+    AddStream(AddTrack(1), {NoteEvent(10, 60), NoteEvent(70000, 61), NoteEvent(140000, 62)});
+
+    std::vector<Got> played;
+    std::vector<long> ends;
+    long first = 0;
+    while (first < 200000 && ends.size() < 5)
+    {
+        const seqcore::PlayBuffer& b = Cook(first, 200000, first == 0, false, true);
+        const std::vector<Got> got = Entries(b);
+        played.insert(played.end(), got.begin(), got.end());
+        ends.push_back(b.endTick);
+        EXPECT_EQ(b.loopEnd, b.endTick == 200000 ? 1 : 0);
+        first = b.endTick;
+    }
+
+    EXPECT_EQ(played, (std::vector<Got>{{10, Short(0x90 | (60 << 8) | (100 << 16)), 1}, {70000, Short(0x90 | (61 << 8) | (100 << 16)), 1},
+                                        {140000, Short(0x90 | (62 << 8) | (100 << 16)), 1}}));
+    EXPECT_EQ(ends, (std::vector<long>{65536, 131072, 196608, 200000}));
+}
+
 TEST_F(PlayBufferCook, ARestartSendsTheTrackSettingsOnlyForAFixedChannelAtZeroOrAfterAMove)
 {
     CTrack* fixed = AddTrack(1);

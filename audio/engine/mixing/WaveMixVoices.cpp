@@ -48,6 +48,7 @@ struct VoicePlan
     int32_t otherKind;       // SideKind of the quieter side
     int32_t otherMult;       // quieter side: (c x otherMult) >> otherShift
     int32_t otherShift;
+    int32_t narrow;          // the level gain is at most 1, so c fits 16 bits
 };
 
 // Fits the plan of every voice that sounds; returns how many there are.
@@ -67,6 +68,7 @@ MIX_INLINE int FitVoices(const WaveMix* mix, bool stereo, VoicePlan* plans)
                        - (mix->nSamples - 1);
         plan.mult = level.mult;
         plan.shift = level.shift;
+        plan.narrow = level.mult <= (1 << level.shift);
         plan.louderIsRight = 0;
         plan.otherKind = kSideNone;
         plan.otherMult = 0;
@@ -121,13 +123,18 @@ MIX_INLINE void AddVoiceScalar(const VoicePlan& plan, const int16_t* s, int from
 }
 
 #if defined(VLW_MIX_SSE2)
-// As AddVoiceScalar over [0, n), eight samples a step.
-MIX_HELPER VLW_SSE2_TARGET void AddVoiceSse2(const VoicePlan& plan, const int16_t* s, int n,
-                                  int32_t* louder, int32_t* other)
+// As AddVoiceScalar over [0, n), eight samples a step, for one kind of
+// quieter side (Kind, a SideKind). Narrow says that the scaled samples c fit
+// 16 bits, where one pair of 16-bit multiplies gives c x otherMult for eight
+// samples in place of four 32-bit ones.
+template <int Kind, bool Narrow>
+VLW_SSE2_TARGET MIX_INLINE void AddVoiceSse2Loop(const VoicePlan& plan, const int16_t* s, int n,
+                                                 int32_t* louder, int32_t* other)
 {
     const __m128i mult = _mm_set1_epi16(static_cast<int16_t>(plan.mult));
     const __m128i shift = _mm_cvtsi32_si128(plan.shift);
     const __m128i otherMult = _mm_set1_epi32(plan.otherMult);
+    const __m128i otherMult16 = _mm_set1_epi16(static_cast<int16_t>(plan.otherMult));
     const __m128i otherShift = _mm_cvtsi32_si128(plan.otherShift);
     int i = 0;
     for (; i + 8 <= n; i += 8) {
@@ -140,10 +147,17 @@ MIX_HELPER VLW_SSE2_TARGET void AddVoiceSse2(const VoicePlan& plan, const int16_
         __m128i* l = reinterpret_cast<__m128i*>(louder + i);
         _mm_storeu_si128(l, _mm_add_epi32(_mm_loadu_si128(l), c0));
         _mm_storeu_si128(l + 1, _mm_add_epi32(_mm_loadu_si128(l + 1), c1));
-        if (plan.otherKind == kSideNone)
+        if (Kind == kSideNone)
             continue;
         __m128i d0 = c0, d1 = c1;
-        if (plan.otherKind == kSidePart) {
+        if (Kind == kSidePart && Narrow) {
+            // c packs to 16 bits unchanged; c x otherMult needs up to 20.
+            const __m128i c = _mm_packs_epi32(c0, c1);
+            const __m128i plo = _mm_mullo_epi16(c, otherMult16);
+            const __m128i phi = _mm_mulhi_epi16(c, otherMult16);
+            d0 = _mm_sra_epi32(_mm_unpacklo_epi16(plo, phi), otherShift);
+            d1 = _mm_sra_epi32(_mm_unpackhi_epi16(plo, phi), otherShift);
+        } else if (Kind == kSidePart) {
             d0 = _mm_sra_epi32(MulLow32(c0, otherMult), otherShift);
             d1 = _mm_sra_epi32(MulLow32(c1, otherMult), otherShift);
         }
@@ -152,6 +166,26 @@ MIX_HELPER VLW_SSE2_TARGET void AddVoiceSse2(const VoicePlan& plan, const int16_
         _mm_storeu_si128(o + 1, _mm_add_epi32(_mm_loadu_si128(o + 1), d1));
     }
     AddVoiceScalar(plan, s, i, n, louder, other);
+}
+
+// As AddVoiceScalar over [0, n), by the loop fitted to the voice's plan.
+MIX_HELPER VLW_SSE2_TARGET void AddVoiceSse2(const VoicePlan& plan, const int16_t* s, int n,
+                                  int32_t* louder, int32_t* other)
+{
+    switch (plan.otherKind) {
+    case kSideFull:
+        AddVoiceSse2Loop<kSideFull, false>(plan, s, n, louder, other);
+        break;
+    case kSidePart:
+        if (plan.narrow)
+            AddVoiceSse2Loop<kSidePart, true>(plan, s, n, louder, other);
+        else
+            AddVoiceSse2Loop<kSidePart, false>(plan, s, n, louder, other);
+        break;
+    default:
+        AddVoiceSse2Loop<kSideNone, false>(plan, s, n, louder, other);
+        break;
+    }
 }
 #endif
 

@@ -251,6 +251,45 @@ TEST(MixingVoices, MatchesPerSampleRuleAtAllLengths)
     }
 }
 
+// Every level at every pan, over full-scale and small samples long enough
+// for the vector loops: levels at or below unity and above it, centre,
+// partly panned and hard-panned voices all give the rule's samples.
+TEST(MixingVoices, EveryLevelAtEveryPanMatchesTheRuleAtFullScale)
+{
+    const int16_t samples[] = { -32768, 32767, -32767, -1, 1, 0, 12345, -12345,
+                                32766, -2, 2, -32768, 32767, 255, -256, 7 };
+    const int kCount = sizeof samples / sizeof samples[0];
+    VoiceBank bank(1, kCount);
+    std::copy(samples, samples + kCount, bank.Voice(0));
+    int bad = 0;
+    for (int level = 0; level <= kMixLevelMax && bad < 3; ++level) {
+        for (int pan = 0; pan <= kMixPanRight && bad < 3; ++pan) {
+            bank.SetLevel(0, level, pan);
+            for (int stereo = 0; stereo < 2; ++stereo) {
+                std::vector<int32_t> left, right;
+                ModelMix(bank, 1, 0, kCount, stereo != 0, false, left, right);
+                std::vector<uint32_t> out(kCount, 0);
+                WaveMix mix = bank.Record(out.data(), 0, kCount, false);
+                if (stereo)
+                    WaveMix_Stereo(&mix);
+                else
+                    WaveMix_Mono(&mix);
+                for (int t = 0; t < kCount; ++t) {
+                    const int32_t gotLeft = stereo ? LeftOf(out[t]) : reinterpret_cast<const int16_t*>(out.data())[t];
+                    const int32_t gotRight = stereo ? RightOf(out[t]) : right[t];
+                    if (gotLeft != left[t] || gotRight != right[t]) {
+                        ++bad;
+                        ADD_FAILURE() << "level " << level << " pan " << pan << " stereo " << stereo
+                                      << " sample " << samples[t] << ": " << gotLeft << "," << gotRight
+                                      << " expected " << left[t] << "," << right[t];
+                        break;
+                    }
+                }
+            }
+        }
+    }
+}
+
 #if defined(__i386__) && defined(_WIN32)
 // Calls fn(arg) with the stack pointer `offset` bytes below a 16-byte
 // boundary at the call: a 32-bit Windows thread entry or callback finds its
@@ -301,7 +340,7 @@ void RunMixCall(void* arg)
 // voices, the output and the stack gives the rule's samples.
 TEST(MixingVoices, MatchesTheRuleAtEveryAlignmentOfBuffersAndStack)
 {
-    const int kVoices = 3;
+    const int kVoices = 4;
     const int kCount = 2 * 192 + 21;  // whole blocks, a part block and a tail
     std::mt19937 random(66);
     std::uniform_int_distribution<int> sampleOf(-32768, 32767);
@@ -312,6 +351,7 @@ TEST(MixingVoices, MatchesTheRuleAtEveryAlignmentOfBuffersAndStack)
     bank.SetLevel(0, 103, 64);  // centre: both sides
     bank.SetLevel(1, 110, 20);  // panned: the quieter side's share
     bank.SetLevel(2, 99, 127);  // hard right: one side
+    bank.SetLevel(3, 95, 100);  // at most unity, panned: the quieter side's share
 
     std::vector<uint32_t> memory(kCount + 8);
     for (int stackOffset : kStackOffsets) {

@@ -173,7 +173,7 @@ public:
     // Data byte 0 = key; the spelling returns to 0.
     void SetKey(int key);
     // Note: bits 0-6 of data byte 1; Wave: through the clip volume.
-    int GetVel() const;
+    int GetVel() const { return GetType() == Wave ? getAudEventVel() : m_bData[1] & 0x7F; }
     void SetVel(int vel);
     uint16_t GetDur() const { return static_cast<uint16_t>(m_bData[2] | (m_bData[3] << 8)); }
     void SetDur(uint16_t dur);

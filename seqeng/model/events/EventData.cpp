@@ -20,13 +20,6 @@ void CEvent::SetKey(int key)
     m_bData[1] &= 0x7F;
 }
 
-int CEvent::GetVel() const
-{
-    if (GetType() == Wave)
-        return getAudEventVel();
-    return m_bData[1] & 0x7F;
-}
-
 void CEvent::SetVel(int vel)
 {
     if (GetType() == Wave)

@@ -102,6 +102,9 @@ public:
     CEvent operator[](int index) const { return GetAt(index); }
     // The stored event (relative time); its absolute time through pTime.
     CEvent& GetRefAt(int index, long* pTime) const;
+    // The stored events (relative times: add GetTimeOffset), for a reader
+    // that walks many of them in a row.
+    const CEvent* GetStoredEvents() const;
     // The stored event with its start and end in samples.
     CEvent& GetRefAtSamples(int index, long* pStart, long* pEnd) const;
     // First index whose absolute time is >= t (> t); the count when none.

@@ -49,6 +49,11 @@ CEvent& CStream::GetRefAt(int index, long* pTime) const
     return event;
 }
 
+const CEvent* CStream::GetStoredEvents() const
+{
+    return m_pStore->m_pEvents;
+}
+
 int CStream::indexForRelTimeGE(long relTime) const
 {
     const CEvent* events = m_pStore->m_pEvents;

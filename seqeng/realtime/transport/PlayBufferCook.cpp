@@ -12,8 +12,6 @@
 #include "seqeng/realtime/transport/CookOutput.h"
 #include "seqeng/realtime/transport/PlayingList.h"
 
-#include <climits>
-
 uint32_t TempoEntryData(int hundredthsBpm)
 {
     return seqcore::MakeData(seqcore::kTempo, static_cast<uint32_t>(hundredthsBpm));
@@ -44,6 +42,7 @@ public:
     explicit BufferWriter(seqcore::PlayBuffer& buffer) : m_buffer(buffer) {}
 
     bool HasRoom(int entries) const { return m_buffer.count + entries <= seqcore::kMaxPlayEntries; }
+    int Room() const { return seqcore::kMaxPlayEntries - m_buffer.count; }
 
     void Write(long tick, uint32_t data, int track, unsigned long device, uint16_t extra)
     {
@@ -67,93 +66,83 @@ uint32_t ShortData(int status, int data1, int data2)
                                                      | (static_cast<uint32_t>(data2 & 0xFF) << 16));
 }
 
-// The entries of one event of a MIDI track at tick. False, with nothing
-// written, when the buffer has no room for all of them or the deferred
-// send queue cannot take the event now.
-bool WriteMidiEvent(BufferWriter& out, ICookOutput& output, long tick, CTrack* track, unsigned long device,
-                    const CEvent& event, int port)
+typedef CCookWindow::Item Item;
+
+// The entries of one event, without their tick, track and device: into
+// parts (room for three), their number returned; 0 for kinds that play
+// nothing. A MIDI track's events play on chan when it is 0..15, else on
+// their own channel; an audio track plays its controllers through the
+// audio engine.
+int EventEntries(const CEvent& event, bool audio, int chan, Item* parts)
 {
-    const int number = track->GetTrackNumber();
-    const int chan = track->GetChan() >= 0 ? (track->GetChan() & 0x0F) : event.GetMidiChan();
+    Item& part = parts[0];
+    part.extra = 0;
+    part.group = 1;
+    part.deferred = 0;
+    if (audio)
+    {
+        if (event.GetType() != CEvent::Control)
+            return 0;
+        part.data = seqcore::MakeData(seqcore::kAudioCtrl,
+                                      (0xB0u | static_cast<uint32_t>(event.GetMidiChan()))
+                                          | (static_cast<uint32_t>(event.GetCtrlNum() & 0xFF) << 8)
+                                          | (static_cast<uint32_t>(event.GetCtrlVal() & 0xFF) << 16));
+        return 1;
+    }
+    if (chan < 0)
+        chan = event.GetMidiChan();
     switch (event.GetType())
     {
     case CEvent::Note:
-        if (!out.HasRoom(1))
-            return false;
-        out.Write(tick, ShortData(0x90 | chan, event.GetKey() & 0x7F, event.GetVel() & 0x7F), number, device,
-                  event.GetDur());
-        return true;
+        part.data = ShortData(0x90 | chan, event.GetKey() & 0x7F, event.GetVel() & 0x7F);
+        part.extra = event.GetDur();
+        return 1;
     case CEvent::KeyAft:
-        if (!out.HasRoom(1))
-            return false;
-        out.Write(tick, ShortData(0xA0 | chan, event.GetKey() & 0x7F, event.GetPressure() & 0x7F), number, device, 0);
-        return true;
+        part.data = ShortData(0xA0 | chan, event.GetKey() & 0x7F, event.GetPressure() & 0x7F);
+        return 1;
     case CEvent::Control:
-        if (!out.HasRoom(1))
-            return false;
-        out.Write(tick, ShortData(0xB0 | chan, event.GetCtrlNum(), event.GetCtrlVal()), number, device, 0);
-        return true;
+        part.data = ShortData(0xB0 | chan, event.GetCtrlNum(), event.GetCtrlVal());
+        return 1;
     case CEvent::Patch:
     {
-        CEvent parts[3];
-        const unsigned int n = CInstrument::SeparateBankAndPatch(event, parts);
-        if (!out.HasRoom(static_cast<int>(n)))
-            return false;
+        CEvent split[3];
+        const unsigned int n = CInstrument::SeparateBankAndPatch(event, split);
         for (unsigned int i = 0; i < n; ++i)
         {
-            if (parts[i].GetType() == CEvent::Control)
-                out.Write(tick, ShortData(0xB0 | chan, parts[i].GetCtrlNum(), parts[i].GetCtrlVal()), number, device, 0);
-            else
-                out.Write(tick, ShortData(0xC0 | chan, parts[i].GetPatch() & 0x7F, 0), number, device, 0);
+            parts[i].extra = 0;
+            parts[i].group = i == 0 ? static_cast<uint8_t>(n) : 0;
+            parts[i].deferred = 0;
+            parts[i].data = split[i].GetType() == CEvent::Control
+                                ? ShortData(0xB0 | chan, split[i].GetCtrlNum(), split[i].GetCtrlVal())
+                                : ShortData(0xC0 | chan, split[i].GetPatch() & 0x7F, 0);
         }
-        return true;
+        return static_cast<int>(n);
     }
     case CEvent::ChanAft:
-        if (!out.HasRoom(1))
-            return false;
-        out.Write(tick, ShortData(0xD0 | chan, event.GetPressure(), 0), number, device, 0);
-        return true;
+        part.data = ShortData(0xD0 | chan, event.GetPressure(), 0);
+        return 1;
     case CEvent::Wheel:
-        if (!out.HasRoom(1))
-            return false;
-        out.Write(tick, ShortData(0xE0 | chan, event.GetWheelLSB(), event.GetWheelMSB()), number, device, 0);
-        return true;
+        part.data = ShortData(0xE0 | chan, event.GetWheelLSB(), event.GetWheelMSB());
+        return 1;
     case CEvent::RPN:
     case CEvent::NRPN:
     {
-        if (!out.HasRoom(1))
-            return false;
         const seqcore::PlayKind kind = event.GetType() == CEvent::RPN ? seqcore::kRpn : seqcore::kNrpn;
-        out.Write(tick, seqcore::MakeData(kind, (static_cast<uint32_t>(chan) << 16) | (event.GetCtrlVal() & 0x3FFF)),
-                  number, device, static_cast<uint16_t>(event.GetCtrlNum() & 0x3FFF));
-        return true;
+        part.data = seqcore::MakeData(kind, (static_cast<uint32_t>(chan) << 16) | (event.GetCtrlVal() & 0x3FFF));
+        part.extra = static_cast<uint16_t>(event.GetCtrlNum() & 0x3FFF);
+        return 1;
     }
     case CEvent::MCICmd:
     case CEvent::SysxData:
     case CEvent::SysxBank:
-        if (!out.HasRoom(1))
-            return false;
-        if (!track->GetIsMute() && !output.Defer(tick, &event, port))
-            return false;
-        out.Write(tick, seqcore::MakeData(seqcore::kPlaceHolder, 0), number, device, 0);
-        return true;
+        // A place holder in the buffer; the event itself waits in the
+        // deferred send queue unless its track is muted.
+        part.data = seqcore::MakeData(seqcore::kPlaceHolder, 0);
+        part.deferred = 1;
+        return 1;
     default:
-        return true;
+        return 0;
     }
-}
-
-// An audio track plays its controllers through the audio engine.
-bool WriteAudioEvent(BufferWriter& out, long tick, CTrack* track, const CEvent& event)
-{
-    if (event.GetType() != CEvent::Control)
-        return true;
-    if (!out.HasRoom(1))
-        return false;
-    const uint32_t message = (0xB0u | static_cast<uint32_t>(event.GetMidiChan()))
-                             | (static_cast<uint32_t>(event.GetCtrlNum() & 0xFF) << 8)
-                             | (static_cast<uint32_t>(event.GetCtrlVal() & 0xFF) << 16);
-    out.Write(tick, seqcore::MakeData(seqcore::kAudioCtrl, message), track->GetTrackNumber(), 0, 0);
-    return true;
 }
 
 void RestartAt(const CookContext& c, long first)
@@ -245,29 +234,108 @@ void LoopRestartAt(const CookContext& c, BufferWriter& out, long first)
     c.list->Seek(first);
 }
 
-// The tick (with the track's offset) of the stream's next event; false when
-// it has played its last.
-bool NextEventTick(const CStream& stream, long offset, long* tick)
+// How far a window's gathering goes: every entry before tick, and at tick
+// the entries of events while fitting entries remain. Once an event of that
+// tick did not fit, fitting is -1 and nothing more of the tick is taken, so
+// the next buffer plays the rest of it in order.
+struct Reach
 {
-    CStreamReadLock hold(stream);
-    if (stream.GetPlayIndex() >= stream.GetLength())
-        return false;
-    long time = 0;
-    stream.GetRefAt(stream.GetPlayIndex(), &time);
-    *tick = time + offset;
-    return true;
+    long tick;
+    int fitting;
+
+    // Whether an event of n entries at t is gathered.
+    bool Takes(long t, int n)
+    {
+        if (t < tick)
+            return true;
+        if (t > tick || fitting < 0)
+            return false;
+        if (n > fitting)
+        {
+            fitting = -1;
+            return false;
+        }
+        fitting -= n;
+        return true;
+    }
+};
+
+// The tempo or meter entries due in the window, from map index *ix on; *ix
+// ends past the last one gathered.
+template <class Map, class Data>
+void GatherMap(CCookWindow& window, Map& map, int source, int* ix, Reach& reach, Data data)
+{
+    const int count = map.GetLength();
+    for (int& i = *ix; i >= 0 && i < count; ++i)
+    {
+        const long tick = map[i].GetTime() > window.First() ? map[i].GetTime() : window.First();
+        if (!reach.Takes(tick, 1))
+            break;
+        window.Add({static_cast<int32_t>(tick), data(map[i]), 0, source, i, 0, 0, 1, 0});
+    }
 }
 
-// The streams this buffer walks, from the first live one up to the first
-// that starts after the buffer, each keyed by its next event (one due
-// before the buffer is due at its first tick). A stream without a track or
-// whose port has no device is passed over and keeps its place. Returns the
-// index of the first stream passed over that way (the walk's end when
-// none): the first live index never moves beyond it.
-int StartMerge(const CookContext& c, long first, long end, CPlayMerge& merge)
+// The entries of one stream due in the window, from its play index on: the
+// play index ends at the first event not gathered. A stream's events play
+// in its own order at the cook time, which moves only forward: an event
+// stored before the time reached (the window's first tick, or an earlier
+// event's) plays at that time, and a take being filled only plays the
+// events of the time itself, never replaying those it got before.
+void GatherStream(CCookWindow& window, int source, CStream* stream, CTrack* track, unsigned long device, Reach& reach)
 {
+    CStreamReadLock hold(*stream);
+    const int length = stream->GetLength();
+    const CEvent* events = stream->GetStoredEvents();
+    const long offset = track->GetTimePlus() + stream->GetTimeOffset();
+    const bool take = stream->GetIsRecordStream() == CStream::RecordTake;
+    const bool audio = track->GetPort() < 0;
+    const int chan = track->GetChan() >= 0 ? (track->GetChan() & 0x0F) : -1;
+    const uint16_t number = static_cast<uint16_t>(track->GetTrackNumber());
+    long at = window.First();
+    int index = stream->GetPlayIndex();
+    for (; index < length; ++index)
+    {
+        const CEvent& event = events[index];
+        const long time = event.GetTime() + offset;
+        if (take && time < at)
+            continue;
+        const long tick = time > at ? time : at;
+        Item parts[3];
+        const int n = EventEntries(event, audio, chan, parts);
+        if (!reach.Takes(tick, n))
+            break;
+        at = tick;
+        for (int i = 0; i < n; ++i)
+        {
+            parts[i].tick = static_cast<int32_t>(tick);
+            parts[i].device = static_cast<uint32_t>(device);
+            parts[i].source = source;
+            parts[i].index = index;
+            parts[i].track = number;
+            window.Add(parts[i]);
+        }
+    }
+    stream->SetPlayIndex(index);
+}
+
+// Gathers the window's entries: the tempo and meter entries, then the
+// streams from the first live one up to the first that starts after the
+// buffer. A stream without a track or whose port has no device is passed
+// over and keeps its place. Returns the index of the first stream passed
+// over that way (the walk's end when none): the first live index never
+// moves beyond it.
+int GatherWindow(const CookContext& c, CCookWindow& window, long end, Reach reach)
+{
+    CSeq* song = c.song;
+    const int ppqDiv24 = song->GetPPQDiv24();
+    GatherMap(window, *song->GetTempoMap(), CCookWindow::kTempoSource, c.ixTempoMap, reach,
+              [](const CTempo& tempo) { return TempoEntryData(tempo.GetBPM()); });
+    GatherMap(window, *song->GetMeterMap(), CCookWindow::kMeterSource, c.ixMeterMap, reach,
+              [ppqDiv24](const CMeterKey& meter) {
+                  return MeterEntryData(meter.GetTop(), meter.GetTicksPerBeat(), ppqDiv24);
+              });
+
     CPlayingList& list = *c.list;
-    merge.Clear();
     int passedOver = -1;
     int i = list.GetFirstLive();
     for (; i < list.GetCount(); ++i)
@@ -285,9 +353,8 @@ int StartMerge(const CookContext& c, long first, long end, CPlayMerge& merge)
                 passedOver = i;
             continue;
         }
-        long tick = 0;
-        if (NextEventTick(*stream, track->GetTimePlus(), &tick))
-            merge.Push({tick < first ? first : tick, i, device});
+        window.AddWalked(stream, stream->GetPlayIndex());
+        GatherStream(window, window.WalkedCount() - 1, stream, track, device, reach);
     }
     return passedOver < 0 ? i : passedOver;
 }
@@ -305,122 +372,96 @@ void AdvanceFirstLive(CPlayingList& list, int limit)
     }
 }
 
+// The map indices and play indices from before a window's gathering, to
+// gather it again from the same place.
+struct WindowStart
+{
+    int tempo;
+    int meter;
+};
+
+// Gathers the window again, only up to reach.
+void Regather(const CookContext& c, CCookWindow& window, long end, const WindowStart& start, Reach reach)
+{
+    for (int w = 0; w < window.WalkedCount(); ++w)
+        window.GetWalked(w).stream->SetPlayIndex(window.GetWalked(w).startIndex);
+    *c.ixTempoMap = start.tempo;
+    *c.ixMeterMap = start.meter;
+    window.Clear();
+    GatherWindow(c, window, end, reach);
+}
+
+// Writes the window's entries in order, handing the events that wait in
+// the deferred send queue to it. Returns how many were written: fewer than
+// all when the buffer or the deferred send queue is full.
+int WriteWindow(const CookContext& c, BufferWriter& out, const CCookWindow& window)
+{
+    const int count = window.Count();
+    for (int k = 0; k < count; ++k)
+    {
+        const Item& item = window.Sorted(k);
+        if (item.group && !out.HasRoom(item.group))
+            return k;
+        if (item.deferred)
+        {
+            CStream* stream = window.GetWalked(item.source).stream;
+            CTrack* track = stream->GetParentTrack();
+            if (!track->GetIsMute())
+            {
+                CStreamReadLock hold(*stream);
+                if (item.index >= stream->GetLength()
+                    || !c.output->Defer(item.tick, &stream->GetRefAt(item.index, nullptr), track->GetPort()))
+                    return k;
+            }
+        }
+        out.Write(item.tick, item.data, item.track, item.device, item.extra);
+    }
+    return count;
+}
+
 // Writes the entries of the window from first to end, the caller holding
 // the maps and the list. False when the buffer or the deferred send queue
-// filled at *cook, the tick that the next buffer then starts at.
+// filled at *cook, the tick that the next buffer then starts at: every
+// entry from there on is left to it, and the streams wait at its events.
 bool MergeWindow(const CookContext& c, BufferWriter& out, long first, long end, long* cook)
 {
-    CSeq* song = c.song;
     CPlayingList& list = *c.list;
-    CTempoMap* tempos = song->GetTempoMap();
-    CMeterMap* meters = song->GetMeterMap();
-    const int tempoCount = tempos->GetLength();
-    const int meterCount = meters->GetLength();
-    CPlayMerge& merge = list.GetMerge();
+    CCookWindow& window = list.GetWindow();
     *cook = first;
-    if (!merge.Reserve(list.GetCount()))
+    if (!window.Begin(first, end, out.Room(), list.GetCount() - list.GetFirstLive()))
         return false;
-    const int liveLimit = StartMerge(c, first, end, merge);
-    auto filled = [&]() {
-        AdvanceFirstLive(list, liveLimit);
-        return false;
-    };
-
-    for (;;)
+    const WindowStart start = {*c.ixTempoMap, *c.ixMeterMap};
+    const int liveLimit = GatherWindow(c, window, end, {window.End(), -1});
+    bool cut = window.End() < end;
+    long cutAt = window.End();
+    if (window.Overflowed())
     {
-        const long at = *cook;
-        bool more = false;
-        long next = LONG_MAX;
-
-        int& ti = *c.ixTempoMap;
-        if (ti >= 0 && ti < tempoCount)
-        {
-            const CTempo& tempo = (*tempos)[ti];
-            if (tempo.GetTime() == at)
-            {
-                if (!out.HasRoom(1))
-                    return filled();
-                out.Write(at, TempoEntryData(tempo.GetBPM()), 0, 0, 0);
-                ++ti;
-            }
-            if (ti < tempoCount)
-            {
-                next = (*tempos)[ti].GetTime() < next ? (*tempos)[ti].GetTime() : next;
-                more = true;
-            }
-        }
-        int& mi = *c.ixMeterMap;
-        if (mi >= 0 && mi < meterCount)
-        {
-            const CMeterKey& meter = (*meters)[mi];
-            if (meter.GetTime() == at)
-            {
-                if (!out.HasRoom(1))
-                    return filled();
-                out.Write(at, MeterEntryData(meter.GetTop(), meter.GetTicksPerBeat(), song->GetPPQDiv24()), 0, 0, 0);
-                ++mi;
-            }
-            if (mi < meterCount)
-            {
-                next = (*meters)[mi].GetTime() < next ? (*meters)[mi].GetTime() : next;
-                more = true;
-            }
-        }
-
-        // Every stream due at this tick, in list order. A take being filled
-        // only plays the events of the tick itself: it never replays those
-        // it got before.
-        while (!merge.IsEmpty() && merge.Top().tick <= at)
-        {
-            const CPlayMerge::Cursor cursor = merge.Top();
-            CStream* stream = list.GetAt(cursor.index);
-            CTrack* track = stream->GetParentTrack();
-            const int port = track->GetPort();
-            const long offset = track->GetTimePlus();
-            const bool take = stream->GetIsRecordStream() == CStream::RecordTake;
-            CStreamReadLock streamHold(*stream);
-            const int length = stream->GetLength();
-            bool left = false;
-            long later = 0;
-            while (stream->GetPlayIndex() < length)
-            {
-                long time = 0;
-                const CEvent& event = stream->GetRefAt(stream->GetPlayIndex(), &time);
-                if (time + offset > at)
-                {
-                    left = true;
-                    later = time + offset;
-                    break;
-                }
-                if (!take || time + offset == at)
-                {
-                    const bool written = port >= 0 ? WriteMidiEvent(out, *c.output, at, track, cursor.device, event, port)
-                                                   : WriteAudioEvent(out, at, track, event);
-                    if (!written)
-                        return filled();
-                }
-                stream->IncrementPlayIndex();
-            }
-            if (left)
-                merge.MoveTopTo(later);
-            else
-                merge.Pop();
-        }
-        if (!merge.IsEmpty())
-        {
-            if (merge.Top().tick < next)
-                next = merge.Top().tick;
-            more = true;
-        }
-
-        if (!more)
-            break;
-        *cook = next;
-        if (next >= end)
-            break;
+        // More entries than the buffer holds: only those up to where it
+        // fills are gathered.
+        Reach reach = {0, 0};
+        window.Limit(&reach.tick, &reach.fitting);
+        Regather(c, window, end, start, reach);
+        cut = true;
+        cutAt = reach.tick;
+    }
+    window.Sort();
+    const int written = WriteWindow(c, out, window);
+    if (written < window.Count())
+    {
+        // The buffer ends at the tick of the first entry not written; the
+        // entries written at that tick stay, and the window is gathered
+        // again up to them, which leaves each stream at its first event
+        // not written.
+        cutAt = window.Sorted(written).tick;
+        int atCut = 0;
+        for (int k = written; k > 0 && window.Sorted(k - 1).tick == cutAt; --k)
+            ++atCut;
+        Regather(c, window, end, start, {cutAt, atCut});
+        cut = true;
     }
     AdvanceFirstLive(list, liveLimit);
-    return true;
+    *cook = cutAt;
+    return !cut;
 }
 
 } // namespace

@@ -31,7 +31,7 @@ void CPlayingList::Add(CStream* stream, long time, int sorted)
             }
     }
     m_streams.InsertAt(at, stream);
-    m_merge.Reserve(m_streams.GetCount());
+    m_window.ReserveWalked(m_streams.GetCount());
 }
 
 void CPlayingList::Remove(CStream* stream)

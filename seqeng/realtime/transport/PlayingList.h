@@ -7,7 +7,7 @@
 
 #include "seqeng/SeqApi.h"
 #include "seqeng/model/streams/StreamContainers.h"
-#include "seqeng/realtime/transport/PlayMerge.h"
+#include "seqeng/realtime/transport/CookWindow.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -55,9 +55,10 @@ public:
     void SetResort() { m_bResort = 1; }
     int TakeResort();
 
-    // The heap in which cooking orders the streams it walks; it has room
-    // for every listed stream, so cooking under the lock allocates nothing.
-    CPlayMerge& GetMerge() { return m_merge; }
+    // Where cooking gathers and orders a buffer's entries; it has room for
+    // every listed stream, so cooking under the lock allocates nothing once
+    // it has cooked a buffer.
+    CCookWindow& GetWindow() { return m_window; }
 
     void Lock() { EnterCriticalSection(&m_lock); }
     void Unlock() { LeaveCriticalSection(&m_lock); }
@@ -67,7 +68,7 @@ private:
     int m_nFirstLive;
     long m_lMinTimePlus;
     volatile LONG m_bResort;
-    CPlayMerge m_merge;
+    CCookWindow m_window;
     CRITICAL_SECTION m_lock;
 };
 
