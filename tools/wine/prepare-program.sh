@@ -46,9 +46,21 @@ done
 # A settings file goes in where there is none, or where the folder's copy
 # is the one placed last time (a newer one then replaces it); one the
 # person changed is kept, and the new one is put beside it as NAME.new.
+# Folders prepared before this record was kept hold, unchanged, the
+# MASTER.INS shipped then (its checksum below).
+earlier_shipped=(599d669cfac69fd5f93e3edd8d774085653481fb)
+unchanged_since_placed() {
+  local f=$1 sum
+  if [ -f "$program/.$f.placed" ]; then
+    cmp -s "$program/$f" "$program/.$f.placed"
+    return
+  fi
+  sum=$(sha1sum <"$program/$f" | cut -d' ' -f1)
+  [[ " ${earlier_shipped[*]} " == *" $sum "* ]]
+}
 for f in "${settings[@]}"; do
   placed="$program/.$f.placed"
-  if [ ! -f "$program/$f" ] || { [ -f "$placed" ] && cmp -s "$program/$f" "$placed"; }; then
+  if [ ! -f "$program/$f" ] || cmp -s "$program/$f" "$shipped/$f" || unchanged_since_placed "$f"; then
     cp "$shipped/$f" "$program/.$f.new"
     mv -f "$program/.$f.new" "$program/$f"
     cp "$shipped/$f" "$placed"

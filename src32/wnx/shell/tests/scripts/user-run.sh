@@ -120,6 +120,25 @@ case "$compare" in
   *) while IFS= read -r problem; do fail "$problem"; done <<<"$compare" ;;
 esac
 
+# Prepared again: instrument files the person changed are kept, with the
+# shipped ones beside them as NAME.new; the MASTER.INS a folder got from an
+# earlier preparation, unchanged, is replaced by the shipped one.
+shipped="$root/src32/wnx/NORVBRIX"
+printf '\n[Mine]\n0=My Sound\n' >>"$program/MASTER.INS"
+printf '; Norvanta Instrument Assignments.\n0=General MIDI\n' >"$program/INSTRMAP.INI"
+cp "$program/MASTER.INS" "$program/mine.ins"
+bash "$root/tools/wine/prepare-program.sh" "$build" "$program" >/dev/null || fail "prepare-program.sh failed when run again"
+cmp -s "$program/MASTER.INS" "$program/mine.ins" || fail "preparing the folder again replaced the person's MASTER.INS"
+cmp -s "$program/MASTER.INS.new" "$shipped/MASTER.INS" || fail "preparing the folder again put no MASTER.INS.new beside the person's"
+cmp -s "$program/INSTRMAP.INI.new" "$shipped/INSTRMAP.INI" || fail "preparing the folder again put no INSTRMAP.INI.new beside the person's"
+if git -C "$root" show e31d2c9:src32/wnx/NORVBRIX/MASTER.INS >"$program/MASTER.INS" 2>/dev/null; then
+  rm -f "$program/.MASTER.INS.placed"
+  bash "$root/tools/wine/prepare-program.sh" "$build" "$program" >/dev/null || fail "prepare-program.sh failed when run again"
+  cmp -s "$program/MASTER.INS" "$shipped/MASTER.INS" || fail "the MASTER.INS of an earlier preparation was not replaced"
+else
+  echo "user-run: no git history here: the earlier MASTER.INS is not tried"
+fi
+
 if [ $failures -ne 0 ]; then
   echo "--- VLWSEQ.INI:"; cat "$program/VLWSEQ.INI"
   echo "--- capture.log ($(wc -l <"$program/capture.log" 2>/dev/null || echo no file) lines):"
