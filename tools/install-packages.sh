@@ -1,36 +1,64 @@
 #!/usr/bin/env bash
-# Installs what building and testing needs on a Debian 12 machine (run as root).
-# Safe to run again: it only installs what is missing.
+# Installs what is missing on a Debian 12 machine (run as root). Safe to run
+# again: it only installs what is missing.
+# Usage: install-packages.sh                 everything building and testing need
+#        install-packages.sh program ARCH    only what building the programs a
+#                                            person runs and running them under
+#                                            Wine need, for ARCH (i686|x86_64)
 set -euo pipefail
 
-packages=(
-  cmake ninja-build ccache lld
-  g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
-  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
+# Configuring the tree, building the programs and the files beside them
+# (the notation font and the hyphenation dictionary are made at build time),
+# and running them on a display of their own.
+program_packages=(
+  cmake ninja-build ccache
   mingw-w64-tools
   googletest
-  wine wine32:i386 wine64
-  xvfb xauth fonts-wine xdotool
+  python3 python3-fonttools python3-pyphen wamerican-large hyphen-en-us
+  wine fonts-wine
+  xvfb xauth xdotool
+)
+# The compilers and the Wine of each build.
+i686_packages=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
+               wine32:i386)
+x86_64_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+                 binutils-mingw-w64-x86-64 lld wine64)
+# What the tests check the files with, and the native sanitizer build.
+test_packages=(
   sox libsox-fmt-all sndfile-programs
-  python3-mido midicsv python3-numpy python3-scipy python3-fonttools
+  python3-mido midicsv python3-numpy python3-scipy
   openttd-openmsx
   imagemagick
   ghostscript poppler-utils
-  wamerican-large hyphen-en-us python3-pyphen icoutils
+  icoutils
   clang libclang-rt-14-dev gcc-multilib libc6-dev-i386 lib32stdc++-12-dev valgrind
 )
 
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  dpkg --add-architecture i386
-  apt_update_needed=1
-fi
+case "${1:-}" in
+  "")
+    packages=("${program_packages[@]}" "${i686_packages[@]}" "${x86_64_packages[@]}" "${test_packages[@]}") ;;
+  program)
+    case "${2:-}" in
+      i686) packages=("${program_packages[@]}" "${i686_packages[@]}") ;;
+      x86_64) packages=("${program_packages[@]}" "${x86_64_packages[@]}") ;;
+      *) echo "usage: install-packages.sh [program i686|x86_64]" >&2; exit 2 ;;
+    esac ;;
+  *) echo "usage: install-packages.sh [program i686|x86_64]" >&2; exit 2 ;;
+esac
+
+# The i386 architecture only where a package of it is wanted.
+apt_update_needed=
+for p in "${packages[@]}"; do
+  if [ "${p#*:}" = i386 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    dpkg --add-architecture i386
+    apt_update_needed=1
+    break
+  fi
+done
 
 missing=()
 for p in "${packages[@]}"; do
-  name=${p%%:*}
-  arch=${p#*:}; [ "$arch" = "$p" ] && arch=
-  if [ -n "$arch" ]; then q="$name:$arch"; else q="$name"; fi
-  status=$(dpkg-query -W -f='${Status}' "$q" 2>/dev/null || true)
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [ "$status" = "install ok installed" ] || missing+=("$p")
 done
 
@@ -46,9 +74,12 @@ say_if_locked() {
 
 if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
-  echo "Installing ${#missing[@]} missing packages with apt..."
+  echo "Installing ${#missing[@]} missing packages with apt: ${missing[*]}"
   say_if_locked
   apt-get "${apt_wait[@]}" update -qq
   say_if_locked
   apt-get "${apt_wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+elif [ -n "$apt_update_needed" ]; then
+  apt-get "${apt_wait[@]}" update -qq
 fi
+echo "install-packages.sh: ${#packages[@]} packages there (${#missing[@]} installed now)."

@@ -17,6 +17,28 @@ namespace vlwmidi {
 namespace {
 
 const int kPortCount = 1 + sizeof(kTestInNames) / sizeof(kTestInNames[0]);
+
+// Whether the prefix's driver settings list the test input ports; read
+// once, when the process first counts its devices.
+bool TestPortsListed()
+{
+    static const bool listed = [] {
+        HKEY key;
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, kDriverSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return false;
+        DWORD value = 0, type = 0, size = sizeof value;
+        const LONG result =
+            RegQueryValueExA(key, kTestPortsValue, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+        RegCloseKey(key);
+        return result == ERROR_SUCCESS && type == REG_DWORD && value != 0;
+    }();
+    return listed;
+}
+
+int ListedPortCount()
+{
+    return TestPortsListed() ? kPortCount : 1;
+}
 // How often the reader looks at the loopback ring, which other processes
 // write without waking us.
 const DWORD kPollMs = 1;
@@ -195,12 +217,12 @@ DWORD Inject(int port, DWORD_PTR param1, DWORD_PTR param2, bool sysex)
 
 int InputPortCount()
 {
-    return kPortCount;
+    return ListedPortCount();
 }
 
 DWORD InputPortMessage(UINT port, UINT message, DWORD_PTR user, DWORD_PTR param1, DWORD_PTR param2)
 {
-    if (port >= static_cast<UINT>(kPortCount))
+    if (port >= static_cast<UINT>(ListedPortCount()))
         return MMSYSERR_BADDEVICEID;
     const int index = static_cast<int>(port);
     InHandle* handle = reinterpret_cast<InHandle*>(user);

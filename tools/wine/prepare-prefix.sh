@@ -101,6 +101,19 @@ if [ -z "${VLW_PROGRAM_DIR:-}" ] && ! grep -q '"Migrated Existing Preferences"=d
   fi
 fi
 
+# The MIDI port driver lists its test input ports ("VLW Test In 1" and 2,
+# into which tests inject) in the tests' prefix only.
+if [ -z "${VLW_PROGRAM_DIR:-}" ] && ! grep -q '"Test Ports"=dword:00000001' "$WINEPREFIX/user.reg"; then
+  "$VLW_WINE" reg add 'HKCU\Software\VLW MIDI Port Driver' /v 'Test Ports' /t REG_DWORD /d 1 /f \
+    </dev/null >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+  wineserver -k >/dev/null 2>&1 || true
+  if ! grep -q '"Test Ports"=dword:00000001' "$WINEPREFIX/user.reg"; then
+    echo "prepare-prefix.sh: could not list the MIDI port driver's test ports in $WINEPREFIX" >&2
+    exit 1
+  fi
+fi
+
 # Drive letters: never the Linux root; the programs and a scratch folder only.
 dosdevices="$WINEPREFIX/dosdevices"
 for d in "$dosdevices"/*; do

@@ -178,8 +178,10 @@ LRESULT handle(HWND bar, UINT message, WPARAM wParam, LPARAM lParam)
         if (!createControls(bar))
             return -1;
         ResetControlBarScrollRange();
+        WatchFocusForControlBar();
         return 0;
     case WM_DESTROY:
+        StopWatchingFocusForControlBar();
         saveState();
         if (s.stretchTimer)
             ::KillTimer(bar, 1);
@@ -252,6 +254,9 @@ LRESULT handle(HWND bar, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CONTROLBARNOW:
         ControlBarRefreshNow(static_cast<long>(lParam));
+        return 0;
+    case WM_CONTROLBARRESTACK:
+        OnControlBarRestack();
         return 0;
     default:
         break;
@@ -337,15 +342,6 @@ void PlaceControlBar()
     POINT origin = {0, state == ControlBarBottom ? client.bottom - height : 0};
     ::ClientToScreen(FrameWindow, &origin);
     ::SetWindowPos(ControlBarWindow, nullptr, origin.x, origin.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void RestackControlBar()
-{
-    if (!ControlBarWindow || !::IsWindowVisible(ControlBarWindow))
-        return;
-    const UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
-    ::SetWindowPos(ControlBarWindow, HWND_TOP, 0, 0, 0, 0, keep | SWP_HIDEWINDOW);
-    ::SetWindowPos(ControlBarWindow, HWND_TOP, 0, 0, 0, 0, keep | SWP_SHOWWINDOW);
 }
 
 int ShowControlBar()

@@ -33,11 +33,17 @@ void PlaceControlBar();
 // The start-up step: creates the bar when the frame has none yet, places
 // it and shows it. 1 when the bar is up.
 int ShowControlBar();
-// Shows the visible bar once more on top of the frame. Where a desktop draws
-// each top-level window itself (Wine's virtual desktop), the bar's drawing
-// can stay below the frame's after start-up, though the bar is above the
-// frame in the window order; showing it again puts its drawing on top.
+// Raises the visible bar's drawing above the frame's again, where it is the
+// first visible window. Where windows are drawn through an X server with no
+// window manager (Wine's virtual desktop), a focus change into the frame
+// raises the frame's drawing above the bar's, though the bar stays above
+// the frame in the window order; the bar does this itself after each such
+// change.
 void RestackControlBar();
+// Raises the bar again once the messages waiting now are handled: the
+// frame calls it when it is activated (the focus then moves without the
+// focus hook).
+void KeepControlBarAbove();
 
 // Redraws the displays that depend on the time: Now, the scroll position,
 // the tempo, the meter/key and the tempo ratios.

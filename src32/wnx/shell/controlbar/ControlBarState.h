@@ -35,3 +35,11 @@ void OnControlBarCommand(HWND bar, int id, int code);
 void OnControlBarHint(unsigned code, long value);
 // Draws the meter/key at Now into the meter button.
 void DrawControlBarMeter(const DRAWITEMSTRUCT& item);
+
+// Posted to the bar after the focus moved into the frame: the bar is raised
+// above the frame again (ControlBarStacking.cpp).
+const UINT WM_CONTROLBARRESTACK = WM_APP + 3;
+// The focus watch of the UI thread, from the bar's creation to its end.
+void WatchFocusForControlBar();
+void StopWatchingFocusForControlBar();
+void OnControlBarRestack();

@@ -314,6 +314,8 @@ LRESULT frameMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ACTIVATE:
         if (ControlBarWindow)
             ::SendMessageA(ControlBarWindow, WM_ACTIVATE, wParam, lParam);
+        if (LOWORD(wParam) != WA_INACTIVE)
+            KeepControlBarAbove();
         break;
     case WM_SETFOCUS:
         if (IsStatusCancelMode() && StatusBarWindow)
@@ -364,16 +366,7 @@ LRESULT frameMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_TIMER:
         if (wParam == kBlinkTimer)
-        {
-            // Once, when start-up has settled: see RestackControlBar.
-            static bool barRestacked = false;
-            if (!barRestacked)
-            {
-                barRestacked = true;
-                RestackControlBar();
-            }
             StatusBlink();
-        }
         return 0;
     case WM_INITMENUPOPUP:
         OnInitMenuPopup(window, reinterpret_cast<HMENU>(wParam), LOWORD(lParam), HIWORD(lParam));

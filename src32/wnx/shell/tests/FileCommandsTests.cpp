@@ -6,6 +6,8 @@
 #include "src32/wnx/shell/tests/TestFiles.h"
 #include "src32/wnx/shell/tests/SongNotes.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <fstream>
 
@@ -267,6 +269,90 @@ TEST_F(FileCommands, ASongKeepsItsResolutionAndNotesThroughSaveAsAndReopen)
     ASSERT_TRUE(SaveSongFileAs(true, "named.bun"));
     EXPECT_EQ(CSeq::MidiFile1, CurrentSeq->GetFileType());
     EXPECT_EQ("MThd", ReadWholeFile(Path("named.bun")).substr(0, 4));
+}
+
+// What the Open dialog lists under its first filter ("All Song Files"),
+// read from its file list once the list shows something, before the name
+// is typed and OK pressed; a thread timer runs inside the dialog's loop.
+struct OpenDialogLister
+{
+    static inline std::vector<std::string> listed;
+    static inline std::string typed;
+    static inline int ticks = 0;
+
+    static BOOL CALLBACK findList(HWND window, LPARAM found)
+    {
+        char cls[32] = "";
+        ::GetClassNameA(window, cls, sizeof cls);
+        if (lstrcmpA(cls, WC_LISTVIEWA) != 0)
+            return TRUE;
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    static BOOL CALLBACK findDialog(HWND window, LPARAM found)
+    {
+        char cls[16] = "";
+        ::GetClassNameA(window, cls, sizeof cls);
+        if (!::IsWindowVisible(window) || lstrcmpA(cls, "#32770") != 0 || !::GetDlgItem(window, cmb1))
+            return TRUE;
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    static void CALLBACK onTimer(HWND, UINT, UINT_PTR, DWORD)
+    {
+        HWND dialog = nullptr;
+        ::EnumThreadWindows(::GetCurrentThreadId(), findDialog, reinterpret_cast<LPARAM>(&dialog));
+        if (!dialog || !listed.empty())
+            return;
+        HWND list = nullptr;
+        ::EnumChildWindows(dialog, findList, reinterpret_cast<LPARAM>(&list));
+        const int count = list ? static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)) : 0;
+        // The list is filled as the dialog starts; a bounded wait for it.
+        if (count == 0 && ++ticks < 100)
+            return;
+        for (int i = 0; i < count; ++i)
+        {
+            char text[MAX_PATH] = "";
+            LVITEMA item = {};
+            item.iSubItem = 0;
+            item.pszText = text;
+            item.cchTextMax = sizeof text;
+            ::SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+            listed.push_back(text);
+        }
+        if (listed.empty())
+            listed.push_back("(nothing listed)");
+        ::SendMessageA(FileDialogNameField(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
+        ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    }
+};
+
+TEST_F(FileCommands, TheOpenDialogListsEveryKindOfSongItReadsAndOpensAKaraokeFile)
+{
+    // Karaoke files are Standard MIDI Files under their own extension.
+    for (const char* name : {"a.wrk", "b.mid", "c.mff", "d.kar", "e.rmi", "f.bun"})
+        Write(name, kFineSong, sizeof kFineSong);
+    Write("notes.txt", "text", 4);
+
+    OpenDialogLister::listed.clear();
+    OpenDialogLister::ticks = 0;
+    OpenDialogLister::typed = "d.kar";
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, OpenDialogLister::onTimer);
+    const bool opened = OpenFileCommand(nullptr);
+    ::KillTimer(nullptr, timer);
+
+    std::vector<std::string> listed;
+    for (std::string name : OpenDialogLister::listed)
+    {
+        // The list may show names without their extensions.
+        std::transform(name.begin(), name.end(), name.begin(), [](char c) { return static_cast<char>(::tolower(c)); });
+        listed.push_back(name.substr(0, name.find('.')));
+    }
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ((std::vector<std::string>{"a", "b", "c", "d", "e", "f"}), listed);
+    ASSERT_TRUE(opened) << (s_boxes.empty() ? "" : s_boxes.back().text);
+    EXPECT_STREQ(Path("d.kar").c_str(), GetSongFileName(SongFullPath));
+    EXPECT_EQ(3u, SongNotes(CurrentSeq).size());
 }
 
 TEST_F(FileCommands, ASaveAsThatIsRefusedOrFailsLeavesTheSongsFileType)

@@ -7,6 +7,12 @@
 // itself, so a bar that windows report as visible but that the desktop
 // does not draw fails), and it ends by itself at the song's end. The step
 // checks the notes that the first run's output port received.
+// Then every program of the folder is started as a person starts it: the
+// main program without a box about the notation font, its staff view, the
+// keyboard program from its command (Ctrl+K), and the playlist program. And
+// the instrument definitions of the folder name what a song plays: the
+// General MIDI sounds on every channel but the drum channel, whose patch
+// list names drum sets and whose keys name drums.
 #include <gtest/gtest.h>
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -14,10 +20,23 @@
 #endif
 #include <windows.h>
 
+#include <ddeml.h>
+
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "seqeng/model/instruments/InsFile.h"
+#include "seqeng/model/instruments/Instrument.h"
+#include "seqeng/model/instruments/InstrumentGlobals.h"
+#include "seqeng/model/instruments/NameList.h"
+#include "seqeng/model/instruments/TheInstrMap.h"
+#include "seqeng/realtime/entry/SeqEngine.h"
+
+#include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/tests/ProgramWindows.h"
 #include "tests/support/shots/WindowShot.h"
@@ -111,6 +130,370 @@ TEST(UserRun, HostProgram)
     EXPECT_TRUE(sawBarDrawn) << "the control bar's window is there, but the screen does not show it";
     for (const std::string& caption : captions)
         EXPECT_FALSE(caption.empty()) << "a start-up box without a caption";
+}
+
+// A started program of the folder, answered as a person answers it, until
+// it ends (ended at the latest by the destructor).
+class FolderProgram
+{
+public:
+    ~FolderProgram()
+    {
+        if (!m_process.hProcess)
+            return;
+        if (::WaitForSingleObject(m_process.hProcess, 0) != WAIT_OBJECT_0)
+            ::TerminateProcess(m_process.hProcess, 3);
+        ::CloseHandle(m_process.hProcess);
+        ::CloseHandle(m_process.hThread);
+    }
+    bool Start(const std::string& commandLine)
+    {
+        std::string line = commandLine;
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        return ::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                &m_process) != 0;
+    }
+    DWORD Id() const { return m_process.dwProcessId; }
+
+    // Answers the program's boxes (No where a box offers it, else OK),
+    // keeping their texts, until ready() has held for a few turns with no
+    // box showing; false when the program ended or a minute passed (bounded
+    // so that a broken start fails instead of hanging; nothing is timed).
+    template <typename Ready>
+    bool AnswerUntil(Ready ready)
+    {
+        int quietTurns = 0;
+        const DWORD begin = ::GetTickCount();
+        while (::GetTickCount() - begin < 60000)
+        {
+            if (::WaitForSingleObject(m_process.hProcess, 100) == WAIT_OBJECT_0)
+                return false;
+            const ProgramWindows found = FindProgramWindows(m_process.dwProcessId);
+            for (HWND box : found.dialogs)
+            {
+                if (!::GetPropA(box, kSeen))
+                {
+                    ::SetPropA(box, kSeen, reinterpret_cast<HANDLE>(1));
+                    m_boxes.push_back(textOf(box));
+                }
+                ::PostMessageA(box, WM_COMMAND, ::GetDlgItem(box, IDNO) ? IDNO : IDOK, 0);
+            }
+            quietTurns = found.dialogs.empty() && ready(found) ? quietTurns + 1 : 0;
+            if (quietTurns >= 3)
+                return true;
+        }
+        return false;
+    }
+    // Every box met so far: its caption and texts, on one line.
+    const std::vector<std::string>& Boxes() const { return m_boxes; }
+    std::string BoxesSeen() const
+    {
+        std::string all;
+        for (const std::string& box : m_boxes)
+            all += "[" + box + "] ";
+        return all;
+    }
+    // The exit code once the program has ended (its boxes answered), or
+    // STILL_ACTIVE after a minute.
+    DWORD WaitForExit()
+    {
+        AnswerUntil([](const ProgramWindows&) { return false; });
+        DWORD code = STILL_ACTIVE;
+        ::GetExitCodeProcess(m_process.hProcess, &code);
+        return code;
+    }
+
+private:
+    static BOOL CALLBACK addText(HWND window, LPARAM text)
+    {
+        char part[512] = "";
+        ::GetWindowTextA(window, part, sizeof part);
+        if (part[0])
+            *reinterpret_cast<std::string*>(text) += std::string(" ") + part;
+        return TRUE;
+    }
+    static std::string textOf(HWND box)
+    {
+        char caption[128] = "";
+        ::GetWindowTextA(box, caption, sizeof caption);
+        std::string text = caption;
+        ::EnumChildWindows(box, addText, reinterpret_cast<LPARAM>(&text));
+        return text;
+    }
+    static constexpr const char* kSeen = "UserRunBoxSeen";
+    PROCESS_INFORMATION m_process = {};
+    std::vector<std::string> m_boxes;
+};
+
+bool AnyBoxSays(const std::vector<std::string>& boxes, const char* words)
+{
+    for (const std::string& box : boxes)
+        if (box.find(words) != std::string::npos)
+            return true;
+    return false;
+}
+
+struct ClassSearch
+{
+    const char* name;
+    HWND found;
+};
+
+BOOL CALLBACK FindVisibleOfClass(HWND window, LPARAM data)
+{
+    auto* s = reinterpret_cast<ClassSearch*>(data);
+    char cls[64] = "";
+    ::GetClassNameA(window, cls, sizeof cls);
+    if (!::IsWindowVisible(window) || lstrcmpA(cls, s->name) != 0)
+        return TRUE;
+    s->found = window;
+    return FALSE;
+}
+
+HWND VisibleChildOfClass(HWND parent, const char* name)
+{
+    ClassSearch search{name, nullptr};
+    ::EnumChildWindows(parent, FindVisibleOfClass, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+TEST(UserRun, EveryProgramOfTheFolderStarts)
+{
+    if (!std::getenv("VLW_USER_RUN"))
+        GTEST_SKIP() << "VLW_USER_RUN is not set (run by the host-side step user-run.sh)";
+
+    // The main program with the example song: its start-up builds the
+    // notation font from the file beside it, with no box about it.
+    FolderProgram main;
+    ASSERT_TRUE(main.Start("\"" + ProgramFile("NORVBRIX.EXE") + "\" " + ProgramFile("Songs\\TwoTracks.mid")));
+    HWND frame = nullptr;
+    ASSERT_TRUE(main.AnswerUntil([&](const ProgramWindows& found) {
+        frame = found.frame;
+        return frame && VisibleChildOfClass(frame, "TV.1");
+    })) << main.BoxesSeen();
+    EXPECT_FALSE(AnyBoxSays(main.Boxes(), "notation font")) << main.BoxesSeen();
+
+    ::PostMessageA(frame, WM_COMMAND, CMD_VIEW_STAFF, 0);
+    EXPECT_TRUE(main.AnswerUntil([&](const ProgramWindows&) { return VisibleChildOfClass(frame, "SV.1") != nullptr; }))
+        << "no staff view; " << main.BoxesSeen();
+
+    // Ctrl+K's command starts the keyboard program beside the main program.
+    ::PostMessageA(frame, WM_COMMAND, CMD_KEYBOARD, 0);
+    HWND keyboard = nullptr;
+    EXPECT_TRUE(main.AnswerUntil([&](const ProgramWindows&) {
+        keyboard = ::FindWindowA("VelmoraWorksKeyboard", nullptr);
+        return keyboard != nullptr;
+    })) << main.BoxesSeen();
+    EXPECT_FALSE(AnyBoxSays(main.Boxes(), "Keyscape")) << main.BoxesSeen();
+    if (keyboard)
+    {
+        DWORD keyboardProcess = 0;
+        ::GetWindowThreadProcessId(keyboard, &keyboardProcess);
+        ::PostMessageA(keyboard, WM_CLOSE, 0, 0);
+        HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, keyboardProcess);
+        if (process)
+        {
+            EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(process, 30000)) << "the keyboard program did not end";
+            ::CloseHandle(process);
+        }
+    }
+    ::PostMessageA(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0u, main.WaitForExit()) << main.BoxesSeen();
+
+    // The playlist program.
+    FolderProgram playlist;
+    ASSERT_TRUE(playlist.Start("\"" + ProgramFile("SRK.EXE") + "\""));
+    HWND list = nullptr;
+    ASSERT_TRUE(playlist.AnswerUntil([&](const ProgramWindows&) {
+        list = ::FindWindowA("Songrack", nullptr);
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(list, &owner);
+        return list && owner == playlist.Id() && ::IsWindowVisible(list);
+    })) << playlist.BoxesSeen();
+    ::PostMessageA(list, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0u, playlist.WaitForExit()) << playlist.BoxesSeen();
+}
+
+// The instrument definitions and assignments of the folder, read as the
+// main program reads them at start-up (after the engine opened).
+TEST(UserRun, TheFolderNamesTheGeneralMidiSoundsDrumKeysAndControllers)
+{
+    if (!std::getenv("VLW_USER_RUN"))
+        GTEST_SKIP() << "VLW_USER_RUN is not set (run by the host-side step user-run.sh)";
+    ASSERT_LE(SeqOpen("", INT_MAX), SeqOpenNoAudioDriver);
+    ASSERT_TRUE(SeqReadInstrumentFile(ProgramFile("MASTER.INS").c_str()));
+    ASSERT_TRUE(CTheInstrMap::ReadFile(ProgramFile("INSTRMAP.INI").c_str()));
+
+    CInstrument* melodic = CTheInstrMap::Get(0, 0);
+    CNameList* sounds = melodic ? melodic->GetPatchNameList(0) : nullptr;
+    ASSERT_NE(nullptr, sounds);
+    for (int patch = 0; patch < 128; ++patch)
+        EXPECT_TRUE(sounds->Get(patch) && *sounds->Get(patch)) << "patch " << patch << " has no name";
+    EXPECT_STREQ("Acoustic Grand Piano", sounds->Get(0));
+    EXPECT_STREQ("Distortion Guitar", sounds->Get(30));
+    EXPECT_STREQ("Gunshot", sounds->Get(127));
+
+    // Channel 10 of the first ports plays the drums.
+    for (int port : {0, 1, 15})
+    {
+        CInstrument* drums = CTheInstrMap::Get(port, 9);
+        ASSERT_NE(nullptr, drums);
+        EXPECT_STREQ("General MIDI Drums", drums->GetName()) << "port " << port + 1;
+        EXPECT_EQ(1, drums->GetIsDrum(0, 0));
+        CNameList* keys = drums->GetNoteNameList(0, 0);
+        ASSERT_NE(nullptr, keys);
+        for (int key = 35; key <= 81; ++key)
+            EXPECT_TRUE(keys->Get(key) && *keys->Get(key)) << "drum key " << key << " has no name";
+        EXPECT_STREQ("Bass Drum 1", keys->Get(36));
+        EXPECT_STREQ("Acoustic Snare", keys->Get(38));
+        EXPECT_STREQ("Closed Hi-Hat", keys->Get(42));
+        EXPECT_STREQ("Open Triangle", keys->Get(81));
+        CNameList* kits = drums->GetPatchNameList(0);
+        ASSERT_NE(nullptr, kits);
+        EXPECT_STREQ("Standard Set", kits->Get(0));
+    }
+    EXPECT_STRNE("General MIDI Drums", CTheInstrMap::Get(0, 0)->GetName());
+
+    CNameList* controllers = CInstrument::GetDefaultCtrlNames();
+    ASSERT_NE(nullptr, controllers);
+    EXPECT_STREQ("Standard", controllers->GetTitle());
+    EXPECT_STREQ("Modulation Wheel", controllers->Get(1));
+    EXPECT_STREQ("Channel Volume", controllers->Get(7));
+    EXPECT_STREQ("Pan", controllers->Get(10));
+    EXPECT_STREQ("Sustain Pedal", controllers->Get(64));
+    EXPECT_STREQ("All Notes Off", controllers->Get(123));
+    CNameList* parameters = CInstrument::GetDefaultRpnNames();
+    ASSERT_NE(nullptr, parameters);
+    EXPECT_STREQ("Pitch Bend Sensitivity", parameters->Get(0));
+    SeqClose();
+}
+
+// A song as a musician brings one: a guitar on channel 1 and drums on
+// channel 10, written as a Standard MIDI File into the folder's songs.
+std::string WriteGuitarAndDrums()
+{
+    auto track = [](const std::string& name, std::vector<unsigned char> events) {
+        std::vector<unsigned char> body = {0x00, 0xFF, 0x03, static_cast<unsigned char>(name.size())};
+        body.insert(body.end(), name.begin(), name.end());
+        body.insert(body.end(), events.begin(), events.end());
+        body.insert(body.end(), {0x00, 0xFF, 0x2F, 0x00});
+        std::vector<unsigned char> chunk = {'M', 'T', 'r', 'k', 0, 0, static_cast<unsigned char>(body.size() >> 8),
+                                            static_cast<unsigned char>(body.size() & 0xFF)};
+        chunk.insert(chunk.end(), body.begin(), body.end());
+        return chunk;
+    };
+    std::vector<unsigned char> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 2, 0, 96};
+    for (const auto& chunk : {track("Guitar", {0x00, 0xC0, 30, 0x00, 0x90, 64, 100, 0x60, 0x80, 64, 0}),
+                              track("Drums", {0x00, 0x99, 36, 100, 0x30, 0x89, 36, 0, 0x00, 0x99, 42, 100, 0x30,
+                                              0x89, 42, 0})})
+        file.insert(file.end(), chunk.begin(), chunk.end());
+    const std::string path = ProgramFile("Songs\\GuitarAndDrums.mid");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                                static_cast<std::streamsize>(file.size()));
+    return path;
+}
+
+HDDEDATA CALLBACK IgnoreDde(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR)
+{
+    return nullptr;
+}
+
+// Runs a script in the main program through its DDE service.
+bool RunInProgram(const std::string& script)
+{
+    DWORD dde = 0;
+    if (::DdeInitializeA(&dde, IgnoreDde, APPCLASS_STANDARD | APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR)
+        return false;
+    HSZ service = ::DdeCreateStringHandleA(dde, "DERIDOD", CP_WINANSI);
+    HSZ topic = ::DdeCreateStringHandleA(dde, "System", CP_WINANSI);
+    HCONV conversation = ::DdeConnect(dde, service, topic, nullptr);
+    HDDEDATA done = nullptr;
+    if (conversation)
+    {
+        DWORD result = 0;
+        done = ::DdeClientTransaction(reinterpret_cast<LPBYTE>(const_cast<char*>(script.c_str())),
+                                      static_cast<DWORD>(script.size() + 1), conversation, nullptr, 0, XTYP_EXECUTE,
+                                      20000, &result);
+        ::DdeDisconnect(conversation);
+    }
+    ::DdeFreeStringHandle(dde, topic);
+    ::DdeFreeStringHandle(dde, service);
+    ::DdeUninitialize(dde);
+    return done != nullptr;
+}
+
+// A line of another process's list box (wide: across processes the narrow
+// form gives only the first character).
+std::string ListLine(HWND list, int index)
+{
+    wchar_t text[256] = L"";
+    const LRESULT length = ::SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length <= 0 || length >= 256)
+        return std::string();
+    ::SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+    char narrow[256] = "";
+    ::WideCharToMultiByte(CP_ACP, 0, text, -1, narrow, sizeof narrow, nullptr, nullptr);
+    return narrow;
+}
+
+// In the running main program, Insert > Bank/Patch Change on the current
+// track lists the patches by the names of the track's instrument.
+TEST(UserRun, TheBankPatchDialogNamesTheSoundsOfTheTracksChannel)
+{
+    if (!std::getenv("VLW_USER_RUN"))
+        GTEST_SKIP() << "VLW_USER_RUN is not set (run by the host-side step user-run.sh)";
+    const std::string song = WriteGuitarAndDrums();
+    FolderProgram main;
+    ASSERT_TRUE(main.Start("\"" + ProgramFile("NORVBRIX.EXE") + "\" \"" + song + "\""));
+    HWND frame = nullptr;
+    ASSERT_TRUE(main.AnswerUntil([&](const ProgramWindows& found) {
+        frame = found.frame;
+        return frame && VisibleChildOfClass(frame, "TV.1");
+    })) << main.BoxesSeen();
+
+    // Each track made current in turn; the dialog names the channel it is
+    // for and lists the patches of that channel's instrument.
+    std::vector<std::string> channelsSeen;
+    for (int number = 0; number < 4; ++number)
+    {
+        if (!RunInProgram("(SetCurrentTrack " + std::to_string(number) + ")"))
+            continue;
+        ::PostMessageA(frame, WM_COMMAND, CMD_INSERT_BANK_PATCH, 0);
+        HWND dialog = nullptr;
+        const DWORD begin = ::GetTickCount();
+        while (!dialog && ::GetTickCount() - begin < 20000)
+        {
+            for (HWND box : FindProgramWindows(main.Id()).dialogs)
+                if (::GetDlgItem(box, 703))
+                    dialog = box;
+            ::Sleep(50);
+        }
+        if (!dialog)
+            continue;
+        char channel[16] = "";
+        ::GetDlgItemTextA(dialog, 4117, channel, sizeof channel);
+        HWND list = ::GetDlgItem(dialog, 703);
+        const std::string first = ListLine(list, 0), ninth = ListLine(list, 8), thirty = ListLine(list, 30);
+        ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        main.AnswerUntil([](const ProgramWindows&) { return true; });
+        channelsSeen.push_back(channel);
+        if (std::string(channel) == "1")
+        {
+            EXPECT_EQ("Acoustic Grand Piano", first);
+            EXPECT_EQ("Distortion Guitar", thirty);
+        }
+        else if (std::string(channel) == "10")
+        {
+            EXPECT_EQ("Standard Set", first);
+            EXPECT_EQ("Room Set", ninth);
+        }
+    }
+    EXPECT_NE(channelsSeen.end(), std::find(channelsSeen.begin(), channelsSeen.end(), "1"));
+    EXPECT_NE(channelsSeen.end(), std::find(channelsSeen.begin(), channelsSeen.end(), "10"));
+    ::PostMessageA(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0u, main.WaitForExit()) << main.BoxesSeen();
+    ::DeleteFileA(song.c_str());
 }
 
 } // namespace

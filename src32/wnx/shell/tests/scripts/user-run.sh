@@ -3,9 +3,14 @@
 # prefix prepared as tools/run.sh prepares them (tools/wine/prepare-program.sh),
 # the program started there on a virtual desktop to play the example song
 # (the test UserRun.HostProgram of nxshell_tests answers its boxes, finds
-# its frame and control bar and sees it end by itself), then the notes that
-# reached the output port of the first run's set-up (the MIDI port driver's
-# capture file) compared with the song as midicsv reads it.
+# its frame and control bar and sees it end by itself; UserRun.EveryProgram-
+# OfTheFolderStarts starts the main program, its staff view and keyboard
+# program and the playlist program), then the notes that reached the output
+# port of the first run's set-up (the MIDI port driver's capture file)
+# compared with the song as midicsv reads it. Before that it checks that the
+# folder holds every program and file a person runs and that the effect
+# module is registered in its prefix; after it, that the first run offered
+# no test port as an input.
 # Usage: user-run.sh BUILD_DIR
 set -uo pipefail
 here=$(dirname "$(realpath "$0")")
@@ -21,6 +26,20 @@ cleanup() {
 trap cleanup EXIT
 
 bash "$root/tools/wine/prepare-program.sh" "$build" "$program" || { echo "user-run: prepare-program.sh failed" >&2; exit 1; }
+
+failures=0
+fail() { echo "FAIL: $1" >&2; failures=$((failures + 1)); }
+
+# Every program a person runs, beside what it loads and reads.
+for f in NORVBRIX.EXE SRK.EXE KSCAPE32.exe Effectrix.DLL NXPlug.DLL VLWNOTE.TTR MASTER.INS INSTRMAP.INI; do
+  [ -f "$program/$f" ] || fail "the program folder has no $f"
+done
+# The effect module is registered in the folder's prefix, from D:.
+VLW_BUILD=$build VLW_PROGRAM_DIR=$program bash -c 'source "$1/tools/wine/env.sh"
+  "$VLW_WINE" reg query "HKCR\CLSID\{851392E0-DB55-11D0-835E-00609779959B}\InprocServer32" /ve </dev/null 2>/dev/null
+  wineserver -k >/dev/null 2>&1' _ "$root" | tr -d '\r' | grep -qi 'D:\\Effectrix.DLL' \
+  || fail "the effect module is not registered in the program prefix"
+
 cp "$build/bin/nxshell_tests.exe" "$program/"
 # This run is about playing: the first start's settings migration is marked
 # done (migration-run.sh tests it).
@@ -35,12 +54,19 @@ export VLW_PROGRAM_DIR=$program VLW_USER_RUN=1
 export VLWMIDI_CAPTURE_LOG='D:\capture.log' VLW_SHOT_DIR='D:\shots'
 # From the program folder: Wine starts the programs in D:.
 cd "$program"
-log=$(bash "$root/tools/wine/with-wine.sh" "$build" \
-  bash "$root/tools/wine/run.sh" "$program/nxshell_tests.exe" --gtest_filter=UserRun.HostProgram 2>&1)
+# The tests' output is shown as it comes (a step that runs out of time
+# still shows how far it got) and kept for the checks below.
+bash "$root/tools/wine/with-wine.sh" "$build" \
+  bash "$root/tools/wine/run.sh" "$program/nxshell_tests.exe" --gtest_filter='UserRun.*' >"$program/tests.log" 2>&1 &
+tests=$!
+tail --pid=$tests -f "$program/tests.log" 2>/dev/null &
+shown=$!
+wait $tests
 status=$?
-echo "$log"
-if [ $status -ne 0 ] || grep -q '\[  SKIPPED \]' <<<"$log" || ! grep -qE '\[  PASSED  \] 1' <<<"$log"; then
-  echo "user-run: UserRun.HostProgram did not run and pass" >&2
+wait $shown
+log=$(cat "$program/tests.log")
+if [ $status -ne 0 ] || grep -q '\[  SKIPPED \]' <<<"$log" || ! grep -qE '\[  PASSED  \] 4' <<<"$log"; then
+  echo "user-run: the UserRun tests did not run and pass" >&2
   exit 1
 fi
 if [ -d "$program/shots" ] && [ -d "$build/testdrive" ]; then
@@ -48,12 +74,14 @@ if [ -d "$program/shots" ] && [ -d "$build/testdrive" ]; then
   cp "$program/shots/"* "$build/testdrive/shots/" 2>/dev/null || true
 fi
 
-failures=0
-fail() { echo "FAIL: $1" >&2; failures=$((failures + 1)); }
-
 # Output port 1 of the options file's output section.
 port=$(tr -d '\r' <"$program/VLWSEQ.INI" | sed -n '/^\[MIDI Output Devices\]/,/^\[/ s/^0=//p' | head -1)
 [ "$port" = "VLW Capture Synth" ] || fail "the first run's output port is '$port', not VLW Capture Synth"
+# The inputs: the keyboard program's loopback port, and none of the ports
+# into which only tests inject.
+inputs=$(tr -d '\r' <"$program/VLWSEQ.INI" | sed -n '/^\[MIDI Input Devices\]/,/^\[/ s/^[0-9][0-9]*=//p')
+grep -qx 'VLW Keyscape In' <<<"$inputs" || fail "the first run's inputs lack VLW Keyscape In: $(echo $inputs)"
+! grep -q 'VLW Test In' <<<"$inputs" || fail "the first run offered the tests' ports as inputs: $(echo $inputs)"
 
 # The note-ons (velocity above 0) that reached the port, against the
 # song's as midicsv reads them: the same notes, and each channel's in the
@@ -91,6 +119,25 @@ case "$compare" in
   OK*) count_played=${compare#OK } ;;
   *) while IFS= read -r problem; do fail "$problem"; done <<<"$compare" ;;
 esac
+
+# Prepared again: instrument files the person changed are kept, with the
+# shipped ones beside them as NAME.new; the MASTER.INS a folder got from an
+# earlier preparation, unchanged, is replaced by the shipped one.
+shipped="$root/src32/wnx/NORVBRIX"
+printf '\n[Mine]\n0=My Sound\n' >>"$program/MASTER.INS"
+printf '; Norvanta Instrument Assignments.\n0=General MIDI\n' >"$program/INSTRMAP.INI"
+cp "$program/MASTER.INS" "$program/mine.ins"
+bash "$root/tools/wine/prepare-program.sh" "$build" "$program" >/dev/null || fail "prepare-program.sh failed when run again"
+cmp -s "$program/MASTER.INS" "$program/mine.ins" || fail "preparing the folder again replaced the person's MASTER.INS"
+cmp -s "$program/MASTER.INS.new" "$shipped/MASTER.INS" || fail "preparing the folder again put no MASTER.INS.new beside the person's"
+cmp -s "$program/INSTRMAP.INI.new" "$shipped/INSTRMAP.INI" || fail "preparing the folder again put no INSTRMAP.INI.new beside the person's"
+if git -C "$root" show e31d2c9:src32/wnx/NORVBRIX/MASTER.INS >"$program/MASTER.INS" 2>/dev/null; then
+  rm -f "$program/.MASTER.INS.placed"
+  bash "$root/tools/wine/prepare-program.sh" "$build" "$program" >/dev/null || fail "prepare-program.sh failed when run again"
+  cmp -s "$program/MASTER.INS" "$shipped/MASTER.INS" || fail "the MASTER.INS of an earlier preparation was not replaced"
+else
+  echo "user-run: no git history here: the earlier MASTER.INS is not tried"
+fi
 
 if [ $failures -ne 0 ]; then
   echo "--- VLWSEQ.INI:"; cat "$program/VLWSEQ.INI"
