@@ -35,6 +35,7 @@ struct StaffPrintTarget
     StaffFonts* fonts = nullptr;
     HWND window = nullptr; // the view's window, owner of the options dialog
     int rastralSize = StaffDefaultRastralSize;
+    int displayPointSize = StaffDefaultPointSize; // the screen's notation size, made again after the job
     std::string title, subtitle, author, copyright, instructions;
     std::string productLine; // shown when not empty ("StaffViewPrintDeridodText")
     std::string windowText;  // shown when not empty ("StaffViewPrintWindowText")
