@@ -391,6 +391,13 @@ void RequestStaffRepaintAfterPrint()
     g.repaintPending = true;
 }
 
+void HoldStaffViews(bool hold)
+{
+    g.busy = hold;
+    if (!hold)
+        g.repaintPending = false;
+}
+
 int DrawTitleLine(HDC dc, HFONT font, bool draw, int x, int* y, int pageWidth, int rightMargin, const std::string& text,
                   int alignment)
 {

@@ -20,6 +20,7 @@
 #include "src32/wnx/views/staff/engine/StaffPositions.h"
 #include "src32/wnx/views/staff/render/StaffHighlightRedraw.h"
 #include "src32/wnx/views/staff/render/StaffNowLine.h"
+#include "src32/wnx/views/staff/view/StaffEntryControls.h"
 #include "src32/wnx/views/staff/view/StaffHintMath.h"
 #include "src32/wnx/views/staff/view/StaffView.h"
 #include "src32/wnx/views/staff/view/StaffViewSettings.h"
@@ -278,8 +279,14 @@ void CStaffView::OnHint(unsigned code, LPARAM value)
         int ticks = m_entry.noteTicks;
         if (!RescaleForTimebase(static_cast<uint32_t>(value), &ticks))
             return;
+        const int oldPpq = static_cast<int>(static_cast<uint32_t>(value) & 0xFFFF);
+        const int newPpq = static_cast<int>(static_cast<uint32_t>(value) >> 16);
         m_entry.noteTicks = ticks;
-        m_layout.ppq = static_cast<int>(static_cast<uint32_t>(value) >> 16);
+        m_layout.ppq = newPpq;
+        // The snap grid keeps its note value in the new ticks.
+        m_entry.snapGrid.RescaleGrid(oldPpq, newPpq);
+        ShowNoteTicks(m_hwnd, m_entry.noteTicks);
+        ShowSnapTicks(m_hwnd, m_entry.snapGrid.on ? static_cast<int>(m_entry.snapGrid.grid) : 1);
         Relayout();
         return;
     }
