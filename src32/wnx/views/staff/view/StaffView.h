@@ -190,6 +190,9 @@ public:
     // A hit-test question at a pane point, with the view's insert kind
     // (when the tool draws), snap grid and pane size.
     StaffHitQuery HitQuery(int x, int y, bool findElements, bool chromatic, bool snap) const;
+    // The hit test at a pane point of the mouse; a nudge between the keys
+    // of a percussion line puts the pointer back on the line.
+    StaffHitKind HitTest(int x, int y, bool findElements, bool chromatic, bool snap, StaffHit& hit) const;
     // Shows a time (and a key) under the pointer in the position field.
     void ShowPosition(const StaffHit& hit, bool withKey);
     // The staff pane's mouse messages, for the current tool.

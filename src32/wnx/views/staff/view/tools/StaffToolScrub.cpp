@@ -60,7 +60,7 @@ void CStaffToolScrub::OnMouseMove(HWND pane, int x, int y, UINT)
         scrubTo(pane, view, x, false);
     }
     StaffHit hit;
-    const int kind = HitTestStaff(view->Layout(), view->HitQuery(x, y, false, false, false), hit);
+    const int kind = view->HitTest(x, y, false, false, false, hit);
     view->ShowPosition(hit, kind == HitStaff);
 }
 
