@@ -732,10 +732,15 @@ void DrawStaffPage(HDC dc, StaffLayoutView& view, const StaffFonts& fonts, const
         ::SetRectEmpty(&clip);
 
     const int space = ink.staffSpace();
+    // A redraw of part of a page drawn whole before finds the extents the
+    // marks hang from in place: it walks only the measures it draws.
+    const bool walkAll = !options.clipOnly || !view.extentsDrawn;
     for (int i = 0; i <= page.lastSlot && i < StaffMeasureSlots; ++i)
     {
         const MeasureRecord& m = page.measures[i];
         const bool visible = i > 0 && SlotMeetsClip(view, i, clip);
+        if (!walkAll && !visible)
+            continue;
         for (int st = 0; st < page.staffCount; ++st)
         {
             StaffRecord& staff = page.staves[st];
@@ -762,6 +767,8 @@ void DrawStaffPage(HDC dc, StaffLayoutView& view, const StaffFonts& fonts, const
                           visible && VoiceMeetsClip(dc, view, i, staff, v), beams);
         }
     }
+    if (walkAll)
+        view.extentsDrawn = true;
     StaffMarkPass full;
     full.highlight = options.highlight;
     full.newTime = options.highlight ? options.highlight->nowTime : 0x7FFFFFFF;

@@ -332,11 +332,17 @@ void CStaffView::PaintPane(HWND pane)
 {
     PAINTSTRUCT ps;
     HDC dc = ::BeginPaint(pane, &ps);
+    // What is painted now may differ from the pictures the playback
+    // colours are copied from (a selection, a dragged note).
+    m_pictures.Invalidate();
     if (StaffPrintBusy())
         RequestStaffRepaintAfterPrint();
     else if (m_layout.page.staffCount > 0 && m_fonts.notation)
     {
-        const StaffHighlightState highlight = HighlightState(m_nowTime);
+        StaffHighlightState highlight = HighlightState(m_nowTime);
+        // The scrub line lights its notes itself after a repaint, at its
+        // own time: the page is drawn without them.
+        highlight.scrubbing = false;
         const StaffRenderOptions options = RenderOptions(&highlight);
         const int saved = ::SaveDC(dc);
         CStream* take = currentTake();

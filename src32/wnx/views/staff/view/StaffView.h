@@ -17,6 +17,7 @@
 #include "src32/wnx/views/staff/engine/StaffLayoutView.h"
 #include "src32/wnx/views/staff/glyphs/StaffFonts.h"
 #include "src32/wnx/views/staff/print/StaffPrint.h"
+#include "src32/wnx/views/staff/render/StaffHighlightCache.h"
 #include "src32/wnx/views/staff/render/StaffRenderer.h"
 #include "src32/wnx/views/staff/view/StaffLiveRecording.h"
 #include "src32/wnx/views/staff/view/StaffViewRecord.h"
@@ -263,6 +264,9 @@ private:
     CStaffTool* m_tool = nullptr;
     StaffEntrySettings m_entry;
     StaffLiveRecording m_live;
+    // The resting and lit pictures of the pane the playback colours are
+    // copied from; made again after the pane is painted.
+    mutable StaffHighlightCache m_pictures;
     StaffRulerDrag m_rulerDrag;
     // A layout reading the take holds its lock: errors wait until it is given back.
     bool m_holdingTake = false;

@@ -152,6 +152,8 @@ int CStaffViewFactory::Init()
     StaffSizes.rulerMarkerHeight = LineHeight * 5 / 4;
     StaffSizes.rulerTimeHeight = LineHeight * 3 / 2;
     StaffSizes.rulerHeight = StaffSizes.rulerMarkerHeight + StaffSizes.rulerTimeHeight;
+    // The transport tells the staff views when playback starts and stops.
+    StaffViewsTransportHook = NotifyStaffViewsTransport;
     return 1;
 }
 

@@ -114,6 +114,10 @@ StaffHighlightState CStaffView::HighlightState(long now) const
     StaffHighlightState h;
     h.printing = StaffPrintBusy();
     h.playing = g_bPlaying != 0;
+    h.scrubbing = m_entry.scrubbing;
+    h.hiliteStream = m_entry.hiliteStream;
+    h.hiliteIndex = m_entry.hiliteIndex;
+    h.minHiliteTicks = StaffSettings.minHiliteDur;
     h.nowTime = now;
     h.ppq = m_layout.ppq;
     h.resolution = m_layout.resolution;
@@ -138,6 +142,7 @@ StaffRenderOptions CStaffView::RenderOptions(const StaffHighlightState* highligh
     options.paneWidth = client.right;
     options.beamRests = StaffSettings.beamRests;
     options.leadingHyphen = StaffSettings.lyricsLeadingHyphen;
+    options.cache = &m_pictures;
     return options;
 }
 
@@ -244,6 +249,7 @@ void CStaffView::OnHint(unsigned code, LPARAM value)
     {
     case HINT_MARKERS:
     case HINT_SELECTION:
+        m_pictures.Invalidate();
         ::InvalidateRect(m_paneWnd, nullptr, TRUE);
         ::InvalidateRect(m_rulerWnd, nullptr, TRUE);
         ::UpdateWindow(m_rulerWnd);
