@@ -351,7 +351,11 @@ long StaffTimeAtX(const StaffLayoutView& view, const StaffHitQuery& query)
     q.findElements = false;
     q.insertKind = InsertNothing;
     StaffHit hit;
+    // A question about time alone (at the pane's top) leaves the choice
+    // among a percussion line's drums where the pointer left it.
+    const PercussionCycle kept = PercCycle;
     HitTestStaff(view, q, hit);
+    PercCycle = kept;
     return hit.event.GetTime();
 }
 

@@ -102,16 +102,24 @@ protected:
     {
         ::SendMessageA(view->Pane(), message, keys, MAKELPARAM(x, y));
     }
+    // The track's stream of notes (a drop may replace the one made here).
+    CStream* Notes() const
+    {
+        CStreamPtrArray* streams = track->GetStreams();
+        return streams->GetCount() > 0 ? streams->GetAt(0) : nullptr;
+    }
     // "tick:key" of the track's notes, in order.
     std::string Drums() const
     {
         std::string text;
-        for (int i = 0; i < stream->GetLength(); ++i)
-        {
-            const CEvent e = stream->GetAt(i);
-            if (e.GetType() == CEvent::Note)
-                text += (text.empty() ? "" : " ") + std::to_string(e.GetTime()) + ":" + std::to_string(e.GetKey());
-        }
+        CStreamPtrArray* streams = track->GetStreams();
+        for (int s = 0; s < streams->GetCount(); ++s)
+            for (int i = 0; i < streams->GetAt(s)->GetLength(); ++i)
+            {
+                const CEvent e = streams->GetAt(s)->GetAt(i);
+                if (e.GetType() == CEvent::Note)
+                    text += (text.empty() ? "" : " ") + std::to_string(e.GetTime()) + ":" + std::to_string(e.GetKey());
+            }
         return text;
     }
     // The display step the page shows the note at index on.
@@ -120,7 +128,7 @@ protected:
         StaffNoteSearch search{};
         search.slot = 1;
         search.staff = 0;
-        search.stream = stream;
+        search.stream = Notes();
         search.index = index;
         search.headLeft = -1000000;
         return FindNoteOnPage(Page(), search) ? search.noteCopy.step : -1;
@@ -182,13 +190,13 @@ TEST_F(StaffDrumEdit, ASelectDragOntoAnotherLineMakesTheDrumThatLinesDrum)
     Mouse(WM_LBUTTONDOWN, kick.x, kick.y, MK_LBUTTON);
     auto* tool = dynamic_cast<CStaffToolSelect*>(view->Tool());
     ASSERT_NE(nullptr, tool);
-    EXPECT_EQ(CStaffToolSelect::Pressed, tool->DragState()) << "DEBUG " << kick.x << "," << kick.y;
+    EXPECT_EQ(CStaffToolSelect::Pressed, tool->DragState());
     Mouse(WM_MOUSEMOVE, kick.x + 4, kick.y, MK_LBUTTON);
-    EXPECT_EQ(CStaffToolSelect::Dragging, tool->DragState()) << "DEBUG";
+    EXPECT_EQ(CStaffToolSelect::Dragging, tool->DragState());
+    // Coming onto the snare's space from below, the drag picks the drum
+    // bound there last (40), as a click does: the tool's questions about
+    // time alone leave the choice alone.
     Mouse(WM_MOUSEMOVE, kick.x, LineY(kSnareLine), MK_LBUTTON);
-    StaffHit dbg;
-    const int dk = HitTestStaff(Page(), view->HitQuery(kick.x, LineY(kSnareLine), false, false, true), dbg);
-    EXPECT_EQ(0, dk) << "DEBUG kind key " << dbg.event.GetKey() << " step " << dbg.note.step << " t " << dbg.event.GetTime() << " first " << Page().firstTime;
     Mouse(WM_LBUTTONUP, kick.x, LineY(kSnareLine), 0);
     EXPECT_EQ("0:40", Drums());
     EXPECT_EQ(1, UndoSteps());
