@@ -348,8 +348,12 @@ TEST_F(PercBindingsPreview, ThePageNamesTheDrumsLinksTheListsAndPreviewsTheLine)
               linkPixels =
                   pageShot.Count(::GetSysColor(COLOR_BTNTEXT), {left.right + 1, left.top, right.left - 1, left.bottom});
               // With no binding left, the preview shows the default note alone.
-              ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_PERC_ZAP_ALL, BN_CLICKED), 0);
-              if (preview)
+              DialogScript::Command(page, IDC_PERC_ZAP_ALL);
+          }},
+         {"Norvanta Zelta Brix", [](HWND box) { DialogScript::Command(box, IDOK); }},
+         {"Percussion Notation Key - Track 1",
+          [&](HWND dialog) {
+              if (HWND preview = ::FindWindowExA(Page(dialog), nullptr, "SV.5", nullptr))
               {
                   ::UpdateWindow(preview);
                   RECT client = {};
@@ -361,7 +365,8 @@ TEST_F(PercBindingsPreview, ThePageNamesTheDrumsLinksTheListsAndPreviewsTheLine)
          {"Staff View Layout", [](HWND dialog) { DialogScript::Command(dialog, IDOK); }}});
     ::SendMessageA(view->GetHwnd(), WM_COMMAND, MAKEWPARAM(SvLayoutButton, BN_CLICKED),
                    reinterpret_cast<LPARAM>(::GetDlgItem(view->GetHwnd(), SvLayoutButton)));
-    EXPECT_EQ(3u, script.Done());
+    EXPECT_EQ(5u, script.Done());
+    EXPECT_FALSE(script.Stalled());
     // "*", the key's pitch name and the instrument's name of the key.
     EXPECT_EQ(0u, kick.find("*\t")) << kick;
     EXPECT_NE(std::string::npos, kick.find("\tKick")) << kick;
