@@ -488,9 +488,10 @@ TEST_F(StaffToolEdit, ExpressionsAreTypedInPlaceUnderTheStaff)
         return text;
     };
     // A new one under measure 1 (Enter ends), another under measure 2:
-    // Tab finds no later one and stays; Left at the start of the text goes
-    // to the one before, which is typed over.
-    s_boxInput = {"mf\r", "cresc.\t", "\x01\x01", "p\r"};
+    // Tab finds no later one and stays; Left walks the caret to the start
+    // of "cresc." (six), once more goes to the one before, which is typed
+    // over.
+    s_boxInput = {"mf\r", "cresc.\t", std::string(7, '\x01'), "p\r"};
     s_boxFed = 0;
     UINT_PTR timer = ::SetTimer(nullptr, 0, 10, FeedLyricBoxes);
     Click(XAt(1, 0), laneY());
