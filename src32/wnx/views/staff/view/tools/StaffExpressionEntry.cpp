@@ -181,13 +181,9 @@ void EditExpressionText(HWND pane, CStaffView* view, const StaffHit& hit, bool e
     for (;;)
     {
         ::UpdateWindow(pane);
-        RECT client = {};
-        ::GetClientRect(pane, &client);
         // Below the expression lane, kept inside the pane.
-        const int left =
-            std::clamp(pointX - boxWidth / 2, 1, std::max(1, static_cast<int>(client.right) - boxWidth - 1));
-        const int top = std::clamp(layout.page.staves[staff].lowerMarkY + 5 * sp - layout.originY, 1,
-                                   std::max(1, static_cast<int>(client.bottom) - boxHeight - 1));
+        const POINT box = EntryBoxAt(pane, view, staff, pointX, boxWidth, boxHeight, 5);
+        const int left = box.x, top = box.y;
         char text[ExpressionTextMax + 1] = "";
         std::strncpy(text, w.text.c_str(), ExpressionTextMax);
         int endKey = 0;
