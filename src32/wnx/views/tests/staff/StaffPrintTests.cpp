@@ -161,8 +161,10 @@ TEST_F(StaffPrint, AFullPageSpreadsItsSpareRoomDownToItsBottomMargin)
 TEST_F(StaffPrint, AMeasureTooWideForALineIsPrintedAloneSqueezedToTheWidth)
 {
     // Measure 2 holds thirty-second notes that each need an accidental: at
-    // the largest rastral size it is wider than the printed line.
+    // the largest rastral size on a page half as wide it is wider than the
+    // printed line.
     target.rastralSize = 0;
+    info.pageWidth = picture.width() / 2;
     ShowTrack(1);
     for (int m : {1, 3, 4})
         for (int b = 1; b <= 4; ++b)
