@@ -1,9 +1,11 @@
 // A laid-out staff page of 16 staves drawn into a bitmap, beside TextOut of
 // the same number of glyphs of the notation font in one run; the handling of
 // one Now hint during playback on that page (the Now line moved, the live
-// recording display asked, the colours that change redrawn) beside drawing
-// the XOR Now line alone; then printing's pagination of longer and longer
-// scores, its time against the page count.
+// recording display asked, the colours that change redrawn from the
+// resting and lit pictures of the page, as the view does) beside drawing
+// the XOR Now line alone, and the making of those pictures after a layout;
+// then printing's pagination of longer and longer scores, its time against
+// the page count.
 #include <windows.h>
 
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include "src32/wnx/views/staff/print/StaffPrint.h"
 #include "seqeng/model/maps/MeterMap.h"
 #include "src32/wnx/views/staff/engine/StaffPositions.h"
+#include "src32/wnx/views/staff/render/StaffHighlightCache.h"
 #include "src32/wnx/views/staff/render/StaffHighlightRedraw.h"
 #include "src32/wnx/views/staff/render/StaffNowLine.h"
 #include "src32/wnx/views/staff/render/StaffRenderer.h"
@@ -150,8 +153,10 @@ int main()
         const long pageEnd = song->GetMeterMap()->Mbt2Tick(view.page.lastSlot, 1, 0);
         const long step = view.ppq / 8;
         playing.nowTime = pageStart;
+        StaffHighlightCache pictures;
         StaffRenderOptions live = options;
         live.highlight = &playing;
+        live.cache = &pictures;
         live.frame = {0, 0, 1900, 2400};
         live.screen = true;
         live.paneWidth = 1850;
@@ -160,7 +165,7 @@ int main()
         ::SetWindowOrgEx(dc, view.originX, view.originY, nullptr);
         StaffLiveRecording recording;
         long now = pageStart;
-        const double hintS = SecondsPerCall([&] {
+        auto hint = [&] {
             long next = now + step;
             if (next >= pageEnd)
                 next = pageStart;
@@ -178,7 +183,12 @@ int main()
                                &painted);
             ::GdiFlush();
             now = next;
-        });
+        };
+        // The first hints make the pictures of the page and the scratch
+        // bitmap: once round the page before the clock starts.
+        for (long t = pageStart; t < pageEnd; t += step)
+            hint();
+        const double hintS = SecondsPerCall(hint);
         const int x = view.nowLineX;
         const double lineS = SecondsPerCall([&] {
             InvertStaffNowLine(dc, x, view.originY, view.originY + 2400);
@@ -188,6 +198,13 @@ int main()
         std::printf("one Now hint during playback on the full page: %.1f us\n", hintS * 1e6);
         std::printf("the XOR Now line alone: %.1f us\n", lineS * 1e6);
         std::printf("ratio hint / line: %.1f\n", lineS > 0 ? hintS / lineS : 0.0);
+        const RECT page = {view.originX, view.originY, view.originX + 1900, view.originY + 2400};
+        const double picturesMs = TimeMs([&] {
+            pictures.Invalidate();
+            pictures.Prepare(dc, view, fonts, live, page);
+            ::GdiFlush();
+        });
+        std::printf("the resting and lit pictures made again after a layout: %.2f ms\n", picturesMs);
     }
 
     // Pagination (the print callback's page count) of longer scores on a

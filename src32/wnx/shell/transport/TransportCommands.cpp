@@ -96,6 +96,7 @@ void statusLine(const char* text)
 void (*TransportStatusLine)(const char* text) = nullptr;
 int (*PlaybackStoppedHook)() = nullptr;
 void (*EndPanelRecordingsHook)() = nullptr;
+void (*StaffViewsTransportHook)(int started) = nullptr;
 void (*TransportMetersHook)(unsigned code) = nullptr;
 int (*CurrentTrackNumber)() = lowestTrackNumber;
 
@@ -136,6 +137,8 @@ int StartPlayback(long* startTime)
     {
         if (CMarkerMap* markers = CurrentSeq->GetMarkerMap())
             markers->InitPass();
+        if (StaffViewsTransportHook)
+            StaffViewsTransportHook(1);
     }
     else
     {
@@ -166,6 +169,8 @@ int StopPlayback()
     CAudTransport::DisableAutoPunch();
     if (EndPanelRecordingsHook)
         EndPanelRecordingsHook();
+    if (StaffViewsTransportHook)
+        StaffViewsTransportHook(0);
     if (CurrentSeq && CurrentSeq->GetShuttleProps()->m_bRewindToOn && internalOrAudioClock(CurrentSeq))
         CurrentSeq->Rewind();
     if (PlaybackStoppedHook)
@@ -192,6 +197,8 @@ void TransportIdle()
         FinishRecording();
         if (EndPanelRecordingsHook)
             EndPanelRecordingsHook();
+        if (StaffViewsTransportHook)
+            StaffViewsTransportHook(0);
         if (PlaybackStoppedHook)
             PlaybackStoppedHook();
         if (g_bPlayAndExit && ChangeCounter == 0)

@@ -40,6 +40,10 @@ extern void (*TransportMetersHook)(unsigned code);
 // Set by the control panels: their widget recordings end when playback
 // stops (by the user or by itself).
 extern void (*EndPanelRecordingsHook)();
+// Told after playback has started (1) and after it has stopped or the song
+// has ended (0): the staff views light the notes sounding at Now, or give
+// every note its resting colour again. Null when nobody listens.
+extern void (*StaffViewsTransportHook)(int started);
 
 // MIDI echo follows the track when the song's echo mode says so.
 void SetMidiEchoTrack(CTrack* track);

@@ -24,10 +24,18 @@ void normalise(int* low, int* high)
         ++*high;
 }
 
+bool escapeSupported(HDC dc, int escape)
+{
+    return ::Escape(dc, QUERYESCSUPPORT, sizeof escape, reinterpret_cast<LPCSTR>(&escape), nullptr) > 0;
+}
+
 void drawOnPrinter(HDC dc, const RECT& r)
 {
-    int escape = kDrawPatternRect;
-    if (::Escape(dc, QUERYESCSUPPORT, sizeof escape, reinterpret_cast<LPCSTR>(&escape), nullptr) > 0)
+    // The pattern rectangle belongs to the page-description languages of
+    // raster printers; a PostScript driver may report it and draw nothing
+    // (Wine's does), so PostScript printers get an ordinary fill.
+    const int kPostScriptPassThrough = 4115;
+    if (escapeSupported(dc, kDrawPatternRect) && !escapeSupported(dc, kPostScriptPassThrough))
     {
         POINT origin = {};
         ::GetWindowOrgEx(dc, &origin);

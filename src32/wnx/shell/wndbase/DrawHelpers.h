@@ -14,8 +14,9 @@ void DrawXorRect(HDC dc, int left, int top, int width, int height);
 
 // A solid black rectangle; reversed edges are swapped and an empty one
 // grows by one unit. Printers get the driver's pattern rectangle when it
-// has one, plotters a filled rectangle; raster displays in a scaled mapping
-// mode at least one device pixel each way.
+// has one (PostScript printers never: an ordinary fill), plotters a filled
+// rectangle; raster displays in a scaled mapping mode at least one device
+// pixel each way.
 void DrawBlackRect(HDC dc, int left, int top, int right, int bottom);
 
 // The rectangle DrawBlackRect fills, after swapping and growing.

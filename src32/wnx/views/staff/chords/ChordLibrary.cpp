@@ -303,5 +303,7 @@ int ImportChordLibrary(const char* path, ChordImportProgress progress, void* con
         DiscardChordLibrary();
         return result;
     }
-    return SaveChordLibraryFile() ? ChordImportDone : ChordImportFailed;
+    // A file that cannot be written loses nothing: the library in memory
+    // keeps the chords and the next successful save writes them.
+    return SaveChordLibraryFile() ? ChordImportDone : ChordImportNotSaved;
 }

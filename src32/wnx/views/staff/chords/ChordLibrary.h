@@ -61,6 +61,7 @@ enum ChordImportResult
     ChordImportCancelled = 1, // the library is discarded
     ChordImportFailed = 2,    // the file or memory failed; the library is discarded
     ChordImportUnreadable = 3, // the file is not a library that can be read; the library is unchanged
+    ChordImportNotSaved = 4,   // merged, but the library file could not be written; the library keeps the chords
 };
 // Called with the chords handled so far and the total; false cancels.
 typedef bool (*ChordImportProgress)(int done, int total, void* context);

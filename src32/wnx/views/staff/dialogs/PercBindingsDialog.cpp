@@ -1,9 +1,14 @@
 #include "src32/wnx/views/staff/dialogs/PercBindingsDialog.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "seqeng/model/instruments/Instrument.h"
+#include "seqeng/model/instruments/NameList.h"
+#include "seqeng/model/instruments/TheInstrMap.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/tracks/PercLayout.h"
 #include "seqeng/model/tracks/Track.h"
@@ -15,14 +20,20 @@
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/settingsdlg/SettingsDialogs.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
+#include "src32/wnx/shell/ui/ColorTable.h"
 #include "src32/wnx/shell/ui/DialogField.h"
 #include "src32/wnx/shell/ui/MessageBoxes.h"
 #include "src32/wnx/shell/ui/ShowPropPage.h"
 #include "src32/wnx/shell/values/PitchNames.h"
 #include "src32/wnx/shell/values/ValueKind.h"
+#include "src32/wnx/shell/wndbase/ListBoxPairLine.h"
 #include "src32/wnx/views/staff/StaffIds.h"
 #include "src32/wnx/views/staff/dialogs/PercBindingsIds.h"
 #include "src32/wnx/views/staff/dialogs/PercLayoutPreset.h"
+#include "src32/wnx/views/staff/dialogs/PercPreview.h"
+#include "src32/wnx/views/staff/dialogs/StaffLayoutDialog.h"
+#include "src32/wnx/views/staff/engine/StaffPage.h"
+#include "src32/wnx/views/staff/view/StaffView.h"
 #include "util/strings/ResourceStrings.h"
 
 namespace {
@@ -35,10 +46,21 @@ struct PercDialogState
     CTrack* track = nullptr;
     CPercLayout* layout = nullptr;
     HWND dialog = nullptr;
+    HWND preview = nullptr;
     int head = 0;
     int artic = 0;
+    // The line between the two lists' selected items.
+    std::unique_ptr<CListBoxPairLine> link;
+    // What the preview draws; its selected key follows the MIDI list.
+    PercPreviewContent content;
 };
 PercDialogState* Perc = nullptr;
+
+enum
+{
+    kPreviewId = 101,
+    kColorValues = 4, // colour element "Values"
+};
 
 HINSTANCE module()
 {
@@ -80,9 +102,52 @@ int findItemData(HWND dialog, int list, int value)
     return -1;
 }
 
+// "*" for a bound key, its note name and the instrument's name of the key,
+// at most 31 characters.
 std::string keyItem(int key)
 {
-    return std::string(Perc->layout->IsMappedRealPitch(key) ? "*\t" : " \t") + noteName(key);
+    std::string item = std::string(Perc->layout->IsMappedRealPitch(key) ? "*\t" : " \t") + noteName(key);
+    const std::vector<std::string>& names = Perc->content.keyNames;
+    if (key >= 0 && key < static_cast<int>(names.size()) && !names[static_cast<size_t>(key)].empty())
+        item += "\t" + names[static_cast<size_t>(key)];
+    return item.substr(0, 31);
+}
+
+// The names the track's instrument gives its keys (its drum names), or
+// none when it names no keys of its own.
+std::vector<std::string> instrumentKeyNames(const CTrack* track)
+{
+    std::vector<std::string> names;
+    if (!track)
+        return names;
+    const int channel = track->GetChan() >= 0 ? track->GetChan() : 0;
+    CInstrument* instrument = CTheInstrMap::Get(track->GetPort(), channel);
+    const CNameList* list = instrument ? instrument->GetNoteNameList(track->GetBank(), track->GetPatch()) : nullptr;
+    if (!list || list->IsDiatonicNoteNames())
+        return names;
+    names.resize(128);
+    for (int key = 0; key < 128; ++key)
+        if (const char* name = list->Get(key))
+            names[static_cast<size_t>(key)] = name;
+    return names;
+}
+
+void refreshPreview()
+{
+    if (!Perc || !Perc->dialog)
+        return;
+    Perc->content.selectedKey = selectedData(Perc->dialog, IDC_PERC_MIDI_NOTES);
+    if (Perc->preview)
+        ::InvalidateRect(Perc->preview, nullptr, TRUE);
+}
+
+void refreshLink(HWND dialog)
+{
+    if (Perc && Perc->link)
+    {
+        RECT gap = Perc->link->Gap();
+        ::InvalidateRect(dialog, &gap, TRUE);
+    }
 }
 
 std::string displayItem(int display)
@@ -191,7 +256,8 @@ void keySelected(HWND dialog)
         showRecommendation(dialog, -1);
     }
     showHead(dialog, head, artic, circled);
-    ::InvalidateRect(dialog, nullptr, FALSE);
+    refreshLink(dialog);
+    refreshPreview();
     updateButtons(dialog);
 }
 
@@ -221,7 +287,8 @@ void refreshItems(HWND dialog, int oldDisplayIndex)
         ::SendDlgItemMessageA(dialog, IDC_PERC_DISPLAY_NOTES, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
         ::SendDlgItemMessageA(dialog, IDC_PERC_DEFAULT, LB_SETCURSEL, 0, 0);
     }
-    ::InvalidateRect(dialog, nullptr, FALSE);
+    refreshLink(dialog);
+    refreshPreview();
     updateButtons(dialog);
 }
 
@@ -280,6 +347,7 @@ void applyHeadOptions(HWND dialog)
         if (!Perc->layout->SetMapping(key, display, Perc->head, Perc->artic, circled))
             ::MessageBeep(0);
     }
+    refreshPreview();
 }
 
 void startKeyWatch(HWND dialog)
@@ -321,6 +389,7 @@ void command(HWND dialog, int id, int notification)
         if (notification == LBN_DBLCLK)
         {
             ::SendDlgItemMessageA(dialog, IDC_PERC_MIDI_NOTES, LB_SETCURSEL, Perc->layout->GetDefaultRealPitch(), 0);
+            refreshPreview();
             updateButtons(dialog);
         }
         else if (notification == LBN_SETFOCUS)
@@ -331,6 +400,7 @@ void command(HWND dialog, int id, int notification)
             ::SendDlgItemMessageA(dialog, IDC_PERC_DISPLAY_NOTES, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
             showRecommendation(dialog, -1);
             showHead(dialog, head, artic, circled);
+            refreshLink(dialog);
             startKeyWatch(dialog);
         }
         else if (notification == LBN_KILLFOCUS)
@@ -340,6 +410,7 @@ void command(HWND dialog, int id, int notification)
         if (notification == LBN_SELCHANGE)
         {
             showRecommendation(dialog, selectedData(dialog, IDC_PERC_DISPLAY_NOTES));
+            refreshLink(dialog);
             updateButtons(dialog);
         }
         else if (notification == LBN_DBLCLK)
@@ -354,7 +425,8 @@ void command(HWND dialog, int id, int notification)
             }
             else
                 ::SendDlgItemMessageA(dialog, IDC_PERC_MIDI_NOTES, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-            ::InvalidateRect(dialog, nullptr, FALSE);
+            refreshLink(dialog);
+            refreshPreview();
             updateButtons(dialog);
         }
         else if (notification == LBN_SETFOCUS)
@@ -379,6 +451,7 @@ void command(HWND dialog, int id, int notification)
             Perc->layout->DeleteAllMappings();
             fillMidiNotes(dialog);
             fillDisplayNotes(dialog);
+            refreshPreview();
             updateButtons(dialog);
         }
         ::SetFocus(::GetDlgItem(dialog, IDC_PERC_MIDI_NOTES));
@@ -395,6 +468,7 @@ void command(HWND dialog, int id, int notification)
         fillDefault(dialog);
         if (selectedData(dialog, IDC_PERC_DISPLAY_NOTES) < 0)
             ::SendDlgItemMessageA(dialog, IDC_PERC_DEFAULT, LB_SETCURSEL, 0, 0);
+        refreshPreview();
         ::SetFocus(::GetDlgItem(dialog, IDC_PERC_MIDI_NOTES));
         break;
     }
@@ -415,6 +489,27 @@ void command(HWND dialog, int id, int notification)
     }
 }
 
+// The line between the lists and the preview over the frame control.
+void startLinkAndPreview(HWND dialog)
+{
+    Perc->link.reset(new CListBoxPairLine(PS_SOLID, 2, ::GetSysColor(COLOR_BTNTEXT), ::GetSysColor(COLOR_BTNFACE)));
+    Perc->link->Attach(dialog, ::GetDlgItem(dialog, IDC_PERC_MIDI_NOTES), ::GetDlgItem(dialog, IDC_PERC_DISPLAY_NOTES));
+    for (int i = 0; i < PercDisplayNoteCount(); ++i)
+        Perc->content.displayNotes.push_back(PercDisplayNoteAt(i));
+    Perc->content.selectedKey = selectedData(dialog, IDC_PERC_MIDI_NOTES);
+    SetPercPreviewContent(&Perc->content);
+    RECT frame = {};
+    if (HWND place = ::GetDlgItem(dialog, IDC_PERC_PREVIEW_FRAME))
+    {
+        ::GetWindowRect(place, &frame);
+        ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&frame), 2);
+    }
+    Perc->preview = ::CreateWindowExA(0, "SV.5", "", WS_CHILD | WS_VISIBLE, frame.left + 2, frame.top + 2,
+                                      std::max(0, static_cast<int>(frame.right - frame.left) - 4),
+                                      std::max(0, static_cast<int>(frame.bottom - frame.top) - 4), dialog,
+                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPreviewId)), module(), nullptr);
+}
+
 INT_PTR CALLBACK percBindingsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     try
@@ -432,9 +527,22 @@ INT_PTR CALLBACK percBindingsProc(HWND dialog, UINT message, WPARAM wParam, LPAR
             fillDefault(dialog);
             fillDisplayNotes(dialog);
             ::SendDlgItemMessageA(dialog, IDC_PERC_DEFAULT, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+            if (Perc)
+                startLinkAndPreview(dialog);
             ::SetFocus(::GetDlgItem(dialog, IDC_PERC_MIDI_NOTES));
             return FALSE;
         }
+        case WM_PAINT:
+            if (Perc && Perc->link)
+            {
+                PAINTSTRUCT ps;
+                HDC dc = ::BeginPaint(dialog, &ps);
+                Perc->link->DrawLink(dc, ::GetDlgItem(dialog, IDC_PERC_MIDI_NOTES),
+                                     ::GetDlgItem(dialog, IDC_PERC_DISPLAY_NOTES));
+                ::EndPaint(dialog, &ps);
+                return TRUE;
+            }
+            break;
         case WM_COMMAND:
             if (Perc)
                 command(dialog, LOWORD(wParam), HIWORD(wParam));
@@ -446,7 +554,15 @@ INT_PTR CALLBACK percBindingsProc(HWND dialog, UINT message, WPARAM wParam, LPAR
                 return TRUE;
             }
             break;
-        case WM_DESTROY: ::KillTimer(dialog, kKeyWatchTimer); break;
+        case WM_DESTROY:
+            ::KillTimer(dialog, kKeyWatchTimer);
+            if (Perc)
+            {
+                SetPercPreviewContent(nullptr);
+                Perc->link.reset();
+                Perc->preview = nullptr;
+            }
+            break;
         default: break;
         }
         return CommonDlgHandler(dialog, message, wParam, lParam);
@@ -496,6 +612,24 @@ void DoPercBindingsDialog(HWND parent, int trackNumber)
     PercDialogState state;
     state.track = track;
     state.layout = layout;
+    state.content.layout = layout;
+    state.content.keyNames = instrumentKeyNames(track);
+    state.content.defaultText = LoadStringPtr(module(), IDS_PERC_DEFAULT);
+    state.content.selectedColour = GetElementColor(kColorValues);
+    state.content.clef = ClefPercussionFiveLine;
+    // Opened from a staff view's layout dialog: its fonts, and the clef of
+    // the track's staff there.
+    if (CStaffView* view = StaffDialogView())
+    {
+        const StaffLayoutView& shown = view->Layout();
+        state.content.fonts = &view->Fonts();
+        state.content.metrics = &shown.metrics;
+        for (int e = 0; e < shown.page.trackCount; ++e)
+            if (shown.page.tracks[e].track == trackNumber)
+                state.content.clef = shown.page.staves[shown.page.tracks[e].firstStaff].clef;
+    }
+    else if (track->GetStaveConfig().GetClef() == ClefPercussionOneLine)
+        state.content.clef = ClefPercussionOneLine;
     Perc = &state;
     DialogField fields[] = {
         {IDC_PERC_MIDI_NOTES, Custom, 0, 0, 0},

@@ -1,5 +1,6 @@
 #include "src32/wnx/views/staff/dialogs/StaffLayoutDialog.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "seqeng/model/song/Seq.h"
@@ -16,6 +17,7 @@
 #include "src32/wnx/views/staff/dialogs/StaffClefChoice.h"
 #include "src32/wnx/views/staff/dialogs/StaffLayoutIds.h"
 #include "src32/wnx/views/staff/glyphs/StaffGlyphs.h"
+#include "src32/wnx/views/staff/print/StaffPrint.h"
 #include "src32/wnx/views/staff/view/StaffView.h"
 #include "src32/wnx/views/staff/view/StaffViewBroadcast.h"
 #include "src32/wnx/views/staff/view/StaffViewSettings.h"
@@ -177,6 +179,14 @@ int ApplyStaffClefChoice(CStaffView* view, int entry, int choice)
 
 void DoStaffLayoutDialog(HWND viewWindow, CStaffView* view)
 {
+    // While the dialog changes the staff tables the page's measure records
+    // still hold the old staves: no pane paints until the page is laid out
+    // again.
+    struct Held
+    {
+        Held() { HoldStaffViews(true); }
+        ~Held() { HoldStaffViews(false); }
+    } held;
     DialogView = view;
     DialogField fields[] = {
         {IDC_STAFF_LAYOUT_SPLIT, Pitch, 0, 0, 127},
@@ -197,6 +207,8 @@ void DoStaffLayoutDialog(HWND viewWindow, CStaffView* view)
     ApplyStaffSettings(view->Layout());
     if (StaffSettings.showPedalEvents != oldShowPedal)
         PostToStaffViews(nullptr, WM_USER + 1, 0, 0);
+    if (HWND vScroll = ::GetDlgItem(viewWindow, SvVScroll))
+        ::SetScrollRange(vScroll, SB_CTL, 0, std::max(0, view->Layout().page.staffCount - 1), TRUE);
     DialogView = nullptr;
     // The other views lay their pages out again with the new options.
     PostToStaffViews(viewWindow, WM_UPDATEHINT, HINT_TRACK_EVENTS, -1);

@@ -6,13 +6,24 @@
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/song/SeqDicts.h"
 #include "seqeng/model/streams/Stream.h"
+#include "seqeng/model/tracks/PercLayout.h"
 #include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/shell/values/PitchNames.h"
 #include "src32/wnx/views/staff/engine/StaffLayout.h"
+#include "src32/wnx/views/staff/engine/StaffPercussion.h"
 #include "src32/wnx/views/staff/engine/StaffPositions.h"
 
 namespace
 {
+
+// The choice among the keys bound to a percussion line or space: the step
+// last resolved, how many keys are bound there and which one is chosen.
+struct PercussionCycle
+{
+    int lastStep = 0;
+    int count = 1;
+    int index = 0;
+} PercCycle;
 
 enum Lane
 {
@@ -254,7 +265,41 @@ int lanesAt(const StaffLayoutView& view, const StaffTrackEntry& entry, int staff
     return lanes;
 }
 
+// The key of a percussion position: one of the keys bound to the display
+// note at the step, chosen by PercCycle (nudge +1 above the centre, -1
+// below it). The note record takes the binding's head and symbols. A
+// display note that nothing is bound to and that is not the default one
+// is unbound.
+int percussionKey(StaffHit& hit, int step, int display, int nudge, bool* unbound)
+{
+    const CPercLayout* layout = hit.track ? hit.track->GetPercLayout() : nullptr;
+    PercussionCycle& c = PercCycle;
+    const int before = c.index;
+    if (step != c.lastStep)
+    {
+        c.count = std::max(1, layout ? layout->GetRealPitchCount(display) : 1);
+        c.index = step > c.lastStep ? 0 : c.count - 1;
+    }
+    else if (nudge < 0 && c.index > 0)
+        --c.index;
+    else if (nudge > 0 && c.index < c.count - 1)
+        ++c.index;
+    c.index = std::clamp(c.index, 0, c.count - 1);
+    const bool nudged = step == c.lastStep && c.index != before;
+    c.lastStep = step;
+    if (layout && !layout->IsMappedDisplayPitch(display) &&
+        layout->GetDefaultDisplayPitch(nullptr, nullptr, nullptr) != display)
+        *unbound = true;
+    hit.percussionNudged = nudged;
+    return std::clamp(PercRealNote(hit.track, display, c.index, &hit.note), 0, 127);
+}
+
 } // namespace
+
+void ResetPercussionCycle()
+{
+    PercCycle = PercussionCycle();
+}
 
 int GridPosition(int ticks, int ppq, int resolution, int grid)
 {
@@ -306,7 +351,11 @@ long StaffTimeAtX(const StaffLayoutView& view, const StaffHitQuery& query)
     q.findElements = false;
     q.insertKind = InsertNothing;
     StaffHit hit;
+    // A question about time alone (at the pane's top) leaves the choice
+    // among a percussion line's drums where the pointer left it.
+    const PercussionCycle kept = PercCycle;
     HitTestStaff(view, q, hit);
+    PercCycle = kept;
     return hit.event.GetTime();
 }
 
@@ -319,6 +368,7 @@ StaffHitKind HitTestStaff(const StaffLayoutView& view, const StaffHitQuery& quer
     hit.note = NoteRecord{};
     hit.note.index = -1;
     hit.gridPos = hit.slotX = hit.headLeft = hit.headShift = 0;
+    hit.percussionNudged = false;
 
     if (query.y < 0 || query.y >= query.paneHeight)
         return HitNone;
@@ -461,7 +511,9 @@ StaffHitKind HitTestStaff(const StaffLayoutView& view, const StaffHitQuery& quer
     const int d = py - stepY;
     hit.pointY = stepY - view.originY;
 
-    if (query.chromatic || IsPercussionClef(staff.clef))
+    const bool percussion = IsPercussionClef(staff.clef);
+    bool unbound = false;
+    if (query.chromatic || percussion)
     {
         const int t = (sp + 4) >> 3;
         int adjust = 0;
@@ -485,10 +537,16 @@ StaffHitKind HitTestStaff(const StaffLayoutView& view, const StaffHitQuery& quer
                 adjust = (above - key) >> 1;
             }
         }
-        key = std::clamp(key + adjust, 0, 127);
+        if (!percussion)
+            key = std::clamp(key + adjust, 0, 127);
+        else
+            key = percussionKey(hit, step, key, d >= t ? -1 : d <= -t ? 1 : 0, &unbound);
     }
     hit.event.SetKey(key);
-    const int word = NoteToStaffPitch(key, signature, 0);
+    // A percussion position is its line or space: the key chosen there is
+    // drawn at that display note.
+    const int word = percussion ? NoteToStaffPitch(StaffPitchToNote(step | 0x8000, 0, nullptr), 0, 0)
+                                : NoteToStaffPitch(key, signature, 0);
     // A point off the staff's range keeps the clamped step it lies at.
     hit.note.step = kind == HitBadPitch ? step : (word & 0xFF);
     uint8_t accidental = static_cast<uint8_t>((word >> 8) & 0xFF);
@@ -507,6 +565,8 @@ StaffHitKind HitTestStaff(const StaffLayoutView& view, const StaffHitQuery& quer
     case InsertPedal: return (c.lanes & LanePedal) ? HitPedalSpot : HitNone;
     default: break;
     }
+    if (unbound)
+        return HitNone;
     if (IsOffSplitStaff(view, entryIndex, staffIndex, key))
         return HitBadPitch;
     return HitStaff;

@@ -63,6 +63,10 @@ struct StaffHit
     int slotX = 0;
     int headLeft = 0;
     int headShift = 0;
+    // On a percussion staff the choice among the keys bound to the line or
+    // space moved: the pointer belongs back on the step's centre (pointY),
+    // so that the next nudge starts from there.
+    bool percussionNudged = false;
 };
 
 struct StaffHitQuery
@@ -88,7 +92,15 @@ enum
     StaffHighestStep = StaffMaxSteps - 1,
 };
 
+// On a percussion staff the key of a position is a key bound to its line
+// or space, and the choice among them is kept from call to call (one for
+// the whole program): a step above the last one resolved starts at the
+// most recently bound key, a step below it at the earliest bound; on the
+// same step a point more than an eighth of a space above the centre moves
+// the choice one key on, below it one key back.
 StaffHitKind HitTestStaff(const StaffLayoutView& view, const StaffHitQuery& query, StaffHit& hit);
+// Forgets the percussion choice (as at start-up).
+void ResetPercussionCycle();
 
 // A tick offset in a measure as grid units at the display resolution, on
 // the straight grid (32) or another one (48 for triplets).

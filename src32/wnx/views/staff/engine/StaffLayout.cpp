@@ -471,6 +471,8 @@ bool InsertNoteInVoice(StaffLayoutView& view, VoiceRecord* voice, int start, int
 
 int LayoutStaffPage(StaffLayoutView& view, int filter, int firstMeasure, int width)
 {
+    view.extentsDrawn = false;
+    ++view.layoutGeneration;
     IStaffLayoutHost* host = view.host;
     if ((host && host->IsClosing()) || !view.song)
         return StaffLayoutNothing;

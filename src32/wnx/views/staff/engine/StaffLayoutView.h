@@ -50,6 +50,11 @@ struct StaffLayoutView
     int noteGrid = 32;
     // x of the Now line as drawn on the screen; 0x80000000 while none is.
     int nowLineX = static_cast<int>(0x80000000u);
+    // The staves' drawn extents (upperMarkY, lowerMarkY) are those of the
+    // page as it is laid out now: a whole page was drawn since the layout.
+    bool extentsDrawn = false;
+    // Counts the layouts: what was drawn of an earlier one is out of date.
+    unsigned layoutGeneration = 0;
     StaffGlyphMetrics metrics{};
     StaffLayoutSettings settings;
     // The stream the transport records into while it records (else none).

@@ -117,7 +117,7 @@ void EndStaffPrint(HDC)
     {
         DeleteStaffFonts(*t->fonts);
         HDC screen = ::GetDC(nullptr);
-        CreateStaffFonts(*t->fonts, t->view->metrics, screen, StaffDefaultPointSize);
+        CreateStaffFonts(*t->fonts, t->view->metrics, screen, t->displayPointSize);
         ::ReleaseDC(nullptr, screen);
     }
     g.busy = false;
@@ -172,6 +172,17 @@ void ReportFit(int page, const std::string& text)
         g.target->showError(text);
 }
 
+// Whether the laid-out line's first measure, too wide for the line, can be
+// squeezed to fit it alone: what stands in front of its notes (clefs, key
+// and meter) leaves room for them.
+bool SqueezableAlone(const StaffLayoutView& view, int width)
+{
+    const MeasureRecord& m = view.page.measures[1];
+    const int notes = SlotWidth(m);
+    const int fixed = m.x - view.originX;
+    return notes > 0 && width - fixed >= 4 * view.headWidth();
+}
+
 // Lays out (and with draw, draws) the systems of one page.
 int LayoutPrintPage(HDC dc, bool draw, int page, int* first, int* last, int x, int* y, int W, int B)
 {
@@ -194,19 +205,28 @@ int LayoutPrintPage(HDC dc, bool draw, int page, int* first, int* last, int x, i
         *last = lastAtStart;
         bool full = false;
         int h = 0;
+        // The spare room is spread over the whole page: the offset runs on
+        // from system to system.
+        int a = 0;
         for (;;)
         {
             view.firstTime = view.song->GetMeterMap()->Mbt2Tick(*first, 1, 0);
             view.lineStart = true;
             if (LayoutStaffPage(view, -1, *first, W) == StaffLayoutNothing)
                 return 0;
-            p.lastSlot -= 1;
+            // The measure that did not fit is dropped: the next line begins
+            // with it. A measure wider than the line on its own is kept,
+            // alone, and squeezed to the width, so that no measure is lost.
+            const bool squeezed = p.lastSlot == 1 && SqueezableAlone(view, W);
+            p.lastSlot = squeezed ? 1 : p.lastSlot - 1;
             const StaffRecord& lastStaff = p.staves[p.staffCount - 1];
             const int lines = lastStaff.clef == ClefPercussionOneLine ? 0 : 4 * view.staffSpace();
             h = lastStaff.topLineY + lines + lastStaff.spaceBelow;
             if (p.lastSlot <= 0 || y0 + h > B)
             {
-                if (g.printInfo && dc == g.printInfo->hdc)
+                // Counting the pages on another context (the preview's) stays
+                // silent; printing or drawing a page says why it is empty.
+                if (g.printInfo && (drawing || dc == g.printInfo->hdc))
                 {
                     char text[512];
                     if (p.lastSlot <= 0)
@@ -237,7 +257,6 @@ int LayoutPrintPage(HDC dc, bool draw, int page, int* first, int* last, int x, i
                 JustifyLine(view, W);
                 if (spare)
                 {
-                    int a = 0;
                     for (int e = 0; e < p.trackCount; ++e)
                     {
                         const StaffTrackEntry& entry = p.tracks[e];
@@ -253,7 +272,6 @@ int LayoutPrintPage(HDC dc, bool draw, int page, int* first, int* last, int x, i
                         const int after = !lastTrack ? 2 : (s < systems - 1 ? 3 : 0);
                         a += ::MulDiv(after, spare, units);
                     }
-                    (void)a;
                 }
                 POINT org;
                 ::GetWindowOrgEx(dc, &org);
@@ -371,6 +389,13 @@ bool StaffPrintBusy()
 void RequestStaffRepaintAfterPrint()
 {
     g.repaintPending = true;
+}
+
+void HoldStaffViews(bool hold)
+{
+    g.busy = hold;
+    if (!hold)
+        g.repaintPending = false;
 }
 
 int DrawTitleLine(HDC dc, HFONT font, bool draw, int x, int* y, int pageWidth, int rightMargin, const std::string& text,

@@ -35,6 +35,7 @@ struct StaffPrintTarget
     StaffFonts* fonts = nullptr;
     HWND window = nullptr; // the view's window, owner of the options dialog
     int rastralSize = StaffDefaultRastralSize;
+    int displayPointSize = StaffDefaultPointSize; // the screen's notation size, made again after the job
     std::string title, subtitle, author, copyright, instructions;
     std::string productLine; // shown when not empty ("StaffViewPrintDeridodText")
     std::string windowText;  // shown when not empty ("StaffViewPrintWindowText")
@@ -54,6 +55,10 @@ int StaffPrintCallback(int phase, int page, HDC dc, PrintInfo* info);
 // repaint afterwards.
 bool StaffPrintBusy();
 void RequestStaffRepaintAfterPrint();
+// A dialog that changes the staff tables (Staff Layout) holds the views as
+// a print job does while it is open; releasing forgets a pending repaint,
+// since its owner lays the pages out again afterwards.
+void HoldStaffViews(bool hold);
 
 // Stretches the measures of the laid-out line so that it ends at width.
 void JustifyLine(StaffLayoutView& view, int width);

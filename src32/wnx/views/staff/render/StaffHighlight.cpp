@@ -11,6 +11,8 @@ COLORREF EventHiliteColor(const StaffHighlightState& h, CStream* stream, int ind
         return 0;
     if (stream && stream == h.hiliteStream && index == h.hiliteIndex)
         return RGB(0x80, 0x80, 0x80);
+    if (h.allSounding)
+        return h.soundingColour;
     if (h.playing || h.scrubbing)
     {
         long end = E;

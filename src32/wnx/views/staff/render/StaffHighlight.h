@@ -17,6 +17,9 @@ struct StaffHighlightState
     bool printing = false;
     bool playing = false;   // the transport plays
     bool scrubbing = false;
+    // Every element in the playing colour, whatever the time (a picture of
+    // the page lit throughout).
+    bool allSounding = false;
     CStream* hiliteStream = nullptr; // the event drawn grey
     int hiliteIndex = -1;
     long nowTime = 0;

@@ -181,6 +181,10 @@ void DrawVoice(HDC dc, StaffLayoutView& view, const StaffInk& ink, int slotIndex
     b.restStep = middle + 4 * vi - 2 * vc + 2;
     bool inGroup = false;
     int p = 0, g = 32;
+    // The next boundary of a run of triplets, where its beat unit is taken
+    // again from the slot there (a triplet quarter group followed by
+    // triplet eighths beams those by their own unit).
+    int nb = 255;
     int x = m.x;
     int prevBeams = 0;
     int xt1 = 0, firstDir = 0, ups = 0, downs = 0, ymin = 0x7FFF, ymax = 0;
@@ -197,6 +201,7 @@ void DrawVoice(HDC dc, StaffLayoutView& view, const StaffInk& ink, int slotIndex
                 b.count = m.beats;
                 b.compound = (m.measureFlags & MeasureCompound) != 0;
                 p = p * 32 / g;
+                nb = 255;
             }
             else
             {
@@ -204,8 +209,14 @@ void DrawVoice(HDC dc, StaffLayoutView& view, const StaffInk& ink, int slotIndex
                 b.count = 3;
                 b.compound = true;
                 p = c->grid * p / g;
+                nb = (p / (3 * b.unit) + 1) * 3 * b.unit;
             }
             g = c->grid;
+        }
+        else if (g != 32 && p >= nb)
+        {
+            b.unit = std::max(c->length, m.unitsPerBeat / 2);
+            nb = (p / (b.unit * b.count) + 1) * b.unit * b.count;
         }
         if (!inGroup)
         {
@@ -721,10 +732,15 @@ void DrawStaffPage(HDC dc, StaffLayoutView& view, const StaffFonts& fonts, const
         ::SetRectEmpty(&clip);
 
     const int space = ink.staffSpace();
+    // A redraw of part of a page drawn whole before finds the extents the
+    // marks hang from in place: it walks only the measures it draws.
+    const bool walkAll = !options.clipOnly || !view.extentsDrawn;
     for (int i = 0; i <= page.lastSlot && i < StaffMeasureSlots; ++i)
     {
         const MeasureRecord& m = page.measures[i];
         const bool visible = i > 0 && SlotMeetsClip(view, i, clip);
+        if (!walkAll && !visible)
+            continue;
         for (int st = 0; st < page.staffCount; ++st)
         {
             StaffRecord& staff = page.staves[st];
@@ -751,6 +767,8 @@ void DrawStaffPage(HDC dc, StaffLayoutView& view, const StaffFonts& fonts, const
                           visible && VoiceMeetsClip(dc, view, i, staff, v), beams);
         }
     }
+    if (walkAll)
+        view.extentsDrawn = true;
     StaffMarkPass full;
     full.highlight = options.highlight;
     full.newTime = options.highlight ? options.highlight->nowTime : 0x7FFFFFFF;

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+class StaffHighlightCache;
+
 #include "src32/wnx/views/staff/glyphs/StaffGlyphs.h"
 #include "src32/wnx/views/staff/render/StaffHighlight.h"
 
@@ -26,6 +28,13 @@ struct StaffRenderOptions
     bool screen = false; // on the screen: the Now line at the highlight's nowTime
     bool keepNowLine = false; // the caller keeps the Now line: none is drawn, nowLineX stays
     int paneWidth = 0;   // the width TimeToStaffX sees
+    // Only the clip box is being drawn again on a page whose extents are
+    // drawn already (StaffLayoutView::extentsDrawn): the measures it does
+    // not reach are not walked.
+    bool clipOnly = false;
+    // Pictures of the page, resting and lit, from which the playback
+    // highlight copies notes (none: it draws them again).
+    StaffHighlightCache* cache = nullptr;
 };
 
 // A beam drawn, kept for checks of the drawing: its slot, staff, voice and

@@ -1,6 +1,7 @@
 #include "src32/wnx/views/staff/view/StaffView.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/shell/clipboard/TrackHelpers.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
+#include "src32/wnx/shell/file/SongName.h"
+#include "src32/wnx/shell/frame/StatusBar.h"
 #include "src32/wnx/shell/menuhelp/MenuText.h"
 #include "src32/wnx/shell/print/PrintJob.h"
 #include "src32/wnx/shell/print/PrintPreview.h"
@@ -22,7 +25,9 @@
 #include "src32/wnx/shell/views/AppViews.h"
 #include "src32/wnx/views/staff/engine/StaffLayout.h"
 #include "src32/wnx/views/staff/glyphs/StaffGlyphs.h"
+#include "src32/wnx/views/staff/StaffIds.h"
 #include "src32/wnx/views/staff/print/StaffPrint.h"
+#include "src32/wnx/views/staff/print/StaffPrintConfig.h"
 #include "src32/wnx/views/staff/render/StaffRenderer.h"
 #include "src32/wnx/shell/settings/StartSettings.h"
 #include "src32/wnx/views/staff/view/StaffEntryControls.h"
@@ -33,8 +38,17 @@
 #include "src32/wnx/views/staff/view/tools/StaffTools.h"
 #include "src32/wnx/views/staff/view/StaffViewSettings.h"
 #include "util/files/File.h"
+#include "util/strings/ResourceStrings.h"
 
 namespace {
+
+// The product's name in the printed title block's product line.
+const char kProductName[] = "Norvanta Zelta Brix";
+
+HINSTANCE staffResources()
+{
+    return g_hInstance ? g_hInstance : ::GetModuleHandleA(nullptr);
+}
 
 bool ensureShownTrack(int number)
 {
@@ -318,11 +332,17 @@ void CStaffView::PaintPane(HWND pane)
 {
     PAINTSTRUCT ps;
     HDC dc = ::BeginPaint(pane, &ps);
+    // What is painted now may differ from the pictures the playback
+    // colours are copied from (a selection, a dragged note).
+    m_pictures.Invalidate();
     if (StaffPrintBusy())
         RequestStaffRepaintAfterPrint();
     else if (m_layout.page.staffCount > 0 && m_fonts.notation)
     {
-        const StaffHighlightState highlight = HighlightState(m_nowTime);
+        StaffHighlightState highlight = HighlightState(m_nowTime);
+        // The scrub line lights its notes itself after a repaint, at its
+        // own time: the page is drawn without them.
+        highlight.scrubbing = false;
         const StaffRenderOptions options = RenderOptions(&highlight);
         const int saved = ::SaveDC(dc);
         CStream* take = currentTake();
@@ -505,6 +525,7 @@ void CStaffView::runPrintJob(bool preview)
     else
         PrintView(StaffPrintCallback);
     SetStaffPrintTarget(nullptr);
+    MsgLine(nullptr);
     // Printing lays the page out for the paper: back to the pane's width.
     Relayout();
 }
@@ -514,12 +535,32 @@ void CStaffView::fillPrintTarget(StaffPrintTarget& target)
     CSeq* song = m_layout.song;
     if (song)
     {
-        target.title = static_cast<const char*>(*song->GetTitleString());
+        // The display title falls back on the song's file title.
+        const char* title = song == CurrentSeq ? GetSongDisplayTitle() : nullptr;
+        target.title = title ? title : static_cast<const char*>(*song->GetTitleString());
+        target.subtitle = static_cast<const char*>(*song->GetSubTitleString());
         target.author = static_cast<const char*>(*song->GetAuthorString());
         target.copyright = static_cast<const char*>(*song->GetCopyrightString());
         target.instructions = static_cast<const char*>(*song->GetInstructionsString());
     }
+    target.rastralSize = GetRastralSizePrint();
+    target.displayPointSize = StaffSettings.displayPointSize;
+    target.beamRests = StaffSettings.beamRests;
+    target.leadingHyphen = StaffSettings.lyricsLeadingHyphen;
+    if (StaffSettings.printProductLine)
+    {
+        char line[128];
+        std::snprintf(line, sizeof line, LoadStringPtr(staffResources(), IDS_STAFF_PRODUCT_LINE), kProductName);
+        target.productLine = line;
+    }
+    if (StaffSettings.printWindowText && m_hwnd)
+    {
+        char caption[80] = "";
+        ::GetWindowTextA(m_hwnd, caption, sizeof caption);
+        target.windowText = caption;
+    }
     target.showError = [](const std::string& text) { ErrorBox(text.c_str()); };
+    target.showProgress = [](int page) { MsgLine(LoadStringPtr(staffResources(), IDS_STAFF_PAGINATING), page); };
 }
 
 CStaffView* StaffViewOf(HWND window)

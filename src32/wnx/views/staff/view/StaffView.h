@@ -17,6 +17,7 @@
 #include "src32/wnx/views/staff/engine/StaffLayoutView.h"
 #include "src32/wnx/views/staff/glyphs/StaffFonts.h"
 #include "src32/wnx/views/staff/print/StaffPrint.h"
+#include "src32/wnx/views/staff/render/StaffHighlightCache.h"
 #include "src32/wnx/views/staff/render/StaffRenderer.h"
 #include "src32/wnx/views/staff/view/StaffLiveRecording.h"
 #include "src32/wnx/views/staff/view/StaffViewRecord.h"
@@ -190,6 +191,9 @@ public:
     // A hit-test question at a pane point, with the view's insert kind
     // (when the tool draws), snap grid and pane size.
     StaffHitQuery HitQuery(int x, int y, bool findElements, bool chromatic, bool snap) const;
+    // The hit test at a pane point of the mouse; a nudge between the keys
+    // of a percussion line puts the pointer back on the line.
+    StaffHitKind HitTest(int x, int y, bool findElements, bool chromatic, bool snap, StaffHit& hit) const;
     // Shows a time (and a key) under the pointer in the position field.
     void ShowPosition(const StaffHit& hit, bool withKey);
     // The staff pane's mouse messages, for the current tool.
@@ -260,6 +264,9 @@ private:
     CStaffTool* m_tool = nullptr;
     StaffEntrySettings m_entry;
     StaffLiveRecording m_live;
+    // The resting and lit pictures of the pane the playback colours are
+    // copied from; made again after the pane is painted.
+    mutable StaffHighlightCache m_pictures;
     StaffRulerDrag m_rulerDrag;
     // A layout reading the take holds its lock: errors wait until it is given back.
     bool m_holdingTake = false;

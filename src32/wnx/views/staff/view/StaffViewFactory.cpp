@@ -14,12 +14,15 @@
 #include "src32/wnx/shell/wndbase/Mnemonics.h"
 #include "src32/wnx/shell/menuhelp/MenuText.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
+#include "src32/wnx/shell/transport/TransportCommands.h"
 #include "src32/wnx/shell/ui/ControlClasses.h"
 #include "src32/wnx/shell/wndbase/ViewHelpers.h"
 #include "src32/wnx/views/staff/chords/ChordDialogWindow.h"
+#include "src32/wnx/views/staff/dialogs/PercPreview.h"
 #include "src32/wnx/views/staff/engine/StaffLayout.h"
 #include "src32/wnx/views/staff/view/StaffTimeScroll.h"
 #include "src32/wnx/views/staff/view/StaffView.h"
+#include "src32/wnx/views/staff/view/StaffViewBroadcast.h"
 #include "util/strings/ResourceStrings.h"
 
 StaffViewSizes StaffSizes;
@@ -49,13 +52,6 @@ HINSTANCE staffResources()
 int registerClass(const char* name, WNDPROC procedure, int extra, HICON icon, HCURSOR cursor, HBRUSH background)
 {
     return RegisterViewClass(name, procedure, CS_HREDRAW | CS_VREDRAW, cursor, background, icon, extra);
-}
-
-// The percussion preview is drawn by its dialog; until then its window is
-// a plain white area.
-LRESULT plainAreaWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return ::DefWindowProcA(window, message, wParam, lParam);
 }
 
 // The tracks a new view shows: the active view's, else the track view's.
@@ -131,7 +127,7 @@ int CStaffViewFactory::RegisterClasses()
            registerClass("SV.2", GuardedWindowProc<StaffPaneWndProc>, 0, nullptr, nullptr, white) &&
            registerClass("SV.3", GuardedWindowProc<StaffRulerWndProc>, 0, nullptr, nullptr, face) &&
            registerClass("SV.4", GuardedWindowProc<ChordGridWndProc>, 0, nullptr, arrow, white) &&
-           registerClass("SV.5", GuardedWindowProc<plainAreaWndProc>, 0, nullptr, arrow, white);
+           registerClass("SV.5", GuardedWindowProc<PercPreviewWndProc>, 0, nullptr, arrow, white);
 }
 
 int CStaffViewFactory::Init()
@@ -152,6 +148,8 @@ int CStaffViewFactory::Init()
     StaffSizes.rulerMarkerHeight = LineHeight * 5 / 4;
     StaffSizes.rulerTimeHeight = LineHeight * 3 / 2;
     StaffSizes.rulerHeight = StaffSizes.rulerMarkerHeight + StaffSizes.rulerTimeHeight;
+    // The transport tells the staff views when playback starts and stops.
+    StaffViewsTransportHook = NotifyStaffViewsTransport;
     return 1;
 }
 

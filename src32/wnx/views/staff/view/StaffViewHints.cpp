@@ -20,6 +20,7 @@
 #include "src32/wnx/views/staff/engine/StaffPositions.h"
 #include "src32/wnx/views/staff/render/StaffHighlightRedraw.h"
 #include "src32/wnx/views/staff/render/StaffNowLine.h"
+#include "src32/wnx/views/staff/view/StaffEntryControls.h"
 #include "src32/wnx/views/staff/view/StaffHintMath.h"
 #include "src32/wnx/views/staff/view/StaffView.h"
 #include "src32/wnx/views/staff/view/StaffViewSettings.h"
@@ -113,6 +114,10 @@ StaffHighlightState CStaffView::HighlightState(long now) const
     StaffHighlightState h;
     h.printing = StaffPrintBusy();
     h.playing = g_bPlaying != 0;
+    h.scrubbing = m_entry.scrubbing;
+    h.hiliteStream = m_entry.hiliteStream;
+    h.hiliteIndex = m_entry.hiliteIndex;
+    h.minHiliteTicks = StaffSettings.minHiliteDur;
     h.nowTime = now;
     h.ppq = m_layout.ppq;
     h.resolution = m_layout.resolution;
@@ -137,6 +142,7 @@ StaffRenderOptions CStaffView::RenderOptions(const StaffHighlightState* highligh
     options.paneWidth = client.right;
     options.beamRests = StaffSettings.beamRests;
     options.leadingHyphen = StaffSettings.lyricsLeadingHyphen;
+    options.cache = &m_pictures;
     return options;
 }
 
@@ -243,6 +249,7 @@ void CStaffView::OnHint(unsigned code, LPARAM value)
     {
     case HINT_MARKERS:
     case HINT_SELECTION:
+        m_pictures.Invalidate();
         ::InvalidateRect(m_paneWnd, nullptr, TRUE);
         ::InvalidateRect(m_rulerWnd, nullptr, TRUE);
         ::UpdateWindow(m_rulerWnd);
@@ -278,8 +285,14 @@ void CStaffView::OnHint(unsigned code, LPARAM value)
         int ticks = m_entry.noteTicks;
         if (!RescaleForTimebase(static_cast<uint32_t>(value), &ticks))
             return;
+        const int oldPpq = static_cast<int>(static_cast<uint32_t>(value) & 0xFFFF);
+        const int newPpq = static_cast<int>(static_cast<uint32_t>(value) >> 16);
         m_entry.noteTicks = ticks;
-        m_layout.ppq = static_cast<int>(static_cast<uint32_t>(value) >> 16);
+        m_layout.ppq = newPpq;
+        // The snap grid keeps its note value in the new ticks.
+        m_entry.snapGrid.RescaleGrid(oldPpq, newPpq);
+        ShowNoteTicks(m_hwnd, m_entry.noteTicks);
+        ShowSnapTicks(m_hwnd, m_entry.snapGrid.on ? static_cast<int>(m_entry.snapGrid.grid) : 1);
         Relayout();
         return;
     }

@@ -106,6 +106,18 @@ StaffHitQuery CStaffView::HitQuery(int x, int y, bool findElements, bool chromat
     return q;
 }
 
+StaffHitKind CStaffView::HitTest(int x, int y, bool findElements, bool chromatic, bool snap, StaffHit& hit) const
+{
+    const StaffHitKind kind = HitTestStaff(m_layout, HitQuery(x, y, findElements, chromatic, snap), hit);
+    if (hit.percussionNudged && m_paneWnd)
+    {
+        POINT p = {x, hit.pointY};
+        ::ClientToScreen(m_paneWnd, &p);
+        ::SetCursorPos(p.x, p.y);
+    }
+    return kind;
+}
+
 void CStaffView::ShowPosition(const StaffHit& hit, bool withKey)
 {
     HWND field = m_hwnd ? ::GetDlgItem(m_hwnd, SvPositionField) : nullptr;
@@ -133,7 +145,7 @@ void CStaffView::OnPaneRightButton(HWND pane, int x, int y)
     // Painting places the lanes of the page the hit test reads.
     ::UpdateWindow(pane);
     StaffHit hit;
-    const StaffHitKind kind = HitTestStaff(m_layout, HitQuery(x, y, true, false, m_entry.snapOn), hit);
+    const StaffHitKind kind = HitTest(x, y, true, false, m_entry.snapOn, hit);
     switch (kind)
     {
     case HitTiedNote: ErrorBoxId(IDS_STAFF_TIED_HEAD); return;

@@ -126,6 +126,29 @@ TEST_F(StaffPage, TripletsTiesAndTwoVoices)
     EXPECT_TRUE(number);
 }
 
+TEST_F(StaffPage, TripletEighthsAfterTripletQuartersAreBeamedByTheirOwnUnit)
+{
+    // Beats 1-2: three triplet quarters; beat 3: three triplet eighths.
+    ShowTrack(1);
+    for (int i = 0; i < 3; ++i)
+        Note(1, Tick(1) + i * 320, 67 + 2 * i, 320);
+    for (int i = 0; i < 3; ++i)
+        Note(1, Tick(1, 3) + i * 160, 72 + 2 * i, 160);
+    Note(1, Tick(1, 4), 77, 480);
+    DrawAndCheck(L"staff-triplet-quarters-then-eighths");
+    ASSERT_EQ("8t(39) 8t(40) 8t(41) 4t(42) 4t(43) 4t(44) 8(45)", Measure(1));
+    // The three eighths form one group: a beam from the first stem to the
+    // second and one from the second to the third.
+    const MeasureRecord& m = view.page.measures[1];
+    std::vector<std::pair<int, int>> spans;
+    for (const StaffBeamRecord& b : beams)
+        if (b.slot == 1)
+            spans.push_back({b.x1, b.x2});
+    const std::vector<std::pair<int, int>> expected = {{SlotPositionX(m, 24, 48), SlotPositionX(m, 28, 48)},
+                                                       {SlotPositionX(m, 28, 48), SlotPositionX(m, 32, 48)}};
+    EXPECT_EQ(expected, spans);
+}
+
 TEST_F(StaffPage, ASplitStaffAndAPercussionStaff)
 {
     ShowTrack(1, ClefTreble, 60);

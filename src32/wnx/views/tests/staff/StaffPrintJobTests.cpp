@@ -1,13 +1,24 @@
 // A staff view printed on the tests' PostScript printer, whose port is a
 // file: the callback's phases driven as the print manager drives them, page
-// by page. The host step staff-print-pdf.sh reads the output back with
-// ps2pdf, pdfinfo and pdftotext; alone, the test checks that PostScript with
-// the callback's page count came out.
+// by page; and a staff view window printed through its Print command with
+// the print settings of the registry and the INI file. The host step
+// staff-print-pdf.sh reads the output back with ps2pdf, pdfinfo, pdftotext
+// and pdftoppm; alone, the tests check that PostScript with the callback's
+// page count came out and that the rastral size changes the pages.
 #include <cstdlib>
+#include <string>
+#include <vector>
 #include <fstream>
 #include <sstream>
 
+#include "seqeng/model/song/Seq.h"
+#include "src32/wnx/shell/print/PrinterSettings.h"
+#include "src32/wnx/shell/settings/RegKey.h"
 #include "src32/wnx/shell/tests/print/TestPrinter.h"
+#include "src32/wnx/shell/tests/ui/UiTestSupport.h"
+#include "src32/wnx/views/staff/print/StaffPrintConfig.h"
+#include "src32/wnx/views/staff/view/StaffViewSettings.h"
+#include "src32/wnx/views/tests/staff/view/StaffViewWindow.h"
 #include "src32/wnx/views/staff/print/StaffPrint.h"
 #include "src32/wnx/views/tests/staff/StaffPicture.h"
 #include "src32/wnx/views/tests/staff/engine/StaffEngineSong.h"
@@ -113,4 +124,138 @@ TEST_F(StaffPrintJob, ATwoTrackSongPrintsAsPostScriptPages)
         ++count;
     EXPECT_EQ(static_cast<size_t>(pages), count);
 }
+// A staff view window printed by its Print command: the print dialog's OK
+// prints on the test's printer, whose port is a file of the run's print
+// folder.
+class StaffViewPrintJob : public StaffViewWindow
+{
+protected:
+    void SetUp() override
+    {
+        StaffViewWindow::SetUp();
+        char temp[MAX_PATH] = "";
+        ::GetTempPathA(sizeof temp, temp);
+        const char* out = std::getenv("VLW_PRINT_OUT");
+        m_folder = out ? out : std::string(temp);
+        if (!m_folder.empty() && m_folder.back() == '\\')
+            m_folder.pop_back();
+        m_printer = "StaffViewPrint-" + std::to_string(::GetCurrentProcessId());
+        m_kept = StaffSettings;
+        m_keptRastral = GetRastralSizePrint();
+    }
+    void TearDown() override
+    {
+        StaffSettings = m_kept;
+        SetRastralSizePrint(m_keptRastral);
+        FreePrinterSettings();
+        if (m_installed)
+            printtest::RemovePrinter(m_printer);
+        for (const std::string& port : m_ports)
+        {
+            ::DeleteFileA((port + ".ppd").c_str());
+            if (!std::getenv("VLW_PRINT_OUT"))
+                ::DeleteFileA(port.c_str());
+        }
+        StaffViewWindow::TearDown();
+    }
+    // Prints the view into a file of that name in the print folder; the
+    // PostScript written.
+    std::string PrintInto(CStaffView* view, const std::string& name)
+    {
+        const std::string port = m_folder + "\\" + name;
+        m_ports.push_back(port);
+        printtest::ForgetOutput(port);
+        if (m_installed)
+            printtest::RemovePrinter(m_printer);
+        m_installed = printtest::InstallPrinter(m_printer, port);
+        if (!m_installed)
+            return std::string();
+        FreePrinterSettings();
+        RememberedPrinter().devNames = printtest::DevNamesFor(m_printer, port);
+        uitest::OnDialog([](HWND dialog) { uitest::Click(dialog, IDOK); });
+        view->Print();
+        return printtest::ReadOutput(port);
+    }
+    static int Pages(const std::string& ps)
+    {
+        int count = 0;
+        for (size_t at = ps.find("%%Page:"); at != std::string::npos; at = ps.find("%%Page:", at + 1))
+            ++count;
+        return count;
+    }
+    // Two tracks of 24 measures: a piano part of chords, a flute of eighths.
+    CStaffView* OpenSong()
+    {
+        CTrack* piano = MakeTrack(0, {});
+        CTrack* flute = MakeTrack(1, {});
+        piano->SetName("Piano");
+        flute->SetName("Flute");
+        CStream* chords = piano->GetStreams()->GetAt(0);
+        CStream* tune = flute->GetStreams()->GetAt(0);
+        for (int beat = 0; beat < 24 * 4; ++beat)
+        {
+            CEvent note(CEvent::Note);
+            note.SetVel(90);
+            note.SetDur(480);
+            note.SetTime(480L * beat);
+            for (int key : {48 + beat % 7, 64 + beat % 5})
+            {
+                note.SetKey(key);
+                chords->Append(note);
+            }
+            note.SetDur(240);
+            for (int half = 0; half < 2; ++half)
+            {
+                note.SetTime(480L * beat + 240 * half);
+                note.SetKey(72 + (beat + half) % 6);
+                tune->Append(note);
+            }
+        }
+        *Song()->GetTitleString() = "Harbour Lights";
+        *Song()->GetSubTitleString() = "Second verse";
+        *Song()->GetAuthorString() = "A. Composer";
+        collecting.tracks = {piano, flute};
+        return Open();
+    }
+
+    std::string m_folder, m_printer;
+    std::vector<std::string> m_ports;
+    bool m_installed = false;
+    StaffViewSettings m_kept;
+    int m_keptRastral = 2;
+};
+
+TEST_F(StaffViewPrintJob, ThePrintCommandPrintsWithTheSettingsOfTheRegistryAndTheIniFile)
+{
+    // A notation size of the user's own on the screen.
+    {
+        CRegKey key("Staff View", CRegKey::Write, CRegKey::User);
+        key.SetDword("PointSizeDisplay", 40);
+    }
+    CStaffView* view = OpenSong();
+    ASSERT_NE(nullptr, view);
+    const StaffGlyphMetrics screen = view->Layout().metrics;
+    char title[128] = "";
+    ::GetWindowTextA(view->GetHwnd(), title, sizeof title);
+    std::ofstream(m_folder + "\\staff-view-title.txt") << title << "\n";
+    // The product line and the window's title in the title block.
+    StaffSettings.printProductLine = true;
+    StaffSettings.printWindowText = true;
+    s_boxes.clear();
+    // The smallest rastral size, then the largest: the notation grows and
+    // takes more pages.
+    SetRastralSizePrint(8);
+    const std::string small = PrintInto(view, "staff-view-print-small.ps");
+    SetRastralSizePrint(0);
+    const std::string large = PrintInto(view, "staff-view-print.ps");
+    ASSERT_EQ(0u, small.find("%!PS")) << "nothing printed";
+    ASSERT_EQ(0u, large.find("%!PS")) << "nothing printed";
+    EXPECT_TRUE(s_boxes.empty()) << s_boxes.front().text;
+    EXPECT_GT(Pages(large), Pages(small));
+    std::ofstream(m_folder + "\\staff-view-print-pages.txt") << Pages(large) << "\n";
+    // Back on the screen the view's notation has the user's size again.
+    EXPECT_EQ(screen.staffSpace(), view->Layout().metrics.staffSpace());
+    EXPECT_EQ(screen.headWidth(), view->Layout().metrics.headWidth());
+}
+
 } // namespace

@@ -124,6 +124,74 @@ TEST_F(StaffPrint, TooManyStavesForThePageAreReportedOnceAndPrintNothing)
     EXPECT_EQ(1, StaffPrintCallback(PrintEnd, 0, nullptr, &info));
 }
 
+// The lowest row inked over most of the printed width: the bottom line of
+// the page's last staff.
+int LowestStaffLine(const StaffPicture& picture, int left, int right)
+{
+    for (int y = picture.height() - 1; y >= 0; --y)
+    {
+        int ink = 0;
+        for (int x = left; x < right; ++x)
+            ink += picture.Ink(x, y);
+        if (ink * 10 > (right - left) * 6)
+            return y;
+    }
+    return -1;
+}
+
+TEST_F(StaffPrint, AFullPageSpreadsItsSpareRoomDownToItsBottomMargin)
+{
+    Song(40);
+    ASSERT_EQ(1, StaffPrintCallback(PrintBegin, 0, nullptr, &info));
+    const int pages = StaffPrintCallback(PrintPageCount, 0, picture.dc(), &info);
+    ASSERT_GE(pages, 3);
+    // Page 2 is full and not the last: its last staff keeps only its own
+    // room below it above the bottom margin.
+    ::PatBlt(picture.dc(), 0, 0, picture.width(), picture.height(), WHITENESS);
+    ASSERT_EQ(1, StaffPrintCallback(PrintDraw, 2, picture.dc(), &info));
+    picture.Save(L"staff-print-spread-page2");
+    const int dpi = info.pixelsPerInchY;
+    const int bottom = info.pageHeight - dpi / 2;
+    const StaffRecord& last = view.page.staves[view.page.staffCount - 1];
+    const int line = LowestStaffLine(picture, dpi / 2, info.pageWidth - dpi / 2);
+    EXPECT_NEAR(bottom - last.spaceBelow, line, view.staffSpace()) << "spare room is left at the bottom";
+    EXPECT_EQ(1, StaffPrintCallback(PrintEnd, 0, nullptr, &info));
+}
+
+TEST_F(StaffPrint, AMeasureTooWideForALineIsPrintedAloneSqueezedToTheWidth)
+{
+    // Measure 2 holds thirty-second notes that each need an accidental: at
+    // the largest rastral size on a page half as wide it is wider than the
+    // printed line.
+    target.rastralSize = 0;
+    info.pageWidth = picture.width() / 2;
+    ShowTrack(1);
+    for (int m : {1, 3, 4})
+        for (int b = 1; b <= 4; ++b)
+            Note(1, Tick(m, b), 67, 480);
+    for (int i = 0; i < 32; ++i)
+        Note(1, Tick(2) + i * 60, i % 2 ? 60 : 61, 60);
+    ASSERT_EQ(1, StaffPrintCallback(PrintBegin, 0, nullptr, &info));
+    const int pages = StaffPrintCallback(PrintPageCount, 0, picture.dc(), &info);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    ASSERT_GE(pages, 1);
+    EXPECT_EQ(0, StaffPrintCallback(PrintPrepare, pages + 1, picture.dc(), &info));
+    int lastPrinted = 0;
+    for (int p = 1; p <= pages; ++p)
+    {
+        ::PatBlt(picture.dc(), 0, 0, picture.width(), picture.height(), WHITENESS);
+        ASSERT_EQ(1, StaffPrintCallback(PrintDraw, p, picture.dc(), &info)) << p;
+        picture.Save(L"staff-print-wide-page" + std::to_wstring(p));
+        // The squeezed measure keeps out of the right margin.
+        EXPECT_FALSE(InkIn(info.pageWidth - 40, 0, info.pageWidth, info.pageHeight)) << p;
+        lastPrinted = song->GetMeterMap()->Tick2Meas(view.firstTime) + view.page.lastSlot - 1;
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    // Every measure, the last one's too, is on the pages.
+    EXPECT_EQ(4, lastPrinted);
+    EXPECT_EQ(1, StaffPrintCallback(PrintEnd, 0, nullptr, &info));
+}
+
 TEST_F(StaffPrint, RastralSizesFollowTheTable)
 {
     const int points[] = {33, 29, 26, 26, 23, 22, 20, 18, 13};

@@ -6,6 +6,7 @@
 
 #include "seqeng/model/events/Event.h"
 #include "src32/wnx/views/staff/engine/StaffPositions.h"
+#include "src32/wnx/views/staff/render/StaffHighlightCache.h"
 #include "src32/wnx/views/staff/render/StaffHighlightRedraw.h"
 #include "src32/wnx/views/staff/render/StaffMarks.h"
 #include "src32/wnx/views/staff/render/StaffNowLine.h"
@@ -126,48 +127,57 @@ TEST_F(StaffRedraw, APaintOfPartOfThePaneDrawsWhatAFullPaintDrawsThere)
 TEST_F(StaffRedraw, MovingTheNowRedrawsWhatAFullPaintAtTheNewTimeShows)
 {
     MakeSong();
-    struct Move
+    // Drawn again, and copied from the resting and lit pictures of the page
+    // as the view does.
+    for (const bool copy : {false, true})
     {
-        long from, to;
-    };
-    const Move moves[] = {
-        {Tick(1, 1) + 5, Tick(1, 2) + 5},   // one note and its syllable to the next
-        {Tick(1, 4) + 5, Tick(2, 3) + 5},   // over a bar line onto a tied note and a hairpin
-        {Tick(2, 3) + 5, Tick(3, 2) + 250}, // into the sixteenths and the next chord
-        {Tick(3, 4), Tick(1, 1) + 5},       // back to the start
-    };
-    for (const Move& move : moves)
-    {
-        StaffHighlightState before = Playing(move.from);
-        Paint(picture, view, fonts, Options(&before));
-        // What the Now hint does on the page: the line moves, then the
-        // colours that change between the two times are drawn again.
-        StaffHighlightState after = Playing(move.to);
-        const StaffRenderOptions options = Options(&after);
-        const int x = TimeToStaffX(view, move.to, Width);
-        ASSERT_NE(StaffNowLineNone, x);
-        ::SetWindowOrgEx(picture.dc(), view.originX, view.originY, nullptr);
-        InvertStaffNowLine(picture.dc(), view.nowLineX, view.originY, view.originY + Height);
-        InvertStaffNowLine(picture.dc(), x, view.originY, view.originY + Height);
-        view.nowLineX = x;
-        RedrawStaffHighlights(picture.dc(), view, fonts, options, move.from, move.to, false, false);
-        ::SetWindowOrgEx(picture.dc(), 0, 0, nullptr);
+        SCOPED_TRACE(copy ? "copied from the pictures" : "drawn again");
+        StaffHighlightCache pictures;
+        struct Move
+        {
+            long from, to;
+        };
+        const Move moves[] = {
+            {Tick(1, 1) + 5, Tick(1, 2) + 5},   // one note and its syllable to the next
+            {Tick(1, 4) + 5, Tick(2, 3) + 5},   // over a bar line onto a tied note and a hairpin
+            {Tick(2, 3) + 5, Tick(3, 2) + 250}, // into the sixteenths and the next chord
+            {Tick(3, 4), Tick(1, 1) + 5},       // back to the start
+        };
+        for (const Move& move : moves)
+        {
+            StaffHighlightState before = Playing(move.from);
+            Paint(picture, view, fonts, Options(&before));
+            // What the Now hint does on the page: the line moves, then the
+            // colours that change between the two times are drawn again.
+            StaffHighlightState after = Playing(move.to);
+            StaffRenderOptions options = Options(&after);
+            if (copy)
+                options.cache = &pictures;
+            const int x = TimeToStaffX(view, move.to, Width);
+            ASSERT_NE(StaffNowLineNone, x);
+            ::SetWindowOrgEx(picture.dc(), view.originX, view.originY, nullptr);
+            InvertStaffNowLine(picture.dc(), view.nowLineX, view.originY, view.originY + Height);
+            InvertStaffNowLine(picture.dc(), x, view.originY, view.originY + Height);
+            view.nowLineX = x;
+            RedrawStaffHighlights(picture.dc(), view, fonts, options, move.from, move.to, false, false);
+            ::SetWindowOrgEx(picture.dc(), 0, 0, nullptr);
 
-        Paint(other, view, fonts, options);
-        // Every pixel, the smoothed edges of the glyphs that changed colour
-        // included.
-        EXPECT_EQ(0, Differences({0, 0, Width, Height})) << move.from << " -> " << move.to;
-        EXPECT_GT(PixelsOf(after.soundingColour), 20) << move.to;
+            Paint(other, view, fonts, options);
+            // Every pixel, the smoothed edges of the glyphs that changed colour
+            // included.
+            EXPECT_EQ(0, Differences({0, 0, Width, Height})) << move.from << " -> " << move.to;
+            EXPECT_GT(PixelsOf(after.soundingColour), 20) << move.to;
+        }
+        picture.Save(copy ? L"staff-redraw-moved-copied" : L"staff-redraw-moved");
+        other.Save(L"staff-redraw-moved-full");
     }
-    picture.Save(L"staff-redraw-moved");
-    other.Save(L"staff-redraw-moved-full");
 
     // Playback stops: every colour goes back to black, the Now line stays.
-    StaffHighlightState stopped = Playing(moves[3].to);
+    StaffHighlightState stopped = Playing(Tick(1, 1) + 5);
     stopped.playing = false;
     const StaffRenderOptions options = Options(&stopped);
     ::SetWindowOrgEx(picture.dc(), view.originX, view.originY, nullptr);
-    RedrawStaffHighlights(picture.dc(), view, fonts, options, moves[3].to, 0x7FFFFFFF, true, false);
+    RedrawStaffHighlights(picture.dc(), view, fonts, options, stopped.nowTime, 0x7FFFFFFF, true, false);
     ::SetWindowOrgEx(picture.dc(), 0, 0, nullptr);
     Paint(other, view, fonts, options);
     EXPECT_EQ(0, Differences({0, 0, Width, Height}));

@@ -105,6 +105,17 @@ void DrawEntryMark(HWND pane, CStaffView* view, int x, int y)
     ::ReleaseDC(pane, dc);
 }
 
+POINT EntryBoxAt(HWND pane, CStaffView* view, int staff, int x, int width, int height, int spacesBelow)
+{
+    const StaffLayoutView& layout = view->Layout();
+    RECT client = {};
+    ::GetClientRect(pane, &client);
+    const int left = std::clamp(x - width / 2, 1, std::max(1, static_cast<int>(client.right) - width - 1));
+    const int top = std::clamp(layout.page.staves[staff].lowerMarkY + spacesBelow * layout.staffSpace() - layout.originY,
+                               1, std::max(1, static_cast<int>(client.bottom) - height - 1));
+    return {left, top};
+}
+
 void EditLyric(HWND pane, CStaffView* view, const StaffHit& start, bool existing)
 {
     StaffLayoutView& layout = view->Layout();
@@ -128,12 +139,8 @@ void EditLyric(HWND pane, CStaffView* view, const StaffHit& start, bool existing
     for (;;)
     {
         ::UpdateWindow(pane);
-        RECT client = {};
-        ::GetClientRect(pane, &client);
-        const int left =
-            std::clamp(pointX - boxWidth / 2, 1, std::max(1, static_cast<int>(client.right) - boxWidth - 1));
-        const int top = std::clamp(layout.page.staves[staff].lowerMarkY + 3 * sp - layout.originY, 1,
-                                   std::max(1, static_cast<int>(client.bottom) - boxHeight - 1));
+        const POINT box = EntryBoxAt(pane, view, staff, pointX, boxWidth, boxHeight, 3);
+        const int left = box.x, top = box.y;
         char text[LyricTextMax + 1] = "";
         if (exists)
             std::strncpy(text, current.c_str(), LyricTextMax);

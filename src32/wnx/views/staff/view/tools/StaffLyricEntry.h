@@ -20,6 +20,10 @@ void EditLyric(HWND pane, CStaffView* view, const StaffHit& hit, bool existing);
 // The roof-shaped mark that points from an edit box to its element, in XOR:
 // drawn twice it is gone.
 void DrawEntryMark(HWND pane, CStaffView* view, int x, int y);
+// Where an entry box of width by height stands: centred on x, its top
+// spacesBelow staff spaces under the staff's lower mark, kept inside the
+// pane (pane coordinates).
+POINT EntryBoxAt(HWND pane, CStaffView* view, int staff, int x, int width, int height, int spacesBelow);
 
 enum
 {

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "seqeng/model/tracks/PercLayout.h"
 #include "seqeng/model/tracks/Track.h"
 #include "seqeng/realtime/ports/TheOutPorts.h"
 #include "src32/wnx/views/staff/view/StaffNoteEntry.h"
@@ -77,6 +78,16 @@ void AdoptGrabbedValues(CStaffView* view, int kind, const StaffHit& hit)
     s.noteChannel = hit.event.GetMidiChan();
     s.noteVelocity = hit.event.GetVel() & 0x7F;
     view->SetNoteGrid(hit.slot.grid ? hit.slot.grid : 32);
+    // A drum note whose key has no line of its own (it is drawn through the
+    // default binding) makes that key the one the default line enters.
+    const StaffLayoutView& layout = view->Layout();
+    if (hit.staff >= 0 && hit.staff < layout.page.staffCount && IsPercussionClef(layout.page.staves[hit.staff].clef))
+        if (CPercLayout* perc = hit.track ? hit.track->GetPercLayout() : nullptr)
+        {
+            const int key = hit.event.GetKey() & 0x7F;
+            if (!perc->IsMappedRealPitch(key))
+                perc->SetDefaultRealPitch(key);
+        }
     s.snapGrid.grid = ComputeSnap(s.noteAlign, s.noteLength, ppq, s.noteGrid);
     s.snapGrid.on = s.snapGrid.grid > 1;
     s.drawKind = NoteValueOf(s.noteLength).button;

@@ -6,18 +6,27 @@
 #include "src32/wnx/edit/appselection/AppSelection.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
+#include "src32/wnx/shell/ui/ColorTable.h"
 #include "src32/wnx/views/staff/StaffIds.h"
 #include "src32/wnx/views/staff/engine/StaffLayout.h"
+#include "src32/wnx/views/staff/glyphs/StaffNoteDrawing.h"
+#include "src32/wnx/views/staff/render/StaffNowLine.h"
 #include "src32/wnx/views/staff/view/StaffNoteEntry.h"
 #include "src32/wnx/views/staff/view/StaffTimeScroll.h"
 #include "src32/wnx/views/staff/view/StaffToolBar.h"
 #include "src32/wnx/views/staff/view/StaffView.h"
 #include "src32/wnx/views/staff/view/tools/StaffEventTemplates.h"
+#include "src32/wnx/views/staff/view/tools/StaffExpressionEntry.h"
 #include "src32/wnx/views/staff/view/tools/StaffLyricEntry.h"
 #include "src32/wnx/views/staff/view/tools/StaffTools.h"
 
 namespace
 {
+
+enum
+{
+    kColorNoteThatIsOn = 15, // colour element "Note that is on"
+};
 
 bool isLaneElement(int kind)
 {
@@ -82,6 +91,8 @@ CStaffToolDraw::~CStaffToolDraw()
 {
     // The view replaces or deletes the tool mid-drag: the ghost note stops.
     m_audition.StopAll();
+    if (m_saveUnder)
+        ::DeleteObject(m_saveUnder);
 }
 
 void CStaffToolDraw::OnMouseDown(HWND pane, int doubleClick, int x, int y, UINT keys)
@@ -92,7 +103,7 @@ void CStaffToolDraw::OnMouseDown(HWND pane, int doubleClick, int x, int y, UINT 
     m_chromatic = false;
     StaffEntrySettings& entry = view->Entry();
     StaffHit hit;
-    const int kind = HitTestStaff(view->Layout(), view->HitQuery(x, y, true, false, entry.snapOn), hit);
+    const int kind = view->HitTest(x, y, true, false, entry.snapOn, hit);
     const bool copy = (keys & MK_CONTROL) != 0;
     m_press = StaffHit{};
     m_press.event = CEvent();
@@ -125,7 +136,10 @@ void CStaffToolDraw::OnMouseDown(HWND pane, int doubleClick, int x, int y, UINT 
             {
                 entry.hiliteStream = hit.note.stream;
                 entry.hiliteIndex = hit.note.index;
+                // The note turns grey now, before the ghost saves what lies
+                // under it.
                 ::InvalidateRect(pane, nullptr, FALSE);
+                ::UpdateWindow(pane);
             }
         }
         AdoptGrabbedValues(view, kind, hit);
@@ -178,11 +192,82 @@ RECT CStaffToolDraw::ghostRect(CStaffView* view, const StaffHit& hit) const
         return {x - w, staff.lowerMarkY + sp / 2, x + w, staff.lowerMarkY + sp / 2 + 3 * sp};
     default:
     {
-        // A note: the head's place, a little wider than a head.
-        const int y = hit.pointY + layout.originY;
-        return {x - w, y - sp / 2 - 1, x + w, y + sp / 2 + 1};
+        // A note: a strip five heads wide, centred on the head, from the
+        // pane's top to its bottom.
+        RECT client = {};
+        ::GetClientRect(view->Pane(), &client);
+        const int left = x - w / 2 - 2 * w;
+        return {left, layout.originY, left + 5 * w, layout.originY + client.bottom};
     }
     }
+}
+
+void CStaffToolDraw::drawNoteGhost(HWND pane, CStaffView* view, const StaffHit& hit)
+{
+    StaffLayoutView& layout = view->Layout();
+    HDC dc = ::GetDC(pane);
+    if (!dc)
+        return;
+    ::SetWindowOrgEx(dc, layout.originX, layout.originY, nullptr);
+    const RECT& r = m_ghostRect;
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    const bool lineInStrip = layout.nowLineX >= r.left && layout.nowLineX < r.right;
+    // The Now line out of the strip, the strip saved as the page shows it.
+    if (lineInStrip)
+        InvertStaffNowLine(dc, layout.nowLineX, r.top, r.bottom);
+    if (HDC memory = ::CreateCompatibleDC(dc))
+    {
+        m_saveUnder = ::CreateCompatibleBitmap(dc, width, height);
+        if (m_saveUnder)
+        {
+            HGDIOBJ old = ::SelectObject(memory, m_saveUnder);
+            ::BitBlt(memory, 0, 0, width, height, dc, r.left, r.top, SRCCOPY);
+            ::SelectObject(memory, old);
+        }
+        ::DeleteDC(memory);
+    }
+    // The note head where it would go, in the playing colour, with an
+    // upward stem and, for a length longer than its written value, a tie.
+    const StaffEntrySettings& entry = view->Entry();
+    const StaffGlyphMetrics& g = layout.metrics;
+    const int headLength = hit.slot.length;
+    const int headWidth = headLength < 16 ? g.headWidth() : headLength < 32 ? g.halfHead.width : g.wholeHead.width;
+    const int x = hit.pointX + layout.originX - headWidth / 2;
+    NoteRecord note = hit.note;
+    const StaffInk ink{layout.metrics, view->Fonts()};
+    if (hit.staff >= 0 && hit.staff < layout.page.staffCount)
+        DrawStaffNote(dc, ink, layout.page.staves[hit.staff], note, entry.noteLength, x, x, 0,
+                      GetElementColor(kColorNoteThatIsOn), true, true, entry.noteTied);
+    if (lineInStrip)
+        InvertStaffNowLine(dc, layout.nowLineX, r.top, r.bottom);
+    ::ReleaseDC(pane, dc);
+}
+
+void CStaffToolDraw::eraseNoteGhost(HWND pane, CStaffView* view)
+{
+    if (!m_saveUnder)
+        return;
+    const StaffLayoutView& layout = view->Layout();
+    if (HDC dc = ::GetDC(pane))
+    {
+        ::SetWindowOrgEx(dc, layout.originX, layout.originY, nullptr);
+        const RECT& r = m_ghostRect;
+        const bool lineInStrip = layout.nowLineX >= r.left && layout.nowLineX < r.right;
+        if (lineInStrip)
+            InvertStaffNowLine(dc, layout.nowLineX, r.top, r.bottom);
+        if (HDC memory = ::CreateCompatibleDC(dc))
+        {
+            HGDIOBJ old = ::SelectObject(memory, m_saveUnder);
+            ::BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, 0, 0, SRCCOPY);
+            ::SelectObject(memory, old);
+            ::DeleteDC(memory);
+        }
+        if (lineInStrip)
+            InvertStaffNowLine(dc, layout.nowLineX, r.top, r.bottom);
+        ::ReleaseDC(pane, dc);
+    }
+    ::DeleteObject(m_saveUnder);
+    m_saveUnder = nullptr;
 }
 
 void CStaffToolDraw::xorGhostRect(HWND pane, CStaffView* view) const
@@ -212,26 +297,37 @@ void CStaffToolDraw::drawGhost(HWND pane, CStaffView* view, const StaffHit& hit)
     m_ghostRect = ghostRect(view, hit);
     // The ghost note sounds on the hit track with the view's channel and
     // velocity until the ghost goes.
-    if (view->Entry().drawKind >= SvWholeButton && hit.event.GetType() == CEvent::Note)
+    const bool noteGhost = view->Entry().drawKind >= SvWholeButton;
+    if (noteGhost && hit.event.GetType() == CEvent::Note)
     {
         CEvent note = hit.event;
         note.SetMidiChan(view->Entry().noteChannel);
         note.SetVel(view->Entry().noteVelocity & 0x7F);
         m_audition.Start(hit.track, note);
     }
-    xorGhostRect(pane, view);
+    m_ghostIsNote = noteGhost;
+    if (noteGhost)
+        drawNoteGhost(pane, view, hit);
+    else
+        xorGhostRect(pane, view);
     m_ghost = hit;
 }
 
 void CStaffToolDraw::eraseGhost(HWND pane, CStaffView* view)
 {
     m_audition.StopAll();
+    if (view)
+        eraseNoteGhost(pane, view);
+    else if (m_saveUnder)
+    {
+        ::DeleteObject(m_saveUnder);
+        m_saveUnder = nullptr;
+    }
     if (m_ghost.event.GetType() == CEvent::None)
         return;
     m_ghost.event = CEvent();
-    if (!view)
-        return;
-    xorGhostRect(pane, view);
+    if (view && !m_ghostIsNote)
+        xorGhostRect(pane, view);
 }
 
 void CStaffToolDraw::OnMouseMove(HWND pane, int x, int y, UINT)
@@ -244,7 +340,7 @@ void CStaffToolDraw::OnMouseMove(HWND pane, int x, int y, UINT)
     if (!m_active || ::GetCapture() != pane)
     {
         StaffHit hit;
-        const int kind = HitTestStaff(layout, view->HitQuery(x, y, true, m_chromatic, entry.snapOn), hit);
+        const int kind = view->HitTest(x, y, true, m_chromatic, entry.snapOn, hit);
         if (kind == HitNote || isLaneElement(kind))
             ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
         else if (isPlace(kind))
@@ -275,7 +371,7 @@ void CStaffToolDraw::OnMouseMove(HWND pane, int x, int y, UINT)
         return;
     }
     StaffHit hit;
-    const int kind = HitTestStaff(layout, view->HitQuery(x, y, false, m_chromatic, entry.snapOn), hit);
+    const int kind = view->HitTest(x, y, false, m_chromatic, entry.snapOn, hit);
     if (!isPlace(kind))
     {
         if (kind == HitBadPitch)
@@ -358,9 +454,8 @@ void CStaffToolDraw::drop(HWND pane, CStaffView* view, int x, int y, UINT keys)
         return;
     }
     StaffEntrySettings& entry = view->Entry();
-    const StaffLayoutView& layout = view->Layout();
     StaffHit hit;
-    const int kind = HitTestStaff(layout, view->HitQuery(x, y, false, m_chromatic, entry.snapOn), hit);
+    const int kind = view->HitTest(x, y, false, m_chromatic, entry.snapOn, hit);
     const long time = hit.event.GetTime();
     CEvent ev;
     switch (kind)
@@ -410,9 +505,11 @@ void CStaffToolDraw::drop(HWND pane, CStaffView* view, int x, int y, UINT keys)
                               (ev.GetKey() & 0x7F) != (m_press.event.GetKey() & 0x7F));
         if (!m_moved || !changed)
         {
-            // A click on a lyric types into it.
+            // A click on a lyric or an expression types into it.
             if (m_press.event.GetType() == CEvent::Lyric)
                 EditLyric(pane, view, m_press, true);
+            else if (m_press.event.GetType() == CEvent::Expression)
+                EditExpressionText(pane, view, m_press, true);
             return;
         }
         // The moved element keeps what it had; only its time, track and key
@@ -445,8 +542,12 @@ void CStaffToolDraw::drop(HWND pane, CStaffView* view, int x, int y, UINT keys)
         EditLyric(pane, view, hit, false);
         return;
     }
+    // So are expressions, in a box under the expression lane.
     if (ev.GetType() == CEvent::Expression)
+    {
+        EditExpressionText(pane, view, hit, false);
         return;
+    }
     insertNew(view, kind, hit, ev);
 }
 

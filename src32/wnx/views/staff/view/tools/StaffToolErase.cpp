@@ -16,7 +16,7 @@ void CStaffToolErase::OnMouseMove(HWND pane, int x, int y, UINT keys)
     if (!view)
         return;
     StaffHit hit;
-    const int kind = HitTestStaff(view->Layout(), view->HitQuery(x, y, true, false, false), hit);
+    const int kind = view->HitTest(x, y, true, false, false, hit);
     const bool element = kind == HitLyric || kind == HitChord || kind == HitExpression || kind == HitHairpin ||
                          kind == HitPedal;
     view->ShowPosition(hit, kind == HitNote || kind == HitTiedNote || kind == HitStaff);

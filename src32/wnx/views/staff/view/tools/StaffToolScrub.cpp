@@ -6,6 +6,8 @@
 #include "seqeng/model/song/SeqDicts.h"
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
+#include "src32/wnx/views/staff/print/StaffPrint.h"
+#include "src32/wnx/views/staff/render/StaffHighlightRedraw.h"
 #include "src32/wnx/views/staff/view/StaffTimeScroll.h"
 #include "src32/wnx/views/staff/view/StaffToolBar.h"
 #include "src32/wnx/views/staff/view/StaffView.h"
@@ -60,7 +62,7 @@ void CStaffToolScrub::OnMouseMove(HWND pane, int x, int y, UINT)
         scrubTo(pane, view, x, false);
     }
     StaffHit hit;
-    const int kind = HitTestStaff(view->Layout(), view->HitQuery(x, y, false, false, false), hit);
+    const int kind = view->HitTest(x, y, false, false, false, hit);
     view->ShowPosition(hit, kind == HitStaff);
 }
 
@@ -105,9 +107,13 @@ void CStaffToolScrub::scrubTo(HWND pane, CStaffView* view, int x, bool repainted
     }
     const long from = std::min(scanStart, m_scanStart);
     const long to = m_lineX == NoLine ? newTick : release ? m_tick : std::max(newTick, m_tick);
+    StaffHighlightState colours = view->HighlightState(view->NowTime());
+    colours.scrubbing = true;
+    bool sent = false;
     if (newTick != m_tick && from != NoTick)
     {
-        const long minimum = (layout.ppq >> (layout.resolution + 1)) + 1;
+        // A note sounds at least as long as it is lit.
+        const long minimum = colours.minHiliteTicks ? colours.minHiliteTicks : (layout.ppq >> (layout.resolution + 1)) + 1;
         for (int e = 0; e < layout.page.trackCount; ++e)
         {
             CTrack* track = nullptr;
@@ -131,30 +137,45 @@ void CStaffToolScrub::scrubTo(HWND pane, CStaffView* view, int x, bool repainted
                         m_sounding.Stop(ev);
                     else if (is && !was)
                         m_sounding.Start(track, ev);
+                    sent |= was != is;
                 }
             }
         }
     }
-    // A pane painted anew holds no line any more.
+    // A pane painted anew holds no line and no lit note any more.
+    const long lit = repainted ? NoTick : m_tick;
     if (repainted)
         m_lineX = NoLine;
     if (HDC dc = ::GetDC(pane))
     {
         RECT client = {};
         ::GetClientRect(pane, &client);
-        const int rop = ::SetROP2(dc, R2_NOT);
-        for (int lineX : {m_lineX, x})
-            if (lineX != NoLine)
-            {
-                ::MoveToEx(dc, lineX, 0, nullptr);
-                ::LineTo(dc, lineX, client.bottom);
-            }
-        ::SetROP2(dc, rop);
+        auto invertLine = [&](int lineX) {
+            if (lineX == NoLine)
+                return;
+            const int rop = ::SetROP2(dc, R2_NOT);
+            ::MoveToEx(dc, lineX, 0, nullptr);
+            ::LineTo(dc, lineX, client.bottom);
+            ::SetROP2(dc, rop);
+        };
+        // The old line goes, the notes whose colour changes between the two
+        // ticks are drawn again (only the marks when no note changed), and
+        // the new line comes.
+        invertLine(m_lineX);
+        if (lit != newTick && !StaffPrintBusy())
+        {
+            const StaffRenderOptions options = view->RenderOptions(&colours);
+            const int saved = ::SaveDC(dc);
+            ::SetWindowOrgEx(dc, layout.originX, layout.originY, nullptr);
+            RedrawStaffHighlights(dc, view->Layout(), view->Fonts(), options, lit, newTick, false,
+                                  !sent && !repainted);
+            ::RestoreDC(dc, saved);
+        }
+        if (!release)
+            invertLine(x);
         ::ReleaseDC(pane, dc);
     }
-    if (newTick != m_tick)
-        ::InvalidateRect(pane, nullptr, FALSE);
-    m_lineX = x;
+    m_lineX = release ? NoLine : x;
     m_tick = newTick;
     m_scanStart = scanStart;
 }

@@ -12,6 +12,7 @@
 #include "src32/wnx/edit/clipboard/CmdDragDrop.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/shell/values/PitchNames.h"
+#include "src32/wnx/views/staff/engine/StaffPercussion.h"
 #include "src32/wnx/views/staff/engine/StaffPositions.h"
 #include "src32/wnx/views/staff/view/StaffTimeScroll.h"
 #include "src32/wnx/views/staff/view/StaffView.h"
@@ -36,13 +37,14 @@ bool isSelected(CTrkEvtSelection* selection, CStream* stream, int index)
 }
 
 // The vertical order of an event on its staff: chords on top, then the note
-// keys, then lyrics, pedal marks, expressions and hairpins.
-int eventLevel(const StaffLayoutView& view, const CEvent& e, bool* shown)
+// keys, then lyrics, pedal marks, expressions and hairpins. On a percussion
+// staff (drums given) a note stands at its display note.
+int eventLevel(const StaffLayoutView& view, const CEvent& e, bool* shown, const CTrack* drums = nullptr)
 {
     *shown = true;
     switch (e.GetType())
     {
-    case CEvent::Note: return e.GetKey();
+    case CEvent::Note: return drums ? PercDisplayNote(drums, e.GetKey() & 0x7F, nullptr) : e.GetKey();
     case CEvent::Lyric: return -1;
     case CEvent::Expression:
     case CEvent::Hairpin: return -3;
@@ -96,6 +98,18 @@ int slotOfTime(const StaffLayoutView& layout, long time)
     return slot;
 }
 
+bool isDrumStaff(const StaffLayoutView& layout, int staff)
+{
+    return staff >= 0 && staff < layout.page.staffCount && IsPercussionClef(layout.page.staves[staff].clef);
+}
+
+// The display note of a position's step on a percussion staff: the level
+// of the line or space, whichever bound key the hit chose.
+int drumLevelOfStep(int step)
+{
+    return std::clamp(StaffPitchToNote(step | 0x8000, 0, nullptr), 0, 127);
+}
+
 } // namespace
 
 void CStaffToolSelect::OnMouseDown(HWND pane, int doubleClick, int x, int y, UINT keys)
@@ -109,7 +123,7 @@ void CStaffToolSelect::OnMouseDown(HWND pane, int doubleClick, int x, int y, UIN
     m_chromatic = false;
     const StaffLayoutView& layout = view->Layout();
     StaffHit hit;
-    const int kind = HitTestStaff(layout, view->HitQuery(x, y, true, false, false), hit);
+    const int kind = view->HitTest(x, y, true, false, false, hit);
     const bool extend = (keys & (MK_CONTROL | MK_SHIFT)) != 0;
     bool changed = false;
     m_pressX = x;
@@ -117,9 +131,8 @@ void CStaffToolSelect::OnMouseDown(HWND pane, int doubleClick, int x, int y, UIN
     if (isElementKind(kind))
     {
         bool shown = true;
-        m_startLevel = eventLevel(layout, hit.event, &shown);
-        if (kind == HitNote && IsPercussionClef(layout.page.staves[hit.staff].clef))
-            m_startLevel = hit.event.GetKey();
+        m_startLevel = eventLevel(layout, hit.event, &shown, isDrumStaff(layout, hit.staff) ? hit.track : nullptr);
+        m_startKey = m_curKey = hit.event.GetKey() & 0x7F;
         screenPoint(pane, hit.pointX, hit.pointY);
         m_wasSelected = isSelected(selection, hit.note.stream, hit.note.index);
         if (!m_wasSelected)
@@ -176,7 +189,7 @@ int CStaffToolSelect::levelAt(CStaffView* view, int staff, int pageY, const Staf
         return -1;
     if (pageY < s.upperMarkY)
         return 128;
-    return hit.event.GetKey();
+    return isDrumStaff(view->Layout(), staff) ? drumLevelOfStep(hit.note.step) : hit.event.GetKey();
 }
 
 void CStaffToolSelect::OnToolTimer(HWND pane, UINT_PTR id)
@@ -203,7 +216,7 @@ void CStaffToolSelect::beginDrag(HWND pane, CStaffView* view, UINT keys)
 
 void CStaffToolSelect::computeExtent(CStaffView* view)
 {
-    Extent e = {LONG_MAX, 0, 32767, -32768, INT_MAX, INT_MIN};
+    Extent e = {LONG_MAX, 0, 32767, -32768, INT_MAX, INT_MIN, INT_MAX, INT_MIN};
     CTrkEvtSelection* selection = GetAppSelection();
     const StaffLayoutView& layout = view->Layout();
     CSeq* song = layout.song;
@@ -212,6 +225,7 @@ void CStaffToolSelect::computeExtent(CStaffView* view)
         CTrack* track = nullptr;
         if (!song->GetTracks()->Lookup(layout.page.tracks[entry].track, &track) || !track)
             continue;
+        const StaffTrackEntry& shown = layout.page.tracks[entry];
         CStreamPtrArray* streams = track->GetStreams();
         for (int s = 0; s < streams->GetCount(); ++s)
         {
@@ -232,12 +246,17 @@ void CStaffToolSelect::computeExtent(CStaffView* view)
                 {
                     e.minKey = std::min(e.minKey, ev.GetKey());
                     e.maxKey = std::max(e.maxKey, ev.GetKey());
+                    bool drawn = true;
+                    const int level = eventLevel(layout, ev, &drawn,
+                                                 isDrumStaff(layout, eventStaff(shown, ev)) ? track : nullptr);
+                    e.minLevel = std::min(e.minLevel, level);
+                    e.maxLevel = std::max(e.maxLevel, level);
                 }
             }
         }
     }
     if (e.minEntry > e.maxEntry)
-        e = {m_startTime, m_startTime, m_startEntry, m_startEntry, INT_MAX, INT_MIN};
+        e = {m_startTime, m_startTime, m_startEntry, m_startEntry, INT_MAX, INT_MIN, INT_MAX, INT_MIN};
     m_extent = e;
 }
 
@@ -255,12 +274,12 @@ RECT CStaffToolSelect::outlineRect(HWND pane, CStaffView* view) const
     const StaffTrackEntry& top = layout.page.tracks[firstEntry];
     const StaffTrackEntry& bottom = layout.page.tracks[lastEntry];
     const int bottomStaff = bottom.firstStaff + (bottom.splitKey ? 1 : 0);
-    if (m_extent.maxKey >= 0 && m_extent.maxKey <= 127)
+    if (m_extent.maxLevel >= 0 && m_extent.maxLevel <= 127)
     {
         const int topStaff = top.splitKey && m_extent.maxKey < top.splitKey ? top.firstStaff + 1 : top.firstStaff;
         const int lowStaff = bottom.splitKey && m_extent.minKey >= bottom.splitKey ? bottom.firstStaff : bottomStaff;
-        const int topStep = NoteToStaffPitch(m_extent.maxKey, 0, 0) & 0xFF;
-        const int lowStep = NoteToStaffPitch(std::clamp(m_extent.minKey, 0, 127), 0, 0) & 0xFF;
+        const int topStep = NoteToStaffPitch(m_extent.maxLevel, 0, 0) & 0xFF;
+        const int lowStep = NoteToStaffPitch(std::clamp(m_extent.minLevel, 0, 127), 0, 0) & 0xFF;
         r.top = StaffStepY(layout.page.staves[topStaff], topStep + 2, sp);
         r.bottom = StaffStepY(layout.page.staves[lowStaff], lowStep - 2, sp);
     }
@@ -301,7 +320,7 @@ void CStaffToolSelect::OnMouseMove(HWND pane, int x, int y, UINT keys)
     {
         SetCursor();
         StaffHit hit;
-        const int kind = HitTestStaff(view->Layout(), view->HitQuery(x, y, true, m_chromatic, false), hit);
+        const int kind = view->HitTest(x, y, true, m_chromatic, false, hit);
         view->ShowPosition(hit, kind == HitNote || kind == HitTiedNote || kind == HitStaff);
         return;
     }
@@ -317,7 +336,7 @@ void CStaffToolSelect::OnMouseMove(HWND pane, int x, int y, UINT keys)
     if (m_state == Banding)
     {
         StaffHit hit;
-        HitTestStaff(layout, view->HitQuery(x, y, false, m_chromatic, false), hit);
+        view->HitTest(x, y, false, m_chromatic, false, hit);
         view->ShowPosition(hit, true);
         if (m_bandShown)
             drawRect(pane, view, m_band, true);
@@ -392,7 +411,7 @@ void CStaffToolSelect::dragTo(HWND pane, CStaffView* view, int x, int y, UINT ke
     const bool note = m_startLevel >= 0 && m_startLevel <= 127;
     const bool snap = view->Entry().snapOn;
     StaffHit hit;
-    const int kind = HitTestStaff(layout, view->HitQuery(x, y, false, m_chromatic, snap), hit);
+    const int kind = view->HitTest(x, y, false, m_chromatic, snap, hit);
     if (m_timeOffset == -1)
     {
         m_timeOffset = 0;
@@ -407,10 +426,15 @@ void CStaffToolSelect::dragTo(HWND pane, CStaffView* view, int x, int y, UINT ke
     if (target)
     {
         const long time = hit.event.GetTime() + m_timeOffset;
-        const int level = note ? hit.event.GetKey() : m_startLevel;
+        // On a percussion staff a note's level is its line's display note;
+        // its key is the bound key the hit chose there.
+        const bool drums = isDrumStaff(layout, hit.staff);
+        const int level = !note ? m_startLevel : drums ? drumLevelOfStep(hit.note.step) : hit.event.GetKey();
+        const int key = note ? hit.event.GetKey() & 0x7F : m_curKey;
         const long dt = time - m_curTime;
         const int de = hit.trackEntry - m_curEntry;
-        const int dk = note ? level - m_curLevel : 0;
+        const int dk = note ? key - m_curKey : 0;
+        const int dl = note ? level - m_curLevel : 0;
         const bool hasKeys = m_extent.maxKey >= m_extent.minKey;
         if (m_extent.minTime + dt < 0 || m_extent.minEntry + de < 0 ||
             m_extent.maxEntry + de > layout.page.trackCount - 1 ||
@@ -426,13 +450,16 @@ void CStaffToolSelect::dragTo(HWND pane, CStaffView* view, int x, int y, UINT ke
             {
                 m_extent.minKey += dk;
                 m_extent.maxKey += dk;
+                m_extent.minLevel += dl;
+                m_extent.maxLevel += dl;
             }
             m_curTime = time;
             m_curEntry = hit.trackEntry;
             m_curStaff = hit.staff;
             m_curLevel = level;
+            m_curKey = key;
             m_curStep = hit.note.step;
-            if (m_outlineShown && (dt || de || dk))
+            if (m_outlineShown && (dt || de || dk || dl))
             {
                 drawRect(pane, view, m_outline, false);
                 m_outlineShown = false;
@@ -521,10 +548,10 @@ void CStaffToolSelect::selectBand(CStaffView* view, UINT keys)
                 if (ev.GetTime() > end)
                     break;
                 bool shown = true;
-                const int level = eventLevel(layout, ev, &shown);
+                const int staff = eventStaff(entry, ev);
+                const int level = eventLevel(layout, ev, &shown, isDrumStaff(layout, staff) ? track : nullptr);
                 if (!shown)
                     continue;
-                const int staff = eventStaff(entry, ev);
                 const long evEnd = ev.GetType() == CEvent::Hairpin ? ev.GetTime() + ev.GetDur() : ev.GetTime();
                 const bool below = staff > topStaff || (staff == topStaff && level <= topLevel);
                 const bool above = staff < bottomStaff || (staff == bottomStaff && level >= bottomLevel);
@@ -587,10 +614,18 @@ void CStaffToolSelect::OnMouseUp(HWND pane, int, int, UINT keys)
                 const bool note = m_startLevel >= 0 && m_startLevel <= 127;
                 const long dt = m_curTime - m_startTime;
                 const int de = m_curEntry - m_startEntry;
-                const int pitch = !note ? 0 : m_chromatic ? m_curLevel - m_startLevel : m_curStep - m_startStep;
+                // A drum note lands on the key bound where it is dropped:
+                // steps of a percussion staff are lines, not pitches.
+                const StaffLayoutView& layout = view->Layout();
+                const bool drums = note && (isDrumStaff(layout, m_startStaff) || isDrumStaff(layout, m_curStaff));
+                const bool chromatic = m_chromatic || drums;
+                const int pitch = !note         ? 0
+                                  : drums       ? m_curKey - m_startKey
+                                  : m_chromatic ? m_curLevel - m_startLevel
+                                                : m_curStep - m_startStep;
                 if (dt || de || pitch)
                     DragDropSelection(selection, view->EditTracks(), dt, de, pitch,
-                                      (ctrl ? DragDropCopy : 0) | (m_chromatic ? DragDropChromatic : 0));
+                                      (ctrl ? DragDropCopy : 0) | (chromatic ? DragDropChromatic : 0));
             }
             else if (::GetKeyState(VK_CONTROL) >= 0)
                 DeleteSelectionNow(selection);

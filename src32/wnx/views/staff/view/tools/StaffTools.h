@@ -100,6 +100,9 @@ private:
         long minTime, maxEnd;
         int minEntry, maxEntry;
         int minKey, maxKey;
+        // The notes' levels: their keys, on a percussion staff their
+        // display notes.
+        int minLevel, maxLevel;
     };
     void beginDrag(HWND pane, CStaffView* view, UINT keys);
     void computeExtent(CStaffView* view);
@@ -124,6 +127,7 @@ private:
     int m_startStaff = 0, m_curStaff = 0;
     int m_startLevel = 0, m_curLevel = 0;
     int m_startStep = 0, m_curStep = 0;
+    int m_startKey = 0, m_curKey = 0; // the grabbed note's key, and the key it would land on
     long m_timeOffset = -1;
     bool m_dropOk = true;
     bool m_outlineShown = false;
@@ -168,12 +172,20 @@ private:
     void drop(HWND pane, CStaffView* view, int x, int y, UINT keys);
     bool insertNew(CStaffView* view, int dropKind, const StaffHit& hit, const CEvent& ev);
 
+    // A note's ghost: the note head in the playing colour with its stem
+    // (and tie), drawn over a saved strip of the pane that erasing puts
+    // back. The Now line is kept out of the saved strip.
+    void drawNoteGhost(HWND pane, CStaffView* view, const StaffHit& hit);
+    void eraseNoteGhost(HWND pane, CStaffView* view);
+
     bool m_active = false; // the press took the capture and the drop has not come
     bool m_chromatic = false;
     bool m_moved = false;
     StaffHit m_press;  // the grabbed element, or event kind None when the press inserts
     StaffHit m_ghost;  // where the ghost shows, or event kind None
-    RECT m_ghostRect = {};
+    RECT m_ghostRect = {};    // page pixels: a lane ghost's frame, a note ghost's strip
+    HBITMAP m_saveUnder = nullptr; // the pane under a note ghost's strip
+    bool m_ghostIsNote = false;
     StaffSoundingNotes m_audition;
 };
 

@@ -274,6 +274,52 @@ TEST_F(StaffChordDialog, ADamagedImportIsNamedInAMessageAndTheDialogGoesOnUnchan
     EXPECT_EQ(before, ReadBytes(library));
 }
 
+TEST_F(StaffChordDialog, AnImportThatCannotBeSavedSaysSoAndKeepsTheChords)
+{
+    // The file to import: group Guitar with a D.
+    const std::string import = folder + "\\import.liw";
+    SetChordLibraryPath(import.c_str());
+    CEvent d(CEvent::Chord);
+    d.SetText("D");
+    d.SetGridStringCount(ChordGridStrings);
+    ASSERT_EQ(1, PutChordInGroup(ChordGroupStream(CreateChordGroup(GetChordLibrary(), "Guitar")), d));
+    ASSERT_EQ(1, SaveChordLibraryFile());
+    // The library's own file cannot be written: its name is a folder's.
+    const std::string blocked = folder + "\\blocked";
+    ASSERT_TRUE(::CreateDirectoryA(blocked.c_str(), nullptr));
+    SetChordLibraryPath(blocked.c_str());
+
+    std::vector<std::string> names;
+    DialogScript script({{kCaption,
+                          [](HWND dialog) {
+                              DialogScript::Command(dialog, IDC_CHORD_GROUP, CBN_SETFOCUS);
+                              DialogScript::Command(dialog, IDC_CHORD_IMPORT);
+                          }},
+                         {"Import Chord Library",
+                          [&](HWND files) {
+                              ::SetDlgItemTextA(files, ::GetDlgItem(files, cmb13) ? cmb13 : edt1, import.c_str());
+                              DialogScript::Command(files, IDOK);
+                          }},
+                         {kCaption, [&](HWND dialog) {
+                              names = ComboItems(dialog, IDC_CHORD_NAME);
+                              DialogScript::Command(dialog, IDOK);
+                          }}});
+    // The dialog goes on after the message: OK ends it.
+    EXPECT_EQ(1, DoChordDialog(FrameWindow, &chord, track));
+    EXPECT_EQ(3u, script.Done());
+    EXPECT_FALSE(script.Stalled());
+    ASSERT_EQ(1u, s_boxes.size());
+    EXPECT_EQ("Cannot save file.", s_boxes[0].text);
+    // The imported chord stays in the library in memory.
+    EXPECT_EQ(std::vector<std::string>{"D"}, names);
+    CStream* group = ChordGroupStream(FindChordGroup(GetChordLibrary(), "Guitar"));
+    ASSERT_NE(nullptr, group);
+    EXPECT_EQ(1, group->GetLength());
+    SetChordLibraryPath(nullptr);
+    ::RemoveDirectoryA(blocked.c_str());
+    ::DeleteFileA(import.c_str());
+}
+
 TEST_F(StaffChordDialog, AOneLetterNameIsCompletedFromTheListOnceItHasBeenDroppedDown)
 {
     StoreGroup("Guitar", {"Am", "G", "G7"});

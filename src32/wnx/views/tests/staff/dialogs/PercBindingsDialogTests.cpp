@@ -12,13 +12,23 @@
 #include "platform/midiport/tests/MidiPortTestSupport.h"
 #include "seqeng/realtime/entry/SeqEngine.h"
 #include "seqeng/tests/EnginePortConfig.h"
+#include "seqeng/model/instruments/InsFile.h"
+#include "seqeng/model/instruments/InstrumentGlobals.h"
+#include "seqeng/model/instruments/TheInstrMap.h"
 #include "seqeng/model/tracks/PercLayout.h"
+#include "seqeng/model/tracks/StaveConfig.h"
+#include "seqeng/tests/InstrTestState.h"
 #include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/shell/tests/DialogScript.h"
 #include "src32/wnx/views/staff/dialogs/PercBindingsDialog.h"
 #include "src32/wnx/views/staff/dialogs/PercBindingsIds.h"
 #include "src32/wnx/views/staff/dialogs/PercLayoutPreset.h"
+#include "src32/wnx/shell/ui/ColorTable.h"
+#include "src32/wnx/views/staff/dialogs/StaffLayoutIds.h"
+#include "src32/wnx/views/staff/view/StaffToolBar.h"
 #include "src32/wnx/views/staff/view/StaffTrackSet.h"
+#include "src32/wnx/views/tests/staff/StaffPaneShot.h"
+#include "tests/support/shots/WindowShot.h"
 #include "src32/wnx/views/tests/staff/view/StaffViewWindow.h"
 
 namespace {
@@ -220,6 +230,155 @@ TEST_F(PercBindingsKeyWatch, AKeyPlayedAtTheInputSelectsItsLine)
     EXPECT_TRUE(selected) << "key 42 selected in the list of MIDI keys";
     // Its line is shown as the display note it is bound to.
     EXPECT_EQ(track->GetPercLayout()->GetDisplayPitch(42, nullptr, nullptr, nullptr), shownDisplay);
+}
+
+// A kit naming keys 36 and 38, on patch 10 of the test synth.
+const char kPercPageKit[] = ".Note Names\n"
+                            "[Page Kit]\n"
+                            "36=Kick\n"
+                            "38=Snare\n"
+                            ".Instrument Definitions\n"
+                            "[Page Synth]\n"
+                            "Key[0,10]=Page Kit\n"
+                            "Drum[0,10]=1\n";
+
+// The page as the Staff Layout dialog of a staff view opens it, with the
+// track's instrument naming its drums.
+class PercBindingsPreview : public PercBindingsPage
+{
+protected:
+    void SetUp() override
+    {
+        PercBindingsPage::SetUp();
+        if (!SeqGetTheInstruments())
+        {
+            ASSERT_TRUE(CTheInstrMap::OnSeqOpen());
+            ASSERT_TRUE(InstrumentsOnSeqOpen());
+            m_openedHere = true;
+        }
+        char temp[MAX_PATH] = "";
+        ::GetTempPathA(MAX_PATH, temp);
+        const std::string path = std::string(temp) + "percpage-" + std::to_string(::GetCurrentProcessId()) + ".ins";
+        HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, file);
+        DWORD written = 0;
+        ::WriteFile(file, kPercPageKit, sizeof kPercPageKit - 1, &written, nullptr);
+        ::CloseHandle(file);
+        const int read = SeqReadInstrumentFile(path.c_str());
+        ::DeleteFileA(path.c_str());
+        ASSERT_TRUE(read);
+        CInstrument* synth = InstrTest::InstrumentNamed("Page Synth");
+        ASSERT_NE(nullptr, synth);
+        CTheInstrMap::Set(3, 9, synth);
+        track->SetPort(3);
+        track->SetChan(9);
+        track->SetBank(0);
+        track->SetPatch(10);
+        CStaveConfig drums = track->GetStaveConfig();
+        drums.SetClef(ClefPercussionFiveLine);
+        track->SetStaveConfig(drums);
+    }
+    void TearDown() override
+    {
+        if (SeqGetTheInstruments())
+        {
+            CTheInstrMap::Set(3, 9, nullptr);
+            InstrTest::RemoveEverythingAdded();
+        }
+        if (m_openedHere)
+        {
+            CTheInstrMap::OnSeqClose();
+            InstrumentsOnSeqClose();
+        }
+        PercBindingsPage::TearDown();
+    }
+    static std::string ItemText(HWND page, int list, int index)
+    {
+        char text[64] = "";
+        if (::SendDlgItemMessageA(page, list, LB_GETTEXTLEN, index, 0) < static_cast<LRESULT>(sizeof text))
+            ::SendDlgItemMessageA(page, list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text));
+        return text;
+    }
+    static RECT ChildRect(HWND page, int id)
+    {
+        RECT r = {};
+        ::GetWindowRect(::GetDlgItem(page, id), &r);
+        ::MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }
+
+private:
+    bool m_openedHere = false;
+};
+
+TEST_F(PercBindingsPreview, ThePageNamesTheDrumsLinksTheListsAndPreviewsTheLine)
+{
+    collecting.tracks = {track};
+    CStaffView* view = Open();
+    ASSERT_NE(nullptr, view);
+    ShowFrame();
+    std::string kick, snare;
+    int previewInk = 0, selectedInPreview = 0, linkPixels = 0, previewInkZapped = 0;
+    bool hasPreview = false;
+    DialogScript script(
+        {{"Staff View Layout", [](HWND dialog) { DialogScript::Command(dialog, IDC_STAFF_LAYOUT_PERCUSSION); }},
+         {"Percussion Notation Key - Track 1",
+          [&](HWND dialog) {
+              HWND page = Page(dialog);
+              kick = ItemText(page, IDC_PERC_MIDI_NOTES, 36);
+              snare = ItemText(page, IDC_PERC_MIDI_NOTES, 38);
+              // Key 38 selected: its line (display 72) in the other list.
+              Select(page, IDC_PERC_MIDI_NOTES, 38);
+              HWND preview = ::FindWindowExA(page, nullptr, "SV.5", nullptr);
+              hasPreview = preview != nullptr;
+              ::UpdateWindow(page);
+              if (preview)
+              {
+                  ::UpdateWindow(preview);
+                  RECT client = {};
+                  ::GetClientRect(preview, &client);
+                  const StaffPaneShot shot(preview);
+                  previewInk = shot.Ink(client);
+                  selectedInPreview = shot.Count(GetElementColor(4), client);
+                  vlwtest::SaveWindowShot(dialog, L"staff-perc-bindings");
+              }
+              // The link line between the two lists, in the gap between them.
+              const RECT left = ChildRect(page, IDC_PERC_MIDI_NOTES), right = ChildRect(page, IDC_PERC_DISPLAY_NOTES);
+              const StaffPaneShot pageShot(page);
+              linkPixels =
+                  pageShot.Count(::GetSysColor(COLOR_BTNTEXT), {left.right + 1, left.top, right.left - 1, left.bottom});
+              // With no binding left, the preview shows the default note alone.
+              DialogScript::Command(page, IDC_PERC_ZAP_ALL);
+          }},
+         {"Norvanta Zelta Brix", [](HWND box) { DialogScript::Command(box, IDOK); }},
+         {"Percussion Notation Key - Track 1",
+          [&](HWND dialog) {
+              if (HWND preview = ::FindWindowExA(Page(dialog), nullptr, "SV.5", nullptr))
+              {
+                  ::UpdateWindow(preview);
+                  RECT client = {};
+                  ::GetClientRect(preview, &client);
+                  previewInkZapped = StaffPaneShot(preview).Ink(client);
+              }
+              DialogScript::Command(dialog, IDCANCEL);
+          }},
+         {"Staff View Layout", [](HWND dialog) { DialogScript::Command(dialog, IDOK); }}});
+    ::SendMessageA(view->GetHwnd(), WM_COMMAND, MAKEWPARAM(SvLayoutButton, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(view->GetHwnd(), SvLayoutButton)));
+    EXPECT_EQ(5u, script.Done());
+    EXPECT_FALSE(script.Stalled());
+    // "*", the key's pitch name and the instrument's name of the key.
+    EXPECT_EQ(0u, kick.find("*\t")) << kick;
+    EXPECT_NE(std::string::npos, kick.find("\tKick")) << kick;
+    EXPECT_NE(std::string::npos, snare.find("\tSnare")) << snare;
+    EXPECT_TRUE(hasPreview);
+    EXPECT_GT(previewInk, 200) << "the preview's staff and notes";
+    EXPECT_GT(selectedInPreview, 5) << "the selected key's note in the Values colour";
+    EXPECT_GT(linkPixels, 10) << "the line between the lists";
+    EXPECT_GT(previewInkZapped, 50);
+    EXPECT_LT(previewInkZapped, previewInk);
+    // Cancel kept the bindings.
+    EXPECT_TRUE(track->GetPercLayout()->IsMappedRealPitch(38));
 }
 
 TEST(PercDisplayNotes, TheNaturalNotesFromFToG)

@@ -16,8 +16,10 @@
 #include "src32/wnx/views/staff/dialogs/StaffLayoutDialog.h"
 #include "src32/wnx/views/staff/dialogs/StaffLayoutIds.h"
 #include "src32/wnx/views/staff/glyphs/StaffGlyphs.h"
+#include "src32/wnx/views/staff/print/StaffPrint.h"
 #include "src32/wnx/views/staff/view/StaffToolBar.h"
 #include "src32/wnx/views/staff/view/StaffViewSettings.h"
+#include "src32/wnx/views/tests/staff/StaffPaneShot.h"
 #include "src32/wnx/views/tests/staff/view/StaffViewWindow.h"
 #include "tests/support/shots/WindowShot.h"
 
@@ -196,6 +198,38 @@ TEST_F(StaffLayoutChoice, TheLayoutButtonsDialogSetsTheClefOfThePickedTrackAndTh
     EXPECT_EQ(ClefBass, Song()->GetTracks()->GetAt(1)->GetStaveConfig().GetClef());
     EXPECT_NE(beamRestsBefore, beamRestsAfter);
     EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(StaffLayoutChoice, WhileTheDialogChangesTheStavesThePaneDoesNotPaint)
+{
+    collecting.tracks = {MakeTrack(0, {40, 80}), MakeTrack(1, {67, 72})};
+    CStaffView* view = Open();
+    ASSERT_NE(nullptr, view);
+    ShowFrame();
+    ::UpdateWindow(view->Pane());
+    RECT pane = {};
+    ::GetClientRect(view->Pane(), &pane);
+    ASSERT_GT(StaffPaneShot(view->Pane()).Ink(pane), 100);
+    int inkWhileOpen = -1;
+    DialogScript script({{"Staff View Layout", [&](HWND dialog) {
+                              // The pair loses its bass staff; the page's
+                              // measures still hold the old staves.
+                              ::SendDlgItemMessageA(dialog, IDC_STAFF_LAYOUT_CLEF, CB_SETCURSEL, ClefChoiceTreble, 0);
+                              DialogScript::Command(dialog, IDC_STAFF_LAYOUT_CLEF, CBN_SELCHANGE);
+                              ::InvalidateRect(view->Pane(), nullptr, TRUE);
+                              ::UpdateWindow(view->Pane());
+                              inkWhileOpen = StaffPaneShot(view->Pane()).Ink(pane);
+                              DialogScript::Command(dialog, IDOK);
+                          }}});
+    ::SendMessageA(view->GetHwnd(), WM_COMMAND, MAKEWPARAM(SvLayoutButton, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(view->GetHwnd(), SvLayoutButton)));
+    EXPECT_EQ(1u, script.Done());
+    EXPECT_EQ(0, inkWhileOpen);
+    EXPECT_FALSE(StaffPrintBusy());
+    // Closed, the page is laid out with the new staves and painted.
+    EXPECT_EQ(2, view->Layout().page.staffCount);
+    ::UpdateWindow(view->Pane());
+    EXPECT_GT(StaffPaneShot(view->Pane()).Ink(pane), 100);
 }
 
 } // namespace

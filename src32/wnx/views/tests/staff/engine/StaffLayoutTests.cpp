@@ -21,6 +21,68 @@ protected:
     }
 };
 
+// Each slot of a staff measure as "voice.slot": "p<voice>.<slot>" when its
+// rest is merged into that slot of another voice, "s<count>/<index>" when
+// voices' rests over it were merged away, "-" otherwise; voices split by
+// " | ".
+std::string MergedRests(const StaffLayoutView& view, int slot, int staff = 0)
+{
+    const VoiceRecord* first = view.page.measures[slot].voices[staff];
+    auto name = [first](const SlotRecord* target) {
+        int v = 0;
+        for (const VoiceRecord* voice = first; voice; voice = voice->next, ++v)
+        {
+            int i = 0;
+            for (const SlotRecord* c = voice->slots; c; c = c->next, ++i)
+                if (c == target)
+                    return std::to_string(v) + "." + std::to_string(i);
+        }
+        return std::string("?");
+    };
+    std::string out;
+    for (const VoiceRecord* voice = first; voice; voice = voice->next)
+    {
+        if (!out.empty())
+            out += " | ";
+        for (const SlotRecord* c = voice->slots; c; c = c->next)
+        {
+            if (c != voice->slots)
+                out += ' ';
+            if (c->partner)
+                out += "p" + name(c->partner);
+            else if (c->shareCount)
+                out += "s" + std::to_string(c->shareCount) + "/" + std::to_string(c->shareIndex);
+            else
+                out += '-';
+        }
+    }
+    return out;
+}
+
+TEST_F(StaffLayout, ARestOfTheUpperVoiceMergesIntoTheNotesOfTheLowerOneThatStartWithIt)
+{
+    // The lower voice: a half note, then two quarters; the upper voice two
+    // quarters, then it rests for the second half of the measure.
+    ShowTrack(1);
+    view.settings.chanSeparateVoices = false;
+    Note(1, Tick(1, 1), 60, 2 * 480);
+    Note(1, Tick(1, 3), 60, 480);
+    Note(1, Tick(1, 4), 60, 480);
+    Note(1, Tick(1, 1), 76, 480);
+    Note(1, Tick(1, 2), 76, 480);
+    ASSERT_EQ(StaffLayoutWholePage, Layout());
+    ASSERT_EQ("16(35) 8(35) 8(35) | 8(44) 8(44) r16", Measure(1));
+    // The half rest stands for the quarter of the lower voice at its time;
+    // both quarters count the merged voice and are drawn as one voice's.
+    EXPECT_EQ("- s1/0 s1/0 | - - p0.1", MergedRests(view, 1));
+    // Where both voices sound nothing is merged, and a whole-measure rest
+    // of a single voice has nothing to merge with.
+    ShowTrack(2);
+    Note(2, Tick(2, 1), 67, 480);
+    ASSERT_EQ(StaffLayoutWholePage, Layout());
+    EXPECT_EQ("- - -", MergedRests(view, 2, 1));
+}
+
 TEST_F(StaffLayout, AWholeNoteOverTheBarLineIsTiedAcrossIt)
 {
     ShowTrack(1);

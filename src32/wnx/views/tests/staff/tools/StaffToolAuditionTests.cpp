@@ -2,7 +2,11 @@
 // scrub line sends a note's note-on as it enters the note and its note-off
 // as it leaves; the draw tool's ghost note sounds while the button is held.
 // Whatever ends the gesture (the release, a lost capture, the view closing)
-// silences what sounds.
+// silences what sounds. And what the pane shows meanwhile, read back from
+// the screen: notes under the scrub line and notes sounding when playback
+// starts take the playing colour and lose it when it ends, the note the
+// Draw tool drags is grey, its ghost is a coloured note over the page that
+// comes back unchanged when the ghost goes.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -26,7 +30,11 @@
 #include "src32/wnx/shell/ui/ControlClasses.h"
 #include "src32/wnx/shell/values/PitchNames.h"
 #include "src32/wnx/views/staff/view/StaffView.h"
+#include "src32/wnx/shell/transport/TransportCommands.h"
+#include "src32/wnx/shell/ui/ColorTable.h"
+#include "src32/wnx/views/staff/view/StaffViewSettings.h"
 #include "src32/wnx/views/staff/view/tools/StaffTools.h"
+#include "src32/wnx/views/tests/staff/StaffPaneShot.h"
 #include "src32/wnx/views/tests/staff/StaffPanePoints.h"
 #include "src32/wnx/views/tests/staff/StaffPicture.h"
 #include "src32/wnx/views/tests/staff/StaffViewSource.h"
@@ -68,6 +76,8 @@ protected:
         collecting.tracks = {track};
         view = dynamic_cast<CStaffView*>(GetStaffViewFactory().CreateOrActivate());
         ASSERT_NE(nullptr, view);
+        // The pane is read back from the screen: the frame shows.
+        ::ShowWindow(frame->m_frame, SW_SHOWNORMAL);
         ::ShowWindow(view->GetHwnd(), SW_SHOWNORMAL);
         ::MoveWindow(view->GetHwnd(), 0, 0, 700, 450, TRUE);
         view->Relayout();
@@ -85,6 +95,23 @@ protected:
         SeqClose();
     }
     int XAt(int slot, int ticks) const { return StaffPaneSlotX(view->Layout(), slot, ticks); }
+    // The pane around the head of the note at index (C 0, E 1).
+    RECT HeadArea(int index) const
+    {
+        const POINT p = StaffPaneHead(view->Layout(), track->GetStreams()->GetAt(0), index);
+        const int hw = view->Layout().headWidth(), sp = view->Layout().staffSpace();
+        return {p.x - hw, p.y - sp, p.x + hw, p.y + sp};
+    }
+    int Lit(const StaffPaneShot& shot, int index) const
+    {
+        return shot.Count(GetElementColor(15), HeadArea(index));
+    }
+    static void Pump()
+    {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageA(&msg);
+    }
     int YOfKey(int key) const { return StaffPaneKeyY(view->Layout(), key); }
     void Mouse(UINT message, int x, int y, UINT keys)
     {
@@ -176,6 +203,83 @@ TEST_F(StaffToolAudition, TheScrubLinePastTheEdgeSoundsNotesOffTheFirstPage)
     EXPECT_EQ(nullptr, ::GetCapture());
     const std::vector<std::string> expected = {"92 3C 64", "92 3C 00", "92 43 64", "92 43 00"};
     EXPECT_EQ(expected, HeardShorts(capture));
+}
+
+TEST_F(StaffToolAudition, NotesUnderTheScrubLineTakeThePlayingColourForTheMinimumLength)
+{
+    view->SetTool(StaffToolScrub);
+    const int kept = StaffSettings.minHiliteDur;
+    // A note lit by the scrub line stays lit (and sounding) 700 ticks.
+    StaffSettings.minHiliteDur = 700;
+    const int y = YOfKey(71);
+    Mouse(WM_LBUTTONDOWN, XAt(1, 100), y, MK_LBUTTON);
+    StaffPaneShot onC(view->Pane());
+    EXPECT_GT(Lit(onC, 0), 5) << "the scrubbed C is not lit";
+    EXPECT_EQ(0, Lit(onC, 1));
+    Mouse(WM_MOUSEMOVE, XAt(1, 600), y, MK_LBUTTON);
+    StaffPaneShot onE(view->Pane());
+    EXPECT_GT(Lit(onE, 0), 5) << "C was let go before its 700 ticks";
+    EXPECT_GT(Lit(onE, 1), 5) << "the scrubbed E is not lit";
+    Mouse(WM_MOUSEMOVE, XAt(1, 800), y, MK_LBUTTON);
+    StaffPaneShot later(view->Pane());
+    EXPECT_EQ(0, Lit(later, 0));
+    EXPECT_GT(Lit(later, 1), 5);
+    Mouse(WM_LBUTTONUP, XAt(1, 800), y, 0);
+    StaffPaneShot released(view->Pane());
+    EXPECT_EQ(0, Lit(released, 0) + Lit(released, 1));
+    StaffSettings.minHiliteDur = kept;
+    const std::vector<std::string> expected = {"92 3C 64", "92 40 64", "92 3C 00", "92 40 00"};
+    EXPECT_EQ(expected, HeardShorts(capture));
+}
+
+TEST_F(StaffToolAudition, NotesSoundingAtTheStartOfPlaybackLightUntilItStops)
+{
+    ASSERT_EQ(0, frame->m_song->GetNow());
+    StaffPaneShot before(view->Pane());
+    ASSERT_EQ(0, Lit(before, 0));
+    ASSERT_EQ(1, StartPlayback(nullptr));
+    Pump();
+    StaffPaneShot playing(view->Pane());
+    EXPECT_GT(Lit(playing, 0), 5) << "the C sounding at Now is not lit";
+    EXPECT_EQ(0, Lit(playing, 1));
+    StopPlayback();
+    Pump();
+    StaffPaneShot stopped(view->Pane());
+    EXPECT_EQ(0, Lit(stopped, 0) + Lit(stopped, 1)) << "a note keeps the playing colour";
+}
+
+TEST_F(StaffToolAudition, TheNoteTheDrawToolDragsIsGreyAndItsGhostLeavesThePageAsItWas)
+{
+    view->SetTool(StaffToolDraw);
+    view->Entry().drawKind = 17;
+    const COLORREF grey = RGB(128, 128, 128);
+    // The pressed C is grey while it is dragged (its ghost elsewhere);
+    // Escape ends the drag and it is black again.
+    const POINT c = StaffPaneHead(view->Layout(), track->GetStreams()->GetAt(0), 0);
+    Mouse(WM_LBUTTONDOWN, c.x, c.y, MK_LBUTTON);
+    Mouse(WM_MOUSEMOVE, XAt(3, 0), YOfKey(71), MK_LBUTTON);
+    EXPECT_GT(StaffPaneShot(view->Pane()).Count(grey, HeadArea(0)), 5);
+    ::SendMessageA(view->GetHwnd(), WM_KEYDOWN, VK_ESCAPE, 0);
+    ::UpdateWindow(view->Pane());
+    EXPECT_EQ(0, StaffPaneShot(view->Pane()).Count(grey, HeadArea(0)));
+    EXPECT_EQ(0, track->GetStreams()->GetAt(0)->GetAt(0).GetTime());
+
+    // A press on an empty place: the ghost is a note head in the playing
+    // colour with its stem above it; Escape takes it away and the pane is
+    // as it was.
+    const StaffPaneShot page(view->Pane());
+    const int x = XAt(2, 0), y = YOfKey(71);
+    Mouse(WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+    const StaffPaneShot ghost(view->Pane());
+    const int hw = view->Layout().headWidth(), sp = view->Layout().staffSpace();
+    const COLORREF on = GetElementColor(15);
+    EXPECT_GT(ghost.Count(on, {x - hw, y - sp / 2, x + hw, y + sp / 2}), 5) << "no coloured head";
+    // The stem is black, up from the head: the column above it changes.
+    EXPECT_GT(ghost.Differences(page, {x - hw, y - 3 * sp, x + hw, y - sp}), sp) << "no stem";
+    ::SendMessageA(view->GetHwnd(), WM_KEYDOWN, VK_ESCAPE, 0);
+    const StaffPaneShot after(view->Pane());
+    EXPECT_EQ(0, after.Differences(page, {0, 0, page.width(), page.height()}));
+    EXPECT_EQ(2, track->GetStreams()->GetAt(0)->GetLength());
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/edit/undo/UndoHistory.h"
 #include "src32/wnx/shell/program/DisplayObjects.h"
+#include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/tests/DialogScript.h"
 #include "src32/wnx/shell/ui/InPlaceEditor.h"
@@ -35,8 +36,9 @@
 namespace
 {
 
-// Keys for the lyric boxes, one group per box: each new box gets the next
-// group (a box that was fed carries a mark).
+// Keys for the lyric and expression boxes, one group per box: each new box
+// gets the next group (a box that was fed carries a mark). '\x01' stands
+// for the Left arrow key, '\x02' for the Right arrow key.
 std::vector<std::string> s_boxInput;
 size_t s_boxFed = 0;
 
@@ -47,7 +49,10 @@ void CALLBACK FeedLyricBoxes(HWND, UINT, UINT_PTR, DWORD)
         return;
     ::SetPropA(edit, "StaffToolFed", reinterpret_cast<HANDLE>(1));
     for (char c : s_boxInput[s_boxFed])
-        ::PostMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
+        if (c == '\x01' || c == '\x02')
+            ::PostMessageA(edit, WM_KEYDOWN, c == '\x01' ? VK_LEFT : VK_RIGHT, 1);
+        else
+            ::PostMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
     ++s_boxFed;
 }
 
@@ -463,6 +468,69 @@ TEST_F(StaffToolEdit, LyricsTypedWithTabSpaceAndHyphenGoUnderTheNotes)
     // The file ends a word with a space; a syllable that goes on has none.
     EXPECT_NE(std::string::npos, csv.find(",0,Lyric_t,\"la \"")) << csv;
     EXPECT_NE(std::string::npos, csv.find(",480,Lyric_t,\"fa\"")) << csv;
+}
+
+TEST_F(StaffToolEdit, ExpressionsAreTypedInPlaceUnderTheStaff)
+{
+    // The FORTE button: the Draw tool enters expressions.
+    Press(SvExpressionButton);
+    ASSERT_EQ(SvExpressionButton, view->DrawKind());
+    const int sp = Page().staffSpace();
+    auto laneY = [&] { return Page().page.staves[0].lowerMarkY + 3 * sp - Page().originY; };
+    auto expressions = [&] {
+        std::string text;
+        for (int i = 0; i < stream->GetLength(); ++i)
+        {
+            const CEvent e = stream->GetAt(i);
+            if (e.GetType() == CEvent::Expression)
+                text += (text.empty() ? "" : " ") + std::to_string(e.GetTime()) + ":" + e.GetText();
+        }
+        return text;
+    };
+    // A new one under measure 1 (Enter ends), another under measure 2:
+    // Tab finds no later one and stays; Left walks the caret to the start
+    // of "cresc." (six), once more goes to the one before, which is typed
+    // over.
+    s_boxInput = {"mf\r", "cresc.\t", std::string(7, '\x01'), "p\r"};
+    s_boxFed = 0;
+    UINT_PTR timer = ::SetTimer(nullptr, 0, 10, FeedLyricBoxes);
+    Click(XAt(1, 0), laneY());
+    Refresh();
+    Click(XAt(2, 0), laneY());
+    ::KillTimer(nullptr, timer);
+    EXPECT_EQ(s_boxInput.size(), s_boxFed);
+    EXPECT_EQ("0:p 1920:cresc.", expressions());
+    EXPECT_EQ(3, UndoSteps());
+    // A click on an existing expression types into it: emptied, it goes.
+    Refresh();
+    s_boxInput = {"\b\r"};
+    s_boxFed = 0;
+    timer = ::SetTimer(nullptr, 0, 10, FeedLyricBoxes);
+    Click(XAt(2, 0), laneY());
+    ::KillTimer(nullptr, timer);
+    EXPECT_EQ(1u, s_boxFed);
+    EXPECT_EQ("0:p", expressions());
+    EXPECT_EQ(4, UndoSteps());
+}
+
+TEST_F(StaffToolEdit, ATimebaseChangeKeepsTheSnapGridOnItsNoteValue)
+{
+    // A quarter-note grid at 480 ticks a quarter; the song goes to 960.
+    Press(SvQuarterButton);
+    ASSERT_EQ(480, view->Snap().grid);
+    Song()->SetPPQ(960);
+    ::SendMessageA(view->GetHwnd(), WM_UPDATEHINT, HINT_TIMEBASE, (960 << 16) | 480);
+    EXPECT_EQ(960, view->Snap().grid);
+    EXPECT_EQ(960, view->NoteTicks());
+    char snap[32] = "";
+    ::GetDlgItemTextA(view->GetHwnd(), SvSnapTicksField, snap, sizeof snap);
+    EXPECT_STREQ("1:000", snap);
+    // A click past beat 2 of measure 2 snaps to beat 2 (a quarter is 960
+    // ticks now), not to the eighth the old grid's ticks would be.
+    Refresh();
+    Click(XAt(2, 960 + 300), YOfKey(71));
+    const std::string notes = Notes();
+    EXPECT_NE(std::string::npos, notes.find("4800:71:")) << notes;
 }
 
 } // namespace
