@@ -269,6 +269,11 @@ int CCmdQslForEachEvent::Visit(CSelection*, CStream* stream, int index)
 
 void RunQslForEachEventCommand(const char* body, QslScope* scope)
 {
+    // A walk inside a walk's body would edit the song under the outer walk
+    // (its snapshot, its visited stream and its inserted events are the
+    // walk's own): it is refused like the body's other commands.
+    if (QslRun().inBody)
+        ThrowQslError(QslErrNotInBody, "forEachEvent");
     std::unique_ptr<CCmdQslForEachEvent> command(new (std::nothrow) CCmdQslForEachEvent(body, scope));
     if (!command)
         return;
@@ -296,8 +301,13 @@ QslValue QslIndex(int, char**, QslScope*)
 QslValue QslDelete(int, char**, QslScope*)
 {
     requireBody("(delete)");
-    g_body.stream->RemoveAt(g_body.index, 1);
-    g_body.deleted = true;
+    // The visited event goes once: a second "delete" in the same visit
+    // would take the next event, which the walk has not visited.
+    if (!g_body.deleted)
+    {
+        g_body.stream->RemoveAt(g_body.index, 1);
+        g_body.deleted = true;
+    }
     return QslValue::Empty();
 }
 
