@@ -2,6 +2,7 @@
 
 #include "src32/wnx/qsl/core/QslBuiltins.h"
 #include "src32/wnx/qsl/core/QslRunner.h"
+#include "src32/wnx/qsl/program/QslCommandBuiltins.h"
 #include "src32/wnx/qsl/program/QslEditBuiltins.h"
 #include "src32/wnx/qsl/program/QslExternal.h"
 #include "src32/wnx/qsl/program/QslForEachEvent.h"
@@ -39,5 +40,6 @@ void InstallQslProgramBuiltins()
     for (const Entry& entry : kEntries)
         qsl::SetQslBuiltinHandler(entry.name, entry.handler);
     InstallQslEditBuiltins();
+    InstallQslCommandBuiltins();
     qsl::SetQslBodyRunner(RunQslForEachEventCommand);
 }
