@@ -21,6 +21,7 @@
 #include "src32/wnx/shell/file/SongName.h"
 #include "src32/wnx/shell/frame/StatusBar.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
+#include "src32/wnx/shell/layouts/LayoutFiles.h"
 #include "src32/wnx/shell/program/DisplayObjects.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
@@ -266,7 +267,8 @@ int CPanelView::LoadState(CFile* file, const GUID* guid, long length, int fromLa
     SetLive(1);
     if (!ok)
         return 0;
-    SetName(info.name.c_str());
+    // A panel read from a layout file takes the layout's name.
+    SetName(fromLayout ? GetLastLayoutName() : info.name.c_str());
     m_changed = fromLayout ? 0 : info.changed;
     m_sizedOnce = 0;
     RebuildTrackStreams();

@@ -32,8 +32,12 @@ public:
             set->Include(track);
         return 1;
     }
+    // A view that offers Run QSL (command 266), as the script view would.
+    int HandlesCommand(UINT id) override { return offersRunQsl && id == 266; }
+    int IsViewCommandEnabled(UINT id) override { return offersRunQsl && id == 266; }
     HWND window = nullptr;
     std::vector<CTrack*> tracks;
+    bool offersRunQsl = false;
 };
 
 class PanelViewFixture : public GridTestFrame
