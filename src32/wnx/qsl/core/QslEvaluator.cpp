@@ -51,6 +51,17 @@ void CheckQslEscape()
     ThrowQslError(QslErrCancel, nullptr);
 }
 
+void PollQslEscape()
+{
+    QslRunState& run = QslRun();
+    const unsigned long now = QslHost().TickCount();
+    if (run.escapePolled && now - run.lastEscapePoll < kQslEscapePollMs)
+        return;
+    run.escapePolled = true;
+    run.lastEscapePoll = now;
+    CheckQslEscape();
+}
+
 bool AllocQslEvalStack()
 {
     // Each frame also recurses on the interface thread's own stack: the
@@ -70,11 +81,29 @@ bool AllocQslEvalStack()
 QslEvalFrame* PushQslFrame(const char* text)
 {
     CQslHeap* heap = QslScriptHeap();
-    char* copy = g_depth < g_frameCount && heap ? heap->Duplicate(text) : nullptr;
-    if (!copy)
+    if (g_depth >= g_frameCount || !heap)
         ThrowQslError(QslErrEvalStack, text);
-    QslEvalFrame* frame = &g_frames[g_depth++];
-    frame->text = copy;
+    QslEvalFrame* frame = &g_frames[g_depth];
+    // Each depth keeps the block of its last copy: a loop's texts come back
+    // to the same depth on every pass and fit the block they had.
+    // Counted here: a library call costs more than these short texts.
+    size_t size = 1;
+    while (text[size - 1])
+        ++size;
+    if (size > frame->capacity)
+    {
+        heap->Free(frame->text);
+        frame->text = nullptr;
+        frame->capacity = 0;
+        const size_t capacity = size < 64 ? 64 : size;
+        char* block = static_cast<char*>(heap->Alloc(capacity));
+        if (!block)
+            ThrowQslError(QslErrEvalStack, text);
+        frame->text = block;
+        frame->capacity = capacity;
+    }
+    std::memcpy(frame->text, text, size);
+    ++g_depth;
     return frame;
 }
 
@@ -82,22 +111,20 @@ bool PopQslFrame()
 {
     if (g_depth == 0)
         return false;
-    QslEvalFrame& frame = g_frames[--g_depth];
-    QslFree(frame.text);
-    frame.text = nullptr;
+    --g_depth;
     return true;
 }
 
 void PopAllQslFrames()
 {
-    while (PopQslFrame())
-    {
-    }
+    g_depth = 0;
 }
 
 void FreeQslEvalStack()
 {
     PopAllQslFrames();
+    for (int i = 0; i < g_frameCount; ++i)
+        QslFree(g_frames[i].text);
     QslFree(g_frames);
     g_frames = nullptr;
     g_frameCount = 0;
@@ -107,14 +134,14 @@ int QslEvalDepth() { return g_depth; }
 
 QslValue EvalQslExpr(const char* text, QslScope* scope)
 {
-    CheckQslEscape();
+    PollQslEscape();
     if (text[0] != '(')
     {
         const QslValue value = ReadQslName(scope, text);
         return value.type == Undefined ? ParseQslLiteral(text) : value;
     }
     QslEvalFrame* frame = PushQslFrame(text);
-    const int n = SplitQslExpr(frame->text, frame->args);
+    const int n = SplitQslExpr(frame->text, frame->args, text);
     if (n == 0)
         ThrowQslError(QslErrUnknownProcedure, text);
     char** args = frame->args;

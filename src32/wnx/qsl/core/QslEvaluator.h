@@ -4,6 +4,7 @@
 // argument readers that turn an argument text into a checked value.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "src32/wnx/qsl/core/QslScope.h"
@@ -15,6 +16,7 @@ namespace qsl {
 struct QslEvalFrame
 {
     char* text;                     // the frame's own copy, split in place
+    size_t capacity;                // bytes of the copy's block, kept for the next text of this depth
     char* args[kQslMaxPieces + 1];  // the pieces
 };
 
@@ -22,6 +24,12 @@ QslValue EvalQslExpr(const char* text, QslScope* scope);
 
 // Raises error 22 after the Escape box when the Escape key is down.
 void CheckQslEscape();
+// CheckQslEscape at a bounded rate: on the first evaluation of a run, then
+// once the host's clock has moved kQslEscapePollMs on. Asking for the key's
+// state costs far more than an evaluation; polled every few milliseconds,
+// a press still ends the run at once for the person who made it.
+void PollQslEscape();
+const unsigned long kQslEscapePollMs = 10;
 
 // The evaluation stack: "MaxEvalStack" frames on the script heap, at most
 // kQslEvalStackLimit.

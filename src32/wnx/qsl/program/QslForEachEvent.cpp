@@ -164,11 +164,13 @@ void LoadQslEventVariables(const CEvent& event, QslScope* scope)
 void StoreQslEventVariables(CEvent& event, QslScope* scope)
 {
     QslVariable* time = storedVariable(scope, "Event.Time");
+    if (!IsQslNumber(time->type))
+        ThrowQslError(QslErrTypes, "Event.Time");
     // Read as a signed number, so that a time moved before the start lands
     // on 0 whatever the variable's type.
-    if (IsQslNumber(time->type) && time->type != Word && static_cast<int32_t>(time->payload) < 0)
+    if (time->type != Word && static_cast<int32_t>(time->payload) < 0)
         time->payload = 0;
-    event.SetTime(static_cast<long>(storedRaw(scope, "Event.Time") & 0xFFFFFFu));
+    event.SetTime(static_cast<long>(time->payload & 0xFFFFFFu));
 
     // A kind that names no event type would write an invalid type into the
     // song: it is refused.

@@ -1,7 +1,8 @@
 // A host of the interpreter for the core's tests: a song position, a
 // selection and a transport held in fields, the boxes and menu commands
-// recorded, a clock that moves only when the interpreter yields, and the
-// Escape key pressed after a given number of polls.
+// recorded, a clock that moves when the interpreter yields and, when asked
+// for, each time it is read, and the Escape key pressed after a given
+// number of polls.
 #pragma once
 
 #include <functional>
@@ -38,6 +39,7 @@ public:
     int escapeBoxes = 0;
     unsigned long ticks = 1000;
     unsigned long ticksPerYield = 1;
+    unsigned long ticksPerRead = 0;
     long yields = 0;
 
     std::map<int, bool> enabledCommands;
@@ -74,9 +76,9 @@ public:
     void BeginWaitCursor() override { ++waitCursorDepth; }
     void EndWaitCursor() override { --waitCursorDepth; }
     void RestoreWaitCursor() override { ++waitCursorRestores; }
-    bool IsEscapeDown() override { return escapeAtPoll != 0 && ++escapePolls >= escapeAtPoll; }
+    bool IsEscapeDown() override { return ++escapePolls >= escapeAtPoll && escapeAtPoll != 0; }
     void ShowEscapeBox() override { ++escapeBoxes; }
-    unsigned long TickCount() override { return ticks; }
+    unsigned long TickCount() override { return ticks += ticksPerRead; }
     void YieldSlice() override
     {
         ++yields;
