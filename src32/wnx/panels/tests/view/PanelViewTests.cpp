@@ -474,7 +474,7 @@ TEST_F(PanelViewTest, TextsAskingForHugeWidthsArePaintedAndSentCutToTheirLines)
     CWidget* text = panelsamples::Make(source, WidgetText, nullptr, 100, 10, "Level %9999999d");
     text->SetValueFormula("Level");
     CWidget* cue = panelsamples::Make(source, WidgetButton, nullptr, 150, 10, "Cue");
-    cue->mainAction.Compile(ActionMci, nullptr, "play %-9999999d|%.9999999d", nullptr, 0, 0);
+    cue->mainAction.Compile(ActionMci, nullptr, "play %.9999999d|%-9999999d", nullptr, 0, 0);
     cue->SetValueFormula("Level");
     cue->SetTrackNumber(1);
     ASSERT_EQ(1, LoadIntoPanel(view, panelsamples::SaveRecord(source, nullptr)));
@@ -486,7 +486,7 @@ TEST_F(PanelViewTest, TextsAskingForHugeWidthsArePaintedAndSentCutToTheirLines)
     ::RedrawWindow(view->GetClientWindow(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     EXPECT_TRUE(::IsWindow(view->GetHwnd()));
     ASSERT_EQ(1u, sent.size());
-    EXPECT_EQ("play 5" + std::string(250, ' '), sent[0].event.GetText());
+    EXPECT_EQ("play " + std::string(251, '0'), sent[0].event.GetText());
 }
 
 TEST_F(PanelViewTest, MovesOfAPanelClosedOrReloadedWhilePlayingAreDroppedAtTheStop)
