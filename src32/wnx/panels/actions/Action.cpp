@@ -14,7 +14,6 @@
 #include "src32/wnx/panels/model/PanelIntFormat.h"
 #include "src32/wnx/panels/model/PanelModel.h"
 #include "src32/wnx/panels/model/Variable.h"
-#include "src32/wnx/panels/recording/WidgetRecording.h"
 #include "src32/wnx/panels/widgets/Widget.h"
 
 namespace {
@@ -57,7 +56,8 @@ CAction::CAction(CPanelModel* panel, CWidget* owner) : CDependent(panel), m_widg
 
 CAction::~CAction()
 {
-    ForgetWidgetTakeAction(this);
+    if (m_panel)
+        m_panel->ForgetRecordedAction(this);
     clearBytes();
     for (int i = 0; i < 3; ++i)
         setText(i, nullptr, nullptr);

@@ -106,6 +106,10 @@ CPanelView::~CPanelView()
     PanelViews().erase(this);
     if (ActivePanelView == this)
         ActivePanelView = nullptr;
+    // Every action goes with the view, the root's too (which outlives this
+    // destructor): the recording forgets them all now.
+    for (CAction* action : std::set<CAction*>(GetActions()))
+        ForgetWidgetTakeAction(action);
     ClearPanel();
     if (m_tips)
         ::DestroyWindow(m_tips);
@@ -533,6 +537,11 @@ void CPanelView::EndWidgetRecording()
 int CPanelView::RecordActionEvent(CAction* action, int track, const CEvent& event)
 {
     return AddWidgetTakePiece(action, track, event);
+}
+
+void CPanelView::ForgetRecordedAction(CAction* action)
+{
+    ForgetWidgetTakeAction(action);
 }
 
 // The frame.
