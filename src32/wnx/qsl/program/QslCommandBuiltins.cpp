@@ -77,12 +77,7 @@ bool saveAs(const char* name)
 
 void InstallQslCommandBuiltins()
 {
-    struct Entry
-    {
-        const char* name;
-        QslBuiltinHandler handler;
-    };
-    static const Entry kEntries[] = {
+    static const QslHandlerEntry kEntries[] = {
         {"FileNew", fileCommand<NewSongFromTemplate>},
         {"FileOpen", fileCommand<OpenFileCommand>},
         {"FileSaveAs", fileCommand<saveAs>},
@@ -100,8 +95,7 @@ void InstallQslCommandBuiltins()
         {"GotoSearchNext", byArgs<QslGotoSearchNext>},
         {"TrackClone", trackClone},
     };
-    for (const Entry& entry : kEntries)
-        SetQslBuiltinHandler(entry.name, entry.handler);
+    SetQslBuiltinHandlers(kEntries);
 }
 
 } // namespace qslprogram

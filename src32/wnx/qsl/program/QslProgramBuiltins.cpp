@@ -12,12 +12,7 @@ using namespace qslprogram;
 
 void InstallQslProgramBuiltins()
 {
-    struct Entry
-    {
-        const char* name;
-        qsl::QslBuiltinHandler handler;
-    };
-    static const Entry kEntries[] = {
+    static const qsl::QslHandlerEntry kEntries[] = {
         {"pause", QslPause},
         {"getInt", QslGetInt},
         {"getWord", QslGetWord},
@@ -37,8 +32,7 @@ void InstallQslProgramBuiltins()
         {"sendMIDI", QslSendMidi},
         {"DLL", QslDll},
     };
-    for (const Entry& entry : kEntries)
-        qsl::SetQslBuiltinHandler(entry.name, entry.handler);
+    qsl::SetQslBuiltinHandlers(kEntries);
     InstallQslEditBuiltins();
     InstallQslCommandBuiltins();
     qsl::SetQslBodyRunner(RunQslForEachEventCommand);

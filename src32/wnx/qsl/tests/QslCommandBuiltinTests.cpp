@@ -12,9 +12,7 @@
 #include "src32/wnx/edit/tracks/CurrentTrack.h"
 #include "src32/wnx/qsl/tests/QslSongFixture.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
-#include "src32/wnx/shell/views/AppView.h"
-#include "src32/wnx/shell/views/AppViews.h"
-#include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "src32/wnx/views/tests/TrackSourceView.h"
 
 namespace {
 
@@ -49,47 +47,20 @@ TEST_F(QslCommandBuiltins, TheFilterEntriesNarrowTheSelectionThatAWalkThenVisits
               events());
 }
 
-// The active view for a search: it names track 1 of the current song.
-class SearchedTracksView : public CAppView
-{
-public:
-    CAppViewFactory* GetFactory() override { return nullptr; }
-    HWND GetHwnd() override { return window; }
-    long GetHelpId() override { return -1; }
-    CTrkEvtSelection* GetSelection() override { return nullptr; }
-    int CollectTracks(int, CSet<CTrack*>* tracks) override
-    {
-        CTrack* track = nullptr;
-        if (CurrentSeq && CurrentSeq->GetTracks()->Lookup(1, &track))
-            tracks->Include(track);
-        return 1;
-    }
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        if (message == WM_GETAPPVIEW)
-            return reinterpret_cast<LRESULT>(static_cast<CAppView*>(Current()));
-        return ::DefWindowProcA(window, message, wParam, lParam);
-    }
-    static SearchedTracksView*& Current()
-    {
-        static SearchedTracksView* current = nullptr;
-        return current;
-    }
-    HWND window = nullptr;
-};
-
 TEST_F(QslCommandBuiltins, GotoSearchWithAnArgumentSearchesFromNowWithoutItsDialog)
 {
+    // The active view names the track the search looks in.
     WNDCLASSA wc = {};
     if (!::GetClassInfoA(::GetModuleHandleA(nullptr), "QslSearchedTracks", &wc))
     {
-        wc.lpfnWndProc = SearchedTracksView::Procedure;
+        wc.lpfnWndProc = SourceProc;
         wc.hInstance = ::GetModuleHandleA(nullptr);
         wc.lpszClassName = "QslSearchedTracks";
         ::RegisterClassA(&wc);
     }
-    SearchedTracksView view;
-    SearchedTracksView::Current() = &view;
+    TrackSourceView view;
+    view.tracks = {m_track};
+    SourceView() = &view;
     view.window = ::CreateWindowA("QslSearchedTracks", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                   ::GetModuleHandleA(nullptr), nullptr);
     HWND const active = ActiveViewWindow;
@@ -98,7 +69,7 @@ TEST_F(QslCommandBuiltins, GotoSearchWithAnArgumentSearchesFromNowWithoutItsDial
     const std::string found = run("(do (ResetFilter 1 0) (SetFilterKind 1 CONTROL 1) (GotoSearch 1))");
     ActiveViewWindow = active;
     ::DestroyWindow(view.window);
-    SearchedTracksView::Current() = nullptr;
+    SourceView() = nullptr;
     EXPECT_EQ("1 ", found) << lastBox();
     EXPECT_EQ(960, m_frame->m_song->GetNow());
     // Search Next takes no arguments: with one it is a wrong call.

@@ -4,11 +4,11 @@
 // widget, read back from the panel's client window.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "src32/wnx/panels/tests/view/PanelViewFixture.h"
+#include "src32/wnx/panels/tests/view/TwoPixelDib.h"
 #include "src32/wnx/panels/widgets/WidgetFactory.h"
 #include "src32/wnx/panels/widgets/WidgetKinds.h"
 
@@ -57,15 +57,6 @@ protected:
         const POINT origin = view->GetScrollOrigin();
         ::SendMessageA(view->GetClientWindow(), message, message == WM_LBUTTONDOWN ? MK_LBUTTON : 0,
                        MAKELPARAM(static_cast<WORD>(c.x - origin.x), static_cast<WORD>(c.y - origin.y)));
-    }
-    std::string Controllers()
-    {
-        std::string text;
-        for (const Sent& s : sent)
-            if (s.event.GetType() == CEvent::Control)
-                text += (text.empty() ? "" : " ") + std::to_string(s.event.GetCtrlNum()) + ":" +
-                        std::to_string(s.event.GetCtrlVal());
-        return text;
     }
 
     CPanelView* view = nullptr;
@@ -135,31 +126,10 @@ TEST_F(PanelFaces, AMomentaryButtonSpringsBackOnReleaseAndAPlainOneStays)
     EXPECT_EQ("21:127 21:0", Controllers());
 }
 
-// A packed 24-bit DIB of 2 by 1 pixels, left then right.
-std::vector<uint8_t> TwoColourDib(COLORREF left, COLORREF right)
-{
-    std::vector<uint8_t> dib(40 + 8, 0);
-    BITMAPINFOHEADER header = {};
-    header.biSize = 40;
-    header.biWidth = 2;
-    header.biHeight = 1;
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    std::memcpy(dib.data(), &header, 40);
-    const COLORREF pixels[2] = {left, right};
-    for (int i = 0; i < 2; ++i)
-    {
-        dib[40 + i * 3] = GetBValue(pixels[i]);
-        dib[41 + i * 3] = GetGValue(pixels[i]);
-        dib[42 + i * 3] = GetRValue(pixels[i]);
-    }
-    return dib;
-}
-
 TEST_F(PanelFaces, AnImageStretchesItsPictureOverItsFaceAndWithoutOneIsARaisedPanel)
 {
     CWidget* picture = Place(WidgetImage, 120, 20, 80, 40);
-    ASSERT_EQ(1, picture->backFace.SetDib(TwoColourDib(RGB(255, 0, 0), RGB(0, 0, 255))));
+    ASSERT_EQ(1, picture->backFace.SetDib(TwoPixelDib(RGB(255, 0, 0), RGB(0, 0, 255))));
     picture->backFaceInUse = reinterpret_cast<uintptr_t>(picture->backFace.GetImp());
     EXPECT_EQ(RGB(255, 0, 0), Shown(130, 40));
     EXPECT_EQ(RGB(0, 0, 255), Shown(190, 40));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "seqeng/model/events/Event.h"
@@ -121,6 +122,16 @@ protected:
         int track;
         CEvent event;
     };
+    // The controller messages sent, as "number:value".
+    std::string Controllers() const
+    {
+        std::string text;
+        for (const Sent& s : sent)
+            if (s.event.GetType() == CEvent::Control)
+                text += (text.empty() ? "" : " ") + std::to_string(s.event.GetCtrlNum()) + ":" +
+                        std::to_string(s.event.GetCtrlVal());
+        return text;
+    }
     std::vector<Sent> sent;
     int beeps = 0;
     TrackSourceView source;

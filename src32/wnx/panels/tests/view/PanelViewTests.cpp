@@ -24,6 +24,7 @@
 #include "src32/wnx/panels/tests/model/ControlEvents.h"
 #include "src32/wnx/panels/tests/model/PanelSamples.h"
 #include "src32/wnx/panels/tests/view/PanelViewFixture.h"
+#include "src32/wnx/panels/tests/view/TwoPixelDib.h"
 #include "src32/wnx/panels/widgets/WidgetGroups.h"
 #include "src32/wnx/panels/widgets/WidgetKinds.h"
 #include "src32/wnx/qsl/core/QslHost.h"
@@ -77,16 +78,6 @@ protected:
     {
         return {w->faceRect.left + (w->faceRect.right - w->faceRect.left) / 2,
                 w->faceRect.top + (w->faceRect.bottom - w->faceRect.top) / 2};
-    }
-    // The controller messages sent, as "number:value".
-    std::string Controllers()
-    {
-        std::string text;
-        for (const Sent& s : sent)
-            if (s.event.GetType() == CEvent::Control)
-                text += (text.empty() ? "" : " ") + std::to_string(s.event.GetCtrlNum()) + ":" +
-                        std::to_string(s.event.GetCtrlVal());
-        return text;
     }
     static void PumpThreadMessages()
     {
@@ -602,26 +593,8 @@ TEST_F(PanelViewTest, APanelRecordSavedByOneViewOpensInAnotherWithItsValues)
 class PanelBitmapDraw : public ::testing::Test
 {
 protected:
-    // A packed 24-bit DIB of 2 by 1 pixels: the key colour, then a colour.
-    static std::vector<uint8_t> TwoPixels(COLORREF key, COLORREF other)
-    {
-        std::vector<uint8_t> dib(40 + 8, 0);
-        BITMAPINFOHEADER header = {};
-        header.biSize = 40;
-        header.biWidth = 2;
-        header.biHeight = 1;
-        header.biPlanes = 1;
-        header.biBitCount = 24;
-        std::memcpy(dib.data(), &header, 40);
-        const COLORREF pixels[2] = {key, other};
-        for (int i = 0; i < 2; ++i)
-        {
-            dib[40 + i * 3] = GetBValue(pixels[i]);
-            dib[41 + i * 3] = GetGValue(pixels[i]);
-            dib[42 + i * 3] = GetRValue(pixels[i]);
-        }
-        return dib;
-    }
+    // The key colour, then a colour.
+    static std::vector<uint8_t> TwoPixels(COLORREF key, COLORREF other) { return TwoPixelDib(key, other); }
     void SetUp() override
     {
         InstallPanelBitmapDrawing();
