@@ -12,6 +12,7 @@
 
 #include "src32/wnx/qsl/core/QslError.h"
 #include "src32/wnx/qsl/core/QslHost.h"
+#include "src32/wnx/qsl/core/QslRunner.h"
 
 class CQslTestHost : public qsl::IQslHost
 {
@@ -102,8 +103,9 @@ public:
     }
 };
 
-// Installs a fresh test host and the sorted table for each test, and puts
-// the silent host back afterwards.
+// Installs a fresh test host, the sorted table and the stand-in body (once
+// for every event the host counts) for each test, and puts back what was
+// there before: a test of the program may have installed the event walk.
 class QslHostScope
 {
 public:
@@ -113,6 +115,7 @@ public:
 
 private:
     qsl::IQslHost* m_previous;
+    qsl::QslBodyRunner m_previousBody;
 };
 
 // Runs a program as the DDE server does (a 64-byte result buffer); the
