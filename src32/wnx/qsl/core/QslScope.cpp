@@ -10,6 +10,12 @@
 
 namespace qsl {
 
+namespace {
+unsigned long g_nameGeneration = 0;
+} // namespace
+
+unsigned long QslNameGeneration() { return g_nameGeneration; }
+
 int HashQslName(const char* name)
 {
     // Names are short: counting them here is cheaper than a library call.
@@ -30,11 +36,13 @@ QslScope* CreateQslScope(QslScope* enclosing)
 {
     QslScope* scope = static_cast<QslScope*>(QslAlloc(sizeof(QslScope)));
     scope->enclosing = enclosing;
+    ++g_nameGeneration;
     return scope;
 }
 
 void ClearQslScope(QslScope* scope)
 {
+    ++g_nameGeneration;
     for (QslVariable*& head : scope->buckets)
     {
         while (head)
@@ -79,6 +87,7 @@ QslVariable* DeclareQslVariable(QslScope* scope, const char* name, QslType type,
     const int bucket = HashQslName(name);
     variable->next = scope->buckets[bucket];
     scope->buckets[bucket] = variable;
+    ++g_nameGeneration;
     return variable;
 }
 
@@ -87,9 +96,7 @@ void DeclareQslConstant(QslScope* scope, const char* name, int32_t value)
     DeclareQslVariable(scope, name, Int, QslValue::OfInt(value), true);
 }
 
-namespace {
-
-QslValue readVariable(const QslVariable& variable)
+QslValue ReadQslVariable(const QslVariable& variable)
 {
     if (variable.type == String)
         return QslValue::OfText(QslDuplicate(variable.text ? variable.text : ""));
@@ -98,6 +105,8 @@ QslValue readVariable(const QslVariable& variable)
     value.payload = variable.payload;
     return value;
 }
+
+namespace {
 
 // The special names work on the active selection; without one there is
 // nothing to read or set.
@@ -112,7 +121,12 @@ void requireSelection(const char* name)
 QslValue ReadQslName(QslScope* scope, const char* name)
 {
     if (const QslVariable* variable = FindQslVariable(scope, name, true))
-        return readVariable(*variable);
+        return ReadQslVariable(*variable);
+    return ReadQslSpecialName(name);
+}
+
+QslValue ReadQslSpecialName(const char* name)
+{
     // Most names that are no variable are literals: the special names are
     // told apart by their first letter before they are compared.
     IQslHost& host = QslHost();
@@ -211,6 +225,7 @@ bool RemoveQslVariable(QslScope* scope, const char* name, bool walkOutward)
             if (!SameQslName(variable->name, name))
                 continue;
             *link = variable->next;
+            ++g_nameGeneration;
             QslFree(variable->text);
             QslFree(variable);
             return true;
