@@ -217,7 +217,16 @@ QslPieceName* pieceName(const char* text)
     const QslSplitSlot* slot = g_frames[g_depth - 1].running;
     if (!slot || text < slot->split || text >= slot->split + slot->length)
         return nullptr;
-    // The pieces lie in the order of the text.
+    // Most calls have a few pieces: looked at in turn, from the first
+    // argument. Longer lists are searched by halves, the pieces lying in
+    // the order of the text.
+    if (slot->count <= 8)
+    {
+        for (int i = 1; i < slot->count; ++i)
+            if (slot->args[i] == text)
+                return &slot->names[i];
+        return slot->args[0] == text ? &slot->names[0] : nullptr;
+    }
     int low = 0;
     int high = slot->count - 1;
     while (low <= high)
