@@ -19,15 +19,21 @@ const char kProgram[] = "(do (int i 0) (while (< i 1000000) (++ i)) i)";
 int main()
 {
     qsl::SortQslBuiltinTable();
-    char result[64] = "";
-    const double scriptMs = TimeMs([&] { qsl::EvalQslText(kProgram, result, sizeof result, nullptr, nullptr); });
-    if (std::string(result) != "1000000 ")
+    // Both sides keep their best of the same number of rounds.
+    const int kRounds = 5;
+    double scriptMs = 1e30;
+    for (int round = 0; round < kRounds; ++round)
     {
-        std::printf("the script loop ended with \"%s\"\n", result);
-        return 1;
+        char result[64] = "";
+        scriptMs = std::min(scriptMs, TimeMs([&] { qsl::EvalQslText(kProgram, result, sizeof result, nullptr, nullptr); }));
+        if (std::string(result) != "1000000 ")
+        {
+            std::printf("the script loop ended with \"%s\"\n", result);
+            return 1;
+        }
     }
     double plainMs = 1e30;
-    for (int round = 0; round < 5; ++round)
+    for (int round = 0; round < kRounds; ++round)
     {
         plainMs = std::min(plainMs, TimeMs([] {
             volatile int i = 0;

@@ -71,17 +71,29 @@ int main()
     view->m_selection->SelectTrack(1, 1);
     const long before = VelocitySum(stream);
 
-    char result[128] = "";
-    const double walkMs = TimeMs([&] { EvalQslText("0\n(= Note.Vel (+ Note.Vel 1))", result, sizeof result, 0, nullptr); });
-    const long after = VelocitySum(stream);
-    if (after != before + kNotes || GetUndoActionCount() != 1)
+    // The walk keeps its best of as many rounds as the plain loop below;
+    // each round but the last is undone (untimed) before the next.
+    const int kRounds = 3;
+    double walkMs = 1e30;
+    for (int round = 0; round < kRounds; ++round)
     {
-        std::printf("the walk changed %ld velocity steps (result \"%s\"), not %d\n", after - before, result, kNotes);
-        return 1;
+        char result[128] = "";
+        walkMs = std::min(walkMs, TimeMs([&] {
+            EvalQslText("0\n(= Note.Vel (+ Note.Vel 1))", result, sizeof result, 0, nullptr);
+        }));
+        const long after = VelocitySum(stream);
+        if (after != before + kNotes || GetUndoActionCount() != 1)
+        {
+            std::printf("the walk changed %ld velocity steps (result \"%s\"), not %d\n", after - before, result,
+                        kNotes);
+            return 1;
+        }
+        if (round + 1 < kRounds)
+            UndoOneStep();
     }
 
     double plainMs = 1e30;
-    for (int round = 0; round < 3; ++round)
+    for (int round = 0; round < kRounds; ++round)
     {
         plainMs = std::min(plainMs, TimeMs([&] {
             for (int i = 0; i < stream->GetLength(); ++i)

@@ -1,7 +1,8 @@
 // Writes the seed corpus of the panel record target: the sample panel of
 // the record tests saved with and without a name, an empty panel, root
 // clusters of each older generation, and the damaged records the tests
-// read (short, huge string length, a huge child count, deep nesting).
+// read (short, huge string length, a huge child count, deep nesting, a
+// picture whose size overflows).
 #include <string>
 #include <vector>
 
@@ -58,7 +59,8 @@ bool WriteSeeds(const std::string& folder)
          Write(folder + "generation2-cluster", 3, panelsamples::OlderPanelData(OlderCluster(0xD9BC6788, 184), true)) &&
          Write(folder + "generation3-no-bitmaps", 2, panelsamples::OlderPanelData(OlderCluster(0xD9BC6790, 192), false)) &&
          Write(folder + "short", 0, std::vector<uint8_t>(sample.begin(), sample.begin() + sample.size() / 2)) &&
-         Write(folder + "huge-string", 0, hugeString) && Write(folder + "deep", 1, deep);
+         Write(folder + "huge-string", 0, hugeString) && Write(folder + "deep", 1, deep) &&
+         Write(folder + "huge-picture", 0, panelsamples::HugePictureRecord());
 }
 
 } // namespace

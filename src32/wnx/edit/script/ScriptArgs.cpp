@@ -35,8 +35,10 @@ void ThrowQslArgCountError()
 
 long GetQslLongArg(const IScriptArgs& args, int index, long min, long max)
 {
-    if (index < 0 || index >= args.GetCount() || args.GetAt(index).kind != ScriptValue::Number)
+    if (index < 0 || index >= args.GetCount())
         ThrowQslArgCountError();
+    if (args.GetAt(index).kind != ScriptValue::Number)
+        throw CScriptError(ScriptErrorTypes);
     const long value = args.GetAt(index).number;
     if (value < min || value > max)
         throw CScriptError(ScriptErrorOutOfRange);

@@ -14,6 +14,7 @@ enum ScriptErrorCode
 {
     ScriptErrorArgCount = 3,    // "Wrong number of arguments"
     ScriptErrorOutOfMemory = 7, // "Out of memory"
+    ScriptErrorTypes = 10,      // "Types do not match"
     ScriptErrorOutOfRange = 14  // "Value out of range"
 };
 
@@ -74,7 +75,7 @@ private:
 };
 
 // The argument at index as a number within min..max: error 14 outside it,
-// error 3 when there is no such argument or it is no number.
+// error 10 when it is no number, error 3 when there is no such argument.
 long GetQslLongArg(const IScriptArgs& args, int index, long min, long max);
 int GetQslIntArg(const IScriptArgs& args, int index, int min, int max);
 // The argument at index as text (a number is written out).
@@ -85,6 +86,10 @@ std::string GetQslStringArg(const IScriptArgs& args, int index);
 // Fills the values of a dialog's field table from the arguments in table
 // order, each by its field's value kind and bounds. Error 3 when the
 // argument count is not the field count plus one, or a field's kind cannot
-// be set from a script; error 14 for a number outside a field's bounds.
-// Nothing is stored unless every argument fits.
+// be set from a script; error 10 for a text where a number belongs; error
+// 14 for a number outside a field's bounds. The bounds are the dialog's
+// own, so that a script can give a command no value its dialog would
+// refuse (a radio index past the group, a check box of 5), which the
+// commands and settings take as checked. Nothing is stored unless every
+// argument fits, so a refused call leaves the dialog's values as they were.
 void FillFieldsFromArgs(const IScriptArgs& args, DialogField* fields, int count);

@@ -242,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FillCase{"one too many", {N(10), N(1920), N(1), T("x"), N(1)}, ScriptErrorArgCount},
                     FillCase{"above the bound", {N(11), N(0), N(0), T("x")}, ScriptErrorOutOfRange},
                     FillCase{"a late field out of range", {N(3), N(0), N(2), T("x")}, ScriptErrorOutOfRange},
-                    FillCase{"a text for a number", {T("ten"), N(0), N(0), T("x")}, ScriptErrorArgCount}),
+                    FillCase{"a text for a number", {T("ten"), N(0), N(0), T("x")}, ScriptErrorTypes}),
     [](const testing::TestParamInfo<FillCase>& info) {
         std::string name;
         for (const char* c = info.param.what; *c; ++c)

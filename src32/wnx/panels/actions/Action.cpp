@@ -11,6 +11,7 @@
 #include "src32/wnx/panels/expr/PanelExpressionError.h"
 #include "src32/wnx/panels/expr/PanelTokens.h"
 #include "src32/wnx/panels/host/PanelHost.h"
+#include "src32/wnx/panels/model/PanelIntFormat.h"
 #include "src32/wnx/panels/model/PanelModel.h"
 #include "src32/wnx/panels/model/Variable.h"
 #include "src32/wnx/panels/widgets/Widget.h"
@@ -55,6 +56,8 @@ CAction::CAction(CPanelModel* panel, CWidget* owner) : CDependent(panel), m_widg
 
 CAction::~CAction()
 {
+    if (m_panel)
+        m_panel->ForgetRecordedAction(this);
     clearBytes();
     for (int i = 0; i < 3; ++i)
         setText(i, nullptr, nullptr);
@@ -541,7 +544,7 @@ void FormatPanelLine(const char* format, int value, char* buffer, int size)
     if (!buffer || size <= 0)
         return;
     std::string out;
-    for (const char* p = format; *p;)
+    for (const char* p = format; *p && static_cast<int>(out.size()) < size;)
     {
         if (*p != '%')
         {
@@ -554,41 +557,17 @@ void FormatPanelLine(const char* format, int value, char* buffer, int size)
             p += 2;
             continue;
         }
-        // A conversion: flags, width and precision as digits only (a "*"
-        // would read another argument), then an integer conversion.
-        const char* q = p + 1;
-        while (*q && std::strchr("-+ #0", *q))
-            ++q;
-        while (*q >= '0' && *q <= '9')
-            ++q;
-        if (*q == '.')
+        PanelIntConversion conversion;
+        if (ReadPanelIntConversion(p, "diuxXoc", true, &conversion))
         {
-            ++q;
-            while (*q >= '0' && *q <= '9')
-                ++q;
-        }
-        if (*q == 'l' || *q == 'h')
-            ++q;
-        if (*q && std::strchr("diuxXoc", *q) && q - p < 24)
-        {
-            std::string spec(p, static_cast<size_t>(q - p));
-            while (!spec.empty() && (spec.back() == 'l' || spec.back() == 'h'))
-                spec.pop_back();
-            spec += *q;
-            char piece[600];
-            // Widths are bounded by the buffer, so one piece never grows
-            // beyond a line.
-            std::snprintf(piece, sizeof piece, spec.c_str(), value);
-            out += piece;
-            p = q + 1;
+            AppendPanelIntConversion(conversion, value, size, &out);
+            p += conversion.length;
         }
         else
         {
             // Anything else stands as it is.
             out += *p++;
         }
-        if (static_cast<int>(out.size()) >= size)
-            break;
     }
     const size_t length = out.size() < static_cast<size_t>(size - 1) ? out.size() : static_cast<size_t>(size - 1);
     std::memcpy(buffer, out.data(), length);

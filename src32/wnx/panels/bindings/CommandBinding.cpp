@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "src32/wnx/panels/host/PanelHost.h"
 #include "src32/wnx/qsl/core/QslRunner.h"
 #include "src32/wnx/shell/commands/FrameCommands.h"
 #include "src32/wnx/shell/controlbar/ControlBar.h"
@@ -71,13 +72,17 @@ int PressDialogButton(int id)
     return ::PostMessageA(active, WM_COMMAND, MAKEWPARAM(id, 0), reinterpret_cast<LPARAM>(control)) ? 1 : 0;
 }
 
+// As from the Window Layouts dialog: the panels of a panel layout take its
+// name, those of a window layout none.
 int LoadWindowLayoutByName(const char* name)
 {
+    SetLastLayoutName("");
     return loadByName(Settings.layoutFileDir, name, 1691, ".NorvantaWindowLayout", 0);
 }
 
 int LoadPanelLayoutByName(const char* name)
 {
+    SetLastLayoutName(name);
     return loadByName(Settings.panorixFileDir, name, 1795, ".NorvantaPanorix", 1);
 }
 
@@ -128,7 +133,11 @@ void RunCommandBinding(HWND window, uint32_t word)
 {
     if (g_running)
     {
-        ::MessageBeep(MB_OK);
+        const PanelHost& host = GetPanelHost();
+        if (host.Beep)
+            host.Beep();
+        else
+            ::MessageBeep(MB_OK);
         return;
     }
     g_running = true;

@@ -46,16 +46,20 @@ void Put16(uint8_t* p, uint16_t v)
 }
 
 // The size of the bits of a DIB row by row, 32-bit aligned; -1 when it
-// does not fit a 32-bit length.
+// does not fit a 32-bit length. Widths and heights come from files: the
+// product is checked before it is formed.
 int64_t PlainImageSize(int64_t width, int64_t bits, int64_t height)
 {
     if (width < 0)
         width = -width;
     if (height < 0)
         height = -height;
+    if (width > 0xFFFFFFFFLL || bits < 0 || bits > 0xFFFF || height > 0xFFFFFFFFLL)
+        return -1;
     const int64_t row = ((width * bits + 31) / 32) * 4;
-    const int64_t size = row * height;
-    return size > 0x7FFFFFFF ? -1 : size;
+    if (height != 0 && row > 0x7FFFFFFF / height)
+        return -1;
+    return row * height;
 }
 
 // The largest picture a panel record may carry.
@@ -251,17 +255,29 @@ int CSharedBitmap::Write(CFile& file) const
 
 int CSharedBitmap::Read(CFile& file)
 {
+    const long start = file.GetPosition();
+    const long end = file.Seek(0, CFile::FromEnd);
+    if (start < 0 || end < start || file.Seek(start, CFile::FromStart) != start)
+    {
+        takeNew();
+        return 0;
+    }
+    return Read(file, end - start);
+}
+
+int CSharedBitmap::Read(CFile& file, long limit)
+{
     takeNew();
     const long start = file.GetPosition();
     uint8_t first[2];
-    if (file.Read(first, 2) != 2)
+    if (limit < 2 || file.Read(first, 2) != 2)
         return 0;
     if (first[0] == 0 && first[1] == 0)
         return 1;
     if (file.Seek(start, CFile::FromStart) != start)
         return 0;
     uint8_t fileHeader[14];
-    if (file.Read(fileHeader, 14) != 14 || Get16(fileHeader) != 0x4D42)
+    if (limit < 14 + 40 || file.Read(fileHeader, 14) != 14 || Get16(fileHeader) != 0x4D42)
         return 0;
     std::vector<uint8_t> dib(40);
     if (file.Read(dib.data(), 40) != 40)
@@ -293,26 +309,30 @@ int CSharedBitmap::Read(CFile& file)
         image = plain;
         Put32(&dib[20], static_cast<uint32_t>(image));
     }
-    if (image > kMaxPictureBytes)
+    // Colour table and bits lie within the bytes the record holds, checked
+    // before anything is allocated or read.
+    const int64_t table = static_cast<int64_t>(colours) * 4;
+    const uint32_t offBits = Get32(fileHeader + 10);
+    const int64_t bitsAt = offBits != 0 ? static_cast<int64_t>(offBits) : 14 + 40 + table;
+    if (image > kMaxPictureBytes || 14 + 40 + table > limit || bitsAt + image > limit)
         return 0;
     try
     {
-        dib.resize(40 + colours * 4 + static_cast<size_t>(image));
+        dib.resize(static_cast<size_t>(40 + table + image));
     }
     catch (const std::bad_alloc&)
     {
         return 0;
     }
-    if (colours && file.Read(&dib[40], static_cast<long>(colours * 4)) != static_cast<long>(colours * 4))
+    if (colours && file.Read(&dib[40], static_cast<long>(table)) != static_cast<long>(table))
         return 0;
-    const uint32_t offBits = Get32(fileHeader + 10);
     if (offBits != 0)
     {
         const long at = start + static_cast<long>(offBits);
         if (file.Seek(at, CFile::FromStart) != at)
             return 0;
     }
-    if (image && file.Read(&dib[40 + colours * 4], static_cast<long>(image)) != static_cast<long>(image))
+    if (image && file.Read(&dib[static_cast<size_t>(40 + table)], static_cast<long>(image)) != static_cast<long>(image))
         return 0;
     m_imp->dib.swap(dib);
     if (!MakeBitmap(m_imp))

@@ -37,8 +37,11 @@ public:
     ~CSharedBitmap();
 
     void MakeEmpty();
-    // Reads the stream form; 1 on success (then shared with an identical
-    // live image), 0 with an empty image.
+    // Reads the stream form, taking at most limit bytes from the file's
+    // position (the rest of the record it lies in); 1 on success (then
+    // shared with an identical live image), 0 with an empty image.
+    int Read(CFile& file, long limit);
+    // The same with the rest of the file as the limit.
     int Read(CFile& file);
     // Writes the stream form; 1 when everything was written.
     int Write(CFile& file) const;

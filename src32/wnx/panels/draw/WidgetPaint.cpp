@@ -6,6 +6,7 @@
 #include <string>
 
 #include "src32/wnx/panels/bitmaps/SharedBitmapDraw.h"
+#include "src32/wnx/panels/model/PanelIntFormat.h"
 #include "src32/wnx/panels/widgets/Cluster.h"
 #include "src32/wnx/panels/widgets/WidgetFactory.h"
 #include "src32/wnx/panels/widgets/WidgetGeometry.h"
@@ -601,9 +602,10 @@ void FormatTextWidget(const char* label, bool hasFormula, int value, char* out, 
     if (size <= 0)
         return;
     const int limit = std::min(size, 256);
+    auto asWritten = [&](const char* text) { std::snprintf(out, static_cast<size_t>(limit), "%s", text); };
     if (!hasFormula)
     {
-        std::snprintf(out, static_cast<size_t>(limit), "%s", label);
+        asWritten(label);
         return;
     }
     if (!*label)
@@ -613,53 +615,31 @@ void FormatTextWidget(const char* label, bool hasFormula, int value, char* out, 
     }
     // One integer conversion at most (flags, width and an "l" allowed);
     // anything else is shown as written.
+    std::string text;
     int conversions = 0;
-    bool plain = true;
-    for (const char* p = label; *p && plain; ++p)
+    for (const char* p = label; *p;)
     {
         if (*p != '%')
-            continue;
-        if (p[1] == '%')
         {
-            ++p;
+            text += *p++;
             continue;
         }
-        ++p;
-        while (*p == '-' || *p == '+' || *p == ' ' || *p == '0' || *p == '#')
-            ++p;
-        while (*p >= '0' && *p <= '9')
-            ++p;
-        if (*p == 'l')
-            ++p;
-        if (*p == 'd' || *p == 'i' || *p == 'u' || *p == 'x' || *p == 'X')
-            ++conversions;
-        else
-            plain = false;
-        if (!*p)
-            break;
+        if (p[1] == '%')
+        {
+            text += '%';
+            p += 2;
+            continue;
+        }
+        PanelIntConversion conversion;
+        if (!ReadPanelIntConversion(p, "diuxX", false, &conversion) || ++conversions > 1)
+        {
+            asWritten(label);
+            return;
+        }
+        AppendPanelIntConversion(conversion, value, limit - 1, &text);
+        p += conversion.length;
     }
-    if (!plain || conversions > 1)
-    {
-        std::snprintf(out, static_cast<size_t>(limit), "%s", label);
-        return;
-    }
-    std::string format;
-    for (const char* p = label; *p; ++p)
-    {
-        format += *p;
-        // "l" is dropped: the value is an int on every target.
-        if (*p == 'l' && format.size() >= 2 && format.find('%') != std::string::npos &&
-            (p[1] == 'd' || p[1] == 'i' || p[1] == 'u' || p[1] == 'x' || p[1] == 'X'))
-            format.pop_back();
-    }
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-#endif
-    std::snprintf(out, static_cast<size_t>(limit), format.c_str(), value);
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+    asWritten(text.c_str());
 }
 
 void FillWidgetBackground(HDC dc, CWidget* widget, const RECT& rect)

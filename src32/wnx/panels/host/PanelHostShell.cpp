@@ -14,8 +14,8 @@
 #include "src32/wnx/panels/actions/PanelScript.h"
 #include "src32/wnx/panels/bindings/CommandBinding.h"
 #include "src32/wnx/panels/host/PanelHost.h"
+#include "src32/wnx/qsl/core/QslRunner.h"
 #include "src32/wnx/shell/clipboard/TrackHelpers.h"
-#include "src32/wnx/shell/dde/QslEvaluator.h"
 #include "src32/wnx/shell/file/SongName.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
@@ -23,14 +23,24 @@
 
 namespace {
 
-// A script with a named integer needs the script language's own entry;
-// a script alone goes through the shell's evaluator, which answers "not
-// available" until the language is part of the program.
+// A script action's run: with the widget's alias the script sees it as a
+// named integer and may change it. Script errors are reported by the run
+// itself; nothing else may leave for the widget's window procedure.
 int EvalScriptThroughShell(const char* text, char* result, int resultSize, const char* variable, int* value)
 {
-    if (variable || value)
-        return PanelScriptNotAvailable(text, result, resultSize, variable, value);
-    return EvalQslText(text, result, resultSize, 0, nullptr);
+    try
+    {
+        if (!variable || !value)
+            return qsl::EvalQslText(text, result, resultSize, nullptr, nullptr);
+        long named = *value;
+        const int ran = qsl::EvalQslText(text, result, resultSize, variable, &named);
+        *value = static_cast<int>(named);
+        return ran;
+    }
+    catch (...)
+    {
+        return 0;
+    }
 }
 
 CTrack* ShellLookupTrack(int number)

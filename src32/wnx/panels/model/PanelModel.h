@@ -91,6 +91,8 @@ public:
     virtual int GetTrackPlayback(int track, CMultiStream** stream, int* played);
     // Widget recording: 1 when the recording kept the event.
     virtual int RecordActionEvent(CAction*, int /*track*/, const CEvent&) { return 0; }
+    // An action of the panel goes: the recording forgets what it kept of it.
+    virtual void ForgetRecordedAction(CAction*) {}
 
 protected:
     std::unique_ptr<CWCluster> m_root;

@@ -253,6 +253,33 @@ int AddWidgetTakePiece(CAction* action, int track, const CEvent& event)
     return 1;
 }
 
+void ForgetWidgetTakeAction(CAction* action)
+{
+    std::vector<std::unique_ptr<Take>>& takes = Takes();
+    for (size_t t = 0; t < takes.size(); ++t)
+    {
+        std::vector<Piece>& pieces = takes[t]->pieces;
+        const bool running = g_takeRunning && t == 0;
+        for (auto piece = pieces.begin(); piece != pieces.end();)
+        {
+            if (piece->action != action)
+            {
+                ++piece;
+                continue;
+            }
+            // The running take still mutes what the action sends.
+            if (running)
+                if (CTrack* track = songTrack(CurrentSeq, piece->track))
+                    action->SetTrackMuteFilter(track, 0);
+            piece = pieces.erase(piece);
+        }
+    }
+    // A finished take that kept nothing has nothing to apply.
+    for (size_t t = takes.size(); t-- > 0;)
+        if (takes[t]->pieces.empty() && !(g_takeRunning && t == 0))
+            takes.erase(takes.begin() + static_cast<long>(t));
+}
+
 int ApplyWidgetTakes(CSeq* song)
 {
     for (const auto& take : Takes())
@@ -289,6 +316,12 @@ void EndPanelRecordings()
     const std::set<CPanelView*> views = PanelViews();
     for (CPanelView* view : views)
         view->EndWidgetRecording();
+    // With every panel closed, a take still open has no widget to end it.
+    if (views.empty())
+    {
+        EndWidgetTake(nullptr);
+        FreeWidgetTakes();
+    }
 }
 
 int ParseAssignNumber(const char* text, int* number)

@@ -27,6 +27,10 @@ int AddWidgetTakePiece(CAction* action, int track, const CEvent& event);
 int RunWidgetRecordCommand(CPanelView* view);
 // For the transport when playback stops: every panel's takes.
 void EndPanelRecordings();
+// A widget's action goes (its panel closed or reloaded): the takes drop
+// the events it recorded, which only it could match against the song, and
+// the running take stops muting what it sends.
+void ForgetWidgetTakeAction(CAction* action);
 // Applies the takes, newest first, to a song (the command's shadow song);
 // 0 when a take cannot be applied.
 int ApplyWidgetTakes(CSeq* song);

@@ -77,7 +77,7 @@ int ReadBitmapTable(PanelInput& in)
         // The picture reads within the record's bytes.
         const long before = in.File().GetPosition();
         CSharedBitmap picture;
-        if (!picture.Read(in.File()))
+        if (!picture.Read(in.File(), in.Left()))
             return 0;
         const long used = in.File().GetPosition() - before;
         if (used < 0 || used > in.Left())
@@ -230,7 +230,7 @@ int LoadPanelRecord(CPanelModel& panel, CFile& file, const PanelGuid& guid, long
             return 0;
         }
         panel.GetRootCluster()->ResolveLinks();
-        RepairWidgetRings();
+        RepairWidgetRings(panel.GetRootCluster());
         tables.Clear();
     }
     panel.RefreshTrackProperties(-1);

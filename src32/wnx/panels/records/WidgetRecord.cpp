@@ -503,11 +503,28 @@ void CWidget::ResolveLinks()
         SetBounds(bounds.left, bounds.top, PanelSpan(bounds.left, bounds.right), PanelSpan(bounds.top, bounds.bottom));
 }
 
-void RepairWidgetRings()
+namespace {
+
+void collectWidgets(CWidget* widget, std::vector<CWidget*>* widgets)
 {
+    widgets->push_back(widget);
+    if (widget->GetKind() == WidgetCluster)
+    {
+        auto* cluster = static_cast<CWCluster*>(widget);
+        for (int i = 0; i < cluster->GetChildCount(); ++i)
+            collectWidgets(cluster->GetChild(i), widgets);
+    }
+}
+
+} // namespace
+
+void RepairWidgetRings(CWidget* root)
+{
+    // Every widget of the tree is walked, not one per stored id: a record
+    // may store two widgets under one id, and the second one's ring then
+    // leads to the first and never back.
     std::vector<CWidget*> widgets;
-    for (const auto& entry : GetPanelRecordTables().widgetIds)
-        widgets.push_back(entry.second);
+    collectWidgets(root, &widgets);
     const size_t limit = widgets.size() + 1;
     std::vector<CWidget*> brokenLinked;
     std::vector<CWidget*> brokenRadio;

@@ -18,6 +18,6 @@ constexpr int kWidgetBlockSize = 196;
 // else the record's factory creates the widget under parent and hands it
 // back. 1 on success.
 int ReadWidgetRecord(PanelInput& in, CPanelModel* panel, CWCluster* parent, CWidget** widget);
-// After a tree was read: rings whose stored chain does not lead back to a
-// member leave each such widget alone in its ring.
-void RepairWidgetRings();
+// After a tree was read: every widget of the tree whose stored ring does
+// not lead back to it is left alone in that ring.
+void RepairWidgetRings(CWidget* root);

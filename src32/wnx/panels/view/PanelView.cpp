@@ -21,6 +21,7 @@
 #include "src32/wnx/shell/file/SongName.h"
 #include "src32/wnx/shell/program/FrameServices.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
+#include "src32/wnx/shell/layouts/LayoutFiles.h"
 #include "src32/wnx/shell/program/DisplayObjects.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
@@ -105,6 +106,10 @@ CPanelView::~CPanelView()
     PanelViews().erase(this);
     if (ActivePanelView == this)
         ActivePanelView = nullptr;
+    // Every action goes with the view, the root's too (which outlives this
+    // destructor): the recording forgets them all now.
+    for (CAction* action : std::set<CAction*>(GetActions()))
+        ForgetWidgetTakeAction(action);
     ClearPanel();
     if (m_tips)
         ::DestroyWindow(m_tips);
@@ -266,7 +271,8 @@ int CPanelView::LoadState(CFile* file, const GUID* guid, long length, int fromLa
     SetLive(1);
     if (!ok)
         return 0;
-    SetName(info.name.c_str());
+    // A panel read from a layout file takes the layout's name.
+    SetName(fromLayout ? GetLastLayoutName() : info.name.c_str());
     m_changed = fromLayout ? 0 : info.changed;
     m_sizedOnce = 0;
     RebuildTrackStreams();
@@ -531,6 +537,11 @@ void CPanelView::EndWidgetRecording()
 int CPanelView::RecordActionEvent(CAction* action, int track, const CEvent& event)
 {
     return AddWidgetTakePiece(action, track, event);
+}
+
+void CPanelView::ForgetRecordedAction(CAction* action)
+{
+    ForgetWidgetTakeAction(action);
 }
 
 // The frame.

@@ -53,6 +53,7 @@ public:
     void WidgetShownChanged(CWidget* widget) override;
     int GetTrackPlayback(int track, CMultiStream** stream, int* played) override;
     int RecordActionEvent(CAction* action, int track, const CEvent& event) override;
+    void ForgetRecordedAction(CAction* action) override;
 
     HWND GetFrameWindow() const;
     HWND GetClientWindow() const { return m_client; }

@@ -7,6 +7,7 @@
 #include "src32/wnx/qsl/core/QslDeclarations.h"
 #include "src32/wnx/qsl/core/QslError.h"
 #include "src32/wnx/qsl/core/QslInclude.h"
+#include "src32/wnx/qsl/core/QslNames.h"
 #include "src32/wnx/qsl/core/QslOperators.h"
 #include "src32/wnx/qsl/core/QslStatements.h"
 #include "src32/wnx/qsl/core/QslTextBuiltins.h"
@@ -135,8 +136,21 @@ QslBuiltin g_table[kQslBuiltinCount] = {
 
 int compareNames(const char* left, const char* right)
 {
-    // strcmp compares as unsigned bytes.
-    return std::strcmp(left, right);
+    return CompareQslNames(left, right);
+}
+
+// The entries found last, by a hash of their names: every pass of a loop
+// calls the same few built-ins, and a binary search over the table costs
+// more than all else an evaluation does. A slot holds an entry of the
+// sorted table; a name found in its slot is compared in full all the same.
+const QslBuiltin* g_recent[256];
+
+unsigned recentSlot(const char* name)
+{
+    unsigned h = 0;
+    for (const char* c = name; *c; ++c)
+        h = h * 31u + static_cast<unsigned char>(*c);
+    return h & 255u;
 }
 
 } // namespace
@@ -145,6 +159,8 @@ QslBuiltin* QslBuiltinTable() { return g_table; }
 
 void SortQslBuiltinTable()
 {
+    for (const QslBuiltin*& slot : g_recent)
+        slot = nullptr;
     // A Shell sort with halving gaps from 53.
     for (int gap = kQslBuiltinCount / 2; gap > 0; gap /= 2)
         for (int i = 0; i < kQslBuiltinCount; ++i)
@@ -154,6 +170,9 @@ void SortQslBuiltinTable()
 
 const QslBuiltin* FindQslBuiltin(const char* name)
 {
+    const QslBuiltin*& recent = g_recent[recentSlot(name)];
+    if (recent && SameQslName(recent->name, name))
+        return recent;
     int low = 0;
     int high = kQslBuiltinCount - 1;
     while (low <= high)
@@ -161,7 +180,10 @@ const QslBuiltin* FindQslBuiltin(const char* name)
         const int middle = low + (high - low) / 2;
         const int order = compareNames(name, g_table[middle].name);
         if (order == 0)
-            return &g_table[middle];
+        {
+            recent = &g_table[middle];
+            return recent;
+        }
         if (order < 0)
             high = middle - 1;
         else

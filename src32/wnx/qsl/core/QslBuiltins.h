@@ -35,4 +35,17 @@ const QslBuiltin* FindQslBuiltin(const char* name);
 // program provides); false when there is no such name.
 bool SetQslBuiltinHandler(const char* name, QslBuiltinHandler handler);
 
+// A name and the handler it gets; a part of the program installs a list.
+struct QslHandlerEntry
+{
+    const char* name;
+    QslBuiltinHandler handler;
+};
+template <int N>
+void SetQslBuiltinHandlers(const QslHandlerEntry (&entries)[N])
+{
+    for (const QslHandlerEntry& entry : entries)
+        SetQslBuiltinHandler(entry.name, entry.handler);
+}
+
 } // namespace qsl

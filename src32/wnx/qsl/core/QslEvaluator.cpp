@@ -51,6 +51,17 @@ void CheckQslEscape()
     ThrowQslError(QslErrCancel, nullptr);
 }
 
+void PollQslEscape()
+{
+    QslRunState& run = QslRun();
+    const unsigned long now = QslHost().TickCount();
+    if (run.escapePolled && now - run.lastEscapePoll < kQslEscapePollMs)
+        return;
+    run.escapePolled = true;
+    run.lastEscapePoll = now;
+    CheckQslEscape();
+}
+
 bool AllocQslEvalStack()
 {
     // Each frame also recurses on the interface thread's own stack: the
@@ -67,14 +78,211 @@ bool AllocQslEvalStack()
     return g_frames != nullptr;
 }
 
+namespace {
+
+size_t textSize(const char* text)
+{
+    // Counted here: a library call costs more than these short texts.
+    size_t size = 1;
+    while (text[size - 1])
+        ++size;
+    return size;
+}
+
+// The next frame, or error 12 when every frame is in use.
+QslEvalFrame* enterFrame(const char* text)
+{
+    if (g_depth >= g_frameCount || !QslScriptHeap())
+        ThrowQslError(QslErrEvalStack, text);
+    return &g_frames[g_depth++];
+}
+
+// The frame's own copy of the text (size bytes, the NUL counted).
+void copyIntoFrame(QslEvalFrame& frame, const char* text, size_t size)
+{
+    // Each depth keeps the block of its last copy: a loop's texts come back
+    // to the same depth on every pass and fit the block they had.
+    if (size > frame.capacity)
+    {
+        CQslHeap* heap = QslScriptHeap();
+        heap->Free(frame.text);
+        frame.text = nullptr;
+        frame.capacity = 0;
+        const size_t capacity = size < 64 ? 64 : size;
+        char* block = static_cast<char*>(heap->Alloc(capacity));
+        if (!block)
+        {
+            --g_depth;
+            ThrowQslError(QslErrEvalStack, text);
+        }
+        frame.text = block;
+        frame.capacity = capacity;
+    }
+    std::memcpy(frame.text, text, size);
+}
+
+uint64_t g_stamps = 0;
+
+// The kept text the depth above evaluates, when the text is one of its
+// pieces (or lies within it); null otherwise.
+const QslSplitSlot* enclosingSplit(const char* text)
+{
+    if (g_depth < 2)
+        return nullptr;
+    const QslSplitSlot* slot = g_frames[g_depth - 2].running;
+    if (!slot || text < slot->split || text >= slot->split + slot->length)
+        return nullptr;
+    return slot;
+}
+
+// The slot of this depth that split this very text before, if any.
+QslSplitSlot* findSplit(QslEvalFrame& frame, const char* text)
+{
+    const QslSplitSlot* parent = enclosingSplit(text);
+    for (QslSplitSlot& slot : frame.slots)
+    {
+        if (slot.source != text || !slot.original)
+            continue;
+        // A piece of a kept text that has not been filled again since is
+        // the text it was.
+        if (parent && slot.parentStamp == parent->stamp)
+            return &slot;
+        const char* kept = slot.original;
+        const char* now = text;
+        while (*kept && *kept == *now)
+        {
+            ++kept;
+            ++now;
+        }
+        return *kept == *now ? &slot : nullptr;
+    }
+    return nullptr;
+}
+
+// Keeps the frame's split copy of the text in a slot of its depth; null
+// (and nothing kept) when the script heap has no room for it.
+QslSplitSlot* keepSplit(QslEvalFrame& frame, const char* text, size_t size, int count)
+{
+    QslSplitSlot* slot = nullptr;
+    for (QslSplitSlot& candidate : frame.slots)
+        if (candidate.source == text)
+            slot = &candidate;
+    if (!slot)
+    {
+        slot = &frame.slots[frame.nextSlot];
+        frame.nextSlot = (frame.nextSlot + 1) % kQslSplitSlots;
+    }
+    slot->source = nullptr;
+    slot->original = nullptr;
+    const size_t pointers = sizeof(char*) * (static_cast<size_t>(count) + 1);
+    const size_t names = sizeof(QslPieceName) * static_cast<size_t>(count);
+    const size_t need = pointers + names + 2 * size;
+    if (need > slot->capacity)
+    {
+        CQslHeap* heap = QslScriptHeap();
+        heap->Free(slot->block);
+        slot->block = heap->Alloc(need);
+        slot->capacity = slot->block ? need : 0;
+        if (!slot->block)
+            return nullptr;
+    }
+    char* bytes = static_cast<char*>(slot->block);
+    slot->args = reinterpret_cast<char**>(bytes);
+    slot->names = reinterpret_cast<QslPieceName*>(bytes + pointers);
+    for (int i = 0; i < count; ++i)
+        slot->names[i].known = false;
+    slot->original = bytes + pointers + names;
+    slot->split = slot->original + size;
+    std::memcpy(slot->original, text, size);
+    std::memcpy(slot->split, frame.text, size);
+    for (int i = 0; i < count; ++i)
+        slot->args[i] = slot->split + (frame.args[i] - frame.text);
+    slot->args[count] = nullptr;
+    slot->source = text;
+    slot->length = size - 1;
+    slot->count = count;
+    slot->entry = nullptr;
+    slot->stamp = ++g_stamps;
+    const QslSplitSlot* parent = enclosingSplit(text);
+    slot->parentStamp = parent ? parent->stamp : 0;
+    return slot;
+}
+
+// The remembered lookup of a name that is a piece of the text the depth
+// above evaluates, if it was kept; null otherwise.
+QslPieceName* pieceName(const char* text)
+{
+    if (g_depth == 0)
+        return nullptr;
+    const QslSplitSlot* slot = g_frames[g_depth - 1].running;
+    if (!slot || text < slot->split || text >= slot->split + slot->length)
+        return nullptr;
+    // Most calls have a few pieces: looked at in turn, from the first
+    // argument. Longer lists are searched by halves, the pieces lying in
+    // the order of the text.
+    if (slot->count <= 8)
+    {
+        for (int i = 1; i < slot->count; ++i)
+            if (slot->args[i] == text)
+                return &slot->names[i];
+        return slot->args[0] == text ? &slot->names[0] : nullptr;
+    }
+    int low = 0;
+    int high = slot->count - 1;
+    while (low <= high)
+    {
+        const int middle = low + (high - low) / 2;
+        if (slot->args[middle] == text)
+            return &slot->names[middle];
+        if (slot->args[middle] < text)
+            low = middle + 1;
+        else
+            high = middle - 1;
+    }
+    return nullptr;
+}
+
+// A name or literal: a variable, else a special name, else a literal.
+QslValue evalName(const char* text, QslScope* scope)
+{
+    QslPieceName* piece = pieceName(text);
+    const unsigned long generation = QslNameGeneration();
+    if (piece && piece->known && piece->generation == generation && piece->scope == scope)
+        return piece->variable ? ReadQslVariable(*piece->variable) : piece->number;
+    QslVariable* variable = FindQslVariable(scope, text, true);
+    QslValue value;
+    if (variable)
+    {
+        value = ReadQslVariable(*variable);
+    }
+    else
+    {
+        // The special names read the song each time: never remembered.
+        value = ReadQslSpecialName(text);
+        if (value.type != Undefined)
+            return value;
+        value = ParseQslLiteral(text);
+        // A string literal is a fresh copy each time.
+        if (!IsQslNumber(value.type))
+            return value;
+    }
+    if (piece)
+    {
+        piece->known = true;
+        piece->generation = generation;
+        piece->scope = scope;
+        piece->variable = variable;
+        piece->number = value;
+    }
+    return value;
+}
+
+} // namespace
+
 QslEvalFrame* PushQslFrame(const char* text)
 {
-    CQslHeap* heap = QslScriptHeap();
-    char* copy = g_depth < g_frameCount && heap ? heap->Duplicate(text) : nullptr;
-    if (!copy)
-        ThrowQslError(QslErrEvalStack, text);
-    QslEvalFrame* frame = &g_frames[g_depth++];
-    frame->text = copy;
+    QslEvalFrame* frame = enterFrame(text);
+    copyIntoFrame(*frame, text, textSize(text));
     return frame;
 }
 
@@ -82,22 +290,24 @@ bool PopQslFrame()
 {
     if (g_depth == 0)
         return false;
-    QslEvalFrame& frame = g_frames[--g_depth];
-    QslFree(frame.text);
-    frame.text = nullptr;
+    --g_depth;
     return true;
 }
 
 void PopAllQslFrames()
 {
-    while (PopQslFrame())
-    {
-    }
+    g_depth = 0;
 }
 
 void FreeQslEvalStack()
 {
     PopAllQslFrames();
+    for (int i = 0; i < g_frameCount; ++i)
+    {
+        QslFree(g_frames[i].text);
+        for (QslSplitSlot& slot : g_frames[i].slots)
+            QslFree(slot.block);
+    }
     QslFree(g_frames);
     g_frames = nullptr;
     g_frameCount = 0;
@@ -107,20 +317,45 @@ int QslEvalDepth() { return g_depth; }
 
 QslValue EvalQslExpr(const char* text, QslScope* scope)
 {
-    CheckQslEscape();
+    PollQslEscape();
     if (text[0] != '(')
+        return evalName(text, scope);
+    QslEvalFrame* frame = enterFrame(text);
+    char** args;
+    int n;
+    const QslBuiltin* entry;
+    QslSplitSlot* slot = findSplit(*frame, text);
+    if (slot)
     {
-        const QslValue value = ReadQslName(scope, text);
-        return value.type == Undefined ? ParseQslLiteral(text) : value;
+        args = slot->args;
+        n = slot->count;
+        entry = slot->entry;
     }
-    QslEvalFrame* frame = PushQslFrame(text);
-    const int n = SplitQslExpr(frame->text, frame->args);
+    else
+    {
+        const size_t size = textSize(text);
+        copyIntoFrame(*frame, text, size);
+        n = SplitQslExpr(frame->text, frame->args, text);
+        args = frame->args;
+        entry = nullptr;
+        // The pieces handed on are the kept ones, so that the texts
+        // evaluated from them are known as pieces of a kept text.
+        if (n > 0)
+            slot = keepSplit(*frame, text, size, n);
+        if (slot)
+            args = slot->args;
+    }
+    frame->running = slot;
     if (n == 0)
         ThrowQslError(QslErrUnknownProcedure, text);
-    char** args = frame->args;
-    const QslBuiltin* entry = FindQslBuiltin(args[0]);
     if (!entry)
-        ThrowQslError(QslErrUnknownProcedure, args[0]);
+    {
+        entry = FindQslBuiltin(args[0]);
+        if (!entry)
+            ThrowQslError(QslErrUnknownProcedure, args[0]);
+        if (slot)
+            slot->entry = entry;
+    }
     if (entry->argumentCount != kQslAnyCount && entry->argumentCount != n - 1)
         ThrowQslError(QslErrArgCount, args[0]);
     if (!entry->handler && entry->commandId <= 0)

@@ -4,6 +4,7 @@
 // argument readers that turn an argument text into a checked value.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "src32/wnx/qsl/core/QslScope.h"
@@ -12,16 +13,61 @@
 
 namespace qsl {
 
+struct QslBuiltin;
+
+// A text this depth split before, kept with its pieces: a loop comes back
+// to the same texts, at the same addresses, on every pass, and a text
+// found unchanged is not copied, split or looked up again. The block holds
+// the pieces' pointers, the text as it was and the split copy.
+// What a name among a kept text's pieces was found to be: a variable or a
+// number, in a scope, while no name came or went (QslNameGeneration).
+struct QslPieceName
+{
+    bool known;
+    unsigned long generation;
+    QslScope* scope;
+    QslVariable* variable;       // or null: the number
+    QslValue number;
+};
+
+struct QslSplitSlot
+{
+    const char* source;          // where the text was
+    size_t length;               // its length
+    int count;                   // its pieces
+    const QslBuiltin* entry;     // its built-in, once found
+    char** args;                 // the pieces, into split
+    QslPieceName* names;         // one for each piece
+    char* original;              // the text as it was, to tell it unchanged
+    char* split;                 // the copy, split in place
+    void* block;
+    size_t capacity;             // bytes of the block
+    uint64_t stamp;              // new at each filling of the slot
+    uint64_t parentStamp;        // the stamp of the kept text it is a piece of, or 0
+};
+
+const int kQslSplitSlots = 4;
+
 struct QslEvalFrame
 {
     char* text;                     // the frame's own copy, split in place
+    size_t capacity;                // bytes of the copy's block, kept for the next text of this depth
     char* args[kQslMaxPieces + 1];  // the pieces
+    QslSplitSlot slots[kQslSplitSlots];
+    int nextSlot;                   // the slot a new text takes
+    QslSplitSlot* running;          // the slot of the text this depth evaluates, if kept
 };
 
 QslValue EvalQslExpr(const char* text, QslScope* scope);
 
 // Raises error 22 after the Escape box when the Escape key is down.
 void CheckQslEscape();
+// CheckQslEscape at a bounded rate: on the first evaluation of a run, then
+// once the host's clock has moved kQslEscapePollMs on. Asking for the key's
+// state costs far more than an evaluation; polled every few milliseconds,
+// a press still ends the run at once for the person who made it.
+void PollQslEscape();
+const unsigned long kQslEscapePollMs = 10;
 
 // The evaluation stack: "MaxEvalStack" frames on the script heap, at most
 // kQslEvalStackLimit.

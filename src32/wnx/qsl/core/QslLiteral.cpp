@@ -11,6 +11,16 @@ namespace {
 
 const size_t kMaxNumberText = 19;
 
+// Whether the text is longer than a number's text may be, counting no
+// further than that.
+bool tooLongForANumber(const char* text)
+{
+    for (size_t i = 0; i <= kMaxNumberText; ++i)
+        if (!text[i])
+            return false;
+    return true;
+}
+
 bool isSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -37,7 +47,7 @@ QslValue parseString(const char* text)
 
 QslValue parseHex(const char* text)
 {
-    if (std::strlen(text) > kMaxNumberText)
+    if (tooLongForANumber(text))
         ThrowQslError(QslErrSyntax, text);
     uint32_t value = 0;
     for (const char* c = text + 2; *c; ++c)
@@ -67,7 +77,7 @@ uint32_t decimalValue(const char* text)
 
 QslValue parseDecimal(const char* text)
 {
-    if (std::strlen(text) > kMaxNumberText)
+    if (tooLongForANumber(text))
         ThrowQslError(QslErrSyntax, text);
     const uint32_t value = decimalValue(text);
     const bool negative = text[0] == '-';

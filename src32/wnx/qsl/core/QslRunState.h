@@ -22,6 +22,10 @@ struct QslRunState
     bool evaluating = false;
     bool inBody = false;
     int bodyTrack = 256;  // the track a body works on; 256 and above: none
+    // When the Escape key was last asked for (PollQslEscape); clear at the
+    // start of a run, so that its first evaluation asks.
+    bool escapePolled = false;
+    unsigned long lastEscapePoll = 0;
 };
 
 QslRunState& QslRun();

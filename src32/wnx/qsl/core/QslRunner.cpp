@@ -213,6 +213,7 @@ int RunQslProgram(const char* program, char* buffer, int limit, const char* name
             run.evaluating = true;
             run.inBody = false;
             run.bodyTrack = 256;
+            run.escapePolled = false;
             try
             {
                 DeclarePredefinedQslNames(scope, name, value);

@@ -6,12 +6,22 @@
 #include "src32/wnx/qsl/core/QslError.h"
 #include "src32/wnx/qsl/core/QslHeap.h"
 #include "src32/wnx/qsl/core/QslHost.h"
+#include "src32/wnx/qsl/core/QslNames.h"
 
 namespace qsl {
 
+namespace {
+unsigned long g_nameGeneration = 0;
+} // namespace
+
+unsigned long QslNameGeneration() { return g_nameGeneration; }
+
 int HashQslName(const char* name)
 {
-    const size_t length = std::strlen(name);
+    // Names are short: counting them here is cheaper than a library call.
+    size_t length = 0;
+    while (name[length])
+        ++length;
     int h = static_cast<int>(length);
     if (length >= 1)
         h += static_cast<signed char>(name[0]);
@@ -26,11 +36,13 @@ QslScope* CreateQslScope(QslScope* enclosing)
 {
     QslScope* scope = static_cast<QslScope*>(QslAlloc(sizeof(QslScope)));
     scope->enclosing = enclosing;
+    ++g_nameGeneration;
     return scope;
 }
 
 void ClearQslScope(QslScope* scope)
 {
+    ++g_nameGeneration;
     for (QslVariable*& head : scope->buckets)
     {
         while (head)
@@ -56,7 +68,7 @@ QslVariable* FindQslVariable(QslScope* scope, const char* name, bool walkOutward
     const int bucket = HashQslName(name);
     for (; scope; scope = walkOutward ? scope->enclosing : nullptr)
         for (QslVariable* variable = scope->buckets[bucket]; variable; variable = variable->next)
-            if (std::strcmp(variable->name, name) == 0)
+            if (SameQslName(variable->name, name))
                 return variable;
     return nullptr;
 }
@@ -75,6 +87,7 @@ QslVariable* DeclareQslVariable(QslScope* scope, const char* name, QslType type,
     const int bucket = HashQslName(name);
     variable->next = scope->buckets[bucket];
     scope->buckets[bucket] = variable;
+    ++g_nameGeneration;
     return variable;
 }
 
@@ -83,9 +96,7 @@ void DeclareQslConstant(QslScope* scope, const char* name, int32_t value)
     DeclareQslVariable(scope, name, Int, QslValue::OfInt(value), true);
 }
 
-namespace {
-
-QslValue readVariable(const QslVariable& variable)
+QslValue ReadQslVariable(const QslVariable& variable)
 {
     if (variable.type == String)
         return QslValue::OfText(QslDuplicate(variable.text ? variable.text : ""));
@@ -94,6 +105,8 @@ QslValue readVariable(const QslVariable& variable)
     value.payload = variable.payload;
     return value;
 }
+
+namespace {
 
 // The special names work on the active selection; without one there is
 // nothing to read or set.
@@ -108,22 +121,41 @@ void requireSelection(const char* name)
 QslValue ReadQslName(QslScope* scope, const char* name)
 {
     if (const QslVariable* variable = FindQslVariable(scope, name, true))
-        return readVariable(*variable);
+        return ReadQslVariable(*variable);
+    return ReadQslSpecialName(name);
+}
+
+QslValue ReadQslSpecialName(const char* name)
+{
+    // Most names that are no variable are literals: the special names are
+    // told apart by their first letter before they are compared.
     IQslHost& host = QslHost();
-    if (std::strcmp(name, "Now") == 0)
-        return QslValue::Number(Dword, static_cast<uint32_t>(host.GetNow()));
-    if (std::strcmp(name, "From") == 0)
+    switch (name[0])
     {
-        requireSelection(name);
-        return QslValue::Number(Dword, static_cast<uint32_t>(host.GetFrom()));
+    case 'N':
+        if (SameQslName(name, "Now"))
+            return QslValue::Number(Dword, static_cast<uint32_t>(host.GetNow()));
+        break;
+    case 'F':
+        if (SameQslName(name, "From"))
+        {
+            requireSelection(name);
+            return QslValue::Number(Dword, static_cast<uint32_t>(host.GetFrom()));
+        }
+        break;
+    case 'T':
+        if (SameQslName(name, "Thru"))
+        {
+            requireSelection(name);
+            return QslValue::Number(Dword, static_cast<uint32_t>(host.GetThru()));
+        }
+        break;
+    case 'E':
+        if (SameQslName(name, "End"))
+            return QslValue::Number(Dword, static_cast<uint32_t>(host.GetEnd()));
+        break;
+    default: break;
     }
-    if (std::strcmp(name, "Thru") == 0)
-    {
-        requireSelection(name);
-        return QslValue::Number(Dword, static_cast<uint32_t>(host.GetThru()));
-    }
-    if (std::strcmp(name, "End") == 0)
-        return QslValue::Number(Dword, static_cast<uint32_t>(host.GetEnd()));
     return QslValue::NotDefined();
 }
 
@@ -190,9 +222,10 @@ bool RemoveQslVariable(QslScope* scope, const char* name, bool walkOutward)
         for (QslVariable** link = &scope->buckets[bucket]; *link; link = &(*link)->next)
         {
             QslVariable* variable = *link;
-            if (std::strcmp(variable->name, name) != 0)
+            if (!SameQslName(variable->name, name))
                 continue;
             *link = variable->next;
+            ++g_nameGeneration;
             QslFree(variable->text);
             QslFree(variable);
             return true;

@@ -42,6 +42,13 @@ bool RemoveQslVariable(QslScope* scope, const char* name, bool walkOutward);
 // A variable (a string as a fresh copy), else a special name, else
 // Undefined.
 QslValue ReadQslName(QslScope* scope, const char* name);
+// The value of a variable found (a string as a fresh copy).
+QslValue ReadQslVariable(const QslVariable& variable);
+// Now, From, Thru or End; Undefined for any other name.
+QslValue ReadQslSpecialName(const char* name);
+// Changes whenever a scope or variable comes or goes: while it stays, a
+// name looked up in a scope finds what it found before.
+unsigned long QslNameGeneration();
 // The same, but an unknown name raises error 5.
 QslValue ReadQslNameStrict(QslScope* scope, const char* name);
 

@@ -11,5 +11,8 @@ const int kQslMaxPieces = 255;
 // unbalanced parentheses, 9 for a 256th piece; the detail is the copy's
 // text as it was.
 int SplitQslExpr(char* copy, char* vector[kQslMaxPieces]);
+// The same, copy being a copy of original, which stays as it is and serves
+// as the detail.
+int SplitQslExpr(char* copy, char* vector[kQslMaxPieces], const char* original);
 
 } // namespace qsl

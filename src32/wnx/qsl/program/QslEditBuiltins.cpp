@@ -161,12 +161,7 @@ QslValue trackSelect(int n, char** args, QslScope* scope)
 
 void InstallQslEditBuiltins()
 {
-    struct Entry
-    {
-        const char* name;
-        QslBuiltinHandler handler;
-    };
-    static const Entry kEntries[] = {
+    static const QslHandlerEntry kEntries[] = {
         {"EditCopy", runClipboardRanged<CCmdCopy, 7>},
         {"EditCopy40", runFortyForm<CCmdCopy>},
         {"EditCut", runClipboardRanged<CCmdCut, 8>},
@@ -198,8 +193,7 @@ void InstallQslEditBuiltins()
         {"TrackPan", runFortyForm<CCmdTrackPan>},
         {"TrackSelect", trackSelect},
     };
-    for (const Entry& entry : kEntries)
-        SetQslBuiltinHandler(entry.name, entry.handler);
+    SetQslBuiltinHandlers(kEntries);
 }
 
 } // namespace qslprogram

@@ -164,11 +164,13 @@ void LoadQslEventVariables(const CEvent& event, QslScope* scope)
 void StoreQslEventVariables(CEvent& event, QslScope* scope)
 {
     QslVariable* time = storedVariable(scope, "Event.Time");
+    if (!IsQslNumber(time->type))
+        ThrowQslError(QslErrTypes, "Event.Time");
     // Read as a signed number, so that a time moved before the start lands
     // on 0 whatever the variable's type.
-    if (IsQslNumber(time->type) && time->type != Word && static_cast<int32_t>(time->payload) < 0)
+    if (time->type != Word && static_cast<int32_t>(time->payload) < 0)
         time->payload = 0;
-    event.SetTime(static_cast<long>(storedRaw(scope, "Event.Time") & 0xFFFFFFu));
+    event.SetTime(static_cast<long>(time->payload & 0xFFFFFFu));
 
     // A kind that names no event type would write an invalid type into the
     // song: it is refused.
@@ -269,6 +271,11 @@ int CCmdQslForEachEvent::Visit(CSelection*, CStream* stream, int index)
 
 void RunQslForEachEventCommand(const char* body, QslScope* scope)
 {
+    // A walk inside a walk's body would edit the song under the outer walk
+    // (its snapshot, its visited stream and its inserted events are the
+    // walk's own): it is refused like the body's other commands.
+    if (QslRun().inBody)
+        ThrowQslError(QslErrNotInBody, "forEachEvent");
     std::unique_ptr<CCmdQslForEachEvent> command(new (std::nothrow) CCmdQslForEachEvent(body, scope));
     if (!command)
         return;
@@ -296,8 +303,13 @@ QslValue QslIndex(int, char**, QslScope*)
 QslValue QslDelete(int, char**, QslScope*)
 {
     requireBody("(delete)");
-    g_body.stream->RemoveAt(g_body.index, 1);
-    g_body.deleted = true;
+    // The visited event goes once: a second "delete" in the same visit
+    // would take the next event, which the walk has not visited.
+    if (!g_body.deleted)
+    {
+        g_body.stream->RemoveAt(g_body.index, 1);
+        g_body.deleted = true;
+    }
     return QslValue::Empty();
 }
 

@@ -2,6 +2,7 @@
 
 #include "src32/wnx/qsl/core/QslBuiltins.h"
 #include "src32/wnx/qsl/core/QslRunner.h"
+#include "src32/wnx/qsl/program/QslCommandBuiltins.h"
 #include "src32/wnx/qsl/program/QslEditBuiltins.h"
 #include "src32/wnx/qsl/program/QslExternal.h"
 #include "src32/wnx/qsl/program/QslForEachEvent.h"
@@ -11,12 +12,7 @@ using namespace qslprogram;
 
 void InstallQslProgramBuiltins()
 {
-    struct Entry
-    {
-        const char* name;
-        qsl::QslBuiltinHandler handler;
-    };
-    static const Entry kEntries[] = {
+    static const qsl::QslHandlerEntry kEntries[] = {
         {"pause", QslPause},
         {"getInt", QslGetInt},
         {"getWord", QslGetWord},
@@ -36,8 +32,8 @@ void InstallQslProgramBuiltins()
         {"sendMIDI", QslSendMidi},
         {"DLL", QslDll},
     };
-    for (const Entry& entry : kEntries)
-        qsl::SetQslBuiltinHandler(entry.name, entry.handler);
+    qsl::SetQslBuiltinHandlers(kEntries);
     InstallQslEditBuiltins();
+    InstallQslCommandBuiltins();
     qsl::SetQslBodyRunner(RunQslForEachEventCommand);
 }

@@ -111,6 +111,11 @@ TEST_F(QslEvents, EachWalkIsOneUndoStepThatUndoAndRedoSwap)
         {"insert in body", "(if (== Event.Kind NOTE) (insert Event.Time 5 NOTE 72 1 30))",
          {"0 NOTE 0 60 100 120", "0 NOTE 5 72 1 30", "480 NOTE 0 62 80 120", "480 CONTROL 0 7 100 0",
           "480 NOTE 5 72 1 30"}},
+        // A second delete in one visit leaves the next event alone, and on
+        // the stream's last event reaches nothing.
+        {"delete twice", "(if (== Note.Key 60) (do (delete) (delete)))",
+         {"480 NOTE 0 62 80 120", "480 CONTROL 0 7 100 0"}},
+        {"delete twice everywhere", "(do (delete) (delete))", {}},
     };
     for (const WalkCase& c : cases)
     {
@@ -153,6 +158,26 @@ TEST_F(QslEvents, AKindThatNamesNoEventTypeIsRefused)
     EXPECT_EQ("#ERROR#", run("0\n(= Event.Kind 12)"));
     EXPECT_EQ("QSL Error 014:\n  Value out of range\nEvent.Kind", lastBox());
     EXPECT_EQ(before, DumpSong(m_frame->m_song));
+}
+
+TEST_F(QslEvents, AWalkInsideABodyIsRefusedWithError16AndTheSongKeepsNoChange)
+{
+    for (const char* inner : {"(forEachEvent (delete))", "(forEachEvent (= Note.Vel (+ Note.Vel 1)))",
+                              "(if (== (index) 1) (forEachEvent (delete)))"})
+    {
+        SCOPED_TRACE(inner);
+        newSong();
+        fill({note(0, 60, 100), note(480, 62, 80)});
+        const std::string before = DumpSong(m_frame->m_song);
+        EXPECT_EQ("#ERROR#", run((std::string("0\n") + inner).c_str()));
+        EXPECT_EQ("QSL Error 016:\n  Not valid in (forEachEvent), or, body expression\nforEachEvent", lastBox());
+        EXPECT_EQ(before, DumpSong(m_frame->m_song));
+        EXPECT_EQ(0, GetUndoActionCount());
+    }
+    // A walk in the prologue or the epilogue is no walk inside a body.
+    EXPECT_EQ("NILNIL", run("(forEachEvent (= Note.Vel 1))\n0\n(forEachEvent (= Note.Vel 2))"));
+    EXPECT_EQ(3, GetUndoActionCount());
+    EXPECT_EQ((std::vector<std::string>{"0 NOTE 0 60 2 120", "480 NOTE 0 62 2 120"}), events());
 }
 
 TEST_F(QslEvents, IndexAndDeleteOutsideABodyRaise15)

@@ -8,11 +8,16 @@
 #include <string>
 #include <thread>
 
+#include "seqeng/model/events/Event.h"
 #include "seqeng/model/song/Seq.h"
+#include "seqeng/model/streams/Stream.h"
+#include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/qsl/core/QslError.h"
 #include "src32/wnx/qsl/core/QslHost.h"
 #include "src32/wnx/qsl/core/QslRunner.h"
 #include "src32/wnx/qsl/view/QslViewFactory.h"
+#include "src32/wnx/edit/appselection/AppSelection.h"
+#include "src32/wnx/shell/clipboard/ClipboardSong.h"
 #include "src32/wnx/shell/dde/QslEvaluator.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
@@ -125,6 +130,50 @@ TEST_F(QslInFrame, FileSaveWithoutArgumentsRunsTheMenuCommandWithItsSaveDialog)
     EXPECT_EQ(std::vector<UINT>{104}, g_commands);
     ASSERT_FALSE(captions.empty());
     EXPECT_NE(std::string::npos, captions.front().find("Save")) << captions.front();
+}
+
+TEST_F(QslInFrame, FileEntriesWithANameRunTheirCommandsWithoutADialog)
+{
+    char temp[MAX_PATH] = "";
+    ::GetTempPathA(sizeof temp, temp);
+    const std::string folder = std::string(temp) + "nxqsl-files-" + std::to_string(::GetCurrentProcessId());
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string saved = folder + "\\song.wrk";
+    const std::string extracted = folder + "\\copy.wrk";
+    CSeq* const previous = CurrentSeq;
+    CSeq* song = CSeq::Create();
+    CTrack* track = CTrack::Create(song, 0);
+    CEvent note(CEvent::Note, 60, 100);
+    note.SetTime(480);
+    CStream::Create(track, 1, CStream::RecordInTrack)->Append(note);
+    CurrentSeq = song;
+    auto call = [](const char* builtin, const std::string& path) {
+        return run((std::string("(") + builtin + " \"" + path + "\")").c_str());
+    };
+    EXPECT_EQ("1 ", call("FileSaveAs", saved)) << lastBox();
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(saved.c_str()));
+    EXPECT_EQ("1 ", call("FileMerge", saved)) << lastBox();
+    EXPECT_EQ("1 ", call("FileExtract", extracted)) << lastBox();
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(extracted.c_str()));
+    EXPECT_EQ("1 ", call("FileOpen", extracted)) << lastBox();
+    ASSERT_NE(song, CurrentSeq);
+    CTrack* opened = nullptr;
+    ASSERT_TRUE(CurrentSeq->GetTracks()->Lookup(0, &opened));
+    ASSERT_EQ(1, opened->GetStreams()->GetAt(0)->GetLength());
+    EXPECT_EQ(480, opened->GetStreams()->GetAt(0)->GetAt(0).GetTime());
+    // More than the name is a wrong call; a number is no name.
+    EXPECT_EQ("#ERROR#", run("(FileOpen \"a\" \"b\")"));
+    EXPECT_EQ("QSL Error 003:\n  Wrong number of arguments\nFileOpen", lastBox());
+    EXPECT_EQ("#ERROR#", run("(FileSaveAs 5)"));
+    EXPECT_EQ("QSL Error 010:\n  Types do not match\n5", lastBox());
+    EXPECT_TRUE(g_commands.empty()) << "no menu command ran";
+    DestroyAppSelection();
+    CSeq::Destroy(CurrentSeq);
+    CurrentSeq = previous;
+    ClearClipboardSong();
+    ::DeleteFileA(saved.c_str());
+    ::DeleteFileA(extracted.c_str());
+    ::RemoveDirectoryA(folder.c_str());
 }
 
 // Presses the real Escape key once a script is running (the run polls the

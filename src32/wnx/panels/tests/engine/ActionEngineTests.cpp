@@ -13,8 +13,12 @@
 #include "src32/wnx/panels/host/PanelHost.h"
 #include "src32/wnx/panels/host/PanelHostShell.h"
 #include "src32/wnx/panels/model/PanelModel.h"
+#include "src32/wnx/panels/model/Variable.h"
 #include "src32/wnx/panels/widgets/Cluster.h"
 #include "src32/wnx/panels/widgets/WidgetFactory.h"
+#include "src32/wnx/qsl/core/QslHost.h"
+#include "src32/wnx/qsl/view/QslViewFactory.h"
+#include "src32/wnx/shell/dde/QslEvaluator.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 
 using capture_engine::CapturePortEngine;
@@ -155,6 +159,33 @@ TEST_F(PanelActionEngine, ABankReferenceSendsItsBank)
     const auto packets = Sysex(Port(0));
     ASSERT_EQ(1u, packets.size());
     EXPECT_EQ((std::vector<uint8_t>{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}), packets[0].data);
+}
+
+TEST_F(PanelActionEngine, AScriptActionRunsWithItsWidgetsValueAndTheScriptsChangeMovesTheWidget)
+{
+    PrepareQslLanguage();
+    CWidget* fader = Widget(ActionScript, nullptr, "(do (sendMIDI 0 0 CONTROL 7 V) (= V (- V 1)))", nullptr);
+    // A meter showing the same alias.
+    CWidget* meter = CreateWidgetOfKind(WidgetMeter, panel.get(), panel->GetRootCluster());
+    meter->low = 0;
+    meter->high = 127;
+    meter->SetValueFormula("V");
+    ClearPorts();
+    fader->SetValue(100, 1, nullptr, 0);
+    EXPECT_EQ(std::vector<DWORD>{Msg(0xB0, 7, 100)}, Shorts(Port(0)));
+    // The script's change comes back into the alias and what shows it.
+    EXPECT_EQ(99, fader->GetValueVariable()->GetValue());
+    EXPECT_EQ(99, meter->GetValueRaw());
+    // Without an alias the script runs alone.
+    CWidget* button = CreateWidgetOfKind(WidgetButton, panel.get(), panel->GetRootCluster());
+    button->SetTrackNumber(1);
+    button->mainAction.Compile(ActionScript, nullptr, "(sendMIDI 0 1 CONTROL 10 64)", nullptr, 0, 0);
+    ClearPorts();
+    button->SetValue(1, 1, nullptr, 0);
+    EXPECT_EQ(std::vector<DWORD>{Msg(0xB1, 10, 64)}, Shorts(Port(0)));
+    qsl::SetQslHost(nullptr);
+    ::EvalQslText = EvalQslTextNotAvailable;
+    ::IsQslRunning = IsQslRunningNever;
 }
 
 TEST_F(PanelActionEngine, TrackParametersChangeTheTrackAndADeletedTrackSendsNothing)

@@ -4,6 +4,7 @@
 // older generations.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -168,6 +169,36 @@ inline std::vector<uint8_t> OlderPanelData(const std::vector<uint8_t>& root, boo
     if (bitmapTable)
         Put(out, 0);
     return out;
+}
+
+// Where the picture of saved record data starts (its "BM" file header,
+// followed by a 40-byte header), or -1.
+inline long PictureAt(const std::vector<uint8_t>& data)
+{
+    for (size_t i = 0; i + 18 <= data.size(); ++i)
+        if (data[i] == 'B' && data[i + 1] == 'M' && GetLe32(&data[i + 14]) == 40)
+            return static_cast<long>(i);
+    return -1;
+}
+
+// Record data of a panel of one image whose 24-bit picture claims
+// 0x80000000 by 0x80000000 pixels: the size of its bits fits neither 32
+// bits nor, as a product, 64.
+inline std::vector<uint8_t> HugePictureRecord()
+{
+    CPanelModel panel;
+    CWidget* image = Make(panel, WidgetImage, nullptr, 0, 0, nullptr);
+    image->foreFace.SetDib(MakeDib(3, 2, 17));
+    image->foreFaceInUse = reinterpret_cast<uintptr_t>(image->foreFace.GetImp());
+    std::vector<uint8_t> data = SaveRecord(panel, nullptr);
+    const long at = PictureAt(data);
+    if (at >= 0)
+    {
+        PutLe32(&data[static_cast<size_t>(at) + 14 + 4], INT32_MIN);
+        PutLe32(&data[static_cast<size_t>(at) + 14 + 8], INT32_MIN);
+        PutLe32(&data[static_cast<size_t>(at) + 14 + 20], 0);
+    }
+    return data;
 }
 
 } // namespace panelsamples

@@ -412,6 +412,56 @@ TEST_F(RecordTest, AnOpenRingLeavesTheWidgetAlone)
     EXPECT_EQ(2, GroupSize(rb));
 }
 
+// A file of a record followed by more data, which tells how far a reader
+// went.
+class WatchedFile : public ByteFile
+{
+public:
+    using ByteFile::ByteFile;
+    long Read(void* buffer, long count) override
+    {
+        const long n = ByteFile::Read(buffer, count);
+        if (n > 0 && GetPosition() > furthest)
+            furthest = GetPosition();
+        return n;
+    }
+    long furthest = 0;
+};
+
+TEST_F(RecordTest, APictureIsReadOnlyWithinItsRecord)
+{
+    CWidget* image = Make(*panel, WidgetImage, nullptr, 0, 0, nullptr);
+    image->foreFace.SetDib(MakeDib(3, 2, 17));
+    image->foreFaceInUse = reinterpret_cast<uintptr_t>(image->foreFace.GetImp());
+    const std::vector<uint8_t> good = SaveRecord(*panel, nullptr);
+    const long at = PictureAt(good);
+    ASSERT_GT(at, 0);
+    // The bits placed past the record's end, in what follows it.
+    std::vector<uint8_t> beyond = good;
+    PutLe32(&beyond[static_cast<size_t>(at) + 10], static_cast<int32_t>(good.size()) - at + 64);
+    const struct
+    {
+        const char* what;
+        std::vector<uint8_t> data;
+        int loads;
+    } cases[] = {
+        {"as written", good, 1},
+        {"bits beyond the record", beyond, 0},
+        {"a size that overflows", HugePictureRecord(), 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes = c.data;
+        bytes.insert(bytes.end(), 4096, 0x5A);
+        WatchedFile file(bytes);
+        CPanelModel copy;
+        PanelRecordInfo read;
+        EXPECT_EQ(c.loads, LoadPanelRecord(copy, file, PanelRecordGuid(), static_cast<long>(c.data.size()), 0, read));
+        EXPECT_LE(file.furthest, static_cast<long>(c.data.size()));
+    }
+}
+
 TEST_F(RecordTest, ThePictureStreamForms)
 {
     CSharedBitmap empty;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "seqeng/model/events/Event.h"
@@ -32,8 +33,12 @@ public:
             set->Include(track);
         return 1;
     }
+    // A view that offers Run QSL (command 266), as the script view would.
+    int HandlesCommand(UINT id) override { return offersRunQsl && id == 266; }
+    int IsViewCommandEnabled(UINT id) override { return offersRunQsl && id == 266; }
     HWND window = nullptr;
     std::vector<CTrack*> tracks;
+    bool offersRunQsl = false;
 };
 
 class PanelViewFixture : public GridTestFrame
@@ -117,6 +122,16 @@ protected:
         int track;
         CEvent event;
     };
+    // The controller messages sent, as "number:value".
+    std::string Controllers() const
+    {
+        std::string text;
+        for (const Sent& s : sent)
+            if (s.event.GetType() == CEvent::Control)
+                text += (text.empty() ? "" : " ") + std::to_string(s.event.GetCtrlNum()) + ":" +
+                        std::to_string(s.event.GetCtrlVal());
+        return text;
+    }
     std::vector<Sent> sent;
     int beeps = 0;
     TrackSourceView source;

@@ -3,8 +3,12 @@
 // Snapshot and widget recording.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "seqeng/realtime/monitor/MidiInputMonitor.h"
 #include "src32/wnx/edit/undo/UndoAction.h"
@@ -18,12 +22,23 @@
 #include "src32/wnx/panels/widgets/WidgetFactory.h"
 #include "src32/wnx/panels/widgets/WidgetGeometry.h"
 #include "src32/wnx/panels/tests/model/ControlEvents.h"
+#include "src32/wnx/panels/tests/model/PanelSamples.h"
 #include "src32/wnx/panels/tests/view/PanelViewFixture.h"
+#include "src32/wnx/panels/tests/view/TwoPixelDib.h"
 #include "src32/wnx/panels/widgets/WidgetGroups.h"
 #include "src32/wnx/panels/widgets/WidgetKinds.h"
+#include "src32/wnx/qsl/core/QslHost.h"
+#include "src32/wnx/qsl/view/QslViewFactory.h"
+#include "src32/wnx/shell/controlbar/ControlBar.h"
+#include "src32/wnx/shell/dde/QslEvaluator.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
+#include "src32/wnx/shell/layouts/LayoutFiles.h"
+#include "src32/wnx/shell/nxinit/GdiObjects.h"
+#include "src32/wnx/shell/settings/StartSettings.h"
+#include "src32/wnx/shell/views/ViewRegistry.h"
 #include "src32/wnx/shell/loop/ThreadMsg.h"
 #include "src32/kscape/tests/XdoInput.h"
+#include "tests/support/boxes/BoxAnswerer.h"
 #include "tests/support/shots/WindowShot.h"
 
 namespace {
@@ -63,16 +78,6 @@ protected:
     {
         return {w->faceRect.left + (w->faceRect.right - w->faceRect.left) / 2,
                 w->faceRect.top + (w->faceRect.bottom - w->faceRect.top) / 2};
-    }
-    // The controller messages sent, as "number:value".
-    std::string Controllers()
-    {
-        std::string text;
-        for (const Sent& s : sent)
-            if (s.event.GetType() == CEvent::Control)
-                text += (text.empty() ? "" : " ") + std::to_string(s.event.GetCtrlNum()) + ":" +
-                        std::to_string(s.event.GetCtrlVal());
-        return text;
     }
     static void PumpThreadMessages()
     {
@@ -332,6 +337,34 @@ TEST_F(PanelViewTest, MidiInputMovesMatchingWidgetsOnTheMainThread)
     EXPECT_FALSE(IsPanelInputAttached());
 }
 
+TEST_F(PanelViewTest, NoteOffsAndSilentNoteOnsReachWidgetsAsVelocityZero)
+{
+    CPanelView* view = Open({Track(0)});
+    ASSERT_NE(nullptr, view);
+    CWidget* lamp = CreateWidgetOfKind(WidgetLed, view, Column(view, 0));
+    lamp->SetTrackNumber(1);
+    lamp->mainAction.Compile(ActionNote, nullptr, "60", "Lamp", 0, 0);
+    lamp->SetValueFormula("Lamp");
+    const struct
+    {
+        DWORD message;
+        int value;
+    } steps[] = {
+        {0x90 | (60 << 8) | (100 << 16), 100}, // on
+        {0x80 | (60 << 8) | (64 << 16), 0},    // off, with a release velocity
+        {0x90 | (60 << 8) | (90 << 16), 90},   // on again
+        {0x81 | (60 << 8), 90},                // another channel's off
+        {0x90 | (60 << 8), 0},                 // on with velocity 0
+        {0x90 | (61 << 8) | (70 << 16), 0},    // another key
+    };
+    for (const auto& step : steps)
+    {
+        CMidiInputMonitor::OnData(step.message);
+        PumpThreadMessages();
+        EXPECT_EQ(step.value, lamp->GetValueRaw()) << std::hex << step.message;
+    }
+}
+
 TEST_F(PanelViewTest, SnapshotIsOneUndoStepAndDoesNothingWhilePlaying)
 {
     CTrack* track = Track(0);
@@ -415,6 +448,122 @@ TEST_F(PanelViewTest, OverlappingTakesApplyNewestFirstAsOneRecordingStep)
 
 namespace {
 
+// Record data as a file brings it, read into an open panel.
+int LoadIntoPanel(CPanelView* view, const std::vector<uint8_t>& data)
+{
+    ByteFile file(data);
+    GUID guid;
+    GetPanelViewFactory().GetClassGuid(&guid);
+    return view->LoadState(&file, &guid, static_cast<long>(data.size()), 0);
+}
+
+TEST_F(PanelViewTest, TextsAskingForHugeWidthsArePaintedAndSentCutToTheirLines)
+{
+    CPanelView* view = Open({Track(0)});
+    ASSERT_NE(nullptr, view);
+    CPanelModel source;
+    CWidget* text = panelsamples::Make(source, WidgetText, nullptr, 100, 10, "Level %9999999d");
+    text->SetValueFormula("Level");
+    CWidget* cue = panelsamples::Make(source, WidgetButton, nullptr, 150, 10, "Cue");
+    cue->mainAction.Compile(ActionMci, nullptr, "play %.9999999d|%-9999999d", nullptr, 0, 0);
+    cue->SetValueFormula("Level");
+    cue->SetTrackNumber(1);
+    ASSERT_EQ(1, LoadIntoPanel(view, panelsamples::SaveRecord(source, nullptr)));
+    ::MoveWindow(view->GetHwnd(), 0, 0, 640, 400, TRUE);
+    CWidget* shown = Labelled(view->GetRootCluster(), "Cue");
+    ASSERT_NE(nullptr, shown);
+    shown->SetValue(5, 1, nullptr, 0);
+    // The text widget formats its label at every paint.
+    ::RedrawWindow(view->GetClientWindow(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_TRUE(::IsWindow(view->GetHwnd()));
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ("play " + std::string(251, '0'), sent[0].event.GetText());
+}
+
+TEST_F(PanelViewTest, MovesOfAPanelClosedOrReloadedWhilePlayingAreDroppedAtTheStop)
+{
+    CTrack* track = Track(0);
+    GUID guid;
+    GetPanelViewFactory().GetClassGuid(&guid);
+    for (const bool reload : {false, true})
+    {
+        SCOPED_TRACE(reload ? "reloaded" : "closed");
+        CPanelView* recorder = Open({track});
+        CPanelView* other = Open({track});
+        ASSERT_NE(nullptr, recorder);
+        ASSERT_NE(nullptr, other);
+        ByteFile saved;
+        ASSERT_EQ(1, recorder->SaveState(&saved));
+        HWND record = ::GetDlgItem(recorder->GetHwnd(), kPanelRecordButton);
+        ::SendMessageA(record, BM_SETCHECK, BST_CHECKED, 0);
+        ::SendMessageA(recorder->GetHwnd(), WM_COMMAND, MAKEWPARAM(kPanelRecordButton, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(record));
+        ASSERT_EQ(1, recorder->GetRecordMode());
+        const POINT c = Centre(Labelled(Column(recorder, 0), "Reverb"));
+        g_bPlaying = 1;
+        Song()->SetNow(100);
+        Mouse(recorder->GetClientWindow(), WM_LBUTTONDOWN, c.x - 5, c.y, MK_LBUTTON);
+        Song()->SetNow(500);
+        Mouse(recorder->GetClientWindow(), WM_LBUTTONUP, c.x - 5, c.y);
+        ASSERT_EQ(1, WidgetTakeCount());
+        if (reload)
+        {
+            saved.Seek(0, CFile::FromStart);
+            ASSERT_EQ(1, recorder->LoadState(&saved, &guid, static_cast<long>(saved.data.size()), 0));
+        }
+        else
+        {
+            ::DestroyWindow(recorder->GetHwnd());
+        }
+        const int steps = GetUndoActionCount();
+        g_bPlaying = 0;
+        EndPanelRecordings();
+        EXPECT_EQ(0, WidgetTakeCount());
+        EXPECT_EQ(steps, GetUndoActionCount());
+        CStream* stream = track->GetStreams()->GetAt(0);
+        for (int i = 0; i < stream->GetLength(); ++i)
+            EXPECT_NE(CEvent::Control, stream->GetAt(i).GetType());
+        for (CPanelView* view : std::set<CPanelView*>(PanelViews()))
+            ::DestroyWindow(view->GetHwnd());
+    }
+}
+
+TEST_F(PanelViewTest, TwoWidgetsStoredUnderOneIdEachStayAloneInTheirGroup)
+{
+    CPanelView* view = Open({Track(0)});
+    ASSERT_NE(nullptr, view);
+    CPanelModel source;
+    source.GetRootCluster()->SetBounds(0, 0, 400, 200);
+    CWidget* a = panelsamples::Make(source, WidgetButton, nullptr, 100, 10, "A");
+    CWidget* b = panelsamples::Make(source, WidgetButton, nullptr, 150, 10, "B");
+    a->mainAction.Compile(ActionControl, nullptr, "20", "ValueA", 0, 0);
+    a->SetValueFormula("ValueA");
+    a->SetTrackNumber(1);
+    b->mainAction.Compile(ActionControl, nullptr, "21", "ValueB", 0, 0);
+    b->SetValueFormula("ValueB");
+    b->SetTrackNumber(1);
+    std::vector<uint8_t> data = panelsamples::SaveRecord(source, nullptr);
+    // B's block written under A's id: its own id, its parent, its linked
+    // and radio rings (each itself).
+    const int32_t root = source.GetRootCluster()->GetWidgetId();
+    const int32_t ids[2] = {a->GetWidgetId(), b->GetWidgetId()};
+    uint8_t pattern[2][16];
+    for (int w = 0; w < 2; ++w)
+        for (int field = 0; field < 4; ++field)
+            PutLe32(pattern[w] + field * 4, field == 1 ? root : ids[w]);
+    auto found = std::search(data.begin(), data.end(), pattern[1], pattern[1] + 16);
+    ASSERT_NE(data.end(), found);
+    std::copy(pattern[0], pattern[0] + 16, found);
+    ASSERT_EQ(1, LoadIntoPanel(view, data));
+    CWidget* loaded = Labelled(view->GetRootCluster(), "B");
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_EQ(1, GroupSize(loaded));
+    sent.clear();
+    const POINT c = Centre(loaded);
+    Click(view->GetClientWindow(), c.x, c.y);
+    EXPECT_EQ("21:127", Controllers());
+}
+
 TEST_F(PanelViewTest, APanelRecordSavedByOneViewOpensInAnotherWithItsValues)
 {
     CTrack* track = Track(3, 0, "Keys");
@@ -444,26 +593,8 @@ TEST_F(PanelViewTest, APanelRecordSavedByOneViewOpensInAnotherWithItsValues)
 class PanelBitmapDraw : public ::testing::Test
 {
 protected:
-    // A packed 24-bit DIB of 2 by 1 pixels: the key colour, then a colour.
-    static std::vector<uint8_t> TwoPixels(COLORREF key, COLORREF other)
-    {
-        std::vector<uint8_t> dib(40 + 8, 0);
-        BITMAPINFOHEADER header = {};
-        header.biSize = 40;
-        header.biWidth = 2;
-        header.biHeight = 1;
-        header.biPlanes = 1;
-        header.biBitCount = 24;
-        std::memcpy(dib.data(), &header, 40);
-        const COLORREF pixels[2] = {key, other};
-        for (int i = 0; i < 2; ++i)
-        {
-            dib[40 + i * 3] = GetBValue(pixels[i]);
-            dib[41 + i * 3] = GetGValue(pixels[i]);
-            dib[42 + i * 3] = GetRValue(pixels[i]);
-        }
-        return dib;
-    }
+    // The key colour, then a colour.
+    static std::vector<uint8_t> TwoPixels(COLORREF key, COLORREF other) { return TwoPixelDib(key, other); }
     void SetUp() override
     {
         InstallPanelBitmapDrawing();
@@ -557,6 +688,131 @@ TEST_F(CommandBindingRun, APanelLayoutBindingNamesAFileThatMustExist)
     EXPECT_EQ(1, ExecuteCommandBinding(nullptr, 0xFFFDu | (static_cast<uint32_t>(atom) << 16)));
     EXPECT_EQ(0, ExecuteCommandBinding(nullptr, 0xFFFDu));
     ::GlobalDeleteAtom(atom);
+}
+
+// A folder of the test's own for layout and script files.
+class BindingFolder
+{
+public:
+    BindingFolder()
+    {
+        char temp[MAX_PATH] = "";
+        ::GetTempPathA(sizeof temp, temp);
+        path = std::string(temp) + "nxpanels-bindings-" + std::to_string(::GetCurrentProcessId());
+        ::CreateDirectoryA(path.c_str(), nullptr);
+    }
+    ~BindingFolder()
+    {
+        for (const std::string& file : files)
+            ::DeleteFileA(file.c_str());
+        ::RemoveDirectoryA(path.c_str());
+    }
+    std::string File(const std::string& name)
+    {
+        files.push_back(path + "\\" + name);
+        return files.back();
+    }
+    std::string path;
+    std::vector<std::string> files;
+};
+
+uint32_t AtomWord(uint16_t kind, const char* name)
+{
+    return kind | (static_cast<uint32_t>(::GlobalAddAtomA(name)) << 16);
+}
+
+TEST_F(CommandBindingRun, APanelLayoutBindingOpensTheFilesPanelUnderTheLayoutsName)
+{
+    BindingFolder folder;
+    const std::string before = Settings.panorixFileDir;
+    Settings.panorixFileDir = folder.path;
+    CPanelView* view = Open({Track(0)});
+    ASSERT_NE(nullptr, view);
+    auto* column = static_cast<CWCluster*>(view->GetRootCluster()->GetChild(0));
+    CWidget* pan = nullptr;
+    for (int i = 0; i < column->GetChildCount(); ++i)
+        if (std::string(column->GetChild(i)->GetLabel()) == "Pan")
+            pan = column->GetChild(i);
+    ASSERT_NE(nullptr, pan);
+    pan->SetValue(12, 1, nullptr, 0);
+    ASSERT_EQ(1, WriteLayoutFile(folder.File("Strip.NorvantaPanorix").c_str()));
+    ::DestroyWindow(view->GetHwnd());
+    ASSERT_TRUE(PanelViews().empty());
+
+    ActiveViewWindow = source.window;
+    RegisterViewFactory(324, &GetPanelViewFactory());
+    const uint32_t word = AtomWord(0xFFFD, "Strip");
+    EXPECT_EQ(2, ExecuteCommandBinding(nullptr, word));
+    UnregisterViewFactory(324);
+    ::GlobalDeleteAtom(static_cast<ATOM>(word >> 16));
+    Settings.panorixFileDir = before;
+    ASSERT_EQ(1u, PanelViews().size());
+    CPanelView* loaded = *PanelViews().begin();
+    EXPECT_EQ("Strip", loaded->GetName());
+    auto* loadedColumn = static_cast<CWCluster*>(loaded->GetRootCluster()->GetChild(0));
+    bool found = false;
+    for (int i = 0; i < loadedColumn->GetChildCount(); ++i)
+        if (std::string(loadedColumn->GetChild(i)->GetLabel()) == "Pan")
+        {
+            found = true;
+            EXPECT_EQ(12, loadedColumn->GetChild(i)->GetValueRaw());
+        }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(CommandBindingRun, TheAutoShuttleBindingTogglesTheControlBarsLoop)
+{
+    ASSERT_EQ(1, CreateGdiObjects());
+    RegisterControlBarClass();
+    ASSERT_EQ(1, CreateControlBar(m_frame));
+    const int looping = Song()->GetShuttleProps()->IsLooping();
+    EXPECT_EQ(2, ExecuteCommandBinding(nullptr, 22));
+    EXPECT_NE(looping, Song()->GetShuttleProps()->IsLooping());
+    EXPECT_EQ(2, ExecuteCommandBinding(nullptr, 22));
+    EXPECT_EQ(looping, Song()->GetShuttleProps()->IsLooping());
+    ::DestroyWindow(ControlBarWindow);
+    DeleteGdiObjects();
+}
+
+TEST_F(CommandBindingRun, AScriptBindingRunsItsFileAndABindingWhileOneRunsOnlyBeeps)
+{
+    BindingFolder folder;
+    {
+        std::ofstream script(folder.File("Bound.QSL"));
+        script << "(do (= Now 960) (pause \"held\"))\n";
+    }
+    const std::string before = Settings.qslFileDir;
+    Settings.qslFileDir = folder.path;
+    PrepareQslLanguage();
+    source.offersRunQsl = true;
+    ActiveViewWindow = source.window;
+    const uint32_t word = AtomWord(0xFFFF, "Bound.QSL");
+    Song()->SetNow(0);
+    {
+        // While the script's box is up, the same widget is clicked again.
+        vlwtest::BoxAnswerer answerer([word](HWND, const vlwtest::SeenBox&) {
+            RunCommandBinding(nullptr, word);
+            return IDOK;
+        });
+        RunCommandBinding(nullptr, word);
+        ASSERT_EQ(1u, answerer.Seen().size());
+        EXPECT_EQ("held", answerer.Seen()[0].text);
+    }
+    EXPECT_EQ(960, Song()->GetNow());
+    EXPECT_EQ(1, beeps);
+    // Done, the binding runs again.
+    Song()->SetNow(0);
+    {
+        vlwtest::BoxAnswerer answerer({IDOK});
+        RunCommandBinding(nullptr, word);
+    }
+    EXPECT_EQ(960, Song()->GetNow());
+    EXPECT_EQ(1, beeps);
+    ::GlobalDeleteAtom(static_cast<ATOM>(word >> 16));
+    Settings.qslFileDir = before;
+    qsl::SetQslHost(nullptr);
+    ::EvalQslText = EvalQslTextNotAvailable;
+    ::IsQslRunning = IsQslRunningNever;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "src32/wnx/qsl/core/QslBuiltins.h"
 #include "src32/wnx/qsl/core/QslError.h"
+#include "src32/wnx/qsl/core/QslEvaluator.h"
 #include "src32/wnx/qsl/core/QslRunner.h"
 #include "src32/wnx/qsl/core/QslRunState.h"
 #include "src32/wnx/qsl/tests/core/QslTestHost.h"
@@ -95,11 +96,34 @@ TEST(QslMenuEntries, HandlersNotYetInTheProgramRaise18)
 TEST(QslEscape, EndsAnEndlessLoop)
 {
     QslHostScope hosting;
+    hosting.host.ticksPerRead = kQslEscapePollMs;
     hosting.host.escapeAtPoll = 500;
     const QslOutcome outcome = RunExpecting(hosting.host, "(while 1 (beep))");
     EXPECT_EQ(22, outcome.code);
     EXPECT_EQ(1, hosting.host.escapeBoxes);
     EXPECT_GT(hosting.host.beeps, 100);
+}
+
+TEST(QslEscape, IsAskedForOnceTheClockHasMovedOnAndFirstInEveryRun)
+{
+    QslHostScope hosting;
+    // One step of the clock an evaluation: the key is asked for once every
+    // ten of them. The loop makes five evaluations a pass.
+    hosting.host.ticksPerRead = 1;
+    EXPECT_EQ("100 ", RunForText("(do (int i 0) (while (< i 100) (++ i)) i)"));
+    EXPECT_GE(hosting.host.escapePolls, 45);
+    EXPECT_LE(hosting.host.escapePolls, 56);
+    // A standing clock: each run still asks on its first evaluation.
+    hosting.host.ticksPerRead = 0;
+    const long before = hosting.host.escapePolls;
+    EXPECT_EQ("3 ", RunForText("(+ 1 2)"));
+    EXPECT_EQ("3 ", RunForText("(+ 1 2)"));
+    EXPECT_EQ(before + 2, hosting.host.escapePolls);
+    // Pressed, it ends a loop at the next poll, the box shown once.
+    hosting.host.ticksPerRead = 1;
+    hosting.host.escapeAtPoll = hosting.host.escapePolls + 3;
+    EXPECT_EQ(22, RunExpecting(hosting.host, "(do (int i 0) (while 1 (++ i)))").code);
+    EXPECT_EQ(1, hosting.host.escapeBoxes);
 }
 
 TEST(QslDelay, WaitsUntilTheTickCountPassesAndYieldsBetweenPolls)

@@ -38,7 +38,33 @@ INSTANTIATE_TEST_SUITE_P(Table, QslResultText,
                                            ResultCase{"(- 1 2)", "65535 "}, ResultCase{"4294967295", "4294967295 "},
                                            ResultCase{"'A'", "65 "},
                                            ResultCase{"(int x 1) ", "1 "},
-                                           ResultCase{"(int x 1)\n(beep)\n(+ x 1)\n(exit)", "1 2 "}));
+                                           ResultCase{"(int x 1)\n(beep)\n(+ x 1)\n(exit)", "1 2 "},
+                                           // More texts of one length at one depth than a depth keeps
+                                           // split: each takes the block of one before it, and so do
+                                           // the texts within them.
+                                           ResultCase{"(do (int i 0) (int s 0) (while (< i 3) (do (+= s (+ 1 0)) "
+                                                      "(+= s (+ 2 0)) (+= s (+ 3 0)) (+= s (+ 4 0)) (+= s (+ 5 0)) "
+                                                      "(++ i))) s)",
+                                                      "45 "},
+                                           // A name is a literal until a variable of that name comes,
+                                           // and again once it has gone.
+                                           ResultCase{"(do (int k 0) (int s 0) (while (< k 3) (do (+= s 5) "
+                                                      "(if (== k 0) (int 5 100)) (if (== k 1) (undef 5)) (++ k))) s)",
+                                                      "110 "}));
+
+// A text that went well on earlier passes of a loop fails as it would on
+// its first: the same error, the same detail.
+TEST(QslRunEntry, ALoopsTextFailsOnALaterPassAsOnItsFirst)
+{
+    QslHostScope hosting;
+    const std::string alone = RunExpecting(hosting.host, "(= x 5)").message;
+    EXPECT_EQ("QSL Error 005:\n  Unknown variable\nx", alone);
+    EXPECT_EQ(alone, RunExpecting(hosting.host,
+                                  "(do (int x 1) (int n 0) (while 1 (do (++ n) (if (== n 3) (undef x)) (= x 5))))")
+                         .message);
+    const std::string zero = RunExpecting(hosting.host, "(/ 6 0)").message;
+    EXPECT_EQ(zero, RunExpecting(hosting.host, "(do (int i 3) (while 1 (/ 6 (-- i))))").message);
+}
 
 TEST(QslRunEntry, BodyRunsOncePerSelectedEventWithoutOutput)
 {

@@ -57,10 +57,12 @@ QslHostScope::QslHostScope()
 {
     qsl::SortQslBuiltinTable();
     m_previous = qsl::SetQslHost(&host);
+    m_previousBody = qsl::SetQslBodyRunner(nullptr);
 }
 
 QslHostScope::~QslHostScope()
 {
+    qsl::SetQslBodyRunner(m_previousBody);
     qsl::SetQslHost(m_previous);
 }
 

@@ -1,7 +1,8 @@
 // A host of the interpreter for the core's tests: a song position, a
 // selection and a transport held in fields, the boxes and menu commands
-// recorded, a clock that moves only when the interpreter yields, and the
-// Escape key pressed after a given number of polls.
+// recorded, a clock that moves when the interpreter yields and, when asked
+// for, each time it is read, and the Escape key pressed after a given
+// number of polls.
 #pragma once
 
 #include <functional>
@@ -11,6 +12,7 @@
 
 #include "src32/wnx/qsl/core/QslError.h"
 #include "src32/wnx/qsl/core/QslHost.h"
+#include "src32/wnx/qsl/core/QslRunner.h"
 
 class CQslTestHost : public qsl::IQslHost
 {
@@ -38,6 +40,7 @@ public:
     int escapeBoxes = 0;
     unsigned long ticks = 1000;
     unsigned long ticksPerYield = 1;
+    unsigned long ticksPerRead = 0;
     long yields = 0;
 
     std::map<int, bool> enabledCommands;
@@ -74,9 +77,9 @@ public:
     void BeginWaitCursor() override { ++waitCursorDepth; }
     void EndWaitCursor() override { --waitCursorDepth; }
     void RestoreWaitCursor() override { ++waitCursorRestores; }
-    bool IsEscapeDown() override { return escapeAtPoll != 0 && ++escapePolls >= escapeAtPoll; }
+    bool IsEscapeDown() override { return ++escapePolls >= escapeAtPoll && escapeAtPoll != 0; }
     void ShowEscapeBox() override { ++escapeBoxes; }
-    unsigned long TickCount() override { return ticks; }
+    unsigned long TickCount() override { return ticks += ticksPerRead; }
     void YieldSlice() override
     {
         ++yields;
@@ -100,8 +103,9 @@ public:
     }
 };
 
-// Installs a fresh test host and the sorted table for each test, and puts
-// the silent host back afterwards.
+// Installs a fresh test host, the sorted table and the stand-in body (once
+// for every event the host counts) for each test, and puts back what was
+// there before: a test of the program may have installed the event walk.
 class QslHostScope
 {
 public:
@@ -111,6 +115,7 @@ public:
 
 private:
     qsl::IQslHost* m_previous;
+    qsl::QslBodyRunner m_previousBody;
 };
 
 // Runs a program as the DDE server does (a 64-byte result buffer); the
