@@ -1,5 +1,7 @@
 #include "src32/wnx/edit/clipboard/ClipboardWriter.h"
 
+#include <climits>
+
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/maps/MarkerMap.h"
 #include "seqeng/model/maps/MeterMap.h"
@@ -157,12 +159,19 @@ bool CClipboardWriter::CopyWholeClip(CStream* clip, bool linked)
     return true;
 }
 
-bool CClipboardWriter::StartPartialClip(CStream* clip)
+bool CClipboardWriter::StartPartialClip(CStream* clip, long expectedEvents)
 {
     CTrack* track = TrackFor(clip->GetParentTrack());
     m_target = track ? clip->CreateCopy(track, CStream::CopyEventsNone, CStream::CopyPropsAll) : nullptr;
     if (!m_target && track)
         ErrorBoxId(IDS_OUT_OF_MEMORY);
+    if (m_target && expectedEvents > 0 && expectedEvents <= INT_MAX)
+    {
+        // The room stays until EndClip; a refused reserve only leaves the
+        // array to grow as the events come.
+        m_target->SetAutoShrink(CStream::AutoShrinkOff);
+        m_target->Reserve(static_cast<int>(expectedEvents));
+    }
     return m_target != nullptr;
 }
 
@@ -194,6 +203,7 @@ void CClipboardWriter::EndClip()
     if (m_target)
     {
         m_target->EndBulkAppend();
+        m_target->SetAutoShrink(CStream::AutoShrinkOn);
         m_target->TemporalSort();
     }
     m_target = nullptr;

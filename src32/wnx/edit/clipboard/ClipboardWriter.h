@@ -43,8 +43,10 @@ public:
     // WholeCopiedStreams when asked. "Out of memory." and false on failure.
     bool CopyWholeClip(CStream* clip, bool linked);
     // A new empty clipboard clip with the properties of clip; it becomes the
-    // clip that events are appended to.
-    bool StartPartialClip(CStream* clip);
+    // clip that events are appended to. Room for expectedEvents is made at
+    // once, so that the appends do not regrow the array step by step; what
+    // EndClip finds unused is given back.
+    bool StartPartialClip(CStream* clip, long expectedEvents = 0);
     // Appends event at the end of the current clipboard clip.
     bool AppendEvent(const CEvent& event);
     // An event of a song placed in the clipboard: non-audio events by tick,

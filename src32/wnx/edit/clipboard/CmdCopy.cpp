@@ -6,6 +6,7 @@
 #include "seqeng/model/streams/Stream.h"
 #include "src32/wnx/edit/clipboard/AudioSplit.h"
 #include "src32/wnx/edit/clipboard/ClipboardDialogs.h"
+#include "src32/wnx/edit/selection/EvtSel.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/shell/errors/WaitCursor.h"
 
@@ -110,7 +111,8 @@ int CCmdCopy::Visit(CSelection* sel, CStream* stream, int index)
             return VisitSkipStream;
         if (selection->IsWholeStreamSelected(stream, 1))
             return m_writer.CopyWholeClip(stream, m_linkedClips) ? VisitSkipStream : VisitStop;
-        if (!m_writer.StartPartialClip(stream))
+        const CEvtSel* marks = selection->GetEvtSel(stream);
+        if (!m_writer.StartPartialClip(stream, marks ? marks->SelectedCount() : 0))
             return VisitStop;
     }
 

@@ -11,6 +11,7 @@
 #include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/edit/clipboard/AudioSplit.h"
 #include "src32/wnx/edit/clipboard/ClipboardDialogs.h"
+#include "src32/wnx/edit/selection/EvtSel.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/edit/snapshot/DuperSwapper.h"
 #include "src32/wnx/edit/undo/UndoHistory.h"
@@ -198,7 +199,8 @@ int CCmdCutOrDelete::Visit(CSelection* sel, CStream* stream, int index)
             m_writer.m_copiedAnything = true;
             return VisitSkipStream;
         }
-        if (m_cut && !m_writer.StartPartialClip(stream))
+        const CEvtSel* marks = mirror->GetEvtSel(stream);
+        if (m_cut && !m_writer.StartPartialClip(stream, marks ? marks->SelectedCount() : 0))
             return VisitStop;
     }
 

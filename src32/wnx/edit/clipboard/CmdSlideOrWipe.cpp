@@ -47,7 +47,10 @@ void CCmdSlideOrWipe::removeWiped()
 {
     if (!m_shadow || m_wiped.empty())
         return;
-    std::sort(m_wiped.begin(), m_wiped.end());
+    // The walk gives the indexes in order unless audio was split; sorting
+    // an ordered list of half a million indexes would still cost its n log n.
+    if (!std::is_sorted(m_wiped.begin(), m_wiped.end()))
+        std::sort(m_wiped.begin(), m_wiped.end());
     m_wiped.erase(std::unique(m_wiped.begin(), m_wiped.end()), m_wiped.end());
     m_shadow->RemoveSorted(m_wiped.data(), static_cast<int>(m_wiped.size()));
     m_wiped.clear();

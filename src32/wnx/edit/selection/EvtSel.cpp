@@ -83,6 +83,14 @@ void CEvtSel::OnRemoveSorted(CStream* pStream, const int* indexes, int nCount)
         std::memcpy(m_ranges.GetData(), kept.data(), kept.size() * sizeof(Range));
 }
 
+long CEvtSel::SelectedCount() const
+{
+    long count = 0;
+    for (int r = 0; r < m_ranges.GetCount(); ++r)
+        count += m_ranges.GetAt(r)->to - m_ranges.GetAt(r)->from;
+    return count;
+}
+
 void CEvtSel::OnEventsSwapped(CStream* pStream, int a, int b)
 {
     if (pStream != m_pStream)

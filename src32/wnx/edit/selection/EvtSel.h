@@ -43,6 +43,8 @@ public:
     int CopyRangesFrom(const CRangeSet& ranges);
 
     int HasSelectedEvents() const { return m_ranges.GetCount() > 0; }
+    // How many events are marked.
+    long SelectedCount() const;
     // Exactly one range, [0, the stream's event count).
     int CoversWholeStream() const;
     int Contains(int index) const { return m_ranges.Contains(index); }
