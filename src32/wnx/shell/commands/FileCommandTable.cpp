@@ -93,7 +93,7 @@ const CommandEntry kRows[] = {
     {121, 121, "Send", Send, StoppedWithASongToMail},
     {122, 122, "SoundFonts", SoundFontsCommand, SoundFontsCommandEnabled},
     {123, 123, "Mixdown", RunCatalogueCommand, MixdownEnabled},
-    {124, 124, "(panel binding)", nullptr, NotAvailableYet},
+    {124, 124, "(panel binding)", nullptr, StoppedWithSelectedAudio},
 };
 
 } // namespace

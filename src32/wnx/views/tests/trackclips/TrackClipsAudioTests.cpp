@@ -18,7 +18,10 @@
 #include "audio/engine/tests/AudTestSupport.h"
 #include "audio/engine/transport/AudTransport.h"
 #include "seqeng/model/maps/TempoMap.h"
+#include "src32/wnx/edit/selection/TrkEvtSelection.h"
+#include "src32/wnx/shell/commands/FrameCommands.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
+#include "src32/wnx/shell/views/AppViews.h"
 #include "src32/wnx/shell/views/WavePictureHooks.h"
 #include "src32/wnx/shell/waveimport/WaveImport.h"
 #include "tests/support/shots/WindowShot.h"
@@ -158,6 +161,36 @@ TEST_F(TrackClipsAudioTest, ADroppedWaveFileBecomesAClipWithTheFileSamples)
     CTrack* track = nullptr;
     ASSERT_TRUE(CurrentSeq->GetTracks()->Lookup(2, &track));
     EXPECT_EQ(480, track->GetStreams()->GetAt(0)->GetStartTime());
+}
+
+// The commands for selected audio (Export Audio, and the panel binding that
+// has no menu item) are offered while the transport is stopped and audio is
+// selected, and only then.
+TEST_F(TrackClipsAudioTest, TheSelectedAudioCommandsAreOfferedWhileStoppedWithAudioSelected)
+{
+    AddClip(0, {0}, 100);
+    CTrackView* view = Open();
+    ASSERT_NE(nullptr, view);
+    ASSERT_NE(nullptr, DropTone(view, 2));
+    CTrkEvtSelection* selection = GetActiveSelection();
+    ASSERT_NE(nullptr, selection);
+    selection->SetTickRange(0, 100000);
+    const struct
+    {
+        int track;
+        BOOL playing;
+        int offered;
+    } cases[] = {{0, 0, 0}, {2, 0, 1}, {2, 1, 0}};
+    for (const auto& c : cases)
+    {
+        selection->SelectNone();
+        selection->SelectTrack(c.track, 1);
+        g_bPlaying = c.playing;
+        for (UINT id : {120u, 124u})
+            EXPECT_EQ(c.offered, IsCommandEnabled(id))
+                << "command " << id << ", track " << c.track << (c.playing ? ", playing" : ", stopped");
+    }
+    g_bPlaying = 0;
 }
 
 TEST_F(TrackClipsAudioTest, ThePlaceholderShowsUntilTheTimerThenTheColumnsShowEachColumnsExtremes)
