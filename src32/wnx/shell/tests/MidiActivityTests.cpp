@@ -288,7 +288,9 @@ TEST_F(MidiActivity, TheIconShowsInTheDesktopsTray)
     MidiActivityNotify = ::Shell_NotifyIconA;
     HWND trayBefore = VisibleTray();
     const std::vector<uint32_t> before = trayBefore ? TrayIconArea(trayBefore) : std::vector<uint32_t>();
-    ASSERT_EQ(1, MidiActivityStart());
+    // Wine's desktop takes icons once its tray is up, which may be a moment
+    // after a test program starts: the monitor is started once it is.
+    ASSERT_TRUE(IdleUntil([] { return MidiActivityStart() == 1; })) << "the tray took the monitor's icon";
     HWND tray = nullptr;
     ASSERT_TRUE(IdleUntil([&] {
         tray = VisibleTray();
