@@ -23,10 +23,12 @@ vlw_native_library(vlwutil_native
 target_compile_definitions(vlwutil_native PUBLIC VLWUTIL_STATIC)
 
 # VLWAUD: opening and closing the engine, wave files, clips and tracks,
-# wave-file references and overview pictures, the audio archive, the file
-# system, settings and threads, transport, mixer, the mixing primitives and
-# the offline effects with their filter design and spectrum, and the
-# compactor.
+# wave-file import and time stretching, wave-file references and overview
+# pictures, the audio archive, the file system, settings and threads,
+# transport, mixer, the mixing primitives and the offline effects with their
+# filter design and spectrum, and the compactor. The layer has no
+# compression drivers, so only imports that need no conversion succeed, and
+# no time-stretch server is registered (tests give the engine one).
 vlw_native_library(vlwaud_native
   FOLDERS
     audio/engine/entry
@@ -39,6 +41,7 @@ vlw_native_library(vlwaud_native
     audio/engine/transport
     audio/engine/pictures
     audio/engine/cliport
+    audio/engine/import
     audio/engine/clips
     audio/engine/tracks
     audio/engine/archive
@@ -48,17 +51,13 @@ vlw_native_library(vlwaud_native
     # Structured exceptions and their message box.
     audio/engine/settings/AudExceptionFilter.cpp
     audio/engine/settings/AudGuard.cpp
-    # ACM conversion; the time-stretch server through the COM class registry.
-    audio/engine/cliport/ClipImport.cpp
-    audio/engine/cliport/ClipStretch.cpp
     # A bundle's audio is prepared through the ACM import.
     audio/engine/archive/ArchiveBundle.cpp
   LIBS vlwutil_native)
 # The registry calls the engine makes, as a program without a registry has
-# them, and wave-file import, as one without the Audio Compression Manager.
+# them.
 target_sources(vlwaud_native PRIVATE
-  ${CMAKE_CURRENT_SOURCE_DIR}/standins/AudRegistryAbsent.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/standins/ClipImportAbsent.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/standins/AudRegistryAbsent.cpp)
 target_compile_definitions(vlwaud_native PUBLIC VLWAUD_STATIC)
 
 # VLWAUDTD.DLL, the tests' driver library, as a built-in module: its sources
@@ -144,6 +143,18 @@ vlw_native_library(seqeng_native
   LIBS vlwaud_native vlwutil_native)
 target_sources(seqeng_native PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/standins/TransportAbsent.cpp)
 target_compile_definitions(seqeng_native PUBLIC SEQENG_STATIC)
+
+# The deferred send queue and the media commands that song events may run,
+# over the song model; the devices they send to are absent
+# (standins/DeviceSendAbsent.cpp), the media commands fail as the layer has
+# no media devices, and tests record the commands instead.
+vlw_native_library(seqeng_send_native
+  FILES
+    seqeng/realtime/send/DeferredSendQueue.cpp
+    seqeng/realtime/send/MciCommands.cpp
+  LIBS seqeng_native vlwaud_native vlwutil_native)
+target_sources(seqeng_send_native PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/standins/DeviceSendAbsent.cpp)
+target_compile_definitions(seqeng_send_native PUBLIC SEQENG_STATIC)
 
 # The readers of the MIDI input rings (the port driver's loopback ring, the
 # record ring the sequencer core fills and the engine empties) and the
@@ -260,3 +271,19 @@ vlw_native_library(nxviews_staffengine_native
     src32/wnx/views/staff/engine
   LIBS nxshell_values_native seqeng_native vlwaud_native vlwutil_native)
 target_compile_definitions(nxviews_staffengine_native PUBLIC SEQENG_STATIC)
+
+# The sound-card driver's device-independent parts: the sizing of the wave
+# buffers, the pairing of outputs with inputs, the ranges of stream blocks
+# and the drift measure and sample slipping that follow the time master.
+# The device itself stays out: it runs the effect loops' filter graphs and
+# the profiler's dialogs, and keeps its settings in the registry.
+vlw_native_library(vlwaudmm_native
+  FOLDERS
+    audio/mmdriver/stream
+    audio/mmdriver/sync
+  FILES
+    audio/mmdriver/device/BufferSizing.cpp
+    audio/mmdriver/device/DevicePairing.cpp
+  LIBS vlwaud_native vlwutil_native)
+target_compile_definitions(vlwaudmm_native PUBLIC VLWAUDMM_STATIC)
+

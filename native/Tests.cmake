@@ -31,7 +31,7 @@ vlw_native_test_program(seqeng_native_tests seqeng/tests
     SeqEnginePortTests.cpp
     # Sending to MIDI devices, MCI and the audio engine's outputs.
     AudioPortRenderTests.cpp
-    DeferredSendTests.cpp
+    DeferredSysxSendTests.cpp
     EventRenderTests.cpp
     SongSendTests.cpp
     # The transport, MIDI Machine Control and the system-exclusive recorder
@@ -51,17 +51,15 @@ vlw_native_test_program(seqeng_native_tests seqeng/tests
     # Recording and step recording through the engine's threads, the core
     # and the test input port.
     RecordingTests.cpp
-  EXCLUDE_TESTS
-    # Wave files embedded in older work files are imported through the ACM.
-    WorkFileAudio.TheOlderVersionEmbedsEachClipAsAWaveFile)
+    # The deferred send queue: a program of its own below.
+    DeferredSendTests.cpp)
 
 vlw_native_test_program(vlwaud_native_tests audio/engine/tests
   LIBS vlwaud_testdriver_native vlwaud_native vlwutil_native
   EXCLUDE
-    # ACM conversion, time stretching through COM, sox run through Wine.
+    # ACM conversion beyond PCM, sox run through Wine.
     ImportClipTests.cpp
     ImportSoxTests.cpp
-    ImportStretchTests.cpp
     ImportWaveTests.cpp
     WaveFileSoxTests.cpp
     # DirectShow filter graphs and the tests' plug-in module.
@@ -77,9 +75,41 @@ vlw_native_test_program(vlwaud_native_tests audio/engine/tests
     RegistryHardwarePathTests.cpp
     SettingsFaultTests.cpp
     SettingsProgressTests.cpp
+    # Time stretching: a program of its own below.
+    ImportStretchTests.cpp
   EXCLUDE_TESTS
     # The library's export table: here all code is linked into the program.
     FxFilterIIR.IsExportedByItsPlainName)
+
+# The deferred send queue (its ring, the copies its entries keep) and the
+# media commands song events may run, recorded by the tests; its system-
+# exclusive entries go through the engine's core and stay in the Win32 run.
+vlw_native_test_program(seqeng_send_native_tests seqeng/tests
+  FILES DeferredSendTests.cpp
+  LIBS seqeng_send_native seqeng_native vlwaud_native vlwutil_native)
+
+# Time stretching of clips through a server the tests give the engine, with
+# memory running out at each allocation in turn.
+vlw_native_test_program(vlwaud_stretch_native_tests audio/engine/tests
+  FILES ImportStretchTests.cpp
+  LIBS vlwaud_native vlwutil_native)
+
+# The sequencer core's wake margin; the core's other tests play through the
+# system's MIDI devices and the port driver's capture ports.
+vlw_native_test_program(tactus_native_tests platform/tactus/tests
+  FILES WakeMarginTests.cpp)
+
+# The sound-card driver's buffer sizing, device pairing, stream block ranges
+# and sample slipping; its other tests open wave devices (or the fake wave
+# core) through the device, which needs what the driver library's native
+# build leaves out (see Sources.cmake).
+vlw_native_test_program(vlwaudmm_native_tests audio/mmdriver/tests
+  FILES
+    BlockRangesTests.cpp
+    BufferSizingTests.cpp
+    DevicePairingTests.cpp
+    SampleSlipTests.cpp
+  LIBS vlwaudmm_native vlwaud_native vlwutil_native)
 
 # The main program's value kinds (their tests open a song with default maps).
 vlw_native_test_program(nxshell_values_native_tests src32/wnx/shell/tests/values

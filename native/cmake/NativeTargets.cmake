@@ -22,13 +22,19 @@ function(vlw_native_library name)
   target_link_libraries(${name} PUBLIC vlwcompat ${arg_LIBS})
 endfunction()
 
-# vlw_native_test_program(NAME FOLDER LIBS lib... [EXCLUDE file...]): the
-# GoogleTest program of a library from every source of FOLDER (as the Win32
-# build globs it), less the files that need what the native build lacks
-# (a window, a wave device, the driver library, the registry, resources).
+# vlw_native_test_program(NAME FOLDER LIBS lib... [FILES file...]
+# [EXCLUDE file...]): the GoogleTest program of a library from every source
+# of FOLDER (as the Win32 build globs it), or only from the FILES named
+# (relative to FOLDER) where a folder's tests are split between programs,
+# less the files that need what the native build lacks (a window, a wave
+# device, the driver library, the registry, resources).
 function(vlw_native_test_program name dir)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "LIBS;EXCLUDE;EXCLUDE_TESTS")
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${VLW_ROOT}/${dir}/*.cpp)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "LIBS;FILES;EXCLUDE;EXCLUDE_TESTS")
+  if(arg_FILES)
+    list(TRANSFORM arg_FILES PREPEND ${VLW_ROOT}/${dir}/ OUTPUT_VARIABLE sources)
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${VLW_ROOT}/${dir}/*.cpp)
+  endif()
   foreach(file ${arg_EXCLUDE})
     list(REMOVE_ITEM sources ${VLW_ROOT}/${dir}/${file})
   endforeach()

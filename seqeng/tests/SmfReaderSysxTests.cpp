@@ -24,7 +24,7 @@ protected:
 const Bytes kSysxGmOn{0x7E, 0x7F, 0x09, 0x01, 0xF7};
 const Bytes Short{0x43, 0x10, 0x01, 0xF7};
 
-Bytes Note(uint32_t delta)
+Bytes NoteAfter(uint32_t delta)
 {
     return Ev(delta, {0x90, 60, 100});
 }
@@ -42,7 +42,7 @@ TEST_F(SmfReaderSysx, AResetAtTheStartIsANamedBankSentWhenTheSongOpens)
 {
     // The other chunk's note comes with this one's, so the message at 240
     // lies before the file's first note.
-    ASSERT_EQ(CSeq::Ok, Read(Format1(120, {Track(Cat({Sysx(0, kSysxGmOn), Sysx(240, Short), Note(240)})), Track(Note(480))})));
+    ASSERT_EQ(CSeq::Ok, Read(Format1(120, {Track(Cat({Sysx(0, kSysxGmOn), Sysx(240, Short), NoteAfter(240)})), Track(NoteAfter(480))})));
     const std::vector<CSysxBank*> banks = Banks();
     ASSERT_EQ(2u, banks.size());
     EXPECT_STREQ("Turn General MIDI System On", banks[0]->GetName());
@@ -59,7 +59,7 @@ TEST_F(SmfReaderSysx, AResetAtTheStartIsANamedBankSentWhenTheSongOpens)
     SmfOptions options = DefaultSmfOptions();
     options.generalMidiSmfs = 0;
     SetSmfOptions(options);
-    ASSERT_EQ(CSeq::Ok, Read(Format1(120, {Track(Cat({Sysx(0, kSysxGmOn), Sysx(240, Short), Note(240)}))})));
+    ASSERT_EQ(CSeq::Ok, Read(Format1(120, {Track(Cat({Sysx(0, kSysxGmOn), Sysx(240, Short), NoteAfter(240)}))})));
     EXPECT_EQ(0u, Banks().size());
     const std::vector<CEvent> events = EventsOf(0);
     ASSERT_EQ(3u, events.size());
@@ -102,7 +102,7 @@ TEST_F(SmfReaderSysx, MessagesWithinABeatJoinOneBank)
         SmfOptions options = DefaultSmfOptions();
         options.bankSysxInSameBeat = c.sameBeat;
         SetSmfOptions(options);
-        ASSERT_EQ(CSeq::Ok, Read(Format1(c.division, {Track(Cat({Sysx(0, Short), Sysx(c.gap, other), Note(10)}))})));
+        ASSERT_EQ(CSeq::Ok, Read(Format1(c.division, {Track(Cat({Sysx(0, Short), Sysx(c.gap, other), NoteAfter(10)}))})));
         ASSERT_EQ(c.banks, Banks().size()) << c.sameBeat << " " << c.gap;
         if (c.banks == 1)
         {
@@ -125,7 +125,7 @@ TEST_F(SmfReaderSysx, MessagesInsideTheMusicJoinOnlyAtOneTick)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.gap);
-        ASSERT_EQ(CSeq::Ok, Read(Format1(120, {Track(Cat({Note(0), Sysx(20, Short), Sysx(c.gap, other)}))})));
+        ASSERT_EQ(CSeq::Ok, Read(Format1(120, {Track(Cat({NoteAfter(0), Sysx(20, Short), Sysx(c.gap, other)}))})));
         const std::vector<CEvent> events = EventsOf(0);
         ASSERT_EQ(1 + c.events, events.size());
         ASSERT_EQ(c.banks, Banks().size());
@@ -146,7 +146,7 @@ TEST_F(SmfReaderSysx, MessagesInsideTheMusicJoinOnlyAtOneTick)
 
 TEST_F(SmfReaderSysx, AJoinedBankIsNoResetMessage)
 {
-    ASSERT_EQ(CSeq::Ok, Read(Format1(120, {Track(Cat({Sysx(0, kSysxGmOn), Sysx(0, Short), Note(10)}))})));
+    ASSERT_EQ(CSeq::Ok, Read(Format1(120, {Track(Cat({Sysx(0, kSysxGmOn), Sysx(0, Short), NoteAfter(10)}))})));
     ASSERT_EQ(1u, Banks().size());
     EXPECT_EQ(Cat({{0xF0}, kSysxGmOn, {0xF0}, Short}), DataOf(Banks()[0]));
     EXPECT_STREQ("", Banks()[0]->GetName());
@@ -155,8 +155,8 @@ TEST_F(SmfReaderSysx, AJoinedBankIsNoResetMessage)
 TEST_F(SmfReaderSysx, PacketsContinueAMessageAndEscapesAreDropped)
 {
     ASSERT_EQ(CSeq::Ok,
-              Read(Format1(120, {Track(Cat({Note(0), Sysx(10, {0x43, 0x10}), Sysx(5, {0x4C, 0x00}, 0xF7),
-                                            Sysx(5, {0x7E, 0xF7}, 0xF7), Sysx(10, {0xF8}, 0xF7), Note(10)}))})));
+              Read(Format1(120, {Track(Cat({NoteAfter(0), Sysx(10, {0x43, 0x10}), Sysx(5, {0x4C, 0x00}, 0xF7),
+                                            Sysx(5, {0x7E, 0xF7}, 0xF7), Sysx(10, {0xF8}, 0xF7), NoteAfter(10)}))})));
     const std::vector<CEvent> events = EventsOf(0);
     ASSERT_EQ(3u, events.size());
     ASSERT_EQ(CEvent::SysxData, events[1].GetType());
@@ -167,7 +167,7 @@ TEST_F(SmfReaderSysx, PacketsContinueAMessageAndEscapesAreDropped)
 
 TEST_F(SmfReaderSysx, AMessageAtTheEndOfAChunkWithoutEndOfTrackIsKept)
 {
-    ASSERT_EQ(CSeq::Ok, Read(Format1(120, {Track(Cat({Note(0), Sysx(10, Short)}), false), Track(Note(0))})));
+    ASSERT_EQ(CSeq::Ok, Read(Format1(120, {Track(Cat({NoteAfter(0), Sysx(10, Short)}), false), Track(NoteAfter(0))})));
     const std::vector<CEvent> events = EventsOf(0);
     ASSERT_EQ(2u, events.size());
     EXPECT_EQ(CEvent::SysxData, events[1].GetType());
@@ -175,14 +175,14 @@ TEST_F(SmfReaderSysx, AMessageAtTheEndOfAChunkWithoutEndOfTrackIsKept)
 
 TEST_F(SmfReaderSysx, BanksTakeTheChunksPort)
 {
-    ASSERT_EQ(CSeq::Ok, Read(Format1(120, {Track(Cat({Meta(0, 0x21, "\x04"), Sysx(0, Short), Note(0)}))})));
+    ASSERT_EQ(CSeq::Ok, Read(Format1(120, {Track(Cat({Meta(0, 0x21, "\x04"), Sysx(0, Short), NoteAfter(0)}))})));
     ASSERT_EQ(1u, Banks().size());
     EXPECT_EQ(4, Banks()[0]->GetPort());
 }
 
 TEST_F(SmfReaderSysx, GroupsBeyondTheLastBankNumberAreDropped)
 {
-    Bytes events = Note(0);
+    Bytes events = NoteAfter(0);
     for (int i = 0; i < 260; ++i)
     {
         const Bytes message = Sysx(200, MessageBody(300));

@@ -87,7 +87,7 @@ struct WaveBufferSet
 
 #pragma pack(pop)
 
-#if !defined(_WIN64)
+#if defined(_WIN32) && !defined(_WIN64)
 static_assert(sizeof(WaveSyncBlock) == 90, "shared with the 16-bit core");
 static_assert(sizeof(WaveControllerTable) == 5138, "shared with the 16-bit core");
 static_assert(offsetof(WaveBufferSet, doneIndex) == 16, "shared with the 16-bit core");

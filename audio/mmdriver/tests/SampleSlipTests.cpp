@@ -272,7 +272,10 @@ TEST(MMDriftMeasure, CorrectionsInFlightSumUpAndResetClearsThem)
   EXPECT_EQ(2, sync.ringBWrite);
   CDriftMeasure::ResetError(&sync, 777);
   EXPECT_EQ(0, sync.sumB);
-  EXPECT_EQ(777, sync.masterPosition);
+  // Read out of the packed record first: where long is 8 bytes it lies
+  // unaligned there, and a reference may not bind to it.
+  const long masterPosition = sync.masterPosition;
+  EXPECT_EQ(777, masterPosition);
   EXPECT_EQ(0, sync.ringBWrite);
   EXPECT_EQ(0, sync.ringB[0]);
 }

@@ -2,6 +2,7 @@
 #include "CompatInternal.h"
 
 #include <cerrno>
+#include <cstdio>
 
 namespace {
 thread_local DWORD t_lastError = 0;
@@ -15,6 +16,12 @@ DWORD GetLastError()
 void SetLastError(DWORD error)
 {
     t_lastError = error;
+}
+
+void OutputDebugStringA(LPCSTR text)
+{
+    if (text)
+        std::fputs(text, stderr);
 }
 
 namespace compat {

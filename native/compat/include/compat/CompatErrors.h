@@ -66,3 +66,7 @@
 
 DWORD GetLastError();
 void SetLastError(DWORD error);
+
+// A line for the debugger's log; the native programs write it to standard
+// error, where a test run's log keeps it.
+void OutputDebugStringA(LPCSTR text);

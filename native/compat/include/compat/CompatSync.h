@@ -58,6 +58,14 @@ inline LONG InterlockedExchangeAdd(LONG volatile* target, LONG value)
 {
     return __atomic_fetch_add(target, value, __ATOMIC_SEQ_CST);
 }
+#if defined(__LP64__)
+// The engine's long fields are 64-bit on x86_64 Linux, where LONG is not
+// long: they take the same operation at their own width.
+inline long InterlockedExchangeAdd(long volatile* target, long value)
+{
+    return __atomic_fetch_add(target, value, __ATOMIC_SEQ_CST);
+}
+#endif
 inline LONG InterlockedCompareExchange(LONG volatile* target, LONG value, LONG comparand)
 {
     __atomic_compare_exchange_n(target, &comparand, value, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
