@@ -28,6 +28,8 @@ struct QslRunState
     unsigned long lastEscapePoll = 0;
 };
 
-QslRunState& QslRun();
+// Read at every call a script evaluates, so inline.
+extern QslRunState g_qslRun;
+inline QslRunState& QslRun() { return g_qslRun; }
 
 } // namespace qsl

@@ -107,12 +107,13 @@ TEST(QslEscape, EndsAnEndlessLoop)
 TEST(QslEscape, IsAskedForOnceTheClockHasMovedOnAndFirstInEveryRun)
 {
     QslHostScope hosting;
-    // One step of the clock an evaluation: the key is asked for once every
-    // ten of them. The loop makes five evaluations a pass.
+    // One step of the clock a call: the key is asked for once every ten of
+    // them. The loop makes two calls a pass (a name or literal asks for
+    // nothing), 204 in all.
     hosting.host.ticksPerRead = 1;
     EXPECT_EQ("100 ", RunForText("(do (int i 0) (while (< i 100) (++ i)) i)"));
-    EXPECT_GE(hosting.host.escapePolls, 45);
-    EXPECT_LE(hosting.host.escapePolls, 56);
+    EXPECT_GE(hosting.host.escapePolls, 19);
+    EXPECT_LE(hosting.host.escapePolls, 22);
     // A standing clock: each run still asks on its first evaluation.
     hosting.host.ticksPerRead = 0;
     const long before = hosting.host.escapePolls;
