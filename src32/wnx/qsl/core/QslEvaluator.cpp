@@ -37,6 +37,8 @@ QslValue runMenuEntry(const QslBuiltin& entry, int n, char** args, QslScope* sco
         result = entry.handler(n, args, scope);
     }
     host.RestoreWaitCursor();
+    // A command may take long: the next call reads the clock.
+    QslRun().callsBeforeClock = 1;
     return result;
 }
 
@@ -51,15 +53,29 @@ void CheckQslEscape()
     ThrowQslError(QslErrCancel, nullptr);
 }
 
-void PollQslEscape()
+namespace {
+
+// The clock read of PollQslEscape, apart, so that the count before it is
+// made inline at every call.
+[[gnu::noinline]] void pollByTheClock()
 {
     QslRunState& run = QslRun();
+    run.callsBeforeClock = kQslCallsPerClockRead;
     const unsigned long now = QslHost().TickCount();
     if (run.escapePolled && now - run.lastEscapePoll < kQslEscapePollMs)
         return;
     run.escapePolled = true;
     run.lastEscapePoll = now;
     CheckQslEscape();
+}
+
+} // namespace
+
+void PollQslEscape()
+{
+    QslRunState& run = QslRun();
+    if (!run.escapePolled || --run.callsBeforeClock <= 0)
+        pollByTheClock();
 }
 
 bool AllocQslEvalStack()
@@ -74,7 +90,7 @@ bool AllocQslEvalStack()
     g_frames = heap ? static_cast<QslEvalFrame*>(heap->Alloc(sizeof(QslEvalFrame) * static_cast<size_t>(count)))
                     : nullptr;
     g_frameCount = g_frames ? count : 0;
-    g_depth = 0;
+    PopAllQslFrames();
     return g_frames != nullptr;
 }
 
@@ -126,21 +142,23 @@ uint64_t g_stamps = 0;
 // The slot of a frame whose text is not kept: no text lies within it.
 QslSplitSlot g_notKept = {};
 
-// The kept text the depth above evaluates, when the text is one of its
+// The kept text of the innermost call being run (its handler evaluates
+// its pieces), or g_notKept.
+QslSplitSlot* g_running = &g_notKept;
+
+// The kept text the call around evaluates, when the text is one of its
 // pieces (or lies within it); null otherwise.
 const QslSplitSlot* enclosingSplit(const char* text)
 {
-    if (g_depth < 2)
-        return nullptr;
-    const QslSplitSlot* slot = g_frames[g_depth - 2].running;
+    const QslSplitSlot* slot = g_running;
     if (slot == &g_notKept || text < slot->split || text >= slot->split + slot->length)
         return nullptr;
     return slot;
 }
 
 // The piece of a kept text that text is, when the text is one (null
-// otherwise): the kept pieces of a call are evaluated from its handler,
-// one depth below, with these very addresses.
+// otherwise): the kept pieces of a call are evaluated from its handler
+// with these very addresses.
 QslPieceName* keptPiece(const QslSplitSlot* slot, const char* text)
 {
     // A text before the copy wraps round to a large offset.
@@ -151,11 +169,11 @@ QslPieceName* keptPiece(const QslSplitSlot* slot, const char* text)
     return slot->args[index] == text ? &slot->names[index] : nullptr;
 }
 
-// The remembered lookup of a name that is a piece of the text the depth
-// above evaluates, if it was kept; null otherwise.
+// What a piece of the call being run was found to be, when its text was
+// kept; null otherwise.
 QslPieceName* pieceName(const char* text)
 {
-    return g_depth == 0 ? nullptr : keptPiece(g_frames[g_depth - 1].running, text);
+    return keptPiece(g_running, text);
 }
 
 // The slot of this depth that split this very text before, if any.
@@ -315,7 +333,6 @@ inline bool stillKnown(const QslPieceName* piece, QslScope* scope)
         piece->split = slot;
         piece->splitStamp = slot->stamp;
     }
-    frame.running = slot ? slot : &g_notKept;
     if (n == 0)
         ThrowQslError(QslErrUnknownProcedure, text);
     const QslBuiltin* entry = slot ? slot->entry : nullptr;
@@ -333,8 +350,11 @@ inline bool stillKnown(const QslPieceName* piece, QslScope* scope)
         if (slot)
             slot->entry = entry;
     }
+    QslSplitSlot* outer = g_running;
+    g_running = slot ? slot : &g_notKept;
     const QslValue result = entry->commandId != 0 ? runMenuEntry(*entry, n, args, scope)
                                                   : entry->handler(n, args, scope);
+    g_running = outer;
     --g_depth;
     return result;
 }
@@ -348,14 +368,16 @@ inline bool stillKnown(const QslPieceName* piece, QslScope* scope)
     QslEvalFrame* frame = enterFrame(text);
     // A piece of the call above knows the slot that split it, while that
     // slot is not filled again.
-    QslPieceName* piece = g_depth < 2 ? nullptr : keptPiece(g_frames[g_depth - 2].running, text);
+    QslSplitSlot* outer = g_running;
+    QslPieceName* piece = keptPiece(outer, text);
     QslSplitSlot* slot = piece && piece->split->stamp == piece->splitStamp ? piece->split : nullptr;
     if (!slot || !slot->entry)
         return evalCallSlowly(*frame, text, scope, piece);
-    frame->running = slot;
+    g_running = slot;
     const QslBuiltin* entry = slot->entry;
     const QslValue result = entry->commandId != 0 ? runMenuEntry(*entry, slot->count, slot->args, scope)
                                                   : entry->handler(slot->count, slot->args, scope);
+    g_running = outer;
     --g_depth;
     return result;
 }
@@ -378,8 +400,10 @@ inline bool stillKnown(const QslPieceName* piece, QslScope* scope)
 QslEvalFrame* PushQslFrame(const char* text)
 {
     QslEvalFrame* frame = enterFrame(text);
-    frame->running = &g_notKept;
     copyIntoFrame(*frame, text, textSize(text));
+    // The frame's text is none of the pieces of the call around.
+    frame->outer = g_running;
+    g_running = &g_notKept;
     return frame;
 }
 
@@ -388,12 +412,14 @@ bool PopQslFrame()
     if (g_depth == 0)
         return false;
     --g_depth;
+    g_running = g_frames[g_depth].outer;
     return true;
 }
 
 void PopAllQslFrames()
 {
     g_depth = 0;
+    g_running = &g_notKept;
 }
 
 void FreeQslEvalStack()

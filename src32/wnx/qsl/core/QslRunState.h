@@ -26,6 +26,7 @@ struct QslRunState
     // start of a run, so that its first evaluation asks.
     bool escapePolled = false;
     unsigned long lastEscapePoll = 0;
+    int callsBeforeClock = 0;  // calls until the clock is read again
 };
 
 // Read at every call a script evaluates, so inline.
