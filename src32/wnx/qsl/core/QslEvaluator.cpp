@@ -217,7 +217,10 @@ QslSplitSlot* keepSplit(QslEvalFrame& frame, const char* text, size_t size, int 
     slot->original = nullptr;
     // A new stamp at once: whatever knew the slot's old text lets go of it.
     slot->stamp = ++g_stamps;
-    const size_t pointers = sizeof(char*) * (static_cast<size_t>(count) + 1);
+    // The pointers, rounded up so that the pieces' records after them keep
+    // their alignment (8 bytes for the stamp, also on the 32-bit program).
+    const size_t align = alignof(QslPieceName);
+    const size_t pointers = (sizeof(char*) * (static_cast<size_t>(count) + 1) + align - 1) / align * align;
     const size_t names = sizeof(QslPieceName) * static_cast<size_t>(count);
     const size_t need = pointers + names + 3 * size;
     if (need > slot->capacity)
