@@ -16,7 +16,7 @@ build=${1:-$root/build-native-bench}
 
 cmake -S "$root/native" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVLW_NATIVE_SANITIZE=OFF -DVLW_NATIVE_FUZZ=OFF -DVLW_NATIVE_TESTS=OFF >/dev/null
-ninja -C "$build" bench_containers bench_streams bench_mixing bench_smf >/dev/null
+ninja -C "$build" bench_containers bench_streams bench_mixing bench_smf bench_qsl_loop >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -79,6 +79,10 @@ PY
 count containers "$build/bin/bench_containers.exe" 5000
 count streams "$build/bin/bench_streams.exe" 20000
 count mixing "$build/bin/bench_mixing.exe" 4096 16
+# A script loop of 1,000,000 passes beside the plain loop: five rounds of
+# each, the script's first round beside the plain loop's last (their counts
+# repeat).
+count qsl_loop "$build/bin/bench_qsl_loop.exe"
 
 # The MIDI file reader beside midicsv reading the same file: bench_smf saves
 # a song as a Standard MIDI File and loads it back, each a measured stretch;

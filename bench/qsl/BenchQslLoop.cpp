@@ -44,5 +44,6 @@ int main()
     std::printf("script loop of 1,000,000 passes: %.1f ms\n", scriptMs);
     std::printf("plain C++ loop of 1,000,000 passes: %.3f ms\n", plainMs);
     std::printf("ratio script / plain: %.0f\n", plainMs > 0 ? scriptMs / plainMs : 0.0);
+    BenchCountReport();
     return 0;
 }

@@ -37,6 +37,8 @@ QslValue runMenuEntry(const QslBuiltin& entry, int n, char** args, QslScope* sco
         result = entry.handler(n, args, scope);
     }
     host.RestoreWaitCursor();
+    // A command may take long: the next call reads the clock.
+    QslRun().callsBeforeClock = 1;
     return result;
 }
 
@@ -51,15 +53,29 @@ void CheckQslEscape()
     ThrowQslError(QslErrCancel, nullptr);
 }
 
-void PollQslEscape()
+namespace {
+
+// The clock read of PollQslEscape, apart, so that the count before it is
+// made inline at every call.
+[[gnu::noinline]] void pollByTheClock()
 {
     QslRunState& run = QslRun();
+    run.callsBeforeClock = kQslCallsPerClockRead;
     const unsigned long now = QslHost().TickCount();
     if (run.escapePolled && now - run.lastEscapePoll < kQslEscapePollMs)
         return;
     run.escapePolled = true;
     run.lastEscapePoll = now;
     CheckQslEscape();
+}
+
+} // namespace
+
+void PollQslEscape()
+{
+    QslRunState& run = QslRun();
+    if (!run.escapePolled || --run.callsBeforeClock <= 0)
+        pollByTheClock();
 }
 
 bool AllocQslEvalStack()
@@ -74,7 +90,7 @@ bool AllocQslEvalStack()
     g_frames = heap ? static_cast<QslEvalFrame*>(heap->Alloc(sizeof(QslEvalFrame) * static_cast<size_t>(count)))
                     : nullptr;
     g_frameCount = g_frames ? count : 0;
-    g_depth = 0;
+    PopAllQslFrames();
     return g_frames != nullptr;
 }
 
@@ -123,16 +139,41 @@ void copyIntoFrame(QslEvalFrame& frame, const char* text, size_t size)
 
 uint64_t g_stamps = 0;
 
-// The kept text the depth above evaluates, when the text is one of its
+// The slot of a frame whose text is not kept: no text lies within it.
+QslSplitSlot g_notKept = {};
+
+// The kept text of the innermost call being run (its handler evaluates
+// its pieces), or g_notKept.
+QslSplitSlot* g_running = &g_notKept;
+
+// The kept text the call around evaluates, when the text is one of its
 // pieces (or lies within it); null otherwise.
 const QslSplitSlot* enclosingSplit(const char* text)
 {
-    if (g_depth < 2)
-        return nullptr;
-    const QslSplitSlot* slot = g_frames[g_depth - 2].running;
-    if (!slot || text < slot->split || text >= slot->split + slot->length)
+    const QslSplitSlot* slot = g_running;
+    if (slot == &g_notKept || text < slot->split || text >= slot->split + slot->length)
         return nullptr;
     return slot;
+}
+
+// The piece of a kept text that text is, when the text is one (null
+// otherwise): the kept pieces of a call are evaluated from its handler
+// with these very addresses.
+QslPieceName* keptPiece(const QslSplitSlot* slot, const char* text)
+{
+    // A text before the copy wraps round to a large offset.
+    const uintptr_t offset = reinterpret_cast<uintptr_t>(text) - reinterpret_cast<uintptr_t>(slot->split);
+    if (offset >= slot->length)
+        return nullptr;
+    const int index = slot->pieceAt[offset];
+    return slot->args[index] == text ? &slot->names[index] : nullptr;
+}
+
+// What a piece of the call being run was found to be, when its text was
+// kept; null otherwise.
+QslPieceName* pieceName(const char* text)
+{
+    return keptPiece(g_running, text);
 }
 
 // The slot of this depth that split this very text before, if any.
@@ -174,9 +215,14 @@ QslSplitSlot* keepSplit(QslEvalFrame& frame, const char* text, size_t size, int 
     }
     slot->source = nullptr;
     slot->original = nullptr;
-    const size_t pointers = sizeof(char*) * (static_cast<size_t>(count) + 1);
+    // A new stamp at once: whatever knew the slot's old text lets go of it.
+    slot->stamp = ++g_stamps;
+    // The pointers, rounded up so that the pieces' records after them keep
+    // their alignment (8 bytes for the stamp, also on the 32-bit program).
+    const size_t align = alignof(QslPieceName);
+    const size_t pointers = (sizeof(char*) * (static_cast<size_t>(count) + 1) + align - 1) / align * align;
     const size_t names = sizeof(QslPieceName) * static_cast<size_t>(count);
-    const size_t need = pointers + names + 2 * size;
+    const size_t need = pointers + names + 3 * size;
     if (need > slot->capacity)
     {
         CQslHeap* heap = QslScriptHeap();
@@ -190,65 +236,39 @@ QslSplitSlot* keepSplit(QslEvalFrame& frame, const char* text, size_t size, int 
     slot->args = reinterpret_cast<char**>(bytes);
     slot->names = reinterpret_cast<QslPieceName*>(bytes + pointers);
     for (int i = 0; i < count; ++i)
+    {
+        // Known as nothing: the stamp is none the no-text slot has.
         slot->names[i].known = false;
+        slot->names[i].split = &g_notKept;
+        slot->names[i].splitStamp = 1;
+    }
     slot->original = bytes + pointers + names;
     slot->split = slot->original + size;
+    slot->pieceAt = reinterpret_cast<unsigned char*>(slot->split + size);
     std::memcpy(slot->original, text, size);
     std::memcpy(slot->split, frame.text, size);
+    std::memset(slot->pieceAt, 0, size);
     for (int i = 0; i < count; ++i)
-        slot->args[i] = slot->split + (frame.args[i] - frame.text);
+    {
+        const ptrdiff_t offset = frame.args[i] - frame.text;
+        slot->args[i] = slot->split + offset;
+        slot->pieceAt[offset] = static_cast<unsigned char>(i);
+    }
     slot->args[count] = nullptr;
     slot->source = text;
     slot->length = size - 1;
     slot->count = count;
     slot->entry = nullptr;
-    slot->stamp = ++g_stamps;
     const QslSplitSlot* parent = enclosingSplit(text);
     slot->parentStamp = parent ? parent->stamp : 0;
     return slot;
 }
 
-// The remembered lookup of a name that is a piece of the text the depth
-// above evaluates, if it was kept; null otherwise.
-QslPieceName* pieceName(const char* text)
+// A name or literal not remembered: a variable, else a special name, else
+// a literal; remembered in its piece, when it is one, unless it reads the
+// song or makes a string.
+[[gnu::noinline]] QslValue lookUpName(const char* text, QslScope* scope, QslPieceName* piece)
 {
-    if (g_depth == 0)
-        return nullptr;
-    const QslSplitSlot* slot = g_frames[g_depth - 1].running;
-    if (!slot || text < slot->split || text >= slot->split + slot->length)
-        return nullptr;
-    // Most calls have a few pieces: looked at in turn, from the first
-    // argument. Longer lists are searched by halves, the pieces lying in
-    // the order of the text.
-    if (slot->count <= 8)
-    {
-        for (int i = 1; i < slot->count; ++i)
-            if (slot->args[i] == text)
-                return &slot->names[i];
-        return slot->args[0] == text ? &slot->names[0] : nullptr;
-    }
-    int low = 0;
-    int high = slot->count - 1;
-    while (low <= high)
-    {
-        const int middle = low + (high - low) / 2;
-        if (slot->args[middle] == text)
-            return &slot->names[middle];
-        if (slot->args[middle] < text)
-            low = middle + 1;
-        else
-            high = middle - 1;
-    }
-    return nullptr;
-}
-
-// A name or literal: a variable, else a special name, else a literal.
-QslValue evalName(const char* text, QslScope* scope)
-{
-    QslPieceName* piece = pieceName(text);
-    const unsigned long generation = QslNameGeneration();
-    if (piece && piece->known && piece->generation == generation && piece->scope == scope)
-        return piece->variable ? ReadQslVariable(*piece->variable) : piece->number;
     QslVariable* variable = FindQslVariable(scope, text, true);
     QslValue value;
     if (variable)
@@ -269,12 +289,113 @@ QslValue evalName(const char* text, QslScope* scope)
     if (piece)
     {
         piece->known = true;
-        piece->generation = generation;
+        piece->generation = QslNameGeneration();
         piece->scope = scope;
         piece->variable = variable;
         piece->number = value;
     }
     return value;
+}
+
+// Whether what the piece remembers still holds in this scope.
+inline bool stillKnown(const QslPieceName* piece, QslScope* scope)
+{
+    return piece && piece->known && piece->generation == QslNameGeneration() && piece->scope == scope;
+}
+
+// A call not found kept through the piece it is, or kept but not yet
+// found to be a valid call of a built-in: looked for among the kept texts
+// of its depth, else split (and kept), its built-in found, its pieces
+// counted, and called.
+[[gnu::noinline]] QslValue evalCallSlowly(QslEvalFrame& frame, const char* text, QslScope* scope,
+                                          QslPieceName* piece)
+{
+    QslSplitSlot* slot = findSplit(frame, text);
+    char** args;
+    int n;
+    if (slot)
+    {
+        args = slot->args;
+        n = slot->count;
+    }
+    else
+    {
+        const size_t size = textSize(text);
+        copyIntoFrame(frame, text, size);
+        n = SplitQslExpr(frame.text, frame.args, text);
+        args = frame.args;
+        // The pieces handed on are the kept ones, so that the texts
+        // evaluated from them are known as pieces of a kept text.
+        if (n > 0)
+            slot = keepSplit(frame, text, size, n);
+        if (slot)
+            args = slot->args;
+    }
+    if (slot && piece)
+    {
+        piece->split = slot;
+        piece->splitStamp = slot->stamp;
+    }
+    if (n == 0)
+        ThrowQslError(QslErrUnknownProcedure, text);
+    const QslBuiltin* entry = slot ? slot->entry : nullptr;
+    if (!entry)
+    {
+        entry = FindQslBuiltin(args[0]);
+        if (!entry)
+            ThrowQslError(QslErrUnknownProcedure, args[0]);
+        if (entry->argumentCount != kQslAnyCount && entry->argumentCount != n - 1)
+            ThrowQslError(QslErrArgCount, args[0]);
+        if (!entry->handler && entry->commandId <= 0)
+            ThrowQslError(QslErrMiscellaneous, args[0]);
+        // Kept only once the call is known to be good: a kept text with
+        // its built-in is called without these checks.
+        if (slot)
+            slot->entry = entry;
+    }
+    QslSplitSlot* outer = g_running;
+    g_running = slot ? slot : &g_notKept;
+    const QslValue result = entry->commandId != 0 ? runMenuEntry(*entry, n, args, scope)
+                                                  : entry->handler(n, args, scope);
+    g_running = outer;
+    --g_depth;
+    return result;
+}
+
+// A parenthesised call, through a frame of the evaluation stack.
+[[gnu::noinline]] QslValue evalCall(const char* text, QslScope* scope)
+{
+    // Escape is asked for where calls begin, which every loop makes: a name
+    // or literal runs no built-in and takes a bounded moment.
+    PollQslEscape();
+    QslEvalFrame* frame = enterFrame(text);
+    // A piece of the call above knows the slot that split it, while that
+    // slot is not filled again.
+    QslSplitSlot* outer = g_running;
+    QslPieceName* piece = keptPiece(outer, text);
+    QslSplitSlot* slot = piece && piece->split->stamp == piece->splitStamp ? piece->split : nullptr;
+    if (!slot || !slot->entry)
+        return evalCallSlowly(*frame, text, scope, piece);
+    g_running = slot;
+    const QslBuiltin* entry = slot->entry;
+    const QslValue result = entry->commandId != 0 ? runMenuEntry(*entry, slot->count, slot->args, scope)
+                                                  : entry->handler(slot->count, slot->args, scope);
+    g_running = outer;
+    --g_depth;
+    return result;
+}
+
+[[gnu::noinline]] QslVariable* lookUpPieceVariable(const char* text, QslScope* scope, QslPieceName* piece)
+{
+    QslVariable* variable = FindQslVariable(scope, text, true);
+    if (variable && piece)
+    {
+        piece->known = true;
+        piece->generation = QslNameGeneration();
+        piece->scope = scope;
+        piece->variable = variable;
+    }
+    return variable;
 }
 
 } // namespace
@@ -283,6 +404,9 @@ QslEvalFrame* PushQslFrame(const char* text)
 {
     QslEvalFrame* frame = enterFrame(text);
     copyIntoFrame(*frame, text, textSize(text));
+    // The frame's text is none of the pieces of the call around.
+    frame->outer = g_running;
+    g_running = &g_notKept;
     return frame;
 }
 
@@ -291,12 +415,14 @@ bool PopQslFrame()
     if (g_depth == 0)
         return false;
     --g_depth;
+    g_running = g_frames[g_depth].outer;
     return true;
 }
 
 void PopAllQslFrames()
 {
     g_depth = 0;
+    g_running = &g_notKept;
 }
 
 void FreeQslEvalStack()
@@ -317,53 +443,21 @@ int QslEvalDepth() { return g_depth; }
 
 QslValue EvalQslExpr(const char* text, QslScope* scope)
 {
-    PollQslEscape();
-    if (text[0] != '(')
-        return evalName(text, scope);
-    QslEvalFrame* frame = enterFrame(text);
-    char** args;
-    int n;
-    const QslBuiltin* entry;
-    QslSplitSlot* slot = findSplit(*frame, text);
-    if (slot)
-    {
-        args = slot->args;
-        n = slot->count;
-        entry = slot->entry;
-    }
-    else
-    {
-        const size_t size = textSize(text);
-        copyIntoFrame(*frame, text, size);
-        n = SplitQslExpr(frame->text, frame->args, text);
-        args = frame->args;
-        entry = nullptr;
-        // The pieces handed on are the kept ones, so that the texts
-        // evaluated from them are known as pieces of a kept text.
-        if (n > 0)
-            slot = keepSplit(*frame, text, size, n);
-        if (slot)
-            args = slot->args;
-    }
-    frame->running = slot;
-    if (n == 0)
-        ThrowQslError(QslErrUnknownProcedure, text);
-    if (!entry)
-    {
-        entry = FindQslBuiltin(args[0]);
-        if (!entry)
-            ThrowQslError(QslErrUnknownProcedure, args[0]);
-        if (slot)
-            slot->entry = entry;
-    }
-    if (entry->argumentCount != kQslAnyCount && entry->argumentCount != n - 1)
-        ThrowQslError(QslErrArgCount, args[0]);
-    if (!entry->handler && entry->commandId <= 0)
-        ThrowQslError(QslErrMiscellaneous, args[0]);
-    const QslValue result = entry->commandId != 0 ? runMenuEntry(*entry, n, args, scope)
-                                                  : entry->handler(n, args, scope);
-    PopQslFrame();
-    return result;
+    if (text[0] == '(')
+        return evalCall(text, scope);
+    // A name or literal: most are pieces of a kept text, found as before.
+    QslPieceName* piece = pieceName(text);
+    if (stillKnown(piece, scope))
+        return piece->variable ? ReadQslVariable(*piece->variable) : piece->number;
+    return lookUpName(text, scope, piece);
+}
+
+QslVariable* FindQslPieceVariable(const char* text, QslScope* scope)
+{
+    QslPieceName* piece = pieceName(text);
+    if (stillKnown(piece, scope))
+        return piece->variable;
+    return lookUpPieceVariable(text, scope, piece);
 }
 
 QslValue GetQslArg(QslType type, const char* text, QslScope* scope)

@@ -7,9 +7,7 @@
 
 namespace qsl {
 
-namespace {
-CQslHeap* g_scriptHeap = nullptr;
-} // namespace
+CQslHeap* g_qslScriptHeap = nullptr;
 
 CQslHeap::~CQslHeap()
 {
@@ -66,12 +64,11 @@ char* CQslHeap::Duplicate(const char* text)
     return copy;
 }
 
-CQslHeap* QslScriptHeap() { return g_scriptHeap; }
-void SetQslScriptHeap(CQslHeap* heap) { g_scriptHeap = heap; }
+void SetQslScriptHeap(CQslHeap* heap) { g_qslScriptHeap = heap; }
 
 void* QslAlloc(size_t size)
 {
-    void* block = g_scriptHeap ? g_scriptHeap->Alloc(size) : nullptr;
+    void* block = g_qslScriptHeap ? g_qslScriptHeap->Alloc(size) : nullptr;
     if (!block)
         ThrowQslError(QslErrOutOfMemory, nullptr);
     return block;
@@ -91,8 +88,8 @@ char* QslDuplicate(const char* text)
 
 void QslFree(void* block)
 {
-    if (g_scriptHeap)
-        g_scriptHeap->Free(block);
+    if (g_qslScriptHeap)
+        g_qslScriptHeap->Free(block);
 }
 
 } // namespace qsl

@@ -39,8 +39,10 @@ private:
     size_t m_count = 0;
 };
 
-// The heap of the running script; null between runs.
-CQslHeap* QslScriptHeap();
+// The heap of the running script; null between runs. Asked for at every
+// call a script evaluates, so inline.
+extern CQslHeap* g_qslScriptHeap;
+inline CQslHeap* QslScriptHeap() { return g_qslScriptHeap; }
 void SetQslScriptHeap(CQslHeap* heap);
 
 // On the running script's heap; error 7 "Out of memory" when there is no

@@ -42,16 +42,15 @@ private:
 };
 
 CSilentHost g_silentHost;
-IQslHost* g_host = &g_silentHost;
 
 } // namespace
 
-IQslHost& QslHost() { return *g_host; }
+IQslHost* g_qslHost = &g_silentHost;
 
 IQslHost* SetQslHost(IQslHost* host)
 {
-    IQslHost* previous = g_host;
-    g_host = host ? host : &g_silentHost;
+    IQslHost* previous = g_qslHost;
+    g_qslHost = host ? host : &g_silentHost;
     return previous;
 }
 

@@ -72,8 +72,10 @@ protected:
     ~IQslHost() = default;
 };
 
-// The host in use; a host that does nothing until one is installed.
-IQslHost& QslHost();
+// The host in use; a host that does nothing until one is installed. Asked
+// for at every call a script evaluates, so inline.
+extern IQslHost* g_qslHost;
+inline IQslHost& QslHost() { return *g_qslHost; }
 // Installs a host (null puts the silent one back); returns the previous.
 IQslHost* SetQslHost(IQslHost* host);
 

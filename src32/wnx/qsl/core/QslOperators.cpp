@@ -64,6 +64,16 @@ bool compareResult(const char* name, QslValue a, QslValue b)
     }
 }
 
+// Assignment to a piece of the running call: the variable found through
+// what the piece remembers, else the special names.
+void assignPiece(QslScope* scope, const char* name, QslValue value)
+{
+    if (QslVariable* variable = FindQslPieceVariable(name, scope))
+        StoreQslVariable(*variable, name, value);
+    else
+        AssignQslVariable(scope, name, value);
+}
+
 } // namespace
 
 QslRandomSource SetQslRandomSource(QslRandomSource source)
@@ -92,7 +102,7 @@ QslValue QslArithmetic(int, char** args, QslScope* scope)
     const QslValue b = EvalQslExpr(args[2], scope);
     const QslValue result = ComputeQslArithmetic(args[0][0], a, b);
     if (args[0][1] == '=')
-        AssignQslVariable(scope, args[1], result);
+        assignPiece(scope, args[1], result);
     return result;
 }
 
@@ -107,20 +117,42 @@ QslValue QslCompare(int, char** args, QslScope* scope)
 QslValue QslAssign(int, char** args, QslScope* scope)
 {
     const QslValue value = EvalQslExpr(args[2], scope);
+    if (QslVariable* variable = FindQslPieceVariable(args[1], scope))
+    {
+        StoreQslVariable(*variable, args[1], value);
+        return ReadQslVariable(*variable);
+    }
     AssignQslVariable(scope, args[1], value);
     return ReadQslNameStrict(scope, args[1]);
 }
 
-QslValue QslIncrement(int, char** args, QslScope* scope)
+namespace {
+
+// Increment or decrement by reading, stepping and assigning.
+[[gnu::noinline]] QslValue stepByAssigning(char** args, QslScope* scope, uint32_t step)
 {
     QslValue value = EvalQslExpr(args[1], scope);
     if (IsQslNumber(value.type))
-    {
-        const uint32_t step = args[0][0] == '+' ? 1u : 0xFFFFFFFFu;
         value = QslValue::Number(value.type, value.payload + step);
-    }
-    AssignQslVariable(scope, args[1], value);
+    assignPiece(scope, args[1], value);
     return value.type == String ? ReadQslNameStrict(scope, args[1]) : value;
+}
+
+} // namespace
+
+QslValue QslIncrement(int, char** args, QslScope* scope)
+{
+    const uint32_t step = args[0][0] == '+' ? 1u : 0xFFFFFFFFu;
+    // A number variable steps in place: what reading and assigning it would
+    // do, without looking for it twice.
+    QslVariable* variable = FindQslPieceVariable(args[1], scope);
+    if (variable && IsQslNumber(variable->type) && !variable->constant)
+    {
+        const QslValue value = QslValue::Number(variable->type, variable->payload + step);
+        variable->payload = value.payload;
+        return value;
+    }
+    return stepByAssigning(args, scope, step);
 }
 
 QslValue QslRandom(int, char** args, QslScope* scope)

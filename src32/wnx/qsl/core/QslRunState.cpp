@@ -8,10 +8,6 @@ QslSettings& QslLanguageSettings()
     return settings;
 }
 
-QslRunState& QslRun()
-{
-    static QslRunState state;
-    return state;
-}
+QslRunState g_qslRun;
 
 } // namespace qsl

@@ -26,8 +26,11 @@ struct QslRunState
     // start of a run, so that its first evaluation asks.
     bool escapePolled = false;
     unsigned long lastEscapePoll = 0;
+    int callsBeforeClock = 0;  // calls until the clock is read again
 };
 
-QslRunState& QslRun();
+// Read at every call a script evaluates, so inline.
+extern QslRunState g_qslRun;
+inline QslRunState& QslRun() { return g_qslRun; }
 
 } // namespace qsl

@@ -32,6 +32,8 @@ void evaluateOncePerSelectedEvent(const char* body, QslScope* scope)
     for (long i = 0; i < count; ++i)
     {
         QslRun().inBody = true;
+        // Each event counts as a call: a body that is a name makes none.
+        PollQslEscape();
         EvalQslExpr(body, scope);
     }
     QslRun().inBody = false;

@@ -10,11 +10,7 @@
 
 namespace qsl {
 
-namespace {
-unsigned long g_nameGeneration = 0;
-} // namespace
-
-unsigned long QslNameGeneration() { return g_nameGeneration; }
+unsigned long g_qslNameGeneration = 0;
 
 int HashQslName(const char* name)
 {
@@ -36,13 +32,13 @@ QslScope* CreateQslScope(QslScope* enclosing)
 {
     QslScope* scope = static_cast<QslScope*>(QslAlloc(sizeof(QslScope)));
     scope->enclosing = enclosing;
-    ++g_nameGeneration;
+    ++g_qslNameGeneration;
     return scope;
 }
 
 void ClearQslScope(QslScope* scope)
 {
-    ++g_nameGeneration;
+    ++g_qslNameGeneration;
     for (QslVariable*& head : scope->buckets)
     {
         while (head)
@@ -87,7 +83,7 @@ QslVariable* DeclareQslVariable(QslScope* scope, const char* name, QslType type,
     const int bucket = HashQslName(name);
     variable->next = scope->buckets[bucket];
     scope->buckets[bucket] = variable;
-    ++g_nameGeneration;
+    ++g_qslNameGeneration;
     return variable;
 }
 
@@ -96,14 +92,9 @@ void DeclareQslConstant(QslScope* scope, const char* name, int32_t value)
     DeclareQslVariable(scope, name, Int, QslValue::OfInt(value), true);
 }
 
-QslValue ReadQslVariable(const QslVariable& variable)
+QslValue ReadQslStringVariable(const QslVariable& variable)
 {
-    if (variable.type == String)
-        return QslValue::OfText(QslDuplicate(variable.text ? variable.text : ""));
-    QslValue value;
-    value.type = variable.type;
-    value.payload = variable.payload;
-    return value;
+    return QslValue::OfText(QslDuplicate(variable.text ? variable.text : ""));
 }
 
 namespace {
@@ -171,19 +162,7 @@ void AssignQslVariable(QslScope* scope, const char* name, QslValue value)
 {
     if (QslVariable* variable = FindQslVariable(scope, name, true))
     {
-        if (variable->constant)
-            ThrowQslError(QslErrConstant, name);
-        if (value.type != variable->type && !ConvertQslValue(value, variable->type))
-            ThrowQslError(QslErrTypes, name);
-        if (variable->type == String)
-        {
-            QslFree(variable->text);
-            variable->text = value.text;
-        }
-        else
-        {
-            variable->payload = value.payload;
-        }
+        StoreQslVariable(*variable, name, value);
         return;
     }
     if (value.type != Dword && !ConvertQslValue(value, Dword))
@@ -214,6 +193,23 @@ void AssignQslVariable(QslScope* scope, const char* name, QslValue value)
     ThrowQslError(QslErrUnknownVariable, name);
 }
 
+void StoreQslVariable(QslVariable& variable, const char* name, QslValue value)
+{
+    if (variable.constant)
+        ThrowQslError(QslErrConstant, name);
+    if (value.type != variable.type && !ConvertQslValue(value, variable.type))
+        ThrowQslError(QslErrTypes, name);
+    if (variable.type == String)
+    {
+        QslFree(variable.text);
+        variable.text = value.text;
+    }
+    else
+    {
+        variable.payload = value.payload;
+    }
+}
+
 bool RemoveQslVariable(QslScope* scope, const char* name, bool walkOutward)
 {
     const int bucket = HashQslName(name);
@@ -225,7 +221,7 @@ bool RemoveQslVariable(QslScope* scope, const char* name, bool walkOutward)
             if (!SameQslName(variable->name, name))
                 continue;
             *link = variable->next;
-            ++g_nameGeneration;
+            ++g_qslNameGeneration;
             QslFree(variable->text);
             QslFree(variable);
             return true;

@@ -37,18 +37,32 @@ QslVariable* FindQslVariable(QslScope* scope, const char* name, bool walkOutward
 QslVariable* DeclareQslVariable(QslScope* scope, const char* name, QslType type, QslValue value, bool constant);
 void DeclareQslConstant(QslScope* scope, const char* name, int32_t value);
 void AssignQslVariable(QslScope* scope, const char* name, QslValue value);
+// Assignment to a variable already found under that name: error 13 for a
+// constant, error 10 when the value does not convert to its type.
+void StoreQslVariable(QslVariable& variable, const char* name, QslValue value);
 bool RemoveQslVariable(QslScope* scope, const char* name, bool walkOutward);
 
 // A variable (a string as a fresh copy), else a special name, else
 // Undefined.
 QslValue ReadQslName(QslScope* scope, const char* name);
 // The value of a variable found (a string as a fresh copy).
-QslValue ReadQslVariable(const QslVariable& variable);
+QslValue ReadQslStringVariable(const QslVariable& variable);
+inline QslValue ReadQslVariable(const QslVariable& variable)
+{
+    if (variable.type == String)
+        return ReadQslStringVariable(variable);
+    QslValue value;
+    value.type = variable.type;
+    value.payload = variable.payload;
+    return value;
+}
 // Now, From, Thru or End; Undefined for any other name.
 QslValue ReadQslSpecialName(const char* name);
 // Changes whenever a scope or variable comes or goes: while it stays, a
-// name looked up in a scope finds what it found before.
-unsigned long QslNameGeneration();
+// name looked up in a scope finds what it found before. Read at every
+// evaluation of a remembered name, so inline.
+extern unsigned long g_qslNameGeneration;
+inline unsigned long QslNameGeneration() { return g_qslNameGeneration; }
 // The same, but an unknown name raises error 5.
 QslValue ReadQslNameStrict(QslScope* scope, const char* name);
 

@@ -15,27 +15,9 @@ bool ConvertQslValue(QslValue& value, QslType target)
     return true;
 }
 
-QslType QslResultType(QslType left, QslType right)
+void ThrowQslNotANumber()
 {
-    if (left == right)
-        return left;
-    switch (left)
-    {
-    case Int:
-    case Word: return right == Long || right == Dword ? right : left;
-    default: return left;
-    }
-}
-
-void PromoteQslOperands(QslValue& left, QslValue& right)
-{
-    if (!IsQslNumber(left.type) || !IsQslNumber(right.type))
-        ThrowQslError(QslErrTypes, nullptr);
-    if (left.type == right.type)
-        return;
-    const QslType target = QslResultType(left.type, right.type);
-    ConvertQslValue(left, target);
-    ConvertQslValue(right, target);
+    ThrowQslError(QslErrTypes, nullptr);
 }
 
 } // namespace qsl

@@ -57,11 +57,39 @@ inline bool IsQslNumber(QslType type)
 // other type on either side.
 bool ConvertQslValue(QslValue& value, QslType target);
 
-// Brings two numbers to one type, chosen by the left operand's type; error
-// 10 when either is no number.
-void PromoteQslOperands(QslValue& left, QslValue& right);
-
 // The type of a binary operation on operands of these types.
-QslType QslResultType(QslType left, QslType right);
+inline QslType QslResultType(QslType left, QslType right)
+{
+    if (left == right)
+        return left;
+    switch (left)
+    {
+    case Int:
+    case Word: return right == Long || right == Dword ? right : left;
+    default: return left;
+    }
+}
+
+// Error 10: an operand of an operation on numbers is no number.
+[[noreturn]] void ThrowQslNotANumber();
+
+// Brings two numbers to one type, chosen by the left operand's type; error
+// 10 when either is no number. Inline: every operator promotes.
+inline void PromoteQslOperands(QslValue& left, QslValue& right)
+{
+    if (!IsQslNumber(left.type) || !IsQslNumber(right.type))
+        ThrowQslNotANumber();
+    if (left.type == right.type)
+        return;
+    // ConvertQslValue on both, for two numbers.
+    const QslType target = QslResultType(left.type, right.type);
+    if (target == Word)
+    {
+        left.payload &= 0xFFFFu;
+        right.payload &= 0xFFFFu;
+    }
+    left.type = target;
+    right.type = target;
+}
 
 } // namespace qsl

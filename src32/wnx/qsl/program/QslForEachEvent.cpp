@@ -256,6 +256,8 @@ int CCmdQslForEachEvent::Visit(CSelection*, CStream* stream, int index)
 
     CEvent event = stream->GetAt(index);
     LoadQslEventVariables(event, m_scope);
+    // Each event counts as a call: a body that is a name makes none.
+    PollQslEscape();
     EvalQslExpr(m_body, m_scope);
     if (g_body.deleted)
     {

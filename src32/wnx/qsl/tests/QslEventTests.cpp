@@ -18,9 +18,11 @@
 #include "src32/wnx/edit/tests/EditTestFrame.h"
 #include "src32/wnx/edit/tests/SongDump.h"
 #include "src32/wnx/edit/undo/UndoHistory.h"
+#include "src32/wnx/qsl/core/QslEvaluator.h"
 #include "src32/wnx/qsl/core/QslEventKinds.h"
 #include "src32/wnx/qsl/core/QslHost.h"
 #include "src32/wnx/qsl/core/QslRunner.h"
+#include "src32/wnx/qsl/program/QslProgramHost.h"
 #include "src32/wnx/qsl/view/QslViewFactory.h"
 #include "src32/wnx/shell/dde/QslEvaluator.h"
 #include "src32/wnx/shell/layouts/WindowData.h"
@@ -149,6 +151,42 @@ TEST_F(QslEvents, AVelocityPast127StopsTheWalkWithError14AndTheSongKeepsNoChange
     // The next run works on the song as before.
     EXPECT_EQ("0 ", run("0\n(= Note.Vel 1)"));
     EXPECT_EQ(1, GetUndoActionCount());
+}
+
+// The program's host with an Escape key pressed from a given poll on and
+// a clock that moves a poll's interval at each read.
+class CWalkEscapeHost : public CQslProgramHost
+{
+public:
+    long pressedFromPoll = 0;
+    long polls = 0;
+    bool IsEscapeDown() override { return ++polls >= pressedFromPoll; }
+    void ShowEscapeBox() override {}
+    unsigned long TickCount() override { return m_ticks += qsl::kQslEscapePollMs; }
+
+private:
+    unsigned long m_ticks = 0;
+};
+
+// Each event of the walk asks for Escape as a call would, so that a body
+// of a name alone is stopped too, and the song keeps no change.
+TEST_F(QslEvents, EscapeStopsAWalkWhoseBodyIsAName)
+{
+    std::vector<CEvent> notes;
+    for (int i = 0; i < 40; ++i)
+        notes.push_back(note(i * 10, 60, 100));
+    fill(notes);
+    const std::string before = DumpSong(m_frame->m_song);
+    CWalkEscapeHost host;
+    host.pressedFromPoll = 3;
+    qsl::IQslHost* previous = qsl::SetQslHost(&host);
+    const std::string result = run("0\nNote.Vel");
+    qsl::SetQslHost(previous);
+    EXPECT_EQ("#ERROR#", result);
+    EXPECT_EQ(3, host.polls);
+    EXPECT_EQ(0u, lastBox().find("QSL Error 022")) << lastBox();
+    EXPECT_EQ(before, DumpSong(m_frame->m_song));
+    EXPECT_EQ(0, GetUndoActionCount());
 }
 
 TEST_F(QslEvents, AKindThatNamesNoEventTypeIsRefused)

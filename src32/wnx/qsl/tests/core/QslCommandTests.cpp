@@ -107,12 +107,14 @@ TEST(QslEscape, EndsAnEndlessLoop)
 TEST(QslEscape, IsAskedForOnceTheClockHasMovedOnAndFirstInEveryRun)
 {
     QslHostScope hosting;
-    // One step of the clock an evaluation: the key is asked for once every
-    // ten of them. The loop makes five evaluations a pass.
-    hosting.host.ticksPerRead = 1;
+    // The clock is read at the first call and then at one call in
+    // kQslCallsPerClockRead; moving kQslEscapePollMs at each read, each read
+    // asks for the key. The loop makes two calls a pass (a name or literal
+    // asks for nothing), 204 in all.
+    hosting.host.ticksPerRead = kQslEscapePollMs;
     EXPECT_EQ("100 ", RunForText("(do (int i 0) (while (< i 100) (++ i)) i)"));
-    EXPECT_GE(hosting.host.escapePolls, 45);
-    EXPECT_LE(hosting.host.escapePolls, 56);
+    EXPECT_GE(hosting.host.escapePolls, 204 / kQslCallsPerClockRead);
+    EXPECT_LE(hosting.host.escapePolls, 204 / kQslCallsPerClockRead + 2);
     // A standing clock: each run still asks on its first evaluation.
     hosting.host.ticksPerRead = 0;
     const long before = hosting.host.escapePolls;
@@ -124,6 +126,34 @@ TEST(QslEscape, IsAskedForOnceTheClockHasMovedOnAndFirstInEveryRun)
     hosting.host.escapeAtPoll = hosting.host.escapePolls + 3;
     EXPECT_EQ(22, RunExpecting(hosting.host, "(do (int i 0) (while 1 (++ i)))").code);
     EXPECT_EQ(1, hosting.host.escapeBoxes);
+}
+
+// A menu command may take long on its own: the call after it reads the
+// clock, whatever the count of calls.
+TEST(QslEscape, IsAskedForAtTheCallAfterAMenuCommand)
+{
+    QslHostScope hosting;
+    hosting.host.ticksPerRead = kQslEscapePollMs;
+    hosting.host.enabledCommands[kPlayCommand] = true;
+    EXPECT_EQ("NIL", RunForText("(do (Play) (beep))"));
+    EXPECT_EQ(2, hosting.host.escapePolls);
+    // Pressed during the command, it ends the run at that next call.
+    const int beeps = hosting.host.beeps;
+    hosting.host.onCommand = [&](int) { hosting.host.escapeAtPoll = hosting.host.escapePolls + 1; };
+    EXPECT_EQ(22, RunExpecting(hosting.host, "(do (Play) (beep))").code);
+    EXPECT_EQ(beeps, hosting.host.beeps);
+}
+
+// Each event of a walk asks as a call would, so that a body of a name
+// alone is stopped too.
+TEST(QslEscape, EndsAWalkWhoseBodyIsAName)
+{
+    QslHostScope hosting;
+    hosting.host.ticksPerRead = kQslEscapePollMs;
+    hosting.host.selectedEvents = 1000000;
+    hosting.host.escapeAtPoll = 3;
+    EXPECT_EQ(22, RunExpecting(hosting.host, "0\n0\n0").code);
+    EXPECT_EQ(3, hosting.host.escapePolls);
 }
 
 TEST(QslDelay, WaitsUntilTheTickCountPassesAndYieldsBetweenPolls)

@@ -50,7 +50,12 @@ INSTANTIATE_TEST_SUITE_P(Table, QslResultText,
                                            // and again once it has gone.
                                            ResultCase{"(do (int k 0) (int s 0) (while (< k 3) (do (+= s 5) "
                                                       "(if (== k 0) (int 5 100)) (if (== k 1) (undef 5)) (++ k))) s)",
-                                                      "110 "}));
+                                                      "110 "},
+                                           // A variable made and removed on every pass: each step and
+                                           // assignment reaches the pass's own.
+                                           ResultCase{"(do (int n 0) (int s 0) (while (< n 3) (do (int x n) (++ x) "
+                                                      "(+= x 10) (= x (* x 2)) (+= s x) (undef x) (++ n))) s)",
+                                                      "72 "}));
 
 // A text that went well on earlier passes of a loop fails as it would on
 // its first: the same error, the same detail.
@@ -64,6 +69,36 @@ TEST(QslRunEntry, ALoopsTextFailsOnALaterPassAsOnItsFirst)
                          .message);
     const std::string zero = RunExpecting(hosting.host, "(/ 6 0)").message;
     EXPECT_EQ(zero, RunExpecting(hosting.host, "(do (int i 3) (while 1 (/ 6 (-- i))))").message);
+}
+
+// A step or compound assignment that found its variable on earlier passes
+// fails, once the variable has gone, as it does on its own: the name is
+// read as a number first.
+TEST(QslRunEntry, AStepAfterItsVariableWentFailsAsOnItsOwn)
+{
+    QslHostScope hosting;
+    for (const char* step : {"(++ x)", "(-- x)", "(+= x 2)"})
+    {
+        const std::string alone = RunExpecting(hosting.host, step).message;
+        EXPECT_EQ("QSL Error 001:\n  Syntax error\nx", alone) << step;
+        const std::string loop =
+            std::string("(do (int x 1) (int n 0) (while (< n 5) (do (++ n) (if (== n 3) (undef x)) ") + step + ")))";
+        EXPECT_EQ(alone, RunExpecting(hosting.host, loop.c_str(), 256).message) << step;
+    }
+}
+
+// A text changed in place, at the address it had, is read again, and so
+// are the calls within it.
+TEST(QslKeptTexts, ATextChangedInPlaceIsReadAgain)
+{
+    QslSandbox sandbox;
+    char text[] = "(+ (* 2 3) 1)";
+    EXPECT_EQ(7u, sandbox.Eval(text).payload);
+    EXPECT_EQ(7u, sandbox.Eval(text).payload);
+    text[8] = '5';
+    EXPECT_EQ(11u, sandbox.Eval(text).payload);
+    text[1] = '-';
+    EXPECT_EQ(9u, sandbox.Eval(text).payload);
 }
 
 TEST(QslRunEntry, BodyRunsOncePerSelectedEventWithoutOutput)
