@@ -431,6 +431,41 @@ TEST_F(StreamEvents, RemoveSortedGivesASiblingOfAnotherSongItsOwnEvents)
     EXPECT_NE(a->GetEventsUID(), other->GetEventsUID());
 }
 
+TEST_F(StreamEvents, RemoveSortedLeavesTheArrayOfAnotherSongWhereItIs)
+{
+    // An undo snapshot's copy shares the events of the song's clip: the
+    // removal gives the copy and its linked sibling of the same song a new
+    // array of the events that stay, while the song's clip keeps its array,
+    // unmoved and unheard of, to play on and to be swapped back by Undo.
+    CStream* a = NewStream(track, {0, 10, 20, 30, 40, 50});
+    CStream* b = a->CreateCopy(AsTrack(&track2), CStream::CopyEventsLink, CStream::CopyPropsAll);
+    b->SetStartTime(5000);
+    CStream* other = a->CreateCopy(AsTrack(&otherTrack), CStream::CopyEventsLink, CStream::CopyPropsAll);
+    const uint32_t otherStore = other->GetEventsUID();
+    const CEvent* otherEvents = other->GetStoredEvents();
+    RecordingSink sinkA, sinkB, sinkOther;
+    a->AdviseEvents(&sinkA);
+    b->AdviseEvents(&sinkB);
+    other->AdviseEvents(&sinkOther);
+
+    const int indexes[] = {0, 2, 3};
+    a->RemoveSorted(indexes, 3);
+    EXPECT_EQ((std::vector<long>{10, 40, 50}), TimesOf(a));
+    EXPECT_EQ((std::vector<long>{5010, 5040, 5050}), TimesOf(b));
+    EXPECT_EQ(a->GetEventsUID(), b->GetEventsUID());
+    EXPECT_EQ((std::vector<long>{0, 10, 20, 30, 40, 50}), TimesOf(other));
+    EXPECT_EQ(otherStore, other->GetEventsUID());
+    EXPECT_EQ(otherEvents, other->GetStoredEvents());
+    EXPECT_TRUE(sinkOther.calls.empty());
+    const std::vector<std::tuple<char, int, int>> expected = {{'R', 2, 2}, {'R', 0, 1}};
+    EXPECT_EQ(expected, sinkA.calls);
+    EXPECT_EQ(expected, sinkB.calls);
+    EXPECT_EQ(256, a->GetCapacity());
+    a->UnadviseEvents(&sinkA);
+    b->UnadviseEvents(&sinkB);
+    other->UnadviseEvents(&sinkOther);
+}
+
 TEST_F(StreamEvents, RemoveSortedOfHalfAMillionScatteredEventsKeepsTheOthersInOrder)
 {
     // Every other event of 1,000,000 at once (bench_cut_paste measures how

@@ -216,11 +216,12 @@ void CStream::leaveStore()
         delete store;
 }
 
-CStreamStore* CStream::copyStore(const CStreamStore* pSource, CStream* pOwner)
+CStreamStore* CStream::copyStore(const CStreamStore* pSource, CStream* pOwner, const int* pSkip, int nSkip)
 {
     if (pSource->m_nAutoShrink != AutoShrinkOn)
         return nullptr;
-    CStreamStore* store = CStreamStore::Create(pSource->m_nCapacity - 1);
+    const int nKept = pSource->m_nCount - nSkip;
+    CStreamStore* store = CStreamStore::Create(nSkip > 0 ? nKept : pSource->m_nCapacity - 1);
     if (!store)
         return nullptr;
     store->m_name = pSource->m_name;
@@ -231,14 +232,63 @@ CStreamStore* CStream::copyStore(const CStreamStore* pSource, CStream* pOwner)
         delete store;
         return nullptr;
     }
-    for (int i = 0; i < pSource->m_nCount; ++i)
+    // Each run between two skipped events is copied in turn.
+    int to = 0;
+    for (int k = 0, from = 0; k <= nSkip; ++k)
     {
-        const CEvent* slot = new (&store->m_pEvents[i]) CEvent(pSource->m_pEvents[i]);
-        store->m_nCount = i + 1;
-        if (slot->GetType() == CEvent::Wave)
-            ++store->m_nAudCount;
+        const int end = k < nSkip ? pSkip[k] : pSource->m_nCount;
+        for (; from < end; ++from, ++to)
+        {
+            const CEvent* slot = new (&store->m_pEvents[to]) CEvent(pSource->m_pEvents[from]);
+            store->m_nCount = to + 1;
+            if (slot->GetType() == CEvent::Wave)
+                ++store->m_nAudCount;
+        }
+        from = end + 1;
     }
     return store;
+}
+
+BOOL CStream::hasSiblingInOtherSequence() const
+{
+    CSeq* mySeq = GetParentSeq();
+    for (int i = 0; i < m_pStore->GetCount(); ++i)
+        if (m_pStore->GetAt(i)->GetParentSeq() != mySeq)
+            return TRUE;
+    return FALSE;
+}
+
+BOOL CStream::moveSeqSiblingsOntoCopyWithout(const int* pSkip, int nSkip)
+{
+    CStreamStore* old = m_pStore;
+    CStreamStore* copy = copyStore(old, this, pSkip, nSkip);
+    if (!copy)
+        return 0;
+    // The siblings of this song go with this stream; leaving changes the
+    // sibling set, so they are gathered first.
+    CStreamPtrSet moving;
+    CSeq* mySeq = GetParentSeq();
+    for (int i = 0; i < old->GetCount(); ++i)
+    {
+        CStream* sibling = old->GetAt(i);
+        if (sibling != this && sibling->GetParentSeq() == mySeq && !moving.Add(sibling))
+        {
+            copy->Remove(this);
+            delete copy;
+            return 0;
+        }
+    }
+    addClipsOf(copy);
+    leaveStore();
+    m_pStore = copy;
+    for (int i = 0; i < moving.GetCount(); ++i)
+    {
+        CStream* sibling = moving.GetAt(i);
+        sibling->leaveStore();
+        if (!sibling->linkToStore(copy))
+            sibling->m_pStore = copy;  // cannot happen with memory to spare; keep it consistent
+    }
+    return 1;
 }
 
 void CStream::unshareImpForStreamsBelongingToOtherSequences()

@@ -209,7 +209,17 @@ private:
     // member. The copies' clips are not yet known to the song's audio side:
     // the caller adds them (addClips/addClipsOf) once pOwner's store is set,
     // or while it still stands in the source store.
-    static CStreamStore* copyStore(const CStreamStore* pSource, CStream* pOwner);
+    // With pSkip, the nSkip events at those indexes (ascending, without
+    // repeats) are left out and the capacity is the one the rest needs.
+    static CStreamStore* copyStore(const CStreamStore* pSource, CStream* pOwner, const int* pSkip = nullptr,
+                                   int nSkip = 0);
+    // 1 when a sibling belongs to another song (an undo snapshot's copy).
+    BOOL hasSiblingInOtherSequence() const;
+    // This stream and its siblings of the same song move onto a new store
+    // that holds the events of theirs but those at the nSkip indexes; the
+    // siblings of other songs keep the old store untouched. 0 (nothing
+    // changed) when memory is short.
+    BOOL moveSeqSiblingsOntoCopyWithout(const int* pSkip, int nSkip);
     BOOL linkToStore(CStreamStore* pStore);
     void leaveStore();
     void addClips();

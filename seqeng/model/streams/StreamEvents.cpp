@@ -354,6 +354,26 @@ void CStream::RemoveSorted(const int* indexes, int nCount)
 {
     if (nCount <= 0)
         return;
+    endBulkAppend(m_pStore);
+    // Shared with another song's stream (an undo snapshot's copy editing
+    // it): this song's streams move onto a copy of the events that stay,
+    // and the other song keeps the store untouched, rather than receiving
+    // a copy of it all while this one is compacted.
+    if (hasSiblingInOtherSequence())
+    {
+        if (moveSeqSiblingsOntoCopyWithout(indexes, nCount))
+        {
+            CStreamStore* store = m_pStore;
+            for (int s = 0; s < store->GetCount(); ++s)
+            {
+                CStream* sibling = store->GetAt(s);
+                InvalidateTrackLength(sibling->m_pTrack);
+                sibling->onRemoveSorted(indexes, nCount);
+            }
+            normalizeStart();
+            return;
+        }
+    }
     unshareImpForStreamsBelongingToOtherSequences();
     CStreamStore* store = m_pStore;
     const StreamHostServices& host = GetStreamHostServices();

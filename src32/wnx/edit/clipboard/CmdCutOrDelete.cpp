@@ -1,5 +1,6 @@
 #include "src32/wnx/edit/clipboard/CmdCutOrDelete.h"
 
+#include <exception>
 #include <new>
 
 #include "seqeng/model/events/Event.h"
@@ -200,8 +201,10 @@ int CCmdCutOrDelete::Visit(CSelection* sel, CStream* stream, int index)
             return VisitSkipStream;
         }
         const CEvtSel* marks = mirror->GetEvtSel(stream);
-        if (m_cut && !m_writer.StartPartialClip(stream, marks ? marks->SelectedCount() : 0))
+        const long selected = marks ? marks->SelectedCount() : 0;
+        if (m_cut && !m_writer.StartPartialClip(stream, selected))
             return VisitStop;
+        reservePending(selected);
     }
 
     int result = VisitRemoved;
@@ -293,6 +296,20 @@ int CCmdCutOrDelete::Visit(CSelection* sel, CStream* stream, int index)
 int CCmdCutOrDelete::AfterStream(CSelection*, CStream*)
 {
     return removePending() ? VisitRemoved : VisitNext;
+}
+
+void CCmdCutOrDelete::reservePending(long events)
+{
+    // A refused reserve only leaves the list to grow as the events come.
+    if (events <= 0)
+        return;
+    try
+    {
+        m_pending.reserve(m_pending.size() + static_cast<size_t>(events));
+    }
+    catch (const std::exception&)
+    {
+    }
 }
 
 bool CCmdCutOrDelete::removePending()

@@ -61,6 +61,8 @@ private:
     // Removes the events put off during the walk of m_pendingStream at once;
     // 1 when there were any.
     bool removePending();
+    // Room at once for the put-off removals of a clip's selected events.
+    void reservePending(long events);
 
     const bool m_cut;
     CClipboardWriter m_writer;

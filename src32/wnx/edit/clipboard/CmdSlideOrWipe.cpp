@@ -1,13 +1,16 @@
 #include "src32/wnx/edit/clipboard/CmdSlideOrWipe.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/streams/Stream.h"
 #include "src32/wnx/edit/clipboard/AudioSplit.h"
 #include "src32/wnx/edit/command/EventTimeLimits.h"
+#include "src32/wnx/edit/selection/EvtSel.h"
 #include "src32/wnx/edit/selection/Selection.h"
+#include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/edit/snapshot/DuperSwapper.h"
 
 bool CCmdSlideOrWipe::Prepare(CSelection* selection, CDuperSwapper* snapshot)
@@ -26,7 +29,7 @@ bool CCmdSlideOrWipe::Prepare(CSelection* selection, CDuperSwapper* snapshot)
     return walked;
 }
 
-int CCmdSlideOrWipe::Visit(CSelection*, CStream* stream, int index)
+int CCmdSlideOrWipe::Visit(CSelection* sel, CStream* stream, int index)
 {
     if (stream != m_lastClip)
     {
@@ -36,11 +39,30 @@ int CCmdSlideOrWipe::Visit(CSelection*, CStream* stream, int index)
             return VisitStop;
         m_lastClip = stream;
         m_lastIndex = -1;
+        reserveWiped(sel, stream);
     }
     else if (index < m_lastIndex)
         return VisitSkipStream;
     m_lastIndex = index;
     return isWipe() ? wipe(m_shadow, index) : slide(m_shadow, index);
+}
+
+void CCmdSlideOrWipe::reserveWiped(CSelection* sel, CStream* stream)
+{
+    // Room at once for the clip's selected events; a refused reserve only
+    // leaves the list to grow as the events come.
+    CTrkEvtSelection* trkEvt = dynamic_cast<CTrkEvtSelection*>(sel);
+    const CEvtSel* marks = trkEvt && isWipe() ? trkEvt->GetEvtSel(stream) : nullptr;
+    const long selected = marks ? marks->SelectedCount() : 0;
+    if (selected <= 0)
+        return;
+    try
+    {
+        m_wiped.reserve(m_wiped.size() + static_cast<size_t>(selected));
+    }
+    catch (const std::exception&)
+    {
+    }
 }
 
 void CCmdSlideOrWipe::removeWiped()

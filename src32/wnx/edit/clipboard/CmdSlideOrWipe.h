@@ -34,6 +34,7 @@ private:
     int slide(CStream* shadow, int index);
     // Takes the wiped events out of the current shadow, all in one pass.
     void removeWiped();
+    void reserveWiped(CSelection* sel, CStream* stream);
 
     CStream* m_lastClip = nullptr;
     bool m_splitAudio;

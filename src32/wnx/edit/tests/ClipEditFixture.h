@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "seqeng/model/song/Seq.h"
 #include "seqeng/model/streams/Stream.h"
+#include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/edit/tests/ClipboardTestSong.h"
 #include "src32/wnx/edit/tests/EditTestFrame.h"
@@ -48,6 +50,20 @@ protected:
     {
         sel->SetTickRange(from, thru);
         ASSERT_TRUE(sel->SelectTrack(track, 1));
+    }
+
+    // A clip on a new track 3 that shares the events of track 1's clip and
+    // starts at start; the first dump is taken again with it. Null when the
+    // song could not take it.
+    CStream* LinkTrack1ClipOnTrack3(long start)
+    {
+        CStream* lead = ClipOfTrack(frame.m_song, 1);
+        CTrack* track3 = lead ? CTrack::Create(frame.m_song, 3) : nullptr;
+        CStream* linked = track3 ? lead->CreateCopy(track3, CStream::CopyEventsLink, CStream::CopyPropsAll) : nullptr;
+        if (linked)
+            linked->SetStartTime(start);
+        dump0 = DumpSong(frame.m_song);
+        return linked;
     }
 
     CEditTestFrame frame;

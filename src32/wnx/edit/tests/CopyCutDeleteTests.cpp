@@ -426,3 +426,82 @@ TEST_F(ClipEdit, CutThroughTwoLinkedClipsTakesOutWhatEachSelects)
     ASSERT_TRUE(command->Undo());
     EXPECT_EQ(DumpSong(frame.m_song), dump0);
 }
+
+// Cut takes the selected events of several clips at once: two clips of
+// track 1, the clip of track 2 and a clip of track 3 linked to track 1's
+// first clip. Undo gives back the song before and Redo the song after,
+// event for event, clip for clip and link for link, as often as they are
+// asked for.
+TEST_F(ClipEdit, UndoAndRedoOfACutAcrossClipsAndTracksGiveBackEachSongExactly)
+{
+    CStream* lead = ClipOfTrack(frame.m_song, 1);
+    CStream* bass = ClipOfTrack(frame.m_song, 2);
+    ASSERT_NE(lead, nullptr);
+    ASSERT_NE(bass, nullptr);
+    CStream* later = CStream::Create(lead->GetParentTrack(), 8, CStream::RecordInTrack);
+    ASSERT_NE(later, nullptr);
+    for (int i = 0; i < 8; ++i)
+        ASSERT_TRUE(later->Append(ClipboardTestNote(9600 + 240 * i, 70 + i)));
+    CStream* linked = LinkTrack1ClipOnTrack3(20000);
+    ASSERT_NE(linked, nullptr);
+
+    struct Marks
+    {
+        CStream* clip;
+        std::vector<int> indexes;
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<Marks> marks;
+    } cases[] = {
+        {"scattered in every clip", {{lead, {0, 3, 4, 9, 15}}, {later, {1, 2, 7}}, {bass, {0, 2}}, {linked, {6, 11}}}},
+        {"a block in two tracks", {{lead, {2, 3, 4, 5, 6, 7}}, {bass, {1, 2, 3}}}},
+        {"through the linked clip alone", {{linked, {0, 1, 14, 15}}}},
+        {"all of one clip but one", {{later, {0, 1, 2, 3, 4, 5, 7}}, {lead, {8}}}},
+    };
+    for (const bool cut : {true, false})
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::string(cut ? "Cut " : "Delete ") + c.name);
+            sel->SelectNone();
+            size_t selected = 0;
+            for (const Marks& m : c.marks)
+                for (const int i : m.indexes)
+                {
+                    ASSERT_TRUE(sel->SelectEvent(m.clip, i));
+                    ++selected;
+                }
+            ClearClipboardSong();
+
+            std::unique_ptr<CCmdCutOrDelete> command(MakeCutOrDelete(cut, true, false, false, false));
+            ASSERT_TRUE(command->Execute(sel));
+            const std::string after = DumpSong(frame.m_song);
+            EXPECT_NE(after, dump0);
+            EXPECT_EQ(lead->GetLength(), linked->GetLength());
+            EXPECT_EQ(lead->GetEventsUID(), linked->GetEventsUID());
+            if (cut)
+            {
+                ASSERT_NE(ClipboardSong.song, nullptr);
+                size_t copied = 0;
+                for (int t = 1; t <= 3; ++t)
+                {
+                    CTrack* track = nullptr;
+                    if (!ClipboardSong.song->GetTracks()->Lookup(t, &track))
+                        continue;
+                    for (int s = 0; s < track->GetStreams()->GetCount(); ++s)
+                        copied += static_cast<size_t>(track->GetStreams()->GetAt(s)->GetLength());
+                }
+                EXPECT_EQ(copied, selected);
+            }
+            for (int round = 0; round < 2; ++round)
+            {
+                ASSERT_TRUE(command->Undo());
+                EXPECT_EQ(DumpSong(frame.m_song), dump0);
+                ASSERT_TRUE(command->Redo());
+                EXPECT_EQ(DumpSong(frame.m_song), after);
+            }
+            ASSERT_TRUE(command->Undo());
+            EXPECT_EQ(DumpSong(frame.m_song), dump0);
+        }
+}

@@ -292,3 +292,37 @@ TEST_F(Paste, CopyThenPasteRoundTripsThroughTheClipboardSong)
 }
 
 } // namespace
+
+// A Paste that replaces into the existing clips of two tracks, one of whose
+// clips has a linked sibling on a third track: the wipe and the paste are
+// one step, which Undo takes back and Redo makes again, event for event and
+// link for link, as often as they are asked for.
+TEST_F(Paste, ReplaceIntoExistingClipsUndoesAndRedoesEachSongExactly)
+{
+    CStream* lead = ClipOfTrack(frame.m_song, 1);
+    ASSERT_NE(lead, nullptr);
+    CStream* linked = LinkTrack1ClipOnTrack3(20000);
+    ASSERT_NE(linked, nullptr);
+
+    MakeClipboard({1, 2});
+    auto paste = EventsPaste(1, 960);
+    paste->m_existing = CCmdPaste::Replace;
+    paste->m_intoExisting = true;
+    paste->m_repetitions = 2;
+    paste->m_interval = 960;
+    ASSERT_TRUE(paste->ExecuteWithDestination(sel));
+    // 960..2880 wiped (both ends included), then two notes pasted twice.
+    EXPECT_EQ(EventTimes(lead), Times({0, 480, 960, 1440, 1920, 2400, 3360, 3840, 4320, 4800, 5280, 5760, 6240, 6720,
+                                       7200}));
+    EXPECT_EQ(EventTimes(ClipOfTrack(frame.m_song, 2)), Times({0, 960, 1440, 1920, 2400}));
+    EXPECT_EQ(lead->GetEventsUID(), linked->GetEventsUID());
+    const std::string after = DumpSong(frame.m_song);
+    for (int round = 0; round < 2; ++round)
+    {
+        ASSERT_TRUE(paste->Undo());
+        EXPECT_EQ(DumpSong(frame.m_song), dump0);
+        ASSERT_TRUE(paste->Redo());
+        EXPECT_EQ(DumpSong(frame.m_song), after);
+    }
+    UndoToFirstDump(paste.get());
+}
