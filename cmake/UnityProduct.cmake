@@ -19,10 +19,10 @@
 set(VLW_UNITY_PRODUCT 8 CACHE STRING "Product sources per compile (0: one each)")
 
 # Sources that compile alone: each declares a file-scope name (a static
-# function or variable, a name of its unnamed namespace) that a source
-# batched before it declares too, or keeps an aliasing layout of its own
-# (the wave mixer). Giving such a name a name of its own brings the source
-# back into its batch.
+# function, variable or type, a name of its unnamed namespace) that a source
+# batched before it declares too, so that in one batch the two would clash
+# or, worse, overload each other. Giving such a name a name of its own
+# brings the source back into its batch.
 set(VLW_UNITY_ALONE
   audio/engine/mixing/WaveMixVoices.cpp
   audio/engine/registry/HardwarePath.cpp
