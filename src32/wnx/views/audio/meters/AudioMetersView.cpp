@@ -82,7 +82,7 @@ private:
     int m_top, m_bottom;
 };
 
-std::string Text(int id)
+std::string MetersText(int id)
 {
     return AudioViewString(id);
 }
@@ -176,7 +176,7 @@ int CAudioMetersView::Setup()
         labelWidth = std::max<int>(labelWidth, size.cx);
         textHeight = std::max<int>(textHeight, size.cy);
     }
-    const std::string check = Text(IDS_AM_SHOW_OUTPUTS);
+    const std::string check = MetersText(IDS_AM_SHOW_OUTPUTS);
     const SIZE checkSize = TextSize(dc, check.c_str());
     textHeight = std::max<int>(textHeight, checkSize.cy);
     const int checkWidth = checkSize.cx;
@@ -211,10 +211,10 @@ int CAudioMetersView::Setup()
     const int buttonHeight = ::GetSystemMetrics(SM_CYVSCROLL) + 6;
     const int buttonX = readoutWidth + labelWidth + 310;
     int buttonY = 8;
-    MakeChild(m_hWnd, "BUTTON", Text(IDS_AM_TEST).c_str(), BS_PUSHBUTTON | WS_TABSTOP, 0, IDC_AM_TEST, buttonX,
+    MakeChild(m_hWnd, "BUTTON", MetersText(IDS_AM_TEST).c_str(), BS_PUSHBUTTON | WS_TABSTOP, 0, IDC_AM_TEST, buttonX,
               buttonY, 3 * buttonHeight, buttonHeight);
     buttonY += buttonHeight + 4;
-    MakeChild(m_hWnd, "BUTTON", Text(IDS_AM_CLOSE).c_str(), BS_PUSHBUTTON | WS_TABSTOP, 0, IDC_AM_CLOSE, buttonX,
+    MakeChild(m_hWnd, "BUTTON", MetersText(IDS_AM_CLOSE).c_str(), BS_PUSHBUTTON | WS_TABSTOP, 0, IDC_AM_CLOSE, buttonX,
               buttonY, 3 * buttonHeight, buttonHeight);
     buttonY += buttonHeight + 4;
 
@@ -353,7 +353,7 @@ void CAudioMetersView::DrawDiskSpace(HDC dc)
     const int percent = total > 0 && freeBytes >= 0 ? static_cast<int>(freeBytes * 100 / total) : 0;
     const long megabytes = freeBytes > 0 ? static_cast<long>(freeBytes / 1048576) : 0;
     char text[128];
-    std::snprintf(text, sizeof text, Text(IDS_AM_DISK_SPACE).c_str(), megabytes);
+    std::snprintf(text, sizeof text, MetersText(IDS_AM_DISK_SPACE).c_str(), megabytes);
     ::SetDlgItemTextA(m_hWnd, IDC_AM_DISK_TEXT, text);
 
     const RECT bar = ChildRect(IDC_AM_DISK_BAR, 1);
@@ -376,9 +376,9 @@ void CAudioMetersView::DrawDiskSpace(HDC dc)
 void CAudioMetersView::SetTitle(int suffixId)
 {
     const char* menu = GetCommandMenuText(CMD_VIEW_AUDIO_METERS);
-    std::string title = menu && *menu ? menu : Text(IDS_AM_TITLE);
+    std::string title = menu && *menu ? menu : MetersText(IDS_AM_TITLE);
     if (suffixId)
-        title += " - " + Text(suffixId);
+        title += " - " + MetersText(suffixId);
     ::SetWindowTextA(m_hWnd, title.c_str());
 }
 
@@ -387,7 +387,7 @@ void CAudioMetersView::StartInputTest()
     if (TransportPlays())
         return;
     CAudChannels::EnableInputMonitor(1);
-    ::SetDlgItemTextA(m_hWnd, IDC_AM_TEST, Text(IDS_AM_STOP).c_str());
+    ::SetDlgItemTextA(m_hWnd, IDC_AM_TEST, MetersText(IDS_AM_STOP).c_str());
     m_testing = true;
     StartTimer(static_cast<UINT>(FastPeriod()));
     SetTitle(IDS_AM_TITLE_TEST);
@@ -399,7 +399,7 @@ void CAudioMetersView::StopInputTest()
     // Also while the transport starts: the input monitor must not stay on.
     m_testing = false;
     CAudChannels::EnableInputMonitor(0);
-    ::SetDlgItemTextA(m_hWnd, IDC_AM_TEST, Text(IDS_AM_TEST).c_str());
+    ::SetDlgItemTextA(m_hWnd, IDC_AM_TEST, MetersText(IDS_AM_TEST).c_str());
     StartTimer(kIdlePeriod);
     SetTitle(0);
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_AM_SHOW_OUTPUTS), TRUE);

@@ -15,6 +15,7 @@
 #include "src32/wnx/views/staff/StaffIds.h"
 #include "src32/wnx/views/staff/dialogs/StaffEventDialogs.h"
 #include "src32/wnx/views/staff/engine/StaffLayout.h"
+#include "src32/wnx/views/staff/view/StaffToolBar.h"
 #include "src32/wnx/views/staff/view/StaffView.h"
 #include "src32/wnx/views/staff/view/tools/StaffEventTemplates.h"
 #include "src32/wnx/views/staff/view/tools/StaffTools.h"
@@ -26,11 +27,6 @@ HINSTANCE staffResources()
 {
     return g_hInstance ? g_hInstance : ::GetModuleHandleA(nullptr);
 }
-
-enum
-{
-    SvPositionField = 31,
-};
 
 } // namespace
 
