@@ -27,7 +27,8 @@ endfunction()
 
 # The project's libraries and programs below the source folder, not the
 # third-party ones: the test programs (those that link the GoogleTest main)
-# in TESTS, the others in PRODUCT.
+# in TESTS, the others in PRODUCT. Without the tests GoogleTest's folder is
+# not set, and an empty pattern would match every target.
 function(vlw_compiled_targets product tests)
   vlw_targets_below(${CMAKE_SOURCE_DIR} targets)
   set(found_product)
@@ -36,7 +37,7 @@ function(vlw_compiled_targets product tests)
     get_target_property(type ${t} TYPE)
     get_target_property(source_dir ${t} SOURCE_DIR)
     if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$"
-       OR source_dir MATCHES "^${VLW_GTEST_SOURCE}")
+       OR (VLW_GTEST_SOURCE AND source_dir MATCHES "^${VLW_GTEST_SOURCE}"))
       continue()
     endif()
     get_target_property(links ${t} LINK_LIBRARIES)

@@ -16,83 +16,14 @@
 #   sources batched after one must not call, unqualified, a name of its
 #   namespace that they mean to find elsewhere (the stream, work-file and
 #   script sources that have them are batched beside their own kind).
-set(VLW_UNITY_PRODUCT 8 CACHE STRING "Product sources per compile (0: one each)")
+set(VLW_UNITY_PRODUCT 16 CACHE STRING "Product sources per compile (0: one each)")
 
-# Sources that compile alone: each declares a file-scope name (a static
-# function, variable or type, a name of its unnamed namespace) that a source
-# batched before it declares too, so that in one batch the two would clash
-# or, worse, overload each other. Giving such a name a name of its own
-# brings the source back into its batch.
+# Sources that compile alone, outside any batch: one that cannot share a
+# translation unit with its neighbours (say, one that defines a macro before
+# its includes). None does at present; a file-scope name that meets a
+# neighbour's is given a name of its own (a prefix from its source's subject)
+# rather than listed here.
 set(VLW_UNITY_ALONE
-  audio/engine/mixing/WaveMixVoices.cpp
-  audio/engine/registry/HardwarePath.cpp
-  audio/engine/transport/AudTransport.cpp
-  audio/mmdriver/dialogs/MMConfigDialog.cpp
-  platform/midiport/InputPorts.cpp
-  playlist/app/window/SemiStatic.cpp
-  seqeng/realtime/devices/MidiOutDev.cpp
-  seqeng/realtime/ports/TheOutPortsTable.cpp
-  seqeng/realtime/record/StepRecordObserver.cpp
-  seqeng/realtime/send/TimedSysxSender.cpp
-  src32/wnx/edit/audio/CmdAudMixdown.cpp
-  src32/wnx/edit/audio/CmdAudParamEq.cpp
-  src32/wnx/edit/audio/CmdAudPitchDetect.cpp
-  src32/wnx/edit/audio/CmdAudRemoveSilence.cpp
-  src32/wnx/edit/audio/CmdAudSplitEvents.cpp
-  src32/wnx/edit/clipboard/PasteDialog.cpp
-  src32/wnx/edit/clips/ClipProperties.cpp
-  src32/wnx/edit/clips/CmdUnlinkClips.cpp
-  src32/wnx/edit/controllers/CmdInsertControllers.cpp
-  src32/wnx/edit/moves/CmdLength.cpp
-  src32/wnx/edit/moves/CmdSlide.cpp
-  src32/wnx/edit/moves/CmdTranspose.cpp
-  src32/wnx/edit/quantize/CmdQuantize.cpp
-  src32/wnx/edit/tracks/CloneTrack.cpp
-  src32/wnx/edit/tracks/SortTracks.cpp
-  src32/wnx/effects/instruments/InstrumentTreeDialog.cpp
-  src32/wnx/effects/instruments/NameNodes.cpp
-  src32/wnx/panels/view/PanelViewFactory.cpp
-  src32/wnx/panels/view/WidgetMouse.cpp
-  src32/wnx/qsl/core/QslReader.cpp
-  src32/wnx/shell/commands/EditCommandTable.cpp
-  src32/wnx/shell/commands/FileCommandTable.cpp
-  src32/wnx/shell/commands/HelpCommandTable.cpp
-  src32/wnx/shell/commands/InsertCommandTable.cpp
-  src32/wnx/shell/commands/RealtimeCommandTable.cpp
-  src32/wnx/shell/commands/SelectionCommandTable.cpp
-  src32/wnx/shell/commands/SettingsCommandTable.cpp
-  src32/wnx/shell/commands/TrackCommandTable.cpp
-  src32/wnx/shell/commands/ViewCommandTable.cpp
-  src32/wnx/shell/commands/WindowCommandTable.cpp
-  src32/wnx/shell/fileinfo/FileInfoView.cpp
-  src32/wnx/shell/frame/StatusBar.cpp
-  src32/wnx/shell/layouts/WindowDataFormat.cpp
-  src32/wnx/shell/ports/MidiPortsDialog.cpp
-  src32/wnx/shell/settingsdlg/MidiEchoDialog.cpp
-  src32/wnx/shell/settingsdlg/MidiOutputDialog.cpp
-  src32/wnx/shell/settingsdlg/RecordModeDialog.cpp
-  src32/wnx/shell/settingsdlg/TypeFilterDialog.cpp
-  src32/wnx/views/eventlist/EventFieldText.cpp
-  src32/wnx/views/eventlist/EventListPrint.cpp
-  src32/wnx/views/pianoroll/NoteRuler.cpp
-  src32/wnx/views/pianoroll/NoteToolSelect.cpp
-  src32/wnx/views/pianoroll/ValueGeometry.cpp
-  src32/wnx/views/staff/dialogs/PercBindingsDialog.cpp
-  src32/wnx/views/staff/view/StaffViewFactory.cpp
-  src32/wnx/views/staff/view/tools/StaffLyricEntry.cpp
-  src32/wnx/views/staff/view/tools/StaffToolDraw.cpp
-  src32/wnx/views/track/TrackListInput.cpp
-  src32/wnx/views/track/TrackListPaint.cpp
-  src32/wnx/views/track/grid/GridTools.cpp
-  src32/wnx/views/track/grid/GridView.cpp
-  src32/wnx/views/track/listpane/ListViewChildren.cpp
-  src32/wnx/views/track/lyrics/LyricView.cpp
-  src32/wnx/views/track/markers/MarkerPrint.cpp
-  src32/wnx/views/track/markers/MarkerView.cpp
-  src32/wnx/views/track/sysx/SysxView.cpp
-  src32/wnx/views/track/tempo/TempoGridView.cpp
-  util/settings/RegKeyBase.cpp
-  util/strings/String.cpp
 )
 
 # Turns the unity build on for every library and program of the project

@@ -43,7 +43,7 @@ int ListedPortCount()
 // write without waking us.
 const DWORD kPollMs = 1;
 
-const char* PortName(int port)
+const char* InputPortsPortName(int port)
 {
     return port == 0 ? kLoopbackInName : kTestInNames[port - 1];
 }
@@ -158,7 +158,7 @@ void StartReaderOnce()
     (void)started;
 }
 
-DWORD GetCaps(int port, MIDIINCAPSW* caps, DWORD_PTR size)
+DWORD InputPortsGetCaps(int port, MIDIINCAPSW* caps, DWORD_PTR size)
 {
     if (!caps || size < sizeof(MIDIINCAPSW))
         return MMSYSERR_INVALPARAM;
@@ -166,7 +166,7 @@ DWORD GetCaps(int port, MIDIINCAPSW* caps, DWORD_PTR size)
     caps->wMid = 0xFF;
     caps->wPid = static_cast<WORD>(0x200 + port);
     caps->vDriverVersion = 0x0100;
-    MultiByteToWideChar(CP_ACP, 0, PortName(port), -1, caps->szPname, MAXPNAMELEN);
+    MultiByteToWideChar(CP_ACP, 0, InputPortsPortName(port), -1, caps->szPname, MAXPNAMELEN);
     return MMSYSERR_NOERROR;
 }
 
@@ -227,7 +227,7 @@ DWORD InputPortMessage(UINT port, UINT message, DWORD_PTR user, DWORD_PTR param1
     const int index = static_cast<int>(port);
     InHandle* handle = reinterpret_cast<InHandle*>(user);
     if (message == MIDM_GETDEVCAPS)
-        return GetCaps(index, reinterpret_cast<MIDIINCAPSW*>(param1), param2);
+        return InputPortsGetCaps(index, reinterpret_cast<MIDIINCAPSW*>(param1), param2);
     if (message == MIDM_OPEN)
         return Open(index, user, reinterpret_cast<const MIDIOPENDESC*>(param1), param2);
     if (message == MIDM_PREPARE || message == MIDM_UNPREPARE) {

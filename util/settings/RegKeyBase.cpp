@@ -30,7 +30,7 @@ bool isWindows95Family()
     return ::GetVersionExA(&info) && info.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS;
 }
 
-void copyBounded(char* buffer, int size, const char* text)
+void regKeyBaseCopyBounded(char* buffer, int size, const char* text)
 {
     const size_t length = strnlen(text, static_cast<size_t>(size - 1));
     std::memcpy(buffer, text, length);
@@ -179,7 +179,7 @@ int CRegKeyBase::GetString(const char* name, const char* defaultText, char* buff
             }
         }
     }
-    copyBounded(buffer, size, defaultText ? defaultText : "");
+    regKeyBaseCopyBounded(buffer, size, defaultText ? defaultText : "");
     return static_cast<int>(std::strlen(buffer));
 }
 

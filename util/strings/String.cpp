@@ -9,7 +9,7 @@
 namespace {
 
 // LoadString takes at most this many characters and the terminator.
-const int kLoadBufferSize = 256;
+const int kStringLoadBufferSize = 256;
 
 const char kEmptyText[] = "";
 
@@ -35,8 +35,8 @@ CString::CString(const CString& other)
 CString::CString(HINSTANCE module, int id)
     : m_pszData(nullptr)
 {
-    char buffer[kLoadBufferSize] = "";
-    if (::LoadStringA(module, static_cast<UINT>(id), buffer, kLoadBufferSize) <= 0)
+    char buffer[kStringLoadBufferSize] = "";
+    if (::LoadStringA(module, static_cast<UINT>(id), buffer, kStringLoadBufferSize) <= 0)
         buffer[0] = '\0';
     copyData(buffer);
 }
@@ -152,8 +152,8 @@ int CString::printf(const char* format, ...)
 
 BOOL CString::LoadStringA(HINSTANCE module, int id)
 {
-    char buffer[kLoadBufferSize];
-    if (::LoadStringA(module, static_cast<UINT>(id), buffer, kLoadBufferSize) <= 0)
+    char buffer[kStringLoadBufferSize];
+    if (::LoadStringA(module, static_cast<UINT>(id), buffer, kStringLoadBufferSize) <= 0)
         return 0;
     *this = buffer;
     return 1;

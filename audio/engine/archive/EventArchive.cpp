@@ -15,7 +15,7 @@
 namespace {
 
 // A tag as the 32-bit value its four characters make in file order.
-constexpr int32_t Tag(char a, char b, char c, char d)
+constexpr int32_t EventArchiveTag(char a, char b, char c, char d)
 {
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned char>(a)) |
                               static_cast<uint32_t>(static_cast<unsigned char>(b)) << 8 |
@@ -24,9 +24,9 @@ constexpr int32_t Tag(char a, char b, char c, char d)
 }
 
 // The tags of the chunk's versions, in version order.
-const int32_t kChunkTags[CEventArchive::VersionCount] = {Tag('e', 'v', 'n', 't'), Tag('a', 'u', 'd', '1'),
-                                                         Tag('a', 'u', 'd', '2')};
-const int32_t kFileTableTag = Tag('f', 'r', 'e', 'f');
+const int32_t kChunkTags[CEventArchive::VersionCount] = {EventArchiveTag('e', 'v', 'n', 't'), EventArchiveTag('a', 'u', 'd', '1'),
+                                                         EventArchiveTag('a', 'u', 'd', '2')};
+const int32_t kFileTableTag = EventArchiveTag('f', 'r', 'e', 'f');
 
 // T and N.
 const long kHeadBytes = 8;

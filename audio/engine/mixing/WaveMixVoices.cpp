@@ -29,8 +29,8 @@ namespace {
 #define MIX_HELPER MIX_SECTION("2")
 
 // Output may be one of the voice buffers, seen through another type.
-typedef int16_t __attribute__((may_alias)) AliasSample;
-typedef uint32_t __attribute__((may_alias)) AliasFrame;
+typedef int16_t __attribute__((may_alias)) WaveMixVoicesAliasSample;
+typedef uint32_t __attribute__((may_alias)) WaveMixVoicesAliasFrame;
 
 // Samples per block: the sums of a block and the plans stay within one page
 // of stack.
@@ -197,14 +197,14 @@ MIX_INLINE int32_t Narrow(int32_t sum, bool clip)
 }
 
 MIX_INLINE void StoreStereoScalar(const int32_t* left, const int32_t* right, int from, int n,
-                                  bool clip, AliasFrame* out)
+                                  bool clip, WaveMixVoicesAliasFrame* out)
 {
     for (int i = from; i < n; ++i)
         out[i] = (static_cast<uint32_t>(Narrow(right[i], clip)) << 16)
                  | (static_cast<uint32_t>(Narrow(left[i], clip)) & 0xFFFFu);
 }
 
-MIX_INLINE void StoreMonoScalar(const int32_t* sums, int from, int n, bool clip, AliasSample* out)
+MIX_INLINE void StoreMonoScalar(const int32_t* sums, int from, int n, bool clip, WaveMixVoicesAliasSample* out)
 {
     for (int i = from; i < n; ++i)
         out[i] = static_cast<int16_t>(Narrow(sums[i], clip));
@@ -223,7 +223,7 @@ VLW_SSE2_TARGET MIX_INLINE __m128i Pack16(__m128i a, __m128i b, bool clip)
 }
 
 MIX_HELPER VLW_SSE2_TARGET void StoreStereoSse2(const int32_t* left, const int32_t* right, int n, bool clip,
-                                     AliasFrame* out)
+                                     WaveMixVoicesAliasFrame* out)
 {
     int i = 0;
     for (; i + 8 <= n; i += 8) {
@@ -238,7 +238,7 @@ MIX_HELPER VLW_SSE2_TARGET void StoreStereoSse2(const int32_t* left, const int32
     StoreStereoScalar(left, right, i, n, clip, out);
 }
 
-MIX_HELPER VLW_SSE2_TARGET void StoreMonoSse2(const int32_t* sums, int n, bool clip, AliasSample* out)
+MIX_HELPER VLW_SSE2_TARGET void StoreMonoSse2(const int32_t* sums, int n, bool clip, WaveMixVoicesAliasSample* out)
 {
     int i = 0;
     for (; i + 8 <= n; i += 8) {
@@ -289,8 +289,8 @@ MIX_INLINE void MixVoices(WaveMix* mix, bool stereo)
 #endif
             AddVoiceScalar(plan, plan.samples + start, 0, n, louder, other);
         }
-        AliasFrame* frames = static_cast<AliasFrame*>(mix->pOut) + start;
-        AliasSample* samples = static_cast<AliasSample*>(mix->pOut) + start;
+        WaveMixVoicesAliasFrame* frames = static_cast<WaveMixVoicesAliasFrame*>(mix->pOut) + start;
+        WaveMixVoicesAliasSample* samples = static_cast<WaveMixVoicesAliasSample*>(mix->pOut) + start;
 #if defined(VLW_MIX_SSE2)
         if (sse2) {
             if (stereo)

@@ -26,7 +26,7 @@ int16_t* CFileRef::m_pBkScratch = nullptr;
 
 namespace {
 
-char* CopyText(const char* text)
+char* FileRefCopyText(const char* text)
 {
   const size_t length = std::strlen(text);
   char* copy = static_cast<char*>(UtilAlloc(length + 1));
@@ -41,7 +41,7 @@ char* CopyText(const char* text)
 // Construction and destruction
 
 CFileRef::CFileRef(const char* name, IFile* file)
-    : m_cRef(1), m_pszName(CopyText(name)), m_pRenderState(nullptr), m_lPoints(0),
+    : m_cRef(1), m_pszName(FileRefCopyText(name)), m_pRenderState(nullptr), m_lPoints(0),
       m_pszOverviewName(nullptr), m_hOverviewFile(INVALID_HANDLE_VALUE), m_hOverviewMapping(nullptr),
       m_pView(nullptr), m_pFile(file), m_pFileSys(nullptr), m_lArchiveId(0), m_pFxMemos(nullptr),
       m_pNext(m_pInstList), m_bExternal(FALSE), m_bArchived(FALSE), m_bActive(FALSE),

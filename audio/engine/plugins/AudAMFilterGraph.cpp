@@ -16,7 +16,7 @@ const long kBufferBytes = 32768;
 const DWORD kFirstEventWait = 1000;
 
 template <class T>
-void ReleaseAndClear(T*& p)
+void AudAMFilterGraphReleaseAndClear(T*& p)
 {
   if (p)
     p->Release();
@@ -119,8 +119,8 @@ HRESULT CAudAMFilterImp::Disconnect()
   if (m_pGraph) {
     if (m_pControl)
       m_pControl->Stop();
-    ReleaseAndClear(m_pEvent);
-    ReleaseAndClear(m_pControl);
+    AudAMFilterGraphReleaseAndClear(m_pEvent);
+    AudAMFilterGraphReleaseAndClear(m_pControl);
     IPin* const pins[] = {m_pRendererPin, m_apPlugInPins[1], m_apPlugInPins[0], m_pSourcePin};
     for (IPin* pin : pins) {
       if (pin)
@@ -136,13 +136,13 @@ HRESULT CAudAMFilterImp::Disconnect()
         return AudSetHR(hr);
     }
   }
-  ReleaseAndClear(m_apPlugInPins[0]);
-  ReleaseAndClear(m_apPlugInPins[1]);
-  ReleaseAndClear(m_pSourcePin);
-  ReleaseAndClear(m_pRendererPin);
-  ReleaseAndClear(m_pSource);
-  ReleaseAndClear(m_pRenderer);
-  ReleaseAndClear(m_pGraph);
+  AudAMFilterGraphReleaseAndClear(m_apPlugInPins[0]);
+  AudAMFilterGraphReleaseAndClear(m_apPlugInPins[1]);
+  AudAMFilterGraphReleaseAndClear(m_pSourcePin);
+  AudAMFilterGraphReleaseAndClear(m_pRendererPin);
+  AudAMFilterGraphReleaseAndClear(m_pSource);
+  AudAMFilterGraphReleaseAndClear(m_pRenderer);
+  AudAMFilterGraphReleaseAndClear(m_pGraph);
   m_bConnected = 0;
   return S_OK;
 }

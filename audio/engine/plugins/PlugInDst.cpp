@@ -14,7 +14,7 @@
 #include "util/memory/UtilHeap.h"
 
 namespace {
-const size_t kFormatBytes = 18;
+const size_t kPlugInDstFormatBytes = 18;
 const int kTempNameSize = 260;
 }
 
@@ -62,7 +62,7 @@ HRESULT CPlugInDst::CheckMediaType(const CDsMediaType* type)
 
 HRESULT CPlugInDst::SetMediaType(const CDsMediaType* type)
 {
-  std::memcpy(&m_format, type->GetWaveFormat(), kFormatBytes);
+  std::memcpy(&m_format, type->GetWaveFormat(), kPlugInDstFormatBytes);
   m_nChannels = m_bChannelConvert ? 3 - m_nSourceChannels : m_format.nChannels;
   return S_OK;
 }

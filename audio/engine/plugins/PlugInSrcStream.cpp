@@ -13,7 +13,7 @@
 
 namespace {
 // The 18 bytes of a WAVEFORMATEX without extra bytes.
-const size_t kFormatBytes = 18;
+const size_t kPlugInSrcStreamFormatBytes = 18;
 }
 
 CPlugInSrcStream::CPlugInSrcStream(HRESULT*, CDsFilter* filter, const WAVEFORMATEX* format, long bufferBytes)
@@ -22,7 +22,7 @@ CPlugInSrcStream::CPlugInSrcStream(HRESULT*, CDsFilter* filter, const WAVEFORMAT
       m_bConnected(0), m_bFirstBuffer(1)
 {
   InitializeCriticalSection(&m_lock);
-  std::memcpy(&m_format, format, kFormatBytes);
+  std::memcpy(&m_format, format, kPlugInSrcStreamFormatBytes);
 }
 
 CPlugInSrcStream::~CPlugInSrcStream()
@@ -32,7 +32,7 @@ CPlugInSrcStream::~CPlugInSrcStream()
 
 void CPlugInSrcStream::SetWaveFormat(const WAVEFORMATEX* format)
 {
-  std::memcpy(&m_format, format, kFormatBytes);
+  std::memcpy(&m_format, format, kPlugInSrcStreamFormatBytes);
 }
 
 HRESULT CPlugInSrcStream::CheckMediaType(const CDsMediaType* type)

@@ -12,7 +12,7 @@ namespace {
 const int ValueSize = 520;
 
 // The keys are read and written whatever the program's safe mode says.
-const int Force = 1;
+const int HardwarePathForce = 1;
 
 } // namespace
 
@@ -20,12 +20,12 @@ HRESULT UpdateHardwarePathIn(HKEY machineRoot)
 {
   char home[ValueSize + 1];
   {
-    CRegKeyBase vendor(AUD_V8_KEY, CRegKeyBase::OpenExisting, machineRoot, Force);
+    CRegKeyBase vendor(AUD_V8_KEY, CRegKeyBase::OpenExisting, machineRoot, HardwarePathForce);
     if (!vendor.IsOpen() || vendor.GetString("Home", "", home, sizeof home) == 0)
       return E_FAIL;
   }
 
-  CRegKeyBase app(AUD_APP_PATH_KEY, CRegKeyBase::OpenOrCreate, machineRoot, Force);
+  CRegKeyBase app(AUD_APP_PATH_KEY, CRegKeyBase::OpenOrCreate, machineRoot, HardwarePathForce);
   if (!app.IsOpen())
     return E_FAIL;
   char path[ValueSize + 1];

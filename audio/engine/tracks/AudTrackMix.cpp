@@ -26,7 +26,7 @@ const int kVoiceBytes = kBlockSamples * 2;
 const int kBlockBytes = kBlockSamples * 4;
 
 // Room for any format the tracks' files may carry.
-const int kFormatBufferBytes = 64;
+const int kAudTrackMixFormatBufferBytes = 64;
 
 long LongestDuration(CDict<int, CAudTrack*>* tracks)
 {
@@ -87,7 +87,7 @@ int CAudTrack::Mixdown(CAudEvent* dest, long from, long to, int poly)
     return AudFailWith(E_INVALIDARG);
   if (from == to)
     return 1;
-  unsigned char formatBuffer[kFormatBufferBytes];
+  unsigned char formatBuffer[kAudTrackMixFormatBufferBytes];
   WAVEFORMATEX* format = reinterpret_cast<WAVEFORMATEX*>(formatBuffer);
   if (!m_pImp->GetWaveFormat(format, sizeof formatBuffer))
     return theAudHR ? 0 : AudFailWith(AUD_E_BADFORMAT);
@@ -128,7 +128,7 @@ int CAudTrack::ExportRiffWave(const char* path, CDict<int, CAudTrack*>* tracks, 
     to = LongestDuration(tracks);
   if (from < 0 || to < from || !tracks->GetAt(0))
     return AudFailWith(E_INVALIDARG);
-  unsigned char formatBuffer[kFormatBufferBytes];
+  unsigned char formatBuffer[kAudTrackMixFormatBufferBytes];
   WAVEFORMATEX* format = reinterpret_cast<WAVEFORMATEX*>(formatBuffer);
   if (!tracks->GetAt(0)->GetImp()->GetWaveFormat(format, sizeof formatBuffer))
     return theAudHR ? 0 : AudFailWith(AUD_E_BADFORMAT);

@@ -11,7 +11,7 @@ namespace {
 char g_szOutputDescription[CAudChannels::DescriptionSize];
 char g_szInputDescription[CAudChannels::DescriptionSize];
 
-int Succeeded(HRESULT hr)
+int AudChannelsSucceeded(HRESULT hr)
 {
   return hr >= 0 ? 1 : 0;
 }
@@ -84,7 +84,7 @@ void CAudChannels::ResetControllers()
 int CAudChannels::ArmRecord(int input, int track, int arm)
 {
   IWaveDev* device = CAudEngine::GetWaveDev();
-  return device ? Succeeded(device->ArmRecord(input, track, arm)) : 0;
+  return device ? AudChannelsSucceeded(device->ArmRecord(input, track, arm)) : 0;
 }
 
 int CAudChannels::IsRecordArmed(int input)
@@ -96,7 +96,7 @@ int CAudChannels::IsRecordArmed(int input)
 int CAudChannels::GetRecordEvents(int input, CAudTrack* track)
 {
   IWaveDev* device = CAudEngine::GetWaveDev();
-  return device ? Succeeded(device->GetRecordEvents(input, track)) : 1;
+  return device ? AudChannelsSucceeded(device->GetRecordEvents(input, track)) : 1;
 }
 
 int CAudChannels::GetOutputMeterCount()
@@ -118,7 +118,7 @@ int CAudChannels::GetOutputMeters(long* levels)
     return 0;
   if (!levels)
     return AudFailWith(E_POINTER);
-  return Succeeded(meters->GetOutputMeters(levels));
+  return AudChannelsSucceeded(meters->GetOutputMeters(levels));
 }
 
 int CAudChannels::GetInputMeters(long* levels)
@@ -128,13 +128,13 @@ int CAudChannels::GetInputMeters(long* levels)
     return 0;
   if (!levels)
     return AudFailWith(E_POINTER);
-  return Succeeded(meters->GetInputMeters(levels));
+  return AudChannelsSucceeded(meters->GetInputMeters(levels));
 }
 
 int CAudChannels::EnableInputMonitor(int on)
 {
   IVUMeter* meters = Meters();
-  return meters ? Succeeded(meters->EnableInputMonitor(on)) : 0;
+  return meters ? AudChannelsSucceeded(meters->EnableInputMonitor(on)) : 0;
 }
 
 int CAudChannels::IsMixdownSupported()
@@ -145,11 +145,11 @@ int CAudChannels::IsMixdownSupported()
 int CAudChannels::EnableMixdown(int output, int on)
 {
   IMixdown* mixdown = Mixdown();
-  return mixdown ? Succeeded(mixdown->EnableMixdown(output, on)) : 0;
+  return mixdown ? AudChannelsSucceeded(mixdown->EnableMixdown(output, on)) : 0;
 }
 
 int CAudChannels::GetMixdownEvents(int output, CAudEvent** left, CAudEvent** right)
 {
   IMixdown* mixdown = Mixdown();
-  return mixdown ? Succeeded(mixdown->GetMixdownEvents(output, left, right)) : 0;
+  return mixdown ? AudChannelsSucceeded(mixdown->GetMixdownEvents(output, left, right)) : 0;
 }

@@ -17,7 +17,7 @@ long CAudTransport::m_lSampleRate = CAudTransport::DefaultSampleRate;
 namespace {
 
 // 1 for a device result that is no failure.
-int Succeeded(HRESULT hr)
+int AudTransportSucceeded(HRESULT hr)
 {
   return hr >= 0 ? 1 : 0;
 }
@@ -41,7 +41,7 @@ void CAudTransport::SetTimeAdvise(CAudTimeAdvise* advise, unsigned long cookie)
 int CAudTransport::SetTimeMaster(CAudTimeMaster* master, unsigned long cookie)
 {
   IWaveDev* device = CAudEngine::GetWaveDev();
-  return device ? Succeeded(device->SetTimeMaster(master, cookie)) : 1;
+  return device ? AudTransportSucceeded(device->SetTimeMaster(master, cookie)) : 1;
 }
 
 int CAudTransport::SetPosition(long position)
@@ -49,7 +49,7 @@ int CAudTransport::SetPosition(long position)
   if (position < 0)
     return AudFailWith(E_INVALIDARG);
   IWaveDev* device = CAudEngine::GetWaveDev();
-  return device ? Succeeded(device->SetPosition(position, 0)) : 1;
+  return device ? AudTransportSucceeded(device->SetPosition(position, 0)) : 1;
 }
 
 long CAudTransport::GetPosition()
@@ -78,25 +78,25 @@ int CAudTransport::IsRecording()
 int CAudTransport::EnableScrubbing(int on)
 {
   IScrub* scrub = CAudEngine::GetWaveDev() ? CAudEngine::GetScrub() : nullptr;
-  return scrub ? Succeeded(scrub->EnableScrubbing(on)) : 0;
+  return scrub ? AudTransportSucceeded(scrub->EnableScrubbing(on)) : 0;
 }
 
 int CAudTransport::ScrubTo(long position)
 {
   IScrub* scrub = CAudEngine::GetWaveDev() ? CAudEngine::GetScrub() : nullptr;
-  return scrub ? Succeeded(scrub->ScrubTo(position)) : 0;
+  return scrub ? AudTransportSucceeded(scrub->ScrubTo(position)) : 0;
 }
 
 int CAudTransport::PreRoll()
 {
   IWaveDev* device = CAudEngine::GetWaveDev();
-  return device ? Succeeded(device->PreRoll()) : 1;
+  return device ? AudTransportSucceeded(device->PreRoll()) : 1;
 }
 
 int CAudTransport::Start()
 {
   IWaveDev* device = CAudEngine::GetWaveDev();
-  return device ? Succeeded(device->Start()) : 1;
+  return device ? AudTransportSucceeded(device->Start()) : 1;
 }
 
 int CAudTransport::PumpData()
@@ -105,7 +105,7 @@ int CAudTransport::PumpData()
   if (!device)
     return 1;
   CAudIOLock lock;
-  return Succeeded(device->PumpData());
+  return AudTransportSucceeded(device->PumpData());
 }
 
 int CAudTransport::IsMoreAudioRemaining()
@@ -125,7 +125,7 @@ int CAudTransport::Stop()
     return 1;
   if (device->Stop() < 0)
     return 0;
-  return Succeeded(device->FinishStop());
+  return AudTransportSucceeded(device->FinishStop());
 }
 
 int CAudTransport::EnableLoopPlay(long from, long to)
@@ -133,7 +133,7 @@ int CAudTransport::EnableLoopPlay(long from, long to)
   IWaveDev* device = CAudEngine::GetWaveDev();
   if (!device)
     return 1;
-  m_bLoopPlay = Succeeded(device->EnableLoopPlay(from, to));
+  m_bLoopPlay = AudTransportSucceeded(device->EnableLoopPlay(from, to));
   return m_bLoopPlay;
 }
 
@@ -143,19 +143,19 @@ int CAudTransport::DisableLoopPlay()
   if (!device)
     return 1;
   m_bLoopPlay = 0;
-  return Succeeded(device->DisableLoopPlay());
+  return AudTransportSucceeded(device->DisableLoopPlay());
 }
 
 int CAudTransport::EnableAutoPunch(long from, long to)
 {
   IWaveDev* device = CAudEngine::GetWaveDev();
-  return device ? Succeeded(device->EnableAutoPunch(from, to)) : 1;
+  return device ? AudTransportSucceeded(device->EnableAutoPunch(from, to)) : 1;
 }
 
 int CAudTransport::DisableAutoPunch()
 {
   IWaveDev* device = CAudEngine::GetWaveDev();
-  return device ? Succeeded(device->DisableAutoPunch()) : 1;
+  return device ? AudTransportSucceeded(device->DisableAutoPunch()) : 1;
 }
 
 int CAudTransport::StartRecord()
@@ -164,7 +164,7 @@ int CAudTransport::StartRecord()
   if (!device)
     return 1;
   CAudIOLock lock;
-  return Succeeded(device->StartRecord());
+  return AudTransportSucceeded(device->StartRecord());
 }
 
 int CAudTransport::StopRecord()
@@ -173,7 +173,7 @@ int CAudTransport::StopRecord()
   if (!device)
     return 1;
   CAudIOLock lock;
-  return Succeeded(device->StopRecord());
+  return AudTransportSucceeded(device->StopRecord());
 }
 
 int CAudTransport::SetSampleRate(long rate)
@@ -195,17 +195,17 @@ long CAudTransport::GetSampleRate()
 int CAudTransport::SetSmpteMode(SmpteMode mode)
 {
   ISmpte* smpte = CAudEngine::GetWaveDev() ? CAudEngine::GetSmpte() : nullptr;
-  return smpte ? Succeeded(smpte->SetSmpteMode(mode)) : 1;
+  return smpte ? AudTransportSucceeded(smpte->SetSmpteMode(mode)) : 1;
 }
 
 int CAudTransport::SetSmpteFormat(FrameRate rate)
 {
   ISmpte* smpte = CAudEngine::GetWaveDev() ? CAudEngine::GetSmpte() : nullptr;
-  return smpte ? Succeeded(smpte->SetSmpteFormat(rate)) : 1;
+  return smpte ? AudTransportSucceeded(smpte->SetSmpteFormat(rate)) : 1;
 }
 
 int CAudTransport::SetSmpteOffset(int hours, int minutes, int seconds, int frames, int subframes)
 {
   ISmpte* smpte = CAudEngine::GetWaveDev() ? CAudEngine::GetSmpte() : nullptr;
-  return smpte ? Succeeded(smpte->SetSmpteOffset(hours, minutes, seconds, frames, subframes)) : 1;
+  return smpte ? AudTransportSucceeded(smpte->SetSmpteOffset(hours, minutes, seconds, frames, subframes)) : 1;
 }

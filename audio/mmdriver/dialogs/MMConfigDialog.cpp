@@ -22,10 +22,10 @@ enum
   kLowLatency = 1045,
   kAdvanced = 4,
   kProfile = 1023,
-  kHelp = 9
+  kMMConfigHelp = 9
 };
 
-const long kRates[4] = {11025, 22050, 44100, 48000};
+const long kMMConfigRates[4] = {11025, 22050, 44100, 48000};
 
 } // namespace
 
@@ -46,7 +46,7 @@ BOOL CMMConfigDialog::OnInitDialog()
   if (m_ctx.device && m_ctx.device->IsRateFixed()) {
     const long rate = m_ctx.device->GetSampleRate();
     for (int i = 0; i < 4; ++i) {
-      if (kRates[i] == rate) {
+      if (kMMConfigRates[i] == rate) {
         SendDlgItemMessageA(GetHWnd(), kRateList, CB_SETCURSEL, i, 0);
         m_nFormat = i + (mono ? 4 : 0);
       }
@@ -66,7 +66,7 @@ void CMMConfigDialog::FillRates()
 {
   const std::string format = MMLoadText(m_ctx.module, IDS_MM_RATE);
   SendDlgItemMessageA(GetHWnd(), kRateList, CB_RESETCONTENT, 0, 0);
-  for (long rate : kRates) {
+  for (long rate : kMMConfigRates) {
     char text[64];
     std::snprintf(text, sizeof text, format.c_str(), rate);
     SendDlgItemMessageA(GetHWnd(), kRateList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
@@ -179,7 +179,7 @@ void CMMConfigDialog::OnCommand(int id, HWND, UINT notifyCode)
     CloseHelp();
     EndDialog(2);
     break;
-  case kHelp:
+  case kMMConfigHelp:
     OnHelpKey();
     break;
   case kPlayList:

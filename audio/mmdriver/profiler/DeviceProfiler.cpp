@@ -14,13 +14,13 @@ namespace {
 // Mono first; the 48000 Hz formats (3 and 7) are never measured but take
 // the result just found for 44100 Hz.
 const int kTestOrder[CMMProfiler::Formats] = {4, 5, 6, 7, 0, 1, 2, 3};
-const DWORD kRates[4] = {11025, 22050, 44100, 48000};
+const DWORD kDeviceProfilerRates[4] = {11025, 22050, 44100, 48000};
 const long kInputBufferBytes = 64512;
 const long kDuplexBufferBytes = 4096;
 const long kDefaultDmaBytes = 8192;
 
 bool Is48k(int format) { return format % 4 == 3; }
-DWORD RateOf(int format) { return kRates[format % 4]; }
+DWORD RateOf(int format) { return kDeviceProfilerRates[format % 4]; }
 WORD ChannelsOf(int format) { return format >= 4 ? 1 : 2; }
 
 std::string FolderOf(const char* path)

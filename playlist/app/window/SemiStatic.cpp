@@ -6,7 +6,7 @@
 
 namespace {
 
-LRESULT Paint(HWND window)
+LRESULT SemiStaticPaint(HWND window)
 {
     PAINTSTRUCT ps;
     HDC dc = ::BeginPaint(window, &ps);
@@ -55,7 +55,7 @@ LRESULT CALLBACK SemiStaticProc(HWND window, UINT message, WPARAM wParam, LPARAM
             ::InvalidateRect(window, nullptr, FALSE);
             return 0;
         case WM_PAINT:
-            return Paint(window);
+            return SemiStaticPaint(window);
         case WM_NCPAINT:
             if (::GetWindowLongA(window, GWL_STYLE) & WS_BORDER)
             {

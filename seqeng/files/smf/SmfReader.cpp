@@ -10,7 +10,7 @@
 
 namespace
 {
-bool IsId(const char id[4], const char* expected)
+bool SmfReaderIsId(const char id[4], const char* expected)
 {
     return std::memcmp(id, expected, 4) == 0;
 }
@@ -36,7 +36,7 @@ CSeq::FileResult ReadRmidAt(CSmfByteReader& in, CSeq* song)
     char id[4];
     char form[4];
     uint32_t size;
-    if (!in.ReadId(id) || !IsId(id, "RIFF") || !in.ReadLE32(&size) || !in.ReadId(form) || !IsId(form, "RMID"))
+    if (!in.ReadId(id) || !SmfReaderIsId(id, "RIFF") || !in.ReadLE32(&size) || !in.ReadId(form) || !SmfReaderIsId(form, "RMID"))
         return CSeq::BadFormat;
     const long long end = static_cast<long long>(start) + 8 + size;
     CSeq::FileResult result = CSeq::Ok;
@@ -49,7 +49,7 @@ CSeq::FileResult ReadRmidAt(CSmfByteReader& in, CSeq* song)
         const unsigned long padded = chunkSize + (chunkSize & 1);
         if (chunkSize > static_cast<uint32_t>(in.BytesLeft()))
             return CSeq::ReadError;
-        if (IsId(id, "data"))
+        if (SmfReaderIsId(id, "data"))
         {
             result = ReadSmfAt(in, song, dataStart + static_cast<long>(chunkSize));
             // The walk goes on after the chunk by its size, whatever the MIDI

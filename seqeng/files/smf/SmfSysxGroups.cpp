@@ -12,8 +12,8 @@
 namespace
 {
 const int BankCount = 256;
-const uint8_t SysxStart = 0xF0;
-const uint8_t SysxEnd = 0xF7;
+const uint8_t SmfSysxGroupsSysxStart = 0xF0;
+const uint8_t SmfSysxGroupsSysxEnd = 0xF7;
 const size_t LongestInlineMessage = 254;
 }
 
@@ -49,13 +49,13 @@ void CSmfFileReader::readSysx()
     }
     const size_t at = m_group.bytes.size();
     m_group.bytes.resize(at + 1 + length);
-    m_group.bytes[at] = SysxStart;
+    m_group.bytes[at] = SmfSysxGroupsSysxStart;
     if (length > 0 && !m_in.Read(&m_group.bytes[at + 1], length))
     {
         fail(CSeq::ReadError);
         return;
     }
-    m_group.awaitsContinuation = m_group.bytes.back() != SysxEnd;
+    m_group.awaitsContinuation = m_group.bytes.back() != SmfSysxGroupsSysxEnd;
 }
 
 void CSmfFileReader::readSysxPacket()
@@ -77,7 +77,7 @@ void CSmfFileReader::readSysxPacket()
             fail(CSeq::ReadError);
             return;
         }
-        m_group.awaitsContinuation = m_group.bytes.back() != SysxEnd;
+        m_group.awaitsContinuation = m_group.bytes.back() != SmfSysxGroupsSysxEnd;
         return;
     }
     // Escape packets (anything sent as is) are not kept.

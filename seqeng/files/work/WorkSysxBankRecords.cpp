@@ -18,7 +18,7 @@ enum
 {
     // Bank numbers 0 to 255 (a bank reference event holds one byte); the
     // short form holds 0 to 63 with at most 61440 bytes on port 0.
-    BankCount = 256,
+    WorkSysxBankCount = 256,
     ShortFormBankCount = 64,
     ShortFormMaxLength = 61440
 };
@@ -84,7 +84,7 @@ void ReadSysxBankRecord(CWorkLoad& load)
     fields.port = load.m_in.I16();
     fields.autoSend = load.m_in.U8();
     load.m_in.ShortString(fields.name);
-    ReadBank(load, fields, BankCount);
+    ReadBank(load, fields, WorkSysxBankCount);
 }
 
 void ReadSysxBankLongRecord(CWorkLoad& load)
@@ -96,7 +96,7 @@ void ReadSysxBankLongRecord(CWorkLoad& load)
     fields.autoSend = flags & 1;
     fields.port = flags >> 4;
     load.m_in.ShortString(fields.name);
-    ReadBank(load, fields, BankCount);
+    ReadBank(load, fields, WorkSysxBankCount);
 }
 
 void ReadSysxBankShortRecord(CWorkLoad& load)
@@ -133,7 +133,7 @@ void WriteSysxBankRecordsOld(CWorkWriter& out, CSeq* song)
     {
         const CSysxBank* bank = banks->GetAt(i);
         const int number = bank->GetBankNumber();
-        if (number < 0 || number >= BankCount)
+        if (number < 0 || number >= WorkSysxBankCount)
             continue;
         const bool longForm =
             bank->GetLength() > ShortFormMaxLength || number >= ShortFormBankCount || bank->GetPort() != 0;

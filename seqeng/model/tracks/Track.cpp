@@ -171,7 +171,7 @@ bool SamePercLayouts(const CPercLayout* a, const CPercLayout* b)
     return imageA == imageB;
 }
 
-template <class T> void SwapIf(unsigned which, unsigned bit, T& a, T& b)
+template <class T> void TrackSwapIf(unsigned which, unsigned bit, T& a, T& b)
 {
     if (which & bit)
         std::swap(a, b);
@@ -215,21 +215,21 @@ void CTrack::SwapPropsWith(CTrack* other, unsigned which)
         m_strName = other->m_strName;
         other->m_strName = name;
     }
-    SwapIf(which, PropPort, m_nPort, other->m_nPort);
-    SwapIf(which, PropChan, m_nChan, other->m_nChan);
-    SwapIf(which, PropTimePlus, m_lTimePlus, other->m_lTimePlus);
-    SwapIf(which, PropVolume, m_nVolume, other->m_nVolume);
-    SwapIf(which, PropPan, m_nPan, other->m_nPan);
-    SwapIf(which, PropMute, m_bMute, other->m_bMute);
-    SwapIf(which, PropArchive, m_bArchived, other->m_bArchived);
-    SwapIf(which, PropKeyPlus, m_nKeyPlus, other->m_nKeyPlus);
-    SwapIf(which, PropVelPlus, m_nVelPlus, other->m_nVelPlus);
-    SwapIf(which, PropBankSelectMethod, m_nBankSelMethod, other->m_nBankSelMethod);
-    SwapIf(which, PropBank, m_nBank, other->m_nBank);
-    SwapIf(which, PropPatch, m_nPatch, other->m_nPatch);
-    SwapIf(which, PropStaveConfig, m_staveConfig, other->m_staveConfig);
+    TrackSwapIf(which, PropPort, m_nPort, other->m_nPort);
+    TrackSwapIf(which, PropChan, m_nChan, other->m_nChan);
+    TrackSwapIf(which, PropTimePlus, m_lTimePlus, other->m_lTimePlus);
+    TrackSwapIf(which, PropVolume, m_nVolume, other->m_nVolume);
+    TrackSwapIf(which, PropPan, m_nPan, other->m_nPan);
+    TrackSwapIf(which, PropMute, m_bMute, other->m_bMute);
+    TrackSwapIf(which, PropArchive, m_bArchived, other->m_bArchived);
+    TrackSwapIf(which, PropKeyPlus, m_nKeyPlus, other->m_nKeyPlus);
+    TrackSwapIf(which, PropVelPlus, m_nVelPlus, other->m_nVelPlus);
+    TrackSwapIf(which, PropBankSelectMethod, m_nBankSelMethod, other->m_nBankSelMethod);
+    TrackSwapIf(which, PropBank, m_nBank, other->m_nBank);
+    TrackSwapIf(which, PropPatch, m_nPatch, other->m_nPatch);
+    TrackSwapIf(which, PropStaveConfig, m_staveConfig, other->m_staveConfig);
     // Each track keeps owning the layout it holds afterwards.
-    SwapIf(which, PropPercLayout, m_pPercLayout, other->m_pPercLayout);
+    TrackSwapIf(which, PropPercLayout, m_pPercLayout, other->m_pPercLayout);
     // The audio side follows what it mirrors.
     int mirrored = 0;
     mirrored |= (which & PropMute) ? CSeqAudBridge::PropMute : 0;

@@ -13,7 +13,7 @@ unsigned long CoreDeviceNumber(UINT id)
     return id == MIDI_MAPPER ? 0xFFFF : (id & 0xFFFF);
 }
 
-bool Ok16(unsigned long result)
+bool MidiOutDevOk16(unsigned long result)
 {
     return (result & 0xFFFF) == 0;
 }
@@ -58,7 +58,7 @@ BOOL CMidiOutDev::Open()
     if (!core || IsOpen())
         return IsOpen();
     unsigned long handle = 0;
-    if (!Ok16(core->OpenMidiOut(&handle, CoreDeviceNumber(m_uID))))
+    if (!MidiOutDevOk16(core->OpenMidiOut(&handle, CoreDeviceNumber(m_uID))))
         return FALSE;
     m_hCore = handle;
     return TRUE;
@@ -75,7 +75,7 @@ void CMidiOutDev::Close()
 BOOL CMidiOutDev::Send(DWORD message)
 {
     SeqCoreObject* core = SeqGetCore();
-    return core && Ok16(core->SendMidiOut(m_hCore, message));
+    return core && MidiOutDevOk16(core->SendMidiOut(m_hCore, message));
 }
 
 BOOL CMidiOutDev::Send(DWORD status, BYTE data1)
@@ -91,7 +91,7 @@ BOOL CMidiOutDev::Send(DWORD status, BYTE data1, BYTE data2)
 BOOL CMidiOutDev::Reset()
 {
     SeqCoreObject* core = SeqGetCore();
-    return core && Ok16(core->ResetMidiOut(m_hCore));
+    return core && MidiOutDevOk16(core->ResetMidiOut(m_hCore));
 }
 
 BOOL CMidiOutDev::SendSysx(const void* data, unsigned long length)
@@ -106,7 +106,7 @@ BOOL CMidiOutDev::CachePatches(UINT bank, WORD* patches, UINT flags)
     if (!core || !patches)
         return FALSE;
     if (flags != MIDI_CACHE_BESTFIT)
-        return Ok16(core->CacheMidiOutPatches(m_hCore, bank, patches, flags));
+        return MidiOutDevOk16(core->CacheMidiOutPatches(m_hCore, bank, patches, flags));
     // Best fit: the core clears what it cannot hold; success is every
     // request kept, the percussion channel's apart.
     WORD asked[128];
@@ -122,5 +122,5 @@ BOOL CMidiOutDev::CachePatches(UINT bank, WORD* patches, UINT flags)
 BOOL CMidiOutDev::CacheDrumPatches(UINT patch, WORD* keys, UINT flags)
 {
     SeqCoreObject* core = SeqGetCore();
-    return core && keys && Ok16(core->CacheMidiOutDrumPatches(m_hCore, patch, keys, flags));
+    return core && keys && MidiOutDevOk16(core->CacheMidiOutDrumPatches(m_hCore, patch, keys, flags));
 }

@@ -19,13 +19,13 @@
 
 namespace
 {
-const char Section[] = "MIDI Output Devices";
+const char TheOutPortsTableSection[] = "MIDI Output Devices";
 
-CPtrArray* s_pTable = nullptr;
+CPtrArray* s_theOutPortsTablePTable = nullptr;
 int s_nAudioPorts = 0;
-int s_nConfigured = 0;
+int s_theOutPortsTableNConfigured = 0;
 
-CMidiOutDev* FindByName(const char* name)
+CMidiOutDev* TheOutPortsTableFindByName(const char* name)
 {
     CMidiOutDevPtrList* list = SeqGetTheMidiOutDevices();
     for (int i = 0; list && i < list->GetCount(); ++i)
@@ -71,9 +71,9 @@ void SendLocalControl(BYTE value)
 
 int CTheOutPorts::OnSeqOpen()
 {
-    if (!s_pTable)
-        s_pTable = new CPtrArray(16, 0);
-    if (!s_pTable)
+    if (!s_theOutPortsTablePTable)
+        s_theOutPortsTablePTable = new CPtrArray(16, 0);
+    if (!s_theOutPortsTablePTable)
         return 0;
     loadConfig();
     s_nAudioPorts = CAudChannels::GetOutputCount();
@@ -86,34 +86,34 @@ void CTheOutPorts::OnSeqClose()
 {
     if (ReadSeqOption("SendLocalOn", 0))
         SendLocalControl(127);
-    delete s_pTable;
-    s_pTable = nullptr;
+    delete s_theOutPortsTablePTable;
+    s_theOutPortsTablePTable = nullptr;
 }
 
 int CTheOutPorts::loadConfig()
 {
-    if (s_pTable)
-        s_pTable->RemoveAll();
+    if (s_theOutPortsTablePTable)
+        s_theOutPortsTablePTable->RemoveAll();
     // With the table empty the core gets no handles, before they close.
     TellCoreThePlaySongsPorts();
     CloseAllOutputs();
-    s_nConfigured = 0;
+    s_theOutPortsTableNConfigured = 0;
     const char* ini = SeqGetOptionsPath();
-    const int maxPort = ReadHighestPortKey(Section, "MaxOutPort", ini);
+    const int maxPort = ReadHighestPortKey(TheOutPortsTableSection, "MaxOutPort", ini);
     for (int port = 0; port <= maxPort; ++port)
     {
         char key[16];
         std::snprintf(key, sizeof key, "%d", port);
         char name[32];
-        GetPrivateProfileStringA(Section, key, "", name, sizeof name, ini);
+        GetPrivateProfileStringA(TheOutPortsTableSection, key, "", name, sizeof name, ini);
         if (!name[0])
             continue;
-        CMidiOutDev* device = FindByName(name);
+        CMidiOutDev* device = TheOutPortsTableFindByName(name);
         if (!device)
             continue;
-        ++s_nConfigured;
-        if (device->Open() && s_pTable)
-            s_pTable->InsertAt(s_pTable->GetCount(), device);
+        ++s_theOutPortsTableNConfigured;
+        if (device->Open() && s_theOutPortsTablePTable)
+            s_theOutPortsTablePTable->InsertAt(s_theOutPortsTablePTable->GetCount(), device);
     }
     return 1;
 }
@@ -124,19 +124,19 @@ int CTheOutPorts::SaveConfig()
     const int count = GetMidiPortCount();
     for (int i = 0; i < count; ++i)
     {
-        auto* device = static_cast<CMidiOutDev*>(s_pTable->GetAt(i));
+        auto* device = static_cast<CMidiOutDev*>(s_theOutPortsTablePTable->GetAt(i));
         names.push_back(device->IsOpen() ? device->GetName() : nullptr);
     }
-    SavePortSection(Section, "MaxOutPort", names);
+    SavePortSection(TheOutPortsTableSection, "MaxOutPort", names);
     return 1;
 }
 
 int CTheOutPorts::AddMidiOutPort(const char* name)
 {
-    CMidiOutDev* device = name ? FindByName(name) : nullptr;
-    if (!device || !s_pTable || !device->Open())
+    CMidiOutDev* device = name ? TheOutPortsTableFindByName(name) : nullptr;
+    if (!device || !s_theOutPortsTablePTable || !device->Open())
         return 0;
-    if (!s_pTable->InsertAt(s_pTable->GetCount(), device))
+    if (!s_theOutPortsTablePTable->InsertAt(s_theOutPortsTablePTable->GetCount(), device))
     {
         device->Close();
         return 0;
@@ -147,15 +147,15 @@ int CTheOutPorts::AddMidiOutPort(const char* name)
 
 void CTheOutPorts::RemoveAllMidiOutPorts()
 {
-    if (s_pTable)
-        s_pTable->RemoveAll();
+    if (s_theOutPortsTablePTable)
+        s_theOutPortsTablePTable->RemoveAll();
     TellCoreThePlaySongsPorts();
     CloseAllOutputs();
 }
 
 int CTheOutPorts::GetMidiPortCount()
 {
-    return s_pTable ? s_pTable->GetCount() : 0;
+    return s_theOutPortsTablePTable ? s_theOutPortsTablePTable->GetCount() : 0;
 }
 
 int CTheOutPorts::GetAudioPortCount()
@@ -165,7 +165,7 @@ int CTheOutPorts::GetAudioPortCount()
 
 int CTheOutPorts::GetMidiConfigCount()
 {
-    return s_nConfigured;
+    return s_theOutPortsTableNConfigured;
 }
 
 CMidiOutDev* CTheOutPorts::GetMidiOutDev(int port)
@@ -173,7 +173,7 @@ CMidiOutDev* CTheOutPorts::GetMidiOutDev(int port)
     const int count = GetMidiPortCount();
     if (port < 0 || count == 0)
         return nullptr;
-    return static_cast<CMidiOutDev*>(s_pTable->GetAt(port % count));
+    return static_cast<CMidiOutDev*>(s_theOutPortsTablePTable->GetAt(port % count));
 }
 
 const char* CTheOutPorts::GetName(int port)

@@ -17,7 +17,7 @@
 
 namespace
 {
-const int AllNotesOff = 123;
+const int RecordingAllNotesOff = 123;
 // Room for this many events before a take's array first grows.
 const int TakeEventsHint = 256;
 
@@ -290,7 +290,7 @@ void CRecording::RecordShortMessage(long time, DWORD message)
         AppendPlayed(take, At(CEvent(CEvent::KeyAft, data1, data2), time, channel));
         break;
     case 0xB0:
-        if (data1 != AllNotesOff)
+        if (data1 != RecordingAllNotesOff)
             s.translator.TranslateIntoStream(time, channel, data1, data2, take, take->GetLength());
         break;
     case 0xC0:

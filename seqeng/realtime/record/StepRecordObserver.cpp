@@ -8,7 +8,7 @@
 
 namespace
 {
-const int AllNotesOff = 123;
+const int StepRecordObserverAllNotesOff = 123;
 
 // Holds a critical section for a scope.
 class Hold
@@ -95,7 +95,7 @@ void StepRecordObserver::OnData(DWORD message)
         event = CEvent(CEvent::KeyAft, data1, data2);
         break;
     case 0xB0:
-        if (data1 == AllNotesOff)
+        if (data1 == StepRecordObserverAllNotesOff)
             return;
         event = CEvent(CEvent::Control, data1, data2);
         break;

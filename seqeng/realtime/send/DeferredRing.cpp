@@ -6,13 +6,13 @@
 
 namespace
 {
-class Hold
+class DeferredRingHold
 {
 public:
-    explicit Hold(CRITICAL_SECTION& section) : m_section(section) { EnterCriticalSection(&m_section); }
-    ~Hold() { LeaveCriticalSection(&m_section); }
-    Hold(const Hold&) = delete;
-    Hold& operator=(const Hold&) = delete;
+    explicit DeferredRingHold(CRITICAL_SECTION& section) : m_section(section) { EnterCriticalSection(&m_section); }
+    ~DeferredRingHold() { LeaveCriticalSection(&m_section); }
+    DeferredRingHold(const DeferredRingHold&) = delete;
+    DeferredRingHold& operator=(const DeferredRingHold&) = delete;
 
 private:
     CRITICAL_SECTION& m_section;
@@ -49,7 +49,7 @@ BOOL CDeferredRing::Add(long time, const CEvent* event, int port, long pass, BOO
 {
     if (!event || !m_pEntries)
         return FALSE;
-    Hold hold(m_writers);
+    DeferredRingHold hold(m_writers);
     const LONG write = m_nWrite;
     if (next(write) == m_nRead)
         return FALSE;
@@ -62,7 +62,7 @@ void CDeferredRing::SendWhile(DueProc due, void* context, SendProc send)
 {
     if (!m_pEntries)
         return;
-    Hold hold(m_readers);
+    DeferredRingHold hold(m_readers);
     while (m_nRead != m_nWrite)
     {
         Entry& entry = m_pEntries[m_nRead];
@@ -87,8 +87,8 @@ void CDeferredRing::Clear()
 {
     if (!m_pEntries)
         return;
-    Hold readers(m_readers);
-    Hold writers(m_writers);
+    DeferredRingHold readers(m_readers);
+    DeferredRingHold writers(m_writers);
     for (LONG i = m_nRead; i != m_nWrite; i = next(i))
         release(m_pEntries[i]);
     InterlockedExchange(&m_nRead, 0);

@@ -10,7 +10,7 @@
 
 namespace
 {
-CDeferredRing s_ring(TimedSysxSender::Capacity);
+CDeferredRing s_sysxRing(TimedSysxSender::Capacity);
 // Fills are numbered as cooking begins them; each buffer keeps the number
 // of the fill it holds. Numbers only grow while the engine is open.
 volatile LONG s_fill = 0;
@@ -38,7 +38,7 @@ BOOL IsDue(const CDeferredRing::Entry& entry, void* context)
     return entry.pass < at->pass || (entry.pass == at->pass && entry.time <= at->position);
 }
 
-void SendEntry(const CDeferredRing::Entry& entry)
+void TimedSysxSenderSendEntry(const CDeferredRing::Entry& entry)
 {
     DeferredSendQueue::SendEvent(*entry.event, entry.port);
 }
@@ -53,7 +53,7 @@ BOOL TimedSysxSender::Add(long time, const CEvent* event, int port)
     CEvent* copy = new (std::nothrow) CEvent(*event);
     if (!copy)
         return FALSE;
-    if (s_ring.Add(time, copy, port, s_fill, TRUE))
+    if (s_sysxRing.Add(time, copy, port, s_fill, TRUE))
         return TRUE;
     delete copy;
     char line[128];
@@ -73,7 +73,7 @@ void TimedSysxSender::SendDue(long position, int which)
     if (which < 0)
         return;
     DueAt at = {position, s_bufferFill[which ? 1 : 0]};
-    s_ring.SendWhile(&IsDue, &at, &SendEntry);
+    s_sysxRing.SendWhile(&IsDue, &at, &TimedSysxSenderSendEntry);
 }
 
 void TimedSysxSender::look()
@@ -93,24 +93,24 @@ void TimedSysxSender::look()
         if (s_playing() != which || s_bufferFill[which ? 1 : 0] != fill)
             continue;
         DueAt at = {position, fill};
-        s_ring.SendWhile(&IsDue, &at, &SendEntry);
+        s_sysxRing.SendWhile(&IsDue, &at, &TimedSysxSenderSendEntry);
         return;
     }
 }
 
 void TimedSysxSender::SendAll()
 {
-    s_ring.SendWhile(nullptr, nullptr, &SendEntry);
+    s_sysxRing.SendWhile(nullptr, nullptr, &TimedSysxSenderSendEntry);
 }
 
 void TimedSysxSender::Clear()
 {
-    s_ring.Clear();
+    s_sysxRing.Clear();
 }
 
 int TimedSysxSender::GetCount()
 {
-    return s_ring.GetCount();
+    return s_sysxRing.GetCount();
 }
 
 DWORD WINAPI TimedSysxSender::run(void*)
@@ -127,7 +127,7 @@ DWORD WINAPI TimedSysxSender::run(void*)
         {
             // The core is asked only while something waits: most songs
             // have nothing here.
-            if (s_ring.GetCount() > 0)
+            if (s_sysxRing.GetCount() > 0)
                 look();
         }
         catch (...)

@@ -14,8 +14,8 @@ namespace
 const char EnabledKey[] = "SysxRecordEnabled";
 const char BuffersKey[] = "SysxRecordBuffers";
 const int MinBuffers = 2;
-const BYTE SysxStart = 0xF0;
-const BYTE SysxEnd = 0xF7;
+const BYTE SysxRecorderSysxStart = 0xF0;
+const BYTE SysxRecorderSysxEnd = 0xF7;
 
 BOOL s_bEnabled = FALSE;
 int s_nBuffersDesired = CSysxRecorder::DefaultBuffers;
@@ -23,7 +23,7 @@ BOOL s_bOn = FALSE;
 
 // Stop and OnData: the buffers are never freed while one is fetched and
 // delivered.
-std::mutex s_lock;
+std::mutex s_sysxRecorderLock;
 ISysxRecordTarget* s_pTarget = nullptr;
 
 // A message longer than one core buffer comes in pieces, one ring entry
@@ -54,7 +54,7 @@ bool Assemble(const BYTE* area, int length, long time, std::vector<BYTE>* whole,
 {
     if (length <= 0)
         return false;
-    if (area[0] == SysxStart)
+    if (area[0] == SysxRecorderSysxStart)
     {
         s_message.assign(area, area + length);
         s_lMessageTime = time;
@@ -63,7 +63,7 @@ bool Assemble(const BYTE* area, int length, long time, std::vector<BYTE>* whole,
     {
         s_message.insert(s_message.end(), area, area + length);
     }
-    if (s_message.empty() || s_message.back() != SysxEnd)
+    if (s_message.empty() || s_message.back() != SysxRecorderSysxEnd)
         return false;
     whole->swap(s_message);
     s_message.clear();
@@ -156,7 +156,7 @@ void CSysxRecorder::Stop()
 
 void CSysxRecorder::StopWith(SeqCoreObject* core, const unsigned long* handles, int ports)
 {
-    std::lock_guard<std::mutex> hold(s_lock);
+    std::lock_guard<std::mutex> hold(s_sysxRecorderLock);
     if (!s_bOn || !core)
         return;
     s_bOn = FALSE;
@@ -168,7 +168,7 @@ void CSysxRecorder::StopWith(SeqCoreObject* core, const unsigned long* handles, 
 
 void CSysxRecorder::OnData(long time)
 {
-    std::lock_guard<std::mutex> hold(s_lock);
+    std::lock_guard<std::mutex> hold(s_sysxRecorderLock);
     SeqCoreObject* core = SeqGetCore();
     if (!s_bOn || !core)
         return;
@@ -191,6 +191,6 @@ void CSysxRecorder::OnData(long time)
 
 void CSysxRecorder::SetRecordTarget(ISysxRecordTarget* target)
 {
-    std::lock_guard<std::mutex> hold(s_lock);
+    std::lock_guard<std::mutex> hold(s_sysxRecorderLock);
     s_pTarget = target;
 }

@@ -3,7 +3,7 @@
 namespace {
 
 // (a * b) >> 16 with the product in 64 bits, kept to 32 bits.
-inline uint32_t MulFixed(int32_t a, int32_t b)
+inline uint32_t FilterIIRMulFixed(int32_t a, int32_t b)
 {
   return static_cast<uint32_t>((static_cast<int64_t>(a) * b) >> 16);
 }
@@ -19,11 +19,11 @@ extern "C" int32_t WINAPI FilterIIR(IIR* sections, int sectionCount, short* samp
     x = samples[i];
     for (int k = 0; k < sectionCount; ++k) {
       IIR& s = sections[k];
-      const int32_t w = static_cast<int32_t>(static_cast<uint32_t>(x) + MulFixed(s.a1, s.w1) + MulFixed(s.a2, s.w2));
-      const int32_t y = static_cast<int32_t>(static_cast<uint32_t>(w) + MulFixed(s.b1, s.w1) + MulFixed(s.b2, s.w2));
+      const int32_t w = static_cast<int32_t>(static_cast<uint32_t>(x) + FilterIIRMulFixed(s.a1, s.w1) + FilterIIRMulFixed(s.a2, s.w2));
+      const int32_t y = static_cast<int32_t>(static_cast<uint32_t>(w) + FilterIIRMulFixed(s.b1, s.w1) + FilterIIRMulFixed(s.b2, s.w2));
       s.w2 = s.w1;
       s.w1 = w;
-      x = static_cast<int32_t>(MulFixed(y, s.gain));
+      x = static_cast<int32_t>(FilterIIRMulFixed(y, s.gain));
     }
     samples[i] = static_cast<short>(x);
   }

@@ -17,7 +17,7 @@ namespace {
 
 // Pieces of source audio move through buffers of this many samples.
 const long kPieceSamples = 32768;
-const int kFormatBytes = 18;
+const int kAudFxFormatBytes = 18;
 
 void ClearMarks(CAudEvent* clip)
 {
@@ -52,8 +52,8 @@ int CAudFx::Apply(long clipStart, CAudEvent* clip, long from, long to)
     to = clipEnd;
   if (to <= from)
     return 1;
-  unsigned char format[kFormatBytes] = {};
-  if (!clip->GetImp() || !clip->GetImp()->GetWaveFormat(reinterpret_cast<WAVEFORMATEX*>(format), kFormatBytes) ||
+  unsigned char format[kAudFxFormatBytes] = {};
+  if (!clip->GetImp() || !clip->GetImp()->GetWaveFormat(reinterpret_cast<WAVEFORMATEX*>(format), kAudFxFormatBytes) ||
       reinterpret_cast<WAVEFORMATEX*>(format)->wFormatTag == 0)
     return AudFailWith(AUD_E_BADFORMAT);
   ClearMarks(clip);
@@ -71,8 +71,8 @@ int CAudFx::Apply(CAudTrack* track, int perClip, long from, long to)
     return AudFailWith(E_INVALIDARG);
   if (to == from)
     return 1;
-  unsigned char format[kFormatBytes] = {};
-  if (!track->GetImp() || !track->GetImp()->GetWaveFormat(reinterpret_cast<WAVEFORMATEX*>(format), kFormatBytes) ||
+  unsigned char format[kAudFxFormatBytes] = {};
+  if (!track->GetImp() || !track->GetImp()->GetWaveFormat(reinterpret_cast<WAVEFORMATEX*>(format), kAudFxFormatBytes) ||
       reinterpret_cast<WAVEFORMATEX*>(format)->wFormatTag == 0)
     return AudFailWith(AUD_E_BADFORMAT);
   ClearTrackMarks(track);
@@ -90,10 +90,10 @@ int CAudFx::Apply(CDict<int, CAudTrack*>* tracks, int perClip, long from, long t
   for (int i = 0; i < count; ++i)
     if (CAudTrack* track = tracks->GetAt(i))
       longest = std::max(longest, track->GetDuration());
-  unsigned char format[kFormatBytes] = {};
+  unsigned char format[kAudFxFormatBytes] = {};
   bool haveFormat = false;
   if (count > 0 && tracks->GetAt(0) && tracks->GetAt(0)->GetImp())
-    haveFormat = tracks->GetAt(0)->GetImp()->GetWaveFormat(reinterpret_cast<WAVEFORMATEX*>(format), kFormatBytes) &&
+    haveFormat = tracks->GetAt(0)->GetImp()->GetWaveFormat(reinterpret_cast<WAVEFORMATEX*>(format), kAudFxFormatBytes) &&
                  reinterpret_cast<WAVEFORMATEX*>(format)->wFormatTag != 0;
   if (to == -1)
     to = longest;

@@ -34,12 +34,12 @@ const unsigned long kEdges[CCmdAudGraphEq::BandCount][2] = {
 
 // What presets store and Process reads: the gains. Kind 21 moves no value
 // by itself; the page's procedure does.
-DialogField g_fields[CCmdAudGraphEq::BandCount] = {
+DialogField g_audGraphEqFields[CCmdAudGraphEq::BandCount] = {
     {0, Custom, 0, -24, 24}, {0, Custom, 0, -24, 24}, {0, Custom, 0, -24, 24}, {0, Custom, 0, -24, 24},
     {0, Custom, 0, -24, 24}, {0, Custom, 0, -24, 24}, {0, Custom, 0, -24, 24}, {0, Custom, 0, -24, 24},
     {0, Custom, 0, -24, 24}, {0, Custom, 0, -24, 24}};
 
-HWND g_page = nullptr;
+HWND g_audGraphEqPage = nullptr;
 
 void ShowGain(HWND page, const Band& band)
 {
@@ -66,7 +66,7 @@ void InitPage(HWND page)
         EnableWindow(slider, enabled);
         EnableWindow(GetDlgItem(page, band.label), enabled);
     }
-    g_page = page;
+    g_audGraphEqPage = page;
 }
 
 void OnSlider(HWND page, HWND slider)
@@ -84,7 +84,7 @@ void OnSlider(HWND page, HWND slider)
 
 DialogField* CCmdAudGraphEq::GetFields()
 {
-    return g_fields;
+    return g_audGraphEqFields;
 }
 
 INT_PTR CALLBACK CCmdAudGraphEq::PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
@@ -102,8 +102,8 @@ INT_PTR CALLBACK CCmdAudGraphEq::PageProc(HWND page, UINT message, WPARAM wParam
             OnSlider(page, reinterpret_cast<HWND>(lParam));
             return TRUE;
         }
-        if (message == WM_DESTROY && g_page == page)
-            g_page = nullptr;
+        if (message == WM_DESTROY && g_audGraphEqPage == page)
+            g_audGraphEqPage = nullptr;
         return CommonDlgHandler(page, message, wParam, lParam);
     }
     catch (...)
@@ -120,35 +120,35 @@ const char* CCmdAudGraphEq::GetPresetClassId()
 int CCmdAudGraphEq::BeforeSave()
 {
     for (int i = 0; i < BandCount; ++i)
-        g_fields[i].value = g_bands[i].gain;
+        g_audGraphEqFields[i].value = g_bands[i].gain;
     return 1;
 }
 
 int CCmdAudGraphEq::AfterLoad()
 {
     for (int i = 0; i < BandCount; ++i)
-        g_bands[i].gain = static_cast<long>(g_fields[i].value);
-    if (g_page && IsWindow(g_page))
-        InitPage(g_page);
+        g_bands[i].gain = static_cast<long>(g_audGraphEqFields[i].value);
+    if (g_audGraphEqPage && IsWindow(g_audGraphEqPage))
+        InitPage(g_audGraphEqPage);
     return 1;
 }
 
 bool CCmdAudGraphEq::Prompt(CSelection* selection)
 {
-    if (!ShowAudioCommandPage(this, this, "GraphEQ", g_fields, BandCount, PageProc))
+    if (!ShowAudioCommandPage(this, this, "GraphEQ", g_audGraphEqFields, BandCount, PageProc))
         return false;
     // The echo writes the gains as integers.
-    for (DialogField& field : g_fields)
+    for (DialogField& field : g_audGraphEqFields)
         field.kind = Integer;
-    RecordQslCommand(g_fields, BandCount, GetScriptName());
-    for (DialogField& field : g_fields)
+    RecordQslCommand(g_audGraphEqFields, BandCount, GetScriptName());
+    for (DialogField& field : g_audGraphEqFields)
         field.kind = Custom;
     return Execute(selection);
 }
 
 ScriptValue CCmdAudGraphEq::RunFromScript(CSelection* selection, const IScriptArgs& args)
 {
-    FillFieldsFromArgs(args, g_fields, BandCount);
+    FillFieldsFromArgs(args, g_audGraphEqFields, BandCount);
     Execute(selection);
     return QslEmptyValue();
 }
@@ -158,7 +158,7 @@ int CCmdAudGraphEq::BuildBands(AudEqParams* bands)
     int count = 0;
     for (int i = 0; i < BandCount; ++i)
     {
-        const long gain = static_cast<long>(g_fields[i].value);
+        const long gain = static_cast<long>(g_audGraphEqFields[i].value);
         if (gain == 0)
             continue;
         AudEqParams& band = bands[count++];

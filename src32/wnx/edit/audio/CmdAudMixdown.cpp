@@ -28,7 +28,7 @@ namespace {
 const int kPanLeft = 0;
 const int kPanRight = 127;
 
-DialogField g_fields[CCmdAudMixdown::FieldCount] = {{IDC_AUDCMD_MIXDOWN_TRACK, Track, 0, 0, 0},
+DialogField g_audMixdownFields[CCmdAudMixdown::FieldCount] = {{IDC_AUDCMD_MIXDOWN_TRACK, Track, 0, 0, 0},
                                                     {IDC_AUDCMD_MIXDOWN_PER_DEVICE, Check, 0, 0, 0}};
 HWND g_dialog = nullptr;
 int g_state = CCmdAudMixdown::Idle;
@@ -79,7 +79,7 @@ INT_PTR CALLBACK MixdownDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
         if (message == WM_INITDIALOG)
         {
             g_dialog = dialog;
-            g_fields[CCmdAudMixdown::FieldDestination].value = GetCurrentTrackNumber();
+            g_audMixdownFields[CCmdAudMixdown::FieldDestination].value = GetCurrentTrackNumber();
             return CommonDlgHandler(dialog, message, wParam, lParam);
         }
         if (message == WM_COMMAND && LOWORD(wParam) == IDOK)
@@ -124,7 +124,7 @@ INT_PTR CALLBACK MixdownDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
 
 DialogField* CCmdAudMixdown::GetFields()
 {
-    return g_fields;
+    return g_audMixdownFields;
 }
 
 long CCmdAudMixdown::GetStartTime()
@@ -175,7 +175,7 @@ bool CCmdAudMixdown::Prompt(CSelection* selection)
     g_state = Idle;
     int (*previousHook)() = PlaybackStoppedHook;
     PlaybackStoppedHook = MixdownOnTransportStop;
-    const INT_PTR result = DoFieldDialog(FrameWindow, "MIXDOWN", g_fields, FieldCount, MixdownDialogProc);
+    const INT_PTR result = DoFieldDialog(FrameWindow, "MIXDOWN", g_audMixdownFields, FieldCount, MixdownDialogProc);
     PlaybackStoppedHook = previousHook;
     g_dialog = nullptr;
     g_state = Idle;
@@ -187,7 +187,7 @@ bool CCmdAudMixdown::Prompt(CSelection* selection)
 
 bool CCmdAudMixdown::Prepare(CSelection* selection, CDuperSwapper* snapshot)
 {
-    const int destination = static_cast<int>(g_fields[FieldDestination].value);
+    const int destination = static_cast<int>(g_audMixdownFields[FieldDestination].value);
     const int count = 2 * CAudChannels::GetOutputCount();
     CSeq* song = selection->GetSeq();
     for (int i = 0; i < count && destination + i <= 255; ++i)
@@ -202,7 +202,7 @@ bool CCmdAudMixdown::Prepare(CSelection* selection, CDuperSwapper* snapshot)
 bool CCmdAudMixdown::DoIt(CSelection* mirror)
 {
     CSeq* song = mirror->GetSeq();
-    int number = static_cast<int>(g_fields[FieldDestination].value);
+    int number = static_cast<int>(g_audMixdownFields[FieldDestination].value);
     const int outputs = CAudChannels::GetOutputCount();
     bool ok = true;
     for (int i = 0; i < outputs; ++i)

@@ -13,19 +13,19 @@
 
 namespace {
 
-DialogField g_fields[CCmdAudParamEq::FieldCount] = {
+DialogField g_audParamEqFields[CCmdAudParamEq::FieldCount] = {
     {IDC_AUDCMD_PEQ_F1, Unsigned16, 2000, 1, 32767}, {IDC_AUDCMD_PEQ_F2, Unsigned16, 4000, 1, 32767},
     {IDC_AUDCMD_PEQ_QUALITY, Unsigned16, 2, 1, 200}, {IDC_AUDCMD_PEQ_HIGH_PASS, Radio, 0, IDC_AUDCMD_PEQ_HIGH_PASS, IDC_AUDCMD_PEQ_BAND_STOP},
     {IDC_AUDCMD_PEQ_GAIN, Integer, 0, -32768, 32767}, {IDC_AUDCMD_PEQ_CUT, Integer, -96, -32768, 32767}};
 
-HWND g_page = nullptr;
+HWND g_audParamEqPage = nullptr;
 
 // The edges go up to half the sample rate.
 void LimitEdges()
 {
     const int nyquist = static_cast<int>(CAudTransport::GetSampleRate() / 2);
-    g_fields[CCmdAudParamEq::FieldF1].max = nyquist;
-    g_fields[CCmdAudParamEq::FieldF2].max = nyquist;
+    g_audParamEqFields[CCmdAudParamEq::FieldF1].max = nyquist;
+    g_audParamEqFields[CCmdAudParamEq::FieldF2].max = nyquist;
 }
 
 // F2 is an edge only of band-pass and band-stop filters.
@@ -39,7 +39,7 @@ void EnableF2(HWND page, bool enable)
 
 DialogField* CCmdAudParamEq::GetFields()
 {
-    return g_fields;
+    return g_audParamEqFields;
 }
 
 const char* CCmdAudParamEq::GetName()
@@ -54,16 +54,16 @@ INT_PTR CALLBACK CCmdAudParamEq::PageProc(HWND page, UINT message, WPARAM wParam
         if (message == WM_INITDIALOG)
         {
             const INT_PTR result = CommonDlgHandler(page, message, wParam, lParam);
-            g_page = page;
-            EnableF2(page, g_fields[FieldType].value > 1);
+            g_audParamEqPage = page;
+            EnableF2(page, g_audParamEqFields[FieldType].value > 1);
             return result;
         }
         if (message == WM_COMMAND && LOWORD(wParam) >= IDC_AUDCMD_PEQ_HIGH_PASS &&
             LOWORD(wParam) <= IDC_AUDCMD_PEQ_BAND_STOP && HIWORD(wParam) == BN_CLICKED)
             EnableF2(page, !IsDlgButtonChecked(page, IDC_AUDCMD_PEQ_HIGH_PASS) &&
                                !IsDlgButtonChecked(page, IDC_AUDCMD_PEQ_LOW_PASS));
-        if (message == WM_DESTROY && g_page == page)
-            g_page = nullptr;
+        if (message == WM_DESTROY && g_audParamEqPage == page)
+            g_audParamEqPage = nullptr;
         return CommonDlgHandler(page, message, wParam, lParam);
     }
     catch (...)
@@ -74,24 +74,24 @@ INT_PTR CALLBACK CCmdAudParamEq::PageProc(HWND page, UINT message, WPARAM wParam
 
 int CCmdAudParamEq::AfterLoad()
 {
-    if (g_page && IsWindow(g_page))
-        EnableF2(g_page, g_fields[FieldType].value > 1);
+    if (g_audParamEqPage && IsWindow(g_audParamEqPage))
+        EnableF2(g_audParamEqPage, g_audParamEqFields[FieldType].value > 1);
     return 1;
 }
 
 bool CCmdAudParamEq::Prompt(CSelection* selection)
 {
     LimitEdges();
-    if (!ShowAudioCommandPage(this, this, "ParamEQ", g_fields, FieldCount, PageProc))
+    if (!ShowAudioCommandPage(this, this, "ParamEQ", g_audParamEqFields, FieldCount, PageProc))
         return false;
-    RecordQslCommand(g_fields, FieldCount, GetScriptName());
+    RecordQslCommand(g_audParamEqFields, FieldCount, GetScriptName());
     return Execute(selection);
 }
 
 ScriptValue CCmdAudParamEq::RunFromScript(CSelection* selection, const IScriptArgs& args)
 {
     LimitEdges();
-    FillFieldsFromArgs(args, g_fields, FieldCount);
+    FillFieldsFromArgs(args, g_audParamEqFields, FieldCount);
     Execute(selection);
     return QslEmptyValue();
 }
@@ -99,12 +99,12 @@ ScriptValue CCmdAudParamEq::RunFromScript(CSelection* selection, const IScriptAr
 void CCmdAudParamEq::BuildBand(AudEqParams* bands)
 {
     bands[0].family = AudEqFamilyChebyshev;
-    bands[0].bandType = static_cast<long>(g_fields[FieldType].value);
-    bands[0].frequency1 = static_cast<long>(g_fields[FieldF1].value);
-    bands[0].frequency2 = static_cast<long>(g_fields[FieldF2].value);
-    bands[0].sections = static_cast<long>(g_fields[FieldQuality].value);
-    bands[0].passGainDb = static_cast<long>(g_fields[FieldGain].value);
-    bands[0].stopGainDb = static_cast<long>(g_fields[FieldCut].value);
+    bands[0].bandType = static_cast<long>(g_audParamEqFields[FieldType].value);
+    bands[0].frequency1 = static_cast<long>(g_audParamEqFields[FieldF1].value);
+    bands[0].frequency2 = static_cast<long>(g_audParamEqFields[FieldF2].value);
+    bands[0].sections = static_cast<long>(g_audParamEqFields[FieldQuality].value);
+    bands[0].passGainDb = static_cast<long>(g_audParamEqFields[FieldGain].value);
+    bands[0].stopGainDb = static_cast<long>(g_audParamEqFields[FieldCut].value);
     bands[1] = AudEqParams{};
 }
 

@@ -31,12 +31,12 @@ const double kNoNote = 1e100;
 // The placeholders' periods: below and above every real one.
 const double kNoPeriod = 1e300;
 
-DialogField g_fields[CCmdAudPitchDetect::FieldCount] = {
+DialogField g_audPitchDetectFields[CCmdAudPitchDetect::FieldCount] = {
     {IDC_AUDCMD_PITCH_LOWEST, Pitch, 45, 0, 127},        {IDC_AUDCMD_PITCH_HIGHEST, Pitch, 93, 0, 127},
     {IDC_AUDCMD_PITCH_THRESHOLD, Integer, 85, 0, 100},   {IDC_AUDCMD_PITCH_DURATION, Custom, 15, 1, 2147483647},
     {IDC_AUDCMD_PITCH_BEND_RANGE, Integer, 2, 1, 24},    {IDC_AUDCMD_PITCH_BEND_SPACING, Integer, 1, 1, 32767},
     {IDC_AUDCMD_PITCH_TRACK, Integer, -1, 1, 256}};
-HWND g_page = nullptr;
+HWND g_audPitchDetectPage = nullptr;
 
 double NoteHz(int note)
 {
@@ -87,7 +87,7 @@ private:
 void ShowDuration(HWND page)
 {
     HWND box = GetDlgItem(page, IDC_AUDCMD_PITCH_DURATION);
-    const long ticks = static_cast<long>(g_fields[CCmdAudPitchDetect::FieldMinDuration].value);
+    const long ticks = static_cast<long>(g_audPitchDetectFields[CCmdAudPitchDetect::FieldMinDuration].value);
     for (int i = 0; i < GetDurationCount(); ++i)
         if (PPQ() * 4 / GetDurationDivisor(i) == ticks)
         {
@@ -102,7 +102,7 @@ void ShowDuration(HWND page)
 
 DialogField* CCmdAudPitchDetect::GetFields()
 {
-    return g_fields;
+    return g_audPitchDetectFields;
 }
 
 const char* CCmdAudPitchDetect::GetName()
@@ -112,7 +112,7 @@ const char* CCmdAudPitchDetect::GetName()
 
 void CCmdAudPitchDetect::ChooseDestination(CSeq* song)
 {
-    if (g_fields[FieldTrack].value > 0)
+    if (g_audPitchDetectFields[FieldTrack].value > 0)
         return;
     int number = 0;
     while (number < 255)
@@ -122,18 +122,18 @@ void CCmdAudPitchDetect::ChooseDestination(CSeq* song)
             break;
         ++number;
     }
-    g_fields[FieldTrack].value = number + 1;
+    g_audPitchDetectFields[FieldTrack].value = number + 1;
 }
 
 void CCmdAudPitchDetect::TakeFields()
 {
-    m_minDuration = static_cast<long>(g_fields[FieldMinDuration].value);
-    m_lowestHz = NoteHz(static_cast<int>(g_fields[FieldLowestNote].value & 0x7F));
-    m_highestHz = NoteHz(static_cast<int>(g_fields[FieldHighestNote].value & 0x7F));
-    m_threshold = g_fields[FieldThresholdPercent].value / 100.0;
-    m_bendRange = std::max(1, static_cast<int>(g_fields[FieldBendRange].value));
-    m_bendSpacing = static_cast<long>(g_fields[FieldBendSpacing].value);
-    m_track = std::clamp(static_cast<int>(g_fields[FieldTrack].value) - 1, 0, 255);
+    m_minDuration = static_cast<long>(g_audPitchDetectFields[FieldMinDuration].value);
+    m_lowestHz = NoteHz(static_cast<int>(g_audPitchDetectFields[FieldLowestNote].value & 0x7F));
+    m_highestHz = NoteHz(static_cast<int>(g_audPitchDetectFields[FieldHighestNote].value & 0x7F));
+    m_threshold = g_audPitchDetectFields[FieldThresholdPercent].value / 100.0;
+    m_bendRange = std::max(1, static_cast<int>(g_audPitchDetectFields[FieldBendRange].value));
+    m_bendSpacing = static_cast<long>(g_audPitchDetectFields[FieldBendSpacing].value);
+    m_track = std::clamp(static_cast<int>(g_audPitchDetectFields[FieldTrack].value) - 1, 0, 255);
     m_destination = nullptr;
 }
 
@@ -144,13 +144,13 @@ INT_PTR CALLBACK CCmdAudPitchDetect::PageProc(HWND page, UINT message, WPARAM wP
         if (message == WM_INITDIALOG)
         {
             const INT_PTR result = CommonDlgHandler(page, message, wParam, lParam);
-            g_page = page;
+            g_audPitchDetectPage = page;
             FillDurationNames(GetDlgItem(page, IDC_AUDCMD_PITCH_DURATION));
             ShowDuration(page);
             return result;
         }
-        if (message == WM_DESTROY && g_page == page)
-            g_page = nullptr;
+        if (message == WM_DESTROY && g_audPitchDetectPage == page)
+            g_audPitchDetectPage = nullptr;
         return CommonDlgHandler(page, message, wParam, lParam);
     }
     catch (...)
@@ -161,23 +161,23 @@ INT_PTR CALLBACK CCmdAudPitchDetect::PageProc(HWND page, UINT message, WPARAM wP
 
 int CCmdAudPitchDetect::BeforeSave()
 {
-    if (!g_page || !IsWindow(g_page))
+    if (!g_audPitchDetectPage || !IsWindow(g_audPitchDetectPage))
         return 1;
     char text[64] = "";
-    GetDlgItemTextA(g_page, IDC_AUDCMD_PITCH_DURATION, text, sizeof text);
+    GetDlgItemTextA(g_audPitchDetectPage, IDC_AUDCMD_PITCH_DURATION, text, sizeof text);
     int32_t ticks = 1;
     if (const int divisor = FindDurationByName(text))
         ticks = static_cast<int32_t>(PPQ() * 4 / divisor);
     else if (!ParseValue(text, Integer, &ticks, 1, 2147483647))
         ticks = 1;
-    g_fields[FieldMinDuration].value = std::max<int32_t>(1, ticks);
+    g_audPitchDetectFields[FieldMinDuration].value = std::max<int32_t>(1, ticks);
     return 1;
 }
 
 int CCmdAudPitchDetect::AfterLoad()
 {
-    if (g_page && IsWindow(g_page))
-        ShowDuration(g_page);
+    if (g_audPitchDetectPage && IsWindow(g_audPitchDetectPage))
+        ShowDuration(g_audPitchDetectPage);
     return 1;
 }
 
@@ -186,12 +186,12 @@ bool CCmdAudPitchDetect::Prompt(CSelection* selection)
     if (!selection)
         return false;
     ChooseDestination(selection->GetSeq());
-    if (!ShowAudioCommandPage(this, this, "PitchDet", g_fields, FieldCount, PageProc))
+    if (!ShowAudioCommandPage(this, this, "PitchDet", g_audPitchDetectFields, FieldCount, PageProc))
         return false;
     TakeFields();
     if (!Execute(selection))
         return AudioErrorReport() != 0;
-    RecordQslCommand(g_fields, FieldCount, GetScriptName());
+    RecordQslCommand(g_audPitchDetectFields, FieldCount, GetScriptName());
     return true;
 }
 
@@ -199,9 +199,9 @@ ScriptValue CCmdAudPitchDetect::RunFromScript(CSelection* selection, const IScri
 {
     if (selection)
         ChooseDestination(selection->GetSeq());
-    g_fields[FieldMinDuration].kind = Integer;
-    FillFieldsFromArgs(args, g_fields, FieldCount);
-    g_fields[FieldMinDuration].kind = Custom;
+    g_audPitchDetectFields[FieldMinDuration].kind = Integer;
+    FillFieldsFromArgs(args, g_audPitchDetectFields, FieldCount);
+    g_audPitchDetectFields[FieldMinDuration].kind = Custom;
     TakeFields();
     if (!Execute(selection))
         AudioErrorReport();

@@ -20,11 +20,11 @@
 
 namespace {
 
-DialogField g_fields[CCmdAudRemoveSilence::FieldCount] = {
+DialogField g_audRemoveSilenceFields[CCmdAudRemoveSilence::FieldCount] = {
     {401, Integer, 0, 0, 100},      {403, Integer, 0, 0, 100},      {400, Unsigned16, 0, 0, 65535},
     {402, Unsigned16, 0, 0, 65535}, {404, Unsigned16, 0, 0, 65535}, {405, Unsigned16, 0, 1, 65535},
     {1023, Check, 0, 0, 0}};
-bool g_stockLoaded = false;
+bool g_audRemoveSilenceStockLoaded = false;
 
 // A clone of clip cut to [from, to) of its own samples; null on failure.
 CAudEvent* PieceOf(const CAudEvent* clip, long from, long to)
@@ -45,18 +45,18 @@ CAudEvent* PieceOf(const CAudEvent* clip, long from, long to)
 
 DialogField* CCmdAudRemoveSilence::GetFields()
 {
-    if (!g_stockLoaded)
+    if (!g_audRemoveSilenceStockLoaded)
     {
         const AudGateParams& stock = AudGetStockGate(0);
-        g_fields[FieldOpenPercent].value = MulDiv32(100, stock.openLevel, 32767);
-        g_fields[FieldClosePercent].value = MulDiv32(100, stock.closeLevel, 32767);
-        g_fields[FieldAttackMs].value = stock.attackMs;
-        g_fields[FieldHoldMs].value = stock.holdMs;
-        g_fields[FieldReleaseMs].value = stock.releaseMs;
-        g_fields[FieldGranularityMs].value = stock.granularityMs;
-        g_stockLoaded = true;
+        g_audRemoveSilenceFields[FieldOpenPercent].value = MulDiv32(100, stock.openLevel, 32767);
+        g_audRemoveSilenceFields[FieldClosePercent].value = MulDiv32(100, stock.closeLevel, 32767);
+        g_audRemoveSilenceFields[FieldAttackMs].value = stock.attackMs;
+        g_audRemoveSilenceFields[FieldHoldMs].value = stock.holdMs;
+        g_audRemoveSilenceFields[FieldReleaseMs].value = stock.releaseMs;
+        g_audRemoveSilenceFields[FieldGranularityMs].value = stock.granularityMs;
+        g_audRemoveSilenceStockLoaded = true;
     }
-    return g_fields;
+    return g_audRemoveSilenceFields;
 }
 
 const char* CCmdAudRemoveSilence::GetName()
@@ -67,13 +67,13 @@ const char* CCmdAudRemoveSilence::GetName()
 void CCmdAudRemoveSilence::TakeFields()
 {
     GetFields();
-    m_gate.openLevel = MulDiv32(32767, static_cast<long>(g_fields[FieldOpenPercent].value), 100);
-    m_gate.closeLevel = MulDiv32(32767, static_cast<long>(g_fields[FieldClosePercent].value), 100);
-    m_gate.attackMs = static_cast<long>(g_fields[FieldAttackMs].value);
-    m_gate.holdMs = static_cast<long>(g_fields[FieldHoldMs].value);
-    m_gate.releaseMs = static_cast<long>(g_fields[FieldReleaseMs].value);
-    m_gate.granularityMs = static_cast<long>(g_fields[FieldGranularityMs].value);
-    m_split = g_fields[FieldSplit].value != 0;
+    m_gate.openLevel = MulDiv32(32767, static_cast<long>(g_audRemoveSilenceFields[FieldOpenPercent].value), 100);
+    m_gate.closeLevel = MulDiv32(32767, static_cast<long>(g_audRemoveSilenceFields[FieldClosePercent].value), 100);
+    m_gate.attackMs = static_cast<long>(g_audRemoveSilenceFields[FieldAttackMs].value);
+    m_gate.holdMs = static_cast<long>(g_audRemoveSilenceFields[FieldHoldMs].value);
+    m_gate.releaseMs = static_cast<long>(g_audRemoveSilenceFields[FieldReleaseMs].value);
+    m_gate.granularityMs = static_cast<long>(g_audRemoveSilenceFields[FieldGranularityMs].value);
+    m_split = g_audRemoveSilenceFields[FieldSplit].value != 0;
 }
 
 int CCmdAudRemoveSilence::AfterLoad()
@@ -85,19 +85,19 @@ int CCmdAudRemoveSilence::AfterLoad()
 bool CCmdAudRemoveSilence::Prompt(CSelection* selection)
 {
     GetFields();
-    if (!ShowAudioCommandPage(this, this, "RemSilence", g_fields, FieldCount, nullptr))
+    if (!ShowAudioCommandPage(this, this, "RemSilence", g_audRemoveSilenceFields, FieldCount, nullptr))
         return true;
     TakeFields();
     if (!Execute(selection))
         return AudioErrorReport() != 0;
-    RecordQslCommand(g_fields, FieldCount, GetScriptName());
+    RecordQslCommand(g_audRemoveSilenceFields, FieldCount, GetScriptName());
     return true;
 }
 
 ScriptValue CCmdAudRemoveSilence::RunFromScript(CSelection* selection, const IScriptArgs& args)
 {
     GetFields();
-    FillFieldsFromArgs(args, g_fields, FieldCount);
+    FillFieldsFromArgs(args, g_audRemoveSilenceFields, FieldCount);
     TakeFields();
     if (!Execute(selection))
         AudioErrorReport();

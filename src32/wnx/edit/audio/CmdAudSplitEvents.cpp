@@ -16,13 +16,13 @@
 namespace {
 
 // The script's one value: the split time of the last split, in samples.
-DialogField g_fields[1] = {{-1, LongInteger, 0, 0, 0}};
+DialogField g_audSplitEventsFields[1] = {{-1, LongInteger, 0, 0, 0}};
 
 } // namespace
 
 DialogField* CCmdAudSplitEvents::GetFields()
 {
-    return g_fields;
+    return g_audSplitEventsFields;
 }
 
 const char* CCmdAudSplitEvents::GetName()
@@ -59,15 +59,15 @@ bool CCmdAudSplitEvents::Prompt(CSelection* selection)
     SetSplitPoints(sample, sample);
     if (!Execute(selection))
         return AudioErrorReport() != 0;
-    g_fields[0].value = m_first;
-    RecordQslCommand(g_fields, 1, GetScriptName());
+    g_audSplitEventsFields[0].value = m_first;
+    RecordQslCommand(g_audSplitEventsFields, 1, GetScriptName());
     return true;
 }
 
 ScriptValue CCmdAudSplitEvents::RunFromScript(CSelection* selection, const IScriptArgs& args)
 {
-    FillFieldsFromArgs(args, g_fields, 1);
-    const long sample = static_cast<long>(g_fields[0].value);
+    FillFieldsFromArgs(args, g_audSplitEventsFields, 1);
+    const long sample = static_cast<long>(g_audSplitEventsFields[0].value);
     SetSplitPoints(sample, sample);
     Execute(selection);
     return QslEmptyValue();

@@ -25,7 +25,7 @@
 namespace {
 
 // The audio engine's code of a write that failed for want of disk space.
-const UINT kEngineWriteError = 0x106;
+const UINT kCompactAudioEngineWriteError = 0x106;
 
 // Every clip of every stream of track, in order, to the compactor.
 bool writeTrackClips(CTrack* track)
@@ -50,7 +50,7 @@ void reportCompactFailure()
 {
     UINT code = 0;
     const AudStatus status = AudGetLastError(&code, nullptr);
-    ErrorBoxId(status == AudStatusEngineError && code == kEngineWriteError ? IDS_AUDCMD_DISK_FULL
+    ErrorBoxId(status == AudStatusEngineError && code == kCompactAudioEngineWriteError ? IDS_AUDCMD_DISK_FULL
                                                                            : IDS_AUDCMD_OUT_OF_MEMORY);
 }
 

@@ -25,7 +25,7 @@
 
 namespace {
 
-CSeq* clipboardSong()
+CSeq* pasteClipboardSong()
 {
     return ClipboardSong.song;
 }
@@ -45,7 +45,7 @@ long sampleRate()
 
 int FirstClipboardTrack()
 {
-    CSeq* clip = clipboardSong();
+    CSeq* clip = pasteClipboardSong();
     if (!clip || clip->GetTracks()->GetCount() == 0)
         return 0;
     // The track dictionary is ordered by number.
@@ -169,7 +169,7 @@ ScriptValue CCmdPaste::RunFromScript(CSelection* selection, const IScriptArgs& a
 bool CCmdPaste::PrepareDestination()
 {
     CSeq* song = CurrentSeq;
-    CSeq* clip = clipboardSong();
+    CSeq* clip = pasteClipboardSong();
     if (!song || !clip)
         return false;
     const CTempoMap* tempos = song->GetTempoMap();
@@ -239,7 +239,7 @@ bool CCmdPaste::PrepareDestination()
 
 bool CCmdPaste::Prepare(CSelection* selection, CDuperSwapper* snapshot)
 {
-    CSeq* clip = clipboardSong();
+    CSeq* clip = pasteClipboardSong();
     if (!IsClipboardSongAvailable() || !clip)
         return true;
     CSeq* song = selection->GetSeq();
@@ -314,7 +314,7 @@ void CCmdPaste::transpose(CSeq* song, CStream* clip) const
 bool CCmdPaste::DoIt(CSelection* mirror)
 {
     CSeq* song = mirror->GetSeq();
-    CSeq* clip = clipboardSong();
+    CSeq* clip = pasteClipboardSong();
     if (!clip)
         return true;
     if (clip->GetPPQ() != song->GetPPQ())
@@ -340,7 +340,7 @@ bool CCmdPaste::DoIt(CSelection* mirror)
 bool CCmdPaste::eventsFitAtOffsets(CSeq* song) const
 {
     // The earliest and latest event times of the clipboard's clips.
-    CIntToTrackPtrDict* tracks = clipboardSong()->GetTracks();
+    CIntToTrackPtrDict* tracks = pasteClipboardSong()->GetTracks();
     long first = CEvent::MaxTime, last = 0;
     bool any = false;
     for (int t = 0; t < tracks->GetCount(); ++t)
@@ -376,7 +376,7 @@ bool CCmdPaste::eventsFitAtOffsets(CSeq* song) const
 
 bool CCmdPaste::pasteEvents(CSeq* song)
 {
-    CSeq* clip = clipboardSong();
+    CSeq* clip = pasteClipboardSong();
     CIntToTrackPtrDict* clipTracks = clip->GetTracks();
     CStream* merged = nullptr;
     if (!m_intoExisting && m_oneTrack && clipTracks->GetCount() > 1)
@@ -512,7 +512,7 @@ bool CCmdPaste::pasteClip(CSeq* song, CTrack* track, CStream* clip, CStream* mer
 
 bool CCmdPaste::pasteMaps(CSeq* song)
 {
-    CSeq* clip = clipboardSong();
+    CSeq* clip = pasteClipboardSong();
     const bool slide = m_existing == Slide;
     const long start = tickOffset(song, 0);
     const long interval = m_timeUnit == 1 ? tickOffset(song, 1) - start : m_interval;

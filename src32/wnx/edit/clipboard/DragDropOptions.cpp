@@ -15,9 +15,9 @@ enum
 {
     IdBlend = 900,
     IdSlide = 902,
-    IdSplitAudio = 127,
+    DragDropOptionsIdSplitAudio = 127,
     IdAskEveryTime = 128,
-    IdAlign = 129,
+    DragDropOptionsIdAlign = 129,
     IdLinked = 130,
     HelpContextDragDrop = 874
 };
@@ -32,9 +32,9 @@ enum Field
     FieldCount
 };
 
-DialogField g_fields[FieldCount] = {
-    {IdBlend, Radio, 0, IdBlend, IdSlide}, {IdSplitAudio, Check, 1, 0, 1}, {IdAskEveryTime, Check, 1, 0, 1},
-    {IdAlign, Check, 1, 0, 1},             {IdLinked, Check, 0, 0, 1},
+DialogField g_dragDropOptionsFields[FieldCount] = {
+    {IdBlend, Radio, 0, IdBlend, IdSlide}, {DragDropOptionsIdSplitAudio, Check, 1, 0, 1}, {IdAskEveryTime, Check, 1, 0, 1},
+    {DragDropOptionsIdAlign, Check, 1, 0, 1},             {IdLinked, Check, 0, 0, 1},
 };
 
 struct DialogState
@@ -43,7 +43,7 @@ struct DialogState
     bool transposing = false;
     bool audioSelected = false;
 };
-DialogState g_state;
+DialogState g_dragDropOptionsState;
 
 const char* const kValueNames[6] = {"DropBehavior",  "SplitAudio",           "MeasureAlign",
                                     "AskEveryTime",  "CreateClipsInTrackView", "LinkedClipsWhenPossible"};
@@ -53,7 +53,7 @@ DWORD* const kSlots[6] = {&DragDropOptions.dropBehavior, &DragDropOptions.splitA
                           &DragDropOptions.measureAlign, &DragDropOptions.askEveryTime,
                           &DragDropOptions.createClipsInTrackView, &DragDropOptions.linkedClipsWhenPossible};
 
-void enable(HWND dialog, int id, bool on)
+void dragDropOptionsEnable(HWND dialog, int id, bool on)
 {
     ::EnableWindow(::GetDlgItem(dialog, id), on ? TRUE : FALSE);
 }
@@ -62,8 +62,8 @@ void enable(HWND dialog, int id, bool on)
 void applyAlignRule(HWND dialog)
 {
     const bool blend = ::IsDlgButtonChecked(dialog, IdBlend) == BST_CHECKED;
-    ::CheckDlgButton(dialog, IdAlign, !blend && DragDropOptions.measureAlign ? BST_CHECKED : BST_UNCHECKED);
-    enable(dialog, IdAlign, !blend);
+    ::CheckDlgButton(dialog, DragDropOptionsIdAlign, !blend && DragDropOptions.measureAlign ? BST_CHECKED : BST_UNCHECKED);
+    dragDropOptionsEnable(dialog, DragDropOptionsIdAlign, !blend);
 }
 
 // Bottom right corner 10 pixels up and left of the pointer, the top left
@@ -90,14 +90,14 @@ INT_PTR CALLBACK dragDropProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
         const INT_PTR result = CommonDlgHandler(dialog, message, wParam, lParam);
         if (message == WM_INITDIALOG)
         {
-            if (g_state.mode != 2)
+            if (g_dragDropOptionsState.mode != 2)
                 placeNearPointer(dialog);
-            if (g_state.mode == 0 || g_state.transposing)
+            if (g_dragDropOptionsState.mode == 0 || g_dragDropOptionsState.transposing)
             {
                 ::CheckDlgButton(dialog, IdLinked, BST_UNCHECKED);
-                enable(dialog, IdLinked, false);
+                dragDropOptionsEnable(dialog, IdLinked, false);
             }
-            enable(dialog, IdSplitAudio, g_state.audioSelected || g_state.mode == 2);
+            dragDropOptionsEnable(dialog, DragDropOptionsIdSplitAudio, g_dragDropOptionsState.audioSelected || g_dragDropOptionsState.mode == 2);
             applyAlignRule(dialog);
         }
         else if (message == WM_COMMAND && LOWORD(wParam) >= IdBlend && LOWORD(wParam) <= IdSlide)
@@ -127,26 +127,26 @@ void TransferDragDropOptions(int save)
 int DragDropOptionsDialog(HWND owner, int mode, bool transposing)
 {
     TransferDragDropOptions(0);
-    g_state.mode = mode;
-    g_state.transposing = transposing;
-    g_state.audioSelected = SelectionHasAudioEvents(GetActiveSelection());
-    g_fields[FBehavior].value = DragDropOptions.dropBehavior;
-    g_fields[FSplit].value = DragDropOptions.splitAudio;
-    g_fields[FAsk].value = DragDropOptions.askEveryTime;
-    g_fields[FAlign].value = DragDropOptions.measureAlign;
-    g_fields[FLinked].value = DragDropOptions.linkedClipsWhenPossible;
+    g_dragDropOptionsState.mode = mode;
+    g_dragDropOptionsState.transposing = transposing;
+    g_dragDropOptionsState.audioSelected = SelectionHasAudioEvents(GetActiveSelection());
+    g_dragDropOptionsFields[FBehavior].value = DragDropOptions.dropBehavior;
+    g_dragDropOptionsFields[FSplit].value = DragDropOptions.splitAudio;
+    g_dragDropOptionsFields[FAsk].value = DragDropOptions.askEveryTime;
+    g_dragDropOptionsFields[FAlign].value = DragDropOptions.measureAlign;
+    g_dragDropOptionsFields[FLinked].value = DragDropOptions.linkedClipsWhenPossible;
     const unsigned long context = SetHelpContext(HelpContextDragDrop);
-    const INT_PTR result = DoFieldDialog(owner, "DRAGDROP", g_fields, FieldCount, dragDropProc);
+    const INT_PTR result = DoFieldDialog(owner, "DRAGDROP", g_dragDropOptionsFields, FieldCount, dragDropProc);
     SetHelpContext(context);
     if (result != 1)
         return 0;
-    if (g_state.audioSelected || mode == 2)
-        DragDropOptions.splitAudio = g_fields[FSplit].value ? 1 : 0;
+    if (g_dragDropOptionsState.audioSelected || mode == 2)
+        DragDropOptions.splitAudio = g_dragDropOptionsFields[FSplit].value ? 1 : 0;
     if (!transposing && mode != 0)
-        DragDropOptions.linkedClipsWhenPossible = g_fields[FLinked].value ? 1 : 0;
-    DragDropOptions.dropBehavior = static_cast<DWORD>(g_fields[FBehavior].value);
-    DragDropOptions.askEveryTime = g_fields[FAsk].value ? 1 : 0;
-    DragDropOptions.measureAlign = g_fields[FAlign].value ? 1 : 0;
+        DragDropOptions.linkedClipsWhenPossible = g_dragDropOptionsFields[FLinked].value ? 1 : 0;
+    DragDropOptions.dropBehavior = static_cast<DWORD>(g_dragDropOptionsFields[FBehavior].value);
+    DragDropOptions.askEveryTime = g_dragDropOptionsFields[FAsk].value ? 1 : 0;
+    DragDropOptions.measureAlign = g_dragDropOptionsFields[FAlign].value ? 1 : 0;
     TransferDragDropOptions(1);
     return 1;
 }

@@ -23,21 +23,21 @@ enum
     IdInterval = 120,
     IdNewClips = 910,
     IdExistingClips = 911,
-    IdEvents = 32529,
-    IdTempos = 32531,
-    IdMeters = 32532,
-    IdMarkers = 116,
-    IdBlend = 900,
-    IdSlide = 902,
-    IdSplitAudio = 1081,
-    IdAlign = 1553,
+    PasteIdEvents = 32529,
+    PasteIdTempos = 32531,
+    PasteIdMeters = 32532,
+    PasteIdMarkers = 116,
+    PasteIdBlend = 900,
+    PasteIdSlide = 902,
+    PasteIdSplitAudio = 1081,
+    PasteIdAlign = 1553,
     IdLink = 128,
     IdAdvanced = 1000,
     IdIntervalLabel = 164,
     IdRepetitionsGroup = 163
 };
 
-enum Field
+enum PasteField
 {
     FStart,
     FTrack,
@@ -50,26 +50,26 @@ enum Field
     FMeters,
     FMarkers,
     FExisting,
-    FSplit,
-    FAlign,
+    PasteFSplit,
+    PasteFAlign,
     FLink,
-    FieldCount
+    PasteFieldCount
 };
 
-DialogField g_fields[FieldCount] = {
+DialogField g_pasteFields[PasteFieldCount] = {
     {IdStart, Time, 0, 0, 0},
     {IdTrack, Integer, 1, 1, 2147483647},
     {IdOneTrack, Check, 0, 0, 1},
     {IdRepetitions, Integer, 1, 1, 2147483647},
     {IdInterval, Time, 0, 0, 0},
     {IdNewClips, Radio, 0, IdNewClips, IdExistingClips},
-    {IdEvents, Check, 1, 0, 1},
-    {IdTempos, Check, 0, 0, 1},
-    {IdMeters, Check, 0, 0, 1},
-    {IdMarkers, Check, 0, 0, 1},
-    {IdBlend, Radio, 0, IdBlend, IdSlide},
-    {IdSplitAudio, Check, 0, 0, 1},
-    {IdAlign, Check, 1, 0, 1},
+    {PasteIdEvents, Check, 1, 0, 1},
+    {PasteIdTempos, Check, 0, 0, 1},
+    {PasteIdMeters, Check, 0, 0, 1},
+    {PasteIdMarkers, Check, 0, 0, 1},
+    {PasteIdBlend, Radio, 0, PasteIdBlend, PasteIdSlide},
+    {PasteIdSplitAudio, Check, 0, 0, 1},
+    {PasteIdAlign, Check, 1, 0, 1},
     {IdLink, Check, 0, 0, 1},
 };
 
@@ -84,14 +84,14 @@ bool checked(HWND dialog, int id)
     return ::IsDlgButtonChecked(dialog, id) == BST_CHECKED;
 }
 
-void enable(HWND dialog, int id, bool on)
+void pasteEnable(HWND dialog, int id, bool pasteOn)
 {
-    ::EnableWindow(::GetDlgItem(dialog, id), on ? TRUE : FALSE);
+    ::EnableWindow(::GetDlgItem(dialog, id), pasteOn ? TRUE : FALSE);
 }
 
 bool blendChosen(HWND dialog)
 {
-    return checked(dialog, IdBlend);
+    return checked(dialog, PasteIdBlend);
 }
 
 int clipboardTrackCount()
@@ -106,41 +106,41 @@ void applyIntervalRules(HWND dialog)
     bool parsed = false;
     const long repetitions = GetDlgItemValue(dialog, IdRepetitions, &parsed, Integer, 1, 2147483647);
     const bool fixed = parsed && repetitions == 1 && blendChosen(dialog);
-    enable(dialog, IdInterval, !fixed && !checked(dialog, IdAlign));
-    enable(dialog, IdIntervalLabel, !fixed);
-    enable(dialog, IdAlign, !fixed);
-    enable(dialog, IdLink, parsed && repetitions > 1);
+    pasteEnable(dialog, IdInterval, !fixed && !checked(dialog, PasteIdAlign));
+    pasteEnable(dialog, IdIntervalLabel, !fixed);
+    pasteEnable(dialog, PasteIdAlign, !fixed);
+    pasteEnable(dialog, IdLink, parsed && repetitions > 1);
 }
 
 void applyKindRules(HWND dialog)
 {
-    const bool slide = checked(dialog, IdSlide);
-    enable(dialog, IdTempos, slide || ClipboardSong.hasTempoChanges);
-    enable(dialog, IdMeters, slide || ClipboardSong.hasMeterChanges);
-    enable(dialog, IdMarkers, slide || (ClipboardSong.song && ClipboardSong.song->GetMarkerMap()->GetLength() > 0));
+    const bool slide = checked(dialog, PasteIdSlide);
+    pasteEnable(dialog, PasteIdTempos, slide || ClipboardSong.hasTempoChanges);
+    pasteEnable(dialog, PasteIdMeters, slide || ClipboardSong.hasMeterChanges);
+    pasteEnable(dialog, PasteIdMarkers, slide || (ClipboardSong.song && ClipboardSong.song->GetMarkerMap()->GetLength() > 0));
 }
 
 void applyExistingRules(HWND dialog)
 {
     const bool blend = blendChosen(dialog);
-    enable(dialog, IdSplitAudio, !blend);
-    ::CheckDlgButton(dialog, IdSplitAudio, !blend && g_fields[FSplit].value ? BST_CHECKED : BST_UNCHECKED);
+    pasteEnable(dialog, PasteIdSplitAudio, !blend);
+    ::CheckDlgButton(dialog, PasteIdSplitAudio, !blend && g_pasteFields[PasteFSplit].value ? BST_CHECKED : BST_UNCHECKED);
     applyIntervalRules(dialog);
     applyKindRules(dialog);
 }
 
 void applyEventRules(HWND dialog)
 {
-    const bool events = checked(dialog, IdEvents);
-    enable(dialog, IdTrack, events);
-    enable(dialog, IdNewClips, events);
-    enable(dialog, IdExistingClips, events);
-    enable(dialog, IdOneTrack, events && clipboardTrackCount() > 1);
+    const bool events = checked(dialog, PasteIdEvents);
+    pasteEnable(dialog, IdTrack, events);
+    pasteEnable(dialog, IdNewClips, events);
+    pasteEnable(dialog, IdExistingClips, events);
+    pasteEnable(dialog, IdOneTrack, events && clipboardTrackCount() > 1);
 }
 
 void initDialog(HWND dialog)
 {
-    enable(dialog, IdEvents, clipboardTrackCount() > 0);
+    pasteEnable(dialog, PasteIdEvents, clipboardTrackCount() > 0);
     ::CheckDlgButton(dialog, IdOneTrack, clipboardTrackCount() == 1 ? BST_CHECKED : BST_UNCHECKED);
     applyEventRules(dialog);
     applyExistingRules(dialog);
@@ -150,7 +150,7 @@ void initDialog(HWND dialog)
 void alignToggled(HWND dialog)
 {
     bool parsed = false;
-    if (checked(dialog, IdAlign))
+    if (checked(dialog, PasteIdAlign))
     {
         const long start = GetDlgItemValue(dialog, IdStart, &parsed, Time, 0, 0);
         const long interval = GetDlgItemValue(dialog, IdInterval, &parsed, Time, 0, 0);
@@ -181,11 +181,11 @@ INT_PTR CALLBACK pasteProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
             const int id = LOWORD(wParam);
             if (id == IdRepetitions && HIWORD(wParam) == EN_CHANGE)
                 applyIntervalRules(dialog);
-            else if (id >= IdBlend && id <= IdSlide)
+            else if (id >= PasteIdBlend && id <= PasteIdSlide)
                 applyExistingRules(dialog);
-            else if (id == IdAlign)
+            else if (id == PasteIdAlign)
                 alignToggled(dialog);
-            else if (id == IdEvents)
+            else if (id == PasteIdEvents)
                 applyEventRules(dialog);
         }
         return result;
@@ -204,9 +204,9 @@ RECT childRect(HWND dialog, int id)
     return r;
 }
 
-bool on(int field)
+bool pasteOn(int field)
 {
-    return g_fields[field].value != 0;
+    return g_pasteFields[field].value != 0;
 }
 
 } // namespace
@@ -272,24 +272,24 @@ bool RunPasteDialog(CSeq* song)
 {
     CSeq* clip = ClipboardSong.song;
     g_song = song;
-    g_fields[FStart].value = song ? song->GetNow() : 0;
-    g_fields[FTrack].value = FirstClipboardTrack() + 1;
+    g_pasteFields[FStart].value = song ? song->GetNow() : 0;
+    g_pasteFields[FTrack].value = FirstClipboardTrack() + 1;
     long interval = ClipboardSong.lastEventTime;
     if (song && clip && clip->GetPPQ() != song->GetPPQ())
         interval = MulDiv32(interval, song->GetPPQ(), clip->GetPPQ());
     g_unalignedInterval = interval;
     if (clipboardTrackCount() == 0)
-        g_fields[FEvents].value = 0;
+        g_pasteFields[FEvents].value = 0;
     if (!ClipboardSong.hasTempoChanges)
-        g_fields[FTempos].value = 0;
+        g_pasteFields[FTempos].value = 0;
     if (!ClipboardSong.hasMeterChanges)
-        g_fields[FMeters].value = 0;
+        g_pasteFields[FMeters].value = 0;
     if (!clip || clip->GetMarkerMap()->GetLength() == 0)
-        g_fields[FMarkers].value = 0;
-    if (on(FAlign) && song)
-        interval = MeasureRoundedLength(song, g_fields[FStart].value, interval);
-    g_fields[FInterval].value = interval;
-    const INT_PTR result = DoFieldDialog(FrameWindow, "Paste", g_fields, FieldCount, pasteProc);
+        g_pasteFields[FMarkers].value = 0;
+    if (pasteOn(PasteFAlign) && song)
+        interval = MeasureRoundedLength(song, g_pasteFields[FStart].value, interval);
+    g_pasteFields[FInterval].value = interval;
+    const INT_PTR result = DoFieldDialog(FrameWindow, "Paste", g_pasteFields, PasteFieldCount, pasteProc);
     g_song = nullptr;
     return result == 1;
 }
@@ -297,48 +297,48 @@ bool RunPasteDialog(CSeq* song)
 PasteChoices GetPasteChoices()
 {
     PasteChoices c;
-    c.start = static_cast<long>(g_fields[FStart].value);
-    c.track = static_cast<int>(g_fields[FTrack].value) - 1;
-    c.oneTrack = on(FOneTrack);
-    c.repetitions = static_cast<int>(g_fields[FRepetitions].value);
-    c.interval = static_cast<long>(g_fields[FInterval].value);
-    c.intoExisting = on(FClips);
-    c.events = on(FEvents);
-    c.tempos = on(FTempos);
-    c.meters = on(FMeters);
-    c.markers = on(FMarkers);
-    c.existing = static_cast<int>(g_fields[FExisting].value);
-    c.splitAudio = on(FSplit);
-    c.align = on(FAlign);
-    c.linkRepetitions = on(FLink);
+    c.start = static_cast<long>(g_pasteFields[FStart].value);
+    c.track = static_cast<int>(g_pasteFields[FTrack].value) - 1;
+    c.oneTrack = pasteOn(FOneTrack);
+    c.repetitions = static_cast<int>(g_pasteFields[FRepetitions].value);
+    c.interval = static_cast<long>(g_pasteFields[FInterval].value);
+    c.intoExisting = pasteOn(FClips);
+    c.events = pasteOn(FEvents);
+    c.tempos = pasteOn(FTempos);
+    c.meters = pasteOn(FMeters);
+    c.markers = pasteOn(FMarkers);
+    c.existing = static_cast<int>(g_pasteFields[FExisting].value);
+    c.splitAudio = pasteOn(PasteFSplit);
+    c.align = pasteOn(PasteFAlign);
+    c.linkRepetitions = pasteOn(FLink);
     return c;
 }
 
 void FillPasteChoicesFromScript(const IScriptArgs& args)
 {
     const int values = args.GetCount() - 1;
-    if (values != 10 && values != 13 && values != FieldCount)
+    if (values != 10 && values != 13 && values != PasteFieldCount)
         ThrowQslArgCountError();
     // The script gives the internal track number: the table holds it
     // one-based, so its lower bound opens to 0 for the fill.
-    g_fields[FTrack].min = 0;
+    g_pasteFields[FTrack].min = 0;
     try
     {
-        FillFieldsFromArgs(args, g_fields, values);
+        FillFieldsFromArgs(args, g_pasteFields, values);
     }
     catch (...)
     {
-        g_fields[FTrack].min = 1;
+        g_pasteFields[FTrack].min = 1;
         throw;
     }
-    g_fields[FTrack].min = 1;
-    g_fields[FTrack].value += 1;
+    g_pasteFields[FTrack].min = 1;
+    g_pasteFields[FTrack].value += 1;
     if (values < 13)
     {
-        g_fields[FExisting].value = 0;
-        g_fields[FSplit].value = 0;
-        g_fields[FAlign].value = 0;
+        g_pasteFields[FExisting].value = 0;
+        g_pasteFields[PasteFSplit].value = 0;
+        g_pasteFields[PasteFAlign].value = 0;
     }
-    if (values < FieldCount)
-        g_fields[FLink].value = 0;
+    if (values < PasteFieldCount)
+        g_pasteFields[FLink].value = 0;
 }

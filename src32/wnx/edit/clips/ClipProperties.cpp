@@ -101,7 +101,7 @@ enum
     FieldName,
     FieldStart,
     FieldLength,
-    FieldCount
+    ClipPropertiesFieldCount
 };
 
 INT_PTR CALLBACK propertiesProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
@@ -263,14 +263,14 @@ int EditClipProperties(CSelection* selection)
     CGatherClips gather(&gathered);
     if (!selection->ForEachStream(&gather, 1) || gathered.clips.empty())
         return 0;
-    DialogField fields[FieldCount] = {
+    DialogField fields[ClipPropertiesFieldCount] = {
         {IDC_CLIP_NAME_CHECK, Check, gathered.namesEqual ? 1 : 0, 0, 0},
         {IDC_CLIP_NAME, Text, reinterpret_cast<INT_PTR>(gathered.name), 0, kNameLength},
         {IDC_CLIP_START, Time, gathered.start, 0, 0},
         {IDC_CLIP_LENGTH, Time, gathered.length, 0, 0},
     };
     g_gathered = &gathered;
-    const INT_PTR ok = DoFieldDialog(MessageOwner(), "CLIP_PROPERTIES", fields, FieldCount, propertiesProc);
+    const INT_PTR ok = DoFieldDialog(MessageOwner(), "CLIP_PROPERTIES", fields, ClipPropertiesFieldCount, propertiesProc);
     g_gathered = nullptr;
     if (ok != 1)
         return 0;

@@ -29,10 +29,10 @@ enum
     FieldStartMeasure,
     FieldEvery,
     FieldSilence,
-    FieldCount
+    SplitStreamsFieldCount
 };
 
-DialogField g_fields[FieldCount] = {
+DialogField g_splitStreamsFields[SplitStreamsFieldCount] = {
     {0, Radio, 0, IDC_SPLIT_AT_TIME, IDC_SPLIT_WHEN_SILENT},
     {IDC_SPLIT_TIME, Time, 0, 0, 0},
     {IDC_SPLIT_START_MEASURE, Integer, 1, 1, 2147483647},
@@ -52,7 +52,7 @@ INT_PTR CALLBACK splitProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
 {
     if (message == WM_INITDIALOG)
     {
-        int mode = static_cast<int>(g_fields[FieldMode].value);
+        int mode = static_cast<int>(g_splitStreamsFields[FieldMode].value);
         const CSeq* song = CurrentSeq;
         if (!song || song->GetMarkerMap()->GetLength() == 0)
         {
@@ -79,7 +79,7 @@ INT_PTR CALLBACK splitProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     return CommonDlgHandler(dialog, message, wParam, lParam);
 }
 
-long sampleRate()
+long splitStreamsSampleRate()
 {
     return CAudTransport::GetSampleRate();
 }
@@ -88,7 +88,7 @@ long sampleRate()
 
 DialogField* CCmdSplitStreams::GetFields()
 {
-    return g_fields;
+    return g_splitStreamsFields;
 }
 
 const char* CCmdSplitStreams::GetName()
@@ -100,23 +100,23 @@ bool CCmdSplitStreams::Prompt(CSelection* selection)
 {
     if (!selection || !selection->GetSeq())
         return false;
-    g_fields[FieldTime].value = selection->GetSeq()->GetNow();
-    if (DoFieldDialog(MessageOwner(), "SPLIT_CLIPS", g_fields, FieldCount, splitProc) != 1)
+    g_splitStreamsFields[FieldTime].value = selection->GetSeq()->GetNow();
+    if (DoFieldDialog(MessageOwner(), "SPLIT_CLIPS", g_splitStreamsFields, SplitStreamsFieldCount, splitProc) != 1)
         return false;
-    m_mode = static_cast<int>(g_fields[FieldMode].value);
-    m_time = static_cast<long>(g_fields[FieldTime].value);
+    m_mode = static_cast<int>(g_splitStreamsFields[FieldMode].value);
+    m_time = static_cast<long>(g_splitStreamsFields[FieldTime].value);
     if (m_mode == ByMeasures)
     {
         // A starting measure past the last tick an event can have splits
         // nothing; it is taken as that measure so that its tick fits.
         const CMeterMap* meters = selection->GetSeq()->GetMeterMap();
         const long long lastMeasure = meters->Tick2Meas(CEvent::MaxTime) + 1;
-        const long long start = std::min<long long>(g_fields[FieldStartMeasure].value, lastMeasure);
+        const long long start = std::min<long long>(g_splitStreamsFields[FieldStartMeasure].value, lastMeasure);
         m_time = meters->Mbt2Tick(static_cast<int>(start), 1, 0);
-        m_measures = static_cast<int>(g_fields[FieldEvery].value);
+        m_measures = static_cast<int>(g_splitStreamsFields[FieldEvery].value);
     }
     else if (m_mode == WhereSilent)
-        m_measures = static_cast<int>(g_fields[FieldSilence].value);
+        m_measures = static_cast<int>(g_splitStreamsFields[FieldSilence].value);
     return Execute(selection);
 }
 
@@ -131,7 +131,7 @@ bool CCmdSplitStreams::DoIt(CSelection* mirror)
     {
         const CMeterMap* meters = song->GetMeterMap();
         const long long first = meters->Tick2Meas(m_time);
-        const long thru = song->GetTempoMap()->Sample2Tick(mirror->GetThruSample(), sampleRate());
+        const long thru = song->GetTempoMap()->Sample2Tick(mirror->GetThruSample(), splitStreamsSampleRate());
         const long long last = meters->Tick2Meas(thru);
         // Beyond this measure no event can lie: no split point there.
         const long long lastMeasure = meters->Tick2Meas(CEvent::MaxTime) + 1;
@@ -202,7 +202,7 @@ bool CCmdSplitStreams::splitBefore(CStream* clip, int index)
 
 int CCmdSplitStreams::splitAtTime(CSelection* sel, CStream* clip)
 {
-    const long sample = sel->GetSeq()->GetTempoMap()->Tick2Sample(m_time, sampleRate());
+    const long sample = sel->GetSeq()->GetTempoMap()->Tick2Sample(m_time, splitStreamsSampleRate());
     for (int j = 0; j < clip->GetLength() && clip->GetAt(j).GetTime() <= m_time; ++j)
     {
         const int cut = SplitAudioEventAt(clip, j, sample);

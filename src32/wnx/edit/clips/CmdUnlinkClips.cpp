@@ -12,7 +12,7 @@
 
 namespace {
 
-DialogField g_fields[1] = {{0, Radio, 0, IDC_UNLINK_NEW_GROUP, IDC_UNLINK_INDEPENDENT}};
+DialogField g_unlinkClipsFields[1] = {{0, Radio, 0, IDC_UNLINK_NEW_GROUP, IDC_UNLINK_INDEPENDENT}};
 
 // The clips of one new-group walk.
 CStreamPtrSet g_newGroup;
@@ -34,7 +34,7 @@ public:
 
 DialogField* CCmdUnlinkClips::GetFields()
 {
-    return g_fields;
+    return g_unlinkClipsFields;
 }
 
 const char* CCmdUnlinkClips::GetName()
@@ -46,9 +46,9 @@ bool CCmdUnlinkClips::Prompt(CSelection* selection)
 {
     if (!selection)
         return false;
-    if (DoFieldDialog(MessageOwner(), "UNLINK_CLIPS", g_fields, 1, nullptr) != 1)
+    if (DoFieldDialog(MessageOwner(), "UNLINK_CLIPS", g_unlinkClipsFields, 1, nullptr) != 1)
         return false;
-    m_mode = g_fields[0].value == 0 ? NewGroup : Independent;
+    m_mode = g_unlinkClipsFields[0].value == 0 ? NewGroup : Independent;
     return Execute(selection);
 }
 

@@ -32,10 +32,10 @@ enum
     FieldBegin,
     FieldEnd,
     FieldKind,
-    FieldCount
+    InsertControllersFieldCount
 };
 
-DialogField g_fields[FieldCount] = {
+DialogField g_insertControllersFields[InsertControllersFieldCount] = {
     {IdFromTime, Time, 0, 0, 0},
     {IdThruTime, Time, 0, 0, 0},
     {IDC_FILL_NUMBER, Custom, 0, 0, 0},
@@ -95,32 +95,32 @@ void ControllerFillLimits(int kind, int* min, int* max)
 
 DialogField* CCmdInsertControllers::GetFields()
 {
-    return g_fields;
+    return g_insertControllersFields;
 }
 
 void CCmdInsertControllers::takeFields()
 {
-    m_from = static_cast<long>(g_fields[FieldFrom].value);
-    m_thru = static_cast<long>(g_fields[FieldThru].value);
-    m_number = static_cast<int>(g_fields[FieldNumber].value);
-    m_channel = static_cast<int>(g_fields[FieldChannel].value) - 1;
-    m_begin = static_cast<int>(g_fields[FieldBegin].value);
-    m_end = static_cast<int>(g_fields[FieldEnd].value);
-    m_kind = static_cast<int>(g_fields[FieldKind].value);
+    m_from = static_cast<long>(g_insertControllersFields[FieldFrom].value);
+    m_thru = static_cast<long>(g_insertControllersFields[FieldThru].value);
+    m_number = static_cast<int>(g_insertControllersFields[FieldNumber].value);
+    m_channel = static_cast<int>(g_insertControllersFields[FieldChannel].value) - 1;
+    m_begin = static_cast<int>(g_insertControllersFields[FieldBegin].value);
+    m_end = static_cast<int>(g_insertControllersFields[FieldEnd].value);
+    m_kind = static_cast<int>(g_insertControllersFields[FieldKind].value);
 }
 
 bool CCmdInsertControllers::Prompt(CSelection* selection)
 {
     if (!selection)
         return false;
-    g_fields[FieldFrom].value = selection->GetFrom();
-    g_fields[FieldThru].value = selection->GetThru();
-    g_fields[FieldChannel].value = 1;
-    if (!DoControllerFillDialog(g_fields, FieldCount, dynamic_cast<CTrkEvtSelection*>(selection)))
+    g_insertControllersFields[FieldFrom].value = selection->GetFrom();
+    g_insertControllersFields[FieldThru].value = selection->GetThru();
+    g_insertControllersFields[FieldChannel].value = 1;
+    if (!DoControllerFillDialog(g_insertControllersFields, InsertControllersFieldCount, dynamic_cast<CTrkEvtSelection*>(selection)))
         return false;
     takeFields();
     if (m_kind == FillController)
-        RecordQslCommand(g_fields, FieldCount - 1, GetScriptName());
+        RecordQslCommand(g_insertControllersFields, InsertControllersFieldCount - 1, GetScriptName());
     return Execute(selection);
 }
 
@@ -129,14 +129,14 @@ ScriptValue CCmdInsertControllers::RunFromScript(CSelection* selection, const IS
     // The script's values are read unbounded, then brought into what the
     // events can hold: a channel outside 1..16 or a value outside the
     // kind's limits would write another channel's or a wrapped value.
-    DialogField fields[FieldCount];
-    std::copy(g_fields, g_fields + FieldCount, fields);
+    DialogField fields[InsertControllersFieldCount];
+    std::copy(g_insertControllersFields, g_insertControllersFields + InsertControllersFieldCount, fields);
     fields[FieldNumber] = {IDC_FILL_NUMBER, LongInteger, 0, 0, 0};
     fields[FieldChannel] = {IDC_FILL_CHANNEL, LongInteger, 1, 0, 0};
     fields[FieldBegin] = {IDC_FILL_BEGIN, LongInteger, 0, 0, 0};
     fields[FieldEnd] = {IDC_FILL_END, LongInteger, 0, 0, 0};
-    const bool controllerForm = args.GetCount() == FieldCount;
-    FillFieldsFromArgs(args, fields, controllerForm ? FieldCount - 1 : FieldCount);
+    const bool controllerForm = args.GetCount() == InsertControllersFieldCount;
+    FillFieldsFromArgs(args, fields, controllerForm ? InsertControllersFieldCount - 1 : InsertControllersFieldCount);
     if (controllerForm)
         fields[FieldKind].value = FillController;
     int min = 0, max = 0;
@@ -146,8 +146,8 @@ ScriptValue CCmdInsertControllers::RunFromScript(CSelection* selection, const IS
     fields[FieldBegin].value = clampTo(static_cast<long>(fields[FieldBegin].value), min, max);
     fields[FieldEnd].value = clampTo(static_cast<long>(fields[FieldEnd].value), min, max);
     fields[FieldNumber].value = clampTo(static_cast<long>(fields[FieldNumber].value), 0, kind == FillController ? 127 : 16383);
-    for (int i = 0; i < FieldCount; ++i)
-        g_fields[i].value = fields[i].value;
+    for (int i = 0; i < InsertControllersFieldCount; ++i)
+        g_insertControllersFields[i].value = fields[i].value;
     takeFields();
     Execute(selection);
     return QslEmptyValue();

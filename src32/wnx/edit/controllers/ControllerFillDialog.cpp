@@ -26,10 +26,10 @@ namespace {
 
 enum
 {
-    FieldNumber = 2,
-    FieldBegin = 4,
-    FieldEnd = 5,
-    FieldKind = 6
+    ControllerFillFieldNumber = 2,
+    ControllerFillFieldBegin = 4,
+    ControllerFillFieldEnd = 5,
+    ControllerFillFieldKind = 6
 };
 
 CInstrument* g_instrument = nullptr;
@@ -62,8 +62,8 @@ void showKind(HWND dialog, DialogFieldSet* set, int kind)
     ::SendMessageA(box, CB_RESETCONTENT, 0, 0);
     int min = 0, max = 0;
     ControllerFillLimits(kind, &min, &max);
-    set->fields[FieldBegin].min = set->fields[FieldEnd].min = min;
-    set->fields[FieldBegin].max = set->fields[FieldEnd].max = max;
+    set->fields[ControllerFillFieldBegin].min = set->fields[ControllerFillFieldEnd].min = min;
+    set->fields[ControllerFillFieldBegin].max = set->fields[ControllerFillFieldEnd].max = max;
     if (kind == FillWheel)
     {
         ::SetWindowTextA(box, "");
@@ -71,7 +71,7 @@ void showKind(HWND dialog, DialogFieldSet* set, int kind)
         return;
     }
     ::EnableWindow(box, TRUE);
-    const int number = static_cast<int>(set->fields[FieldNumber].value);
+    const int number = static_cast<int>(set->fields[ControllerFillFieldNumber].value);
     bool selected = false;
     if (CNameList* names = namesOf(kind))
     {
@@ -127,7 +127,7 @@ INT_PTR CALLBACK fillProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
         return CommonDlgHandler(dialog, message, wParam, lParam);
     switch (message)
     {
-    case WM_INITDIALOG: showKind(dialog, set, static_cast<int>(set->fields[FieldKind].value)); break;
+    case WM_INITDIALOG: showKind(dialog, set, static_cast<int>(set->fields[ControllerFillFieldKind].value)); break;
     case WM_COMMAND:
     {
         const int id = LOWORD(wParam);
@@ -145,7 +145,7 @@ INT_PTR CALLBACK fillProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
                     ::SetFocus(::GetDlgItem(dialog, IDC_FILL_NUMBER));
                     return TRUE;
                 }
-                set->fields[FieldNumber].value = number;
+                set->fields[ControllerFillFieldNumber].value = number;
             }
         }
         break;

@@ -33,7 +33,7 @@ struct Session
     int keySignature = 0;
     HWND page = nullptr;
 };
-Session* g_session = nullptr;
+Session* g_evtFiltSession = nullptr;
 
 // A kind's include box and the controls of its ranges.
 struct KindGroup
@@ -59,7 +59,7 @@ const int kGroupKinds[] = {FilterKindNote,    FilterKindKeyAft, FilterKindContro
 // The controls that Replace never offers: it takes its kinds from Search.
 const int kReplaceFixed[] = {IDC_EF_BEAT_LOW, IDC_EF_BEAT_HIGH, IDC_EF_TICK_LOW, IDC_EF_TICK_HIGH, IDC_EF_NONE};
 
-void enable(HWND page, int id, bool on)
+void evtFiltEnable(HWND page, int id, bool on)
 {
     if (HWND control = ::GetDlgItem(page, id))
         ::EnableWindow(control, on ? TRUE : FALSE);
@@ -76,18 +76,18 @@ void updateEnabling(HWND page, int which, const int32_t* record)
         const bool on = record ? record[kGroupKinds[g]] != 0
                                : ::IsDlgButtonChecked(page, group.include) == BST_CHECKED;
         for (int id = group.first; id <= group.last; ++id)
-            enable(page, id, on);
+            evtFiltEnable(page, id, on);
         if (group.other)
-            enable(page, group.other, on);
+            evtFiltEnable(page, group.other, on);
         if (replace)
-            enable(page, group.include, false);
+            evtFiltEnable(page, group.include, false);
     }
     if (!replace)
         return;
     for (int id = IDC_EF_SYSXBANK; id <= IDC_EF_SYSXDATA; ++id)
-        enable(page, id, false);
+        evtFiltEnable(page, id, false);
     for (int id : kReplaceFixed)
-        enable(page, id, false);
+        evtFiltEnable(page, id, false);
 }
 
 void focusKeyBounds(HWND page)
@@ -122,7 +122,7 @@ bool isGroupInclude(int id)
 
 INT_PTR CALLBACK pageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    Session* session = g_session;
+    Session* session = g_evtFiltSession;
     if (session && message == WM_INITDIALOG)
     {
         session->page = page;
@@ -210,7 +210,7 @@ const char* CEvtFiltPreset::GetPresetClassId()
 
 int CEvtFiltPreset::AfterLoad()
 {
-    Session* session = g_session;
+    Session* session = g_evtFiltSession;
     if (!session || !session->page)
         return 1;
     if (session->which != FilterReplace)
@@ -231,7 +231,7 @@ int CEvtFiltPreset::AfterLoad()
 int EvtFiltDialog(HWND, int which)
 {
     int32_t* record = GetEventFilter(which);
-    if (!record || g_session)
+    if (!record || g_evtFiltSession)
         return 0;
     Session session;
     session.which = which;
@@ -248,9 +248,9 @@ int EvtFiltDialog(HWND, int which)
 
     HWND owner = ActiveViewWindow ? ActiveViewWindow : FrameWindow;
     CEvtFiltPreset preset;
-    g_session = &session;
+    g_evtFiltSession = &session;
     const int ok = ShowPropPage(&preset, title, "EvtFilt", GetEvtFiltFields(), EvtFiltFieldCount, pageProc, owner);
-    g_session = nullptr;
+    g_evtFiltSession = nullptr;
     if (!ok)
         return 0;
 

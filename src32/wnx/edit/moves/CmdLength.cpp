@@ -24,10 +24,10 @@ enum
     FieldStarts,
     FieldDurations,
     FieldStretch,
-    FieldCount
+    LengthFieldCount
 };
 
-DialogField g_fields[FieldCount] = {
+DialogField g_lengthFields[LengthFieldCount] = {
     {IDC_LENGTH_PERCENT, Integer, 100, 1, LONG_MAX},
     {IDC_LENGTH_STARTS, Check, 1, 0, 0},
     {IDC_LENGTH_DURATIONS, Check, 0, 0, 0},
@@ -55,21 +55,21 @@ unsigned short ScaleNoteDuration(unsigned short duration, long percent)
 
 DialogField* CCmdLength::GetFields()
 {
-    return g_fields;
+    return g_lengthFields;
 }
 
 bool CCmdLength::Prompt(CSelection* selection)
 {
     if (!selection)
         return false;
-    g_fields[FieldStretch].value = 0;
-    if (DoFieldDialog(MessageOwner(), "Length", g_fields, FieldCount, lengthProc) != 1)
+    g_lengthFields[FieldStretch].value = 0;
+    if (DoFieldDialog(MessageOwner(), "Length", g_lengthFields, LengthFieldCount, lengthProc) != 1)
         return false;
-    m_percent = static_cast<long>(g_fields[FieldPercent].value);
-    m_starts = g_fields[FieldStarts].value != 0;
-    m_durations = g_fields[FieldDurations].value != 0;
-    m_stretch = g_fields[FieldStretch].value != 0;
-    RecordQslCommand(g_fields, FieldCount, GetScriptName());
+    m_percent = static_cast<long>(g_lengthFields[FieldPercent].value);
+    m_starts = g_lengthFields[FieldStarts].value != 0;
+    m_durations = g_lengthFields[FieldDurations].value != 0;
+    m_stretch = g_lengthFields[FieldStretch].value != 0;
+    RecordQslCommand(g_lengthFields, LengthFieldCount, GetScriptName());
     return Execute(selection);
 }
 
@@ -84,11 +84,11 @@ ScriptValue CCmdLength::RunFromScript(CSelection* selection, const IScriptArgs& 
     }
     else
     {
-        FillFieldsFromArgs(args, g_fields, FieldCount);
-        m_percent = static_cast<long>(g_fields[FieldPercent].value);
-        m_starts = g_fields[FieldStarts].value != 0;
-        m_durations = g_fields[FieldDurations].value != 0;
-        m_stretch = g_fields[FieldStretch].value != 0;
+        FillFieldsFromArgs(args, g_lengthFields, LengthFieldCount);
+        m_percent = static_cast<long>(g_lengthFields[FieldPercent].value);
+        m_starts = g_lengthFields[FieldStarts].value != 0;
+        m_durations = g_lengthFields[FieldDurations].value != 0;
+        m_stretch = g_lengthFields[FieldStretch].value != 0;
     }
     Execute(selection);
     return QslEmptyValue();

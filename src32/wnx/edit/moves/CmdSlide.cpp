@@ -23,10 +23,10 @@ enum
     FieldUnit,
     FieldEvents,
     FieldMarkers,
-    FieldCount
+    SlideFieldCount
 };
 
-DialogField g_fields[FieldCount] = {
+DialogField g_slideFields[SlideFieldCount] = {
     {IDC_MOVE_AMOUNT, Integer, 0, LONG_MIN, LONG_MAX},
     {IDC_SLIDE_MEASURES, Radio, 0, IDC_SLIDE_MEASURES, IDC_SLIDE_FRAMES},
     {IDC_SLIDE_EVENTS, Check, 1, 0, 0},
@@ -60,7 +60,7 @@ bool anySelectedMarkerLocked(CSelection* selection)
 
 DialogField* CCmdSlide::GetFields()
 {
-    return g_fields;
+    return g_slideFields;
 }
 
 bool CCmdSlide::Prompt(CSelection* selection)
@@ -70,17 +70,17 @@ bool CCmdSlide::Prompt(CSelection* selection)
     const bool hasEvents = selection->HasEvents() != 0;
     const bool hasMarkers = selection->HasMarkers() != 0;
     if (hasEvents)
-        g_fields[FieldEvents].value = 1;
+        g_slideFields[FieldEvents].value = 1;
     else
-        g_fields[FieldMarkers].value = 1;
+        g_slideFields[FieldMarkers].value = 1;
     g_offerEvents = hasEvents;
     g_offerMarkers = hasMarkers;
-    if (DoFieldDialog(MessageOwner(), "Slide", g_fields, FieldCount, slideProc) != 1)
+    if (DoFieldDialog(MessageOwner(), "Slide", g_slideFields, SlideFieldCount, slideProc) != 1)
         return false;
-    m_amount = static_cast<long>(g_fields[FieldAmount].value);
-    m_unit = static_cast<int>(g_fields[FieldUnit].value);
-    m_events = hasEvents && g_fields[FieldEvents].value;
-    m_markers = hasMarkers && g_fields[FieldMarkers].value;
+    m_amount = static_cast<long>(g_slideFields[FieldAmount].value);
+    m_unit = static_cast<int>(g_slideFields[FieldUnit].value);
+    m_events = hasEvents && g_slideFields[FieldEvents].value;
+    m_markers = hasMarkers && g_slideFields[FieldMarkers].value;
     m_lockedMarkers = false;
     if (m_markers && anySelectedMarkerLocked(selection))
     {
@@ -91,7 +91,7 @@ bool CCmdSlide::Prompt(CSelection* selection)
         else if (answer != IDNO)
             return false;
     }
-    RecordQslCommand(g_fields, FieldCount, GetScriptName());
+    RecordQslCommand(g_slideFields, SlideFieldCount, GetScriptName());
     return Execute(selection);
 }
 
@@ -106,11 +106,11 @@ ScriptValue CCmdSlide::RunFromScript(CSelection* selection, const IScriptArgs& a
     }
     else
     {
-        FillFieldsFromArgs(args, g_fields, FieldCount);
-        m_amount = static_cast<long>(g_fields[FieldAmount].value);
-        m_unit = static_cast<int>(g_fields[FieldUnit].value);
-        m_events = g_fields[FieldEvents].value != 0;
-        m_markers = g_fields[FieldMarkers].value != 0;
+        FillFieldsFromArgs(args, g_slideFields, SlideFieldCount);
+        m_amount = static_cast<long>(g_slideFields[FieldAmount].value);
+        m_unit = static_cast<int>(g_slideFields[FieldUnit].value);
+        m_events = g_slideFields[FieldEvents].value != 0;
+        m_markers = g_slideFields[FieldMarkers].value != 0;
     }
     m_lockedMarkers = false;
     Execute(selection);

@@ -16,13 +16,13 @@ namespace {
 
 enum
 {
-    FieldAmount,
+    TransposeFieldAmount,
     FieldDiatonic,
     FieldAudio,
-    FieldCount
+    TransposeFieldCount
 };
 
-DialogField g_fields[FieldCount] = {
+DialogField g_transposeFields[TransposeFieldCount] = {
     {IDC_MOVE_AMOUNT, Semitones, 0, -127, 127},
     {IDC_TRANSPOSE_DIATONIC, Check, 0, 0, 0},
     {IDC_TRANSPOSE_AUDIO, Check, 0, 0, 0},
@@ -96,7 +96,7 @@ void TransposeNote(CEvent& event, int amount, bool diatonic, const CSeq* song)
 
 DialogField* CCmdTranspose::GetFields()
 {
-    return g_fields;
+    return g_transposeFields;
 }
 
 bool CCmdTranspose::Prompt(CSelection* selection)
@@ -105,14 +105,14 @@ bool CCmdTranspose::Prompt(CSelection* selection)
         return false;
     g_selectionHasAudio = CountSelectedAudioEvents(selection) > 0;
     if (g_selectionHasAudio)
-        g_fields[FieldDiatonic].value = 0;
-    g_fields[FieldAudio].value = 0;
-    if (DoFieldDialog(MessageOwner(), "Transpose", g_fields, FieldCount, transposeProc) != 1)
+        g_transposeFields[FieldDiatonic].value = 0;
+    g_transposeFields[FieldAudio].value = 0;
+    if (DoFieldDialog(MessageOwner(), "Transpose", g_transposeFields, TransposeFieldCount, transposeProc) != 1)
         return false;
-    m_amount = static_cast<int>(g_fields[FieldAmount].value);
-    m_diatonic = g_fields[FieldDiatonic].value != 0;
+    m_amount = static_cast<int>(g_transposeFields[TransposeFieldAmount].value);
+    m_diatonic = g_transposeFields[FieldDiatonic].value != 0;
     m_audio = false;
-    RecordQslCommand(g_fields, FieldCount, GetScriptName());
+    RecordQslCommand(g_transposeFields, TransposeFieldCount, GetScriptName());
     return Execute(selection);
 }
 

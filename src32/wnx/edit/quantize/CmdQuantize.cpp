@@ -31,15 +31,15 @@ enum
 {
     FieldResolution,
     FieldStrength,
-    FieldStarts,
-    FieldDurations,
+    QuantizeFieldStarts,
+    QuantizeFieldDurations,
     FieldOnlyNotes,
-    FieldStretch,
-    FieldCount
+    QuantizeFieldStretch,
+    QuantizeFieldCount
 };
 
 // The resolution starts unset (0): the page offers a sixteenth then.
-DialogField g_fields[FieldCount] = {
+DialogField g_quantizeFields[QuantizeFieldCount] = {
     {IDC_QUANTIZE_RESOLUTION, Custom, 0, 0, 0},
     {IDC_QUANTIZE_STRENGTH, Integer, 100, 1, 100},
     {IDC_QUANTIZE_STARTS, Check, 1, 0, 0},
@@ -49,7 +49,7 @@ DialogField g_fields[FieldCount] = {
 };
 
 // The page while it is open, for the preset steps.
-HWND g_page = nullptr;
+HWND g_quantizePage = nullptr;
 
 int ticksPerQuarter()
 {
@@ -77,13 +77,13 @@ void showResolution(HWND page, long resolution)
     }
 }
 
-INT_PTR CALLBACK pageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
+INT_PTR CALLBACK quantizePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
     {
     case WM_INITDIALOG:
     {
-        g_page = page;
+        g_quantizePage = page;
         HWND box = ::GetDlgItem(page, IDC_QUANTIZE_RESOLUTION);
         for (int i = 0; i < GetDurationCount(); ++i)
         {
@@ -91,15 +91,15 @@ INT_PTR CALLBACK pageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
             LoadDurationName(i, name, sizeof name);
             ::SendMessageA(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
         }
-        showResolution(page, static_cast<long>(g_fields[FieldResolution].value));
+        showResolution(page, static_cast<long>(g_quantizeFields[FieldResolution].value));
         // Stretching audio events has no effect yet: the option stays off.
         ::ShowWindow(::GetDlgItem(page, IDC_QUANTIZE_STRETCH), SW_HIDE);
-        g_fields[FieldStretch].value = 0;
+        g_quantizeFields[QuantizeFieldStretch].value = 0;
         break;
     }
     case WM_DESTROY:
-        if (g_page == page)
-            g_page = nullptr;
+        if (g_quantizePage == page)
+            g_quantizePage = nullptr;
         break;
     default: break;
     }
@@ -132,17 +132,17 @@ long ParseQuantizeResolution(const char* text, int ppq)
 
 DialogField* CCmdQuantize::GetFields()
 {
-    return g_fields;
+    return g_quantizeFields;
 }
 
 int CCmdQuantize::GetFieldCount()
 {
-    return FieldCount;
+    return QuantizeFieldCount;
 }
 
 FieldDialogHandler CCmdQuantize::GetPageProcedure()
 {
-    return pageProc;
+    return quantizePageProc;
 }
 
 const char* CCmdQuantize::GetPresetClassId()
@@ -152,20 +152,20 @@ const char* CCmdQuantize::GetPresetClassId()
 
 int CCmdQuantize::BeforeSave()
 {
-    if (g_page)
+    if (g_quantizePage)
     {
         char text[64] = "";
-        ::GetDlgItemTextA(g_page, IDC_QUANTIZE_RESOLUTION, text, sizeof text);
+        ::GetDlgItemTextA(g_quantizePage, IDC_QUANTIZE_RESOLUTION, text, sizeof text);
         const long resolution = ParseQuantizeResolution(text, ticksPerQuarter());
         if (resolution == 0)
         {
-            ShowValueRangeError(g_page, Integer, 1, LONG_MAX);
-            HWND box = ::GetDlgItem(g_page, IDC_QUANTIZE_RESOLUTION);
+            ShowValueRangeError(g_quantizePage, Integer, 1, LONG_MAX);
+            HWND box = ::GetDlgItem(g_quantizePage, IDC_QUANTIZE_RESOLUTION);
             ::SetFocus(box);
             ::SendMessageA(box, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
             return 0;
         }
-        g_fields[FieldResolution].value = resolution;
+        g_quantizeFields[FieldResolution].value = resolution;
     }
     takeSettings();
     return 1;
@@ -173,50 +173,50 @@ int CCmdQuantize::BeforeSave()
 
 int CCmdQuantize::AfterLoad()
 {
-    if (g_page)
-        showResolution(g_page, static_cast<long>(g_fields[FieldResolution].value));
+    if (g_quantizePage)
+        showResolution(g_quantizePage, static_cast<long>(g_quantizeFields[FieldResolution].value));
     return 1;
 }
 
 void CCmdQuantize::takeSettings()
 {
-    m_resolution = static_cast<long>(g_fields[FieldResolution].value);
-    m_strength = static_cast<int>(g_fields[FieldStrength].value);
-    m_starts = g_fields[FieldStarts].value != 0;
-    m_durations = g_fields[FieldDurations].value != 0;
-    m_allEvents = g_fields[FieldOnlyNotes].value == 0;
-    m_stretch = g_fields[FieldStretch].value != 0;
+    m_resolution = static_cast<long>(g_quantizeFields[FieldResolution].value);
+    m_strength = static_cast<int>(g_quantizeFields[FieldStrength].value);
+    m_starts = g_quantizeFields[QuantizeFieldStarts].value != 0;
+    m_durations = g_quantizeFields[QuantizeFieldDurations].value != 0;
+    m_allEvents = g_quantizeFields[FieldOnlyNotes].value == 0;
+    m_stretch = g_quantizeFields[QuantizeFieldStretch].value != 0;
 }
 
 bool CCmdQuantize::Prompt(CSelection* selection)
 {
     if (!selection)
         return false;
-    if (g_fields[FieldResolution].value == 0)
-        g_fields[FieldResolution].value = ticksPerQuarter() * 4 / 16;
+    if (g_quantizeFields[FieldResolution].value == 0)
+        g_quantizeFields[FieldResolution].value = ticksPerQuarter() * 4 / 16;
     CQuantizeCaption caption(this);
-    if (!ShowCommandPropPage(this, &caption, "QUANTIZELITE", g_fields, FieldCount, pageProc, MessageOwner()))
+    if (!ShowCommandPropPage(this, &caption, "QUANTIZELITE", g_quantizeFields, QuantizeFieldCount, quantizePageProc, MessageOwner()))
         return false;
     // The script echo shows the resolution as an unsigned 16-bit number.
-    DialogField echo[FieldCount];
-    std::copy(g_fields, g_fields + FieldCount, echo);
+    DialogField echo[QuantizeFieldCount];
+    std::copy(g_quantizeFields, g_quantizeFields + QuantizeFieldCount, echo);
     echo[FieldResolution].kind = Unsigned16;
-    RecordQslCommand(echo, FieldCount, GetScriptName());
+    RecordQslCommand(echo, QuantizeFieldCount, GetScriptName());
     return Execute(selection);
 }
 
 ScriptValue CCmdQuantize::RunFromScript(CSelection* selection, const IScriptArgs& args)
 {
-    if (args.GetCount() == FieldCount + 1)
+    if (args.GetCount() == QuantizeFieldCount + 1)
     {
-        DialogField fields[FieldCount];
-        std::copy(g_fields, g_fields + FieldCount, fields);
+        DialogField fields[QuantizeFieldCount];
+        std::copy(g_quantizeFields, g_quantizeFields + QuantizeFieldCount, fields);
         fields[FieldResolution] = {IDC_QUANTIZE_RESOLUTION, Unsigned16, 0, 0, 65535};
-        FillFieldsFromArgs(args, fields, FieldCount);
-        for (int i = 0; i < FieldCount; ++i)
-            g_fields[i].value = fields[i].value;
+        FillFieldsFromArgs(args, fields, QuantizeFieldCount);
+        for (int i = 0; i < QuantizeFieldCount; ++i)
+            g_quantizeFields[i].value = fields[i].value;
     }
-    else if (args.GetCount() == FieldCount + 2 || args.GetCount() == FieldCount + 3)
+    else if (args.GetCount() == QuantizeFieldCount + 2 || args.GetCount() == QuantizeFieldCount + 3)
         ThrowQslArgCountError();
     takeSettings();
     Execute(selection);

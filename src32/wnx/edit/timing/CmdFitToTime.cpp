@@ -25,12 +25,12 @@ namespace {
 enum
 {
     FieldNewThru,
-    FieldMode,
-    FieldStretch,
-    FieldCount
+    FitToTimeFieldMode,
+    FitToTimeFieldStretch,
+    FitToTimeFieldCount
 };
 
-DialogField g_fields[FieldCount] = {
+DialogField g_fitToTimeFields[FitToTimeFieldCount] = {
     {IdSingleTime, SmpteTime, 0, 0, 0},
     {0, Radio, 0, IDC_FIT_TEMPO_MAP, IDC_FIT_EVENT_TIMES},
     {IDC_FIT_STRETCH, Check, 0, 0, 0},
@@ -71,7 +71,7 @@ INT_PTR CALLBACK fitProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
     {
     case WM_INITDIALOG:
         // Stretching audio events has no effect yet: the option stays off.
-        g_fields[FieldStretch].value = 0;
+        g_fitToTimeFields[FitToTimeFieldStretch].value = 0;
         ::CheckDlgButton(dialog, IDC_FIT_STRETCH, BST_UNCHECKED);
         ::ShowWindow(::GetDlgItem(dialog, IDC_FIT_STRETCH), SW_HIDE);
         g_lastFocus = ::GetDlgItem(dialog, IdSingleTime);
@@ -85,7 +85,7 @@ INT_PTR CALLBACK fitProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
             bool parsed = false;
             const long value = GetDlgItemValue(dialog, IdSingleTime, &parsed, g_timeKind, 0, 0);
             g_timeKind = g_timeKind == SmpteTime ? MbtTime : SmpteTime;
-            g_fields[FieldNewThru].kind = g_timeKind;
+            g_fitToTimeFields[FieldNewThru].kind = g_timeKind;
             if (DialogFieldSet* set = GetFieldSet(dialog))
                 set->fields[FieldNewThru].kind = g_timeKind;
             if (parsed)
@@ -108,39 +108,39 @@ INT_PTR CALLBACK fitProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
 
 DialogField* CCmdFitToTime::GetFields()
 {
-    return g_fields;
+    return g_fitToTimeFields;
 }
 
 bool CCmdFitToTime::Prompt(CSelection* selection)
 {
     if (!selection)
         return false;
-    g_fields[FieldNewThru].kind = g_timeKind;
-    g_fields[FieldNewThru].value = selection->GetThru();
+    g_fitToTimeFields[FieldNewThru].kind = g_timeKind;
+    g_fitToTimeFields[FieldNewThru].value = selection->GetThru();
     g_spanFrom = selection->GetFrom();
     g_spanThru = selection->GetThru();
-    if (DoFieldDialog(MessageOwner(), "FitToTime", g_fields, FieldCount, fitProc) != 1)
+    if (DoFieldDialog(MessageOwner(), "FitToTime", g_fitToTimeFields, FitToTimeFieldCount, fitProc) != 1)
         return false;
-    m_newThru = static_cast<long>(g_fields[FieldNewThru].value);
-    m_mode = static_cast<int>(g_fields[FieldMode].value);
-    m_stretch = g_fields[FieldStretch].value != 0;
-    RecordQslCommand(g_fields, FieldCount, GetScriptName());
+    m_newThru = static_cast<long>(g_fitToTimeFields[FieldNewThru].value);
+    m_mode = static_cast<int>(g_fitToTimeFields[FitToTimeFieldMode].value);
+    m_stretch = g_fitToTimeFields[FitToTimeFieldStretch].value != 0;
+    RecordQslCommand(g_fitToTimeFields, FitToTimeFieldCount, GetScriptName());
     return Execute(selection);
 }
 
 ScriptValue CCmdFitToTime::RunFromScript(CSelection* selection, const IScriptArgs& args)
 {
-    g_fields[FieldNewThru].kind = g_timeKind;
+    g_fitToTimeFields[FieldNewThru].kind = g_timeKind;
     if (args.GetCount() == 3)
     {
-        FillFieldsFromArgs(args, g_fields, FieldCount - 1);
-        g_fields[FieldStretch].value = 0;
+        FillFieldsFromArgs(args, g_fitToTimeFields, FitToTimeFieldCount - 1);
+        g_fitToTimeFields[FitToTimeFieldStretch].value = 0;
     }
     else
-        FillFieldsFromArgs(args, g_fields, FieldCount);
-    m_newThru = static_cast<long>(g_fields[FieldNewThru].value);
-    m_mode = static_cast<int>(g_fields[FieldMode].value);
-    m_stretch = g_fields[FieldStretch].value != 0;
+        FillFieldsFromArgs(args, g_fitToTimeFields, FitToTimeFieldCount);
+    m_newThru = static_cast<long>(g_fitToTimeFields[FieldNewThru].value);
+    m_mode = static_cast<int>(g_fitToTimeFields[FitToTimeFieldMode].value);
+    m_stretch = g_fitToTimeFields[FitToTimeFieldStretch].value != 0;
     Execute(selection);
     return QslEmptyValue();
 }

@@ -14,13 +14,13 @@ namespace {
 
 enum
 {
-    FieldBegin,
-    FieldEnd,
+    VelocityScaleFieldBegin,
+    VelocityScaleFieldEnd,
     FieldPercentages,
-    FieldCount
+    VelocityScaleFieldCount
 };
 
-DialogField g_fields[FieldCount] = {
+DialogField g_velocityScaleFields[VelocityScaleFieldCount] = {
     {IDC_VELSCALE_BEGIN, Integer, 100, 0, INT_MAX},
     {IDC_VELSCALE_END, Integer, 100, 0, INT_MAX},
     {IDC_VELSCALE_PERCENT, Check, 0, 0, 0},
@@ -30,28 +30,28 @@ DialogField g_fields[FieldCount] = {
 
 DialogField* CCmdVelocityScale::GetFields()
 {
-    return g_fields;
+    return g_velocityScaleFields;
 }
 
 bool CCmdVelocityScale::Prompt(CSelection* selection)
 {
     if (!selection)
         return false;
-    if (DoFieldDialog(MessageOwner(), "VelocityScale", g_fields, FieldCount, nullptr) != 1)
+    if (DoFieldDialog(MessageOwner(), "VelocityScale", g_velocityScaleFields, VelocityScaleFieldCount, nullptr) != 1)
         return false;
-    m_begin = static_cast<long>(g_fields[FieldBegin].value);
-    m_end = static_cast<long>(g_fields[FieldEnd].value);
-    m_percentages = g_fields[FieldPercentages].value != 0;
-    RecordQslCommand(g_fields, FieldCount, GetScriptName());
+    m_begin = static_cast<long>(g_velocityScaleFields[VelocityScaleFieldBegin].value);
+    m_end = static_cast<long>(g_velocityScaleFields[VelocityScaleFieldEnd].value);
+    m_percentages = g_velocityScaleFields[FieldPercentages].value != 0;
+    RecordQslCommand(g_velocityScaleFields, VelocityScaleFieldCount, GetScriptName());
     return Execute(selection);
 }
 
 ScriptValue CCmdVelocityScale::RunFromScript(CSelection* selection, const IScriptArgs& args)
 {
-    FillFieldsFromArgs(args, g_fields, FieldCount);
-    m_begin = static_cast<long>(g_fields[FieldBegin].value);
-    m_end = static_cast<long>(g_fields[FieldEnd].value);
-    m_percentages = g_fields[FieldPercentages].value != 0;
+    FillFieldsFromArgs(args, g_velocityScaleFields, VelocityScaleFieldCount);
+    m_begin = static_cast<long>(g_velocityScaleFields[VelocityScaleFieldBegin].value);
+    m_end = static_cast<long>(g_velocityScaleFields[VelocityScaleFieldEnd].value);
+    m_percentages = g_velocityScaleFields[FieldPercentages].value != 0;
     Execute(selection);
     return QslEmptyValue();
 }

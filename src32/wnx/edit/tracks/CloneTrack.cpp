@@ -22,13 +22,13 @@ const UINT kCloneCommandId = 385;
 
 enum
 {
-    FieldEvents,
+    CloneTrackFieldEvents,
     FieldParameters,
     FieldToTrack,
-    FieldCount
+    CloneTrackFieldCount
 };
 
-DialogField g_fields[FieldCount] = {
+DialogField g_cloneTrackFields[CloneTrackFieldCount] = {
     {IDC_CLONE_EVENTS, Check, 1, 0, 0},
     {IDC_CLONE_PARAMETERS, Check, 1, 0, 0},
     {IDC_CLONE_TO_TRACK, Integer, 1, 1, 256},
@@ -135,7 +135,7 @@ bool CCloneTrack::Undo()
 
 DialogField* GetCloneFields()
 {
-    return g_fields;
+    return g_cloneTrackFields;
 }
 
 bool CloneTrack(bool copyClips, bool copyProps, int target)
@@ -186,24 +186,24 @@ ScriptValue TrackClone(const IScriptArgs* args)
     if (!current)
         return QslEmptyValue();
     if (args && args->GetCount() > 1)
-        FillFieldsFromArgs(*args, g_fields, FieldCount);
+        FillFieldsFromArgs(*args, g_cloneTrackFields, CloneTrackFieldCount);
     else
     {
-        g_fields[FieldEvents].value = hasClips(current) ? 1 : 0;
-        g_fields[FieldParameters].value = 1;
+        g_cloneTrackFields[CloneTrackFieldEvents].value = hasClips(current) ? 1 : 0;
+        g_cloneTrackFields[FieldParameters].value = 1;
         // The first empty slot after the current track, shown 1-based.
         int slot = current->GetTrackNumber() + 1;
         while (slot < 255 && LookupTrack(CurrentSeq, slot))
             ++slot;
-        g_fields[FieldToTrack].value = slot + 1;
-        if (DoFieldDialog(MessageOwner(), "Clone", g_fields, FieldCount, nullptr) != 1)
+        g_cloneTrackFields[FieldToTrack].value = slot + 1;
+        if (DoFieldDialog(MessageOwner(), "Clone", g_cloneTrackFields, CloneTrackFieldCount, nullptr) != 1)
             return QslEmptyValue();
-        RecordQslCommand(g_fields, FieldCount, "TrackClone");
+        RecordQslCommand(g_cloneTrackFields, CloneTrackFieldCount, "TrackClone");
     }
     if (!hasClips(current))
-        g_fields[FieldEvents].value = 0;
-    CloneTrack(g_fields[FieldEvents].value != 0, g_fields[FieldParameters].value != 0,
-               static_cast<int>(g_fields[FieldToTrack].value) - 1);
+        g_cloneTrackFields[CloneTrackFieldEvents].value = 0;
+    CloneTrack(g_cloneTrackFields[CloneTrackFieldEvents].value != 0, g_cloneTrackFields[FieldParameters].value != 0,
+               static_cast<int>(g_cloneTrackFields[FieldToTrack].value) - 1);
     return QslEmptyValue();
 }
 

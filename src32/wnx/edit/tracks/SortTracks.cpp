@@ -20,17 +20,17 @@
 
 namespace {
 
-const int kSlots = 256;
+const int kSortTracksSlots = 256;
 const int kSortCommandId = 388;
 
 enum
 {
     FieldKey,
     FieldOrder,
-    FieldCount
+    SortTracksFieldCount
 };
 
-DialogField g_fields[FieldCount] = {
+DialogField g_sortTracksFields[SortTracksFieldCount] = {
     {0, Radio, 0, IDC_SORT_NAME, IDC_SORT_CHANNEL},
     {0, Radio, 1, IDC_SORT_DESCENDING, IDC_SORT_ASCENDING},
 };
@@ -92,7 +92,7 @@ int compareSlots(const CSeq* song, int candidate, int best, int key, bool ascend
 
 CSortTracks::CSortTracks(const short* map)
 {
-    for (int i = 0; i < kSlots; ++i)
+    for (int i = 0; i < kSortTracksSlots; ++i)
         m_map[i] = map[i];
 }
 
@@ -109,14 +109,14 @@ void CSortTracks::apply(const short* map)
     CPauser pauser(song);
     // Every moving track parks above the slots first, so that no move
     // lands on a number still taken.
-    for (int i = 0; i < kSlots; ++i)
+    for (int i = 0; i < kSortTracksSlots; ++i)
         if (map[i] != i)
             if (CTrack* track = LookupTrack(song, i))
-                track->SetTrackNumber(i + kSlots);
-    for (int i = 0; i < kSlots; ++i)
+                track->SetTrackNumber(i + kSortTracksSlots);
+    for (int i = 0; i < kSortTracksSlots; ++i)
     {
         CTrack* track = nullptr;
-        if (map[i] != i && song->GetTracks()->Lookup(i + kSlots, &track))
+        if (map[i] != i && song->GetTracks()->Lookup(i + kSortTracksSlots, &track))
             track->SetTrackNumber(map[i]);
     }
     UpdateAllViews(nullptr, HINT_TRACKS_RENUMBERED, reinterpret_cast<LPARAM>(map));
@@ -135,8 +135,8 @@ bool CSortTracks::Undo()
 {
     if (m_nState != StateDone || !CurrentSeq)
         return false;
-    short inverse[kSlots];
-    for (int i = 0; i < kSlots; ++i)
+    short inverse[kSortTracksSlots];
+    for (int i = 0; i < kSortTracksSlots; ++i)
         inverse[m_map[i]] = static_cast<short>(i);
     apply(inverse);
     m_nState = StateUndone;
@@ -146,14 +146,14 @@ bool CSortTracks::Undo()
 void ComputeTrackSortOrder(int key, int order, short perm[256])
 {
     const bool ascending = order == SortAscending;
-    for (int i = 0; i < kSlots; ++i)
+    for (int i = 0; i < kSortTracksSlots; ++i)
         perm[i] = static_cast<short>(i);
     // A selection sort by exchange: tracks with equal keys may change their
     // relative order.
-    for (int i = 0; i < kSlots; ++i)
+    for (int i = 0; i < kSortTracksSlots; ++i)
     {
         int best = i;
-        for (int j = i + 1; j < kSlots; ++j)
+        for (int j = i + 1; j < kSortTracksSlots; ++j)
         {
             const int c = compareSlots(CurrentSeq, perm[j], perm[best], key, ascending);
             if (ascending ? c < 0 : c > 0)
@@ -168,10 +168,10 @@ void ComputeTrackSortOrder(int key, int order, short perm[256])
 bool SortTracks(int key, int order)
 {
     CWaitCursor wait;
-    short perm[kSlots];
+    short perm[kSortTracksSlots];
     ComputeTrackSortOrder(key, order, perm);
-    short map[kSlots];
-    for (int i = 0; i < kSlots; ++i)
+    short map[kSortTracksSlots];
+    for (int i = 0; i < kSortTracksSlots; ++i)
         map[perm[i]] = static_cast<short>(i);
     CSortTracks* action = new CSortTracks(map);
     if (!action->Do())
@@ -192,14 +192,14 @@ bool SortTracks(int key, int order)
 
 DialogField* GetSortFields()
 {
-    return g_fields;
+    return g_sortTracksFields;
 }
 
 bool TrackSort()
 {
-    if (DoFieldDialog(MessageOwner(), "TrackSort", g_fields, FieldCount, nullptr) != 1)
+    if (DoFieldDialog(MessageOwner(), "TrackSort", g_sortTracksFields, SortTracksFieldCount, nullptr) != 1)
         return false;
-    return SortTracks(static_cast<int>(g_fields[FieldKey].value), static_cast<int>(g_fields[FieldOrder].value));
+    return SortTracks(static_cast<int>(g_sortTracksFields[FieldKey].value), static_cast<int>(g_sortTracksFields[FieldOrder].value));
 }
 
 void RunTrackSortCommand(HWND, UINT)

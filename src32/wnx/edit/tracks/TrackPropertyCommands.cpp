@@ -24,10 +24,10 @@ namespace {
 
 const int kNoPrompt = -1;
 const int kNoHint = -1;
-const int kNameLength = 127;
+const int kTrackPropertyCommandsNameLength = 127;
 
 // clang-format off
-const TrackPropertySpec kName =    {371, IDS_PROMPT_TRACK_NAME, Text, 0, kNameLength, 0, 0, 0, "(TrackName \"%s\" -1)", HINT_TRACK_NAME};
+const TrackPropertySpec kName =    {371, IDS_PROMPT_TRACK_NAME, Text, 0, kTrackPropertyCommandsNameLength, 0, 0, 0, "(TrackName \"%s\" -1)", HINT_TRACK_NAME};
 const TrackPropertySpec kMute =    {372, 0, kNoPrompt, 0, 0, -1, -1, 1, "(TrackActive -1 %d)", kNoHint};
 const TrackPropertySpec kArchive = {373, 0, kNoPrompt, 0, 0, -1, -1, 1, "(TrackArchive -1 -1)", kNoHint};
 const TrackPropertySpec kTime =    {375, IDS_PROMPT_TIME_PLUS, TickOffset, LONG_MIN, LONG_MAX, 0, LONG_MIN, LONG_MAX, "(TrackTime+ %ld -1)", kNoHint};
@@ -90,9 +90,9 @@ const TrackPropertySpec& CCmdTrackPan::GetSpec() const { return kPan; }
 
 bool CCmdTrackName::AskValue()
 {
-    char name[kNameLength + 1] = "";
+    char name[kTrackPropertyCommandsNameLength + 1] = "";
     if (!DoPromptBox(MessageOwner(), GetCommandMenuTitle(kName.id), MAKEINTRESOURCEA(kName.labelId), name, Text, 0,
-                     kNameLength, 0))
+                     kTrackPropertyCommandsNameLength, 0))
         return false;
     m_name = name;
     return true;

@@ -16,15 +16,15 @@ namespace {
 
 // Row r (r < count) is the state right after the action at count-1-r was
 // done; row count is the state before the oldest action.
-struct DialogState
+struct UndoHistoryDialogState
 {
     bool clear = false;
     int current = 0;
     int chosen = 0;
 };
-DialogState State;
+UndoHistoryDialogState State;
 
-void fillList(HWND dialog)
+void undoHistoryFillList(HWND dialog)
 {
     HWND list = ::GetDlgItem(dialog, IDC_UNDO_LIST);
     const int count = GetUndoActionCount();
@@ -60,7 +60,7 @@ INT_PTR CALLBACK undoHistoryProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     try
     {
         if (message == WM_INITDIALOG)
-            fillList(dialog);
+            undoHistoryFillList(dialog);
         else if (message == WM_COMMAND && LOWORD(wParam) == IDC_UNDO_LIST)
         {
             if (HIWORD(wParam) == LBN_SELCHANGE)
@@ -86,7 +86,7 @@ INT_PTR CALLBACK undoHistoryProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 
 bool UndoHistoryDialog()
 {
-    State = DialogState();
+    State = UndoHistoryDialogState();
     if (DoFieldDialog(FrameWindow, "UNDO", nullptr, 0, undoHistoryProc) != 1)
         return false;
     if (State.clear)

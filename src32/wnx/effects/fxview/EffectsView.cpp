@@ -28,7 +28,7 @@ CEffectsViewFactory g_factory;
 // The one view, its window and the trees' images.
 CEffectsView* g_view = nullptr;
 HWND g_window = nullptr;
-HIMAGELIST g_images = nullptr;
+HIMAGELIST g_effectsViewImages = nullptr;
 
 // The icons in the order of FxImage.
 const char* const kIconNames[FxImageCount] = {"TVI_FOLDER_CLOSED", "TVI_FOLDER_OPEN", "TVI_FX_EFFECT", "TVI_FX_LOOP",
@@ -42,11 +42,11 @@ HINSTANCE instance()
 void makeImages()
 {
     int indexes[FxImageCount] = {-1, -1, -1, -1, -1};
-    g_images = ImageList_Create(16, 16, ILC_MASK | ILC_COLOR24, FxImageCount, 1);
-    for (int i = 0; g_images && i < FxImageCount; ++i)
+    g_effectsViewImages = ImageList_Create(16, 16, ILC_MASK | ILC_COLOR24, FxImageCount, 1);
+    for (int i = 0; g_effectsViewImages && i < FxImageCount; ++i)
         if (HICON icon = static_cast<HICON>(::LoadImageA(instance(), kIconNames[i], IMAGE_ICON, 16, 16, 0)))
         {
-            indexes[i] = ImageList_AddIcon(g_images, icon);
+            indexes[i] = ImageList_AddIcon(g_effectsViewImages, icon);
             ::DestroyIcon(icon);
         }
     SetFxImageIndexes(indexes);
@@ -60,8 +60,8 @@ HWND makeTree(HWND parent, int id)
     if (!tree)
         return nullptr;
     ::SendMessageA(tree, WM_SETFONT, reinterpret_cast<WPARAM>(ShellUiFont()), FALSE);
-    if (g_images)
-        TreeView_SetImageList(tree, g_images, TVSIL_NORMAL);
+    if (g_effectsViewImages)
+        TreeView_SetImageList(tree, g_effectsViewImages, TVSIL_NORMAL);
     return tree;
 }
 
@@ -229,13 +229,13 @@ void CEffectsView::Destroy()
     m_pTrkRoot = nullptr;
     m_pFxRoot = nullptr;
     Detach();
-    if (g_images)
+    if (g_effectsViewImages)
     {
         for (HWND tree : {m_hLeft, m_hRight})
             if (tree)
                 TreeView_SetImageList(tree, nullptr, TVSIL_NORMAL);
-        ImageList_Destroy(g_images);
-        g_images = nullptr;
+        ImageList_Destroy(g_effectsViewImages);
+        g_effectsViewImages = nullptr;
     }
 }
 

@@ -21,7 +21,7 @@
 namespace {
 
 // The icons in the order of TreeIcon.
-const char* const kIconNames[IconCount] = {
+const char* const kInstrumentTreeIconNames[IconCount] = {
     "TVI_FOLDER_CLOSED",     "TVI_FOLDER_OPEN",          "TVI_GENERIC_NODE",      "TVI_INSTRUMENT",
     "TVI_PATCH_NAME_LIST",   "TVI_PATCH_NAME_LIST_USER", "TVI_PATCH_NAME_LIST_ITEM", "TVI_NOTE_NAME_LIST",
     "TVI_NOTE_NAME_LIST_USER", "TVI_NOTE_NAME_LIST_ITEM", "TVI_CTRL_NAME_LIST",   "TVI_CTRL_NAME_LIST_USER",
@@ -37,7 +37,7 @@ void loadIcons()
     if (!shared.images)
         return;
     for (int i = 0; i < IconCount; ++i)
-        if (HICON icon = static_cast<HICON>(::LoadImageA(g_hInstance, kIconNames[i], IMAGE_ICON, 16, 16, 0)))
+        if (HICON icon = static_cast<HICON>(::LoadImageA(g_hInstance, kInstrumentTreeIconNames[i], IMAGE_ICON, 16, 16, 0)))
         {
             shared.icon[i] = ImageList_AddIcon(shared.images, icon);
             ::DestroyIcon(icon);

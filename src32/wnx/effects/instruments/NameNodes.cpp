@@ -29,7 +29,7 @@ bool g_newNamePending = false;
 // The word a list node's menu texts are made of.
 char g_kindText[64] = "";
 
-int folderIcon(const CTreeViewNode* node)
+int nameNodesFolderIcon(const CTreeViewNode* node)
 {
     return TreeIconIndex(IsTreeItemExpanded(node->GetTree(), node->GetItem()) ? IconFolderOpen : IconFolderClosed);
 }
@@ -40,7 +40,7 @@ void setNamesStatus(const char* text)
         ::SetWindowTextA(status, text);
 }
 
-void startLabelEdit(HWND tree, HTREEITEM item)
+void nameNodesStartLabelEdit(HWND tree, HTREEITEM item)
 {
     TreeView_SelectItem(tree, item);
     TreeView_EditLabel(tree, item);
@@ -98,7 +98,7 @@ BOOL CNodeRootNames::Populate()
 
 int CNodeRootNames::GetImage(UINT)
 {
-    return folderIcon(this);
+    return nameNodesFolderIcon(this);
 }
 
 void CNodeRootNames::OnSelected()
@@ -165,7 +165,7 @@ HTREEITEM NewNameListNode(HTREEITEM parent, HTREEITEM insertAfter, CNameListSet*
         return nullptr;
     }
     g_newListPending = true;
-    startLabelEdit(tree, item);
+    nameNodesStartLabelEdit(tree, item);
     return item;
 }
 
@@ -355,7 +355,7 @@ HTREEITEM NewNameItemNode(HTREEITEM parent, HTREEITEM insertAfter, CNameListSet*
     if (item)
     {
         g_newNamePending = true;
-        startLabelEdit(tree, item);
+        nameNodesStartLabelEdit(tree, item);
     }
     return item;
 }
@@ -483,7 +483,7 @@ void CNodeRootBankSel::GetText(char* buffer, int capacity)
 
 int CNodeRootBankSel::GetImage(UINT)
 {
-    return folderIcon(this);
+    return nameNodesFolderIcon(this);
 }
 
 void CNodeBankSelMethod::GetText(char* buffer, int capacity)

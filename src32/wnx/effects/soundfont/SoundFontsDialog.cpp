@@ -65,7 +65,7 @@ int SystemFileChooser(HWND owner, const char* folder, char* path, int size)
     return ::GetOpenFileNameA(&dialog) ? 1 : 0;
 }
 
-SoundFontFileChooser g_chooser = SystemFileChooser;
+SoundFontFileChooser g_soundFontsChooser = SystemFileChooser;
 
 int SelectedBank(HWND dialog)
 {
@@ -217,8 +217,8 @@ std::string SoundFontBankText(int bank)
 
 SoundFontFileChooser SetSoundFontFileChooser(SoundFontFileChooser chooser)
 {
-    const SoundFontFileChooser previous = g_chooser;
-    g_chooser = chooser ? chooser : SystemFileChooser;
+    const SoundFontFileChooser previous = g_soundFontsChooser;
+    g_soundFontsChooser = chooser ? chooser : SystemFileChooser;
     return previous;
 }
 
@@ -234,7 +234,7 @@ void AttachSoundFont(int bank)
         folder = ProgramFolder();
     char path[MAX_PATH] = "";
     lstrcpynA(path, current.c_str(), MAX_PATH);
-    if (!g_chooser(MessageOwner(), folder.c_str(), path, MAX_PATH) || !path[0])
+    if (!g_soundFontsChooser(MessageOwner(), folder.c_str(), path, MAX_PATH) || !path[0])
         return;
     CurrentSeq->SetSoundFontFileName(bank, path);
     UnloadSoundFontBank(bank);

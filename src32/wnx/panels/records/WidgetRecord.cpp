@@ -44,7 +44,7 @@ void RememberId(int32_t id, CWidget* widget)
     GetPanelRecordTables().widgetIds.emplace(id, widget);
 }
 
-bool WriteAll(CFile& file, const void* data, long count)
+bool WidgetRecordWriteAll(CFile& file, const void* data, long count)
 {
     return file.Write(data, count) == count;
 }
@@ -129,12 +129,12 @@ int CWidget::Write(CFile& file)
     GetFactory()->GetGuid(&guid);
     std::memcpy(header, guid.bytes, 16);
     PutLe32(header + 16, kWidgetBlockSize);
-    if (!WriteAll(file, header, kWidgetHeaderSize))
+    if (!WidgetRecordWriteAll(file, header, kWidgetHeaderSize))
         return 0;
     const long bodyStart = file.GetPosition();
     uint8_t block[kWidgetBlockSize];
     fillBlock(block);
-    if (!WriteAll(file, block, kWidgetBlockSize))
+    if (!WidgetRecordWriteAll(file, block, kWidgetBlockSize))
         return 0;
     const char* strings[9] = {GetLabel(),
                               GetValueFormulaText(),
@@ -157,7 +157,7 @@ int CWidget::Write(CFile& file)
         const CWCluster* cluster = static_cast<const CWCluster*>(this);
         uint8_t count[4];
         PutLe32(count, cluster->GetChildCount());
-        bool ok = WriteAll(file, count, 4);
+        bool ok = WidgetRecordWriteAll(file, count, 4);
         for (int i = 0; ok && i < cluster->GetChildCount(); ++i)
             ok = cluster->GetChild(i)->Write(file) != 0;
         if (!ok)
@@ -170,7 +170,7 @@ int CWidget::Write(CFile& file)
     PutLe32(header + 16, static_cast<int32_t>(end - bodyStart));
     if (file.Seek(start, CFile::FromStart) != start)
         return 0;
-    if (!WriteAll(file, header, kWidgetHeaderSize))
+    if (!WidgetRecordWriteAll(file, header, kWidgetHeaderSize))
         return 0;
     return file.Seek(end, CFile::FromStart) == end;
 }

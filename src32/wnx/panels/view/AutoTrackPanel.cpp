@@ -17,7 +17,7 @@
 
 namespace {
 
-const char* text(int id, const char* fallback)
+const char* autoTrackText(int id, const char* fallback)
 {
     HINSTANCE module = g_hInstance ? g_hInstance : ::GetModuleHandleA(nullptr);
     const char* found = LoadStringPtr(module, id);
@@ -99,7 +99,7 @@ int AutoTrackPanel(CPanelView& view, CSet<CTrack*>& tracks)
         if (name && *name)
             std::snprintf(caption, sizeof caption, "%s", name);
         else
-            std::snprintf(caption, sizeof caption, text(IDS_PANEL_TRACK_N, "Track %d"), number + 1);
+            std::snprintf(caption, sizeof caption, autoTrackText(IDS_PANEL_TRACK_N, "Track %d"), number + 1);
         cluster->SetLabel(caption);
         cluster->labelTextHeight = h;
         cluster->SetBounds(x, 3, columnWidth, columnHeight);
@@ -143,8 +143,8 @@ int AutoTrackPanel(CPanelView& view, CSet<CTrack*>& tracks)
             if (!widget)
                 return 0;
             char alias[64];
-            std::snprintf(alias, sizeof alias, text(row.aliasId, row.alias), number + 1);
-            widget->SetLabel(text(row.labelId, row.label));
+            std::snprintf(alias, sizeof alias, autoTrackText(row.aliasId, row.alias), number + 1);
+            widget->SetLabel(autoTrackText(row.labelId, row.label));
             widget->valueTextHeight = h;
             widget->labelTextHeight = h;
             widget->SetBounds(x + 3, row.top, widgetWidth, row.height);

@@ -18,7 +18,7 @@
 
 namespace {
 
-HINSTANCE resourceModule()
+HINSTANCE panelViewFactoryResourceModule()
 {
     return g_hInstance ? g_hInstance : ::GetModuleHandleA(nullptr);
 }
@@ -61,7 +61,7 @@ int CPanelViewFactory::RegisterClasses()
     if (!InitWidgetFactoryClasses())
         return 0;
     const int frame = registerClass(kPanelFrameClass, GuardedWindowProc<PanelFrameMessage>,
-                                    ::LoadCursor(nullptr, IDC_ARROW), ::LoadIconA(resourceModule(), "FadeView"));
+                                    ::LoadCursor(nullptr, IDC_ARROW), ::LoadIconA(panelViewFactoryResourceModule(), "FadeView"));
     const int client = registerClass(kPanelClientClass, GuardedWindowProc<PanelClientMessage>, nullptr, nullptr);
     return frame && client;
 }

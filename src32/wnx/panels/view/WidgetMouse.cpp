@@ -70,7 +70,7 @@ void returnToRelease(CWidget* w, UINT keys)
 
 // Buttons.
 
-void buttonDown(CWidget* w, UINT keys)
+void widgetMouseButtonDown(CWidget* w, UINT keys)
 {
     if (keys & MK_SHIFT)
     {
@@ -348,7 +348,7 @@ void WidgetButtonDown(CPanelView& view, HWND window, CWidget* widget, int, int x
 {
     switch (widget->GetKind())
     {
-    case WidgetButton: buttonDown(widget, keys); break;
+    case WidgetButton: widgetMouseButtonDown(widget, keys); break;
     case WidgetKnob: knobDown(view, window, static_cast<CWKnob*>(widget), x, y, keys); break;
     case WidgetSlider: sliderDown(view, window, static_cast<CWSlider*>(widget), x, y, keys); break;
     default: break;

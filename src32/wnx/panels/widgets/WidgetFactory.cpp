@@ -30,8 +30,8 @@ PanelGuid MakePanelGuid(uint32_t data1, uint16_t data2, uint16_t data3, const ui
 
 namespace {
 
-const uint8_t kB2A5[8] = {0xB2, 0xA5, 0x00, 0xAA, 0x00, 0x61, 0xEA, 0x5D};
-const uint8_t kBBF2[8] = {0xBB, 0xF2, 0x00, 0xAA, 0x00, 0xA8, 0x65, 0x9C};
+const uint8_t kWidgetFactoryB2A5[8] = {0xB2, 0xA5, 0x00, 0xAA, 0x00, 0x61, 0xEA, 0x5D};
+const uint8_t kWidgetFactoryBBF2[8] = {0xBB, 0xF2, 0x00, 0xAA, 0x00, 0xA8, 0x65, 0x9C};
 
 // Each kind's current GUID and those of generations 1 to 4 (0 in data1
 // for a generation the kind never had).
@@ -60,7 +60,7 @@ const KindGuids kGuids[WidgetKindCount] = {
 PanelGuid CurrentGuid(int kind)
 {
     const KindGuids& g = kGuids[kind];
-    return MakePanelGuid(g.current, g.currentData2, g.currentData3, kB2A5);
+    return MakePanelGuid(g.current, g.currentData2, g.currentData3, kWidgetFactoryB2A5);
 }
 
 // The GUID of a kind's older generation; false when the kind has none.
@@ -72,11 +72,11 @@ bool GenerationGuid(int kind, int generation, PanelGuid* guid)
     case 1:
         if (!g.generation1)
             return false;
-        *guid = MakePanelGuid(g.generation1, 0x2139, 0x11D0, kBBF2);
+        *guid = MakePanelGuid(g.generation1, 0x2139, 0x11D0, kWidgetFactoryBBF2);
         return true;
-    case 2: *guid = MakePanelGuid(g.generation2, 0x2139, 0x11D0, kBBF2); return true;
-    case 3: *guid = MakePanelGuid(g.generation3, 0x2139, 0x11D0, kBBF2); return true;
-    case 4: *guid = MakePanelGuid(g.generation4, g.currentData2, g.currentData3, kB2A5); return true;
+    case 2: *guid = MakePanelGuid(g.generation2, 0x2139, 0x11D0, kWidgetFactoryBBF2); return true;
+    case 3: *guid = MakePanelGuid(g.generation3, 0x2139, 0x11D0, kWidgetFactoryBBF2); return true;
+    case 4: *guid = MakePanelGuid(g.generation4, g.currentData2, g.currentData3, kWidgetFactoryB2A5); return true;
     default: return false;
     }
 }

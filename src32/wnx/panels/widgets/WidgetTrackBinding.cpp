@@ -14,7 +14,7 @@
 
 namespace {
 
-int ClampInt(int value, int low, int high)
+int WidgetTrackBindingClampInt(int value, int low, int high)
 {
     return value < low ? low : value > high ? high : value;
 }
@@ -99,7 +99,7 @@ void CWidget::FollowTrack(long now, long since)
     {
         const int lo = low < high ? low : high;
         const int hi = low < high ? high : low;
-        SetValue(ClampInt(mix, lo, hi), 1, nullptr, 0);
+        SetValue(WidgetTrackBindingClampInt(mix, lo, hi), 1, nullptr, 0);
     }
 }
 

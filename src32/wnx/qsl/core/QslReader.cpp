@@ -9,7 +9,7 @@ namespace qsl {
 
 namespace {
 
-bool isSpace(char c)
+bool qslReaderIsSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -17,7 +17,7 @@ bool isSpace(char c)
 bool onlySpace(const char* text, size_t length)
 {
     for (size_t i = 0; i < length; ++i)
-        if (!isSpace(text[i]))
+        if (!qslReaderIsSpace(text[i]))
             return false;
     return true;
 }
@@ -75,7 +75,7 @@ int ReadQslLine(char* buffer, size_t& length, const char* program, int& position
     }
     // An empty or comment-only line separates what comes before it from
     // what comes after.
-    if (endedByLineFeed && length == start && length > 0 && !isSpace(buffer[length - 1]))
+    if (endedByLineFeed && length == start && length > 0 && !qslReaderIsSpace(buffer[length - 1]))
         buffer[length++] = ' ';
     buffer[length] = '\0';
     return endedByLineFeed ? 1 : 0;
@@ -91,7 +91,7 @@ QslExprText ReadQslExpr(const char* program, int& position, bool reportEnd)
         showText(kQslIdsOutOfMemory);
         return nullptr;
     }
-    while (isSpace(program[position]))
+    while (qslReaderIsSpace(program[position]))
         ++position;
     size_t length = 0;
     buffer.get()[0] = '\0';

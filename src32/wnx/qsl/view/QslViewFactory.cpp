@@ -49,8 +49,10 @@ void PrepareQslLanguage()
     settings.sendMidiRaw = GetIniInt(kSection, "QslSendMIDIRaw", 0);
     qsl::SetQslHost(&QslProgramHost());
     InstallQslProgramBuiltins();
-    EvalQslText = evalForDde;
-    IsQslRunning = runningForDde;
+    // The program's hooks at global scope, not the qsl functions of the
+    // same names.
+    ::EvalQslText = evalForDde;
+    ::IsQslRunning = runningForDde;
 }
 
 void CQslViewFactory::GetClassGuid(GUID* guid)

@@ -43,7 +43,7 @@ int historyEnabled(UINT)
     return CanUndo() || CanRedo();
 }
 
-const CommandEntry kRows[] = {
+const CommandEntry kEditCommandTableRows[] = {
     {221, 221, "Reverse", RunCatalogueCommand, AudioCommandEnabled},
     {222, 222, "(view only)", nullptr, EnabledNever},
     {223, 223, "3dB Louder", RunCatalogueCommand, AudioCommandEnabled},
@@ -75,4 +75,4 @@ const CommandEntry kRows[] = {
 
 } // namespace
 
-COMMAND_GROUP(EditCommandGroup, kRows);
+COMMAND_GROUP(EditCommandGroup, kEditCommandTableRows);

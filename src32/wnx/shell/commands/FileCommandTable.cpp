@@ -73,7 +73,7 @@ int StoppedWithASongToMail(UINT)
     return EnabledWhenStopped(0) && (ChangeCounter != 0 || !IsSongUntitled()) && IsMailAvailable();
 }
 
-const CommandEntry kRows[] = {
+const CommandEntry kFileCommandTableRows[] = {
     {102, 102, "New", New, EnabledWhenStopped},
     {103, 103, "Open", Open, EnabledWhenStopped},
     {104, 104, "Save", Save, EnabledWhenStopped},
@@ -98,4 +98,4 @@ const CommandEntry kRows[] = {
 
 } // namespace
 
-COMMAND_GROUP(FileCommandGroup, kRows);
+COMMAND_GROUP(FileCommandGroup, kFileCommandTableRows);

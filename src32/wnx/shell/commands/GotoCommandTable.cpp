@@ -79,7 +79,7 @@ void NextMeasure(HWND, UINT)
     UpdateAllViews(nullptr, HINT_REFRESH, 0);
 }
 
-const CommandEntry kRows[] = {
+const CommandEntry kGotoCommandTableRows[] = {
     {201, 201, "Time", GoToTime, EnabledWhenStopped},
     {202, 202, "From", SelectionEnd, EnabledAlways},
     {203, 203, "Thru", SelectionEnd, EnabledAlways},
@@ -93,4 +93,4 @@ const CommandEntry kRows[] = {
 
 } // namespace
 
-COMMAND_GROUP(GotoCommandGroup, kRows);
+COMMAND_GROUP(GotoCommandGroup, kGotoCommandTableRows);

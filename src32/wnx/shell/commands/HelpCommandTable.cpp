@@ -29,7 +29,7 @@ void WebSite(HWND, UINT) { OpenWebSite(); }
 void Tip(HWND, UINT) { ShowTipOfTheDay(1); }
 void Start(HWND, UINT) { OpenQuickStart(1); }
 
-const CommandEntry kRows[] = {
+const CommandEntry kHelpCommandTableRows[] = {
     {451, 451, "Help on the active view", ActiveViewHelp, EnabledAlways},
     {452, 452, "Help Topics", Contents, EnabledAlways},
     {453, 453, "Help topic", TopicOfId, EnabledAlways},
@@ -45,4 +45,4 @@ const CommandEntry kRows[] = {
 
 } // namespace
 
-COMMAND_GROUP(HelpCommandGroup, kRows);
+COMMAND_GROUP(HelpCommandGroup, kHelpCommandTableRows);

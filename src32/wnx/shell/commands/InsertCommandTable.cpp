@@ -25,7 +25,7 @@ void insertWaveFile(HWND, UINT)
         InsertWaveFile(nullptr, CurrentTrackNumber(), CurrentSeq->GetNow());
 }
 
-const CommandEntry kRows[] = {
+const CommandEntry kInsertCommandTableRows[] = {
     {351, 351, "Bank/Patch Change", insertBankPatch, EnabledWhenStopped},
     {352, 352, "Wave File", insertWaveFile, EnabledWhenStopped},
     {353, 353, "Tempo Change", insertTempo, EnabledWhenStopped},
@@ -37,4 +37,4 @@ const CommandEntry kRows[] = {
 
 } // namespace
 
-COMMAND_GROUP(InsertCommandGroup, kRows);
+COMMAND_GROUP(InsertCommandGroup, kInsertCommandTableRows);

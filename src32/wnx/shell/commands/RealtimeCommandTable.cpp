@@ -49,7 +49,7 @@ int SongCachesPatches(UINT)
     return CurrentSeq && CurrentSeq->RequiresPatchCaching();
 }
 
-const CommandEntry kRows[] = {
+const CommandEntry kRealtimeCommandTableRows[] = {
     {151, 151, "Play", Play, EnabledAlways},
     {152, 152, "Record", Record, EnabledAlways},
     {153, 153, "Rewind", Rewind, EnabledAlways},
@@ -66,4 +66,4 @@ const CommandEntry kRows[] = {
 
 } // namespace
 
-COMMAND_GROUP(RealtimeCommandGroup, kRows);
+COMMAND_GROUP(RealtimeCommandGroup, kRealtimeCommandTableRows);

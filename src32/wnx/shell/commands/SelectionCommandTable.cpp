@@ -136,7 +136,7 @@ int byFilterEnabled(UINT)
     return selection && selection->CanSelectByFilter() && !selection->IsEmpty();
 }
 
-const CommandEntry kRows[] = {
+const CommandEntry kSelectionCommandTableRows[] = {
     {171, 173, "Select By Time", byTime, EnabledAlways},
     {174, 174, "From = Now", fromNow, EnabledAlways},
     {175, 175, "Thru = Now", thruNow, EnabledAlways},
@@ -149,4 +149,4 @@ const CommandEntry kRows[] = {
 
 } // namespace
 
-COMMAND_GROUP(SelectionCommandGroup, kRows);
+COMMAND_GROUP(SelectionCommandGroup, kSelectionCommandTableRows);

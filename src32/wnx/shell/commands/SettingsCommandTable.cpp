@@ -18,7 +18,7 @@ void IniFile(HWND, UINT) { IniFilesCommand(); }
 void MidiDevices(HWND, UINT) { MidiPortsCommand(); }
 void Instruments(HWND, UINT) { DoInstrumentAssignDialog(nullptr, 0, 0); }
 
-const CommandEntry kRows[] = {
+const CommandEntry kSettingsCommandTableRows[] = {
     {401, 401, "(no item)", nullptr, EnabledWhenStopped},
     {402, 402, "Metronome", Metronome, EnabledWhenStopped},
     {403, 403, "(no item)", nullptr, EnabledWhenStopped},
@@ -37,4 +37,4 @@ const CommandEntry kRows[] = {
 
 } // namespace
 
-COMMAND_GROUP(SettingsCommandGroup, kRows);
+COMMAND_GROUP(SettingsCommandGroup, kSettingsCommandTableRows);

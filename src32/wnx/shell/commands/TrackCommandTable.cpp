@@ -10,7 +10,7 @@
 
 namespace {
 
-const CommandEntry kRows[] = {
+const CommandEntry kTrackCommandTableRows[] = {
     {371, 371, "Name", RunTrackPropertyCommand, TrackCommandEnabled},
     {372, 372, "Status", RunTrackPropertyCommand, TrackCommandEnabled},
     {373, 373, "Archive", RunTrackPropertyCommand, TrackCommandEnabledWhenStopped},
@@ -33,4 +33,4 @@ const CommandEntry kRows[] = {
 
 } // namespace
 
-COMMAND_GROUP(TrackCommandGroup, kRows);
+COMMAND_GROUP(TrackCommandGroup, kTrackCommandTableRows);

@@ -25,7 +25,7 @@ void Colors(HWND frame, UINT) { DoColorsDialog(frame); }
 void Layouts(HWND frame, UINT) { LayoutDialog(frame); }
 void MidiActivity(HWND, UINT) { ToggleMidiActivity(); }
 
-const CommandEntry kRows[] = {
+const CommandEntry kViewCommandTableRows[] = {
     {302, 304, "Event List, Piano Roll, Staff", OpenView, ViewTypeAvailable},
     {306, 308, "Tempo, Meter/Key, Markers", OpenView, ViewTypeAvailable},
     {310, 310, "(no item)", nullptr, EnabledWhenStopped},
@@ -45,4 +45,4 @@ const CommandEntry kRows[] = {
 
 } // namespace
 
-COMMAND_GROUP(ViewCommandGroup, kRows);
+COMMAND_GROUP(ViewCommandGroup, kViewCommandTableRows);

@@ -47,7 +47,7 @@ void MinimizeAllButTrackView(HWND, UINT)
     TrackViewToTop();
 }
 
-const CommandEntry kRows[] = {
+const CommandEntry kWindowCommandTableRows[] = {
     {481, 481, "Tile in Rows", TileRows, EnabledAlways},
     {482, 482, "Tile in Columns", TileColumns, EnabledAlways},
     {483, 483, "Cascade", Cascade, EnabledAlways},
@@ -58,4 +58,4 @@ const CommandEntry kRows[] = {
 
 } // namespace
 
-COMMAND_GROUP(WindowCommandGroup, kRows);
+COMMAND_GROUP(WindowCommandGroup, kWindowCommandTableRows);

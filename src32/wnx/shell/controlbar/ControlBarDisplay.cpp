@@ -20,7 +20,7 @@
 
 namespace {
 
-HWND control(int id)
+HWND displayControl(int id)
 {
     return ControlBar().controls[id];
 }
@@ -35,15 +35,15 @@ void setTextIfChanged(HWND window, const char* text)
 
 void check(int id, int on)
 {
-    if (control(id))
-        ::SendMessageA(control(id), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (displayControl(id))
+        ::SendMessageA(displayControl(id), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void showTempo(int bpm)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%3d.%02d", bpm / 100, bpm % 100);
-    ::SetWindowTextA(control(CB_TEMPO), text);
+    ::SetWindowTextA(displayControl(CB_TEMPO), text);
 }
 
 } // namespace
@@ -58,9 +58,9 @@ int ControlBarLastMeasure()
 
 void ResetControlBarScrollRange()
 {
-    if (!control(CB_NOW_SCROLL))
+    if (!displayControl(CB_NOW_SCROLL))
         return;
-    ::SetScrollRange(control(CB_NOW_SCROLL), SB_CTL, 1, ControlBarLastMeasure() + 1, TRUE);
+    ::SetScrollRange(displayControl(CB_NOW_SCROLL), SB_CTL, 1, ControlBarLastMeasure() + 1, TRUE);
     ControlBar().lastScrollMeasure = -1;
 }
 
@@ -73,15 +73,15 @@ void ControlBarRefreshNow(long time)
     const CTempoMap* tempos = CurrentSeq->GetTempoMap();
 
     char text[CTempoMap::HmsfTextSize];
-    setTextIfChanged(control(CB_NOW_MBT), meters->Tick2MbtStr(time, text, TRUE));
-    setTextIfChanged(control(CB_NOW_SMPTE), tempos->Tick2HmsfStr(time, text));
+    setTextIfChanged(displayControl(CB_NOW_MBT), meters->Tick2MbtStr(time, text, TRUE));
+    setTextIfChanged(displayControl(CB_NOW_SMPTE), tempos->Tick2HmsfStr(time, text));
 
     int measure = meters->Tick2Meas(time);
     if (measure > ControlBarLastMeasure() + 1)
         measure = ControlBarLastMeasure() + 1;
     if (measure != s.lastScrollMeasure)
     {
-        ::SetScrollPos(control(CB_NOW_SCROLL), SB_CTL, measure, TRUE);
+        ::SetScrollPos(displayControl(CB_NOW_SCROLL), SB_CTL, measure, TRUE);
         s.lastScrollMeasure = measure;
     }
 
@@ -106,7 +106,7 @@ void ControlBarRefreshNow(long time)
             s.lastMeterTop = meter.GetTop();
             s.lastMeterBottom = meter.GetBottom();
             s.lastKey = meter.GetKeySig();
-            ::InvalidateRect(control(CB_METER), nullptr, FALSE);
+            ::InvalidateRect(displayControl(CB_METER), nullptr, FALSE);
         }
     }
 
@@ -124,7 +124,7 @@ void ControlBarRefreshNow(long time)
         {
             char shown[ValueTextSize];
             if (FormatValue(&value, Sixtyfourths, shown, 0))
-                ::SetWindowTextA(control(CB_RATIO_VALUE_1 + i), shown);
+                ::SetWindowTextA(displayControl(CB_RATIO_VALUE_1 + i), shown);
             s.lastRatioValues[i] = static_cast<int>(value);
         }
     }
@@ -137,14 +137,14 @@ void SetControlBarTransportState(int playing, int recording)
     check(CB_PLAY, playing);
     check(CB_RECORD, recording);
     const BOOL enable = !(playing || recording);
-    ::EnableWindow(control(CB_NOW_SCROLL), enable);
-    ::EnableWindow(control(CB_STEP), enable);
-    ::EnableWindow(control(CB_RECORD_MODE), enable);
+    ::EnableWindow(displayControl(CB_NOW_SCROLL), enable);
+    ::EnableWindow(displayControl(CB_STEP), enable);
+    ::EnableWindow(displayControl(CB_RECORD_MODE), enable);
     if (!enable)
     {
         // Disabling hides the thumb; setting the position again repaints.
-        const int at = ::GetScrollPos(control(CB_NOW_SCROLL), SB_CTL);
-        ::SetScrollPos(control(CB_NOW_SCROLL), SB_CTL, at, TRUE);
+        const int at = ::GetScrollPos(displayControl(CB_NOW_SCROLL), SB_CTL);
+        ::SetScrollPos(displayControl(CB_NOW_SCROLL), SB_CTL, at, TRUE);
     }
 }
 
@@ -155,7 +155,7 @@ void SetLoopButton(int stopAt, int rewind, int restart)
 
 void SetRecordModeButton()
 {
-    HWND button = control(CB_RECORD_MODE);
+    HWND button = displayControl(CB_RECORD_MODE);
     if (!button)
         return;
     ::SetWindowTextA(button, g_bAutoPunch ? "AutoPunc" : g_bReplaceMode ? "Overwrit" : "Punch");
@@ -173,10 +173,10 @@ void UpdateControlBarFromThru()
     char text[ValueTextSize];
     if (!any || !FormatValue(&from, Time, text, 0))
         text[0] = '\0';
-    setTextIfChanged(control(CB_FROM), text);
+    setTextIfChanged(displayControl(CB_FROM), text);
     if (!any || !FormatValue(&thru, Time, text, 0))
         text[0] = '\0';
-    setTextIfChanged(control(CB_THRU), text);
+    setTextIfChanged(displayControl(CB_THRU), text);
 }
 
 void SelectTempoRatio(int index)
@@ -224,7 +224,7 @@ void OnControlBarHint(unsigned code, long value)
         ControlBarRefreshNow(now);
         break;
     case HINT_KEY:
-        ::InvalidateRect(control(CB_METER), nullptr, FALSE);
+        ::InvalidateRect(displayControl(CB_METER), nullptr, FALSE);
         break;
     case HINT_NOW:
         ControlBarRefreshNow(value);

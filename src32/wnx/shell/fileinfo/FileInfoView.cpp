@@ -33,7 +33,7 @@ const UINT kLabelStrings[6] = {IDS_FILEINFO_TITLE,     IDS_FILEINFO_SUBTITLE,  I
 
 int g_labelWidth = 0;
 
-CString* SongText(CSeq* song, int edit)
+CString* FileInfoViewSongText(CSeq* song, int edit)
 {
     switch (edit)
     {
@@ -226,7 +226,7 @@ void CFileInfoView::CopyTextsToSong(CSeq* song)
         const int length = ::GetWindowTextLengthA(edit);
         std::string text(static_cast<size_t>(length) + 1, '\0');
         ::GetWindowTextA(edit, &text[0], length + 1);
-        *SongText(song, i) = text.c_str();
+        *FileInfoViewSongText(song, i) = text.c_str();
     }
 }
 
@@ -235,7 +235,7 @@ void CFileInfoView::FillFromSong(CSeq* song)
     m_filling = true;
     for (int i = 0; i < 7; ++i)
     {
-        const char* text = song ? static_cast<const char*>(*SongText(song, i)) : nullptr;
+        const char* text = song ? static_cast<const char*>(*FileInfoViewSongText(song, i)) : nullptr;
         ::SetDlgItemTextA(m_window, IDC_FILEINFO_TITLE + i, text ? text : "");
     }
     m_filling = false;

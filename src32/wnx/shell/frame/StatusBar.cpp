@@ -37,7 +37,7 @@ void showText(bool shown)
 
 // Views and commands reach the status bar through the program's frame
 // services.
-const bool servicesFilledIn = [] {
+const bool statusBarServicesFilledIn = [] {
     FrameServiceTable.statusLine = [](const char* text) {
         if (text)
             MsgLine("%s", text);

@@ -23,7 +23,7 @@ unsigned long GetLittle(const unsigned char* bytes, int count)
     return value;
 }
 
-bool SameGuid(const GUID& a, const GUID& b)
+bool WindowDataFormatSameGuid(const GUID& a, const GUID& b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
@@ -54,7 +54,7 @@ int IsWholeWindowData(const unsigned char* data, long size)
     unsigned char guidBytes[20] = {};
     std::memcpy(guidBytes, data, 16);
     UnpackWindowRecordHeader(guidBytes, &first);
-    if (!SameGuid(first.guid, kWindowStreamGuid))
+    if (!WindowDataFormatSameGuid(first.guid, kWindowStreamGuid))
         return 0;
     long at = 16;
     while (size - at >= kWindowRecordHeaderSize)
@@ -62,9 +62,9 @@ int IsWholeWindowData(const unsigned char* data, long size)
         WindowRecordHeader header = {};
         UnpackWindowRecordHeader(data + at, &header);
         at += kWindowRecordHeaderSize;
-        if (SameGuid(header.guid, kWindowEndGuid))
+        if (WindowDataFormatSameGuid(header.guid, kWindowEndGuid))
             return 1;
-        if (SameGuid(header.guid, kCurrentTrackGuid) && header.length != 4)
+        if (WindowDataFormatSameGuid(header.guid, kCurrentTrackGuid) && header.length != 4)
             return 0;
         if (header.length > static_cast<unsigned long>(size - at))
             return 0;

@@ -50,7 +50,7 @@ bool readItem(HMENU menu, int position, MenuItem* item)
     return true;
 }
 
-bool commandEnabled(UINT id)
+bool menuStateCommandEnabled(UINT id)
 {
     return MenuCommandEnabled && MenuCommandEnabled(id) != 0;
 }
@@ -61,13 +61,13 @@ bool anyItemEnabled(HMENU menu)
     for (int i = 0; i < count; ++i)
     {
         MenuItem item;
-        if (readItem(menu, i, &item) && !item.subMenu && !item.separator && item.id && commandEnabled(item.id))
+        if (readItem(menu, i, &item) && !item.subMenu && !item.separator && item.id && menuStateCommandEnabled(item.id))
             return true;
     }
     return false;
 }
 
-void check(HMENU menu, UINT id, bool on)
+void menuStateCheck(HMENU menu, UINT id, bool on)
 {
     ::CheckMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
 }
@@ -75,13 +75,13 @@ void check(HMENU menu, UINT id, bool on)
 void markViewPopup(HMENU menu)
 {
     for (UINT id : kViewItems)
-        check(menu, id, MenuViewIsOpen && MenuViewIsOpen(id));
-    check(menu, CMD_MIDI_ACTIVITY, IsMidiActivityOn());
+        menuStateCheck(menu, id, MenuViewIsOpen && MenuViewIsOpen(id));
+    menuStateCheck(menu, CMD_MIDI_ACTIVITY, IsMidiActivityOn());
     if (HMENU options = ::GetSubMenu(menu, kViewOptionsPosition))
     {
-        check(options, 315, Settings.winAutoActivate != 0);
-        check(options, 316, DosViewKeys != 0);
-        check(options, 417, Settings.toolTips != 0);
+        menuStateCheck(options, 315, Settings.winAutoActivate != 0);
+        menuStateCheck(options, 316, DosViewKeys != 0);
+        menuStateCheck(options, 417, Settings.toolTips != 0);
     }
 }
 
@@ -110,11 +110,11 @@ void markRealtimePopup(HMENU menu)
     if (!CurrentSeq)
         return;
     const CSeqShuttleProps* shuttle = CurrentSeq->GetShuttleProps();
-    check(menu, kLoopItem, shuttle->m_bStopAtOn || shuttle->m_bRewindToOn || shuttle->m_bRestartOn);
+    menuStateCheck(menu, kLoopItem, shuttle->m_bStopAtOn || shuttle->m_bRewindToOn || shuttle->m_bRestartOn);
     const int ratio = CurrentSeq->GetTempoMap() ? CurrentSeq->GetTempoMap()->GetWhichTempoRatioInEffect() : -1;
-    check(menu, CMD_TEMPO_RATIO_1, ratio == CTempoMap::TempoRatio1);
-    check(menu, CMD_TEMPO_RATIO_2, ratio == CTempoMap::TempoRatio2);
-    check(menu, CMD_TEMPO_RATIO_3, ratio == CTempoMap::TempoRatio3);
+    menuStateCheck(menu, CMD_TEMPO_RATIO_1, ratio == CTempoMap::TempoRatio1);
+    menuStateCheck(menu, CMD_TEMPO_RATIO_2, ratio == CTempoMap::TempoRatio2);
+    menuStateCheck(menu, CMD_TEMPO_RATIO_3, ratio == CTempoMap::TempoRatio3);
 }
 
 } // namespace
@@ -133,7 +133,7 @@ void EnableMenuCommands(HMENU menu)
         else if (item.separator || !item.id)
             continue;
         else
-            enabled = commandEnabled(item.id);
+            enabled = menuStateCommandEnabled(item.id);
         ::EnableMenuItem(menu, static_cast<UINT>(i), MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
     }
 }
@@ -155,7 +155,7 @@ void OnInitMenuPopup(HWND frame, HMENU menu, int position, BOOL systemMenu)
         case EditPopup: markEditPopup(menu); break;
         case ViewPopup: markViewPopup(menu); break;
         case RealtimePopup: markRealtimePopup(menu); break;
-        case TrackPopup: check(menu, CMD_SOLO, commandEnabled(CMD_UNSOLO)); break;
+        case TrackPopup: menuStateCheck(menu, CMD_SOLO, menuStateCommandEnabled(CMD_UNSOLO)); break;
         default: break;
         }
     }

@@ -20,7 +20,7 @@ namespace {
 // The search and its results, for the life of the wizard.
 std::unique_ptr<COldInstallSearch> g_search;
 
-COldInstallSearch& Search()
+COldInstallSearch& MigrationWizardSearch()
 {
     if (!g_search)
         g_search.reset(new COldInstallSearch(ProgramFolder()));
@@ -98,11 +98,11 @@ std::string SelectedFolder(HWND list)
 void Migrate(HWND dialog)
 {
     const std::string chosen = SelectedFolder(::GetDlgItem(dialog, IDC_MIGRATE_FOLDERS));
-    Search().SetChosen(chosen);
+    MigrationWizardSearch().SetChosen(chosen);
     if (!chosen.empty())
     {
         CWaitCursor wait;
-        Search().ClearFound();
+        MigrationWizardSearch().ClearFound();
         MigrateIniSettings(chosen, ProgramFolder());
     }
     ::EndDialog(dialog, IDOK);
@@ -115,10 +115,10 @@ INT_PTR UpgradeMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM)
     {
     case WM_INITDIALOG:
     {
-        for (const std::string& folder : Search().Found())
+        for (const std::string& folder : MigrationWizardSearch().Found())
             ::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(folder.c_str()));
         LRESULT newest = ::SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                        reinterpret_cast<LPARAM>(Search().Chosen().c_str()));
+                                        reinterpret_cast<LPARAM>(MigrationWizardSearch().Chosen().c_str()));
         ::SendMessageA(list, LB_SETCURSEL, newest == LB_ERR ? 0 : static_cast<WPARAM>(newest), 0);
         return TRUE;
     }
@@ -130,7 +130,7 @@ INT_PTR UpgradeMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM)
         }
         if (LOWORD(wParam) == IDCANCEL)
         {
-            Search().SetChosen(std::string());
+            MigrationWizardSearch().SetChosen(std::string());
             ::EndDialog(dialog, IDCANCEL);
             return TRUE;
         }
@@ -151,7 +151,7 @@ void RunMigrationWizard()
 {
     g_search.reset();
     if (::DialogBoxParamA(g_hInstance, "MIGRATE", nullptr, GuardedDialogProc<MigrateMessage>, 0) == IDOK &&
-        !Search().Found().empty())
+        !MigrationWizardSearch().Found().empty())
         ::DialogBoxParamA(g_hInstance, "INIUPGRADE", nullptr, GuardedDialogProc<UpgradeMessage>, 0);
     g_search.reset();
 }

@@ -52,7 +52,7 @@ HWND Lines(HWND dialog)
     return ::GetDlgItem(dialog, IDC_ASSIGN_PORTS);
 }
 
-HWND Instruments(HWND dialog)
+HWND AssignedInstruments(HWND dialog)
 {
     return ::GetDlgItem(dialog, IDC_ASSIGN_INSTRUMENTS);
 }
@@ -83,7 +83,7 @@ void FillLines(HWND dialog)
 
 void FillInstruments(HWND dialog)
 {
-    HWND list = Instruments(dialog);
+    HWND list = AssignedInstruments(dialog);
     ::SendMessageA(list, LB_RESETCONTENT, 0, 0);
     CInstrumentSet* instruments = SeqGetTheInstruments();
     for (int i = 0; instruments && i < instruments->GetCount(); ++i)
@@ -115,20 +115,20 @@ void ShowAssignment(HWND dialog)
     }
     LRESULT index = LB_ERR;
     if (same && common)
-        index = ::SendMessageA(Instruments(dialog), LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+        index = ::SendMessageA(AssignedInstruments(dialog), LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                reinterpret_cast<LPARAM>(common->GetName()));
-    ::SendMessageA(Instruments(dialog), LB_SETCURSEL, index == LB_ERR ? static_cast<WPARAM>(-1) : index, 0);
+    ::SendMessageA(AssignedInstruments(dialog), LB_SETCURSEL, index == LB_ERR ? static_cast<WPARAM>(-1) : index, 0);
     RepaintLink(dialog);
 }
 
 CInstrument* ChosenInstrument(HWND dialog)
 {
-    const LRESULT index = ::SendMessageA(Instruments(dialog), LB_GETCURSEL, 0, 0);
+    const LRESULT index = ::SendMessageA(AssignedInstruments(dialog), LB_GETCURSEL, 0, 0);
     if (index == LB_ERR)
         return nullptr;
-    const LRESULT length = ::SendMessageA(Instruments(dialog), LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+    const LRESULT length = ::SendMessageA(AssignedInstruments(dialog), LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
     std::string name(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
-    ::SendMessageA(Instruments(dialog), LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&name[0]));
+    ::SendMessageA(AssignedInstruments(dialog), LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&name[0]));
     name.resize(name.size() - 1);
     CInstrument* instrument = nullptr;
     CInstrumentSet* instruments = SeqGetTheInstruments();
@@ -214,7 +214,7 @@ INT_PTR AssignMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         }
         ::CheckDlgButton(dialog, IDC_ASSIGN_SAVE, g_saveChanges ? BST_CHECKED : BST_UNCHECKED);
         ::EnableWindow(::GetDlgItem(dialog, IDC_ASSIGN_DEFINE), count > 0);
-        state->line.Attach(dialog, Lines(dialog), Instruments(dialog));
+        state->line.Attach(dialog, Lines(dialog), AssignedInstruments(dialog));
         ShowAssignment(dialog);
         return TRUE;
     }
@@ -223,7 +223,7 @@ INT_PTR AssignMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         PAINTSTRUCT paint;
         HDC dc = ::BeginPaint(dialog, &paint);
         if (AssignDialog* state = StateOf(dialog))
-            state->line.DrawLink(dc, Lines(dialog), Instruments(dialog));
+            state->line.DrawLink(dc, Lines(dialog), AssignedInstruments(dialog));
         ::EndPaint(dialog, &paint);
         return TRUE;
     }

@@ -19,7 +19,7 @@
 
 namespace {
 
-const int kHelpButton = 32536;
+const int kMidiPortsHelpButton = 32536;
 
 // The frame's last active pop-up, or the desktop before there is a frame.
 HWND PortDialogOwner()
@@ -93,7 +93,7 @@ std::vector<bool> Selection(HWND list)
     return selected;
 }
 
-std::vector<std::string> SelectedLines(HWND list)
+std::vector<std::string> MidiPortsSelectedLines(HWND list)
 {
     std::vector<std::string> lines;
     const std::vector<bool> selected = Selection(list);
@@ -123,11 +123,11 @@ void ApplyPorts(HWND dialog)
 {
     CWaitCursor wait;
     CTheInPorts::RemoveAllMidiInPorts();
-    for (const std::string& name : SelectedLines(::GetDlgItem(dialog, IDC_PORTS_INPUTS)))
+    for (const std::string& name : MidiPortsSelectedLines(::GetDlgItem(dialog, IDC_PORTS_INPUTS)))
         CTheInPorts::AddMidiInPort(name.c_str());
     CTheInPorts::SaveConfig();
     CTheOutPorts::RemoveAllMidiOutPorts();
-    for (const std::string& name : SelectedLines(::GetDlgItem(dialog, IDC_PORTS_OUTPUTS)))
+    for (const std::string& name : MidiPortsSelectedLines(::GetDlgItem(dialog, IDC_PORTS_OUTPUTS)))
         CTheOutPorts::AddMidiOutPort(name.c_str());
     CTheOutPorts::SaveConfig();
 }
@@ -153,7 +153,7 @@ INT_PTR PortsMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM)
         case IDCANCEL:
             ::EndDialog(dialog, IDCANCEL);
             return TRUE;
-        case kHelpButton:
+        case kMidiPortsHelpButton:
             ShowHelpTopic(HELP_MIDI_PORTS);
             return TRUE;
         }

@@ -71,7 +71,7 @@ void SetMapping(HDC dc)
     ::SetWindowOrgEx(dc, g.originX, g.originY, nullptr);
 }
 
-void LayOut()
+void PrintPreviewLayOut()
 {
     if (!g.window)
         return;
@@ -203,7 +203,7 @@ void Zoom()
     ::ShowScrollBar(g.window, SB_HORZ, g.magnified);
     ::SetScrollRange(g.window, SB_HORZ, 1, g.magnified ? 100 : 1, FALSE);
     ::SetScrollPos(g.window, SB_HORZ, 1, TRUE);
-    LayOut();
+    PrintPreviewLayOut();
     ::InvalidateRect(g.pageWindow, nullptr, TRUE);
 }
 
@@ -233,7 +233,7 @@ void PrintFromPreview()
             Leave();
         else
         {
-            LayOut();
+            PrintPreviewLayOut();
             Paginate();
         }
     }
@@ -402,10 +402,10 @@ LRESULT HandlePreview(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CREATE:
         g.window = window;
         CreateChildren(window);
-        LayOut();
+        PrintPreviewLayOut();
         return 0;
     case WM_SIZE:
-        LayOut();
+        PrintPreviewLayOut();
         return 0;
     case WM_PAINT:
         PaintPreview(window);

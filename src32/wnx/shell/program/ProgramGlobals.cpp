@@ -7,7 +7,7 @@ CSeq* CurrentSeq = nullptr;
 
 namespace {
 
-HINSTANCE resources()
+HINSTANCE programResources()
 {
     return g_hInstance ? g_hInstance : ::GetModuleHandleA(nullptr);
 }
@@ -17,7 +17,7 @@ HINSTANCE resources()
 std::string ProgramPath()
 {
     char path[MAX_PATH] = "";
-    ::GetModuleFileNameA(resources(), path, MAX_PATH);
+    ::GetModuleFileNameA(programResources(), path, MAX_PATH);
     return path;
 }
 
@@ -36,6 +36,6 @@ std::string ProgramFile(const char* name)
 std::string LoadProgramString(UINT id)
 {
     char text[1024] = "";
-    ::LoadStringA(resources(), id, text, sizeof text);
+    ::LoadStringA(programResources(), id, text, sizeof text);
     return text;
 }

@@ -26,7 +26,7 @@ enum
     StopOn,
     StopTime,
     RestartOn,
-    FieldCount
+    AutoShuttleFieldCount
 };
 
 // An external clock decides where the song is: only the restart is the
@@ -38,7 +38,7 @@ bool externalClock()
            (song->GetClockSource() == CSeq::ClockMidiSync || song->GetClockSource() == CSeq::ClockSmpte);
 }
 
-bool checked(HWND dialog, int id)
+bool autoShuttleChecked(HWND dialog, int id)
 {
     return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
 }
@@ -47,8 +47,8 @@ void enableTimes(HWND dialog)
 {
     if (externalClock())
         return;
-    EnableWindow(GetDlgItem(dialog, IDC_SHUTTLE_REWIND_TIME), checked(dialog, IDC_SHUTTLE_REWIND));
-    EnableWindow(GetDlgItem(dialog, IDC_SHUTTLE_STOP_TIME), checked(dialog, IDC_SHUTTLE_STOP));
+    EnableWindow(GetDlgItem(dialog, IDC_SHUTTLE_REWIND_TIME), autoShuttleChecked(dialog, IDC_SHUTTLE_REWIND));
+    EnableWindow(GetDlgItem(dialog, IDC_SHUTTLE_STOP_TIME), autoShuttleChecked(dialog, IDC_SHUTTLE_STOP));
 }
 
 void initDialog(HWND dialog)
@@ -77,7 +77,7 @@ bool timesInOrder(HWND dialog)
     return to >= from;
 }
 
-INT_PTR handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+INT_PTR autoShuttleHandle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INITDIALOG)
         initDialog(dialog);
@@ -118,14 +118,14 @@ void AutoShuttleCommand()
     if (!song)
         return;
     CSeqShuttleProps shuttle = *song->GetShuttleProps();
-    DialogField fields[FieldCount] = {
+    DialogField fields[AutoShuttleFieldCount] = {
         {IDC_SHUTTLE_REWIND, Check, shuttle.m_bRewindToOn ? 1 : 0, 0, 1},
         {IDC_SHUTTLE_REWIND_TIME, Time, shuttle.m_lRewindToTime, 0, 0},
         {IDC_SHUTTLE_STOP, Check, shuttle.m_bStopAtOn ? 1 : 0, 0, 1},
         {IDC_SHUTTLE_STOP_TIME, Time, shuttle.m_lStopAtTime, 0, 0},
         {IDC_SHUTTLE_RESTART, Check, shuttle.m_bRestartOn ? 1 : 0, 0, 1},
     };
-    if (DoFieldDialog(SettingsDialogOwner(), "Shuttle", fields, FieldCount, GuardedDialogProc<handle>) != 1)
+    if (DoFieldDialog(SettingsDialogOwner(), "Shuttle", fields, AutoShuttleFieldCount, GuardedDialogProc<autoShuttleHandle>) != 1)
         return;
     shuttle.m_bRewindToOn = static_cast<int>(fields[RewindOn].value);
     shuttle.m_lRewindToTime = static_cast<long>(fields[RewindTime].value);

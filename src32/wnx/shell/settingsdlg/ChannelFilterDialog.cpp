@@ -11,13 +11,13 @@ namespace {
 
 const int ChannelCount = 16;
 
-DialogField g_fields[ChannelCount];
+DialogField g_channelFilterFields[ChannelCount];
 
 void fillFromSong(const CSeq* song)
 {
     const int mask = song->GetInputProps()->m_nChannelMask;
     for (int c = 0; c < ChannelCount; ++c)
-        g_fields[c] = {IDC_MIDIIN_CHANNEL_1 + c, Check, (mask >> c) & 1, 0, 1};
+        g_channelFilterFields[c] = {IDC_MIDIIN_CHANNEL_1 + c, Check, (mask >> c) & 1, 0, 1};
 }
 
 void apply(CSeq* song)
@@ -25,7 +25,7 @@ void apply(CSeq* song)
     CSeqInputProps props = *song->GetInputProps();
     int mask = 0;
     for (int c = 0; c < ChannelCount; ++c)
-        if (g_fields[c].value)
+        if (g_channelFilterFields[c].value)
             mask |= 1 << c;
     props.m_nChannelMask = mask;
     song->SetInputProps(props);
@@ -42,12 +42,12 @@ ScriptValue SettingsMidiIn(int count, const IScriptArgs& args)
     fillFromSong(song);
     if (count <= 1)
     {
-        if (DoFieldDialog(SettingsDialogOwner(), "MidiIn", g_fields, ChannelCount, nullptr) != 1)
+        if (DoFieldDialog(SettingsDialogOwner(), "MidiIn", g_channelFilterFields, ChannelCount, nullptr) != 1)
             return QslEmptyValue();
     }
     else
     {
-        FillFieldsFromArgs(args, g_fields, ChannelCount);
+        FillFieldsFromArgs(args, g_channelFilterFields, ChannelCount);
     }
     apply(song);
     return QslEmptyValue();

@@ -32,7 +32,7 @@ std::vector<std::string> sectionKeys()
 
 // The whole value of key, however long: a list line may show only its
 // start, and Set writes back what the value edit holds.
-std::string readEntry(const std::string& key)
+std::string iniFilesReadEntry(const std::string& key)
 {
     for (int size = 1024;; size *= 2)
     {
@@ -72,7 +72,7 @@ void fillList(HWND dialog)
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
     for (const std::string& key : sectionKeys())
     {
-        const std::string line = (key + "=" + readEntry(key)).substr(0, LineLength);
+        const std::string line = (key + "=" + iniFilesReadEntry(key)).substr(0, LineLength);
         SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
     }
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
@@ -88,7 +88,7 @@ void showLine(HWND dialog, int index)
         return;
     const std::string key = line.substr(0, equals);
     SetDlgItemTextA(dialog, IDC_INI_OPTION, key.c_str());
-    SetDlgItemTextA(dialog, IDC_INI_VALUE, readEntry(key).c_str());
+    SetDlgItemTextA(dialog, IDC_INI_VALUE, iniFilesReadEntry(key).c_str());
 }
 
 void selectLine(HWND dialog, int index)
@@ -159,7 +159,7 @@ void deleteEntry(HWND dialog)
     SetFocus(listOf(dialog));
 }
 
-INT_PTR handle(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+INT_PTR iniFilesHandle(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
     switch (message)
     {
@@ -194,5 +194,5 @@ INT_PTR handle(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 
 void IniFilesCommand()
 {
-    DialogBoxParamA(GetModuleHandleA(nullptr), "IniFiles", SettingsDialogOwner(), GuardedDialogProc<handle>, 0);
+    DialogBoxParamA(GetModuleHandleA(nullptr), "IniFiles", SettingsDialogOwner(), GuardedDialogProc<iniFilesHandle>, 0);
 }

@@ -28,7 +28,7 @@ enum
     MidiNote,
     FirstKey,
     FirstVelocity,
-    FieldCount,
+    MetronomeFieldCount,
     // A short script call gives the fields up to the PC speaker.
     ShortCallFields = MidiNote
 };
@@ -36,7 +36,7 @@ enum
 // Kept from call to call: a script call with an unexpected count applies
 // the values of the last dialog or call. A pitch field's min is its key
 // signature.
-DialogField g_fields[FieldCount] = {
+DialogField g_metronomeFields[MetronomeFieldCount] = {
     {IDC_METRO_PLAYBACK, Check, 0, 0, 1},
     {IDC_METRO_RECORDING, Check, 1, 0, 1},
     {IDC_METRO_ACCENT, Check, 1, 0, 1},
@@ -54,7 +54,7 @@ DialogField g_fields[FieldCount] = {
 
 int value(int field)
 {
-    return static_cast<int>(g_fields[field].value);
+    return static_cast<int>(g_metronomeFields[field].value);
 }
 
 // The ticks of one MIDI clock; never 0, so a song of fewer than 24 ticks a
@@ -66,28 +66,28 @@ int ticksPerClock(const CSeq* song)
 
 void setRanges()
 {
-    g_fields[Port].max = std::max(1, CTheOutPorts::GetMidiPortCount());
+    g_metronomeFields[Port].max = std::max(1, CTheOutPorts::GetMidiPortCount());
 }
 
-void fillFromSong(CSeq* song)
+void metronomeFillFromSong(CSeq* song)
 {
     const CMetronome* m = song->GetMetronome();
-    g_fields[Playback].value = m->GetIsOnDuringPlay() ? 1 : 0;
-    g_fields[Recording].value = m->GetIsOnDuringRec() ? 1 : 0;
-    g_fields[Accent].value = m->GetAccentFirstBeat() ? 1 : 0;
-    g_fields[CountIn].value = m->GetCountInMeasures();
-    g_fields[Port].value = m->GetPort() + 1;
-    g_fields[Channel].value = m->GetChan() + 1;
-    g_fields[OtherKey].value = m->GetMidiLoKey();
-    g_fields[OtherVelocity].value = m->GetMidiLoVel();
-    g_fields[Duration].value = (m->GetMidiDurF8() * ticksPerClock(song)) & 0xFFFF;
-    g_fields[PcSpeaker].value = m->GetUsePCSpeaker() ? 1 : 0;
-    g_fields[MidiNote].value = m->GetUseMIDI() ? 1 : 0;
-    g_fields[FirstKey].value = m->GetMidiHiKey();
-    g_fields[FirstVelocity].value = m->GetMidiHiVel();
+    g_metronomeFields[Playback].value = m->GetIsOnDuringPlay() ? 1 : 0;
+    g_metronomeFields[Recording].value = m->GetIsOnDuringRec() ? 1 : 0;
+    g_metronomeFields[Accent].value = m->GetAccentFirstBeat() ? 1 : 0;
+    g_metronomeFields[CountIn].value = m->GetCountInMeasures();
+    g_metronomeFields[Port].value = m->GetPort() + 1;
+    g_metronomeFields[Channel].value = m->GetChan() + 1;
+    g_metronomeFields[OtherKey].value = m->GetMidiLoKey();
+    g_metronomeFields[OtherVelocity].value = m->GetMidiLoVel();
+    g_metronomeFields[Duration].value = (m->GetMidiDurF8() * ticksPerClock(song)) & 0xFFFF;
+    g_metronomeFields[PcSpeaker].value = m->GetUsePCSpeaker() ? 1 : 0;
+    g_metronomeFields[MidiNote].value = m->GetUseMIDI() ? 1 : 0;
+    g_metronomeFields[FirstKey].value = m->GetMidiHiKey();
+    g_metronomeFields[FirstVelocity].value = m->GetMidiHiVel();
 }
 
-void apply(CSeq* song)
+void metronomeApply(CSeq* song)
 {
     CMetronome* m = song->GetMetronome();
     m->SetIsOnDuringPlay(value(Playback));
@@ -118,21 +118,21 @@ ScriptValue SettingsMetronome(int count, const IScriptArgs& args)
     setRanges();
     if (count <= 1)
     {
-        fillFromSong(song);
-        if (DoFieldDialog(SettingsDialogOwner(), "Metro", g_fields, FieldCount, nullptr) != 1)
+        metronomeFillFromSong(song);
+        if (DoFieldDialog(SettingsDialogOwner(), "Metro", g_metronomeFields, MetronomeFieldCount, nullptr) != 1)
             return QslEmptyValue();
     }
     else if (count == ShortCallFields + 1)
     {
-        FillFieldsFromArgs(args, g_fields, ShortCallFields);
-        g_fields[MidiNote].value = value(Playback) || value(Recording) ? 1 : 0;
-        g_fields[FirstKey].value = value(OtherKey);
-        g_fields[FirstVelocity].value = value(OtherVelocity);
+        FillFieldsFromArgs(args, g_metronomeFields, ShortCallFields);
+        g_metronomeFields[MidiNote].value = value(Playback) || value(Recording) ? 1 : 0;
+        g_metronomeFields[FirstKey].value = value(OtherKey);
+        g_metronomeFields[FirstVelocity].value = value(OtherVelocity);
     }
-    else if (count == FieldCount + 1)
+    else if (count == MetronomeFieldCount + 1)
     {
-        FillFieldsFromArgs(args, g_fields, FieldCount);
+        FillFieldsFromArgs(args, g_metronomeFields, MetronomeFieldCount);
     }
-    apply(song);
+    metronomeApply(song);
     return QslEmptyValue();
 }

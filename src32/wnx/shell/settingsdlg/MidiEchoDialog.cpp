@@ -18,15 +18,15 @@ namespace {
 enum
 {
     Mode,
-    Port,
-    Channel,
+    MidiEchoPort,
+    MidiEchoChannel,
     Key,
     Velocity,
     LocalOnPort,
-    FieldCount
+    MidiEchoFieldCount
 };
 
-DialogField g_fields[FieldCount] = {
+DialogField g_midiEchoFields[MidiEchoFieldCount] = {
     {IDC_ECHO_NONE, Radio, 0, IDC_ECHO_NONE, IDC_ECHO_AUTO},
     {IDC_ECHO_PORT, Integer, 1, 1, 1},
     {IDC_ECHO_CHANNEL, Integer, 1, 0, 16},
@@ -37,23 +37,23 @@ DialogField g_fields[FieldCount] = {
 
 const int MappingIds[] = {IDC_ECHO_PORT, IDC_ECHO_CHANNEL, IDC_ECHO_KEY, IDC_ECHO_VELOCITY};
 
-int value(int field)
+int midiEchoValue(int field)
 {
-    return static_cast<int>(g_fields[field].value);
+    return static_cast<int>(g_midiEchoFields[field].value);
 }
 
-void fillFromSong(CSeq* song)
+void midiEchoFillFromSong(CSeq* song)
 {
     const int ports = CTheOutPorts::GetMidiPortCount();
-    g_fields[Port].max = std::max(1, ports);
-    g_fields[LocalOnPort].max = std::max(0, ports);
+    g_midiEchoFields[MidiEchoPort].max = std::max(1, ports);
+    g_midiEchoFields[LocalOnPort].max = std::max(0, ports);
     const CMidiEcho* echo = song->GetMidiEcho();
-    g_fields[Mode].value = echo->GetMode();
-    g_fields[Port].value = std::max(1, echo->GetPort() + 1);
-    g_fields[Channel].value = echo->GetChan() + 1;
-    g_fields[Key].value = echo->GetKeyPlus();
-    g_fields[Velocity].value = echo->GetVelPlus();
-    g_fields[LocalOnPort].value = CMidiEcho::GetLocalOnPort() + 1;
+    g_midiEchoFields[Mode].value = echo->GetMode();
+    g_midiEchoFields[MidiEchoPort].value = std::max(1, echo->GetPort() + 1);
+    g_midiEchoFields[MidiEchoChannel].value = echo->GetChan() + 1;
+    g_midiEchoFields[Key].value = echo->GetKeyPlus();
+    g_midiEchoFields[Velocity].value = echo->GetVelPlus();
+    g_midiEchoFields[LocalOnPort].value = CMidiEcho::GetLocalOnPort() + 1;
 }
 
 // Port, channel and the offsets are the user's only in the manual mode.
@@ -64,7 +64,7 @@ void enableMapping(HWND dialog)
         EnableWindow(GetDlgItem(dialog, id), manual);
 }
 
-INT_PTR handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+INT_PTR midiEchoHandle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INITDIALOG)
         enableMapping(dialog);
@@ -76,15 +76,15 @@ INT_PTR handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
-void apply(CSeq* song)
+void midiEchoApply(CSeq* song)
 {
     CMidiEcho* echo = song->GetMidiEcho();
-    echo->SetMode(static_cast<CMidiEcho::Mode>(value(Mode)));
-    echo->SetPort(value(Port) - 1);
-    echo->SetChan(value(Channel) - 1);
-    echo->SetKeyPlus(value(Key));
-    echo->SetVelPlus(value(Velocity));
-    CMidiEcho::SetLocalOnPort(value(LocalOnPort) - 1);
+    echo->SetMode(static_cast<CMidiEcho::Mode>(midiEchoValue(Mode)));
+    echo->SetPort(midiEchoValue(MidiEchoPort) - 1);
+    echo->SetChan(midiEchoValue(MidiEchoChannel) - 1);
+    echo->SetKeyPlus(midiEchoValue(Key));
+    echo->SetVelPlus(midiEchoValue(Velocity));
+    CMidiEcho::SetLocalOnPort(midiEchoValue(LocalOnPort) - 1);
     SetMidiEchoTrack(CurrentTrackNumber ? LookupTrack(CurrentTrackNumber(), song) : nullptr);
     // The core echoes with what it was last given: hand it the new
     // settings now rather than at the next start of the song.
@@ -98,16 +98,16 @@ ScriptValue SettingsMidiThru(int count, const IScriptArgs& args)
     CSeq* song = CurrentSeq;
     if (!song)
         return QslEmptyValue();
-    fillFromSong(song);
+    midiEchoFillFromSong(song);
     if (count <= 1)
     {
-        if (DoFieldDialog(SettingsDialogOwner(), "MIDI_ECHO", g_fields, FieldCount, GuardedDialogProc<handle>) != 1)
+        if (DoFieldDialog(SettingsDialogOwner(), "MIDI_ECHO", g_midiEchoFields, MidiEchoFieldCount, GuardedDialogProc<midiEchoHandle>) != 1)
             return QslEmptyValue();
     }
     else
     {
-        FillFieldsFromArgs(args, g_fields, FieldCount);
+        FillFieldsFromArgs(args, g_midiEchoFields, MidiEchoFieldCount);
     }
-    apply(song);
+    midiEchoApply(song);
     return QslEmptyValue();
 }

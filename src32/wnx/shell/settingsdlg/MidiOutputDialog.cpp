@@ -23,10 +23,10 @@ enum
     ZeroControllers,
     Searchback,
     SyncPort,
-    FieldCount
+    MidiOutputFieldCount
 };
 
-DialogField g_fields[FieldCount] = {
+DialogField g_midiOutputFields[MidiOutputFieldCount] = {
     {IDC_MIDIOUT_CLOCK, Check, 0, 0, 1},
     {IDC_MIDIOUT_START_ONLY, Check, 0, 0, 1},
     {IDC_MIDIOUT_SPP, Check, 0, 0, 1},
@@ -36,9 +36,9 @@ DialogField g_fields[FieldCount] = {
     {IDC_MIDIOUT_SYNC_PORT, Integer, 1, 1, INT_MAX},
 };
 
-int value(int field)
+int midiOutputValue(int field)
 {
-    return static_cast<int>(g_fields[field].value);
+    return static_cast<int>(g_midiOutputFields[field].value);
 }
 
 int syncPortField(const CSeqOutputProps& props)
@@ -46,19 +46,19 @@ int syncPortField(const CSeqOutputProps& props)
     return props.m_nSyncPort + 1;
 }
 
-void fillFromSong(const CSeq* song)
+void midiOutputFillFromSong(const CSeq* song)
 {
     const CSeqOutputProps& props = *song->GetOutputProps();
-    g_fields[SendClock].value = props.m_bSendMidiSync ? 1 : 0;
-    g_fields[StartNeverContinue].value = props.m_bStartNeverContinue ? 1 : 0;
-    g_fields[SendSongPosition].value = props.m_bSendSongPosition ? 1 : 0;
-    g_fields[LocateDelay].value = props.m_nLocateDelay;
-    g_fields[ZeroControllers].value = props.m_bZeroCtrlsOnStop ? 1 : 0;
-    g_fields[Searchback].value = props.m_bSearchback ? 1 : 0;
-    g_fields[SyncPort].value = syncPortField(props);
+    g_midiOutputFields[SendClock].value = props.m_bSendMidiSync ? 1 : 0;
+    g_midiOutputFields[StartNeverContinue].value = props.m_bStartNeverContinue ? 1 : 0;
+    g_midiOutputFields[SendSongPosition].value = props.m_bSendSongPosition ? 1 : 0;
+    g_midiOutputFields[LocateDelay].value = props.m_nLocateDelay;
+    g_midiOutputFields[ZeroControllers].value = props.m_bZeroCtrlsOnStop ? 1 : 0;
+    g_midiOutputFields[Searchback].value = props.m_bSearchback ? 1 : 0;
+    g_midiOutputFields[SyncPort].value = syncPortField(props);
 }
 
-bool checked(HWND dialog, int id)
+bool midiOutputChecked(HWND dialog, int id)
 {
     return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
 }
@@ -67,14 +67,14 @@ bool checked(HWND dialog, int id)
 // only while the song position is.
 void enableSync(HWND dialog)
 {
-    const bool clock = checked(dialog, IDC_MIDIOUT_CLOCK);
+    const bool clock = midiOutputChecked(dialog, IDC_MIDIOUT_CLOCK);
     EnableWindow(GetDlgItem(dialog, IDC_MIDIOUT_START_ONLY), clock);
     EnableWindow(GetDlgItem(dialog, IDC_MIDIOUT_SPP), clock);
     EnableWindow(GetDlgItem(dialog, IDC_MIDIOUT_LOCATE_DELAY), clock);
     EnableWindow(GetDlgItem(dialog, IDC_MIDIOUT_SYNC_PORT), clock);
 }
 
-INT_PTR handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+INT_PTR midiOutputHandle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INITDIALOG)
         enableSync(dialog);
@@ -83,7 +83,7 @@ INT_PTR handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         if (LOWORD(wParam) == IDC_MIDIOUT_CLOCK)
             enableSync(dialog);
         else if (LOWORD(wParam) == IDC_MIDIOUT_SPP)
-            EnableWindow(GetDlgItem(dialog, IDC_MIDIOUT_LOCATE_DELAY), checked(dialog, IDC_MIDIOUT_SPP));
+            EnableWindow(GetDlgItem(dialog, IDC_MIDIOUT_LOCATE_DELAY), midiOutputChecked(dialog, IDC_MIDIOUT_SPP));
     }
     return CommonDlgHandler(dialog, message, wParam, lParam);
 }
@@ -97,16 +97,16 @@ CScriptArgVector leadingArgs(const IScriptArgs& args, int items)
     return CScriptArgVector(std::move(values));
 }
 
-void apply(CSeq* song)
+void midiOutputApply(CSeq* song)
 {
     CSeqOutputProps props = *song->GetOutputProps();
-    props.m_bSendMidiSync = value(SendClock);
-    props.m_bStartNeverContinue = value(StartNeverContinue);
-    props.m_bSendSongPosition = value(SendSongPosition);
-    props.m_nLocateDelay = value(LocateDelay);
-    props.m_bZeroCtrlsOnStop = value(ZeroControllers);
-    props.m_bSearchback = value(Searchback);
-    props.m_nSyncPort = value(SyncPort) - 1;
+    props.m_bSendMidiSync = midiOutputValue(SendClock);
+    props.m_bStartNeverContinue = midiOutputValue(StartNeverContinue);
+    props.m_bSendSongPosition = midiOutputValue(SendSongPosition);
+    props.m_nLocateDelay = midiOutputValue(LocateDelay);
+    props.m_bZeroCtrlsOnStop = midiOutputValue(ZeroControllers);
+    props.m_bSearchback = midiOutputValue(Searchback);
+    props.m_nSyncPort = midiOutputValue(SyncPort) - 1;
     props.m_bMmcOn = 0;
     song->SetOutputProps(props);
     CountSongChange();
@@ -119,28 +119,28 @@ ScriptValue SettingsMidiOut(int count, const IScriptArgs& args)
     CSeq* song = CurrentSeq;
     if (!song)
         return QslEmptyValue();
-    fillFromSong(song);
+    midiOutputFillFromSong(song);
     if (count <= 1)
     {
-        if (DoFieldDialog(SettingsDialogOwner(), "MIDIOUTLITE", g_fields, FieldCount, GuardedDialogProc<handle>) != 1)
+        if (DoFieldDialog(SettingsDialogOwner(), "MIDIOUTLITE", g_midiOutputFields, MidiOutputFieldCount, GuardedDialogProc<midiOutputHandle>) != 1)
             return QslEmptyValue();
     }
-    else if (count >= FieldCount && count <= FieldCount + 2)
+    else if (count >= MidiOutputFieldCount && count <= MidiOutputFieldCount + 2)
     {
         // Six values leave the port out, an eighth value has no effect:
         // either way the port stays the song's.
         const int values = count - 1;
-        if (values == FieldCount + 1)
-            FillFieldsFromArgs(leadingArgs(args, FieldCount + 1), g_fields, FieldCount);
+        if (values == MidiOutputFieldCount + 1)
+            FillFieldsFromArgs(leadingArgs(args, MidiOutputFieldCount + 1), g_midiOutputFields, MidiOutputFieldCount);
         else
-            FillFieldsFromArgs(args, g_fields, values);
-        if (values != FieldCount)
-            g_fields[SyncPort].value = syncPortField(*song->GetOutputProps());
+            FillFieldsFromArgs(args, g_midiOutputFields, values);
+        if (values != MidiOutputFieldCount)
+            g_midiOutputFields[SyncPort].value = syncPortField(*song->GetOutputProps());
     }
     else
     {
         ThrowQslArgCountError();
     }
-    apply(song);
+    midiOutputApply(song);
     return QslEmptyValue();
 }

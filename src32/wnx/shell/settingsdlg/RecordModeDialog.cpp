@@ -14,10 +14,10 @@ namespace {
 
 enum
 {
-    Mode,
+    ModeChoice,
     PunchIn,
     PunchOut,
-    FieldCount
+    RecordModeFieldCount
 };
 
 enum
@@ -32,22 +32,22 @@ bool autoPunchChosen(HWND dialog)
     return IsDlgButtonChecked(dialog, IDC_RECMODE_AUTO_PUNCH) == BST_CHECKED;
 }
 
-void enableTimes(HWND dialog)
+void recordModeEnableTimes(HWND dialog)
 {
     const bool on = autoPunchChosen(dialog);
     EnableWindow(GetDlgItem(dialog, IdFromTime), on);
     EnableWindow(GetDlgItem(dialog, IdThruTime), on);
 }
 
-INT_PTR handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+INT_PTR recordModeHandle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INITDIALOG)
-        enableTimes(dialog);
+        recordModeEnableTimes(dialog);
     const INT_PTR result = CommonDlgHandler(dialog, message, wParam, lParam);
     if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) >= IDC_RECMODE_SOUND_ON_SOUND &&
         LOWORD(wParam) <= IDC_RECMODE_AUTO_PUNCH)
     {
-        enableTimes(dialog);
+        recordModeEnableTimes(dialog);
         if (LOWORD(wParam) == IDC_RECMODE_AUTO_PUNCH)
             FocusDialogField(dialog, IdFromTime);
     }
@@ -58,20 +58,20 @@ INT_PTR handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 
 void RecordModeCommand()
 {
-    DialogField fields[FieldCount] = {
+    DialogField fields[RecordModeFieldCount] = {
         {IDC_RECMODE_SOUND_ON_SOUND, Radio, SoundOnSound, IDC_RECMODE_SOUND_ON_SOUND, IDC_RECMODE_AUTO_PUNCH},
         {IdFromTime, Time, 0, 0, 0},
         {IdThruTime, Time, 0, 0, 0},
     };
     if (g_bAutoPunch)
     {
-        fields[Mode].value = AutoPunch;
+        fields[ModeChoice].value = AutoPunch;
         fields[PunchIn].value = g_tPunchFrom;
         fields[PunchOut].value = g_tPunchThru;
     }
     else
     {
-        fields[Mode].value = g_bReplaceMode ? Overwrite : SoundOnSound;
+        fields[ModeChoice].value = g_bReplaceMode ? Overwrite : SoundOnSound;
         long from = 0, thru = 0;
         const ShellHooks& hooks = GetShellHooks();
         if (hooks.selectionTimes && hooks.selectionTimes(&from, &thru))
@@ -80,9 +80,9 @@ void RecordModeCommand()
             fields[PunchOut].value = thru;
         }
     }
-    if (DoFieldDialog(SettingsDialogOwner(), "RecordMode", fields, FieldCount, GuardedDialogProc<handle>) != 1)
+    if (DoFieldDialog(SettingsDialogOwner(), "RecordMode", fields, RecordModeFieldCount, GuardedDialogProc<recordModeHandle>) != 1)
         return;
-    switch (fields[Mode].value)
+    switch (fields[ModeChoice].value)
     {
     case SoundOnSound:
         g_bReplaceMode = 0;

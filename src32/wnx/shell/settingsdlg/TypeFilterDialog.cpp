@@ -23,31 +23,31 @@ enum
     Wheel,
     Sysx,
     Buffers,
-    FieldCount,
+    TypeFilterFieldCount,
     // A short script call gives the six kinds of event only.
     TypeFields = Sysx
 };
 
 const int SysxDefaultBuffers = 2;
 
-DialogField g_fields[FieldCount] = {
+DialogField g_typeFilterFields[TypeFilterFieldCount] = {
     {IDC_FILTER_NOTE, Check, 0, 0, 1},       {IDC_FILTER_KEY_AFT, Check, 0, 0, 1},
     {IDC_FILTER_CONTROLLER, Check, 0, 0, 1}, {IDC_FILTER_PATCH, Check, 0, 0, 1},
     {IDC_FILTER_CHAN_AFT, Check, 0, 0, 1},   {IDC_FILTER_WHEEL, Check, 0, 0, 1},
     {IDC_FILTER_SYSX, Check, 0, 0, 1},       {IDC_FILTER_BUFFERS, Integer, SysxDefaultBuffers, 2, INT_MAX},
 };
 
-void fillFromSong(const CSeq* song)
+void typeFilterFillFromSong(const CSeq* song)
 {
     const int mask = song->GetInputProps()->m_nEventMask;
-    g_fields[Notes].value = (mask & (CSeqInputProps::AllowNoteOff | CSeqInputProps::AllowNoteOn)) ? 1 : 0;
-    g_fields[KeyAftertouch].value = (mask & CSeqInputProps::AllowKeyAft) ? 1 : 0;
-    g_fields[Controllers].value = (mask & CSeqInputProps::AllowControl) ? 1 : 0;
-    g_fields[Patches].value = (mask & CSeqInputProps::AllowPatch) ? 1 : 0;
-    g_fields[ChannelAftertouch].value = (mask & CSeqInputProps::AllowChanAft) ? 1 : 0;
-    g_fields[Wheel].value = (mask & CSeqInputProps::AllowWheel) ? 1 : 0;
-    g_fields[Sysx].value = CSysxRecorder::GetIsEnabled() ? 1 : 0;
-    g_fields[Buffers].value = CSysxRecorder::GetBuffersDesired();
+    g_typeFilterFields[Notes].value = (mask & (CSeqInputProps::AllowNoteOff | CSeqInputProps::AllowNoteOn)) ? 1 : 0;
+    g_typeFilterFields[KeyAftertouch].value = (mask & CSeqInputProps::AllowKeyAft) ? 1 : 0;
+    g_typeFilterFields[Controllers].value = (mask & CSeqInputProps::AllowControl) ? 1 : 0;
+    g_typeFilterFields[Patches].value = (mask & CSeqInputProps::AllowPatch) ? 1 : 0;
+    g_typeFilterFields[ChannelAftertouch].value = (mask & CSeqInputProps::AllowChanAft) ? 1 : 0;
+    g_typeFilterFields[Wheel].value = (mask & CSeqInputProps::AllowWheel) ? 1 : 0;
+    g_typeFilterFields[Sysx].value = CSysxRecorder::GetIsEnabled() ? 1 : 0;
+    g_typeFilterFields[Buffers].value = CSysxRecorder::GetBuffersDesired();
 }
 
 // The event mask of the checked kinds.
@@ -55,22 +55,22 @@ int eventMask()
 {
     int mask = CSeqInputProps::AllowNoteOff | CSeqInputProps::AllowNoteOn | CSeqInputProps::AllowKeyAft |
                CSeqInputProps::AllowControl | CSeqInputProps::AllowChanAft;
-    if (!g_fields[Notes].value)
+    if (!g_typeFilterFields[Notes].value)
         mask &= ~(CSeqInputProps::AllowNoteOff | CSeqInputProps::AllowNoteOn);
-    if (!g_fields[KeyAftertouch].value)
+    if (!g_typeFilterFields[KeyAftertouch].value)
         mask &= ~CSeqInputProps::AllowKeyAft;
-    if (!g_fields[Controllers].value)
+    if (!g_typeFilterFields[Controllers].value)
         mask &= ~CSeqInputProps::AllowControl;
-    if (!g_fields[ChannelAftertouch].value)
+    if (!g_typeFilterFields[ChannelAftertouch].value)
         mask &= ~CSeqInputProps::AllowChanAft;
-    if (g_fields[Patches].value)
+    if (g_typeFilterFields[Patches].value)
         mask |= CSeqInputProps::AllowPatch;
-    if (g_fields[Wheel].value)
+    if (g_typeFilterFields[Wheel].value)
         mask |= CSeqInputProps::AllowWheel;
     return mask;
 }
 
-void apply(CSeq* song)
+void typeFilterApply(CSeq* song)
 {
     const int mask = eventMask();
     if (mask != song->GetInputProps()->m_nEventMask)
@@ -80,8 +80,8 @@ void apply(CSeq* song)
         song->SetInputProps(props);
         CountSongChange();
     }
-    CSysxRecorder::SetIsEnabled(g_fields[Sysx].value ? TRUE : FALSE);
-    CSysxRecorder::SetBuffersDesired(static_cast<int>(g_fields[Buffers].value));
+    CSysxRecorder::SetIsEnabled(g_typeFilterFields[Sysx].value ? TRUE : FALSE);
+    CSysxRecorder::SetBuffersDesired(static_cast<int>(g_typeFilterFields[Buffers].value));
 }
 
 } // namespace
@@ -91,22 +91,22 @@ ScriptValue SettingsRecordFilter(int count, const IScriptArgs& args)
     CSeq* song = CurrentSeq;
     if (!song)
         return QslEmptyValue();
-    fillFromSong(song);
+    typeFilterFillFromSong(song);
     if (count <= 1)
     {
-        if (DoFieldDialog(SettingsDialogOwner(), "RecordFilter", g_fields, FieldCount, nullptr) != 1)
+        if (DoFieldDialog(SettingsDialogOwner(), "RecordFilter", g_typeFilterFields, TypeFilterFieldCount, nullptr) != 1)
             return QslEmptyValue();
     }
     else if (count == TypeFields + 1)
     {
-        FillFieldsFromArgs(args, g_fields, TypeFields);
-        g_fields[Sysx].value = 0;
-        g_fields[Buffers].value = SysxDefaultBuffers;
+        FillFieldsFromArgs(args, g_typeFilterFields, TypeFields);
+        g_typeFilterFields[Sysx].value = 0;
+        g_typeFilterFields[Buffers].value = SysxDefaultBuffers;
     }
     else
     {
-        FillFieldsFromArgs(args, g_fields, FieldCount);
+        FillFieldsFromArgs(args, g_typeFilterFields, TypeFilterFieldCount);
     }
-    apply(song);
+    typeFilterApply(song);
     return QslEmptyValue();
 }

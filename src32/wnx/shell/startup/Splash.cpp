@@ -12,7 +12,7 @@ HWND g_splash = nullptr;
 HBITMAP g_picture = nullptr;
 DWORD g_closeAfter = 0;
 
-DWORD systemClock()
+DWORD splashSystemClock()
 {
     return ::GetTickCount();
 }
@@ -90,7 +90,7 @@ LRESULT CALLBACK splashProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 } // namespace
 
-DWORD (*SplashClock)() = systemClock;
+DWORD (*SplashClock)() = splashSystemClock;
 void (*SplashSleep)(DWORD ms) = systemSleep;
 
 int ShowSplash(DWORD delayMs)

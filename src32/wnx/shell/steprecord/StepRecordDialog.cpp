@@ -29,7 +29,7 @@ namespace {
 const char kOldProcProperty[] = "StepRecordOldProc";
 
 // Kept between openings.
-struct Settings
+struct StepSettings
 {
     int stepIndex = 2;
     int durationIndex = 11;
@@ -39,7 +39,7 @@ struct Settings
     uint16_t otherDuration = 120;
     char pattern[StepPatternMax + 1] = "";
 };
-Settings s_settings;
+StepSettings s_settings;
 
 // One run of the dialog.
 struct Run
@@ -63,7 +63,7 @@ struct Run
     // notification does not come back as the user's.
     bool updating = false;
 };
-Run s_run;
+Run s_stepRecordRun;
 
 std::string pattern()
 {
@@ -77,17 +77,17 @@ bool otherChosen()
 
 void sendPropsToEngine()
 {
-    CTransport::SetStepRecordProps(s_run.stepTime, static_cast<unsigned short>(s_run.duration), 0,
-                                   s_settings.autoAdvance ? s_run.step : 0);
+    CTransport::SetStepRecordProps(s_stepRecordRun.stepTime, static_cast<unsigned short>(s_stepRecordRun.duration), 0,
+                                   s_settings.autoAdvance ? s_stepRecordRun.step : 0);
 }
 
 void recompute()
 {
-    s_run.step = EffectiveStep(s_run.values, s_settings.stepIndex, s_settings.dotted != 0, s_settings.otherStep);
-    s_run.duration = EffectiveDuration(s_run.values, s_settings.durationIndex, s_settings.dotted != 0,
-                                       s_settings.otherDuration, s_run.step);
-    if (s_run.duration > 0x7FFF)
-        s_run.duration = 0x7FFF;
+    s_stepRecordRun.step = EffectiveStep(s_stepRecordRun.values, s_settings.stepIndex, s_settings.dotted != 0, s_settings.otherStep);
+    s_stepRecordRun.duration = EffectiveDuration(s_stepRecordRun.values, s_settings.durationIndex, s_settings.dotted != 0,
+                                       s_settings.otherDuration, s_stepRecordRun.step);
+    if (s_stepRecordRun.duration > 0x7FFF)
+        s_stepRecordRun.duration = 0x7FFF;
     sendPropsToEngine();
 }
 
@@ -111,13 +111,13 @@ void resetScrollBar(HWND dialog)
     HWND bar = ::GetDlgItem(dialog, IDC_STEP_SCROLL);
     const int last = ControlBarLastMeasure();
     ::SetScrollRange(bar, SB_CTL, 1, last + 1, FALSE);
-    const int measure = measureOf(s_run.stepTime);
+    const int measure = measureOf(s_stepRecordRun.stepTime);
     ::SetScrollPos(bar, SB_CTL, measure < last ? measure : last, TRUE);
 }
 
 void selectPatternCharacter(HWND dialog)
 {
-    ::SendDlgItemMessageA(dialog, IDC_STEP_PATTERN, EM_SETSEL, s_run.patternPosition, s_run.patternPosition + 1);
+    ::SendDlgItemMessageA(dialog, IDC_STEP_PATTERN, EM_SETSEL, s_stepRecordRun.patternPosition, s_stepRecordRun.patternPosition + 1);
 }
 
 void disableDelete(HWND dialog)
@@ -132,24 +132,24 @@ void disableDelete(HWND dialog)
 // engine writes the next step there.
 void applyStepTime(HWND dialog, long time)
 {
-    s_run.stepTime = time;
+    s_stepRecordRun.stepTime = time;
     if (CurrentSeq)
         CurrentSeq->SetNow(time);
     resetScrollBar(dialog);
-    if (time < s_run.lastStepTime)
-        s_run.needsSort = true;
-    s_run.lastStepTime = time;
+    if (time < s_stepRecordRun.lastStepTime)
+        s_stepRecordRun.needsSort = true;
+    s_stepRecordRun.lastStepTime = time;
     sendPropsToEngine();
-    s_run.firstEvent = s_run.endEvent;
+    s_stepRecordRun.firstEvent = s_stepRecordRun.endEvent;
     disableDelete(dialog);
 }
 
 // Shows the step time in the time field, which applies it.
 void showStepTime(HWND dialog, long time)
 {
-    s_run.updating = true;
+    s_stepRecordRun.updating = true;
     SetDlgItemValue(dialog, IDC_STEP_TIME, time, MbtTime, 0);
-    s_run.updating = false;
+    s_stepRecordRun.updating = false;
     applyStepTime(dialog, time);
 }
 
@@ -166,7 +166,7 @@ public:
     }
     ~StepInputHold()
     {
-        if (m_wasOn && CTransport::StartStepRecording(s_run.take, s_run.dialog))
+        if (m_wasOn && CTransport::StartStepRecording(s_stepRecordRun.take, s_stepRecordRun.dialog))
             sendPropsToEngine();
     }
     StepInputHold(const StepInputHold&) = delete;
@@ -178,8 +178,8 @@ private:
 
 void showTrack(HWND dialog)
 {
-    std::string text = std::to_string(s_run.recordTrack + 1);
-    CTrack* track = CurrentSeq ? LookupTrack(s_run.recordTrack, CurrentSeq) : nullptr;
+    std::string text = std::to_string(s_stepRecordRun.recordTrack + 1);
+    CTrack* track = CurrentSeq ? LookupTrack(s_stepRecordRun.recordTrack, CurrentSeq) : nullptr;
     if (track && track->GetName() && *track->GetName())
         text += std::string(" - ") + track->GetName();
     ::SetDlgItemTextA(dialog, IDC_STEP_TRACK, text.c_str());
@@ -200,21 +200,21 @@ void showOtherValues(HWND dialog)
 
 LRESULT CALLBACK keyFilter(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
 
-bool initDialog(HWND dialog)
+bool stepRecordInitDialog(HWND dialog)
 {
-    s_run.dialog = dialog;
+    s_stepRecordRun.dialog = dialog;
     bool created = false;
     CTrack* track = nullptr;
-    if (EnsureTrack(s_run.recordTrack, false, &created))
-        track = LookupTrack(s_run.recordTrack, CurrentSeq);
+    if (EnsureTrack(s_stepRecordRun.recordTrack, false, &created))
+        track = LookupTrack(s_stepRecordRun.recordTrack, CurrentSeq);
     if (track)
-        s_run.take = CStream::Create(track, 1, CStream::RecordInTrack);
-    if (!s_run.take || !CTransport::StartStepRecording(s_run.take, dialog))
+        s_stepRecordRun.take = CStream::Create(track, 1, CStream::RecordInTrack);
+    if (!s_stepRecordRun.take || !CTransport::StartStepRecording(s_stepRecordRun.take, dialog))
     {
         // The stream made for the take must not stay behind empty.
-        if (s_run.take)
-            CStream::Destroy(s_run.take);
-        s_run.take = nullptr;
+        if (s_stepRecordRun.take)
+            CStream::Destroy(s_stepRecordRun.take);
+        s_stepRecordRun.take = nullptr;
         ErrorBoxId(IDS_OUT_OF_MEMORY);
         ::EndDialog(dialog, 0);
         return false;
@@ -247,46 +247,46 @@ bool initDialog(HWND dialog)
 
 void onStep(HWND dialog)
 {
-    if (!s_run.take)
+    if (!s_stepRecordRun.take)
         return;
-    if (!s_run.stepped)
+    if (!s_stepRecordRun.stepped)
     {
-        s_run.stepped = true;
+        s_stepRecordRun.stepped = true;
         ::EnableWindow(::GetDlgItem(dialog, IDOK), TRUE);
         setDefaultButton(dialog, IDOK, IDCANCEL);
         ::SetDlgItemTextA(dialog, IDCANCEL, LoadProgramString(IDS_STEP_CANCEL).c_str());
     }
-    const int oldEnd = s_run.endEvent;
+    const int oldEnd = s_stepRecordRun.endEvent;
     if (s_settings.autoAdvance)
     {
-        long time = s_run.stepTime;
-        AdvanceStep(pattern(), &s_run.patternPosition, &time, s_run.step);
+        long time = s_stepRecordRun.stepTime;
+        AdvanceStep(pattern(), &s_stepRecordRun.patternPosition, &time, s_stepRecordRun.step);
         showStepTime(dialog, time);
         selectPatternCharacter(dialog);
-        s_run.firstEvent = oldEnd;
+        s_stepRecordRun.firstEvent = oldEnd;
     }
-    s_run.endEvent = s_run.take->GetLength();
+    s_stepRecordRun.endEvent = s_stepRecordRun.take->GetLength();
     ::EnableWindow(::GetDlgItem(dialog, IDC_STEP_DELETE), TRUE);
 }
 
 void deleteLastStep(HWND dialog)
 {
-    if (!s_run.take)
+    if (!s_stepRecordRun.take)
         return;
     {
         StepInputHold hold;
         if (StepRecordTakeChanging)
             StepRecordTakeChanging();
-        const int length = s_run.take->GetLength();
-        if (s_run.firstEvent < length)
-            s_run.take->RemoveAt(s_run.firstEvent, length - s_run.firstEvent);
+        const int length = s_stepRecordRun.take->GetLength();
+        if (s_stepRecordRun.firstEvent < length)
+            s_stepRecordRun.take->RemoveAt(s_stepRecordRun.firstEvent, length - s_stepRecordRun.firstEvent);
     }
-    s_run.endEvent = s_run.firstEvent;
+    s_stepRecordRun.endEvent = s_stepRecordRun.firstEvent;
     disableDelete(dialog);
     if (s_settings.autoAdvance)
     {
-        long time = s_run.stepTime;
-        StepBack(pattern(), &s_run.patternPosition, &time, s_run.step);
+        long time = s_stepRecordRun.stepTime;
+        StepBack(pattern(), &s_stepRecordRun.patternPosition, &time, s_stepRecordRun.step);
         showStepTime(dialog, time);
         selectPatternCharacter(dialog);
     }
@@ -295,11 +295,11 @@ void deleteLastStep(HWND dialog)
 void keep(HWND dialog)
 {
     CTransport::StopStepRecording();
-    CStream* take = s_run.take;
-    s_run.take = nullptr;
+    CStream* take = s_stepRecordRun.take;
+    s_stepRecordRun.take = nullptr;
     if (take && take->GetLength() > 0)
     {
-        if (s_run.needsSort)
+        if (s_stepRecordRun.needsSort)
         {
             if (StepRecordTakeChanging)
                 StepRecordTakeChanging();
@@ -321,9 +321,9 @@ void keep(HWND dialog)
 void cancel(HWND dialog)
 {
     CTransport::StopStepRecording();
-    if (s_run.take)
-        CStream::Destroy(s_run.take);
-    s_run.take = nullptr;
+    if (s_stepRecordRun.take)
+        CStream::Destroy(s_stepRecordRun.take);
+    s_stepRecordRun.take = nullptr;
     ::EndDialog(dialog, 0);
 }
 
@@ -334,24 +334,24 @@ void readPattern(HWND dialog)
     std::string typed(text);
     if (typed.size() > StepPatternMax)
         typed.resize(StepPatternMax);
-    if (s_run.firstPatternChange)
+    if (s_stepRecordRun.firstPatternChange)
     {
-        s_run.firstPatternChange = false;
+        s_stepRecordRun.firstPatternChange = false;
         selectPatternCharacter(dialog);
     }
     const bool changed = NormaliseStepPattern(typed);
     if (typed.size() > StepPatternMax)
         typed.resize(StepPatternMax);
     lstrcpynA(s_settings.pattern, typed.c_str(), sizeof s_settings.pattern);
-    s_run.patternPosition = 0;
+    s_stepRecordRun.patternPosition = 0;
     if (changed)
     {
         DWORD start = 0, end = 0;
         ::SendDlgItemMessageA(dialog, IDC_STEP_PATTERN, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                               reinterpret_cast<LPARAM>(&end));
-        s_run.updating = true;
+        s_stepRecordRun.updating = true;
         ::SetDlgItemTextA(dialog, IDC_STEP_PATTERN, s_settings.pattern);
-        s_run.updating = false;
+        s_stepRecordRun.updating = false;
         ::SendDlgItemMessageA(dialog, IDC_STEP_PATTERN, EM_SETSEL, start, end);
     }
 }
@@ -381,12 +381,12 @@ void promptOther(HWND dialog, bool forStep)
 
 void scroll(HWND dialog, int code, int thumb)
 {
-    long time = s_run.stepTime;
+    long time = s_stepRecordRun.stepTime;
     const int measure = measureOf(time);
     switch (code)
     {
-    case SB_LINELEFT: time = StepTimeBack(time, s_run.step); break;
-    case SB_LINERIGHT: time = StepTimeForward(time, s_run.step); break;
+    case SB_LINELEFT: time = StepTimeBack(time, s_stepRecordRun.step); break;
+    case SB_LINERIGHT: time = StepTimeForward(time, s_stepRecordRun.step); break;
     case SB_PAGELEFT:
         time = measureStart(measureStart(measure) < time ? measure : measure - 1);
         break;
@@ -482,12 +482,12 @@ void command(HWND dialog, int id, int code)
     }
     else if (id == IDC_STEP_PATTERN && code == EN_KILLFOCUS)
     {
-        s_run.patternPosition = 0;
+        s_stepRecordRun.patternPosition = 0;
         selectPatternCharacter(dialog);
     }
-    else if (id == IDC_STEP_PATTERN && code == EN_CHANGE && !s_run.updating)
+    else if (id == IDC_STEP_PATTERN && code == EN_CHANGE && !s_stepRecordRun.updating)
         readPattern(dialog);
-    else if (id == IDC_STEP_TIME && code == EN_CHANGE && !s_run.updating)
+    else if (id == IDC_STEP_TIME && code == EN_CHANGE && !s_stepRecordRun.updating)
     {
         bool parsed = false;
         const long time = GetDlgItemValue(dialog, IDC_STEP_TIME, &parsed, MbtTime, 0, 0x7FFFFFFF);
@@ -503,7 +503,7 @@ INT_PTR CALLBACK handler(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
         if (message == WM_INITDIALOG)
         {
             const INT_PTR result = CommonDlgHandler(dialog, message, wParam, lParam);
-            return initDialog(dialog) ? result : FALSE;
+            return stepRecordInitDialog(dialog) ? result : FALSE;
         }
         if (message == StepRecordMessage)
         {
@@ -549,21 +549,21 @@ void (*StepRecordTakeChanging)() = nullptr;
 
 HWND GetStepRecordDialog()
 {
-    return s_run.dialog;
+    return s_stepRecordRun.dialog;
 }
 
 INT_PTR StepRecordCommand()
 {
     if (!CurrentSeq || g_bPlaying)
         return 0;
-    s_run = Run();
-    s_run.recordTrack = CurrentTrackNumber ? CurrentTrackNumber() : 0;
-    s_run.savedNow = CurrentSeq->GetNow();
-    s_run.stepTime = s_run.lastStepTime = s_run.savedNow;
-    ComputeStepNoteValues(CurrentSeq->GetPPQ(), s_run.values);
-    s_run.step = EffectiveStep(s_run.values, s_settings.stepIndex, s_settings.dotted != 0, s_settings.otherStep);
-    s_run.duration = EffectiveDuration(s_run.values, s_settings.durationIndex, s_settings.dotted != 0,
-                                       s_settings.otherDuration, s_run.step);
+    s_stepRecordRun = Run();
+    s_stepRecordRun.recordTrack = CurrentTrackNumber ? CurrentTrackNumber() : 0;
+    s_stepRecordRun.savedNow = CurrentSeq->GetNow();
+    s_stepRecordRun.stepTime = s_stepRecordRun.lastStepTime = s_stepRecordRun.savedNow;
+    ComputeStepNoteValues(CurrentSeq->GetPPQ(), s_stepRecordRun.values);
+    s_stepRecordRun.step = EffectiveStep(s_stepRecordRun.values, s_settings.stepIndex, s_settings.dotted != 0, s_settings.otherStep);
+    s_stepRecordRun.duration = EffectiveDuration(s_stepRecordRun.values, s_settings.durationIndex, s_settings.dotted != 0,
+                                       s_settings.otherDuration, s_stepRecordRun.step);
 
     const int ppq = CurrentSeq->GetPPQ();
     DialogField fields[] = {
@@ -572,16 +572,16 @@ INT_PTR StepRecordCommand()
         {IDC_STEP_DOTTED, Check, s_settings.dotted, 0, 1},
         {IDC_STEP_AUTO_ADVANCE, Check, s_settings.autoAdvance, 0, 1},
         {IDC_STEP_PATTERN, Text, reinterpret_cast<INT_PTR>(s_settings.pattern), 0, StepPatternMax + 1},
-        {IDC_STEP_TIME, MbtTime, s_run.stepTime, 1, ppq},
+        {IDC_STEP_TIME, MbtTime, s_stepRecordRun.stepTime, 1, ppq},
     };
     const INT_PTR result =
         DoFieldDialog(FrameWindow, "StepRecord", fields, static_cast<int>(sizeof fields / sizeof fields[0]), handler);
     // A failed start leaves nothing behind either.
     if (CTransport::IsStepRecording())
         CTransport::StopStepRecording();
-    CurrentSeq->SetNow(s_run.savedNow);
+    CurrentSeq->SetNow(s_stepRecordRun.savedNow);
     if (result == 1)
-        UpdateAllViews(nullptr, HINT_TRACK_EVENTS, s_run.recordTrack);
-    s_run.dialog = nullptr;
+        UpdateAllViews(nullptr, HINT_TRACK_EVENTS, s_stepRecordRun.recordTrack);
+    s_stepRecordRun.dialog = nullptr;
     return result;
 }

@@ -80,12 +80,12 @@ bool songHasAudio(CSeq* song)
     return false;
 }
 
-void showTransportState()
+void transportCommandsShowTransportState()
 {
     SetControlBarTransportState(g_bPlaying, g_bRecording);
 }
 
-void statusLine(const char* text)
+void transportCommandsStatusLine(const char* text)
 {
     if (TransportStatusLine)
         TransportStatusLine(text);
@@ -132,7 +132,7 @@ int StartPlayback(long* startTime)
     }
     if (TransportMetersHook)
         TransportMetersHook(!g_bPlaying ? 0x04 : (g_bRecording || CTransport::IsRecording()) ? 0x18 : 0x28);
-    showTransportState();
+    transportCommandsShowTransportState();
     if (g_bPlaying)
     {
         if (CMarkerMap* markers = CurrentSeq->GetMarkerMap())
@@ -164,7 +164,7 @@ int StopPlayback()
     g_bPlaying = 0;
     if (TransportMetersHook)
         TransportMetersHook(0x06);
-    showTransportState();
+    transportCommandsShowTransportState();
     FinishRecording();
     CAudTransport::DisableAutoPunch();
     if (EndPanelRecordingsHook)
@@ -221,7 +221,7 @@ void TransportIdle()
         }
     }
     if (result == CTransport::IdleStopped)
-        showTransportState();
+        transportCommandsShowTransportState();
 }
 
 void RewindCommand()
@@ -239,7 +239,7 @@ void RejectLoopTake()
     if (CTransport::CanCancelLoopRecordTake())
     {
         CTransport::CancelLoopRecordTake();
-        statusLine("Zapped last Loop Record take.");
+        transportCommandsStatusLine("Zapped last Loop Record take.");
     }
     else
         ::MessageBeep(0);
@@ -252,12 +252,12 @@ void UpdatePatchCache()
     int cached = 0;
     {
         CWaitCursor wait;
-        statusLine("Updating the patches on your sound card...");
+        transportCommandsStatusLine("Updating the patches on your sound card...");
         cached = CurrentSeq->CachePatches();
     }
     if (!cached)
         ErrorBoxId(IDS_PATCH_CACHE_FAILED);
-    statusLine(nullptr);
+    transportCommandsStatusLine(nullptr);
 }
 
 void SetMidiEchoTrack(CTrack* track)

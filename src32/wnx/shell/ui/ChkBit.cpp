@@ -8,11 +8,11 @@
 namespace {
 
 const char className[] = "ChkBit";
-enum Notification
+enum ChkBitNotification
 {
-    Clicked = 0,
-    DoubleClicked = 5,
-    RightClicked = 8
+    ChkBitClicked = 0,
+    ChkBitDoubleClicked = 5,
+    ChkBitRightClicked = 8
 };
 
 struct ChkBitState
@@ -29,7 +29,7 @@ ChkBitState* stateOf(HWND window)
     return reinterpret_cast<ChkBitState*>(GetWindowLongPtrA(window, 0));
 }
 
-void notify(HWND window, int code)
+void chkBitNotify(HWND window, int code)
 {
     PostMessageA(GetParent(window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window), code),
                  reinterpret_cast<LPARAM>(window));
@@ -74,7 +74,7 @@ void drawBitmap(HDC dc, const RECT& client, HWND window, const ChkBitState& s, C
     DeleteObject(bitmap);
 }
 
-void paint(HWND window)
+void chkBitPaint(HWND window)
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
@@ -115,7 +115,7 @@ void paint(HWND window)
     EndPaint(window, &ps);
 }
 
-LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT chkBitHandle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     ChkBitState* s = stateOf(window);
     switch (message)
@@ -157,7 +157,7 @@ LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ENABLE: InvalidateRect(window, nullptr, FALSE); return 0;
     case WM_GETDLGCODE: return DLGC_RADIOBUTTON;
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: paint(window); return 0;
+    case WM_PAINT: chkBitPaint(window); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         SetCapture(window);
@@ -175,14 +175,14 @@ LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         ReleaseCapture();
         if (s->doubleClick)
         {
-            notify(window, DoubleClicked);
+            chkBitNotify(window, ChkBitDoubleClicked);
             s->pressed = s->checked;
         }
         else
         {
             s->checked = !s->checked;
             s->pressed = s->checked;
-            notify(window, Clicked);
+            chkBitNotify(window, ChkBitClicked);
         }
         repaintNow(window);
         return 0;
@@ -191,7 +191,7 @@ LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         if (GetCapture() == window)
         {
             ReleaseCapture();
-            notify(window, RightClicked);
+            chkBitNotify(window, ChkBitRightClicked);
         }
         return 0;
     case WM_CANCELMODE:
@@ -211,7 +211,7 @@ LRESULT CALLBACK chkBitProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 {
     try
     {
-        return handle(window, message, wParam, lParam);
+        return chkBitHandle(window, message, wParam, lParam);
     }
     catch (...)
     {

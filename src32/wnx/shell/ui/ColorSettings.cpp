@@ -18,7 +18,7 @@ HKEY openSubkey(const char* name, bool create)
     return rc == ERROR_SUCCESS ? key : nullptr;
 }
 
-bool readDword(HKEY key, const char* name, DWORD* value)
+bool colorSettingsReadDword(HKEY key, const char* name, DWORD* value)
 {
     DWORD type = 0, size = sizeof(DWORD), v = 0;
     if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&v), &size) != ERROR_SUCCESS ||
@@ -40,7 +40,7 @@ void LoadColorSettings()
         for (int i = 0; i < ColorElementCount; ++i)
         {
             DWORD index = 0, value = 0;
-            if (readDword(old, ElementColorName(i), &index) && OldPaletteColor(index, &value))
+            if (colorSettingsReadDword(old, ElementColorName(i), &index) && OldPaletteColor(index, &value))
                 SetElementValue(i, value);
         }
         RegCloseKey(old);
@@ -50,7 +50,7 @@ void LoadColorSettings()
         for (int i = 0; i < ColorElementCount; ++i)
         {
             DWORD value = 0;
-            if (readDword(key, ElementColorName(i), &value))
+            if (colorSettingsReadDword(key, ElementColorName(i), &value))
                 SetElementValue(i, value);
         }
         RegCloseKey(key);

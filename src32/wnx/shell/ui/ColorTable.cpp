@@ -45,14 +45,14 @@ const COLORREF oldPalette[16] = {RGB(0, 0, 0),     RGB(0, 0, 128),     RGB(0, 12
                                  RGB(192, 192, 192), RGB(0, 0, 255),   RGB(0, 255, 0),   RGB(0, 255, 255),
                                  RGB(255, 0, 0),   RGB(255, 0, 255),   RGB(255, 255, 0), RGB(255, 255, 255)};
 
-struct Colors
+struct ColorTableColors
 {
     DWORD values[ColorElementCount];
     bool loaded = false;
     HPEN rules = nullptr, majorRules = nullptr, events = nullptr;
     HBRUSH background = nullptr, eventsBrush = nullptr;
 };
-Colors colors;
+ColorTableColors colors;
 
 void loadDefaults()
 {

@@ -7,7 +7,7 @@
 
 namespace {
 
-const char className[] = "EnvCtl";
+const char envelopeControlClassName[] = "EnvCtl";
 const int nearPixels = 3;
 
 LRESULT CALLBACK envCtlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -63,7 +63,7 @@ int distanceToLine(POINT a, POINT b, POINT m)
 
 bool RegisterEnvCtl()
 {
-    return RegisterControlClass(className, envCtlProc, 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    return RegisterControlClass(envelopeControlClassName, envCtlProc, 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
 }
 
 CPointArray::CPointArray(long yMin, long yMax, bool noInsertion, bool mirror)
@@ -113,7 +113,7 @@ HWND CPointArray::CreateEnvCtl(HWND dialog, int placeholderId)
     GetWindowRect(placeholder, &r);
     MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
     DestroyWindow(placeholder);
-    m_hWnd = CreateWindowExA(0, className, "", WS_CHILD | WS_VISIBLE | WS_BORDER, r.left, r.top, r.right - r.left,
+    m_hWnd = CreateWindowExA(0, envelopeControlClassName, "", WS_CHILD | WS_VISIBLE | WS_BORDER, r.left, r.top, r.right - r.left,
                              r.bottom - r.top, dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(placeholderId)),
                              GetModuleHandleA(nullptr), this);
     if (m_hWnd)

@@ -39,7 +39,7 @@ bool takesSpin(int kind)
     return (kind >= Integer && kind <= Time) || kind == Bank || kind == BankOrNumber;
 }
 
-void initDialog(HWND dialog, DialogFieldSet* set)
+void fieldInitDialog(HWND dialog, DialogFieldSet* set)
 {
     SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(set));
     if (!set)
@@ -154,7 +154,7 @@ void okCommand(HWND dialog, DialogFieldSet* set)
         EndDialog(dialog, 1);
 }
 
-INT_PTR handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+INT_PTR fieldDialogHandle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (defaultReentry)
     {
@@ -162,7 +162,7 @@ INT_PTR handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     if (message == WM_INITDIALOG)
-        initDialog(dialog, lParam ? reinterpret_cast<DialogFieldSet*>(lParam) : pendingSet);
+        fieldInitDialog(dialog, lParam ? reinterpret_cast<DialogFieldSet*>(lParam) : pendingSet);
 
     DialogFieldSet* set = reinterpret_cast<DialogFieldSet*>(GetWindowLongPtrA(dialog, DWLP_USER));
     if (set)
@@ -204,7 +204,7 @@ INT_PTR CALLBACK FieldDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 {
     try
     {
-        return handle(dialog, message, wParam, lParam);
+        return fieldDialogHandle(dialog, message, wParam, lParam);
     }
     catch (...)
     {

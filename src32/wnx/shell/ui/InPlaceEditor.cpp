@@ -71,13 +71,13 @@ bool shiftHeld()
     return (GetKeyState(VK_SHIFT) & 0x8000) != 0;
 }
 
-bool ctrlHeld()
+bool inPlaceEditorCtrlHeld()
 {
     return (GetKeyState(VK_CONTROL) & 0x8000) != 0;
 }
 
 // Keys: true when handled here (not passed on to the edit).
-bool keyDown(HWND edit, WPARAM key)
+bool inPlaceEditorKeyDown(HWND edit, WPARAM key)
 {
     DWORD start = 0, end = 0;
     SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
@@ -132,7 +132,7 @@ bool keyDown(HWND edit, WPARAM key)
 bool character(HWND edit, WPARAM c)
 {
     const bool multiLine = state.kind == MultiLineText;
-    const bool ctrl = ctrlHeld();
+    const bool ctrl = inPlaceEditorCtrlHeld();
     if (c == 3 || (ctrl && (c == 'C' || c == 'c')))
         return PostMessageA(edit, WM_COPY, 0, 0), true;
     if (c == 22 || (ctrl && (c == 'V' || c == 'v')))
@@ -195,7 +195,7 @@ LRESULT CALLBACK editProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
                 endEdit(false, 0);
             break;
         case WM_KEYDOWN:
-            if (keyDown(edit, wParam))
+            if (inPlaceEditorKeyDown(edit, wParam))
                 return 0;
             break;
         case WM_CHAR:

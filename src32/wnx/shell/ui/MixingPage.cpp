@@ -12,9 +12,9 @@ namespace {
 // The page's class id, which is also its preset class.
 const CLSID kMixingPageClsid = {0x0925B000, 0xE3F2, 0x11D0, {0x9A, 0x6E, 0x00, 0xA0, 0xC9, 0x0D, 0xA1, 0xEF}};
 
-enum { FieldMode, FieldReturnTrack, FieldKeep, FieldCount };
+enum { FieldMode, FieldReturnTrack, FieldKeep, MixingPageFieldCount };
 
-DialogField g_mixingFields[FieldCount] = {{IdMixInPlace, Radio, 0, IdMixInPlace, IdMixSubmix},
+DialogField g_mixingFields[MixingPageFieldCount] = {{IdMixInPlace, Radio, 0, IdMixInPlace, IdMixSubmix},
                                           {IdMixReturnTrack, Track, 0, 0, 0},
                                           {IdMixKeepOriginal, Check, 0, 0, 0}};
 
@@ -81,7 +81,7 @@ INT_PTR CALLBACK MixingPageProc(HWND page, UINT message, WPARAM wParam, LPARAM l
 CGenPropPage* CreateMixingPage(HWND parent)
 {
     return new (std::nothrow)
-        CGenPropPage(kMixingPageClsid, parent, "MIXING", g_mixingFields, FieldCount, MixingPageProc, -1);
+        CGenPropPage(kMixingPageClsid, parent, "MIXING", g_mixingFields, MixingPageFieldCount, MixingPageProc, -1);
 }
 
 MixingValues GetMixingValues()

@@ -7,9 +7,9 @@
 
 namespace {
 
-const char className[] = "SemiStatic";
+const char semiStaticClassName[] = "SemiStatic";
 
-void paint(HWND window)
+void semiStaticPaint(HWND window)
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
@@ -37,7 +37,7 @@ void paint(HWND window)
     EndPaint(window, &ps);
 }
 
-LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT semiStaticHandle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
     {
@@ -58,7 +58,7 @@ LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ENABLE: InvalidateRect(window, nullptr, FALSE); return 0;
     case WM_GETDLGCODE: return DLGC_UNDEFPUSHBUTTON;
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: paint(window); return 0;
+    case WM_PAINT: semiStaticPaint(window); return 0;
     case WM_NCPAINT:
         if (PaintSunkenBorderIfAny(window))
             return 0;
@@ -85,7 +85,7 @@ LRESULT CALLBACK semiStaticProc(HWND window, UINT message, WPARAM wParam, LPARAM
 {
     try
     {
-        return handle(window, message, wParam, lParam);
+        return semiStaticHandle(window, message, wParam, lParam);
     }
     catch (...)
     {
@@ -97,5 +97,5 @@ LRESULT CALLBACK semiStaticProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 bool RegisterSemiStatic()
 {
-    return RegisterControlClass(className, semiStaticProc, CS_HREDRAW, nullptr);
+    return RegisterControlClass(semiStaticClassName, semiStaticProc, CS_HREDRAW, nullptr);
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-const char className[] = "SpinCtrl";
+const char spinCtrlClassName[] = "SpinCtrl";
 
 DWORD systemNow()
 {
@@ -37,7 +37,7 @@ void systemWait(DWORD milliseconds)
     MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds, QS_ALLINPUT);
 }
 
-SpinEnvironment environment = {systemNow, systemButtonDown, systemCursor, systemSetCursor, systemWait};
+SpinEnvironment spinCtrlEnvironment = {systemNow, systemButtonDown, systemCursor, systemSetCursor, systemWait};
 
 HWND buddyOf(HWND spin)
 {
@@ -89,7 +89,7 @@ void drawTriangle(HDC dc, RECT r, bool up, bool enabled)
     SelectObject(dc, oldBrush);
 }
 
-void paint(HWND spin)
+void spinCtrlPaint(HWND spin)
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(spin, &ps);
@@ -116,14 +116,14 @@ void step(HWND spin, HWND buddy, int code)
 
 bool stillPressed(HWND spin, HWND buddy, bool right)
 {
-    return GetCapture() == spin && IsWindowEnabled(buddy) && environment.buttonDown(right);
+    return GetCapture() == spin && IsWindowEnabled(buddy) && spinCtrlEnvironment.buttonDown(right);
 }
 
 // Dispatches what is queued until the queue is empty or the deadline came.
 void pumpUntil(DWORD deadline)
 {
     MSG msg;
-    while (static_cast<long>(deadline - environment.now()) > 0 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+    while (static_cast<long>(deadline - spinCtrlEnvironment.now()) > 0 && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
     {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
@@ -153,7 +153,7 @@ void runPress(HWND spin, POINT point, bool right)
     ClientToScreen(spin, &pressScreen);
     const int lineCode = part == SpinUpper ? SB_LINEUP : SB_LINEDOWN;
     const int pageCode = part == SpinUpper ? SB_PAGEUP : SB_PAGEDOWN;
-    DWORD nextStep = environment.now();
+    DWORD nextStep = spinCtrlEnvironment.now();
     DWORD delay = SpinFirstDelay;
     while (stillPressed(spin, buddy, right))
     {
@@ -162,21 +162,21 @@ void runPress(HWND spin, POINT point, bool right)
             break;
         if (part == SpinMiddle)
         {
-            const POINT at = environment.cursor();
+            const POINT at = spinCtrlEnvironment.cursor();
             if (at.y != pressScreen.y)
             {
                 const bool upwards = at.y < pressScreen.y;
                 step(spin, buddy, right ? (upwards ? SB_PAGEUP : SB_PAGEDOWN) : (upwards ? SB_LINEUP : SB_LINEDOWN));
-                environment.setCursor({at.x, pressScreen.y});
+                spinCtrlEnvironment.setCursor({at.x, pressScreen.y});
             }
-            environment.wait(50);
+            spinCtrlEnvironment.wait(50);
             continue;
         }
-        POINT at = environment.cursor();
+        POINT at = spinCtrlEnvironment.cursor();
         ScreenToClient(spin, &at);
         if (SpinPartAt(spin, at) != part)
             break;
-        const DWORD now = environment.now();
+        const DWORD now = spinCtrlEnvironment.now();
         if (static_cast<long>(nextStep - now) <= 0)
         {
             step(spin, buddy, right ? pageCode : lineCode);
@@ -185,7 +185,7 @@ void runPress(HWND spin, POINT point, bool right)
         }
         else
         {
-            environment.wait(nextStep - now);
+            spinCtrlEnvironment.wait(nextStep - now);
         }
     }
     if (part == SpinMiddle)
@@ -202,7 +202,7 @@ void runPress(HWND spin, POINT point, bool right)
         invertPart(spin, part);
 }
 
-LRESULT handle(HWND spin, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT spinCtrlHandle(HWND spin, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
     {
@@ -219,7 +219,7 @@ LRESULT handle(HWND spin, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_ENABLE: InvalidateRect(spin, nullptr, TRUE); return 0;
     case WM_GETDLGCODE: return DLGC_STATIC;
-    case WM_PAINT: paint(spin); return 0;
+    case WM_PAINT: spinCtrlPaint(spin); return 0;
     case WM_NCPAINT:
         if (PaintSunkenBorderIfAny(spin))
             return 0;
@@ -233,7 +233,7 @@ LRESULT CALLBACK spinCtrlProc(HWND spin, UINT message, WPARAM wParam, LPARAM lPa
 {
     try
     {
-        return handle(spin, message, wParam, lParam);
+        return spinCtrlHandle(spin, message, wParam, lParam);
     }
     catch (...)
     {
@@ -246,8 +246,8 @@ LRESULT CALLBACK spinCtrlProc(HWND spin, UINT message, WPARAM wParam, LPARAM lPa
 
 SpinEnvironment SetSpinEnvironment(const SpinEnvironment* replacement)
 {
-    const SpinEnvironment previous = environment;
-    environment = replacement ? *replacement
+    const SpinEnvironment previous = spinCtrlEnvironment;
+    spinCtrlEnvironment = replacement ? *replacement
                               : SpinEnvironment{systemNow, systemButtonDown, systemCursor, systemSetCursor, systemWait};
     return previous;
 }
@@ -265,5 +265,5 @@ SpinPart SpinPartAt(HWND spin, POINT client)
 
 bool RegisterSpinCtrl()
 {
-    return RegisterControlClass(className, spinCtrlProc, 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    return RegisterControlClass(spinCtrlClassName, spinCtrlProc, 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
 }

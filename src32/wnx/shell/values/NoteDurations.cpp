@@ -5,13 +5,13 @@
 
 namespace {
 
-struct Duration
+struct NoteDurationsDuration
 {
     const char* name;
     int divisor;
 };
 
-const Duration durations[] = {
+const NoteDurationsDuration durations[] = {
     {"Whole", 1},           {"Half", 2},       {"Half Triplet", 3},      {"Quarter", 4},
     {"Quarter Triplet", 6}, {"Eighth", 8},     {"Eighth Triplet", 12},   {"Sixteenth", 16},
     {"Sixteenth Triplet", 24}, {"32nd", 32},   {"32nd Triplet", 48},
@@ -26,7 +26,7 @@ bool sameName(const char* a, const char* b)
     return *a == *b;
 }
 
-bool copyName(const char* name, char* text, int size)
+bool noteDurationsCopyName(const char* name, char* text, int size)
 {
     if (!text || size <= 0)
         return false;
@@ -45,7 +45,7 @@ bool LoadDurationName(int index, char* text, int size)
 {
     if (index < 0 || index >= durationCount)
         return false;
-    return copyName(durations[index].name, text, size);
+    return noteDurationsCopyName(durations[index].name, text, size);
 }
 
 int GetDurationDivisor(int index)
@@ -55,7 +55,7 @@ int GetDurationDivisor(int index)
 
 int FindDurationByName(const char* text)
 {
-    for (const Duration& d : durations)
+    for (const NoteDurationsDuration& d : durations)
         if (text && sameName(text, d.name))
             return d.divisor;
     return 0;
@@ -69,7 +69,7 @@ int GetSnapUnitCount()
 bool LoadSnapUnitName(int index, char* text, int size)
 {
     if (index == 0)
-        return copyName("Measure", text, size);
+        return noteDurationsCopyName("Measure", text, size);
     return LoadDurationName(index - 1, text, size);
 }
 

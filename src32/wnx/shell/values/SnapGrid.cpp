@@ -10,7 +10,7 @@ const CMeterMap& meterOf(const CMeterMap* meter)
     return meter ? *meter : ValueSongMeterMap();
 }
 
-long mulDiv(long a, long b, long c)
+long snapGridMulDiv(long a, long b, long c)
 {
     const long long n = static_cast<long long>(a) * b;
     return static_cast<long>((n >= 0 ? n + c / 2 : n - c / 2) / c);
@@ -48,6 +48,6 @@ void SnapGrid::RescaleGrid(int oldPPQ, int newPPQ)
     if (newPPQ == ppq || oldPPQ != ppq || oldPPQ <= 0)
         return;
     if (grid > 1)
-        grid = mulDiv(grid, newPPQ, oldPPQ);
+        grid = snapGridMulDiv(grid, newPPQ, oldPPQ);
     ppq = newPPQ;
 }

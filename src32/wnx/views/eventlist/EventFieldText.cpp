@@ -59,7 +59,7 @@ int PutValue(const void* value, int kind, char* text, int size)
 }
 
 // Bytes 6 and 7 as one signed 16-bit value.
-int Field16(const CEvent& event) { return static_cast<int16_t>(event.GetDur()); }
+int EventFieldTextField16(const CEvent& event) { return static_cast<int16_t>(event.GetDur()); }
 
 // The instrument whose names the track's events use: the one assigned to
 // the track's port and channel, the event's channel when the track has none.
@@ -194,7 +194,7 @@ int SecondValue(const CEvent& event, char* text, int size)
     case CEvent::Note:
     case CEvent::KeyAft: return PutNumber(DataByte(event, 5) & 0x7F, text, size);
     case CEvent::Control: return PutNumber(DataByte(event, 5), text, size);
-    case CEvent::Patch: return Field16(event) == -1 ? Put("---", text, size) : PutNumber(Field16(event), text, size);
+    case CEvent::Patch: return EventFieldTextField16(event) == -1 ? Put("---", text, size) : PutNumber(EventFieldTextField16(event), text, size);
     case CEvent::RPN:
     case CEvent::NRPN:
     {
@@ -220,7 +220,7 @@ int ThirdValue(const CTrack* track, const CEvent& event, char* text, int size, i
     {
         *rightAlign = 0;
         CInstrument* instrument = NamesInstrument(track, event);
-        CNameList* list = instrument ? instrument->GetPatchNameList(Field16(event)) : nullptr;
+        CNameList* list = instrument ? instrument->GetPatchNameList(EventFieldTextField16(event)) : nullptr;
         return Put(list ? list->Get(DataByte(event, 4)) : "", text, size);
     }
     case CEvent::Wave:

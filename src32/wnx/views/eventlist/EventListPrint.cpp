@@ -33,9 +33,9 @@ HFONT g_font = nullptr;
 int g_pagesCounted = 0;
 int g_lastPage = -1; // not yet known
 
-const EventListColumn& Column(int k) { return EventListColumns[k]; }
+const EventListColumn& PrintColumn(int k) { return EventListColumns[k]; }
 
-int ColumnX(int k, int cw, int margin) { return (Column(k).left - Column(kEventColumnTrack).left) * cw + margin; }
+int ColumnX(int k, int cw, int margin) { return (PrintColumn(k).left - PrintColumn(kEventColumnTrack).left) * cw + margin; }
 
 void TextAt(HDC dc, int x, int y, const char* text, UINT align)
 {
@@ -84,10 +84,10 @@ bool LayOut(CEventView* view, HDC dc, PrintInfo* info, int wanted, bool draw)
         {
             for (int k = kEventColumnTrack; k <= kEventColumnValue1; ++k)
                 TextAt(dc, ColumnX(k, cw, mx), y,
-                       EventListString(k == kEventColumnMbt ? IDS_EV_PRINT_MBT : Column(k).headerId), TA_LEFT);
+                       EventListString(k == kEventColumnMbt ? IDS_EV_PRINT_MBT : PrintColumn(k).headerId), TA_LEFT);
             for (int k = kEventColumnTrack; k <= kEventColumnKind; ++k)
             {
-                const int x = ColumnX(k, cw, mx) + Column(k).width * cw + cw / 2;
+                const int x = ColumnX(k, cw, mx) + PrintColumn(k).width * cw + cw / 2;
                 DrawBlackRect(dc, x, headerY, x, height - my);
             }
             DrawBlackRect(dc, mx, headerY + h, width - mx, headerY + h);
@@ -109,7 +109,7 @@ bool LayOut(CEventView* view, HDC dc, PrintInfo* info, int wanted, bool draw)
                         continue;
                     const int x = ColumnX(k, cw, mx);
                     if (right)
-                        TextAt(dc, x + Column(k).width * cw, y, text, TA_RIGHT);
+                        TextAt(dc, x + PrintColumn(k).width * cw, y, text, TA_RIGHT);
                     else
                         TextAt(dc, x, y, text, TA_LEFT);
                 }

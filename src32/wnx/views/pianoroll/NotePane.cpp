@@ -23,7 +23,7 @@ namespace {
 
 const int kMarkersElement = 19;
 
-int clamp16(long long v)
+int notePaneClamp16(long long v)
 {
     return static_cast<int>(std::min<long long>(std::max<long long>(v, -32768), 32767));
 }
@@ -166,7 +166,7 @@ void CNoteView::PaintNotePane(HWND window)
                 const int y = KeyToY(key);
                 long from = 0, thru = 0;
                 const bool selected = selection && selection->IsEventSelected(stream, i, 0, &from, &thru);
-                drawer.Draw(x, y, clamp16(static_cast<long long>(x) + LengthToWidth(length)), y + row - 1, selected);
+                drawer.Draw(x, y, notePaneClamp16(static_cast<long long>(x) + LengthToWidth(length)), y + row - 1, selected);
             });
         }
         if (m_tickLeft <= m_tickNow && m_tickNow < tickRight)

@@ -30,7 +30,7 @@
 
 namespace {
 
-const int kMarkersElement = 19;
+const int kNoteRulerMarkersElement = 19;
 
 // The last read-out any piano roll showed; a read-out of the same time and
 // key is not drawn again.
@@ -47,7 +47,7 @@ void showSelectsAllKinds()
         MsgLine("%s", text);
 }
 
-void line(HDC dc, int x1, int y1, int x2, int y2)
+void rulerLine(HDC dc, int x1, int y1, int x2, int y2)
 {
     ::MoveToEx(dc, x1, y1, nullptr);
     ::LineTo(dc, x2, y2);
@@ -139,9 +139,9 @@ void CNoteView::PaintRuler(HWND window)
     HPEN shadow = ::CreatePen(PS_SOLID, 0, ::GetSysColor(COLOR_BTNSHADOW));
     HPEN highlight = ::CreatePen(PS_SOLID, 0, ::GetSysColor(COLOR_BTNHIGHLIGHT));
     HGDIOBJ oldPen = ::SelectObject(dc, shadow);
-    line(dc, 0, y0, client.right, y0);
+    rulerLine(dc, 0, y0, client.right, y0);
     ::SelectObject(dc, highlight);
-    line(dc, 0, y0 + 1, client.right, y0 + 1);
+    rulerLine(dc, 0, y0 + 1, client.right, y0 + 1);
     ::SelectObject(dc, oldPen);
     ::DeleteObject(shadow);
     ::DeleteObject(highlight);
@@ -154,7 +154,7 @@ void CNoteView::PaintRuler(HWND window)
         RECT meets;
         if (markers.GetLength() > 0 && ::IntersectRect(&meets, &flags, &ps.rcPaint))
         {
-            const COLORREF colour = GetElementColor(kMarkersElement);
+            const COLORREF colour = GetElementColor(kNoteRulerMarkersElement);
             ::SetTextColor(dc, colour);
             // From the marker at or before the left edge, whose name may
             // reach into view.
@@ -201,7 +201,7 @@ void CNoteView::PaintRuler(HWND window)
         }
     }
     ::SelectObject(dc, ::GetStockObject(BLACK_PEN));
-    line(dc, 0, 0, 0, Hr);
+    rulerLine(dc, 0, 0, 0, Hr);
     drawZoomLabel(dc, client, m_nZoomTime);
     if (CTrkEvtSelection* selection = GetAppSelection())
     {

@@ -17,7 +17,7 @@
 
 namespace {
 
-long snapped(CNoteView* view, long tick)
+long noteToolDrawSnapped(CNoteView* view, long tick)
 {
     if (tick < 0)
         tick = 0;
@@ -208,7 +208,7 @@ void CNoteToolDraw::OnMouseDown(HWND window, int doubleClick, int x, int y, UINT
     }
     ::ReleaseDC(window, dc);
     showPicture(window);
-    view->ShowNoteReadout(snapped(view, note.GetTime()), note.GetKey(), false);
+    view->ShowNoteReadout(noteToolDrawSnapped(view, note.GetTime()), note.GetKey(), false);
     ::SetCapture(window);
 }
 
@@ -219,7 +219,7 @@ void CNoteToolDraw::OnMouseMove(HWND window, int x, int y, UINT keys)
         return;
     if (::GetCapture() != window || !(m_bTimeMove || m_bPitchMove || m_bResize))
     {
-        view->ShowNoteReadout(snapped(view, view->XToTick(x)), view->YToKey(y), false);
+        view->ShowNoteReadout(noteToolDrawSnapped(view, view->XToTick(x)), view->YToKey(y), false);
         const int zone = view->HitTestNote(window, x, y, nullptr, nullptr, nullptr);
         if (zone == 1 || zone == 3)
             ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
@@ -314,7 +314,7 @@ void CNoteToolDraw::OnMouseMove(HWND window, int x, int y, UINT keys)
                 }
             }
             if (y >= 0 && y < client.bottom)
-                view->ShowNoteReadout(snapped(view, view->XToTick(x)), note.GetKey(), false);
+                view->ShowNoteReadout(noteToolDrawSnapped(view, view->XToTick(x)), note.GetKey(), false);
             // After the pointer's read-out, whose strip it shares.
             view->ShowDurationReadout(true, note.GetDur());
         }
@@ -326,7 +326,7 @@ void CNoteToolDraw::OnMouseMove(HWND window, int x, int y, UINT keys)
             if (view->m_snap.on && view->m_snap.grid > 1)
             {
                 const long at = view->XToTick(x);
-                const long grid = snapped(view, at);
+                const long grid = noteToolDrawSnapped(view, at);
                 m_grabX = x - view->TickToX(grid);
                 m_tickOffset = at - grid;
             }
@@ -353,7 +353,7 @@ void CNoteToolDraw::OnMouseMove(HWND window, int x, int y, UINT keys)
             y = m_top + m_grabY;
         }
         movePicture(window, x - m_grabX, y - m_grabY);
-        view->ShowNoteReadout(snapped(view, view->XToTick(m_left)), pitch, false);
+        view->ShowNoteReadout(noteToolDrawSnapped(view, view->XToTick(m_left)), pitch, false);
     }
     if (scrolled)
         GenerateMouseMoveWhileLButtonIsDown(window, view->GetHwnd(), 100);
@@ -426,7 +426,7 @@ void CNoteToolDraw::OnMouseUp(HWND window, int x, int y, UINT keys)
     }
     CEvent note = m_working;
     if (timeMove)
-        note.SetTime(snapped(view, view->XToTick(x) - m_tickOffset));
+        note.SetTime(noteToolDrawSnapped(view, view->XToTick(x) - m_tickOffset));
     if (pitchMove)
     {
         const int row = std::max(view->RowHeight(), 1);

@@ -23,7 +23,7 @@ const UINT kDragDelayMs = 300;
 // A press becomes a drag once the pointer has moved this far.
 const int kDragDistance = 3;
 
-long snapped(CNoteView* view, long tick)
+long noteToolSelectSnapped(CNoteView* view, long tick)
 {
     if (tick < 0)
         tick = 0;
@@ -39,7 +39,7 @@ CNoteToolSelect::CNoteToolSelect(HCURSOR arrow, HCURSOR moveCursor, HCURSOR copy
 
 int CNoteToolSelect::frameLeft(CNoteView* view) const
 {
-    return view->TickToX(snapped(view, view->XToTick(m_rect.left))) + m_gridOffset;
+    return view->TickToX(noteToolSelectSnapped(view, view->XToTick(m_rect.left))) + m_gridOffset;
 }
 
 bool IsSelectedEvent(CTrkEvtSelection* selection, CStream* stream, int index)
@@ -182,11 +182,11 @@ void CNoteToolSelect::OnMouseDown(HWND window, int doubleClick, int x, int y, UI
         m_rect = all;
         m_anchorLeft = m_rect.left;
         m_anchorTop = m_rect.top;
-        m_gridOffset = m_anchorLeft - view->TickToX(snapped(view, view->XToTick(m_anchorLeft)));
+        m_gridOffset = m_anchorLeft - view->TickToX(noteToolSelectSnapped(view, view->XToTick(m_anchorLeft)));
         m_grabX = x - m_rect.left;
         m_grabY = y - m_rect.top;
         ::UpdateWindow(window);
-        view->ShowNoteReadout(snapped(view, view->XToTick(x)), view->YToKey(y), false);
+        view->ShowNoteReadout(noteToolSelectSnapped(view, view->XToTick(x)), view->YToKey(y), false);
     }
     else
     {
@@ -217,7 +217,7 @@ void CNoteToolSelect::OnMouseMove(HWND window, int x, int y, UINT keys)
     if (::GetCapture() != window || m_state == Idle)
     {
         SetCursor();
-        view->ShowNoteReadout(snapped(view, view->XToTick(x)), view->YToKey(y), false);
+        view->ShowNoteReadout(noteToolSelectSnapped(view, view->XToTick(x)), view->YToKey(y), false);
         return;
     }
     if (m_state == Pressed)
@@ -293,7 +293,7 @@ void CNoteToolSelect::OnMouseMove(HWND window, int x, int y, UINT keys)
     {
         ::OffsetRect(&m_rect, x - m_grabX - m_rect.left, y - m_grabY - m_rect.top);
         drawFrame(window, view);
-        view->ShowNoteReadout(snapped(view, view->XToTick(x)), view->YToKey(y), false);
+        view->ShowNoteReadout(noteToolSelectSnapped(view, view->XToTick(x)), view->YToKey(y), false);
     }
     if (scrolled)
         GenerateMouseMoveWhileLButtonIsDown(window, view->GetHwnd(), 100);
@@ -380,8 +380,8 @@ void CNoteToolSelect::OnMouseUp(HWND window, int x, int y, UINT keys)
         else if (keys != kNoteGestureCancel && selection && view->m_pTrack)
         {
             ::OffsetRect(&m_rect, x - m_grabX - m_rect.left, y - m_grabY - m_rect.top);
-            const long anchorTick = snapped(view, view->XToTick(m_anchorLeft));
-            long timeDelta = snapped(view, view->XToTick(m_rect.left)) - anchorTick;
+            const long anchorTick = noteToolSelectSnapped(view, view->XToTick(m_anchorLeft));
+            long timeDelta = noteToolSelectSnapped(view, view->XToTick(m_rect.left)) - anchorTick;
             if (timeDelta < 0 && std::max(view->XToTick(m_anchorLeft), 0L) + timeDelta < 0)
                 timeDelta = -selection->GetFrom();
             const int pitchDelta = view->YToKey(m_grabY + m_rect.top) - view->YToKey(m_grabY + m_anchorTop);

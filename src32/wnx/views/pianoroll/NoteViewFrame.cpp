@@ -41,7 +41,7 @@ HBRUSH CNoteView::s_keyboardBrush = nullptr;
 
 namespace {
 
-const UINT kViewCommand = 303;
+const UINT kNoteViewFrameViewCommand = 303;
 
 // What the "ChkBit" snap box tells besides a click.
 const int kChkBitDoubleClicked = 5;
@@ -121,7 +121,7 @@ CNoteView::CNoteView(HWND window, CTrack* track) : m_pTrack(track)
     m_hcurMarkerCopy = ::LoadCursorA(module, "MARKERCOPY");
     m_hcurTabletop = ::LoadCursorA(module, "TABLETOP");
     m_hcurMarkerMove = ::LoadCursorA(module, "MARKERMOVE");
-    SetViewTitle(m_hWnd, GetCommandMenuTitle(kViewCommand), m_nTrack);
+    SetViewTitle(m_hWnd, GetCommandMenuTitle(kNoteViewFrameViewCommand), m_nTrack);
 }
 
 CNoteView::~CNoteView()
@@ -452,7 +452,7 @@ int CNoteView::SetTrack(int number)
     UpdateNoteNames(m_tickNow, true);
     m_nPPQ = CurrentSeq->GetPPQ();
     m_wDefDuration = static_cast<uint16_t>(m_bDrumMode ? m_nPPQ / 8 : m_nPPQ);
-    SetViewTitle(m_hWnd, GetCommandMenuTitle(kViewCommand), m_nTrack);
+    SetViewTitle(m_hWnd, GetCommandMenuTitle(kNoteViewFrameViewCommand), m_nTrack);
     return 1;
 }
 
@@ -565,7 +565,7 @@ void CNoteView::OnCommand(int id, HWND, int notification)
             // A double or right click sets the grid: snapping goes on for
             // the dialog and stays on when it is confirmed.
             m_snap.on = true;
-            SetHelpContext(kViewCommand);
+            SetHelpContext(kNoteViewFrameViewCommand);
             if (DoSnapToDialog(m_snap, m_hWnd))
                 ::SendMessageA(box, BM_SETCHECK, BST_CHECKED, 0);
             m_snap.on = ::SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -674,7 +674,7 @@ void CNoteView::OnUpdateHint(unsigned code, LPARAM data)
     case HINT_INSTRUMENTS: RefreshNoteNames(m_tickNow, false); break;
     case HINT_TRACK_NAME:
         if (thisTrack)
-            SetViewTitle(m_hWnd, GetCommandMenuTitle(kViewCommand), m_nTrack);
+            SetViewTitle(m_hWnd, GetCommandMenuTitle(kNoteViewFrameViewCommand), m_nTrack);
         break;
     case HINT_TRACK_PORT:
     case HINT_TRACK_BANK:
@@ -723,7 +723,7 @@ void CNoteView::OnUpdateHint(unsigned code, LPARAM data)
     case HINT_TRACKS_RENUMBERED:
         if (m_pTrack)
             m_nTrack = m_pTrack->GetTrackNumber();
-        SetViewTitle(m_hWnd, GetCommandMenuTitle(kViewCommand), m_nTrack);
+        SetViewTitle(m_hWnd, GetCommandMenuTitle(kNoteViewFrameViewCommand), m_nTrack);
         break;
     case HINT_SONG_CLOSED:
         m_keyAudition.Stop();

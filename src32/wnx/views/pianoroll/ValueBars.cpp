@@ -14,8 +14,8 @@
 
 namespace {
 
-const int kWheelKind = 1;
-const int kWheelCentre = 8192;
+const int kValueBarsWheelKind = 1;
+const int kValueBarsWheelCentre = 8192;
 
 // The last value read-out any piano roll showed; the same pair is not
 // drawn again.
@@ -64,7 +64,7 @@ RECT CNoteView::GetValueBarRect(CStream* stream, int index) const
     const CEvent e = stream->GetAt(index);
     if (!GetControllerValue(e, &value))
         return r;
-    const ValueBarRows rows = ValueBarRowsFor(ValueAxis(), value, m_nCtrlKind == kWheelKind);
+    const ValueBarRows rows = ValueBarRowsFor(ValueAxis(), value, m_nCtrlKind == kValueBarsWheelKind);
     r.left = TickToX(e.GetTime());
     r.right = r.left + 2;
     r.top = rows.top;
@@ -127,8 +127,8 @@ void CNoteView::ShowValueReadout(long tick, int value)
 {
     if (tick < 0)
         tick = 0;
-    if (m_nCtrlKind == kWheelKind)
-        value -= kWheelCentre;
+    if (m_nCtrlKind == kValueBarsWheelKind)
+        value -= kValueBarsWheelCentre;
     if (tick == g_lastValueTick && value == g_lastValue)
         return;
     g_lastValueTick = tick;

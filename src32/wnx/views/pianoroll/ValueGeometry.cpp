@@ -4,7 +4,7 @@
 
 namespace {
 
-const int kWheelCentre = 8192;
+const int kValueGeometryWheelCentre = 8192;
 
 } // namespace
 
@@ -18,9 +18,9 @@ ValueBarRows ValueBarRowsFor(const ValueGeometry& g, int value, bool wheel)
     ValueBarRows rows;
     if (wheel)
     {
-        const int a = g.ValueToY(value), centre = g.ValueToY(kWheelCentre);
-        rows.top = value >= kWheelCentre ? a : centre;
-        rows.bottom = (value >= kWheelCentre ? centre : a) + 1;
+        const int a = g.ValueToY(value), centre = g.ValueToY(kValueGeometryWheelCentre);
+        rows.top = value >= kValueGeometryWheelCentre ? a : centre;
+        rows.bottom = (value >= kValueGeometryWheelCentre ? centre : a) + 1;
     }
     else
     {

@@ -36,7 +36,7 @@ HFONT StandardFont()
     return UiFont ? UiFont : ShellUiFont();
 }
 
-void FillSolid(HDC dc, int left, int top, int right, int bottom, COLORREF colour)
+void ClipsFillSolid(HDC dc, int left, int top, int right, int bottom, COLORREF colour)
 {
     const COLORREF old = ::SetBkColor(dc, colour);
     RECT r = {left, top, right, bottom};
@@ -103,7 +103,7 @@ void CTrackView::PaintClipsOn(HDC dc, const RECT& update, bool erase)
     CTrkEvtSelection* selection = FindAppSelection();
 
     // Header: strip and ruler with their raised edges.
-    FillSolid(dc, client.left, client.top, client.right, m_yRows, ::GetSysColor(COLOR_BTNFACE));
+    ClipsFillSolid(dc, client.left, client.top, client.right, m_yRows, ::GetSysColor(COLOR_BTNFACE));
     Draw3dRectOutset(dc, {client.left - 1, client.top, client.right + 1, m_yRows});
     if (!song)
         return;
@@ -138,11 +138,11 @@ void CTrackView::PaintClipsOn(HDC dc, const RECT& update, bool erase)
             if (tm < m_tLeft)
                 continue;
             const int x = g.X(tm);
-            FillSolid(dc, x, V / 4, x + U, 3 * V / 4, colour);
+            ClipsFillSolid(dc, x, V / 4, x + U, 3 * V / 4, colour);
             ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
             const char* name = markers->GetAt(i).GetName();
             ::TextOutA(dc, x + 5 * U / 4, 1, name, lstrlenA(name));
-            FillSolid(dc, x, yM, x + 1, upd.bottom, colour);
+            ClipsFillSolid(dc, x, yM, x + 1, upd.bottom, colour);
         }
         ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
     }

@@ -22,8 +22,8 @@ namespace {
 
 enum
 {
-    kCursorMarkerDrag = 1,
-    kCursorMarkerCopy = 2
+    kTrackClipsRulerCursorMarkerDrag = 1,
+    kTrackClipsRulerCursorMarkerCopy = 2
 };
 
 CMarkerMap* SongMarkers()
@@ -35,7 +35,7 @@ CMarkerMap* SongMarkers()
 
 HCURSOR CTrackView::MarkerDragCursor(bool ctrl) const
 {
-    return m_cursors[(m_iMarker < 0 || ctrl) ? kCursorMarkerCopy : kCursorMarkerDrag];
+    return m_cursors[(m_iMarker < 0 || ctrl) ? kTrackClipsRulerCursorMarkerCopy : kTrackClipsRulerCursorMarkerDrag];
 }
 
 void CTrackView::OnRulerPress(int x, WPARAM keys)

@@ -34,7 +34,7 @@ namespace {
 
 const int kMaxAudioTracksPlaying = 4;
 
-CTrack* FindTrack(int number)
+CTrack* TrackListEditFindTrack(int number)
 {
     CTrack* track = nullptr;
     if (CurrentSeq && CurrentSeq->GetTracks()->Lookup(number, &track))
@@ -71,7 +71,7 @@ int CTrackView::EnsureCurrentTrack(int number, int* created)
 {
     if (created)
         *created = 0;
-    if (FindTrack(number))
+    if (TrackListEditFindTrack(number))
         return 1;
     CTrack* track = CurrentSeq ? CTrack::Create(CurrentSeq, number) : nullptr;
     if (!track)
@@ -132,7 +132,7 @@ int CTrackView::EditCurrentCell(int key, int firstChar)
         if (key != VK_RETURN)
             return 1;
     }
-    CTrack* track = FindTrack(m_nCurTrack);
+    CTrack* track = TrackListEditFindTrack(m_nCurTrack);
     if (!track)
         return 0;
     const int t = m_nCurTrack;
@@ -338,7 +338,7 @@ int CTrackView::RunTrackParamsDialog(int kind)
     const int t = m_nCurTrack;
     if (DoTrackParamsDialog(m_hwnd, t, ParamsFieldOf(kind)) != IDOK)
         return 0;
-    CTrack* track = FindTrack(t);
+    CTrack* track = TrackListEditFindTrack(t);
     if (track && track->GetPort() < 0)
         SwitchToAudioClock();
     InvalidateTrackRow(m_hwndTrackList, t);

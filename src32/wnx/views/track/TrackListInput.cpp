@@ -29,7 +29,7 @@ bool ShiftHeld()
     return ::GetKeyState(VK_SHIFT) < 0;
 }
 
-CTrack* FindTrack(int number)
+CTrack* TrackListInputFindTrack(int number)
 {
     CTrack* track = nullptr;
     if (CurrentSeq && CurrentSeq->GetTracks()->Lookup(number, &track))
@@ -39,7 +39,7 @@ CTrack* FindTrack(int number)
 
 void FollowCurrentTrack(int track)
 {
-    if (CTrack* current = FindTrack(track))
+    if (CTrack* current = TrackListInputFindTrack(track))
         SetMidiEchoTrack(current);
     SetRecordTrack(track);
 }
@@ -201,7 +201,7 @@ void CTrackView::SelectTrackRow(int row, bool decide)
         return;
     if (decide)
         m_bSelectState = !selection->CheckTrackSelected(t, 0);
-    if (!FindTrack(t) || (selection->CheckTrackSelected(t, 0) != 0) == m_bSelectState)
+    if (!TrackListInputFindTrack(t) || (selection->CheckTrackSelected(t, 0) != 0) == m_bSelectState)
         return;
     RecordQslText("(TrackSelect %d %d)", m_bSelectState ? 1 : 0, t);
     selection->SelectTrack(t, m_bSelectState ? 1 : 0);

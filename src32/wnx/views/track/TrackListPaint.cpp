@@ -56,7 +56,7 @@ void DrawBitmapAt(HDC dc, HBITMAP bitmap, SIZE size, int x, int y, int maxWidth)
     ::DeleteDC(memory);
 }
 
-CTrack* FindTrack(int number)
+CTrack* TrackListPaintFindTrack(int number)
 {
     CTrack* track = nullptr;
     if (CurrentSeq && CurrentSeq->GetTracks()->Lookup(number, &track))
@@ -143,7 +143,7 @@ void CTrackView::PaintList(HWND pane)
         const int top = RowTop(t);
         const int bottom = top + R;
         const int textY = (top + bottom - m_cyText) / 2;
-        CTrack* track = FindTrack(t);
+        CTrack* track = TrackListPaintFindTrack(t);
         if (m_nFirstCol == 0)
         {
             const bool selected = track && selection && selection->CheckTrackSelected(t, 0);

@@ -115,7 +115,7 @@ int selection(HWND dialog, int id)
     return static_cast<int>(item(dialog, id, CB_GETCURSEL));
 }
 
-LPARAM selectedData(HWND dialog, int id, LPARAM fallback)
+LPARAM trackParamsSelectedData(HWND dialog, int id, LPARAM fallback)
 {
     const LRESULT index = item(dialog, id, CB_GETCURSEL);
     return index == CB_ERR ? fallback : item(dialog, id, CB_GETITEMDATA, static_cast<WPARAM>(index));
@@ -124,7 +124,7 @@ LPARAM selectedData(HWND dialog, int id, LPARAM fallback)
 int selectedPort(HWND dialog)
 {
     const CTrack* track = dialogTrack();
-    return static_cast<int>(selectedData(dialog, IDC_TRACKPARAMS_PORT, track ? track->GetPort() : 0));
+    return static_cast<int>(trackParamsSelectedData(dialog, IDC_TRACKPARAMS_PORT, track ? track->GetPort() : 0));
 }
 
 int selectedChannel(HWND dialog)
@@ -223,7 +223,7 @@ void redraw(HWND dialog, int id)
     ::InvalidateRect(::GetDlgItem(dialog, id), nullptr, TRUE);
 }
 
-void initDialog(HWND dialog)
+void trackParamsInitDialog(HWND dialog)
 {
     CTrack* track = dialogTrack();
     if (!track)
@@ -407,10 +407,10 @@ void storeChoices(HWND dialog)
     g_fields[RowSource].value = source == CB_ERR || source == sourceCount - 1 ? -1 : source;
     const CTrack* track = dialogTrack();
     g_fields[RowMethod].value =
-        selectedData(dialog, IDC_TRACKPARAMS_METHOD, track ? track->GetBankSelectMethod() : 0);
+        trackParamsSelectedData(dialog, IDC_TRACKPARAMS_METHOD, track ? track->GetBankSelectMethod() : 0);
 }
 
-void command(HWND dialog, int id, int code)
+void trackParamsCommand(HWND dialog, int id, int code)
 {
     CTrack* track = dialogTrack();
     if (!track || !g_state->ready)
@@ -435,7 +435,7 @@ void command(HWND dialog, int id, int code)
     case IDC_TRACKPARAMS_METHOD:
         if (code == CBN_SELCHANGE)
             track->SetBankSelectMethod(
-                static_cast<int>(selectedData(dialog, IDC_TRACKPARAMS_METHOD, track->GetBankSelectMethod())));
+                static_cast<int>(trackParamsSelectedData(dialog, IDC_TRACKPARAMS_METHOD, track->GetBankSelectMethod())));
         break;
     case IDC_TRACKPARAMS_BANK:
         if (code == CBN_SELCHANGE)
@@ -568,7 +568,7 @@ INT_PTR CALLBACK trackParamsProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         switch (message)
         {
         case WM_INITDIALOG:
-            initDialog(dialog);
+            trackParamsInitDialog(dialog);
             CommonDlgHandler(dialog, message, wParam, lParam);
             g_state->ready = true;
             return FALSE; // the focus is set
@@ -586,7 +586,7 @@ INT_PTR CALLBACK trackParamsProc(HWND dialog, UINT message, WPARAM wParam, LPARA
                 return TRUE;
             }
             break;
-        case WM_COMMAND: command(dialog, LOWORD(wParam), HIWORD(wParam)); break;
+        case WM_COMMAND: trackParamsCommand(dialog, LOWORD(wParam), HIWORD(wParam)); break;
         default: break;
         }
         return CommonDlgHandler(dialog, message, wParam, lParam);

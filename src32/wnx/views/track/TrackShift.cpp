@@ -19,7 +19,7 @@ const char* CCmdTrackShift::GetName()
 
 namespace {
 
-const int kLastSlot = 255;
+const int kTrackShiftLastSlot = 255;
 
 } // namespace
 
@@ -32,7 +32,7 @@ bool CCmdTrackShift::PassesLastSlot(int first, int count)
     {
         int number = 0;
         tracks->GetAt(i, &number, nullptr);
-        if (number >= first && number + count > kLastSlot)
+        if (number >= first && number + count > kTrackShiftLastSlot)
             return true;
     }
     return false;

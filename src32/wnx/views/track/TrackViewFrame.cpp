@@ -73,7 +73,7 @@ void ClearTrackViewPicturesOfTheView()
     }
 }
 
-bool ShiftHeld()
+bool TrackViewFrameShiftHeld()
 {
     return ::GetKeyState(VK_SHIFT) < 0;
 }
@@ -349,7 +349,7 @@ void CTrackView::SetRowZoom(int zoom)
 
 void CTrackView::OnFrameCommand(int id, int code, HWND control)
 {
-    const bool shift = ShiftHeld();
+    const bool shift = TrackViewFrameShiftHeld();
     switch (id)
     {
     case kChildZoomInTime:

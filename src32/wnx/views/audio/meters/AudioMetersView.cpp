@@ -60,7 +60,7 @@ COLORREF ColourOf(MeterColour colour)
     }
 }
 
-void FillSolid(HDC dc, const RECT& rect, COLORREF colour)
+void AudioMetersViewFillSolid(HDC dc, const RECT& rect, COLORREF colour)
 {
     ::SetBkColor(dc, colour);
     ::ExtTextOutA(dc, rect.left, rect.top, ETO_OPAQUE | ETO_CLIPPED, &rect, "", 0, nullptr);
@@ -74,7 +74,7 @@ public:
     void Fill(int left, int right, MeterColour colour) override
     {
         const RECT rect = {left, m_top, right, m_bottom};
-        FillSolid(m_dc, rect, ColourOf(colour));
+        AudioMetersViewFillSolid(m_dc, rect, ColourOf(colour));
     }
 
 private:

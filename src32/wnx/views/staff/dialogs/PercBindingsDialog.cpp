@@ -62,7 +62,7 @@ enum
     kColorValues = 4, // colour element "Values"
 };
 
-HINSTANCE module()
+HINSTANCE percBindingsModule()
 {
     return ::GetModuleHandleA(nullptr);
 }
@@ -214,7 +214,7 @@ void showRecommendation(HWND dialog, int display)
 {
     const int d = display < 0 ? -1 : naturalStep(display) - naturalStep(kMiddleC);
     ::SetDlgItemTextA(dialog, IDC_PERC_RECOMMENDED,
-                      d >= 0 && d <= 17 ? LoadStringPtr(module(), IDS_PERC_RECOMMENDED_FIRST + d) : "");
+                      d >= 0 && d <= 17 ? LoadStringPtr(percBindingsModule(), IDS_PERC_RECOMMENDED_FIRST + d) : "");
 }
 
 void showHead(HWND dialog, int head, int artic, int circled)
@@ -226,7 +226,7 @@ void showHead(HWND dialog, int head, int artic, int circled)
     ::CheckDlgButton(dialog, IDC_PERC_CIRCLED, circled ? BST_CHECKED : BST_UNCHECKED);
 }
 
-void updateButtons(HWND dialog)
+void percBindingsUpdateButtons(HWND dialog)
 {
     const int key = selectedData(dialog, IDC_PERC_MIDI_NOTES);
     const int display = selectedData(dialog, IDC_PERC_DISPLAY_NOTES);
@@ -258,7 +258,7 @@ void keySelected(HWND dialog)
     showHead(dialog, head, artic, circled);
     refreshLink(dialog);
     refreshPreview();
-    updateButtons(dialog);
+    percBindingsUpdateButtons(dialog);
 }
 
 // Rewrites the key's item and the display items whose mark may have
@@ -289,7 +289,7 @@ void refreshItems(HWND dialog, int oldDisplayIndex)
     }
     refreshLink(dialog);
     refreshPreview();
-    updateButtons(dialog);
+    percBindingsUpdateButtons(dialog);
 }
 
 void bind(HWND dialog)
@@ -352,7 +352,7 @@ void applyHeadOptions(HWND dialog)
 
 void startKeyWatch(HWND dialog)
 {
-    updateButtons(dialog);
+    percBindingsUpdateButtons(dialog);
     CTransport::GetLastMidiKeyPressed(nullptr);
     ::SetTimer(dialog, kKeyWatchTimer, 200, nullptr);
 }
@@ -373,7 +373,7 @@ void keyWatchTick(HWND dialog)
     ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(list, LBN_SELCHANGE), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, list)));
 }
 
-void command(HWND dialog, int id, int notification)
+void percBindingsCommand(HWND dialog, int id, int notification)
 {
     switch (id)
     {
@@ -390,7 +390,7 @@ void command(HWND dialog, int id, int notification)
         {
             ::SendDlgItemMessageA(dialog, IDC_PERC_MIDI_NOTES, LB_SETCURSEL, Perc->layout->GetDefaultRealPitch(), 0);
             refreshPreview();
-            updateButtons(dialog);
+            percBindingsUpdateButtons(dialog);
         }
         else if (notification == LBN_SETFOCUS)
         {
@@ -411,7 +411,7 @@ void command(HWND dialog, int id, int notification)
         {
             showRecommendation(dialog, selectedData(dialog, IDC_PERC_DISPLAY_NOTES));
             refreshLink(dialog);
-            updateButtons(dialog);
+            percBindingsUpdateButtons(dialog);
         }
         else if (notification == LBN_DBLCLK)
         {
@@ -427,7 +427,7 @@ void command(HWND dialog, int id, int notification)
                 ::SendDlgItemMessageA(dialog, IDC_PERC_MIDI_NOTES, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
             refreshLink(dialog);
             refreshPreview();
-            updateButtons(dialog);
+            percBindingsUpdateButtons(dialog);
         }
         else if (notification == LBN_SETFOCUS)
         {
@@ -446,13 +446,13 @@ void command(HWND dialog, int id, int notification)
         ::SetFocus(::GetDlgItem(dialog, IDC_PERC_MIDI_NOTES));
         break;
     case IDC_PERC_ZAP_ALL:
-        if (AskOkCancel(dialog, LoadStringPtr(module(), IDS_PERC_ZAP_ALL), MB_ICONQUESTION, HELP_STAFF_VIEW) == 1)
+        if (AskOkCancel(dialog, LoadStringPtr(percBindingsModule(), IDS_PERC_ZAP_ALL), MB_ICONQUESTION, HELP_STAFF_VIEW) == 1)
         {
             Perc->layout->DeleteAllMappings();
             fillMidiNotes(dialog);
             fillDisplayNotes(dialog);
             refreshPreview();
-            updateButtons(dialog);
+            percBindingsUpdateButtons(dialog);
         }
         ::SetFocus(::GetDlgItem(dialog, IDC_PERC_MIDI_NOTES));
         break;
@@ -507,7 +507,7 @@ void startLinkAndPreview(HWND dialog)
     Perc->preview = ::CreateWindowExA(0, "SV.5", "", WS_CHILD | WS_VISIBLE, frame.left + 2, frame.top + 2,
                                       std::max(0, static_cast<int>(frame.right - frame.left) - 4),
                                       std::max(0, static_cast<int>(frame.bottom - frame.top) - 4), dialog,
-                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPreviewId)), module(), nullptr);
+                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPreviewId)), percBindingsModule(), nullptr);
 }
 
 INT_PTR CALLBACK percBindingsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
@@ -545,7 +545,7 @@ INT_PTR CALLBACK percBindingsProc(HWND dialog, UINT message, WPARAM wParam, LPAR
             break;
         case WM_COMMAND:
             if (Perc)
-                command(dialog, LOWORD(wParam), HIWORD(wParam));
+                percBindingsCommand(dialog, LOWORD(wParam), HIWORD(wParam));
             break;
         case WM_TIMER:
             if (wParam == kKeyWatchTimer && Perc)
@@ -606,15 +606,15 @@ void DoPercBindingsDialog(HWND parent, int trackNumber)
     CTrack* echoed = LookupTrack(GetCurrentTrackNumber(), CurrentSeq);
     SetMidiEchoTrack(track);
     char caption[128];
-    std::snprintf(caption, sizeof caption, LoadStringPtr(module(), IDS_VIEW_TITLE_TRACK),
-                  LoadStringPtr(module(), IDS_PERC_CAPTION), trackNumber + 1);
+    std::snprintf(caption, sizeof caption, LoadStringPtr(percBindingsModule(), IDS_VIEW_TITLE_TRACK),
+                  LoadStringPtr(percBindingsModule(), IDS_PERC_CAPTION), trackNumber + 1);
     const unsigned long oldHelp = SetHelpContext(HELP_STAFF_VIEW);
     PercDialogState state;
     state.track = track;
     state.layout = layout;
     state.content.layout = layout;
     state.content.keyNames = instrumentKeyNames(track);
-    state.content.defaultText = LoadStringPtr(module(), IDS_PERC_DEFAULT);
+    state.content.defaultText = LoadStringPtr(percBindingsModule(), IDS_PERC_DEFAULT);
     state.content.selectedColour = GetElementColor(kColorValues);
     state.content.clef = ClefPercussionFiveLine;
     // Opened from a staff view's layout dialog: its fonts, and the clef of

@@ -28,7 +28,7 @@ namespace {
 CStaffView* DialogView = nullptr;
 DialogField* SplitField = nullptr;
 
-HINSTANCE module()
+HINSTANCE staffLayoutModule()
 {
     return ::GetModuleHandleA(nullptr);
 }
@@ -63,7 +63,7 @@ void showTrackStaffConfig(HWND dialog)
     ::EnableWindow(::GetDlgItem(dialog, IDC_STAFF_LAYOUT_PERCUSSION), percussion);
 }
 
-void initDialog(HWND dialog)
+void staffLayoutInitDialog(HWND dialog)
 {
     const StaffPage& page = DialogView->Layout().page;
     for (int entry = 0; entry < page.trackCount && entry < StaffMaxStaves; ++entry)
@@ -73,7 +73,7 @@ void initDialog(HWND dialog)
         if (track && track->GetName() && *track->GetName())
             std::snprintf(name, sizeof name, "%s", track->GetName());
         else
-            std::snprintf(name, sizeof name, LoadStringPtr(module(), IDS_STAFF_UNTITLED_TRACK),
+            std::snprintf(name, sizeof name, LoadStringPtr(staffLayoutModule(), IDS_STAFF_UNTITLED_TRACK),
                           page.tracks[entry].track + 1);
         ::SendDlgItemMessageA(dialog, IDC_STAFF_LAYOUT_TRACKS, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
     }
@@ -82,7 +82,7 @@ void initDialog(HWND dialog)
     {
         const int id = i < 7 ? IDS_STAFF_CLEF_FIRST + i : IDS_STAFF_CLEF_PERCUSSION_LINE;
         ::SendDlgItemMessageA(dialog, IDC_STAFF_LAYOUT_CLEF, CB_ADDSTRING, 0,
-                              reinterpret_cast<LPARAM>(LoadStringPtr(module(), id)));
+                              reinterpret_cast<LPARAM>(LoadStringPtr(staffLayoutModule(), id)));
     }
     showTrackStaffConfig(dialog);
 }
@@ -142,7 +142,7 @@ INT_PTR CALLBACK staffLayoutDlgProc(HWND dialog, UINT message, WPARAM wParam, LP
         if (message == WM_INITDIALOG)
         {
             CommonDlgHandler(dialog, message, wParam, lParam);
-            initDialog(dialog);
+            staffLayoutInitDialog(dialog);
             return TRUE;
         }
         if (message == WM_COMMAND)
@@ -169,7 +169,7 @@ int ApplyStaffClefChoice(CStaffView* view, int entry, int choice)
     if (result == ClefChoiceNoRoom)
     {
         char text[256];
-        std::snprintf(text, sizeof text, LoadStringPtr(module(), IDS_STAFF_NO_ROOM_FOR_STAFF), StaffMaxStaves);
+        std::snprintf(text, sizeof text, LoadStringPtr(staffLayoutModule(), IDS_STAFF_NO_ROOM_FOR_STAFF), StaffMaxStaves);
         ErrorBox(text);
     }
     else if (result == ClefChoiceChanged)

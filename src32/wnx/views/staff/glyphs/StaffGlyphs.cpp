@@ -23,7 +23,7 @@ void Glyph(HDC dc, int x, int y, char c)
     ::TextOutA(dc, x, y, &c, 1);
 }
 
-void Line(HDC dc, int x0, int y0, int x1, int y1)
+void StaffGlyphsLine(HDC dc, int x0, int y0, int x1, int y1)
 {
     ::MoveToEx(dc, x0, y0, nullptr);
     ::LineTo(dc, x1, y1);
@@ -45,7 +45,7 @@ void Shape(HDC dc, const POINT* p, int n, bool filled)
     else
     {
         ::Polyline(dc, p, n);
-        Line(dc, p[n - 1].x, p[n - 1].y, p[0].x, p[0].y);
+        StaffGlyphsLine(dc, p[n - 1].x, p[n - 1].y, p[0].x, p[0].y);
     }
 }
 
@@ -169,8 +169,8 @@ void DrawNoteHead(HDC dc, const StaffInk& ink, int slotX, int headX, int headShi
     case 1:
         if (black)
         {
-            Line(dc, headX, y - h, headX + w1 + 1, y + h + 1);
-            Line(dc, headX, y + h, headX + w1 + 1, y - h - 1);
+            StaffGlyphsLine(dc, headX, y - h, headX + w1 + 1, y + h + 1);
+            StaffGlyphsLine(dc, headX, y + h, headX + w1 + 1, y - h - 1);
         }
         else
         {
@@ -208,8 +208,8 @@ void DrawNoteHead(HDC dc, const StaffInk& ink, int slotX, int headX, int headShi
         const int cy = stemUp ? y + off : y - off;
         if (symbol == 2)
         {
-            Line(dc, cx - space / 2, cy, cx + space / 2 + 1, cy);
-            Line(dc, cx, cy - space / 2, cx, cy + space / 2 + 1);
+            StaffGlyphsLine(dc, cx - space / 2, cy, cx + space / 2 + 1, cy);
+            StaffGlyphsLine(dc, cx, cy - space / 2, cx, cy + space / 2 + 1);
         }
         else
         {
@@ -217,7 +217,7 @@ void DrawNoteHead(HDC dc, const StaffInk& ink, int slotX, int headX, int headShi
             if (symbol == 3)
             {
                 const int r = ::MulDiv(space, 3, 4);
-                Line(dc, cx, cy - r, cx, cy + r + 1);
+                StaffGlyphsLine(dc, cx, cy - r, cx, cy + r + 1);
             }
         }
     }

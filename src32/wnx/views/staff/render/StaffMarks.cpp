@@ -16,7 +16,7 @@
 
 namespace
 {
-const CEvent* MarkEvent(const MarkRecord* mark)
+const CEvent* StaffMarksMarkEvent(const MarkRecord* mark)
 {
     if (!mark->stream || mark->index < 0 || mark->index >= mark->stream->GetLength())
         return nullptr;
@@ -157,7 +157,7 @@ public:
     {
         for (int j = 0; j <= view.page.lastSlot && j < StaffMeasureSlots; ++j)
             for (const MarkRecord* mark = view.page.measures[j].marks[staff]; mark; mark = mark->next)
-                if (const CEvent* ev = MarkEvent(mark))
+                if (const CEvent* ev = StaffMarksMarkEvent(mark))
                     if (isKind(*ev))
                         m_items.push_back({mark->stream, mark->index, MarkTime(mark)});
     }
@@ -333,7 +333,7 @@ void DrawLyrics(HDC dc, StaffLayoutView& view, const StaffInk& ink, bool leading
                 prevX = LeadIn(view, m);
             for (const MarkRecord* mark = m.marks[st]; mark; mark = mark->next)
             {
-                const CEvent* ev = MarkEvent(mark);
+                const CEvent* ev = StaffMarksMarkEvent(mark);
                 if (!ev || ev->GetType() != CEvent::Lyric)
                     continue;
                 bool endsInHyphen = false;
@@ -597,7 +597,7 @@ void DrawChordSymbols(HDC dc, StaffLayoutView& view, const StaffInk& ink, const 
             const MeasureRecord& m = view.page.measures[j];
             for (const MarkRecord* mark = m.marks[st]; mark; mark = mark->next)
             {
-                const CEvent* ev = MarkEvent(mark);
+                const CEvent* ev = StaffMarksMarkEvent(mark);
                 if (!ev || ev->GetType() != CEvent::Chord)
                     continue;
                 const MarkTimeline::Colours c = chords.ColoursOf(pass, mark);
@@ -645,7 +645,7 @@ void DrawExpressions(HDC dc, StaffLayoutView& view, const StaffInk& ink, int fir
                 prevX = LeadIn(view, m);
             for (const MarkRecord* mark = m.marks[st]; mark; mark = mark->next)
             {
-                const CEvent* ev = MarkEvent(mark);
+                const CEvent* ev = StaffMarksMarkEvent(mark);
                 if (!ev || (ev->GetType() != CEvent::Expression && ev->GetType() != CEvent::Hairpin))
                     continue;
                 const bool hairpin = ev->GetType() == CEvent::Hairpin;
@@ -772,7 +772,7 @@ void DrawPedalMarks(HDC dc, StaffLayoutView& view, const StaffInk& ink, const St
             const MeasureRecord& m = view.page.measures[j];
             for (const MarkRecord* mark = m.marks[st]; mark; mark = mark->next)
             {
-                const CEvent* ev = MarkEvent(mark);
+                const CEvent* ev = StaffMarksMarkEvent(mark);
                 if (!ev || ev->GetType() != CEvent::Control || ev->GetCtrlNum() != 64)
                     continue;
                 const MarkTimeline::Colours c = pedals.ColoursOf(pass, mark);

@@ -26,7 +26,7 @@ int FirstShownStaff(const StaffLayoutView& view)
     return std::max(0, view.topStaff - 1);
 }
 
-SlotRecord* PartnerEnd(SlotRecord* s)
+SlotRecord* StaffRendererPartnerEnd(SlotRecord* s)
 {
     for (int guard = 0; s->partner && guard < 64; ++guard)
         s = s->partner;
@@ -102,7 +102,7 @@ bool FindBeamGroup(const StaffLayoutView& view, const StaffRecord& staff, int p,
         if (in)
         {
             b.last = f;
-            SlotRecord* q = PartnerEnd(f);
+            SlotRecord* q = StaffRendererPartnerEnd(f);
             const int sel = q->shareCount ? q->shareIndex : b.voiceIndex;
             if (q->notes)
             {
@@ -191,7 +191,7 @@ void DrawVoice(HDC dc, StaffLayoutView& view, const StaffInk& ink, int slotIndex
     for (SlotRecord* c = voice->slots; c; c = c->next)
     {
         int stemEnd = 0;
-        SlotRecord* pc = PartnerEnd(c);
+        SlotRecord* pc = StaffRendererPartnerEnd(c);
         const int dirSel = pc->shareCount ? pc->shareIndex : vi;
         if (c->grid != g)
         {

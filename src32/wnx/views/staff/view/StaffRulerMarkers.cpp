@@ -21,7 +21,7 @@ CMarkerMap* markersOf(CStaffView* view)
     return song ? song->GetMarkerMap() : nullptr;
 }
 
-int paneWidth(CStaffView* view)
+int staffRulerPaneWidth(CStaffView* view)
 {
     RECT client = {};
     if (view->Pane())
@@ -37,7 +37,7 @@ template <typename Visit>
 void forEachRulerMarker(CStaffView* view, CMarkerMap* markers, Visit visit)
 {
     const StaffLayoutView& layout = view->Layout();
-    const int width = paneWidth(view);
+    const int width = staffRulerPaneWidth(view);
     for (int i = std::max(markers->IndexForTime(layout.firstTime), 0); i < markers->GetLength(); ++i)
     {
         const CMarker& marker = markers->GetAt(i);
@@ -115,7 +115,7 @@ int RulerDragLineX(CStaffView* view, int x)
         return x;
     const StaffLayoutView& layout = view->Layout();
     const long time = StaffTimeAtX(layout, view->HitQuery(x, 0, false, false, true));
-    return StaffXOfTime(layout, time, paneWidth(view)) - layout.originX;
+    return StaffXOfTime(layout, time, staffRulerPaneWidth(view)) - layout.originX;
 }
 
 // The edits go through the marker strips' shared helpers, on the song the

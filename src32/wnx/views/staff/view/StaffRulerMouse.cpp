@@ -33,7 +33,7 @@ namespace {
 
 const UINT kCancelCode = 0xFFFE;
 const UINT kDeleteCode = 0xFFFF;
-const int kDragSlop = 3;
+const int kStaffRulerMouseDragSlop = 3;
 
 // The time band being dragged. One ruler drags at a time (it holds the
 // mouse capture), so one state serves every view.
@@ -235,7 +235,7 @@ void moveInRuler(CStaffView* view, HWND ruler, int x, int y, UINT keys)
     if (drag.state == 1)
     {
         setDragCursor(drag, (keys & MK_CONTROL) != 0);
-        if (std::abs(x - drag.startX) < kDragSlop)
+        if (std::abs(x - drag.startX) < kStaffRulerMouseDragSlop)
             return;
         drag.state = 2;
     }
@@ -254,7 +254,7 @@ void moveInRuler(CStaffView* view, HWND ruler, int x, int y, UINT keys)
     {
         if (!Band.dragging)
         {
-            if (!scrolled && std::abs(x - Band.anchorX) < kDragSlop)
+            if (!scrolled && std::abs(x - Band.anchorX) < kStaffRulerMouseDragSlop)
                 return;
             view->InvertRulerSelection(nullptr);
             Band.dragging = true;

@@ -12,7 +12,7 @@
 
 namespace {
 
-void line(HDC dc, HPEN pen, int x1, int y1, int x2, int y2)
+void staffRulerLine(HDC dc, HPEN pen, int x1, int y1, int x2, int y2)
 {
     ::SelectObject(dc, pen);
     ::MoveToEx(dc, x1, y1, nullptr);
@@ -22,8 +22,8 @@ void line(HDC dc, HPEN pen, int x1, int y1, int x2, int y2)
 // A 3-D line: shadow at x, highlight at x + 1.
 void ridge(HDC dc, HPEN shadow, HPEN highlight, int x, int top, int bottom)
 {
-    line(dc, shadow, x, top, x, bottom);
-    line(dc, highlight, x + 1, top, x + 1, bottom);
+    staffRulerLine(dc, shadow, x, top, x, bottom);
+    staffRulerLine(dc, highlight, x + 1, top, x + 1, bottom);
 }
 
 } // namespace
@@ -47,9 +47,9 @@ void CStaffView::PaintRuler(HDC dc, const RECT& paint)
     HPEN highlight = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNHIGHLIGHT));
     ::SelectObject(dc, UiFont ? UiFont : ::GetStockObject(DEFAULT_GUI_FONT));
 
-    line(dc, shadow, client.left, 1, client.right, 1);
-    line(dc, highlight, client.left, 2, client.right, 2);
-    line(dc, highlight, client.left, StaffSizes.rulerMarkerHeight, client.right, StaffSizes.rulerMarkerHeight);
+    staffRulerLine(dc, shadow, client.left, 1, client.right, 1);
+    staffRulerLine(dc, highlight, client.left, 2, client.right, 2);
+    staffRulerLine(dc, highlight, client.left, StaffSizes.rulerMarkerHeight, client.right, StaffSizes.rulerMarkerHeight);
 
     DrawRulerMarkers(this, dc, paint);
 
@@ -84,8 +84,8 @@ void CStaffView::PaintRuler(HDC dc, const RECT& paint)
             const int length = std::snprintf(number, sizeof number, " %u", static_cast<unsigned>(n));
             RECT text = {x0, bandTop, endX, bandBottom};
             ::DrawTextA(dc, number, length, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
-            line(dc, shadow, x0 + 2, bandBottom - 1, endX - hw2, bandBottom - 1);
-            line(dc, highlight, x0 + 1, bandBottom, endX - hw2, bandBottom);
+            staffRulerLine(dc, shadow, x0 + 2, bandBottom - 1, endX - hw2, bandBottom - 1);
+            staffRulerLine(dc, highlight, x0 + 1, bandBottom, endX - hw2, bandBottom);
             ridge(dc, shadow, highlight, x0, bandTop + ch / 3, b);
         }
     }

@@ -29,7 +29,7 @@ StaffViewSizes StaffSizes;
 
 namespace {
 
-const char kViewClass[] = "SV.1";
+const char kStaffViewFactoryViewClass[] = "SV.1";
 const int kTrackButtonsBitmapStringId = 1562;
 
 // Reports the meter check's message in the program's error box.
@@ -44,12 +44,12 @@ public:
 // The view a window being created takes over (see CreateOrActivate).
 CStaffView* ViewBeingCreated = nullptr;
 
-HINSTANCE staffResources()
+HINSTANCE staffViewFactoryStaffResources()
 {
     return g_hInstance ? g_hInstance : ::GetModuleHandleA(nullptr);
 }
 
-int registerClass(const char* name, WNDPROC procedure, int extra, HICON icon, HCURSOR cursor, HBRUSH background)
+int staffViewFactoryRegisterClass(const char* name, WNDPROC procedure, int extra, HICON icon, HCURSOR cursor, HBRUSH background)
 {
     return RegisterViewClass(name, procedure, CS_HREDRAW | CS_VREDRAW, cursor, background, icon, extra);
 }
@@ -104,7 +104,7 @@ CAppView* CStaffViewFactory::CreateOrActivate()
     ::GetClientRect(MdiClientWindow, &client);
     const int height = client.bottom * 2 / 3;
     ViewBeingCreated = view;
-    CAppView* made = CreateViewWindow(kViewClass, "", 0, client.left, (client.bottom - height) / 2, client.right,
+    CAppView* made = CreateViewWindow(kStaffViewFactoryViewClass, "", 0, client.left, (client.bottom - height) / 2, client.right,
                                       height, 0);
     // A window that never got as far as WM_CREATE leaves the view to us;
     // otherwise the window's WM_DESTROY has freed it on failure.
@@ -122,12 +122,12 @@ int CStaffViewFactory::RegisterClasses()
     const HBRUSH face = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     const HBRUSH white = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
     const HCURSOR arrow = ::LoadCursor(nullptr, IDC_ARROW);
-    return registerClass(kViewClass, GuardedWindowProc<StaffViewWndProc>, sizeof(LONG_PTR),
-                         ::LoadIconA(staffResources(), "StafView"), arrow, face) &&
-           registerClass("SV.2", GuardedWindowProc<StaffPaneWndProc>, 0, nullptr, nullptr, white) &&
-           registerClass("SV.3", GuardedWindowProc<StaffRulerWndProc>, 0, nullptr, nullptr, face) &&
-           registerClass("SV.4", GuardedWindowProc<ChordGridWndProc>, 0, nullptr, arrow, white) &&
-           registerClass("SV.5", GuardedWindowProc<PercPreviewWndProc>, 0, nullptr, arrow, white);
+    return staffViewFactoryRegisterClass(kStaffViewFactoryViewClass, GuardedWindowProc<StaffViewWndProc>, sizeof(LONG_PTR),
+                         ::LoadIconA(staffViewFactoryStaffResources(), "StafView"), arrow, face) &&
+           staffViewFactoryRegisterClass("SV.2", GuardedWindowProc<StaffPaneWndProc>, 0, nullptr, nullptr, white) &&
+           staffViewFactoryRegisterClass("SV.3", GuardedWindowProc<StaffRulerWndProc>, 0, nullptr, nullptr, face) &&
+           staffViewFactoryRegisterClass("SV.4", GuardedWindowProc<ChordGridWndProc>, 0, nullptr, arrow, white) &&
+           staffViewFactoryRegisterClass("SV.5", GuardedWindowProc<PercPreviewWndProc>, 0, nullptr, arrow, white);
 }
 
 int CStaffViewFactory::Init()
@@ -135,9 +135,9 @@ int CStaffViewFactory::Init()
     StaffSizes.scrollCx = ::GetSystemMetrics(SM_CXVSCROLL);
     StaffSizes.scrollCy = ::GetSystemMetrics(SM_CYHSCROLL);
     char name[64] = "";
-    const char* text = LoadStringPtr(staffResources(), kTrackButtonsBitmapStringId);
+    const char* text = LoadStringPtr(staffViewFactoryStaffResources(), kTrackButtonsBitmapStringId);
     StripMnemonicPairs(text ? text : "TRKUPDN", name, sizeof name);
-    if (HBITMAP bitmap = ::LoadBitmapA(staffResources(), name))
+    if (HBITMAP bitmap = ::LoadBitmapA(staffViewFactoryStaffResources(), name))
     {
         BITMAP info = {};
         ::GetObjectA(bitmap, sizeof info, &info);

@@ -12,7 +12,7 @@ StaffViewSettings StaffSettings;
 
 namespace {
 
-const char kStaffViewKey[] = "Staff View";
+const char kStaffViewSettingsStaffViewKey[] = "Staff View";
 
 long clampLong(long value, long low, long high)
 {
@@ -43,7 +43,7 @@ void ReadStaffViewSettings()
 {
     StaffViewStoredSettings stored;
     {
-        CRegKey key(kStaffViewKey, CRegKey::Read, CRegKey::User);
+        CRegKey key(kStaffViewSettingsStaffViewKey, CRegKey::Read, CRegKey::User);
         // Registry DWORDs are read as signed, so that -1 means below range.
         auto dword = [&key](const char* name, long fallback) {
             return static_cast<long>(static_cast<int32_t>(key.GetDword(name, static_cast<DWORD>(fallback))));
@@ -66,7 +66,7 @@ void ReadStaffViewSettings()
 
 void WriteStaffDisplayFlags()
 {
-    CRegKey key(kStaffViewKey, CRegKey::Write, CRegKey::User);
+    CRegKey key(kStaffViewSettingsStaffViewKey, CRegKey::Write, CRegKey::User);
     key.SetDword("BeamRests", StaffSettings.beamRests ? 1 : 0);
     key.SetDword("ShowPedalEvents", StaffSettings.showPedalEvents ? 1 : 0);
     key.SetDword("ShowChordGrids", StaffSettings.showChordGrids ? 1 : 0);

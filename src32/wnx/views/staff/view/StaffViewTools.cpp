@@ -23,7 +23,7 @@
 namespace
 {
 
-HINSTANCE staffResources()
+HINSTANCE staffViewToolsStaffResources()
 {
     return g_hInstance ? g_hInstance : ::GetModuleHandleA(nullptr);
 }
@@ -39,7 +39,7 @@ void CStaffView::SetTool(StaffToolKind kind)
 {
     EndPaneCapture(StaffCancelDrag);
     CStaffTool* tool = nullptr;
-    const HINSTANCE module = staffResources();
+    const HINSTANCE module = staffViewToolsStaffResources();
     switch (kind)
     {
     case StaffToolSelect: tool = new CStaffToolSelect(::LoadCursor(nullptr, IDC_ARROW)); break;

@@ -9,19 +9,19 @@ namespace {
 // Pixel distances above this are drawn at 32767, just outside any pane.
 const long long kMaxX = 32766;
 
-int clampX(long long x)
+int gridMappingClampX(long long x)
 {
     return x > kMaxX ? 32767 : static_cast<int>(x);
 }
 
 // The pixels a span of ticks covers at the geometry's zoom.
-long long ticksToPixels(const GridGeometry& g, long long ticks)
+long long gridMappingTicksToPixels(const GridGeometry& g, long long ticks)
 {
     return ticks * 120 / g.ppq * g.zoomTime / 100;
 }
 
 // The ticks a span of pixels covers.
-long pixelsToTicks(const GridGeometry& g, long long pixels)
+long gridMappingPixelsToTicks(const GridGeometry& g, long long pixels)
 {
     return static_cast<long>(pixels * 100 / g.zoomTime * g.ppq / 120);
 }
@@ -30,12 +30,12 @@ long pixelsToTicks(const GridGeometry& g, long long pixels)
 
 int GridGeometry::TickToX(long tick) const
 {
-    return clampX(ticksToPixels(*this, static_cast<long long>(tick) - tickLeft));
+    return gridMappingClampX(gridMappingTicksToPixels(*this, static_cast<long long>(tick) - tickLeft));
 }
 
 long GridGeometry::XToTick(int x) const
 {
-    return tickLeft + pixelsToTicks(*this, x);
+    return tickLeft + gridMappingPixelsToTicks(*this, x);
 }
 
 int GridGeometry::ValueToY(int value) const
@@ -52,18 +52,18 @@ GridScroll GridHScroll(GridGeometry& g, int code, int position, int paneWidth, c
 {
     GridScroll result;
     const long q = std::min<long>(g.tickLeft, g.ppq);
-    const long page = pixelsToTicks(g, static_cast<long long>(paneWidth) * 3 / 4);
+    const long page = gridMappingPixelsToTicks(g, static_cast<long long>(paneWidth) * 3 / 4);
     switch (code)
     {
     case 0:
         if (q == 0)
             return result;
         g.tickLeft -= q;
-        result.scrollPixels = clampX(ticksToPixels(g, q));
+        result.scrollPixels = gridMappingClampX(gridMappingTicksToPixels(g, q));
         break;
     case 1:
         g.tickLeft += g.ppq;
-        result.scrollPixels = -clampX(ticksToPixels(g, g.ppq));
+        result.scrollPixels = -gridMappingClampX(gridMappingTicksToPixels(g, g.ppq));
         break;
     case 2:
         if (g.tickLeft == 0)
@@ -82,7 +82,7 @@ GridScroll GridHScroll(GridGeometry& g, int code, int position, int paneWidth, c
         g.tickLeft = 0;
         break;
     case 7:
-        g.tickLeft += pixelsToTicks(g, paneWidth);
+        g.tickLeft += gridMappingPixelsToTicks(g, paneWidth);
         break;
     default:
         return result;

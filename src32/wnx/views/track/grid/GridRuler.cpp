@@ -27,15 +27,15 @@
 
 namespace {
 
-const int kMarkersElement = 19;
+const int kGridRulerMarkersElement = 19;
 const int kDragThreshold = 3;
 
-HINSTANCE resourceModule()
+HINSTANCE gridRulerResourceModule()
 {
     return g_hInstance ? g_hInstance : ::GetModuleHandleA(nullptr);
 }
 
-void line(HDC dc, int x1, int y1, int x2, int y2)
+void gridRulerLine(HDC dc, int x1, int y1, int x2, int y2)
 {
     ::MoveToEx(dc, x1, y1, nullptr);
     ::LineTo(dc, x2, y2);
@@ -48,7 +48,7 @@ bool ctrlHeld(UINT keys)
 
 void showRulerHint()
 {
-    ShowStatusLine(LoadStringPtr(resourceModule(), IDS_GRID_RULER_SELECTS_ALL));
+    ShowStatusLine(LoadStringPtr(gridRulerResourceModule(), IDS_GRID_RULER_SELECTS_ALL));
 }
 
 // The active view's selection; the song's own when no view offers one.
@@ -103,16 +103,16 @@ void CGridView::PaintRuler(HWND window)
     HPEN shadow = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW));
     HPEN highlight = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNHIGHLIGHT));
     HGDIOBJ oldPen = ::SelectObject(dc, shadow);
-    line(dc, 0, m_yMarkerTop, W, m_yMarkerTop);
+    gridRulerLine(dc, 0, m_yMarkerTop, W, m_yMarkerTop);
     ::SelectObject(dc, highlight);
-    line(dc, 0, m_yMarkerTop + 1, W, m_yMarkerTop + 1);
-    line(dc, 0, m_yMarkerBottom - 1, W, m_yMarkerBottom - 1);
+    gridRulerLine(dc, 0, m_yMarkerTop + 1, W, m_yMarkerTop + 1);
+    gridRulerLine(dc, 0, m_yMarkerBottom - 1, W, m_yMarkerBottom - 1);
 
     RECT strip = {0, m_yMarkerTop, W, client.bottom}, meet;
     const CMarkerMap* markers = songMarkers();
     if (markers && markers->GetLength() > 0 && ::IntersectRect(&meet, &strip, &ps.rcPaint))
     {
-        const COLORREF colour = GetElementColor(kMarkersElement);
+        const COLORREF colour = GetElementColor(kGridRulerMarkersElement);
         const int y = m_yMarkerTop + ch / 4 + 1;
         for (int i = markers->IndexForTime(m_tickLeft); i < markers->GetLength(); ++i)
         {
@@ -150,11 +150,11 @@ void CGridView::PaintRuler(HWND window)
             RECT cell = {x1, top, x2, bottom};
             ::DrawTextA(dc, label, -1, &cell, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
             ::SelectObject(dc, shadow);
-            line(dc, x1 + 2, bottom - 1, x2 + 1, bottom - 1);
-            line(dc, x2, top + (bottom - top) / 3, x2, bottom - 1);
+            gridRulerLine(dc, x1 + 2, bottom - 1, x2 + 1, bottom - 1);
+            gridRulerLine(dc, x2, top + (bottom - top) / 3, x2, bottom - 1);
             ::SelectObject(dc, highlight);
-            line(dc, x1, bottom, x2, bottom);
-            line(dc, x2 + 1, top + (bottom - top) / 3, x2 + 1, bottom);
+            gridRulerLine(dc, x1, bottom, x2, bottom);
+            gridRulerLine(dc, x2 + 1, top + (bottom - top) / 3, x2 + 1, bottom);
             if (n <= t)
                 break;
             t = n;
@@ -163,7 +163,7 @@ void CGridView::PaintRuler(HWND window)
     ::SelectObject(dc, ::GetStockObject(BLACK_PEN));
     ::DeleteObject(shadow);
     ::DeleteObject(highlight);
-    line(dc, 0, 0, 0, client.bottom);
+    gridRulerLine(dc, 0, 0, 0, client.bottom);
     char zoom[24];
     std::snprintf(zoom, sizeof zoom, "x=%d%% ", m_nZoomTime);
     RECT zoomCell = {W - cw * 8, 0, W, ch};
@@ -405,7 +405,7 @@ void CGridView::DrawMarkerDragLine(int x)
     ::GetClientRect(m_hWnd, &client);
     const int oldRop = ::SetROP2(dc, R2_NOT);
     HGDIOBJ oldPen = ::SelectObject(dc, ::GetStockObject(BLACK_PEN));
-    line(dc, x + m_xRulerOrigin, m_yMarkerTop, x + m_xRulerOrigin, client.bottom - m_cyBelowGraph);
+    gridRulerLine(dc, x + m_xRulerOrigin, m_yMarkerTop, x + m_xRulerOrigin, client.bottom - m_cyBelowGraph);
     ::SelectObject(dc, oldPen);
     ::SetROP2(dc, oldRop);
     ::ReleaseDC(m_hWnd, dc);

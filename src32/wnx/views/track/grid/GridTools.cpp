@@ -13,10 +13,10 @@
 
 namespace {
 
-const UINT kOutOfMemory = 1;
-const int kDrawingElement = 5;
-const int kErasingElement = 6;
-const int kDragThreshold = 3;
+const UINT kGridToolsOutOfMemory = 1;
+const int kGridToolsDrawingElement = 5;
+const int kGridToolsErasingElement = 6;
+const int kGridToolsDragThreshold = 3;
 
 bool isAbort(UINT keys)
 {
@@ -151,7 +151,7 @@ void CGridToolSelect::OnMouseMove(HWND window, int x, int y, UINT keys)
         ::UpdateWindow(view->GetHandle());
     if (m_bClickPending)
     {
-        if (!scrolled && std::abs(m_xDown - x) < kDragThreshold)
+        if (!scrolled && std::abs(m_xDown - x) < kGridToolsDragThreshold)
             return;
         m_tickAnchor = m_tickCurrent = view->XToTick(std::max(m_xDown, 0));
         InvertSelectionChange(view, window, m_tickFrom, m_tickThru, m_tickAnchor, m_tickAnchor);
@@ -222,7 +222,7 @@ void CGridToolFreeDraw::OnMouseDown(HWND window, int, int x, int y, UINT)
     catch (const std::bad_alloc&)
     {
         m_pColumns.clear();
-        ErrorBoxId(kOutOfMemory);
+        ErrorBoxId(kGridToolsOutOfMemory);
         return;
     }
     m_nColumns = static_cast<int>(m_pColumns.size());
@@ -248,7 +248,7 @@ void CGridToolFreeDraw::OnMouseMove(HWND window, int x, int y, UINT keys)
     m_pColumns[static_cast<size_t>(column)] = y + 1;
     m_xMin = std::min(m_xMin, column);
     m_xMax = std::max(m_xMax, column);
-    fillBar(window, kDrawingElement, std::min(m_xLast, column), y, std::max(m_xLast, column), m_yLimit);
+    fillBar(window, kGridToolsDrawingElement, std::min(m_xLast, column), y, std::max(m_xLast, column), m_yLimit);
     m_xLast = column;
     m_yLast = y;
 }
@@ -361,7 +361,7 @@ void CGridToolErase::OnMouseMove(HWND window, int x, int y, UINT keys)
     y = std::max(y, 0);
     m_xMin = std::min(m_xMin, x);
     m_xMax = std::max(m_xMax, x);
-    fillBar(window, kErasingElement, std::min(m_xLast, x), y, std::max(m_xLast, x), clientOf(window).bottom);
+    fillBar(window, kGridToolsErasingElement, std::min(m_xLast, x), y, std::max(m_xLast, x), clientOf(window).bottom);
     m_xLast = x;
 }
 

@@ -25,19 +25,19 @@ int g_lastReadoutValue = -1;
 namespace {
 
 // The colour elements the grid draws with.
-const int kMarkersElement = 19;
+const int kGridViewMarkersElement = 19;
 // Edit > Delete, which the frame runs when Delete is pressed with no
 // gesture under way.
 const UINT kEditDeleteCommand = 270;
 
-HINSTANCE resourceModule()
+HINSTANCE gridViewResourceModule()
 {
     return g_hInstance ? g_hInstance : ::GetModuleHandleA(nullptr);
 }
 
 HCURSOR loadCursor(const char* name)
 {
-    return ::LoadCursorA(resourceModule(), name);
+    return ::LoadCursorA(gridViewResourceModule(), name);
 }
 
 void hLine(HDC dc, int x1, int x2, int y)
@@ -98,7 +98,7 @@ void CGridView::SetGeometry(const GridGeometry& g)
 HWND CGridView::createPane(int id, const char* className, DWORD style)
 {
     return ::CreateWindowExA(0, className, "", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, m_hWnd,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), resourceModule(), nullptr);
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), gridViewResourceModule(), nullptr);
 }
 
 int CGridView::CreateVertScrollBar(int id)
@@ -338,7 +338,7 @@ void CGridView::DrawMarkerLines(HDC dc, const RECT& paint, long tickRight)
     const CMarkerMap& markers = *CurrentSeq->GetMarkerMap();
     if (markers.GetLength() == 0)
         return;
-    const COLORREF colour = GetElementColor(kMarkersElement);
+    const COLORREF colour = GetElementColor(kGridViewMarkersElement);
     const COLORREF oldBack = ::SetBkColor(dc, colour);
     const COLORREF oldText = ::SetTextColor(dc, colour);
     for (int i = markers.IndexForTime(m_tickLeft); i < markers.GetLength(); ++i)

@@ -16,7 +16,7 @@ namespace {
 
 const long kPlacementSize = 44;
 
-HINSTANCE resourceModule()
+HINSTANCE listViewChildrenResourceModule()
 {
     return g_hInstance ? g_hInstance : ::GetModuleHandleA(nullptr);
 }
@@ -25,7 +25,7 @@ HINSTANCE resourceModule()
 
 const char* ListViewString(int id)
 {
-    const char* text = LoadStringPtr(resourceModule(), id);
+    const char* text = LoadStringPtr(listViewChildrenResourceModule(), id);
     return text ? text : "";
 }
 
@@ -55,7 +55,7 @@ bool CreateListViewChildren(HWND parent, const ListViewChildRow* rows, int count
         const ListViewChildRow& row = rows[id];
         HWND child = ::CreateWindowExA(row.exStyle, row.windowClass, row.captionId ? ListViewString(row.captionId) : "",
                                        WS_CHILD | WS_VISIBLE | row.style, row.x, row.y, row.width, row.height, parent,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), resourceModule(), nullptr);
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), listViewChildrenResourceModule(), nullptr);
         if (!child)
             return false;
         ::SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
@@ -120,11 +120,11 @@ void LayoutListButtons(ListViewChildRow* rows, int count, int top)
 int RegisterListViewClass(const char* name, WNDPROC procedure, const char* icon)
 {
     WNDCLASSA wc = {};
-    if (::GetClassInfoA(resourceModule(), name, &wc))
+    if (::GetClassInfoA(listViewChildrenResourceModule(), name, &wc))
         return 1;
     wc.lpfnWndProc = procedure;
-    wc.hInstance = resourceModule();
-    wc.hIcon = ::LoadIconA(resourceModule(), icon);
+    wc.hInstance = listViewChildrenResourceModule();
+    wc.hIcon = ::LoadIconA(listViewChildrenResourceModule(), icon);
     wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = name;

@@ -17,7 +17,7 @@ CLyricView* printedView = nullptr;
 int laidOut = 0;
 int lastPage = kNoLastPage;
 
-int widthOf(HDC dc, const std::string& text)
+int lyricPrintWidthOf(HDC dc, const std::string& text)
 {
     SIZE size = {};
     ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
@@ -45,7 +45,7 @@ std::string nextLine(HDC dc, const std::string& text, size_t* pos, int room)
         std::string measured = candidate;
         if (!measured.empty() && measured.back() == ' ')
             measured.pop_back();
-        if (!line.empty() && widthOf(dc, measured) >= room)
+        if (!line.empty() && lyricPrintWidthOf(dc, measured) >= room)
             break;
         line = candidate;
         at = end;
@@ -104,7 +104,7 @@ int layOut(int n, bool draw, HDC dc, PrintInfo* info)
         char title[600];
         std::snprintf(title, sizeof title, ListViewString(IDS_LYRICS_PRINT_TITLE), GetSongDisplayTitle(), n);
         if (drawThis)
-            ::TextOutA(dc, (info->pageWidth - widthOf(reference, title)) / 2, y, title, lstrlenA(title));
+            ::TextOutA(dc, (info->pageWidth - lyricPrintWidthOf(reference, title)) / 2, y, title, lstrlenA(title));
         y += 3 * lineHeight / 2;
         int lines = 0;
         while (pos < text.size() && (lines == 0 || y + lineHeight <= bottom))

@@ -39,10 +39,10 @@
 
 namespace {
 
-const char kViewClass[] = "LV.1";
+const char kLyricViewViewClass[] = "LV.1";
 const char kRegistryKey[] = "Lyrics view";
-const UINT kViewCommand = 314;
-const UINT kOutOfMemory = 1;
+const UINT kLyricViewViewCommand = 314;
+const UINT kLyricViewOutOfMemory = 1;
 const long kStateSize = 52;
 
 // Read by every new view from the registry.
@@ -51,12 +51,12 @@ int trackButtonWidth = 0;
 int trackButtonHeight = 0;
 int hyphenationAvailable = 0;
 
-HINSTANCE resourceModule()
+HINSTANCE lyricViewResourceModule()
 {
     return g_hInstance ? g_hInstance : ::GetModuleHandleA(nullptr);
 }
 
-CLyricView* viewOf(HWND window)
+CLyricView* lyricViewViewOf(HWND window)
 {
     return dynamic_cast<CLyricView*>(CBaseWindow::FromHandle(window));
 }
@@ -96,15 +96,15 @@ CTrack* collectViewTrack()
 
 LRESULT editMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    CLyricView* view = viewOf(::GetParent(window));
+    CLyricView* view = lyricViewViewOf(::GetParent(window));
     if (!view)
         return ::DefWindowProcA(window, message, wParam, lParam);
     return view->EditMessage(window, message, wParam, lParam);
 }
 
-LRESULT viewMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT lyricViewViewMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    CLyricView* view = viewOf(window);
+    CLyricView* view = lyricViewViewOf(window);
     switch (message)
     {
     case WM_CREATE:
@@ -145,7 +145,7 @@ LRESULT viewMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         char caption[64] = "", name[64] = "";
         ::GetWindowTextA(item->hwndItem, caption, sizeof caption);
         StripMnemonicPairs(caption, name, sizeof name);
-        DrawBitmapButton(resourceModule(), name, item);
+        DrawBitmapButton(lyricViewResourceModule(), name, item);
         return TRUE;
     }
     case WM_COMMAND:
@@ -182,21 +182,21 @@ void CLyricViewFactory::GetClassGuid(GUID* guid)
 
 CAppView* CLyricViewFactory::CreateOrActivate()
 {
-    return CreateViewWindow(kViewClass, "", 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, 0);
+    return CreateViewWindow(kLyricViewViewClass, "", 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, 0);
 }
 
 int CLyricViewFactory::RegisterClasses()
 {
     hyphenationAvailable = IsHyphenationAvailable();
     WNDCLASSA wc = {};
-    if (::GetClassInfoA(resourceModule(), kViewClass, &wc))
+    if (::GetClassInfoA(lyricViewResourceModule(), kLyricViewViewClass, &wc))
         return 1;
-    wc.lpfnWndProc = GuardedWindowProc<viewMessage>;
-    wc.hInstance = resourceModule();
-    wc.hIcon = ::LoadIconA(resourceModule(), "LyrcView");
+    wc.lpfnWndProc = GuardedWindowProc<lyricViewViewMessage>;
+    wc.hInstance = lyricViewResourceModule();
+    wc.hIcon = ::LoadIconA(lyricViewResourceModule(), "LyrcView");
     wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kViewClass;
+    wc.lpszClassName = kLyricViewViewClass;
     return ::RegisterClassA(&wc) != 0;
 }
 
@@ -207,7 +207,7 @@ int CLyricViewFactory::Init()
     trackButtonHeight = 3 * cell.ch / 2;
     char name[64] = "";
     StripMnemonicPairs(ListViewString(IDS_LYRICS_TRACK_BUTTON), name, sizeof name);
-    if (HBITMAP bitmap = ::LoadBitmapA(resourceModule(), name))
+    if (HBITMAP bitmap = ::LoadBitmapA(lyricViewResourceModule(), name))
     {
         BITMAP info = {};
         ::GetObjectA(bitmap, sizeof info, &info);
@@ -272,7 +272,7 @@ void CLyricView::makeFont()
 bool CLyricView::Create(CTrack* track)
 {
     m_pTrack = track;
-    m_toolTip.Create(m_hWnd, resourceModule(), Settings.toolTips);
+    m_toolTip.Create(m_hWnd, lyricViewResourceModule(), Settings.toolTips);
     const CharCell cell = InterfaceCharCell();
     const int x1 = cell.cw + trackButtonWidth + 2 * cell.cw;
     const int h = 3 * cell.ch / 2;
@@ -297,7 +297,7 @@ bool CLyricView::Create(CTrack* track)
             continue;
         HWND child = ::CreateWindowExA(0, c.cls, ListViewString(c.caption), WS_CHILD | WS_VISIBLE | c.style, c.x, c.y,
                                        c.width, c.height, m_hWnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)),
-                                       resourceModule(), nullptr);
+                                       lyricViewResourceModule(), nullptr);
         if (!child)
             return false;
         ::SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(cell.font), 0);
@@ -308,7 +308,7 @@ bool CLyricView::Create(CTrack* track)
     m_hEdit = ::CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "",
                                 WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_NOHIDESEL | ES_AUTOVSCROLL, 0,
                                 0, 0, 0, m_hWnd,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_LYRICS_EDIT)), resourceModule(),
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_LYRICS_EDIT)), lyricViewResourceModule(),
                                 nullptr);
     if (!m_hEdit)
         return false;
@@ -326,7 +326,7 @@ bool CLyricView::Create(CTrack* track)
 void CLyricView::setTitle()
 {
     if (m_pTrack)
-        SetViewTitle(m_hWnd, GetCommandMenuTitle(kViewCommand), m_pTrack->GetTrackNumber());
+        SetViewTitle(m_hWnd, GetCommandMenuTitle(kLyricViewViewCommand), m_pTrack->GetTrackNumber());
 }
 
 void CLyricView::close()
@@ -355,7 +355,7 @@ bool CLyricView::RebuildLyricText()
         CWaitCursor wait;
         if (!BuildLyricText(m_pTrack, &text, &spans))
         {
-            ErrorBoxId(kOutOfMemory);
+            ErrorBoxId(kLyricViewOutOfMemory);
             return false;
         }
     }
@@ -387,7 +387,7 @@ void CLyricView::CommitLyricText()
         const int length = ::GetWindowTextA(m_hEdit, &text[0], kLyricTextLimit + 1);
         text.resize(length > 0 ? length : 0);
         if (WriteLyricText(m_pTrack, text) == LyricWriteResult::OutOfMemory)
-            ErrorBoxId(kOutOfMemory);
+            ErrorBoxId(kLyricViewOutOfMemory);
         UpdateAllViews(m_hWnd, HINT_TRACK_EVENTS, m_pTrack->GetTrackNumber());
         ::SendMessageA(m_hEdit, EM_SETMODIFY, FALSE, 0);
     }

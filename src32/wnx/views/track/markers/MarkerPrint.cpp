@@ -21,7 +21,7 @@
 
 namespace {
 
-const int kNoLastPage = 0x7FFF;
+const int kMarkerPrintNoLastPage = 0x7FFF;
 // Font dialog: screen and printer fonts, from the structure, ANSI only, no
 // vector fonts or simulations, fixed pitch, as printed, existing, scalable.
 const DWORD kFontDialogFlags = 0x3DC43;
@@ -30,10 +30,10 @@ LOGFONTA printFont;
 bool printFontSet = false;
 int printPoints = 10;
 HFONT createdFont = nullptr;
-int laidOut = 0;
-int lastPage = kNoLastPage;
+int markerPrintLaidOut = 0;
+int markerPrintLastPage = kMarkerPrintNoLastPage;
 
-HINSTANCE resourceModule()
+HINSTANCE markerPrintResourceModule()
 {
     return g_hInstance ? g_hInstance : ::GetModuleHandleA(nullptr);
 }
@@ -56,7 +56,7 @@ void put(HDC dc, bool draw, int x, int y, const char* text, int length = -1, UIN
 
 void drawLock(HDC dc, int x, int y, int size)
 {
-    HBITMAP lock = ::LoadBitmapA(resourceModule(), "Lock");
+    HBITMAP lock = ::LoadBitmapA(markerPrintResourceModule(), "Lock");
     if (!lock)
         return;
     BITMAP info = {};
@@ -71,7 +71,7 @@ void drawLock(HDC dc, int x, int y, int size)
 
 // Lays pages out from page 1 up to n, drawing page n on dc when draw is
 // set; whether page n was reached.
-int layOut(int n, bool draw, HDC dc, PrintInfo* info)
+int markerPrintLayOut(int n, bool draw, HDC dc, PrintInfo* info)
 {
     CSeq* song = CurrentSeq;
     if (!song)
@@ -143,9 +143,9 @@ int layOut(int n, bool draw, HDC dc, PrintInfo* info)
             ++next;
         }
     }
-    laidOut = std::max(laidOut, page);
+    markerPrintLaidOut = std::max(markerPrintLaidOut, page);
     if (next >= count)
-        lastPage = page;
+        markerPrintLastPage = page;
     ::SelectObject(dc, oldFont);
     ::SelectObject(reference, oldReference);
     ::DeleteObject(matching);
@@ -169,8 +169,8 @@ int begin(PrintInfo* info)
     createdFont = ::CreateFontIndirectA(&printFont);
     if (!createdFont)
         return 0;
-    laidOut = 0;
-    lastPage = kNoLastPage;
+    markerPrintLaidOut = 0;
+    markerPrintLastPage = kMarkerPrintNoLastPage;
     SetMarkerViewPrinting(true);
     return 1;
 }
@@ -204,12 +204,12 @@ int MarkerPrintCallback(int code, int page, HDC hdc, PrintInfo* info)
     case PrintOptions: return chooseFont(hdc, info);
     case PrintPageCount: return 0;
     case PrintPrepare:
-        if (page <= laidOut)
+        if (page <= markerPrintLaidOut)
             return 1;
-        if (page > lastPage)
+        if (page > markerPrintLastPage)
             return 0;
-        return layOut(page, false, info->hdc, info);
-    case PrintDraw: return layOut(page, true, hdc, info);
+        return markerPrintLayOut(page, false, info->hdc, info);
+    case PrintDraw: return markerPrintLayOut(page, true, hdc, info);
     case PrintEnd:
         if (createdFont)
             ::DeleteObject(createdFont);

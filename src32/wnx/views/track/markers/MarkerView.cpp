@@ -30,8 +30,8 @@
 
 namespace {
 
-const char kViewClass[] = "MV.1";
-const UINT kViewCommand = 308;
+const char kMarkerViewViewClass[] = "MV.1";
+const UINT kMarkerViewViewCommand = 308;
 const int kRowCount = 5;
 
 // At most one view: its state lives here.
@@ -52,7 +52,7 @@ ListViewChildRow rows[kRowCount] = {
     {"BUTTON", IDS_MARKERVIEW_LOCKED, BS_3STATE, 0, 0, 0, 0, 0},
 };
 
-HINSTANCE resourceModule()
+HINSTANCE markerViewResourceModule()
 {
     return g_hInstance ? g_hInstance : ::GetModuleHandleA(nullptr);
 }
@@ -72,7 +72,7 @@ std::vector<int> selectedItems()
     return SelectedListItems(list());
 }
 
-void updateButtons()
+void markerViewUpdateButtons()
 {
     const std::vector<int> selected = selectedItems();
     const size_t n = selected.size();
@@ -109,14 +109,14 @@ void fillList()
     }
     if (map->GetLength() > 0)
         ::SendMessageA(box, LB_SETCARETINDEX, map->IndexForTime(CurrentSeq->GetNow()), FALSE);
-    updateButtons();
+    markerViewUpdateButtons();
     ::SendMessageA(box, WM_SETREDRAW, TRUE, 0);
     ::InvalidateRect(box, nullptr, TRUE);
 }
 
 void onSelectionChange()
 {
-    updateButtons();
+    markerViewUpdateButtons();
     if (CMarkerMap* map = markers())
         SelectEntryTimes(viewWindow, static_cast<int>(::SendMessageA(list(), LB_GETCARETINDEX, 0, 0)),
                          selectedItems(), map->GetLength(),
@@ -184,7 +184,7 @@ void onLocked()
     CMarkerMap::Destroy(before);
     if (!AddUndoAction(composite))
         delete composite;
-    updateButtons();
+    markerViewUpdateButtons();
     ::InvalidateRect(viewWindow, nullptr, TRUE);
 }
 
@@ -241,7 +241,7 @@ void textOut(HDC dc, int x, int y, const char* text, UINT align = TA_LEFT)
     ::SetTextAlign(dc, TA_LEFT | TA_TOP);
 }
 
-void drawItem(const DRAWITEMSTRUCT* item)
+void markerViewDrawItem(const DRAWITEMSTRUCT* item)
 {
     HDC dc = item->hDC;
     const RECT& r = item->rcItem;
@@ -261,7 +261,7 @@ void drawItem(const DRAWITEMSTRUCT* item)
         CurrentSeq->GetTempoMap()->Tick2HmsfStr(tick, smpte);
         textOut(dc, r.left + cell.cw, r.top, smpte);
         if (marker.GetIsLocked())
-            if (HBITMAP lock = ::LoadBitmapA(resourceModule(), "Lock"))
+            if (HBITMAP lock = ::LoadBitmapA(markerViewResourceModule(), "Lock"))
             {
                 BITMAP info = {};
                 ::GetObjectA(lock, sizeof info, &info);
@@ -315,7 +315,7 @@ LRESULT listMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return ::CallWindowProcA(listProc, window, message, wParam, lParam);
 }
 
-LRESULT viewMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT markerViewViewMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
     {
@@ -364,7 +364,7 @@ LRESULT viewMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         measure->itemHeight = cell.ch;
         return TRUE;
     }
-    case WM_DRAWITEM: drawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
+    case WM_DRAWITEM: markerViewDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
     case WM_COMMAND: onCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
     case WM_UPDATEHINT: onHint(static_cast<unsigned>(wParam)); return 0;
     case WM_GETAPPVIEW: return reinterpret_cast<LRESULT>(static_cast<CAppView*>(viewObject));
@@ -386,8 +386,8 @@ CAppView* CMarkerViewFactory::CreateOrActivate()
         return ActivateAppView(viewWindow);
     LayoutListButtons(rows, kRowCount, InterfaceCharCell().ch);
     const CharCell cell = InterfaceCharCell();
-    const char* title = GetCommandMenuTitle(kViewCommand);
-    return CreateViewWindow(kViewClass, title && *title ? title : "Markers", 0, 0, 0, 87 * cell.cw, CW_USEDEFAULT,
+    const char* title = GetCommandMenuTitle(kMarkerViewViewCommand);
+    return CreateViewWindow(kMarkerViewViewClass, title && *title ? title : "Markers", 0, 0, 0, 87 * cell.cw, CW_USEDEFAULT,
                             0);
 }
 
@@ -398,7 +398,7 @@ int CMarkerViewFactory::IsOpen()
 
 int CMarkerViewFactory::RegisterClasses()
 {
-    return RegisterListViewClass(kViewClass, GuardedWindowProc<viewMessage>, "MarkView");
+    return RegisterListViewClass(kMarkerViewViewClass, GuardedWindowProc<markerViewViewMessage>, "MarkView");
 }
 
 CMarkerViewFactory& GetMarkerViewFactory()

@@ -18,7 +18,7 @@
 
 namespace {
 
-const UINT kOutOfMemory = 1;
+const UINT kMeterChangeOutOfMemory = 1;
 const int kKeyNames = 15; // -7 .. +7
 
 // One dialog runs at a time; the table is filled before each run.
@@ -37,7 +37,7 @@ enum
 };
 int insertMode = 1;
 
-void fillLists(HWND dialog)
+void meterChangeFillLists(HWND dialog)
 {
     HWND beatValues = ::GetDlgItem(dialog, IDC_METER_BEAT_VALUE);
     for (int shift = 0; shift <= 5; ++shift)
@@ -64,7 +64,7 @@ INT_PTR CALLBACK meterDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         if (message == WM_INITDIALOG)
         {
             const INT_PTR result = CommonDlgHandler(dialog, message, wParam, lParam);
-            fillLists(dialog);
+            meterChangeFillLists(dialog);
             if (insertMode)
                 return result;
             ::EnableWindow(::GetDlgItem(dialog, IDC_METER_MEASURE), FALSE);
@@ -132,13 +132,13 @@ bool EditMeterMap(const std::function<bool(CMeterMap*)>& edit, bool reportSnapsh
     if (!action)
     {
         if (reportSnapshot)
-            ErrorBoxId(kOutOfMemory);
+            ErrorBoxId(kMeterChangeOutOfMemory);
         return false;
     }
     if (!edit(shadow) || !action->CommitAndRecord())
     {
         delete action;
-        ErrorBoxId(kOutOfMemory);
+        ErrorBoxId(kMeterChangeOutOfMemory);
         return false;
     }
     return true;

@@ -25,16 +25,16 @@
 
 namespace {
 
-const char kViewClass[] = "METER.1";
-const UINT kViewCommand = 307;
+const char kMeterViewViewClass[] = "METER.1";
+const UINT kMeterViewViewCommand = 307;
 const int kButtonCount = 5;
 
 // At most one view: its state lives here.
-HWND viewWindow = nullptr;
-CMeterView* viewObject = nullptr;
-WNDPROC listProc = nullptr;
+HWND meterViewViewWindow = nullptr;
+CMeterView* meterViewViewObject = nullptr;
+WNDPROC meterViewListProc = nullptr;
 
-ListViewChildRow rows[kButtonCount] = {
+ListViewChildRow meterViewRows[kButtonCount] = {
     {"LISTBOX", 0,
      LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | LBS_EXTENDEDSEL |
          LBS_DISABLENOSCROLL | WS_VSCROLL | WS_BORDER | WS_TABSTOP,
@@ -45,9 +45,9 @@ ListViewChildRow rows[kButtonCount] = {
     {"BUTTON", IDS_METERVIEW_CHANGE, BS_PUSHBUTTON, 0, 0, 0, 0, 0},
 };
 
-HWND list()
+HWND meterViewList()
 {
-    return ::GetDlgItem(viewWindow, IDC_METERVIEW_LIST);
+    return ::GetDlgItem(meterViewViewWindow, IDC_METERVIEW_LIST);
 }
 
 CMeterMap* meters()
@@ -55,17 +55,17 @@ CMeterMap* meters()
     return CurrentSeq ? CurrentSeq->GetMeterMap() : nullptr;
 }
 
-std::vector<int> selectedItems()
+std::vector<int> meterViewSelectedItems()
 {
-    return SelectedListItems(list());
+    return SelectedListItems(meterViewList());
 }
 
-void updateButtons()
+void meterViewUpdateButtons()
 {
-    const std::vector<int> selected = selectedItems();
-    const bool firstSelected = ::SendMessageA(list(), LB_GETSEL, 0, 0) > 0;
-    ::EnableWindow(::GetDlgItem(viewWindow, IDC_METERVIEW_DELETE), !selected.empty() && !firstSelected);
-    ::EnableWindow(::GetDlgItem(viewWindow, IDC_METERVIEW_CHANGE), selected.size() == 1);
+    const std::vector<int> selected = meterViewSelectedItems();
+    const bool firstSelected = ::SendMessageA(meterViewList(), LB_GETSEL, 0, 0) > 0;
+    ::EnableWindow(::GetDlgItem(meterViewViewWindow, IDC_METERVIEW_DELETE), !selected.empty() && !firstSelected);
+    ::EnableWindow(::GetDlgItem(meterViewViewWindow, IDC_METERVIEW_CHANGE), selected.size() == 1);
 }
 
 std::string lineText(const CMeterKey& change)
@@ -78,9 +78,9 @@ std::string lineText(const CMeterKey& change)
     return text;
 }
 
-void fillList()
+void meterViewFillList()
 {
-    HWND box = list();
+    HWND box = meterViewList();
     CMeterMap* map = meters();
     if (!box || !map)
         return;
@@ -95,27 +95,27 @@ void fillList()
     }
     if (map->GetLength() > 0)
         ::SendMessageA(box, LB_SETCARETINDEX, map->IndexForTime(CurrentSeq->GetNow()), FALSE);
-    updateButtons();
+    meterViewUpdateButtons();
     ::SendMessageA(box, WM_SETREDRAW, TRUE, 0);
     ::InvalidateRect(box, nullptr, TRUE);
 }
 
 // Selecting changes moves Now to the change at the caret and makes the
 // application's time selection cover the selected changes.
-void onSelectionChange()
+void meterViewOnSelectionChange()
 {
-    updateButtons();
+    meterViewUpdateButtons();
     if (CMeterMap* map = meters())
-        SelectEntryTimes(viewWindow, static_cast<int>(::SendMessageA(list(), LB_GETCARETINDEX, 0, 0)),
-                         selectedItems(), map->GetLength(), [map](int i) { return map->GetAt(i).GetTime(); });
+        SelectEntryTimes(meterViewViewWindow, static_cast<int>(::SendMessageA(meterViewList(), LB_GETCARETINDEX, 0, 0)),
+                         meterViewSelectedItems(), map->GetLength(), [map](int i) { return map->GetAt(i).GetTime(); });
 }
 
 void sendHints(int meterChanged, int keyChanged)
 {
     if (meterChanged)
-        UpdateAllViews(viewWindow, HINT_METER, 0);
+        UpdateAllViews(meterViewViewWindow, HINT_METER, 0);
     if (keyChanged)
-        UpdateAllViews(viewWindow, HINT_KEY, 0);
+        UpdateAllViews(meterViewViewWindow, HINT_KEY, 0);
 }
 
 void onAdd()
@@ -130,20 +130,20 @@ void onAdd()
     CMeterKey change = map->GetAt(map->IndexForTime(now));
     change.SetMeasure(map->Tick2Meas(now));
     int meterChanged = 0, keyChanged = 0;
-    if (!DoMeterChangeDialog(&change, 1, &meterChanged, &keyChanged, viewWindow))
+    if (!DoMeterChangeDialog(&change, 1, &meterChanged, &keyChanged, meterViewViewWindow))
         return;
     if (!EditMeterMap([&](CMeterMap* shadow) { return shadow->Add(change) != FALSE; }, true))
         return;
     CurrentSeq->SetNow(map->Mbt2Tick(change.GetMeasure(), 1, 0));
     if (meterChanged || keyChanged)
-        fillList();
+        meterViewFillList();
     sendHints(meterChanged, keyChanged);
 }
 
-void onChange()
+void meterViewOnChange()
 {
     CMeterMap* map = meters();
-    const std::vector<int> selected = selectedItems();
+    const std::vector<int> selected = meterViewSelectedItems();
     if (g_bPlaying || !map || selected.size() != 1)
     {
         ::MessageBeep(0);
@@ -154,27 +154,27 @@ void onChange()
         return;
     CMeterKey change = map->GetAt(index);
     int meterChanged = 0, keyChanged = 0;
-    if (!DoMeterChangeDialog(&change, 0, &meterChanged, &keyChanged, viewWindow))
+    if (!DoMeterChangeDialog(&change, 0, &meterChanged, &keyChanged, meterViewViewWindow))
         return;
     if (!EditMeterMap([&](CMeterMap* shadow) { return shadow->SetAt(index, change, TRUE) != FALSE; }, true))
         return;
     if (meterChanged || keyChanged)
-        fillList();
+        meterViewFillList();
     sendHints(meterChanged, keyChanged);
 }
 
-void onDelete()
+void meterViewOnDelete()
 {
     CMeterMap* map = meters();
-    const std::vector<int> selected = selectedItems();
+    const std::vector<int> selected = meterViewSelectedItems();
     if (g_bPlaying || !map || selected.empty() || selected.front() == 0)
     {
         ::MessageBeep(0);
         return;
     }
-    if (::IsDlgButtonChecked(viewWindow, IDC_METERVIEW_CONFIRM) == BST_CHECKED &&
-        ShellCustomMessageBox(viewWindow, ListViewString(IDS_METERVIEW_ASK_DELETE), AppMessageCaption,
-                              MB_OKCANCEL | MB_ICONQUESTION, kViewCommand) != IDOK)
+    if (::IsDlgButtonChecked(meterViewViewWindow, IDC_METERVIEW_CONFIRM) == BST_CHECKED &&
+        ShellCustomMessageBox(meterViewViewWindow, ListViewString(IDS_METERVIEW_ASK_DELETE), AppMessageCaption,
+                              MB_OKCANCEL | MB_ICONQUESTION, kMeterViewViewCommand) != IDOK)
         return;
     const bool done = EditMeterMap(
         [&](CMeterMap* shadow) {
@@ -186,56 +186,56 @@ void onDelete()
         true);
     if (!done)
         return;
-    fillList();
+    meterViewFillList();
     sendHints(1, 1);
 }
 
-void onCommand(int id, int notification)
+void meterViewOnCommand(int id, int notification)
 {
     switch (id)
     {
     case IDC_METERVIEW_LIST:
         if (notification == LBN_SELCHANGE)
-            onSelectionChange();
+            meterViewOnSelectionChange();
         else if (notification == LBN_DBLCLK && !g_bPlaying &&
-                 ::IsWindowEnabled(::GetDlgItem(viewWindow, IDC_METERVIEW_CHANGE)))
-            onChange();
+                 ::IsWindowEnabled(::GetDlgItem(meterViewViewWindow, IDC_METERVIEW_CHANGE)))
+            meterViewOnChange();
         return;
     case IDC_METERVIEW_ADD: onAdd(); break;
-    case IDC_METERVIEW_DELETE: onDelete(); break;
-    case IDC_METERVIEW_CHANGE: onChange(); break;
+    case IDC_METERVIEW_DELETE: meterViewOnDelete(); break;
+    case IDC_METERVIEW_CHANGE: meterViewOnChange(); break;
     case IDC_METERVIEW_CONFIRM:
-        ::CheckDlgButton(viewWindow, IDC_METERVIEW_CONFIRM,
-                         ::IsDlgButtonChecked(viewWindow, IDC_METERVIEW_CONFIRM) == BST_CHECKED ? BST_UNCHECKED
+        ::CheckDlgButton(meterViewViewWindow, IDC_METERVIEW_CONFIRM,
+                         ::IsDlgButtonChecked(meterViewViewWindow, IDC_METERVIEW_CONFIRM) == BST_CHECKED ? BST_UNCHECKED
                                                                                                 : BST_CHECKED);
         break;
     default: return;
     }
-    if (viewWindow)
-        ::SetFocus(list());
+    if (meterViewViewWindow)
+        ::SetFocus(meterViewList());
 }
 
-void onHint(unsigned code)
+void meterViewOnHint(unsigned code)
 {
     switch (code)
     {
     case HINT_METER:
     case HINT_KEY:
     case HINT_SELECTION:
-    case HINT_SONG_NEW: fillList(); break;
+    case HINT_SONG_NEW: meterViewFillList(); break;
     case HINT_NOW:
         if (CMeterMap* map = meters())
         {
             const int index = map->IndexForTime(CurrentSeq->GetNow());
-            if (map->GetLength() > 0 && ::SendMessageA(list(), LB_GETCARETINDEX, 0, 0) != index)
-                ::SendMessageA(list(), LB_SETCARETINDEX, index, FALSE);
+            if (map->GetLength() > 0 && ::SendMessageA(meterViewList(), LB_GETCARETINDEX, 0, 0) != index)
+                ::SendMessageA(meterViewList(), LB_SETCARETINDEX, index, FALSE);
         }
         break;
     default: break;
     }
 }
 
-void drawItem(const DRAWITEMSTRUCT* item)
+void meterViewDrawItem(const DRAWITEMSTRUCT* item)
 {
     HDC dc = item->hDC;
     const bool selected = (item->itemState & ODS_SELECTED) != 0;
@@ -256,70 +256,70 @@ void drawItem(const DRAWITEMSTRUCT* item)
         ::DrawFocusRect(dc, &item->rcItem);
 }
 
-LRESULT listMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT meterViewListMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const ListKeyButtons buttons = {IDC_METERVIEW_CHANGE, IDC_METERVIEW_ADD, IDC_METERVIEW_DELETE};
-    if (HandleListViewKey(viewWindow, message, wParam, buttons, !g_bPlaying))
+    if (HandleListViewKey(meterViewViewWindow, message, wParam, buttons, !g_bPlaying))
         return 0;
     if (g_bPlaying && (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK))
     {
         ::MessageBeep(0);
         return 0;
     }
-    return ::CallWindowProcA(listProc, window, message, wParam, lParam);
+    return ::CallWindowProcA(meterViewListProc, window, message, wParam, lParam);
 }
 
-LRESULT viewMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT meterViewViewMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
     {
     case WM_CREATE:
     {
-        viewWindow = nullptr;
-        viewObject = new CMeterView;
+        meterViewViewWindow = nullptr;
+        meterViewViewObject = new CMeterView;
         const CharCell cell = InterfaceCharCell();
-        viewWindow = window;
-        if (!CreateListViewChildren(window, rows, kButtonCount, cell.font))
+        meterViewViewWindow = window;
+        if (!CreateListViewChildren(window, meterViewRows, kButtonCount, cell.font))
         {
-            delete viewObject;
-            viewObject = nullptr;
-            viewWindow = nullptr;
+            delete meterViewViewObject;
+            meterViewViewObject = nullptr;
+            meterViewViewWindow = nullptr;
             return -1;
         }
         ::CheckDlgButton(window, IDC_METERVIEW_CONFIRM, BST_CHECKED);
-        fillList();
-        listProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
-            list(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GuardedWindowProc<listMessage>)));
+        meterViewFillList();
+        meterViewListProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
+            meterViewList(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GuardedWindowProc<meterViewListMessage>)));
         return 0;
     }
     case WM_DESTROY:
-        if (viewObject)
+        if (meterViewViewObject)
         {
-            viewObject->SaveViewData();
-            delete viewObject;
+            meterViewViewObject->SaveViewData();
+            delete meterViewViewObject;
         }
-        viewObject = nullptr;
-        viewWindow = nullptr;
-        listProc = nullptr;
+        meterViewViewObject = nullptr;
+        meterViewViewWindow = nullptr;
+        meterViewListProc = nullptr;
         break;
     case WM_SIZE:
         if (wParam != SIZE_MINIMIZED)
         {
             const CharCell cell = InterfaceCharCell();
-            ::MoveWindow(list(), 14 * cell.cw, cell.ch / 2, LOWORD(lParam) - 15 * cell.cw, HIWORD(lParam) - cell.ch,
+            ::MoveWindow(meterViewList(), 14 * cell.cw, cell.ch / 2, LOWORD(lParam) - 15 * cell.cw, HIWORD(lParam) - cell.ch,
                          TRUE);
         }
         break;
-    case WM_SETFOCUS: ::SetFocus(list()); return 0;
+    case WM_SETFOCUS: ::SetFocus(meterViewList()); return 0;
     case WM_MEASUREITEM:
         reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = InterfaceCharCell().ch;
         return TRUE;
     case WM_DRAWITEM:
-        drawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        meterViewDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
-    case WM_COMMAND: onCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
-    case WM_UPDATEHINT: onHint(static_cast<unsigned>(wParam)); return 0;
-    case WM_GETAPPVIEW: return reinterpret_cast<LRESULT>(static_cast<CAppView*>(viewObject));
+    case WM_COMMAND: meterViewOnCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
+    case WM_UPDATEHINT: meterViewOnHint(static_cast<unsigned>(wParam)); return 0;
+    case WM_GETAPPVIEW: return reinterpret_cast<LRESULT>(static_cast<CAppView*>(meterViewViewObject));
     default: break;
     }
     return DefViewWindowProc(window, message, wParam, lParam);
@@ -334,23 +334,23 @@ void CMeterViewFactory::GetClassGuid(GUID* guid)
 
 CAppView* CMeterViewFactory::CreateOrActivate()
 {
-    if (viewWindow && ::IsWindow(viewWindow))
-        return ActivateAppView(viewWindow);
-    LayoutListButtons(rows, kButtonCount, InterfaceCharCell().ch / 2);
+    if (meterViewViewWindow && ::IsWindow(meterViewViewWindow))
+        return ActivateAppView(meterViewViewWindow);
+    LayoutListButtons(meterViewRows, kButtonCount, InterfaceCharCell().ch / 2);
     const CharCell cell = InterfaceCharCell();
-    const char* title = GetCommandMenuTitle(kViewCommand);
-    return CreateViewWindow(kViewClass, title && *title ? title : "Meter/Key", 0, CW_USEDEFAULT, CW_USEDEFAULT,
+    const char* title = GetCommandMenuTitle(kMeterViewViewCommand);
+    return CreateViewWindow(kMeterViewViewClass, title && *title ? title : "Meter/Key", 0, CW_USEDEFAULT, CW_USEDEFAULT,
                             54 * cell.cw, CW_USEDEFAULT, 0);
 }
 
 int CMeterViewFactory::IsOpen()
 {
-    return viewWindow && ::IsWindow(viewWindow) ? 1 : 0;
+    return meterViewViewWindow && ::IsWindow(meterViewViewWindow) ? 1 : 0;
 }
 
 int CMeterViewFactory::RegisterClasses()
 {
-    return RegisterListViewClass(kViewClass, GuardedWindowProc<viewMessage>, "MetrView");
+    return RegisterListViewClass(kMeterViewViewClass, GuardedWindowProc<meterViewViewMessage>, "MetrView");
 }
 
 CMeterViewFactory& GetMeterViewFactory()
@@ -361,12 +361,12 @@ CMeterViewFactory& GetMeterViewFactory()
 
 HWND CMeterView::GetHwnd()
 {
-    return viewWindow;
+    return meterViewViewWindow;
 }
 
 int CMeterView::SaveState(CFile* file)
 {
-    return SaveWindowPlacementRecord(viewWindow, file);
+    return SaveWindowPlacementRecord(meterViewViewWindow, file);
 }
 
 int CMeterView::LoadState(CFile* file, const GUID*, long length, int)
@@ -380,11 +380,11 @@ int CMeterView::LoadState(CFile* file, const GUID*, long length, int)
 
 HWND MeterViewWindow()
 {
-    return viewWindow;
+    return meterViewViewWindow;
 }
 
 void RefillMeterView()
 {
-    if (viewWindow)
-        fillList();
+    if (meterViewViewWindow)
+        meterViewFillList();
 }

@@ -31,8 +31,8 @@ namespace {
 
 static_assert(sizeof(WINDOWPLACEMENT) == 44, "the saved state is a 44-byte window placement");
 
-const int kBankCount = 256;
-const int kNameChars = 119;
+const int kSysxViewBankCount = 256;
+const int kSysxViewNameChars = 119;
 
 // The view's one window, its object and the list's own window procedure.
 HWND g_window = nullptr;
@@ -73,7 +73,7 @@ RECT ListRect(int clientHeight)
 CSysxBank* Bank(int number)
 {
     CSysxBank* bank = nullptr;
-    if (!CurrentSeq || number < 0 || number >= kBankCount || !CurrentSeq->GetSysxBanks()->Lookup(number, &bank))
+    if (!CurrentSeq || number < 0 || number >= kSysxViewBankCount || !CurrentSeq->GetSysxBanks()->Lookup(number, &bank))
         return nullptr;
     return bank;
 }
@@ -103,7 +103,7 @@ void FillList()
     const LRESULT was = ::SendMessageA(list, LB_GETCURSEL, 0, 0);
     ::SendMessageA(list, WM_SETREDRAW, FALSE, 0);
     ::SendMessageA(list, LB_RESETCONTENT, 0, 0);
-    for (int n = 0; n < kBankCount; ++n)
+    for (int n = 0; n < kSysxViewBankCount; ++n)
         ::SendMessageA(list, LB_ADDSTRING, 0, 0);
     ::SendMessageA(list, LB_SETCURSEL, was == LB_ERR ? 0 : was, 0);
     ::SendMessageA(list, WM_SETREDRAW, TRUE, 0);
@@ -145,7 +145,7 @@ void DrawItem(const DRAWITEMSTRUCT& item)
     ::TextOutA(dc, x, y, text, static_cast<int>(std::strlen(text)));
 
     const CSysxBank* bank = Bank(n);
-    std::string name = bank ? std::string(bank->GetName()).substr(0, kNameChars) : LoadProgramString(IDS_SYSX_EMPTY_BANK);
+    std::string name = bank ? std::string(bank->GetName()).substr(0, kSysxViewNameChars) : LoadProgramString(IDS_SYSX_EMPTY_BANK);
     RECT nameRect{x + 5 * cw, y, x + 41 * cw - 1, item.rcItem.bottom};
     ::ExtTextOutA(dc, nameRect.left, y, ETO_CLIPPED, &nameRect, name.c_str(), static_cast<UINT>(name.size()), nullptr);
 

@@ -42,7 +42,7 @@ enum
 {
     TempoRow,
     ModeRow,
-    TimeRow,
+    TempoDialogsTimeRow,
     StretchRow
 };
 
@@ -185,11 +185,11 @@ int InsertTempoChange()
     tempoFields[TempoRow].value = tempoInForceAt(*map, now);
     tempoFields[TempoRow].min = kLowestTempo;
     tempoFields[TempoRow].max = kHighestTempo;
-    tempoFields[TimeRow].value = now;
+    tempoFields[TempoDialogsTimeRow].value = now;
     tempoFields[StretchRow].value = GetStretchAudio();
     if (DoFieldDialog(FrameWindow, "Tempo", tempoFields, 4, tempoDialogProc) != 1)
         return 0;
-    const long time = static_cast<long>(tempoFields[TimeRow].value);
+    const long time = static_cast<long>(tempoFields[TempoDialogsTimeRow].value);
     const CTempo tempo(time, static_cast<int>(tempoFields[TempoRow].value));
     SetStretchAudio(static_cast<int>(tempoFields[StretchRow].value));
     const int index = map->IndexForTime(time);

@@ -29,30 +29,30 @@ HWND TempoViewWindow = nullptr;
 
 namespace {
 
-const char kViewClass[] = "TEMPO.1";
+const char kTempoGridViewViewClass[] = "TEMPO.1";
 const char kGraphClass[] = "TEMPO.2";
 const char kRulerClass[] = "TEMPO.3";
 const char kScaleClass[] = "TEMPO.4";
 const int kValuesElement = 4;
-const UINT kViewCommand = 306;
+const UINT kTempoGridViewViewCommand = 306;
 
-HINSTANCE resourceModule()
+HINSTANCE tempoGridViewResourceModule()
 {
     return g_hInstance ? g_hInstance : ::GetModuleHandleA(nullptr);
 }
 
-const char* resourceString(int id)
+const char* tempoGridViewResourceString(int id)
 {
-    const char* text = LoadStringPtr(resourceModule(), id);
+    const char* text = LoadStringPtr(tempoGridViewResourceModule(), id);
     return text ? text : "";
 }
 
-CTempoGridView* viewOf(HWND window)
+CTempoGridView* tempoGridViewViewOf(HWND window)
 {
     return dynamic_cast<CTempoGridView*>(GridViewFromWindow(window));
 }
 
-int tempoInForceAt(long tick)
+int tempoGridViewTempoInForceAt(long tick)
 {
     if (!CurrentSeq)
         return kHighestTempo;
@@ -85,9 +85,9 @@ const ZoomButton kZoomButtons[] = {
     {GridZoomInTime, IDS_GRID_BIG_MAGNIFIER, IDS_GRID_ZOOM_IN_TIME},
 };
 
-LRESULT viewMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT tempoGridViewViewMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    CTempoGridView* view = viewOf(window);
+    CTempoGridView* view = tempoGridViewViewOf(window);
     switch (message)
     {
     case WM_CREATE:
@@ -121,7 +121,7 @@ LRESULT viewMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         char caption[64] = "", name[64] = "";
         ::GetWindowTextA(item->hwndItem, caption, sizeof caption);
         StripMnemonicPairs(caption, name, sizeof name);
-        DrawBitmapButton(resourceModule(), name, item);
+        DrawBitmapButton(tempoGridViewResourceModule(), name, item);
         return TRUE;
     }
     case WM_KEYDOWN:
@@ -156,7 +156,7 @@ LRESULT viewMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT graphMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    CTempoGridView* view = viewOf(window);
+    CTempoGridView* view = tempoGridViewViewOf(window);
     if (!view)
         return ::DefWindowProcA(window, message, wParam, lParam);
     const int x = static_cast<short>(LOWORD(lParam));
@@ -179,16 +179,16 @@ LRESULT graphMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-LRESULT rulerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT tempoGridViewRulerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (CTempoGridView* view = viewOf(window))
+    if (CTempoGridView* view = tempoGridViewViewOf(window))
         return view->RulerMessage(window, message, wParam, lParam);
     return ::DefWindowProcA(window, message, wParam, lParam);
 }
 
 LRESULT scaleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    CTempoGridView* view = viewOf(window);
+    CTempoGridView* view = tempoGridViewViewOf(window);
     if (view && message == WM_PAINT)
     {
         view->PaintScale(window);
@@ -210,11 +210,11 @@ CAppView* CTempoGridViewFactory::CreateOrActivate()
 {
     if (TempoViewWindow && ::IsWindow(TempoViewWindow))
         return ActivateAppView(TempoViewWindow);
-    const char* title = GetCommandMenuTitle(kViewCommand);
-    CAppView* made = CreateViewWindow(kViewClass, title && *title ? title : "Tempo", 0, CW_USEDEFAULT,
+    const char* title = GetCommandMenuTitle(kTempoGridViewViewCommand);
+    CAppView* made = CreateViewWindow(kTempoGridViewViewClass, title && *title ? title : "Tempo", 0, CW_USEDEFAULT,
                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, 0);
     if (auto* view = dynamic_cast<CTempoGridView*>(made))
-        view->CenterOnValue(tempoInForceAt(CurrentSeq ? CurrentSeq->GetNow() : 0));
+        view->CenterOnValue(tempoGridViewTempoInForceAt(CurrentSeq ? CurrentSeq->GetNow() : 0));
     return made;
 }
 
@@ -227,10 +227,10 @@ int CTempoGridViewFactory::RegisterClasses()
 {
     const HBRUSH face = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     const HCURSOR arrow = ::LoadCursor(nullptr, IDC_ARROW);
-    return RegisterViewClass(kViewClass, GuardedWindowProc<viewMessage>, 0, arrow, face,
-                             ::LoadIconA(resourceModule(), "TmpoView")) &&
+    return RegisterViewClass(kTempoGridViewViewClass, GuardedWindowProc<tempoGridViewViewMessage>, 0, arrow, face,
+                             ::LoadIconA(tempoGridViewResourceModule(), "TmpoView")) &&
            RegisterViewClass(kGraphClass, GuardedWindowProc<graphMessage>, 0, nullptr, nullptr, nullptr) &&
-           RegisterViewClass(kRulerClass, GuardedWindowProc<rulerMessage>, CS_HREDRAW, nullptr, face, nullptr) &&
+           RegisterViewClass(kRulerClass, GuardedWindowProc<tempoGridViewRulerMessage>, CS_HREDRAW, nullptr, face, nullptr) &&
            RegisterViewClass(kScaleClass, GuardedWindowProc<scaleMessage>, 0, arrow, face, nullptr);
 }
 
@@ -239,8 +239,8 @@ int CTempoGridViewFactory::Init()
     CGridView::s_cxButton = ::GetSystemMetrics(SM_CXVSCROLL);
     CGridView::s_cyButton = ::GetSystemMetrics(SM_CYHSCROLL);
     char name[64] = "";
-    StripMnemonicPairs(resourceString(IDS_GRID_BIG_MAGNIFIER), name, sizeof name);
-    if (HBITMAP bitmap = ::LoadBitmapA(resourceModule(), name))
+    StripMnemonicPairs(tempoGridViewResourceString(IDS_GRID_BIG_MAGNIFIER), name, sizeof name);
+    if (HBITMAP bitmap = ::LoadBitmapA(tempoGridViewResourceModule(), name))
     {
         BITMAP info = {};
         ::GetObjectA(bitmap, sizeof info, &info);
@@ -283,19 +283,19 @@ bool CTempoGridView::CreatePanes()
         !CreateRulerPane(GridRulerPane, kRulerClass) || !CreateScalePane(GridScalePane, kScaleClass) ||
         !CreateGraphPane(GridGraphPane, kGraphClass))
         return false;
-    m_toolTip.Create(m_hWnd, resourceModule(), Settings.toolTips);
-    const HINSTANCE module = resourceModule();
+    m_toolTip.Create(m_hWnd, tempoGridViewResourceModule(), Settings.toolTips);
+    const HINSTANCE module = tempoGridViewResourceModule();
     auto child = [&](const char* cls, const char* text, DWORD style, int id) {
         return ::CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, m_hWnd,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), module, nullptr);
     };
     child("SCROLLBAR", "", SBS_SIZEGRIP, GridSizeGrip);
     for (const ZoomButton& b : kZoomButtons)
-        if (HWND button = child("BUTTON", resourceString(b.bitmapId), BS_OWNERDRAW, b.id))
-            m_toolTip.Add(button, resourceString(b.tipId));
+        if (HWND button = child("BUTTON", tempoGridViewResourceString(b.bitmapId), BS_OWNERDRAW, b.id))
+            m_toolTip.Add(button, tempoGridViewResourceString(b.tipId));
     for (const ToolButton& b : kToolButtons)
-        if (HWND button = child("ChkBit", resourceString(b.captionId), 0, b.id))
-            m_toolTip.Add(button, resourceString(b.tipId));
+        if (HWND button = child("ChkBit", tempoGridViewResourceString(b.captionId), 0, b.id))
+            m_toolTip.Add(button, tempoGridViewResourceString(b.tipId));
     ::SendDlgItemMessageA(m_hWnd, GridToolSelect, BM_SETCHECK, BST_CHECKED, 0);
     return true;
 }
@@ -315,7 +315,7 @@ int CTempoGridView::CurrentToolButton() const
 
 void CTempoGridView::switchTool(int id)
 {
-    const HINSTANCE module = resourceModule();
+    const HINSTANCE module = tempoGridViewResourceModule();
     CTool* tool = nullptr;
     switch (id)
     {
@@ -387,7 +387,7 @@ void CTempoGridView::OnHint(unsigned code, LPARAM value)
     case HINT_SELECTION:
     case HINT_COLORS: invalidate(); break;
     case HINT_TEMPO:
-        CenterOnValue(tempoInForceAt(static_cast<long>(value)));
+        CenterOnValue(tempoGridViewTempoInForceAt(static_cast<long>(value)));
         invalidate();
         break;
     case HINT_NOW: OnNowChanged(static_cast<long>(value)); break;
@@ -405,7 +405,7 @@ void CTempoGridView::OnHint(unsigned code, LPARAM value)
         break;
     }
     case HINT_SONG_NEW:
-        CenterOnValue(tempoInForceAt(CurrentSeq ? CurrentSeq->GetNow() : 0));
+        CenterOnValue(tempoGridViewTempoInForceAt(CurrentSeq ? CurrentSeq->GetNow() : 0));
         invalidate();
         break;
     default: break;

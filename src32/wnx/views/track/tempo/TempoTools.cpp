@@ -12,7 +12,7 @@
 
 namespace {
 
-const UINT kOutOfMemory = 1;
+const UINT kTempoToolsOutOfMemory = 1;
 
 } // namespace
 
@@ -40,7 +40,7 @@ int RewriteTempoRange(int nameId, long tickFrom, long tickThru, const std::vecto
     if (ok && action->CommitAndRecord())
         return 1;
     delete action;
-    ErrorBoxId(kOutOfMemory);
+    ErrorBoxId(kTempoToolsOutOfMemory);
     return 0;
 }
 

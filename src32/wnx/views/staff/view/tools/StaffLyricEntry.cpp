@@ -80,7 +80,7 @@ TrackItem findPlace(CTrack* track, long working, int tolerance, bool forward)
     return candidate;
 }
 
-bool failed(CStaffView* view)
+bool lyricEntryFailed(CStaffView* view)
 {
     ErrorBoxId(StaffOutOfMemoryStringId);
     view->CloseView();
@@ -191,7 +191,7 @@ void EditLyric(HWND pane, CStaffView* view, const StaffHit& start, bool existing
         }
         if (!ok)
         {
-            failed(view);
+            lyricEntryFailed(view);
             break;
         }
         bool forward;

@@ -70,7 +70,7 @@ int pedalValue(const CEvent& e)
     return e.GetCtrlVal();
 }
 
-bool failed(CStaffView* view)
+bool toolDrawFailed(CStaffView* view)
 {
     ErrorBoxId(StaffOutOfMemoryStringId);
     view->CloseView();
@@ -450,7 +450,7 @@ void CStaffToolDraw::drop(HWND pane, CStaffView* view, int x, int y, UINT keys)
     if (keys == StaffDeleteDrag)
     {
         if (grabbing() && !CRemoveEvent::DoAndRecord(m_press.note.stream, m_press.note.index, nullptr))
-            failed(view);
+            toolDrawFailed(view);
         return;
     }
     StaffEntrySettings& entry = view->Entry();
@@ -526,7 +526,7 @@ void CStaffToolDraw::drop(HWND pane, CStaffView* view, int x, int y, UINT keys)
         if (!destination || !CModifyEvent::DoAndRecord(m_press.note.stream, m_press.note.index, destination, moved,
                                                        nullptr, 0, &newIndex))
         {
-            failed(view);
+            toolDrawFailed(view);
             return;
         }
         if (wasSelected && newIndex >= 0 && !selection->IsEventSelected(destination, newIndex, 0, nullptr, nullptr))
@@ -558,7 +558,7 @@ bool CStaffToolDraw::insertNew(CStaffView* view, int, const StaffHit& hit, const
     const long time = ev.GetTime();
     CStream* stream = streamNear(hit.track, time);
     if (!stream || !CInsertEvent::DoAndRecord(stream, stream->IndexForTimeGE(time), ev, nullptr))
-        return failed(view);
+        return toolDrawFailed(view);
     if (ev.GetType() == CEvent::Note && entry.Triplet() && entry.noteLength > 0)
     {
         // A note on the start of a pair of its units begins a triplet
@@ -575,7 +575,7 @@ bool CStaffToolDraw::insertNew(CStaffView* view, int, const StaffHit& hit, const
                 CEvent next = ev;
                 next.SetTime(time + i * step);
                 if (!CInsertEvent::DoAndRecord(stream, stream->IndexForTimeGE(next.GetTime()), next, nullptr))
-                    return failed(view);
+                    return toolDrawFailed(view);
             }
         }
     }
@@ -586,7 +586,7 @@ bool CStaffToolDraw::insertNew(CStaffView* view, int, const StaffHit& hit, const
         release.SetCtrlVal(0);
         release.SetTime(time + 2L * ppq);
         if (!CInsertEvent::DoAndRecord(stream, stream->IndexForTimeGE(release.GetTime()), release, nullptr))
-            return failed(view);
+            return toolDrawFailed(view);
     }
     return true;
 }

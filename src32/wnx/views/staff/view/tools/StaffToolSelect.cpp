@@ -23,7 +23,7 @@ namespace
 
 const int LevelAbove = INT_MAX;
 const int LevelBelow = INT_MIN;
-const int DragDelayMs = 300;
+const int StaffToolSelectDragDelayMs = 300;
 
 bool isElementKind(int kind)
 {
@@ -143,7 +143,7 @@ void CStaffToolSelect::OnMouseDown(HWND pane, int doubleClick, int x, int y, UIN
             changed = true;
         }
         m_state = Pressed;
-        ::SetTimer(pane, StaffDragTimer, DragDelayMs, nullptr);
+        ::SetTimer(pane, StaffDragTimer, StaffToolSelectDragDelayMs, nullptr);
         ::SetCapture(pane);
         m_pressKind = kind;
         m_grabbed = hit;
