@@ -21,7 +21,7 @@ namespace
 {
 const char TheOutPortsTableSection[] = "MIDI Output Devices";
 
-CPtrArray* s_theOutPortsTablePTable = nullptr;
+CPtrArray* s_outPortsTable = nullptr;
 int s_nAudioPorts = 0;
 int s_theOutPortsTableNConfigured = 0;
 
@@ -71,9 +71,9 @@ void SendLocalControl(BYTE value)
 
 int CTheOutPorts::OnSeqOpen()
 {
-    if (!s_theOutPortsTablePTable)
-        s_theOutPortsTablePTable = new CPtrArray(16, 0);
-    if (!s_theOutPortsTablePTable)
+    if (!s_outPortsTable)
+        s_outPortsTable = new CPtrArray(16, 0);
+    if (!s_outPortsTable)
         return 0;
     loadConfig();
     s_nAudioPorts = CAudChannels::GetOutputCount();
@@ -86,14 +86,14 @@ void CTheOutPorts::OnSeqClose()
 {
     if (ReadSeqOption("SendLocalOn", 0))
         SendLocalControl(127);
-    delete s_theOutPortsTablePTable;
-    s_theOutPortsTablePTable = nullptr;
+    delete s_outPortsTable;
+    s_outPortsTable = nullptr;
 }
 
 int CTheOutPorts::loadConfig()
 {
-    if (s_theOutPortsTablePTable)
-        s_theOutPortsTablePTable->RemoveAll();
+    if (s_outPortsTable)
+        s_outPortsTable->RemoveAll();
     // With the table empty the core gets no handles, before they close.
     TellCoreThePlaySongsPorts();
     CloseAllOutputs();
@@ -112,8 +112,8 @@ int CTheOutPorts::loadConfig()
         if (!device)
             continue;
         ++s_theOutPortsTableNConfigured;
-        if (device->Open() && s_theOutPortsTablePTable)
-            s_theOutPortsTablePTable->InsertAt(s_theOutPortsTablePTable->GetCount(), device);
+        if (device->Open() && s_outPortsTable)
+            s_outPortsTable->InsertAt(s_outPortsTable->GetCount(), device);
     }
     return 1;
 }
@@ -124,7 +124,7 @@ int CTheOutPorts::SaveConfig()
     const int count = GetMidiPortCount();
     for (int i = 0; i < count; ++i)
     {
-        auto* device = static_cast<CMidiOutDev*>(s_theOutPortsTablePTable->GetAt(i));
+        auto* device = static_cast<CMidiOutDev*>(s_outPortsTable->GetAt(i));
         names.push_back(device->IsOpen() ? device->GetName() : nullptr);
     }
     SavePortSection(TheOutPortsTableSection, "MaxOutPort", names);
@@ -134,9 +134,9 @@ int CTheOutPorts::SaveConfig()
 int CTheOutPorts::AddMidiOutPort(const char* name)
 {
     CMidiOutDev* device = name ? TheOutPortsTableFindByName(name) : nullptr;
-    if (!device || !s_theOutPortsTablePTable || !device->Open())
+    if (!device || !s_outPortsTable || !device->Open())
         return 0;
-    if (!s_theOutPortsTablePTable->InsertAt(s_theOutPortsTablePTable->GetCount(), device))
+    if (!s_outPortsTable->InsertAt(s_outPortsTable->GetCount(), device))
     {
         device->Close();
         return 0;
@@ -147,15 +147,15 @@ int CTheOutPorts::AddMidiOutPort(const char* name)
 
 void CTheOutPorts::RemoveAllMidiOutPorts()
 {
-    if (s_theOutPortsTablePTable)
-        s_theOutPortsTablePTable->RemoveAll();
+    if (s_outPortsTable)
+        s_outPortsTable->RemoveAll();
     TellCoreThePlaySongsPorts();
     CloseAllOutputs();
 }
 
 int CTheOutPorts::GetMidiPortCount()
 {
-    return s_theOutPortsTablePTable ? s_theOutPortsTablePTable->GetCount() : 0;
+    return s_outPortsTable ? s_outPortsTable->GetCount() : 0;
 }
 
 int CTheOutPorts::GetAudioPortCount()
@@ -173,7 +173,7 @@ CMidiOutDev* CTheOutPorts::GetMidiOutDev(int port)
     const int count = GetMidiPortCount();
     if (port < 0 || count == 0)
         return nullptr;
-    return static_cast<CMidiOutDev*>(s_theOutPortsTablePTable->GetAt(port % count));
+    return static_cast<CMidiOutDev*>(s_outPortsTable->GetAt(port % count));
 }
 
 const char* CTheOutPorts::GetName(int port)

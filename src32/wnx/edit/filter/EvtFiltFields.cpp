@@ -25,7 +25,7 @@ struct FieldMap
 };
 
 // clang-format off
-DialogField g_evtFiltFieldsFields[EvtFiltFieldCount] = {
+DialogField g_eventFilterFields[EvtFiltFieldCount] = {
     {IDC_EF_NOTE, Check, 0, 0, 0},
     {IDC_EF_NOTE_KEY_EXCL, Check, 0, 0, 0}, {IDC_EF_NOTE_KEY_LOW, Pitch, 0, 0, 0}, {IDC_EF_NOTE_KEY_HIGH, Pitch, 0, 0, 0},
     {IDC_EF_NOTE_VEL_EXCL, Check, 0, 0, 0}, {IDC_EF_NOTE_VEL_LOW, Unsigned16, 0, 0, 127}, {IDC_EF_NOTE_VEL_HIGH, Unsigned16, 0, 0, 127},
@@ -83,7 +83,7 @@ const FieldMap kMap[EvtFiltFieldCount] = {
 
 DialogField* GetEvtFiltFields()
 {
-    return g_evtFiltFieldsFields;
+    return g_eventFilterFields;
 }
 
 void LoadEvtFiltFields(const int32_t* record, int keySignature)
@@ -91,7 +91,7 @@ void LoadEvtFiltFields(const int32_t* record, int keySignature)
     for (int i = 0; i < EvtFiltFieldCount; ++i)
     {
         const FieldMap& m = kMap[i];
-        DialogField& f = g_evtFiltFieldsFields[i];
+        DialogField& f = g_eventFilterFields[i];
         const int32_t* range = record + EventFilterFirstRangeWord + 3 * m.index;
         switch (m.item)
         {
@@ -113,7 +113,7 @@ void StoreEvtFiltFields(int32_t* record)
     for (int i = 0; i < EvtFiltFieldCount; ++i)
     {
         const FieldMap& m = kMap[i];
-        const INT_PTR value = g_evtFiltFieldsFields[i].value;
+        const INT_PTR value = g_eventFilterFields[i].value;
         int32_t* range = record + EventFilterFirstRangeWord + 3 * m.index;
         switch (m.item)
         {

@@ -39,9 +39,9 @@
 
 namespace {
 
-const char kLyricViewViewClass[] = "LV.1";
+const char kLyricViewClass[] = "LV.1";
 const char kRegistryKey[] = "Lyrics view";
-const UINT kLyricViewViewCommand = 314;
+const UINT kLyricViewCommand = 314;
 const UINT kLyricViewOutOfMemory = 1;
 const long kStateSize = 52;
 
@@ -56,7 +56,7 @@ HINSTANCE lyricViewResourceModule()
     return g_hInstance ? g_hInstance : ::GetModuleHandleA(nullptr);
 }
 
-CLyricView* lyricViewViewOf(HWND window)
+CLyricView* lyricViewOf(HWND window)
 {
     return dynamic_cast<CLyricView*>(CBaseWindow::FromHandle(window));
 }
@@ -96,15 +96,15 @@ CTrack* collectViewTrack()
 
 LRESULT editMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    CLyricView* view = lyricViewViewOf(::GetParent(window));
+    CLyricView* view = lyricViewOf(::GetParent(window));
     if (!view)
         return ::DefWindowProcA(window, message, wParam, lParam);
     return view->EditMessage(window, message, wParam, lParam);
 }
 
-LRESULT lyricViewViewMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT lyricViewMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    CLyricView* view = lyricViewViewOf(window);
+    CLyricView* view = lyricViewOf(window);
     switch (message)
     {
     case WM_CREATE:
@@ -182,21 +182,21 @@ void CLyricViewFactory::GetClassGuid(GUID* guid)
 
 CAppView* CLyricViewFactory::CreateOrActivate()
 {
-    return CreateViewWindow(kLyricViewViewClass, "", 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, 0);
+    return CreateViewWindow(kLyricViewClass, "", 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, 0);
 }
 
 int CLyricViewFactory::RegisterClasses()
 {
     hyphenationAvailable = IsHyphenationAvailable();
     WNDCLASSA wc = {};
-    if (::GetClassInfoA(lyricViewResourceModule(), kLyricViewViewClass, &wc))
+    if (::GetClassInfoA(lyricViewResourceModule(), kLyricViewClass, &wc))
         return 1;
-    wc.lpfnWndProc = GuardedWindowProc<lyricViewViewMessage>;
+    wc.lpfnWndProc = GuardedWindowProc<lyricViewMessage>;
     wc.hInstance = lyricViewResourceModule();
     wc.hIcon = ::LoadIconA(lyricViewResourceModule(), "LyrcView");
     wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kLyricViewViewClass;
+    wc.lpszClassName = kLyricViewClass;
     return ::RegisterClassA(&wc) != 0;
 }
 
@@ -326,7 +326,7 @@ bool CLyricView::Create(CTrack* track)
 void CLyricView::setTitle()
 {
     if (m_pTrack)
-        SetViewTitle(m_hWnd, GetCommandMenuTitle(kLyricViewViewCommand), m_pTrack->GetTrackNumber());
+        SetViewTitle(m_hWnd, GetCommandMenuTitle(kLyricViewCommand), m_pTrack->GetTrackNumber());
 }
 
 void CLyricView::close()

@@ -30,8 +30,8 @@
 
 namespace {
 
-const char kMarkerViewViewClass[] = "MV.1";
-const UINT kMarkerViewViewCommand = 308;
+const char kMarkerViewClass[] = "MV.1";
+const UINT kMarkerViewCommand = 308;
 const int kRowCount = 5;
 
 // At most one view: its state lives here.
@@ -315,7 +315,7 @@ LRESULT listMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return ::CallWindowProcA(listProc, window, message, wParam, lParam);
 }
 
-LRESULT markerViewViewMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT markerViewMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
     {
@@ -386,8 +386,8 @@ CAppView* CMarkerViewFactory::CreateOrActivate()
         return ActivateAppView(viewWindow);
     LayoutListButtons(rows, kRowCount, InterfaceCharCell().ch);
     const CharCell cell = InterfaceCharCell();
-    const char* title = GetCommandMenuTitle(kMarkerViewViewCommand);
-    return CreateViewWindow(kMarkerViewViewClass, title && *title ? title : "Markers", 0, 0, 0, 87 * cell.cw, CW_USEDEFAULT,
+    const char* title = GetCommandMenuTitle(kMarkerViewCommand);
+    return CreateViewWindow(kMarkerViewClass, title && *title ? title : "Markers", 0, 0, 0, 87 * cell.cw, CW_USEDEFAULT,
                             0);
 }
 
@@ -398,7 +398,7 @@ int CMarkerViewFactory::IsOpen()
 
 int CMarkerViewFactory::RegisterClasses()
 {
-    return RegisterListViewClass(kMarkerViewViewClass, GuardedWindowProc<markerViewViewMessage>, "MarkView");
+    return RegisterListViewClass(kMarkerViewClass, GuardedWindowProc<markerViewMessage>, "MarkView");
 }
 
 CMarkerViewFactory& GetMarkerViewFactory()

@@ -25,13 +25,13 @@
 
 namespace {
 
-const char kMeterViewViewClass[] = "METER.1";
-const UINT kMeterViewViewCommand = 307;
+const char kMeterViewClass[] = "METER.1";
+const UINT kMeterViewCommand = 307;
 const int kButtonCount = 5;
 
 // At most one view: its state lives here.
-HWND meterViewViewWindow = nullptr;
-CMeterView* meterViewViewObject = nullptr;
+HWND meterViewWindow = nullptr;
+CMeterView* meterViewObject = nullptr;
 WNDPROC meterViewListProc = nullptr;
 
 ListViewChildRow meterViewRows[kButtonCount] = {
@@ -47,7 +47,7 @@ ListViewChildRow meterViewRows[kButtonCount] = {
 
 HWND meterViewList()
 {
-    return ::GetDlgItem(meterViewViewWindow, IDC_METERVIEW_LIST);
+    return ::GetDlgItem(meterViewWindow, IDC_METERVIEW_LIST);
 }
 
 CMeterMap* meters()
@@ -64,8 +64,8 @@ void meterViewUpdateButtons()
 {
     const std::vector<int> selected = meterViewSelectedItems();
     const bool firstSelected = ::SendMessageA(meterViewList(), LB_GETSEL, 0, 0) > 0;
-    ::EnableWindow(::GetDlgItem(meterViewViewWindow, IDC_METERVIEW_DELETE), !selected.empty() && !firstSelected);
-    ::EnableWindow(::GetDlgItem(meterViewViewWindow, IDC_METERVIEW_CHANGE), selected.size() == 1);
+    ::EnableWindow(::GetDlgItem(meterViewWindow, IDC_METERVIEW_DELETE), !selected.empty() && !firstSelected);
+    ::EnableWindow(::GetDlgItem(meterViewWindow, IDC_METERVIEW_CHANGE), selected.size() == 1);
 }
 
 std::string lineText(const CMeterKey& change)
@@ -106,16 +106,16 @@ void meterViewOnSelectionChange()
 {
     meterViewUpdateButtons();
     if (CMeterMap* map = meters())
-        SelectEntryTimes(meterViewViewWindow, static_cast<int>(::SendMessageA(meterViewList(), LB_GETCARETINDEX, 0, 0)),
+        SelectEntryTimes(meterViewWindow, static_cast<int>(::SendMessageA(meterViewList(), LB_GETCARETINDEX, 0, 0)),
                          meterViewSelectedItems(), map->GetLength(), [map](int i) { return map->GetAt(i).GetTime(); });
 }
 
 void sendHints(int meterChanged, int keyChanged)
 {
     if (meterChanged)
-        UpdateAllViews(meterViewViewWindow, HINT_METER, 0);
+        UpdateAllViews(meterViewWindow, HINT_METER, 0);
     if (keyChanged)
-        UpdateAllViews(meterViewViewWindow, HINT_KEY, 0);
+        UpdateAllViews(meterViewWindow, HINT_KEY, 0);
 }
 
 void onAdd()
@@ -130,7 +130,7 @@ void onAdd()
     CMeterKey change = map->GetAt(map->IndexForTime(now));
     change.SetMeasure(map->Tick2Meas(now));
     int meterChanged = 0, keyChanged = 0;
-    if (!DoMeterChangeDialog(&change, 1, &meterChanged, &keyChanged, meterViewViewWindow))
+    if (!DoMeterChangeDialog(&change, 1, &meterChanged, &keyChanged, meterViewWindow))
         return;
     if (!EditMeterMap([&](CMeterMap* shadow) { return shadow->Add(change) != FALSE; }, true))
         return;
@@ -154,7 +154,7 @@ void meterViewOnChange()
         return;
     CMeterKey change = map->GetAt(index);
     int meterChanged = 0, keyChanged = 0;
-    if (!DoMeterChangeDialog(&change, 0, &meterChanged, &keyChanged, meterViewViewWindow))
+    if (!DoMeterChangeDialog(&change, 0, &meterChanged, &keyChanged, meterViewWindow))
         return;
     if (!EditMeterMap([&](CMeterMap* shadow) { return shadow->SetAt(index, change, TRUE) != FALSE; }, true))
         return;
@@ -172,9 +172,9 @@ void meterViewOnDelete()
         ::MessageBeep(0);
         return;
     }
-    if (::IsDlgButtonChecked(meterViewViewWindow, IDC_METERVIEW_CONFIRM) == BST_CHECKED &&
-        ShellCustomMessageBox(meterViewViewWindow, ListViewString(IDS_METERVIEW_ASK_DELETE), AppMessageCaption,
-                              MB_OKCANCEL | MB_ICONQUESTION, kMeterViewViewCommand) != IDOK)
+    if (::IsDlgButtonChecked(meterViewWindow, IDC_METERVIEW_CONFIRM) == BST_CHECKED &&
+        ShellCustomMessageBox(meterViewWindow, ListViewString(IDS_METERVIEW_ASK_DELETE), AppMessageCaption,
+                              MB_OKCANCEL | MB_ICONQUESTION, kMeterViewCommand) != IDOK)
         return;
     const bool done = EditMeterMap(
         [&](CMeterMap* shadow) {
@@ -198,20 +198,20 @@ void meterViewOnCommand(int id, int notification)
         if (notification == LBN_SELCHANGE)
             meterViewOnSelectionChange();
         else if (notification == LBN_DBLCLK && !g_bPlaying &&
-                 ::IsWindowEnabled(::GetDlgItem(meterViewViewWindow, IDC_METERVIEW_CHANGE)))
+                 ::IsWindowEnabled(::GetDlgItem(meterViewWindow, IDC_METERVIEW_CHANGE)))
             meterViewOnChange();
         return;
     case IDC_METERVIEW_ADD: onAdd(); break;
     case IDC_METERVIEW_DELETE: meterViewOnDelete(); break;
     case IDC_METERVIEW_CHANGE: meterViewOnChange(); break;
     case IDC_METERVIEW_CONFIRM:
-        ::CheckDlgButton(meterViewViewWindow, IDC_METERVIEW_CONFIRM,
-                         ::IsDlgButtonChecked(meterViewViewWindow, IDC_METERVIEW_CONFIRM) == BST_CHECKED ? BST_UNCHECKED
+        ::CheckDlgButton(meterViewWindow, IDC_METERVIEW_CONFIRM,
+                         ::IsDlgButtonChecked(meterViewWindow, IDC_METERVIEW_CONFIRM) == BST_CHECKED ? BST_UNCHECKED
                                                                                                 : BST_CHECKED);
         break;
     default: return;
     }
-    if (meterViewViewWindow)
+    if (meterViewWindow)
         ::SetFocus(meterViewList());
 }
 
@@ -259,7 +259,7 @@ void meterViewDrawItem(const DRAWITEMSTRUCT* item)
 LRESULT meterViewListMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const ListKeyButtons buttons = {IDC_METERVIEW_CHANGE, IDC_METERVIEW_ADD, IDC_METERVIEW_DELETE};
-    if (HandleListViewKey(meterViewViewWindow, message, wParam, buttons, !g_bPlaying))
+    if (HandleListViewKey(meterViewWindow, message, wParam, buttons, !g_bPlaying))
         return 0;
     if (g_bPlaying && (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK))
     {
@@ -269,21 +269,21 @@ LRESULT meterViewListMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
     return ::CallWindowProcA(meterViewListProc, window, message, wParam, lParam);
 }
 
-LRESULT meterViewViewMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT meterViewMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
     {
     case WM_CREATE:
     {
-        meterViewViewWindow = nullptr;
-        meterViewViewObject = new CMeterView;
+        meterViewWindow = nullptr;
+        meterViewObject = new CMeterView;
         const CharCell cell = InterfaceCharCell();
-        meterViewViewWindow = window;
+        meterViewWindow = window;
         if (!CreateListViewChildren(window, meterViewRows, kButtonCount, cell.font))
         {
-            delete meterViewViewObject;
-            meterViewViewObject = nullptr;
-            meterViewViewWindow = nullptr;
+            delete meterViewObject;
+            meterViewObject = nullptr;
+            meterViewWindow = nullptr;
             return -1;
         }
         ::CheckDlgButton(window, IDC_METERVIEW_CONFIRM, BST_CHECKED);
@@ -293,13 +293,13 @@ LRESULT meterViewViewMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return 0;
     }
     case WM_DESTROY:
-        if (meterViewViewObject)
+        if (meterViewObject)
         {
-            meterViewViewObject->SaveViewData();
-            delete meterViewViewObject;
+            meterViewObject->SaveViewData();
+            delete meterViewObject;
         }
-        meterViewViewObject = nullptr;
-        meterViewViewWindow = nullptr;
+        meterViewObject = nullptr;
+        meterViewWindow = nullptr;
         meterViewListProc = nullptr;
         break;
     case WM_SIZE:
@@ -319,7 +319,7 @@ LRESULT meterViewViewMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return TRUE;
     case WM_COMMAND: meterViewOnCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
     case WM_UPDATEHINT: meterViewOnHint(static_cast<unsigned>(wParam)); return 0;
-    case WM_GETAPPVIEW: return reinterpret_cast<LRESULT>(static_cast<CAppView*>(meterViewViewObject));
+    case WM_GETAPPVIEW: return reinterpret_cast<LRESULT>(static_cast<CAppView*>(meterViewObject));
     default: break;
     }
     return DefViewWindowProc(window, message, wParam, lParam);
@@ -334,23 +334,23 @@ void CMeterViewFactory::GetClassGuid(GUID* guid)
 
 CAppView* CMeterViewFactory::CreateOrActivate()
 {
-    if (meterViewViewWindow && ::IsWindow(meterViewViewWindow))
-        return ActivateAppView(meterViewViewWindow);
+    if (meterViewWindow && ::IsWindow(meterViewWindow))
+        return ActivateAppView(meterViewWindow);
     LayoutListButtons(meterViewRows, kButtonCount, InterfaceCharCell().ch / 2);
     const CharCell cell = InterfaceCharCell();
-    const char* title = GetCommandMenuTitle(kMeterViewViewCommand);
-    return CreateViewWindow(kMeterViewViewClass, title && *title ? title : "Meter/Key", 0, CW_USEDEFAULT, CW_USEDEFAULT,
+    const char* title = GetCommandMenuTitle(kMeterViewCommand);
+    return CreateViewWindow(kMeterViewClass, title && *title ? title : "Meter/Key", 0, CW_USEDEFAULT, CW_USEDEFAULT,
                             54 * cell.cw, CW_USEDEFAULT, 0);
 }
 
 int CMeterViewFactory::IsOpen()
 {
-    return meterViewViewWindow && ::IsWindow(meterViewViewWindow) ? 1 : 0;
+    return meterViewWindow && ::IsWindow(meterViewWindow) ? 1 : 0;
 }
 
 int CMeterViewFactory::RegisterClasses()
 {
-    return RegisterListViewClass(kMeterViewViewClass, GuardedWindowProc<meterViewViewMessage>, "MetrView");
+    return RegisterListViewClass(kMeterViewClass, GuardedWindowProc<meterViewMessage>, "MetrView");
 }
 
 CMeterViewFactory& GetMeterViewFactory()
@@ -361,12 +361,12 @@ CMeterViewFactory& GetMeterViewFactory()
 
 HWND CMeterView::GetHwnd()
 {
-    return meterViewViewWindow;
+    return meterViewWindow;
 }
 
 int CMeterView::SaveState(CFile* file)
 {
-    return SaveWindowPlacementRecord(meterViewViewWindow, file);
+    return SaveWindowPlacementRecord(meterViewWindow, file);
 }
 
 int CMeterView::LoadState(CFile* file, const GUID*, long length, int)
@@ -380,11 +380,11 @@ int CMeterView::LoadState(CFile* file, const GUID*, long length, int)
 
 HWND MeterViewWindow()
 {
-    return meterViewViewWindow;
+    return meterViewWindow;
 }
 
 void RefillMeterView()
 {
-    if (meterViewViewWindow)
+    if (meterViewWindow)
         meterViewFillList();
 }

@@ -29,12 +29,12 @@ HWND TempoViewWindow = nullptr;
 
 namespace {
 
-const char kTempoGridViewViewClass[] = "TEMPO.1";
+const char kTempoGridViewClass[] = "TEMPO.1";
 const char kGraphClass[] = "TEMPO.2";
 const char kRulerClass[] = "TEMPO.3";
 const char kScaleClass[] = "TEMPO.4";
 const int kValuesElement = 4;
-const UINT kTempoGridViewViewCommand = 306;
+const UINT kTempoGridViewCommand = 306;
 
 HINSTANCE tempoGridViewResourceModule()
 {
@@ -47,7 +47,7 @@ const char* tempoGridViewResourceString(int id)
     return text ? text : "";
 }
 
-CTempoGridView* tempoGridViewViewOf(HWND window)
+CTempoGridView* tempoGridViewOf(HWND window)
 {
     return dynamic_cast<CTempoGridView*>(GridViewFromWindow(window));
 }
@@ -85,9 +85,9 @@ const ZoomButton kZoomButtons[] = {
     {GridZoomInTime, IDS_GRID_BIG_MAGNIFIER, IDS_GRID_ZOOM_IN_TIME},
 };
 
-LRESULT tempoGridViewViewMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT tempoGridViewMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    CTempoGridView* view = tempoGridViewViewOf(window);
+    CTempoGridView* view = tempoGridViewOf(window);
     switch (message)
     {
     case WM_CREATE:
@@ -156,7 +156,7 @@ LRESULT tempoGridViewViewMessage(HWND window, UINT message, WPARAM wParam, LPARA
 
 LRESULT graphMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    CTempoGridView* view = tempoGridViewViewOf(window);
+    CTempoGridView* view = tempoGridViewOf(window);
     if (!view)
         return ::DefWindowProcA(window, message, wParam, lParam);
     const int x = static_cast<short>(LOWORD(lParam));
@@ -181,14 +181,14 @@ LRESULT graphMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT tempoGridViewRulerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (CTempoGridView* view = tempoGridViewViewOf(window))
+    if (CTempoGridView* view = tempoGridViewOf(window))
         return view->RulerMessage(window, message, wParam, lParam);
     return ::DefWindowProcA(window, message, wParam, lParam);
 }
 
 LRESULT scaleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    CTempoGridView* view = tempoGridViewViewOf(window);
+    CTempoGridView* view = tempoGridViewOf(window);
     if (view && message == WM_PAINT)
     {
         view->PaintScale(window);
@@ -210,8 +210,8 @@ CAppView* CTempoGridViewFactory::CreateOrActivate()
 {
     if (TempoViewWindow && ::IsWindow(TempoViewWindow))
         return ActivateAppView(TempoViewWindow);
-    const char* title = GetCommandMenuTitle(kTempoGridViewViewCommand);
-    CAppView* made = CreateViewWindow(kTempoGridViewViewClass, title && *title ? title : "Tempo", 0, CW_USEDEFAULT,
+    const char* title = GetCommandMenuTitle(kTempoGridViewCommand);
+    CAppView* made = CreateViewWindow(kTempoGridViewClass, title && *title ? title : "Tempo", 0, CW_USEDEFAULT,
                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, 0);
     if (auto* view = dynamic_cast<CTempoGridView*>(made))
         view->CenterOnValue(tempoGridViewTempoInForceAt(CurrentSeq ? CurrentSeq->GetNow() : 0));
@@ -227,7 +227,7 @@ int CTempoGridViewFactory::RegisterClasses()
 {
     const HBRUSH face = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     const HCURSOR arrow = ::LoadCursor(nullptr, IDC_ARROW);
-    return RegisterViewClass(kTempoGridViewViewClass, GuardedWindowProc<tempoGridViewViewMessage>, 0, arrow, face,
+    return RegisterViewClass(kTempoGridViewClass, GuardedWindowProc<tempoGridViewMessage>, 0, arrow, face,
                              ::LoadIconA(tempoGridViewResourceModule(), "TmpoView")) &&
            RegisterViewClass(kGraphClass, GuardedWindowProc<graphMessage>, 0, nullptr, nullptr, nullptr) &&
            RegisterViewClass(kRulerClass, GuardedWindowProc<tempoGridViewRulerMessage>, CS_HREDRAW, nullptr, face, nullptr) &&
