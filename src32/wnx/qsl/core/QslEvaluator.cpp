@@ -400,25 +400,6 @@ inline bool stillKnown(const QslPieceName* piece, QslScope* scope)
 
 } // namespace
 
-QslEvalFrame* PushQslFrame(const char* text)
-{
-    QslEvalFrame* frame = enterFrame(text);
-    copyIntoFrame(*frame, text, textSize(text));
-    // The frame's text is none of the pieces of the call around.
-    frame->outer = g_running;
-    g_running = &g_notKept;
-    return frame;
-}
-
-bool PopQslFrame()
-{
-    if (g_depth == 0)
-        return false;
-    --g_depth;
-    g_running = g_frames[g_depth].outer;
-    return true;
-}
-
 void PopAllQslFrames()
 {
     g_depth = 0;

@@ -63,7 +63,6 @@ struct QslEvalFrame
     char* args[kQslMaxPieces + 1];  // the pieces
     QslSplitSlot slots[kQslSplitSlots];
     int nextSlot;                   // the slot a new text takes
-    QslSplitSlot* outer;            // a pushed frame: the kept text running before it, back at its pop
 };
 
 QslValue EvalQslExpr(const char* text, QslScope* scope);
@@ -90,8 +89,6 @@ const int kQslCallsPerClockRead = 16;
 // kQslEvalStackLimit.
 const int kQslEvalStackLimit = 256;
 bool AllocQslEvalStack();
-QslEvalFrame* PushQslFrame(const char* text);
-bool PopQslFrame();
 void PopAllQslFrames();
 void FreeQslEvalStack();
 int QslEvalDepth();
