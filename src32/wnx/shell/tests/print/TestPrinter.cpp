@@ -15,10 +15,34 @@ const char kPpd[] =
 #include "src32/wnx/shell/tests/print/TestPrinterPpd.inc"
     ;
 
+// The spooler's turn: a mutex named in the prefix, so every test process
+// of the run sees the same one. A mutex whose holder ended unreleased is
+// handed on abandoned, which is as good as released here.
+HANDLE g_spoolerTurn = nullptr;
+bool g_holdingTurn = false;
+
+void TakeSpoolerTurn()
+{
+    if (g_holdingTurn)
+        return;
+    if (!g_spoolerTurn)
+        g_spoolerTurn = ::CreateMutexA(nullptr, FALSE, "vlw-tests-print-spooler");
+    if (g_spoolerTurn)
+        g_holdingTurn = ::WaitForSingleObject(g_spoolerTurn, INFINITE) != WAIT_FAILED;
+}
+
+void GiveSpoolerTurnBack()
+{
+    if (g_holdingTurn)
+        ::ReleaseMutex(g_spoolerTurn);
+    g_holdingTurn = false;
+}
+
 } // namespace
 
 bool InstallPrinter(const std::string& name, const std::string& port)
 {
+    TakeSpoolerTurn();
     const std::string ppd = port + ".ppd";
     std::ofstream(ppd, std::ios::binary) << kPpd;
     DRIVER_INFO_3A driver = {};
@@ -54,6 +78,7 @@ void RemovePrinter(const std::string& name)
         ::ClosePrinter(printer);
     }
     ::DeletePrinterDriverExA(nullptr, nullptr, const_cast<char*>(name.c_str()), DPD_DELETE_UNUSED_FILES, 0);
+    GiveSpoolerTurnBack();
 }
 
 HGLOBAL DevNamesFor(const std::string& name, const std::string& port)
@@ -112,8 +137,8 @@ std::string ReadOutput(const std::string& port)
     if (::GetFileAttributesA(port.c_str()) == INVALID_FILE_ATTRIBUTES)
     {
         const std::string job = NewestSpoolFile();
-        if (!job.empty())
-            ::CopyFileA(job.c_str(), port.c_str(), FALSE);
+        if (!job.empty() && ::CopyFileA(job.c_str(), port.c_str(), FALSE))
+            ::DeleteFileA(job.c_str());
     }
     std::ifstream file(port, std::ios::binary);
     std::stringstream text;
@@ -123,6 +148,7 @@ std::string ReadOutput(const std::string& port)
 
 void ForgetOutput(const std::string& port)
 {
+    TakeSpoolerTurn();
     ::DeleteFileA(port.c_str());
     WIN32_FIND_DATAA data;
     HANDLE find = ::FindFirstFileA((SpoolFolder() + "\\*.SPL").c_str(), &data);

@@ -20,29 +20,6 @@
 
 namespace {
 
-// The newest print job in the prefix's spool folder written after time.
-std::string newestSpoolFileSince(const FILETIME& time)
-{
-    char system[MAX_PATH] = "";
-    ::GetSystemDirectoryA(system, sizeof system);
-    const std::string folder = std::string(system) + "\\spool\\PRINTERS\\";
-    std::string newest;
-    FILETIME newestTime = time;
-    WIN32_FIND_DATAA data;
-    HANDLE find = ::FindFirstFileA((folder + "*.SPL").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return newest;
-    do
-        if (::CompareFileTime(&data.ftLastWriteTime, &newestTime) >= 0)
-        {
-            newest = folder + data.cFileName;
-            newestTime = data.ftLastWriteTime;
-        }
-    while (::FindNextFileA(find, &data));
-    ::FindClose(find);
-    return newest;
-}
-
 class MarkerViewTest : public ListViewsFixture
 {
 protected:
@@ -273,26 +250,18 @@ TEST_F(MarkerViewTest, PrintsThePagesOnAFilePrinterThatPdftoppmReads)
     const std::string name = "marker-print-" + std::to_string(::GetCurrentProcessId());
     const std::string port = "T:\\" + name + ".ps";
     const std::string printer = "NxMarkers-" + std::to_string(::GetCurrentProcessId());
-    ::DeleteFileA(port.c_str());
+    printtest::ForgetOutput(port);
     ASSERT_TRUE(printtest::InstallPrinter(printer, port));
     RememberedPrinter().devNames = printtest::DevNamesFor(printer, port);
-    FILETIME started = {};
-    ::GetSystemTimeAsFileTime(&started);
     DialogScript script({{"Print", [](HWND dialog) { DialogScript::Command(dialog, IDOK); }}});
     const int printed = GetAppView(view)->Print();
     FreePrinterSettings();
+    // Leaves the job in the port's file, where pdftoppm reads it.
+    const bool wrote = !printtest::ReadOutput(port).empty();
     printtest::RemovePrinter(printer);
     ::DeleteFileA((port + ".ppd").c_str());
     ASSERT_EQ(1, printed);
-    // Where Wine's spooler keeps the job instead of handing it to the port,
-    // the job this print wrote is taken from the spool folder.
-    if (::GetFileAttributesA(port.c_str()) == INVALID_FILE_ATTRIBUTES)
-    {
-        const std::string job = newestSpoolFileSince(started);
-        ASSERT_FALSE(job.empty()) << "nothing printed";
-        ::CopyFileA(job.c_str(), port.c_str(), FALSE);
-        ::DeleteFileA(job.c_str());
-    }
+    ASSERT_TRUE(wrote) << "nothing printed";
     // The pages as pictures beside the window shots, and their count.
     const int status = hostshell::Run("ps2pdf " + name + ".ps " + name + ".pdf && mkdir -p shots && pdftoppm -r 40 -png " +
                                       name + ".pdf shots/marker-print && pdfinfo " + name +

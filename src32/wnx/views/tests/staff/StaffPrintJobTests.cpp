@@ -164,9 +164,9 @@ protected:
     {
         const std::string port = m_folder + "\\" + name;
         m_ports.push_back(port);
-        printtest::ForgetOutput(port);
         if (m_installed)
             printtest::RemovePrinter(m_printer);
+        printtest::ForgetOutput(port);
         m_installed = printtest::InstallPrinter(m_printer, port);
         if (!m_installed)
             return std::string();
