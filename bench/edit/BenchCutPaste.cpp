@@ -11,11 +11,22 @@
 //   wipe takes them out), beside erasing them from a vector.
 // Each figure is the best of a few rounds, every round on a fresh song. A
 // first argument sets the size of the cut clip (1,000,000 by default).
+//
+// Beside the cut stands the first write of as many bytes as the cut must
+// fill in memory the process has not written yet: the clipboard's copy of
+// the cut half and the clip's new array of the half that stays (the undo
+// step keeps the old one). The vector erase fills none, so where a first
+// write costs a page fault that is slow (a virtual machine whose host backs
+// pages on demand), this share of the cut shows how much of the ratio is
+// the machine's.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
+
+#include <windows.h>
 
 #include "bench/BenchTiming.h"
 #include "seqeng/model/events/Event.h"
@@ -73,9 +84,20 @@ std::vector<CEvent> EventVector(long events)
 
 struct CutResult
 {
-    double cutMs = 1e30, undoMs = 1e30, vectorMs = 1e30;
+    double cutMs = 1e30, undoMs = 1e30, vectorMs = 1e30, firstWriteMs = 1e30;
     bool ok = true;
 };
+
+// Milliseconds to write bytes of newly committed memory once.
+double FirstWriteMs(size_t bytes)
+{
+    void* block = ::VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (!block)
+        return 1e30;
+    const double ms = TimeMs([&] { std::memset(block, 1, bytes); });
+    ::VirtualFree(block, 0, MEM_RELEASE);
+    return ms;
+}
 
 // scattered: every other event; else the first half as one block.
 CutResult MeasureCut(bool scattered)
@@ -119,6 +141,8 @@ CutResult MeasureCut(bool scattered)
                                            events.erase(events.begin(), events.begin() + kStreamEvents / 2);
                                    }));
         result.ok = result.ok && events.size() == static_cast<size_t>(kStreamEvents / 2);
+        result.firstWriteMs =
+            std::min(result.firstWriteMs, FirstWriteMs(static_cast<size_t>(kStreamEvents) * sizeof(CEvent)));
     }
     return result;
 }
@@ -253,8 +277,8 @@ int main(int argc, char** argv)
         kStreamEvents = std::max(2L, std::atol(argv[1]));
     int failures = 0;
     std::printf("Cut of half of a clip of %ld events (ms, best of %d)\n", kStreamEvents, kCutRounds);
-    std::printf("%-10s %10s %10s %10s %12s %12s\n", "selection", "cut", "undo", "vector", "cut/vector",
-                "undo/vector");
+    std::printf("%-10s %10s %10s %10s %12s %12s %12s %14s\n", "selection", "cut", "undo", "vector", "cut/vector",
+                "undo/vector", "first write", "written/vector");
     for (const bool scattered : {true, false})
     {
         const CutResult r = MeasureCut(scattered);
@@ -264,8 +288,9 @@ int main(int argc, char** argv)
             ++failures;
             continue;
         }
-        std::printf("%-10s %10.1f %10.1f %10.2f %12.1f %12.1f\n", scattered ? "scattered" : "block", r.cutMs,
-                    r.undoMs, r.vectorMs, Ratio(r.cutMs, r.vectorMs), Ratio(r.undoMs, r.vectorMs));
+        std::printf("%-10s %10.1f %10.1f %10.2f %12.1f %12.1f %12.1f %14.1f\n", scattered ? "scattered" : "block",
+                    r.cutMs, r.undoMs, r.vectorMs, Ratio(r.cutMs, r.vectorMs), Ratio(r.undoMs, r.vectorMs),
+                    r.firstWriteMs, Ratio(r.firstWriteMs, r.vectorMs));
     }
 
     const double append = MeasureAppend();
@@ -299,6 +324,11 @@ int main(int argc, char** argv)
         ++failures;
     }
     else
-        std::printf("%-14s %10.1f %14.1f\n", "replace", replace, Ratio(replace, erase));
+    {
+        // The clip's new array of the half that stays is the memory it fills.
+        const double written = FirstWriteMs(static_cast<size_t>(kStreamEvents / 2) * sizeof(CEvent));
+        std::printf("%-14s %10.1f %14.1f; first write of the kept half %.1f ms, %.1f x the erase\n", "replace",
+                    replace, Ratio(replace, erase), written, Ratio(written, erase));
+    }
     return failures ? 1 : 0;
 }
