@@ -34,18 +34,25 @@ protected:
     {
         char temp[MAX_PATH] = "";
         ::GetTempPathA(MAX_PATH, temp);
-        m_sandbox = std::string(temp) + "removefolder-" + std::to_string(::GetCurrentProcessId()) + "-" +
+        m_temp = temp;
+        m_sandbox = m_temp + "removefolder-" + std::to_string(::GetCurrentProcessId()) + "-" +
                     testing::UnitTest::GetInstance()->current_test_info()->name();
+        // Process ids come again: an earlier run's process of this id may
+        // have left its sandbox.
+        RemoveTestFolder(m_sandbox);
         ASSERT_TRUE(::CreateDirectoryA(m_sandbox.c_str(), nullptr));
         // The sandbox's own file: no refused call may take it.
         WriteFile(m_sandbox + "\\canary.txt");
     }
     void TearDown() override
     {
-        if (!m_saved.empty())
-            ::SetCurrentDirectoryA(m_saved.c_str());
+        // A process started in a folder that no drive reaches cannot go back
+        // to it; it leaves the sandbox for the temporary folder instead, as
+        // a folder that is some process's current one cannot be removed.
+        if (!m_saved.empty() && !::SetCurrentDirectoryA(m_saved.c_str()))
+            ::SetCurrentDirectoryA(m_temp.c_str());
         if (!m_sandbox.empty())
-            RemoveTestFolder(m_sandbox);
+            EXPECT_TRUE(RemoveTestFolder(m_sandbox)) << "the sandbox stays: " << m_sandbox;
     }
     // The process works in the sandbox, so that relative names land there.
     void WorkInSandbox()
@@ -55,7 +62,7 @@ protected:
         m_saved = current;
         ASSERT_TRUE(::SetCurrentDirectoryA(m_sandbox.c_str()));
     }
-    std::string m_sandbox, m_saved;
+    std::string m_temp, m_sandbox, m_saved;
 };
 
 class RefusedPaths : public testing::TestWithParam<const char*>
