@@ -3,8 +3,40 @@
 
 #include <cstdio>
 
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+namespace {
+
+// Puts this process in a job that ends every process left in it when the
+// last handle to it closes, which is when this process ends, however it
+// ends. The programs a test starts join the job, so a test program that
+// crashes or is stopped by a timeout leaves none of them running to take
+// the screen, the ports or the single program instance from the tests
+// after it. The handle is kept open on purpose until the process ends.
+void EndChildrenWithThisProcess()
+{
+    HANDLE job = ::CreateJobObjectA(nullptr, nullptr);
+    if (!job)
+        return;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!::SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits) ||
+        !::AssignProcessToJobObject(job, ::GetCurrentProcess()))
+        ::CloseHandle(job);
+}
+
+} // namespace
+#endif
+
 int main(int argc, char** argv)
 {
+#ifdef _WIN32
+    EndChildrenWithThisProcess();
+#endif
     testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     // ctest runs a whole suite as one entry and reports it as skipped only
