@@ -52,10 +52,10 @@ std::string NoteSong(bool dense)
     return SaveProgramSong(song, dense ? "nxnotes-dense" : "nxnotes-empty");
 }
 
-// The rows of the picture in which more pixels differ from the other
+// The runs of neighbouring rows in which more pixels differ from the other
 // picture than in the row that differs least: a moving Now line changes
-// every row alike, a drawn note only its own.
-int RowsWithMoreChanges(const ScreenPicture& a, const ScreenPicture& b)
+// every row alike, the notes of a key drawn meanwhile their band of rows.
+int BandsWithMoreChanges(const ScreenPicture& a, const ScreenPicture& b)
 {
     if (a.width != b.width || a.height != b.height || a.pixels.empty())
         return 0;
@@ -64,7 +64,11 @@ int RowsWithMoreChanges(const ScreenPicture& a, const ScreenPicture& b)
         for (int x = 0; x < a.width; ++x)
             changed[y] += a.pixels[static_cast<size_t>(y) * a.width + x] != b.pixels[static_cast<size_t>(y) * a.width + x];
     const int least = *std::min_element(changed.begin(), changed.end());
-    return static_cast<int>(std::count_if(changed.begin(), changed.end(), [&](int n) { return n >= least + 3; }));
+    int bands = 0;
+    for (int y = 0; y < a.height; ++y)
+        if (changed[y] >= least + 3 && (y == 0 || changed[y - 1] < least + 3))
+            ++bands;
+    return bands;
 }
 
 class NoteViewProgram : public testing::Test
@@ -187,18 +191,19 @@ TEST_F(NoteViewProgram, NotesPlayedIntoTheInputWhileRecordingAreDrawnAsTheyArriv
 
     ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_RECORD, 0);
     // A chord held while the program records: the notes show in the pane
-    // while the recording goes on.
+    // while the recording goes on, each key in a band of rows of its own.
     int round = 0;
     ASSERT_TRUE(m_program.WaitFor([&] {
         // Until the engine records, what arrives is not kept: the chord is
-        // played again until it shows.
+        // played again until all of it shows (recording may start inside a
+        // chord, after its first notes).
         if (round++ % 40 == 0)
             for (DWORD key : {60u, 64u, 67u})
             {
                 m_program.Inject(0x80u | (key << 8));
                 m_program.Inject(0x90u | (key << 8) | (100u << 16));
             }
-        return RowsWithMoreChanges(before, GrabClient(notes)) >= 3;
+        return BandsWithMoreChanges(before, GrabClient(notes)) >= 3;
     }));
     EXPECT_FALSE(vlwtest::SaveWindowShot(m_program.Frame(), L"program-pianoroll-recording").empty());
     for (DWORD key : {60u, 64u, 67u})
