@@ -14,16 +14,17 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/process/PumpedProcess.h"
+#include "tests/support/process/ThisProgram.h"
+
 namespace {
 
 const char kIdFileVariable[] = "VLW_CHILD_JOB_ID_FILE";
 
-// This program run with only the named (disabled) test.
+// This program run with only the named (disabled) test, not waited for.
 PROCESS_INFORMATION StartThisProgramWith(const std::string& test)
 {
-    char path[MAX_PATH] = "";
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string line = std::string("\"") + path + "\" --gtest_also_run_disabled_tests --gtest_filter=" + test;
+    std::string line = vlwtest::ThisProgramRunning(test);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -55,15 +56,12 @@ TEST(ChildProcesses, EndWithTheTestProgramThatStartedThem)
     const std::string idFile = std::string(temp) + "vlw-child-job-" + std::to_string(::GetCurrentProcessId()) + ".txt";
     ::DeleteFileA(idFile.c_str());
     ::SetEnvironmentVariableA(kIdFileVariable, idFile.c_str());
-    const PROCESS_INFORMATION middle = StartThisProgramWith("ChildProcesses.DISABLED_StartsASleeperAndEndsAbruptly");
+    const vlwtest::PumpedProcessResult middle =
+        vlwtest::RunPumpingMessages(vlwtest::ThisProgramRunning("ChildProcesses.DISABLED_StartsASleeperAndEndsAbruptly"), 60000);
     ::SetEnvironmentVariableA(kIdFileVariable, nullptr);
-    ASSERT_NE(nullptr, middle.hProcess);
-    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(middle.hProcess, 60000));
-    DWORD code = 0;
-    ::GetExitCodeProcess(middle.hProcess, &code);
-    ::CloseHandle(middle.hThread);
-    ::CloseHandle(middle.hProcess);
-    EXPECT_EQ(3u, code) << "the middle process did not end as a crash would";
+    ASSERT_TRUE(middle.started);
+    EXPECT_TRUE(middle.ended);
+    EXPECT_EQ(3u, middle.exitCode) << "the middle process did not end as a crash would";
 
     DWORD sleeperId = 0;
     std::ifstream(idFile) >> sleeperId;

@@ -3,6 +3,7 @@
 // that has the port open.
 #include "platform/midiport/InputRing.h"
 #include "platform/midiport/tests/MidiPortTestSupport.h"
+#include "tests/support/process/ThisProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +39,7 @@ TEST(Loopback, MessagesOfAnotherProcessArriveAsInput)
     ASSERT_EQ(OpenCollecting(&in, vlwmidi::kLoopbackInName, got), MMSYSERR_NOERROR);
     ASSERT_EQ(midiInStart(in), MMSYSERR_NOERROR);
 
-    char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string command = std::string("\"") + path +
-                          "\" --gtest_also_run_disabled_tests --gtest_filter=Loopback.DISABLED_SenderProcess";
+    std::string command = vlwtest::ThisProgramRunning("Loopback.DISABLED_SenderProcess");
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};

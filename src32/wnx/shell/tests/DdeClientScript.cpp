@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "tests/support/process/PumpedProcess.h"
+#include "tests/support/process/ThisProgram.h"
 
 namespace {
 
@@ -178,10 +179,7 @@ std::vector<std::string> RunDdeClient(const std::vector<std::string>& script)
     ::SetEnvironmentVariableA(kScriptVariable, scriptPath.c_str());
     ::SetEnvironmentVariableA(kResultsVariable, resultsPath.c_str());
 
-    char path[MAX_PATH] = "";
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    const std::string command =
-        std::string("\"") + path + "\" --gtest_also_run_disabled_tests --gtest_filter=DdeClient.DISABLED_RunScript";
+    const std::string command = vlwtest::ThisProgramRunning("DdeClient.DISABLED_RunScript");
     // The server answers from this thread's messages while the client runs.
     const vlwtest::PumpedProcessResult client = vlwtest::RunPumpingMessages(command, 60000);
     if (!client.started)
