@@ -24,8 +24,13 @@ QslValue QslIf(int n, char** args, QslScope* scope)
 
 QslValue QslWhile(int, char** args, QslScope* scope)
 {
+    // A loop whose condition and body are names or literals makes no call,
+    // so it asks for Escape itself: otherwise nothing could end it.
     while (GetQslIntArg(args[1], scope, kMinCondition, kMaxCondition))
+    {
         EvalQslExpr(args[2], scope);
+        PollQslEscape();
+    }
     return QslValue::Empty();
 }
 

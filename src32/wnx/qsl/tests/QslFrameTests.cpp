@@ -213,7 +213,7 @@ private:
 
 TEST_F(QslInFrame, EscapeEndsAnEndlessLoopAndALongDelay)
 {
-    for (const char* program : {"(while 1 (beep))", "(delay 5000000)"})
+    for (const char* program : {"(while 1 (beep))", "(while 1 1)", "(delay 5000000)"})
     {
         SCOPED_TRACE(program);
         s_boxes.clear();
