@@ -455,10 +455,16 @@ TEST(UserRun, TheBankPatchDialogNamesTheSoundsOfTheTracksChannel)
     // Each track made current in turn; the dialog names the channel it is
     // for and lists the patches of that channel's instrument.
     std::vector<std::string> channelsSeen;
+    // What each track's turn met, shown when a channel is missing.
+    std::string turns;
     for (int number = 0; number < 4; ++number)
     {
+        turns += "[track " + std::to_string(number) + ": ";
         if (!RunInProgram("(SetCurrentTrack " + std::to_string(number) + ")"))
+        {
+            turns += "the script did not run] ";
             continue;
+        }
         ::PostMessageA(frame, WM_COMMAND, CMD_INSERT_BANK_PATCH, 0);
         HWND dialog = nullptr;
         const DWORD begin = ::GetTickCount();
@@ -470,7 +476,10 @@ TEST(UserRun, TheBankPatchDialogNamesTheSoundsOfTheTracksChannel)
             ::Sleep(50);
         }
         if (!dialog)
+        {
+            turns += "no dialog] ";
             continue;
+        }
         char channel[16] = "";
         ::GetDlgItemTextA(dialog, 4117, channel, sizeof channel);
         HWND list = ::GetDlgItem(dialog, 703);
@@ -478,6 +487,7 @@ TEST(UserRun, TheBankPatchDialogNamesTheSoundsOfTheTracksChannel)
         ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
         main.AnswerUntil([](const ProgramWindows&) { return true; });
         channelsSeen.push_back(channel);
+        turns += std::string("channel ") + channel + "] ";
         if (std::string(channel) == "1")
         {
             EXPECT_EQ("Acoustic Grand Piano", first);
@@ -489,8 +499,8 @@ TEST(UserRun, TheBankPatchDialogNamesTheSoundsOfTheTracksChannel)
             EXPECT_EQ("Room Set", ninth);
         }
     }
-    EXPECT_NE(channelsSeen.end(), std::find(channelsSeen.begin(), channelsSeen.end(), "1"));
-    EXPECT_NE(channelsSeen.end(), std::find(channelsSeen.begin(), channelsSeen.end(), "10"));
+    EXPECT_NE(channelsSeen.end(), std::find(channelsSeen.begin(), channelsSeen.end(), "1")) << turns;
+    EXPECT_NE(channelsSeen.end(), std::find(channelsSeen.begin(), channelsSeen.end(), "10")) << turns;
     ::PostMessageA(frame, WM_CLOSE, 0, 0);
     EXPECT_EQ(0u, main.WaitForExit()) << main.BoxesSeen();
     ::DeleteFileA(song.c_str());

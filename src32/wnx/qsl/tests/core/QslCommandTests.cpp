@@ -109,12 +109,12 @@ TEST(QslEscape, IsAskedForOnceTheClockHasMovedOnAndFirstInEveryRun)
     QslHostScope hosting;
     // The clock is read at the first call and then at one call in
     // kQslCallsPerClockRead; moving kQslEscapePollMs at each read, each read
-    // asks for the key. The loop makes two calls a pass (a name or literal
-    // asks for nothing), 204 in all.
+    // asks for the key. The loop counts three a pass, its two calls and its
+    // own turn (a name or literal asks for nothing), 304 in all.
     hosting.host.ticksPerRead = kQslEscapePollMs;
     EXPECT_EQ("100 ", RunForText("(do (int i 0) (while (< i 100) (++ i)) i)"));
-    EXPECT_GE(hosting.host.escapePolls, 204 / kQslCallsPerClockRead);
-    EXPECT_LE(hosting.host.escapePolls, 204 / kQslCallsPerClockRead + 2);
+    EXPECT_GE(hosting.host.escapePolls, 304 / kQslCallsPerClockRead);
+    EXPECT_LE(hosting.host.escapePolls, 304 / kQslCallsPerClockRead + 2);
     // A standing clock: each run still asks on its first evaluation.
     hosting.host.ticksPerRead = 0;
     const long before = hosting.host.escapePolls;
