@@ -60,7 +60,9 @@ protected:
                                                      BesideTheTest("kscape.ini").c_str()));
         }
         ASSERT_TRUE(m_listener.Open());
-        ASSERT_TRUE(Launch());
+        const bool started = Launch();
+        const DWORD error = ::GetLastError();
+        ASSERT_TRUE(started) << "CreateProcess error " << error;
     }
     void TearDown() override
     {
