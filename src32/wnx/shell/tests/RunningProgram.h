@@ -119,6 +119,15 @@ inline ScreenPicture GrabClient(HWND window)
     return GrabClientRect(window, r);
 }
 
+// Has the program paint what the window (another process's) still has to
+// paint. A test that waits for two pictures alike calls it before each: under
+// load two pictures can come alike before the first paint, and would pass an
+// undrawn window as settled.
+inline void PaintPending(HWND window)
+{
+    ::RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
 // A song written as a work file in the temporary folder, named after this
 // process and name; the song is destroyed. Empty when it cannot be written.
 inline std::string SaveProgramSong(CSeq* song, const char* name)

@@ -148,7 +148,7 @@ protected:
             kscape_test::Xdo("mousemove 1000 740");
         ScreenPicture shown;
         m_program.WaitFor([&] {
-            PaintNow(panel);
+            PaintPending(panel);
             const ScreenPicture now = GrabClient(panel);
             const bool settled = !now.pixels.empty() && now == shown;
             shown = now;
@@ -159,11 +159,6 @@ protected:
 
     // Whether what the screen shows of the widget's face changes from the
     // picture before within the bound.
-    // Has the program paint what the panel still has to paint, before the
-    // test looks: under load two looks alike can come before the first
-    // paint, and would pass an undrawn panel as settled.
-    static void PaintNow(HWND panel) { ::RedrawWindow(panel, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
-
     bool FaceChanges(HWND panel, const PanelRect& face, const ScreenPicture& before)
     {
         return m_program.WaitFor([&] { return GrabClientRect(panel, AsRect(face)) != before; });
@@ -318,7 +313,7 @@ TEST_F(PanelProgram, AControllerArrivingAtTheEngineInputMovesItsKnob)
     // (two looks in a row the same), not half-way through a repaint.
     std::vector<ScreenPicture> othersAfter = others();
     m_program.WaitFor([&] {
-        PaintNow(panel);
+        PaintPending(panel);
         std::vector<ScreenPicture> now = others();
         const bool still = now == othersAfter;
         othersAfter = std::move(now);

@@ -117,6 +117,7 @@ protected:
     bool Settle(HWND notes, ScreenPicture& shown, const ScreenPicture* unlike = nullptr)
     {
         return m_program.WaitFor([&] {
+            PaintPending(notes);
             const ScreenPicture now = GrabClient(notes);
             const bool settled = !now.pixels.empty() && now == shown && (!unlike || now != *unlike);
             shown = now;

@@ -288,6 +288,7 @@ protected:
     bool Settle(HWND window, ScreenPicture& shown)
     {
         return m_program->WaitFor([&] {
+            PaintPending(window);
             const ScreenPicture now = GrabClient(window);
             const bool settled = !now.pixels.empty() && now == shown;
             shown = now;
