@@ -13,6 +13,7 @@
 #include <ddeml.h>
 #include <mmsystem.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -182,15 +183,26 @@ public:
         startup.cb = sizeof startup;
         const BOOL made = ::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                                            &startup, &m_process);
+        const DWORD createError = ::GetLastError();
         ::SetEnvironmentVariableA("VLWMIDI_CAPTURE_LOG", nullptr);
         if (!made)
+        {
+            std::fprintf(stderr, "the program did not start: CreateProcess error %lu\n",
+                         static_cast<unsigned long>(createError));
             return false;
+        }
         int quietTurns = 0;
         const DWORD begin = ::GetTickCount();
         while (::GetTickCount() - begin < 60000)
         {
             if (::WaitForSingleObject(m_process.hProcess, 100) == WAIT_OBJECT_0)
+            {
+                DWORD code = 0;
+                ::GetExitCodeProcess(m_process.hProcess, &code);
+                std::fprintf(stderr, "the program ended during its start, exit code %#lx\n",
+                             static_cast<unsigned long>(code));
                 return false;
+            }
             const ProgramWindows found = FindProgramWindows(m_process.dwProcessId);
             for (HWND box : found.dialogs)
                 ::PostMessageA(box, WM_COMMAND, ::GetDlgItem(box, IDNO) ? IDNO : IDOK, 0);

@@ -452,6 +452,11 @@ TEST(UserRun, TheBankPatchDialogNamesTheSoundsOfTheTracksChannel)
         return frame && VisibleChildOfClass(frame, "TV.1");
     })) << main.BoxesSeen();
 
+    // The program answers scripts once its start-up is over, which can come
+    // after its track view shows.
+    ASSERT_TRUE(main.AnswerUntil([](const ProgramWindows&) { return RunInProgram("(SetCurrentTrack 0)"); }))
+        << main.BoxesSeen();
+
     // Each track made current in turn; the dialog names the channel it is
     // for and lists the patches of that channel's instrument.
     std::vector<std::string> channelsSeen;
