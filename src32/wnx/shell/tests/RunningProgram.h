@@ -321,6 +321,21 @@ public:
         return condition();
     }
 
+    // Waits until two pictures in a row of the window's client area are
+    // alike (and, when unlike is given, differ from it), the window painted
+    // before each; shown is the last picture. False when that does not
+    // happen within the bound.
+    bool Settle(HWND window, ScreenPicture& shown, const ScreenPicture* unlike = nullptr)
+    {
+        return WaitFor([&] {
+            PaintPending(window);
+            const ScreenPicture now = GrabClient(window);
+            const bool settled = !now.pixels.empty() && now == shown && (!unlike || now != *unlike);
+            shown = now;
+            return settled;
+        });
+    }
+
     // Answers each box and dialog of the program (Yes, else OK) until the
     // condition holds and none shows; false when that does not happen
     // within the bound.

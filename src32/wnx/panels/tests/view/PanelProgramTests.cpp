@@ -147,13 +147,7 @@ protected:
         if (XdoAvailable())
             kscape_test::Xdo("mousemove 1000 740");
         ScreenPicture shown;
-        m_program.WaitFor([&] {
-            PaintPending(panel);
-            const ScreenPicture now = GrabClient(panel);
-            const bool settled = !now.pixels.empty() && now == shown;
-            shown = now;
-            return settled;
-        });
+        m_program.Settle(panel, shown);
         return panel;
     }
 

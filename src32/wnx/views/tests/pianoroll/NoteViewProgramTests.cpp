@@ -95,7 +95,7 @@ protected:
         if (XdoAvailable())
             kscape_test::Xdo("mousemove 1000 740");
         ScreenPicture shown;
-        Settle(notes, shown);
+        m_program.Settle(notes, shown);
         return notes;
     }
 
@@ -109,20 +109,6 @@ protected:
             return false;
         return kscape_test::Xdo(kscape_test::MoveTo(control, r.right / 2, r.bottom / 2) + "click 1 mousemove 1000 740") &&
                m_program.WaitFor([&] { return GrabClient(notes) != before; });
-    }
-
-    // Waits until two pictures of the pane in a row are the same (and, when
-    // unlike is given, differ from it); shown is the last one. False when
-    // that does not happen within the bound.
-    bool Settle(HWND notes, ScreenPicture& shown, const ScreenPicture* unlike = nullptr)
-    {
-        return m_program.WaitFor([&] {
-            PaintPending(notes);
-            const ScreenPicture now = GrabClient(notes);
-            const bool settled = !now.pixels.empty() && now == shown && (!unlike || now != *unlike);
-            shown = now;
-            return settled;
-        });
     }
 
     RunningProgram m_program;
@@ -151,7 +137,7 @@ TEST_F(NoteViewProgram, ADenseSongAtThreeTimeZoomsAndInDrumMode)
         for (int click = 0; click < zoom.clicks; ++click)
         {
             ASSERT_TRUE(ClickAndRedraw(zoom.button, notes, shown)) << zoom.button << " click " << click;
-            Settle(notes, shown);
+            m_program.Settle(notes, shown);
         }
         EXPECT_FALSE(vlwtest::SaveWindowShot(m_program.Frame(), zoom.shot).empty());
         pictures.push_back(shown);
@@ -178,7 +164,7 @@ TEST_F(NoteViewProgram, ADenseSongAtThreeTimeZoomsAndInDrumMode)
     EXPECT_EQ(BST_CHECKED, ::SendMessageA(::GetDlgItem(dialog, IDC_NOTENAMES_DRUM), BM_GETCHECK, 0, 0));
     ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(m_program.WaitFor([&] { return m_program.Dialogs().empty(); }));
-    EXPECT_TRUE(Settle(notes, shown, &pictures[2])) << "the notes are not drawn otherwise in drum mode";
+    EXPECT_TRUE(m_program.Settle(notes, shown, &pictures[2])) << "the notes are not drawn otherwise in drum mode";
     EXPECT_FALSE(vlwtest::SaveWindowShot(m_program.Frame(), L"program-pianoroll-drum").empty());
 }
 

@@ -279,21 +279,8 @@ protected:
         if (XdoAvailable())
             kscape_test::Xdo("mousemove 1000 740");
         ScreenPicture shown;
-        Settle(pane, shown);
+        m_program->Settle(pane, shown);
         return pane;
-    }
-
-    // Waits until two pictures of the window in a row are the same; shown
-    // is the last one.
-    bool Settle(HWND window, ScreenPicture& shown)
-    {
-        return m_program->WaitFor([&] {
-            PaintPending(window);
-            const ScreenPicture now = GrabClient(window);
-            const bool settled = !now.pixels.empty() && now == shown;
-            shown = now;
-            return settled;
-        });
     }
 
     std::unique_ptr<RunningProgram> m_program;
@@ -308,7 +295,7 @@ TEST_F(StaffViewProgram, FourTracksAreShownAsNotation)
     // unselected, in black.
     ASSERT_TRUE(m_program->Execute("(TrackSelect 0 -1)"));
     ScreenPicture settled;
-    Settle(pane, settled);
+    m_program->Settle(pane, settled);
     EXPECT_EQ(1u, m_program->Windows("SV.2").size());
     char title[128] = "";
     ::GetWindowTextA(m_view, title, sizeof title);
@@ -367,7 +354,7 @@ TEST_F(StaffViewProgram, NotesPlayedWhileRecordingShowHeldAndThenFinished)
     ::PostMessageA(m_program->Frame(), WM_COMMAND, CMD_PLAY, 0);
     ScreenPicture stopped;
     ASSERT_TRUE(m_program->AnswerUntil([&] { return m_program->Execute("(TrackSelect 0 0)"); }));
-    Settle(pane, stopped);
+    m_program->Settle(pane, stopped);
     EXPECT_EQ(0, CountPixels(stopped, IsRed));
     EXPECT_GE(RowsWithMoreInk(empty, stopped), 3);
     EXPECT_FALSE(vlwtest::SaveWindowShot(m_program->Frame(), L"program-staff-record-3-stopped").empty());
@@ -574,7 +561,7 @@ TEST_F(StaffChordProgram, AChordSavedInTheLibraryIsThereAfterARestart)
     ::PostMessageA(dialog, WM_COMMAND, IDC_CHORD_SAVE, 0);
     ASSERT_TRUE(m_program->WaitFor([&] { return ListOf(dialog, IDC_CHORD_NAME) == std::vector<std::string>{"G"}; }));
     ScreenPicture shown;
-    Settle(dialog, shown);
+    m_program->Settle(dialog, shown);
     EXPECT_FALSE(vlwtest::SaveWindowShot(dialog, L"program-staff-chord-saved").empty());
     ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(m_program->WaitFor([&] { return m_program->Dialogs().empty(); }));
@@ -601,7 +588,7 @@ TEST_F(StaffChordProgram, AChordSavedInTheLibraryIsThereAfterARestart)
     ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_CHORD_NAME, CBN_SELCHANGE), reinterpret_cast<LPARAM>(names));
     EXPECT_TRUE(m_program->WaitFor([&] { return ::IsWindowEnabled(::GetDlgItem(dialog, IDC_CHORD_REMOVE_GRID)) != 0; }))
         << "the library's grid does not come with its name";
-    Settle(dialog, shown);
+    m_program->Settle(dialog, shown);
     EXPECT_FALSE(vlwtest::SaveWindowShot(dialog, L"program-staff-chord-after-restart").empty());
     ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(m_program->WaitFor([&] { return m_program->Dialogs().empty(); }));
