@@ -14,8 +14,18 @@ set -euo pipefail
 root=$(dirname "$(dirname "$(realpath "$0")")")
 build=${1:-$root/build-native-bench}
 
+# 32-bit x86 programs, the product's data model, where the kernel runs them,
+# else x86_64, as tools/native-test.sh chooses: valgrind runs neither 32-bit
+# programs on a kernel that cannot nor anything under an emulator.
+if bash "$root/tools/runs-32bit.sh"; then
+  native_32bit=ON
+else
+  native_32bit=OFF
+  echo "This machine runs no 32-bit programs: the benchmarks are x86_64 programs."
+fi
 cmake -S "$root/native" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVLW_NATIVE_SANITIZE=OFF -DVLW_NATIVE_FUZZ=OFF -DVLW_NATIVE_TESTS=OFF >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVLW_NATIVE_SANITIZE=OFF -DVLW_NATIVE_FUZZ=OFF -DVLW_NATIVE_TESTS=OFF \
+  -DVLW_NATIVE_32BIT=$native_32bit >/dev/null
 ninja -C "$build" bench_containers bench_streams bench_mixing bench_smf bench_qsl_loop >/dev/null
 
 work=$(mktemp -d)

@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# For a developer on a machine whose kernel runs no 32-bit programs: runs
-# 32-bit x86 Linux programs (and so 32-bit Wine and the 32-bit product)
-# through QEMU's user-mode emulator, registered with the kernel's binfmt_misc.
-# While it is on, tools/test.sh and tools/run.sh find a machine that runs
-# 32-bit programs and build and test the 32-bit tree. (Run as root.)
+# Runs 32-bit x86 Linux programs (and so 32-bit Wine and the 32-bit product)
+# through QEMU's user-mode emulator, registered with the kernel's
+# binfmt_misc, on a machine whose kernel runs no 32-bit programs. (Run as
+# root.)
+#
+# tools/test.sh uses `run`: the emulator is registered for that one command
+# and taken away after it, whether it passed, failed or was interrupted.
+# `on` and `off` are for a developer who wants it for a while. A machine with
+# it registered still counts as one that runs no 32-bit programs
+# (tools/runs-32bit.sh), so nothing else takes a whole test run or the
+# program into it by mistake.
 #
 # What it shows and what it cannot:
 # - x87 arithmetic is emulated with its 80-bit registers, so results that
@@ -16,10 +22,13 @@
 # - everything runs several times slower: tests that measure note timing
 #   against the clock may miss their bounds.
 # Debian 12's own QEMU (7.2) does not keep the address space that Wine
-# reserves, and 32-bit Wine hangs at start; the emulator of bookworm-backports
-# (10.0) works, and is unpacked under /opt/qemu-user, apart from the
-# system's packages.
-# Usage: emulate-32bit.sh on|off|status
+# reserves, and 32-bit Wine hangs at start; the emulator of the release's
+# backports (10.0) works. It is downloaded from the mirror that the system's
+# own apt sources name, with a package list of its own (the system's lists
+# and sources are left as they are), and unpacked under /opt/qemu-user,
+# apart from the system's packages.
+# Usage: emulate-32bit.sh on|off|status|fetch
+#        emulate-32bit.sh run COMMAND [ARGS...]
 set -euo pipefail
 qemu_dir=/opt/qemu-user
 qemu=$qemu_dir/usr/bin/qemu-i386
@@ -30,36 +39,118 @@ mount_binfmt() {
   [ -e "$binfmt/register" ] || mount -t binfmt_misc binfmt_misc "$binfmt"
 }
 
+# Prints "URI KEYRING" of the apt source that serves the release itself
+# (its suite is the release's code name), from the one-line lists and the
+# deb822 .sources files; KEYRING is "-" where the source names none.
+release_source() {
+  local codename=$1
+  {
+    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | awk -v suite="$codename" '
+      $1 == "deb" {
+        key = "-"; i = 2
+        if ($2 ~ /^\[/) {
+          for (; i <= NF; i++) {
+            if ($i ~ /signed-by=/) { key = $i; sub(/.*signed-by=/, "", key); sub(/\]$/, "", key) }
+            if ($i ~ /\]$/) { i++; break }
+          }
+        }
+        if ($(i + 1) == suite) { print $i, key; exit }
+      }'
+    for f in /etc/apt/sources.list.d/*.sources; do
+      [ -r "$f" ] && { cat "$f"; echo; }
+    done | awk -v suite="$codename" '
+      function flush() {
+        if (types ~ /(^| )deb( |$)/ && (" " suites " ") ~ (" " suite " ") && uri != "" && enabled != "no") {
+          print uri, (key == "" ? "-" : key); found = 1; exit
+        }
+        types = suites = uri = key = enabled = ""
+      }
+      /^[ \t]*#/ { next }
+      /^[ \t]*$/ { flush(); next }
+      tolower($1) == "types:" { $1 = ""; types = substr($0, 2) }
+      tolower($1) == "suites:" { $1 = ""; suites = substr($0, 2) }
+      tolower($1) == "uris:" { uri = $2 }
+      tolower($1) == "signed-by:" { key = $2 }
+      tolower($1) == "enabled:" { enabled = tolower($2) }
+      END { if (!found) flush() }'
+  } | head -n 1
+}
+
 fetch_qemu() {
   [ -x "$qemu" ] && return
-  local list=/etc/apt/sources.list.d/vlw-bookworm-backports.list work
+  local codename source uri key work
+  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+  source=$(release_source "$codename")
+  if [ -z "$codename" ] || [ -z "$source" ]; then
+    echo "emulate-32bit.sh: no apt source of the release '$codename' in /etc/apt; cannot fetch the emulator" >&2
+    exit 1
+  fi
+  read -r uri key <<<"$source"
   work=$(mktemp -d)
   chmod a+rwx "$work"  # apt downloads as its own user
-  echo "deb http://deb.debian.org/debian bookworm-backports main" > "$list"
-  trap 'rm -f "$list"; rm -rf "$work"; apt-get update -qq >/dev/null 2>&1 || true' RETURN
-  apt-get update -qq
-  (cd "$work" && apt-get download -qq qemu-user/bookworm-backports)
+  trap 'rm -rf "$work"' RETURN
+  mkdir -p "$work/lists/partial"
+  if [ "$key" = - ]; then
+    echo "deb $uri $codename-backports main" >"$work/sources.list"
+  else
+    echo "deb [signed-by=$key] $uri $codename-backports main" >"$work/sources.list"
+  fi
+  local apt_own=(-o Dir::Etc::SourceList="$work/sources.list" -o Dir::Etc::SourceParts="$work/none"
+                 -o Dir::State::Lists="$work/lists" -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache=)
+  echo "emulate-32bit.sh: fetching qemu-user from $uri ($codename-backports)"
+  apt-get "${apt_own[@]}" update -qq
+  (cd "$work" && apt-get "${apt_own[@]}" download -qq "qemu-user/$codename-backports")
   mkdir -p "$qemu_dir"
   dpkg-deb -x "$work"/qemu-user_*.deb "$qemu_dir"
   [ -x "$qemu" ] || { echo "emulate-32bit.sh: no qemu-i386 in the package" >&2; exit 1; }
 }
 
+register() {
+  fetch_qemu
+  mount_binfmt
+  [ -e "$entry" ] || printf '%s' ":vlw-qemu-i386:M::\\x7fELF\\x01\\x01\\x01\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x02\\x00\\x03\\x00:\\xff\\xff\\xff\\xff\\xff\\xfe\\xfe\\x00\\xff\\xff\\xff\\xff\\xff\\xff\\xff\\xff\\xfe\\xff\\xff\\xff:$qemu:F" > "$binfmt/register"
+  if ! /lib/ld-linux.so.2 --help >/dev/null 2>&1; then
+    unregister
+    echo "emulate-32bit.sh: 32-bit programs do not start through $qemu" >&2
+    exit 1
+  fi
+}
+
+unregister() {
+  [ ! -e "$entry" ] || echo -1 > "$entry"
+}
+
 case ${1:-status} in
   on)
-    fetch_qemu
-    mount_binfmt
-    [ -e "$entry" ] || printf '%s' ":vlw-qemu-i386:M::\\x7fELF\\x01\\x01\\x01\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x02\\x00\\x03\\x00:\\xff\\xff\\xff\\xff\\xff\\xfe\\xfe\\x00\\xff\\xff\\xff\\xff\\xff\\xff\\xff\\xff\\xfe\\xff\\xff\\xff:$qemu:F" > "$binfmt/register"
-    /lib/ld-linux.so.2 --help >/dev/null && echo "32-bit programs now run through $qemu."
+    register
+    echo "32-bit programs now run through $qemu."
     ;;
   off)
-    [ ! -e "$entry" ] || echo -1 > "$entry"
+    unregister
     echo "32-bit programs no longer run through the emulator."
     ;;
   status)
     if [ -e "$entry" ]; then echo "on: $(head -n 1 "$entry")"; else echo "off"; fi
     ;;
+  fetch)
+    fetch_qemu
+    ;;
+  run)
+    shift
+    [ $# -gt 0 ] || { echo "usage: emulate-32bit.sh run COMMAND [ARGS...]" >&2; exit 2; }
+    # Left registered by a developer (`on`): leave it so afterwards.
+    keep=
+    [ -e "$entry" ] && keep=1
+    register
+    [ -n "$keep" ] || trap unregister EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    status=0
+    "$@" || status=$?
+    exit "$status"
+    ;;
   *)
-    echo "usage: emulate-32bit.sh on|off|status" >&2
+    echo "usage: emulate-32bit.sh on|off|status|fetch|run COMMAND..." >&2
     exit 2
     ;;
 esac

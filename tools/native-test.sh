@@ -7,7 +7,9 @@
 # time (VLW_FUZZ_SECONDS, 30 s by default; 0 skips the fuzzing).
 #
 # The programs are 32-bit x86, the product's data model, where the kernel
-# runs 32-bit programs, and x86_64 where it does not. Leak checking is on in
+# runs 32-bit programs, and x86_64 where it does not (tools/runs-32bit.sh: an
+# emulator registered for them does not count; the sanitizers' runtime does
+# not run under it). Leak checking is on in
 # both. A probe program must start before the suite runs: a check that
 # cannot run fails the run, never passes.
 # Usage: native-test.sh [BUILD_DIR]   (build-native beside the sources by default)
@@ -18,7 +20,7 @@ build=${1:-$root/build-native}
 
 # Every report ends the program with a failure; leaks are reported at exit.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1}
-if /lib/ld-linux.so.2 --help >/dev/null 2>&1; then
+if bash "$root/tools/runs-32bit.sh"; then
   bits=32
   echo "Native run: 32-bit x86 programs, with leak checking."
 else

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# On a machine whose kernel runs no 32-bit programs, the test run takes the
+# 32-bit product's build-sensitive suites into QEMU's user-mode emulator
+# (tools/emulate-32bit.sh registers it around this script): the suites whose
+# results can differ between the 32-bit build and the 64-bit fallback, as
+# x87 arithmetic, SIMD code and the 32-bit data model decide them. The
+# 64-bit fallback runs every suite beside them.
+# Usage: emulated-tests.sh --programs           the test programs it needs
+#        emulated-tests.sh BUILD_DIR [CTEST_ARG...]   runs them in BUILD_DIR
+set -euo pipefail
+root=$(dirname "$(dirname "$(realpath "$0")")")
+
+# Each line: a test program, then an extended regular expression on its
+# ctest entries' names (the suites), then why they differ between builds.
+selection=(
+  "vlwaudmm_tests|.|the sound-card driver: its mixing, every SIMD path, what it plays and records"
+  "vlwaud_tests|^(Mixing|Mixer|Fx|Import|Picture|PlugIn|AudSampleToVU)|the audio engine's mixing, filters, analysis, stretch and wave pictures"
+  "effectrix_tests|.|the reverb and chorus: tails, delays, LFOs and the pages' scales"
+  "nxedit_tests|^(Audio|ClipSplitSox)|the audio commands: equalizers, pitch and timing detection, fades, levels, mixdown"
+  "nxeffects_tests|^(CmdAudAMFilter|EffectsViewPlayback|StereoPairFit)|effects run on audio and played through an insert"
+  "nxpanels_tests|^(KnobGeometry|SliderGeometry|GroupDragFits|GroupMoves|PanelRectArithmetic|PanelScaleTable|MeterLit|WidgetSetValues|TextWidgetFormat|SharedBitmapTiling|PanelBitmapDraw|PanelFaces|Expression|TrackParameters)|knob, slider and panel geometry and the panel expressions' numbers"
+  "nxviews_tests|^(Staff(Layout|Sizing|Page|Print|Glyphs|FontStartUp|MeasureCase|Meters|Marks|Hit|GridPosition|HintMath|NoteDrawing)|NoteGeometry|TrackClipsGeometry|ValueGeometry|GridMapping|AudioMeter)|staff layout and its font metrics, the views' geometry and meters"
+  "seqeng_tests|^(Tempo|SongTimes|SnapGrid|MeterMap|PlayBufferCook|Smf(Capture)?Playback)|tempo and time conversions, the snap grid and the played buffers"
+  "nxshell_tests|^(EndToEnd|SmfCapturePlayback|RecordingWithAudio|program\\.user_run)$|the main program started, a song opened and played to the capture port"
+)
+
+# Entries that cannot pass under the emulator, each with its reason.
+excluded=(
+)
+
+if [ "${1:-}" = --programs ]; then
+  for line in "${selection[@]}"; do echo "${line%%|*}"; done
+  exit 0
+fi
+
+case ${1:-} in
+  --run) shift ;;
+  *)
+    # The prefix, then this script again with the build's Wine services up
+    # (listing the suites starts each test program once).
+    build=$(realpath "${1:?usage: emulated-tests.sh BUILD_DIR [CTEST_ARG...]}")
+    bash "$root/tools/wine/prepare-prefix.sh" "$build"
+    exec bash "$root/tools/wine/with-wine.sh" "$build" bash "$0" --run "$@" ;;
+esac
+build=$1
+shift
+
+# The entries of each program that its expression chooses, less the ones
+# left out, by their ctest numbers.
+numbers=()
+echo "---- under the emulator, on the 32-bit product ----"
+for line in "${selection[@]}"; do
+  IFS='|' read -r program suites why <<<"$line"
+  mapfile -t entries < <(ctest --test-dir "$build" -N -L "^$program\$" \
+    | sed -n 's/^ *Test *#\([0-9]*\): \(.*\)$/\1 \2/p')
+  count=0
+  for entry in "${entries[@]}"; do
+    number=${entry%% *} name=${entry#* }
+    grep -qE -- "$suites" <<<"$name" || continue
+    left_out=
+    for exclusion in "${excluded[@]}"; do
+      IFS='|' read -r pattern reason <<<"$exclusion"
+      if grep -qE -- "$pattern" <<<"$name"; then
+        echo "  left out: $program $name: $reason"
+        left_out=1
+        break
+      fi
+    done
+    [ -n "$left_out" ] && continue
+    numbers+=("$number")
+    count=$((count + 1))
+  done
+  if [ "$count" -eq 0 ]; then
+    echo "emulated-tests.sh: $program has no entry matching '$suites' in $build" >&2
+    exit 1
+  fi
+  echo "  $program, $count entries: $why"
+done
+
+ctest --test-dir "$build" --output-on-failure -I "0,0,0,$(IFS=,; echo "${numbers[*]}")" "$@"
