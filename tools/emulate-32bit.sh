@@ -5,7 +5,8 @@
 # root.)
 #
 # tools/test.sh uses `run`: the emulator is registered for that one command
-# and taken away after it, whether it passed, failed or was interrupted.
+# only (in a binfmt_misc of the command's own where the kernel has them) and
+# taken away after it, whether it passed, failed or was interrupted.
 # `on` and `off` are for a developer who wants it for a while. A machine with
 # it registered still counts as one that runs no 32-bit programs
 # (tools/runs-32bit.sh), so nothing else takes a whole test run or the
@@ -138,16 +139,32 @@ case ${1:-status} in
   run)
     shift
     [ $# -gt 0 ] || { echo "usage: emulate-32bit.sh run COMMAND [ARGS...]" >&2; exit 2; }
-    # Left registered by a developer (`on`): leave it so afterwards.
-    keep=
-    [ -e "$entry" ] && keep=1
-    register
-    [ -n "$keep" ] || trap unregister EXIT
+    fetch_qemu
+    # Where the kernel gives each user namespace a binfmt_misc of its own
+    # (Linux 6.7 and later), the emulator is registered there: it reaches
+    # only this command's processes and ends with them, however they end,
+    # and the rest of the machine never sees it.
+    if unshare --user --map-root-user --mount sh -c \
+         "mount -t binfmt_misc binfmt_misc $binfmt" >/dev/null 2>&1; then
+      exec unshare --user --map-root-user --mount --fork bash "$0" run-here "$@"
+    fi
+    # Elsewhere it is registered for the machine while the command runs,
+    # and taken away after it, whether it passed, failed or was
+    # interrupted; left registered only if a developer had turned it on.
+    [ -e "$entry" ] || trap unregister EXIT
     trap 'exit 130' INT
     trap 'exit 143' TERM
+    register
     status=0
     "$@" || status=$?
     exit "$status"
+    ;;
+  run-here)
+    # Inside the command's own namespace: a fresh binfmt_misc.
+    shift
+    mount -t binfmt_misc binfmt_misc "$binfmt"
+    register
+    exec "$@"
     ;;
   *)
     echo "usage: emulate-32bit.sh on|off|status|fetch|run COMMAND..." >&2

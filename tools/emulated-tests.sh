@@ -11,25 +11,30 @@ set -euo pipefail
 root=$(dirname "$(dirname "$(realpath "$0")")")
 
 # Each line: a test program, then an extended regular expression on its
-# ctest entries' names (the suites), then why they differ between builds.
+# ctest entries' names (the suites; an instantiation's name before a slash
+# is passed over), then why they differ between builds,
+# separated by semicolons.
 selection=(
-  "vlwaudmm_tests|.|the sound-card driver: its mixing, every SIMD path, what it plays and records"
-  "vlwaud_tests|^(Mixing|Mixer|Fx|Import|Picture|PlugIn|AudSampleToVU)|the audio engine's mixing, filters, analysis, stretch and wave pictures"
-  "effectrix_tests|.|the reverb and chorus: tails, delays, LFOs and the pages' scales"
-  "nxedit_tests|^(Audio|ClipSplitSox)|the audio commands: equalizers, pitch and timing detection, fades, levels, mixdown"
-  "nxeffects_tests|^(CmdAudAMFilter|EffectsViewPlayback|StereoPairFit)|effects run on audio and played through an insert"
-  "nxpanels_tests|^(KnobGeometry|SliderGeometry|GroupDragFits|GroupMoves|PanelRectArithmetic|PanelScaleTable|MeterLit|WidgetSetValues|TextWidgetFormat|SharedBitmapTiling|PanelBitmapDraw|PanelFaces|Expression|TrackParameters)|knob, slider and panel geometry and the panel expressions' numbers"
-  "nxviews_tests|^(Staff(Layout|Sizing|Page|Print|Glyphs|FontStartUp|MeasureCase|Meters|Marks|Hit|GridPosition|HintMath|NoteDrawing)|NoteGeometry|TrackClipsGeometry|ValueGeometry|GridMapping|AudioMeter)|staff layout and its font metrics, the views' geometry and meters"
-  "seqeng_tests|^(Tempo|SongTimes|SnapGrid|MeterMap|PlayBufferCook|Smf(Capture)?Playback)|tempo and time conversions, the snap grid and the played buffers"
-  "nxshell_tests|^(EndToEnd|SmfCapturePlayback|RecordingWithAudio|program\\.user_run)$|the main program started, a song opened and played to the capture port"
+  "vlwaudmm_tests;.;the sound-card driver: its mixing, every SIMD path, what it plays and records"
+  "vlwaud_tests;^(Mixing|Mixer|Fx|Import|Picture|PlugIn|AudSampleToVU);the audio engine's mixing, filters, analysis, stretch and wave pictures"
+  "effectrix_tests;.;the reverb and chorus: tails, delays, LFOs and the pages' scales"
+  "nxedit_tests;^(Audio|ClipSplitSox);the audio commands: equalizers, pitch and timing detection, fades, levels, mixdown"
+  "nxeffects_tests;^(CmdAudAMFilter|EffectsViewPlayback|StereoPairFit);effects run on audio and played through an insert"
+  "nxpanels_tests;^(KnobGeometry|SliderGeometry|GroupDragFits|GroupMoves|PanelRectArithmetic|PanelScaleTable|MeterLit|WidgetSetValues|TextWidgetFormat|SharedBitmapTiling|PanelBitmapDraw|PanelFaces|Expression|TrackParameters);knob, slider and panel geometry and the panel expressions' numbers"
+  "nxviews_tests;^(Staff(Layout|Sizing|Page|Print|Glyphs|FontStartUp|MeasureCase|Meters|Marks|Hit|GridPosition|HintMath|NoteDrawing)|NoteGeometry|TrackClipsGeometry|ValueGeometry|GridMapping|AudioMeter);staff layout and its font metrics, the views' geometry and meters"
+  "seqeng_tests;^(Tempo|SongTimes|SnapGrid|MeterMap|PlayBufferCook|Smf(Capture)?Playback);tempo and time conversions, the snap grid and the played buffers"
+  "nxshell_tests;^(EndToEnd|SmfCapturePlayback|RecordingWithAudio|program\\.user_run)$;the main program started, a song opened and played to the capture port"
 )
 
-# Entries that cannot pass under the emulator, each with its reason.
+# Tests that cannot pass under the emulator, as GoogleTest patterns, each
+# with its reason; the rest of their suites runs (VLW_TEST_EXCLUDE, read by
+# the test programs' main).
 excluded=(
+  "PlugInApply.APlugInThatFaultsIsReportedAndEndsTheRunWithTheClipsUnchanged;a fault's report: the emulator hands Wine an access violation as an illegal instruction, so the report names no access violation"
 )
 
 if [ "${1:-}" = --programs ]; then
-  for line in "${selection[@]}"; do echo "${line%%|*}"; done
+  for line in "${selection[@]}"; do echo "${line%%;*}"; done
   exit 0
 fi
 
@@ -45,28 +50,19 @@ esac
 build=$1
 shift
 
-# The entries of each program that its expression chooses, less the ones
-# left out, by their ctest numbers.
+# The entries of each program that its expression chooses, by their ctest
+# numbers.
 numbers=()
 echo "---- under the emulator, on the 32-bit product ----"
 for line in "${selection[@]}"; do
-  IFS='|' read -r program suites why <<<"$line"
+  IFS=';' read -r program suites why <<<"$line"
   mapfile -t entries < <(ctest --test-dir "$build" -N -L "^$program\$" \
     | sed -n 's/^ *Test *#\([0-9]*\): \(.*\)$/\1 \2/p')
   count=0
   for entry in "${entries[@]}"; do
     number=${entry%% *} name=${entry#* }
-    grep -qE -- "$suites" <<<"$name" || continue
-    left_out=
-    for exclusion in "${excluded[@]}"; do
-      IFS='|' read -r pattern reason <<<"$exclusion"
-      if grep -qE -- "$pattern" <<<"$name"; then
-        echo "  left out: $program $name: $reason"
-        left_out=1
-        break
-      fi
-    done
-    [ -n "$left_out" ] && continue
+    # A parameterised suite's entry is named INSTANTIATION/Suite.
+    grep -qE -- "$suites" <<<"${name#*/}" || continue
     numbers+=("$number")
     count=$((count + 1))
   done
@@ -76,5 +72,13 @@ for line in "${selection[@]}"; do
   fi
   echo "  $program, $count entries: $why"
 done
+patterns=()
+for line in "${excluded[@]}"; do
+  IFS=';' read -r pattern reason <<<"$line"
+  echo "  left out: $pattern: $reason"
+  patterns+=("$pattern")
+done
+export VLW_TEST_EXCLUDE
+VLW_TEST_EXCLUDE=$(IFS=:; echo "${patterns[*]}")
 
 ctest --test-dir "$build" --output-on-failure -I "0,0,0,$(IFS=,; echo "${numbers[*]}")" "$@"

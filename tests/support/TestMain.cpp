@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
@@ -32,12 +34,28 @@ void EndChildrenWithThisProcess()
 } // namespace
 #endif
 
+// VLW_TEST_EXCLUDE (GoogleTest patterns separated by colons) leaves those
+// tests out whatever the filter: the test run names the few tests that
+// cannot pass where it runs them (under an emulator) with its reason, and
+// the rest of their suites still run.
+static void ExcludeNamedTests()
+{
+    const char* excluded = std::getenv("VLW_TEST_EXCLUDE");
+    if (!excluded || !*excluded)
+        return;
+    std::string filter = GTEST_FLAG_GET(filter);
+    filter += filter.find('-') == std::string::npos ? "-" : ":";
+    filter += excluded;
+    GTEST_FLAG_SET(filter, filter);
+}
+
 int main(int argc, char** argv)
 {
 #ifdef _WIN32
     EndChildrenWithThisProcess();
 #endif
     testing::InitGoogleTest(&argc, argv);
+    ExcludeNamedTests();
     const int result = RUN_ALL_TESTS();
     // ctest runs a whole suite as one entry and reports it as skipped only
     // on this line, so that a suite in which one test skipped and another
