@@ -1,7 +1,8 @@
 // The audio view's knob and label gestures in the wave pane: a knob turned
 // by the pointer's rows as one undo step, and every way a turn can end
 // without a release (cancel, a capture taken away, the view closed) leaving
-// the volume as it was and the pointer shown and free.
+// the volume as it was and the pointer shown and free, and a release after
+// the clip list changed under the knob turning the clip that was pressed.
 #include <gtest/gtest.h>
 
 #include "seqeng/model/events/Event.h"
