@@ -6,6 +6,10 @@
 
 namespace {
 
+// SELFREG_E_CLASS, the self-registration failure "classes not removed"
+// (<olectl.h> declares its own DllRegisterServer, which differs from ours).
+const HRESULT kClassesNotRemoved = static_cast<HRESULT>(0x80040201L);
+
 template <class TFactory>
 HRESULT AddFilterFactory(EFactoryKind kind, TFactory* factory)
 {
@@ -56,6 +60,10 @@ HRESULT CActiveMovieManager::DllUnregisterServer(HMODULE module)
     if (CFactoryTables::GetOwner(entry) == module)
       own.push_back(CFactoryTables::GetTemplates()[entry]);
   }
+  // A module without classes is not unregistered: removing nothing is no
+  // success to report.
+  if (own.empty())
+    return kClassesNotRemoved;
   return DsDllUnregisterServer(own.data(), static_cast<int>(own.size()));
 }
 

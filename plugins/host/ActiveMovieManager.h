@@ -35,7 +35,8 @@ public:
   // descriptions of module's classes, with module's path.
   static HRESULT DllRegisterServer(HMODULE module);
   // Removes the class keys and filter-mapper entries of module's classes,
-  // as registration writes only those.
+  // as registration writes only those; SELFREG_E_CLASS when module has no
+  // classes to remove.
   static HRESULT DllUnregisterServer(HMODULE module);
 
   // Drops every entry that module registered; a module calls it when it
@@ -47,8 +48,8 @@ public:
 };
 
 // Also exported under the plain names: "DllRegisterServer" (taking the
-// module handle), "DllUnregisterServer" (NXPlug's own classes, of which it
-// has none), "DllGetClassObject", "DllCanUnloadNow" and:
+// module handle), "DllUnregisterServer" (without an argument: the classes
+// of the module that calls it), "DllGetClassObject", "DllCanUnloadNow" and:
 
 // Loads the module file at path, calls its "DllRegisterServer" and unloads
 // it: 1 registered, 0 not.

@@ -118,6 +118,24 @@ HMODULE CFactoryTables::GetOwner(int entry)
   return entry >= 0 && entry < g_templateCount ? g_owners[entry] : nullptr;
 }
 
+bool CFactoryTables::Owns(HMODULE module)
+{
+  for (int entry = 0; entry < g_templateCount; ++entry) {
+    if (g_owners[entry] == module)
+      return true;
+  }
+  return false;
+}
+
+HMODULE CFactoryTables::GetSoleOwner()
+{
+  for (int entry = 1; entry < g_templateCount; ++entry) {
+    if (g_owners[entry] != g_owners[0])
+      return nullptr;
+  }
+  return g_templateCount > 0 ? g_owners[0] : nullptr;
+}
+
 void* CFactoryTables::GetFactory(EFactoryKind kind, int slot)
 {
   const SKindTable& table = g_kinds[kind];

@@ -34,6 +34,11 @@ public:
   static int GetTemplateCount();
   static IPlugInInfo* GetInfo(int entry);
   static HMODULE GetOwner(int entry);
+  // Whether module owns an entry.
+  static bool Owns(HMODULE module);
+  // The module that owns every entry; null when there are none or the
+  // entries have several owners.
+  static HMODULE GetSoleOwner();
   // The factory in slot of kind, null when there is none.
   static void* GetFactory(EFactoryKind kind, int slot);
   static int GetKindCount(EFactoryKind kind);

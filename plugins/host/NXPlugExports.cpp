@@ -18,21 +18,22 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllRegisterServer(HMODUL
   return CActiveMovieManager::DllRegisterServer(module);
 }
 
-namespace {
-HMODULE g_nxplugModule = nullptr;
-}  // namespace
-
-// The library's own classes (it registers none): a plug-in module removes
-// its classes through CActiveMovieManager::DllUnregisterServer with its own
-// handle, never through this entry.
+// The plain entry as the plug-in interface gives it: a module's own
+// DllUnregisterServer calls it without an argument, so the classes removed
+// are those of the module that called. A module that passes the call on as
+// its last act (a jump, not a call) leaves its own caller as the one this
+// entry returns to: when that caller owns no classes, the one module whose
+// classes the tables hold is the one meant. With no such module nothing is
+// removed and the call fails.
 extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllUnregisterServer()
 {
-  return CActiveMovieManager::DllUnregisterServer(g_nxplugModule);
+  HMODULE module = ModuleOfAddress(__builtin_return_address(0));
+  if (!CFactoryTables::Owns(module))
+    module = CFactoryTables::GetSoleOwner();
+  return CActiveMovieManager::DllUnregisterServer(module);
 }
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID)
 {
-  if (reason == DLL_PROCESS_ATTACH)
-    g_nxplugModule = module;
   return DsDllEntryPoint(module, reason, CFactoryTables::GetTemplates(), CFactoryTables::GetTemplateCount());
 }

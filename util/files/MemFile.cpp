@@ -11,7 +11,8 @@ CMemFile::CMemFile(long growStep)
     : m_lGrowStep(growStep),
       m_pBlock(nullptr),
       m_lSize(0),
-      m_lPosition(0)
+      m_lPosition(0),
+      m_lCapacity(0)
 {
 }
 
@@ -23,18 +24,25 @@ BOOL CMemFile::Open(unsigned char* block, long size)
 {
     m_pBlock = block;
     m_lSize = block && size > 0 ? size : 0;
+    m_lCapacity = m_lSize;
     m_lPosition = 0;
     return 1;
 }
 
 BOOL CMemFile::Close(unsigned char** pBlock, long* pSize)
 {
+    // The slack of the geometric growth goes back: callers take the size
+    // handed back as the block's. Where the shrink fails the larger block
+    // serves as well.
+    if (m_pBlock && m_lCapacity > m_lSize)
+        reallocate(m_lSize);
     if (pBlock)
         *pBlock = m_pBlock;
     if (pSize)
         *pSize = m_lSize;
     m_pBlock = nullptr;
     m_lSize = 0;
+    m_lCapacity = 0;
     m_lPosition = 0;
     return 1;
 }
@@ -101,28 +109,47 @@ long CMemFile::Write(const void* buffer, long count)
 
 BOOL CMemFile::grow(long newSize)
 {
+    if (newSize > m_lCapacity)
+    {
+        // Half as much again as there is, or what is asked when more: a
+        // growth by the grow step alone would copy the whole image at every
+        // step. Where the larger block cannot be had, the exact one may be.
+        const long long wanted = static_cast<long long>(m_lCapacity) + m_lCapacity / 2;
+        const long geometric = wanted > 0x7FFFFFFFLL ? 0x7FFFFFFFL : static_cast<long>(wanted);
+        if (!(geometric > newSize && reallocate(geometric)) && !reallocate(newSize))
+            return 0;
+    }
+    // The added bytes read as zero whatever the platform's zero-fill covers.
+    std::memset(m_pBlock + m_lSize, 0, static_cast<size_t>(newSize - m_lSize));
+    m_lSize = newSize;
+    return 1;
+}
+
+BOOL CMemFile::reallocate(long capacity)
+{
     HGLOBAL handle = ::GlobalHandle(m_pBlock);
     if (!handle)
         return 0;
     ::GlobalUnlock(handle);
-    HGLOBAL moved = ::GlobalReAlloc(handle, static_cast<SIZE_T>(newSize), GMEM_MOVEABLE | GMEM_ZEROINIT);
-    if (!moved) {
+    HGLOBAL moved = ::GlobalReAlloc(handle, static_cast<SIZE_T>(capacity), GMEM_MOVEABLE | GMEM_ZEROINIT);
+    if (!moved)
+    {
         m_pBlock = static_cast<unsigned char*>(::GlobalLock(handle));
         return 0;
     }
     unsigned char* block = static_cast<unsigned char*>(::GlobalLock(moved));
-    if (!block) {
+    if (!block)
+    {
         // Not expected for a block that was just reallocated; the object
         // then refuses every further transfer instead of using a stale
         // address.
         m_pBlock = nullptr;
         m_lSize = 0;
+        m_lCapacity = 0;
         m_lPosition = 0;
         return 0;
     }
-    // The added bytes read as zero whatever the platform's zero-fill covers.
-    std::memset(block + m_lSize, 0, static_cast<size_t>(newSize - m_lSize));
     m_pBlock = block;
-    m_lSize = newSize;
+    m_lCapacity = capacity;
     return 1;
 }

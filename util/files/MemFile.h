@@ -18,7 +18,9 @@ public:
     BOOL Open(unsigned char* block, long size);
     // Hands back the current locked address and the block size and
     // detaches the block; position 0. The data written ends at the highest
-    // position reached, which GetPosition gives before Close.
+    // position reached, which GetPosition gives before Close. A block that
+    // grew is first fitted to the block size, so that the size handed back
+    // is the size of the block.
     BOOL Close(unsigned char** pBlock, long* pSize);
 
     long GetPosition() const override;
@@ -29,7 +31,9 @@ public:
     // negative count.
     long Read(void* buffer, long count) override;
     // Grows the block by the larger of the grow step and count when the
-    // bytes do not fit; 0 with nothing written when it cannot grow.
+    // bytes do not fit; 0 with nothing written when it cannot grow. The
+    // memory beneath grows by half its size at least, so that a large image
+    // written in small pieces is copied a few times, not once a step.
     long Write(const void* buffer, long count) override;
 
     unsigned char* GetMemoryPtr() const { return m_pBlock; }
@@ -39,11 +43,16 @@ private:
     CMemFile(const CMemFile&) = delete;
     CMemFile& operator=(const CMemFile&) = delete;
 
-    // Reallocates the block to newSize bytes, new bytes zeroed.
+    // Makes the block newSize bytes, new bytes zeroed, reallocating the
+    // memory beneath when it has less room.
     BOOL grow(long newSize);
+    // Reallocates the memory beneath to capacity bytes (movable, zeroed,
+    // locked again); 0 with the block kept when that fails.
+    BOOL reallocate(long capacity);
 
     long m_lGrowStep;
     unsigned char* m_pBlock; // locked address, or null while detached
-    long m_lSize;
+    long m_lSize;            // the block size the file shows
     long m_lPosition;
+    long m_lCapacity;        // bytes of memory beneath: the block size or more
 };

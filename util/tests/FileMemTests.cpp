@@ -74,6 +74,50 @@ TEST(MemFileTest, WritesLargerThanTheGrowStepGrowByTheirCount)
     freeLocked(handedBack);
 }
 
+// A large image written in small pieces (as a song is saved into memory):
+// the block size stays the one the grow step gives, whatever memory lies
+// beneath, and Close hands back that size with a block of that size holding
+// every byte written.
+TEST(MemFileTest, ALargeImageIsHandedBackAtTheBlockSizeTheGrowStepGives)
+{
+    unsigned char* block = allocLocked(1);
+    ASSERT_NE(nullptr, block);
+    CMemFile file(256);
+    ASSERT_EQ(1, file.Open(block, 1));
+    const long records = 100000;
+    for (long i = 0; i < records; ++i)
+    {
+        const unsigned char record[7] = {static_cast<unsigned char>(i), static_cast<unsigned char>(i >> 8),
+                                         static_cast<unsigned char>(i >> 16), 'r', 'e', 'c', '.'};
+        ASSERT_EQ(7, file.Write(record, 7)) << i;
+    }
+    const long written = file.GetPosition();
+    ASSERT_EQ(7 * records, written);
+    // 1 byte, then 256 more each time a record did not fit.
+    const long size = 1 + 256 * ((written - 1 + 255) / 256);
+    EXPECT_EQ(size, file.GetMemorySize());
+    EXPECT_EQ(size, file.Seek(0, CFile::FromEnd));
+
+    unsigned char* handedBack = nullptr;
+    long handedSize = 0;
+    ASSERT_EQ(1, file.Close(&handedBack, &handedSize));
+    ASSERT_NE(nullptr, handedBack);
+    EXPECT_EQ(size, handedSize);
+    EXPECT_EQ(static_cast<SIZE_T>(size), ::GlobalSize(::GlobalHandle(handedBack)));
+    long wrong = 0;
+    for (long i = 0; i < records; ++i)
+    {
+        const unsigned char* record = handedBack + 7 * i;
+        wrong += record[0] != static_cast<unsigned char>(i) || record[1] != static_cast<unsigned char>(i >> 8) ||
+                 record[2] != static_cast<unsigned char>(i >> 16) || std::memcmp(record + 3, "rec.", 4) != 0;
+    }
+    EXPECT_EQ(0, wrong);
+    for (long i = written; i < size; ++i)
+        wrong += handedBack[i] != 0;
+    EXPECT_EQ(0, wrong) << "the slack reads as zero";
+    freeLocked(handedBack);
+}
+
 struct SeekCase
 {
     const char* name;

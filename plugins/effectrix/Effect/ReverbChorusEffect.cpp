@@ -113,9 +113,13 @@ BOOL STDMETHODCALLTYPE CReverbChorusEffect::SetState(const void* buffer, int siz
     std::memcpy(&state, buffer, sizeof state);
     if (!IsValidState(state))
         return FALSE;
+    // A decay the reverb cannot build (no memory, a rate beyond its delay
+    // memory) refuses the whole state: the reverb keeps its decay, and so
+    // does the stored state.
+    if (state.reverbOrChorus == 0 && FAILED(m_pReverb->SetDecay(state.reverbDecay)))
+        return FALSE;
     m_state = state;
     if (!IsChorus()) {
-        m_pReverb->SetDecay(m_state.reverbDecay);
         ApplyReverbMix(m_state.reverbWetMix);
     } else {
         m_chorus.SetRate(m_state.chorusModulationRate);

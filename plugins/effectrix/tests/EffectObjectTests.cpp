@@ -254,6 +254,25 @@ TEST_F(EffectObject, RestoringOneModeLeavesTheOtherEngineAsItWas)
     EXPECT_EQ(88, m_effect->GetChorus().GetDepthSamples());
 }
 
+TEST_F(EffectObject, AStateWhoseDecayTheReverbCannotBuildIsRefusedWhole)
+{
+    ASSERT_EQ(S_OK, m_effect->put_ReverbDecay(1.5));
+    const CEffectState before = State();
+    // At 192 kHz the longest comb's delay is beyond its memory: no decay
+    // can be built.
+    WAVEFORMATEX format = MonoFormat(192000);
+    m_effect->SetInputFormat(&format);
+    CEffectState restored = before;
+    restored.reverbDecay = 0.75;
+    restored.reverbWetMix = 0.2;
+    EXPECT_EQ(FALSE, m_effect->SetState(&restored, 44));
+    EXPECT_TRUE(SameState(before, State()));
+    EXPECT_EQ(1.5, m_effect->GetReverb().GetDecay());
+    double decay = 0;
+    ASSERT_EQ(S_OK, m_effect->get_ReverbDecay(&decay));
+    EXPECT_EQ(m_effect->GetReverb().GetDecay(), decay);
+}
+
 TEST_F(EffectObject, AfterSwitchingToChorusTheChorusRunsWithItsOwnDefaults)
 {
     ASSERT_EQ(S_OK, m_effect->put_ReverbOrChorus(1));

@@ -30,9 +30,20 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllRegisterServer()
   return CActiveMovieManager::DllRegisterServer(g_module);
 }
 
+// As the plug-in interface has it: the host's entry of the same name,
+// without an argument, removes the classes of the module that calls it. It
+// is called, not jumped to, so that it returns here: the empty statement
+// after the call keeps the compiler from turning it into a jump.
 extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllUnregisterServer()
 {
-  return CActiveMovieManager::DllUnregisterServer(g_module);
+  typedef HRESULT(STDAPICALLTYPE * ServerFn)();
+  const auto hostEntry =
+      reinterpret_cast<ServerFn>(GetProcAddress(GetModuleHandleA("NXPlug.DLL"), "DllUnregisterServer"));
+  if (!hostEntry)
+    return E_UNEXPECTED;
+  HRESULT result = hostEntry();
+  __asm__ __volatile__("" : "+r"(result));
+  return result;
 }
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID)

@@ -201,6 +201,56 @@ TEST_F(Registration, AModuleRemovesOnlyItsOwnClasses)
   RegDeleteTreeA(HKEY_CLASSES_ROOT, programsKey.c_str());
 }
 
+// The host's own "DllUnregisterServer", which a module calls without an
+// argument: it removes the classes of the module that calls it (here the
+// program), or, called from a module without classes, those of the one
+// module that has classes (a module that jumped into it returns to its own
+// caller); with no classes to remove it fails.
+TEST_F(Registration, TheHostsEntryRemovesTheCallersClassesOrFails)
+{
+  const ServerFn hostEntry = reinterpret_cast<ServerFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("NXPlug.DLL"), "DllUnregisterServer")));
+  ASSERT_NE(nullptr, hostEntry);
+  ASSERT_EQ(0, CActiveMovieManager::GetClassCount());
+  EXPECT_TRUE(FAILED(hostEntry()));
+
+  HMODULE module = LoadLibraryA(modulePath.c_str());
+  ASSERT_NE(nullptr, module);
+  ASSERT_EQ(S_OK, CallModule(module, "DllRegisterServer"));
+  ASSERT_TRUE(vlwtest::ClassesRootKeyExists(filterKey));
+  EXPECT_EQ(S_OK, hostEntry());
+  EXPECT_FALSE(vlwtest::ClassesRootKeyExists(filterKey));
+  EXPECT_FALSE(vlwtest::ClassesRootKeyExists(pageKey));
+  EXPECT_FALSE(MapperHas(filterId));
+
+  // Beside the module the program has a class of its own: the program's
+  // call takes out the program's class and leaves the module's.
+  STestBehaviour behaviour;
+  CTestInPlaceFactory programs(24, L"Program's filter", &behaviour, "The program's own.");
+  ASSERT_EQ(S_OK, CActiveMovieManager::AddFactory(&programs));
+  const CLSID programsId = *programs.GetCLSID();
+  const std::string programsKey = "CLSID\\" + ClsidText(programsId);
+  ASSERT_EQ(S_OK, CActiveMovieManager::DllRegisterServer(GetModuleHandleW(nullptr)));
+  IClassFactory* programsClass = nullptr;
+  ASSERT_EQ(S_OK, CActiveMovieManager::DllGetClassObject(programsId, IID_IClassFactory,
+                                                         reinterpret_cast<void**>(&programsClass)));
+  DWORD cookie = 0;
+  ASSERT_EQ(S_OK, CoRegisterClassObject(programsId, programsClass, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie));
+  ASSERT_EQ(S_OK, CallModule(module, "DllRegisterServer"));
+  EXPECT_EQ(S_OK, hostEntry());
+  EXPECT_FALSE(vlwtest::ClassesRootKeyExists(programsKey));
+  EXPECT_FALSE(MapperHas(programsId));
+  EXPECT_TRUE(vlwtest::ClassesRootKeyExists(filterKey));
+  EXPECT_TRUE(MapperHas(filterId));
+  EXPECT_EQ(S_OK, CallModule(module, "DllUnregisterServer"));
+  EXPECT_FALSE(vlwtest::ClassesRootKeyExists(filterKey));
+  FreeLibrary(module);
+  CoRevokeClassObject(cookie);
+  programsClass->Release();
+  RegDeleteTreeA(HKEY_CLASSES_ROOT, ("NorvantaPlugIns\\" + ClsidText(programsId)).c_str());
+  RegDeleteTreeA(HKEY_CLASSES_ROOT, programsKey.c_str());
+}
+
 TEST_F(Registration, ANameThatCannotBeConvertedFailsTheRegistration)
 {
   STestBehaviour behaviour;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/song/Seq.h"
@@ -11,6 +12,7 @@
 #include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/edit/EditIds.h"
 #include "src32/wnx/edit/catalogue/CommandCatalogue.h"
+#include "src32/wnx/edit/command/EventTimeLimits.h"
 #include "src32/wnx/edit/controllers/ControllerFillDialog.h"
 #include "src32/wnx/edit/controllers/ControllerIds.h"
 #include "src32/wnx/edit/script/ScriptEcho.h"
@@ -155,6 +157,13 @@ ScriptValue CCmdInsertControllers::RunFromScript(CSelection* selection, const IS
 
 bool CCmdInsertControllers::Prepare(CSelection* selection, CDuperSwapper* snapshot)
 {
+    // Every value falls between From and Thru: a series past the last tick
+    // an event can hold is refused before anything is copied or changed.
+    if (!IsEventTime(m_from) || !IsEventTime(m_thru))
+    {
+        ReportEventTimeOutOfRange();
+        return false;
+    }
     CSeq* song = selection->GetSeq();
     if (selection->HasTracks())
     {
@@ -229,18 +238,19 @@ int CCmdInsertControllers::Visit(CSelection*, CTrack* track)
     const int begin = m_begin + offset;
     const int end = m_end + offset;
 
+    // The old series in the range goes in one pass over each clip.
     CStreamPtrArray* clips = track->GetStreams();
+    std::vector<int> oldSeries;
     for (int c = 0; c < clips->GetCount(); ++c)
     {
         CStream* clip = clips->GetAt(c);
-        int i = clip->IndexForTimeGE(m_from);
-        while (i < clip->GetLength() && clip->GetAt(i).GetTime() <= m_thru)
-        {
+        oldSeries.clear();
+        const int end = clip->IndexForTimeGT(m_thru);
+        for (int i = clip->IndexForTimeGE(m_from); i < end; ++i)
             if (sameSeries(clip->GetAt(i), model))
-                clip->RemoveAt(i);
-            else
-                ++i;
-        }
+                oldSeries.push_back(i);
+        if (!oldSeries.empty())
+            clip->RemoveSorted(oldSeries.data(), static_cast<int>(oldSeries.size()));
     }
     CStream* target = track->FindStreamNearTime(m_from);
     if (!target)

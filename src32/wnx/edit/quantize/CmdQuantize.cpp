@@ -10,6 +10,7 @@
 #include "seqeng/model/streams/Stream.h"
 #include "src32/wnx/edit/catalogue/CommandCatalogue.h"
 #include "src32/wnx/edit/catalogue/PresetClassIds.h"
+#include "src32/wnx/edit/command/EventTimeLimits.h"
 #include "src32/wnx/edit/moves/CmdTranspose.h"
 #include "src32/wnx/edit/moves/StretchAudioEvent.h"
 #include "src32/wnx/edit/quantize/QuantizeGrid.h"
@@ -232,9 +233,12 @@ bool CCmdQuantize::DoIt(CSelection* mirror)
     const int audioEvents = stretching ? CountSelectedAudioEvents(mirror) : 0;
     if (audioEvents >= 1 && !CAudEvent::BeginPolyStretch())
         return false;
+    m_outOfRange = false;
     bool ok = mirror->ForEachEvent(this, 0) && mirror->ForEachStream(this, 0);
     if (audioEvents >= 1 && ok)
         ok = CAudEvent::EndPolyStretch() != 0;
+    if (m_outOfRange)
+        ReportEventTimeOutOfRange();
     return ok;
 }
 
@@ -256,7 +260,15 @@ int CCmdQuantize::Visit(CSelection* sel, CStream* stream, int index)
         end = start + duration;
     }
     if (m_starts && quantized.moved)
+    {
+        // A grid point past the last tick would wrap the time around.
+        if (!IsEventTime(quantized.time))
+        {
+            m_outOfRange = true;
+            return VisitStop;
+        }
         event.SetTime(quantized.time);
+    }
     if (m_durations && hasDuration && duration > 0)
     {
         const QuantizedTime quantizedEnd = QuantizeTime(meters, end, m_resolution, m_strength);

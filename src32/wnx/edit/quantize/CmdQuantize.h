@@ -47,6 +47,10 @@ public:
 
 private:
     void takeSettings();
+
+    // Set by Visit when a start would move past the last tick an event can
+    // hold: the whole quantize is then refused.
+    bool m_outOfRange = false;
 };
 
 // The resolution a text of the page's box names at ticksPerQuarter: a

@@ -142,6 +142,47 @@ int CEvtSel::CopyRangesFrom(const CRangeSet& ranges)
     return m_ranges.Copy(ranges) ? 1 : 0;
 }
 
+int CEvtSel::KeepOnly(const std::function<bool(int)>& keep)
+{
+    // The runs of kept events, gathered in order and written back at once:
+    // excluding each event turned away would move the ranges behind it every
+    // time.
+    std::vector<Range> kept;
+    try
+    {
+        for (int r = 0; r < m_ranges.GetCount(); ++r)
+        {
+            const Range marked = *m_ranges.GetAt(r);
+            long runFrom = -1;
+            for (long k = marked.from; k < marked.to; ++k)
+            {
+                if (keep(static_cast<int>(k)))
+                {
+                    if (runFrom < 0)
+                        runFrom = k;
+                }
+                else if (runFrom >= 0)
+                {
+                    kept.push_back({runFrom, k});
+                    runFrom = -1;
+                }
+            }
+            if (runFrom >= 0)
+                kept.push_back({runFrom, marked.to});
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        return 0;
+    }
+    const int count = static_cast<int>(kept.size());
+    if (!m_ranges.SetLength(count))
+        return 0;
+    if (count > 0)
+        std::memcpy(m_ranges.GetData(), kept.data(), kept.size() * sizeof(Range));
+    return 1;
+}
+
 int CEvtSel::CoversWholeStream() const
 {
     const Range* only = m_ranges.GetCount() == 1 ? m_ranges.GetAt(0) : nullptr;

@@ -3,6 +3,8 @@
 // on the same events when events are inserted, removed or sorted.
 #pragma once
 
+#include <functional>
+
 #include "seqeng/model/streams/StreamAdviseSinks.h"
 #include "util/containers/RangeSet.h"
 
@@ -41,6 +43,10 @@ public:
     // Copies ranges whole; 0 when memory runs out (the ranges are then left
     // as they were).
     int CopyRangesFrom(const CRangeSet& ranges);
+    // Unmarks every marked event whose index `keep` turns away, in one pass
+    // over the marks (keep is asked once for each marked event, in order).
+    // 0 when memory runs out (the ranges are then left as they were).
+    int KeepOnly(const std::function<bool(int)>& keep);
 
     int HasSelectedEvents() const { return m_ranges.GetCount() > 0; }
     // How many events are marked.

@@ -33,8 +33,6 @@ void CTrkEvtSelection::SelectByFilter()
         CStream* s;
         CEvtSel* e;
         m_entries.GetAt(i, &s, &e);
-        for (int k = s->GetLength() - 1; k >= 0; --k)
-            if (e->Contains(k) && !matchesFilter(s, k))
-                e->GetRanges().Exclude(k, k + 1);
+        e->KeepOnly([s](int k) { return k >= s->GetLength() || matchesFilter(s, k) != 0; });
     }
 }

@@ -9,6 +9,7 @@
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/streams/Stream.h"
 #include "src32/wnx/edit/EditIds.h"
+#include "src32/wnx/edit/command/EventTimeLimits.h"
 #include "src32/wnx/edit/moves/CmdTranspose.h"
 #include "src32/wnx/edit/moves/StretchAudioEvent.h"
 #include "src32/wnx/edit/script/ScriptEcho.h"
@@ -175,9 +176,12 @@ bool CCmdFitToTime::fitEventTimes(CSelection* mirror)
     const int audioEvents = m_stretch ? CountSelectedAudioEvents(mirror) : 0;
     if (audioEvents >= 1 && !CAudEvent::BeginPolyStretch())
         return false;
+    m_outOfRange = false;
     bool ok = mirror->ForEachEvent(this, 0) && mirror->ForEachStream(this, 0);
     if (audioEvents >= 1 && ok)
         ok = CAudEvent::EndPolyStretch() != 0;
+    if (m_outOfRange)
+        ReportEventTimeOutOfRange();
     return ok;
 }
 
@@ -232,7 +236,16 @@ int CCmdFitToTime::Visit(CSelection* sel, CStream* stream, int index)
             return VisitStop;
         event = stream->GetAt(index);
     }
-    event.SetTime(m_from + MulDiv32(event.GetTime() - m_from, m_newLength, m_oldLength));
+    // Scaled over 64 bits (truncated toward zero, as MulDiv32 does), so that
+    // a time past the last tick is seen instead of wrapping.
+    const long long scaled =
+        m_from + static_cast<long long>(event.GetTime() - m_from) * m_newLength / m_oldLength;
+    if (!IsEventTime(scaled))
+    {
+        m_outOfRange = true;
+        return VisitStop;
+    }
+    event.SetTime(static_cast<long>(scaled));
     if (type == CEvent::Note || type == CEvent::Hairpin)
         event.SetDur(static_cast<uint16_t>(MulDiv32(event.GetDur(), m_newLength, m_oldLength)));
     stream->SetAt(index, event);

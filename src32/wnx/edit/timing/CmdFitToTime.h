@@ -41,4 +41,8 @@ public:
 private:
     bool fitTempoMap(CSelection* mirror);
     bool fitEventTimes(CSelection* mirror);
+
+    // Set by Visit when an event would move outside the times an event can
+    // hold: the whole fit is then refused.
+    bool m_outOfRange = false;
 };

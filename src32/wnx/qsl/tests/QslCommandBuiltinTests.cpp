@@ -4,10 +4,13 @@
 // from the arguments without being shown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "seqeng/model/song/SeqProps.h"
+#include "seqeng/realtime/echo/MidiEcho.h"
+#include "seqeng/realtime/metronome/Metronome.h"
 #include "src32/wnx/edit/filter/EventFilter.h"
 #include "src32/wnx/edit/tracks/CurrentTrack.h"
 #include "src32/wnx/qsl/tests/QslSongFixture.h"
@@ -96,9 +99,68 @@ TEST_F(QslCommandBuiltins, TheSettingsEntriesApplyTheirArgumentsWithoutADialog)
     EXPECT_EQ(0x8003, m_frame->m_song->GetInputProps()->m_nChannelMask);
     EXPECT_EQ("NIL", run("(SettingsRecordFilter 1 0 0 1 0 0)")) << lastBox();
     EXPECT_EQ(0x13, m_frame->m_song->GetInputProps()->m_nEventMask);
-    EXPECT_EQ("NIL", run("(SettingsMetronome 0 1 0 2 1 3 40 70 60 0 1 44 80)")) << lastBox();
-    EXPECT_EQ("NIL", run("(SettingsMidiOut 1 1 1 5 0 1)")) << lastBox();
-    EXPECT_EQ("NIL", run("(SettingsMidiThru 1 1 0 3 -4 0)")) << lastBox();
+    // Two calls each, so that neither could match what the song held.
+    CSeq* const song = m_frame->m_song;
+    const int ticksPerClock = std::max(1, song->GetPPQDiv24());
+    const struct
+    {
+        const char* call;
+        // playback, recording, accent, count-in, port, channel, other key and
+        // velocity, clocks, PC speaker, MIDI note, first key and velocity
+        std::vector<int> metronome;
+    } metronomeCalls[] = {
+        {"(SettingsMetronome 0 1 0 2 1 3 40 70 120 0 1 44 80)", {0, 1, 0, 2, 0, 2, 40, 70, 120, 0, 1, 44, 80}},
+        {"(SettingsMetronome 1 0 1 1 1 10 42 64 240 1 0 37 100)", {1, 0, 1, 1, 0, 9, 42, 64, 240, 1, 0, 37, 100}},
+    };
+    for (const auto& c : metronomeCalls)
+    {
+        EXPECT_EQ("NIL", run(c.call)) << lastBox();
+        const CMetronome* m = song->GetMetronome();
+        const std::vector<int> applied = {m->GetIsOnDuringPlay(), m->GetIsOnDuringRec(),   m->GetAccentFirstBeat(),
+                                          m->GetCountInMeasures(), m->GetPort(),           m->GetChan(),
+                                          m->GetMidiLoKey(),       m->GetMidiLoVel(),      m->GetMidiDurF8() * ticksPerClock,
+                                          m->GetUsePCSpeaker(),    m->GetUseMIDI(),        m->GetMidiHiKey(),
+                                          m->GetMidiHiVel()};
+        EXPECT_EQ(c.metronome, applied) << c.call;
+    }
+    const struct
+    {
+        const char* call;
+        // clock, start never continue, song position, locate delay, zero
+        // controllers, searchback
+        std::vector<int> output;
+    } outputCalls[] = {
+        {"(SettingsMidiOut 1 1 1 5 0 1)", {1, 1, 1, 5, 0, 1}},
+        {"(SettingsMidiOut 0 0 1 9 1 0)", {0, 0, 1, 9, 1, 0}},
+    };
+    const int syncPort = song->GetOutputProps()->m_nSyncPort;
+    for (const auto& c : outputCalls)
+    {
+        EXPECT_EQ("NIL", run(c.call)) << lastBox();
+        const CSeqOutputProps& o = *song->GetOutputProps();
+        EXPECT_EQ(c.output, (std::vector<int>{o.m_bSendMidiSync, o.m_bStartNeverContinue, o.m_bSendSongPosition,
+                                               o.m_nLocateDelay, o.m_bZeroCtrlsOnStop, o.m_bSearchback}))
+            << c.call;
+        // Six values leave the sync port as it was.
+        EXPECT_EQ(syncPort, o.m_nSyncPort) << c.call;
+    }
+    const struct
+    {
+        const char* call;
+        // mode, port, channel, key and velocity offsets, local-on port
+        std::vector<int> echo;
+    } echoCalls[] = {
+        {"(SettingsMidiThru 1 1 0 3 -4 0)", {1, 0, -1, 3, -4, -1}},
+        {"(SettingsMidiThru 1 1 5 -7 12 0)", {1, 0, 4, -7, 12, -1}},
+    };
+    for (const auto& c : echoCalls)
+    {
+        EXPECT_EQ("NIL", run(c.call)) << lastBox();
+        const CMidiEcho* e = song->GetMidiEcho();
+        EXPECT_EQ(c.echo, (std::vector<int>{static_cast<int>(e->GetMode()), e->GetPort(), e->GetChan(),
+                                             e->GetKeyPlus(), e->GetVelPlus(), CMidiEcho::GetLocalOnPort()}))
+            << c.call;
+    }
     EXPECT_EQ("#ERROR#", run("(SettingsMidiIn 1 1)"));
     EXPECT_EQ("QSL Error 003:\n  Wrong number of arguments", lastBox());
     EXPECT_EQ("#ERROR#", run("(SettingsRecordFilter \"a\" 0 0 1 0 0)"));

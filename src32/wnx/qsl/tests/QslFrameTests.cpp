@@ -19,6 +19,8 @@
 #include "src32/wnx/edit/appselection/AppSelection.h"
 #include "src32/wnx/shell/clipboard/ClipboardSong.h"
 #include "src32/wnx/shell/dde/QslEvaluator.h"
+#include "src32/wnx/shell/file/FilePaths.h"
+#include "src32/wnx/shell/file/SongName.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/tests/FrameFixture.h"
@@ -153,6 +155,13 @@ TEST_F(QslInFrame, FileEntriesWithANameRunTheirCommandsWithoutADialog)
     EXPECT_EQ("1 ", call("FileSaveAs", saved)) << lastBox();
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(saved.c_str()));
     EXPECT_EQ("1 ", call("FileMerge", saved)) << lastBox();
+    // The merged song waits on the clipboard for its paste: the saved note.
+    ASSERT_NE(nullptr, ClipboardSong.song);
+    CTrack* merged = nullptr;
+    ASSERT_TRUE(ClipboardSong.song->GetTracks()->Lookup(0, &merged));
+    ASSERT_EQ(1, merged->GetStreams()->GetAt(0)->GetLength());
+    EXPECT_EQ(480, merged->GetStreams()->GetAt(0)->GetAt(0).GetTime());
+    EXPECT_EQ(60, merged->GetStreams()->GetAt(0)->GetAt(0).GetKey());
     EXPECT_EQ("1 ", call("FileExtract", extracted)) << lastBox();
     EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(extracted.c_str()));
     EXPECT_EQ("1 ", call("FileOpen", extracted)) << lastBox();
@@ -174,6 +183,44 @@ TEST_F(QslInFrame, FileEntriesWithANameRunTheirCommandsWithoutADialog)
     ::DeleteFileA(saved.c_str());
     ::DeleteFileA(extracted.c_str());
     ::RemoveDirectoryA(folder.c_str());
+}
+
+// "FileNew" with a name starts a new song from the template of that name
+// in the templates' folder, untitled, without the template dialog.
+TEST_F(QslInFrame, FileNewWithANameStartsAnUntitledSongFromThatTemplate)
+{
+    const std::string name = "qsltpl" + std::to_string(::GetCurrentProcessId());
+    std::string folder = GetTemplateFolder();
+    if (!folder.empty() && folder.back() != '\\')
+        folder += '\\';
+    const std::string templatePath = folder + name + ".tpl";
+    CSeq* const previous = CurrentSeq;
+    CSeq* song = CSeq::Create();
+    CTrack* track = CTrack::Create(song, 2);
+    CEvent note(CEvent::Note);
+    note.SetKey(64);
+    note.SetVel(90);
+    note.SetDur(120);
+    note.SetTime(960);
+    CStream::Create(track, 1, CStream::RecordInTrack)->Append(note);
+    *song->GetTitleString() = "From the template";
+    CurrentSeq = song;
+    ASSERT_EQ("1 ", run(("(FileSaveAs \"" + templatePath + "\")").c_str())) << lastBox();
+
+    EXPECT_EQ("1 ", run(("(FileNew \"" + name + "\")").c_str())) << lastBox();
+    ::DeleteFileA(templatePath.c_str());
+    ASSERT_NE(song, CurrentSeq);
+    EXPECT_TRUE(IsSongUntitled());
+    EXPECT_EQ("From the template", std::string(static_cast<const char*>(*CurrentSeq->GetTitleString())));
+    CTrack* opened = nullptr;
+    ASSERT_TRUE(CurrentSeq->GetTracks()->Lookup(2, &opened));
+    ASSERT_EQ(1, opened->GetStreams()->GetAt(0)->GetLength());
+    EXPECT_EQ(960, opened->GetStreams()->GetAt(0)->GetAt(0).GetTime());
+    EXPECT_EQ(64, opened->GetStreams()->GetAt(0)->GetAt(0).GetKey());
+    EXPECT_TRUE(g_commands.empty()) << "no menu command ran";
+    DestroyAppSelection();
+    CSeq::Destroy(CurrentSeq);
+    CurrentSeq = previous;
 }
 
 // Presses the real Escape key once a script is running (the run polls the

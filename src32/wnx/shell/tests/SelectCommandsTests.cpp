@@ -7,6 +7,7 @@
 #include "seqeng/model/maps/MeterMap.h"
 #include "src32/wnx/edit/filter/EventFilter.h"
 #include "src32/wnx/edit/filter/EvtFiltIds.h"
+#include "src32/wnx/edit/selection/EvtSel.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/shell/controlbar/ControlBar.h"
 #include "src32/wnx/shell/controlbar/ControlBarLayout.h"
@@ -205,14 +206,18 @@ TEST_F(SelectByFilter, KeepsWhatTheFilterSetInItsDialogLets)
         const char* name;
         bool ok;
         const char *low, *high; // the note key range typed, or null
+        bool outside;           // the range is excluded
         bool notes;             // Note stays included
         int selected;
         bool message;
+        std::string keys; // the selected notes' keys
+        int runs;         // the selection's ranges: one for each run of kept events
     };
     const Case cases[] = {
-        {"Cancel", false, nullptr, nullptr, true, 8, false},
-        {"keys C5 to D5", true, "C5", "D5", true, 3, false},
-        {"no notes", true, nullptr, nullptr, false, 0, true},
+        {"Cancel", false, nullptr, nullptr, false, true, 8, false, "60 61 62 63 64 65 66 67 ", 1},
+        {"keys C5 to D5", true, "C5", "D5", false, true, 3, false, "60 61 62 ", 1},
+        {"keys outside D5 to F5", true, "D5", "F5", true, true, 4, false, "60 61 66 67 ", 2},
+        {"no notes", true, nullptr, nullptr, false, false, 0, true, "", 0},
     };
     for (const Case& c : cases)
     {
@@ -228,6 +233,7 @@ TEST_F(SelectByFilter, KeepsWhatTheFilterSetInItsDialogLets)
                      ::SetDlgItemTextA(page, IDC_EF_NOTE_KEY_LOW, c.low);
                      ::SetDlgItemTextA(page, IDC_EF_NOTE_KEY_HIGH, c.high);
                  }
+                 ::CheckDlgButton(page, IDC_EF_NOTE_KEY_EXCL, c.outside ? BST_CHECKED : BST_UNCHECKED);
                  ::CheckDlgButton(page, IDC_EF_NOTE, c.notes ? BST_CHECKED : BST_UNCHECKED);
                  DialogScript::Command(dialog, c.ok ? IDOK : IDCANCEL);
              }}};
@@ -240,12 +246,30 @@ TEST_F(SelectByFilter, KeepsWhatTheFilterSetInItsDialogLets)
         DialogScript script(steps);
         Choose(CMD_SELECT_BY_FILTER);
         ASSERT_EQ(steps.size(), script.Done());
-        int selected = 0;
+        int selected = 0, runs = 0;
+        std::string keys;
         CTrkEvtSelection* selection = GetActiveSelection();
         for (int i = 0; i < selection->GetStreamEntryCount(); ++i)
-            for (int k = 0; k < selection->GetStreamAt(i)->GetLength(); ++k)
-                selected += selection->IsEventSelected(selection->GetStreamAt(i), k, 0, nullptr, nullptr) ? 1 : 0;
+        {
+            CStream* clip = selection->GetStreamAt(i);
+            bool inRun = false;
+            int clipRuns = 0;
+            for (int k = 0; k < clip->GetLength(); ++k)
+            {
+                const bool marked = selection->IsEventSelected(clip, k, 0, nullptr, nullptr) != 0;
+                selected += marked ? 1 : 0;
+                clipRuns += marked && !inRun ? 1 : 0;
+                inRun = marked;
+                if (marked && clip->GetAt(k).GetType() == CEvent::Note)
+                    keys += std::to_string(clip->GetAt(k).GetKey()) + " ";
+            }
+            if (CEvtSel* marks = selection->GetEvtSel(clip))
+                EXPECT_EQ(clipRuns, marks->GetRanges().GetCount()) << "the ranges are the runs, merged";
+            runs += clipRuns;
+        }
         EXPECT_EQ(c.selected, selected);
+        EXPECT_EQ(c.keys, keys);
+        EXPECT_EQ(c.runs, runs);
         EXPECT_EQ(c.message ? Text(IDS_NONE_MET_THE_FILTER) : std::string(), said);
         ResetEventFilters(0, 1);
     }

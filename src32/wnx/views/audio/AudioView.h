@@ -322,6 +322,10 @@ private:
     void BeginKnobDrag(HWND pane, int x);
     void TrackKnobDrag(HWND pane, int y, bool final);
     void EndKnobDrag(bool apply);
+    // Where the knob's clip is now: its index in the pressed stream while
+    // the song still holds that stream and the stream the clip; -1 when an
+    // edit made meanwhile (an Undo through the frame's keys) took either.
+    int KnobClipIndex() const;
     // Shows the pointer again when a knob drag hid it, and frees it.
     void RestorePointer();
     // The tick of the first and of the last sample of pixel x.

@@ -25,6 +25,7 @@
 #include "src32/wnx/views/audio/params/AudioEventParamsIds.h"
 #include "seqeng/model/maps/TempoMap.h"
 #include "seqeng/model/song/Seq.h"
+#include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/shell/menuhelp/MenuState.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/values/ValueKinds.h"
@@ -163,11 +164,52 @@ void CAudioView::TrackKnobDrag(HWND pane, int y, bool final)
     }
     if (!final || !m_hit.clip.stream)
         return;
-    CEvent copy = m_hit.clip.stream->GetRefAtSamples(m_hit.clip.index, nullptr, nullptr);
+    // The frame's keys still work while the knob holds the mouse: the clip
+    // list may have changed since the press.
+    const int index = KnobClipIndex();
+    if (index < 0)
+    {
+        ::InvalidateRect(pane, &m_hit.rect, FALSE);
+        m_hit = AudioHit();
+        return;
+    }
+    m_hit.clip.index = index;
+    CEvent copy = m_hit.clip.stream->GetRefAtSamples(index, nullptr, nullptr);
     copy.SetVel(m_knobValue);
     const AudioHit edited = m_hit;
     if (CModifyEvent::DoAndRecord(edited.clip.stream, edited.clip.index, edited.clip.stream, copy, m_hWnd, 1, nullptr))
         AfterOwnEdit(edited);
+}
+
+int CAudioView::KnobClipIndex() const
+{
+    CStream* stream = m_hit.clip.stream;
+    const CAudEvent* clip = m_hit.clip.clip;
+    if (!stream || !clip || !CurrentSeq)
+        return -1;
+    // Compared by address only until found: a stream the song no longer
+    // holds may be gone.
+    bool held = false;
+    const CIntToTrackPtrDict* tracks = CurrentSeq->GetTracks();
+    for (int t = 0; t < tracks->GetCount() && !held; ++t)
+    {
+        const CStreamPtrArray* streams = tracks->GetAt(t)->GetStreams();
+        for (int s = 0; s < streams->GetCount() && !held; ++s)
+            held = streams->GetAt(s) == stream;
+    }
+    if (!held)
+        return -1;
+    auto holdsClip = [&](int i) {
+        const CEvent& event = stream->GetRefAtSamples(i, nullptr, nullptr);
+        return event.GetType() == CEvent::Wave && event.GetAudEvent() == clip;
+    };
+    const int count = stream->GetLength();
+    if (m_hit.clip.index >= 0 && m_hit.clip.index < count && holdsClip(m_hit.clip.index))
+        return m_hit.clip.index;
+    for (int i = 0; i < count; ++i)
+        if (holdsClip(i))
+            return i;
+    return -1;
 }
 
 void CAudioView::AfterOwnEdit(const AudioHit& edited)

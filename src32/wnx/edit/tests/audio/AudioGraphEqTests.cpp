@@ -9,6 +9,7 @@
 #include "src32/wnx/edit/audio/CmdAudParamEq.h"
 #include "src32/wnx/edit/script/ScriptArgs.h"
 #include "src32/wnx/shell/ui/DialogField.h"
+#include "src32/wnx/shell/tests/ui/PresetRowShot.h"
 #include "tests/support/boxes/BoxAnswerer.h"
 
 namespace {
@@ -145,7 +146,7 @@ TEST_F(AudioGraphEqPage, SlidersSetTheGainsInStepsOfOneDecibel)
 {
     AddClip(1, 0, SineSamples(20000, 8000, 30));
     SelectEverything();
-    std::string top, bottom;
+    std::string top, bottom, missingFromRow = "no picture taken";
     vlwtest::BoxAnswerer boxes([&](HWND window, const vlwtest::SeenBox&) {
         HWND first = FindControl(window, 206), last = FindControl(window, 219);
         if (!first || !last)
@@ -156,6 +157,9 @@ TEST_F(AudioGraphEqPage, SlidersSetTheGainsInStepsOfOneDecibel)
         SendMessageA(GetParent(last), WM_VSCROLL, SB_THUMBPOSITION, reinterpret_cast<LPARAM>(last));
         top = vlwtest::WindowText(FindControl(window, 210));
         bottom = vlwtest::WindowText(FindControl(window, 228));
+        // The row of presets, a name typed into its list.
+        ::SetDlgItemTextA(window, 1092, "Bright");
+        missingFromRow = presetrow::Missing(window, L"graphic-eq-presets");
         return IDOK;
     });
     CCmdAudGraphEq* eq = new CCmdAudGraphEq;
@@ -165,6 +169,7 @@ TEST_F(AudioGraphEqPage, SlidersSetTheGainsInStepsOfOneDecibel)
         delete eq;
     EXPECT_EQ(top, "+24dB");
     EXPECT_EQ(bottom, "-24dB");
+    EXPECT_EQ("", missingFromRow);
     EXPECT_EQ(CCmdAudGraphEq::GetFields()[0].value, 24);
     EXPECT_EQ(CCmdAudGraphEq::GetFields()[9].value, -24);
     EXPECT_EQ(CCmdAudGraphEq::GetFields()[0].kind, Custom);

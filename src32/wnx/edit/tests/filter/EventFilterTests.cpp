@@ -25,6 +25,7 @@
 #include "src32/wnx/edit/tests/SongDump.h"
 #include "src32/wnx/edit/tests/filter/FilterTestSong.h"
 #include "src32/wnx/shell/tests/DialogScript.h"
+#include "src32/wnx/shell/tests/ui/PresetRowShot.h"
 #include "src32/wnx/shell/tests/ShellSandbox.h"
 #include "src32/wnx/shell/tests/ui/PersistBytes.h"
 #include "src32/wnx/shell/ui/DialogField.h"
@@ -340,10 +341,12 @@ TEST_F(EvtFiltPage, EditsTheFilterAndCancelKeepsIt)
 {
     std::string caption;
     bool velocityEnabledAfterNone = true, textCheckedAfterNone = true;
-    std::wstring shot;
+    std::string missingFromRow = "no picture taken";
     DialogScript script({{"Event Filter - Select Some", [&](HWND dialog) {
                               caption = DialogScript::WindowText(dialog);
-                              shot = vlwtest::SaveWindowShot(dialog, L"event-filter-page");
+                              // The row of presets, a name typed into its list.
+                              ::SetDlgItemTextA(dialog, 1092, "Notes only");
+                              missingFromRow = presetrow::Missing(dialog, L"event-filter-page");
                               HWND page = ::FindWindowExA(dialog, nullptr, "#32770", nullptr);
                               ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_EF_NONE, BN_CLICKED),
                                              reinterpret_cast<LPARAM>(::GetDlgItem(page, IDC_EF_NONE)));
@@ -356,7 +359,7 @@ TEST_F(EvtFiltPage, EditsTheFilterAndCancelKeepsIt)
                          {"Event Filter - Select Some", [&](HWND dialog) { DialogScript::Command(dialog, IDCANCEL); }}});
     EXPECT_EQ(1, EvtFiltDialog(nullptr, 0));
     EXPECT_EQ("Event Filter - Select Some", caption);
-    EXPECT_FALSE(shot.empty());
+    EXPECT_EQ("", missingFromRow);
     EXPECT_FALSE(velocityEnabledAfterNone);
     EXPECT_FALSE(textCheckedAfterNone);
     const int32_t* record = GetEventFilter(0);

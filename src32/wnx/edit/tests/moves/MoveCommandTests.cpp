@@ -12,13 +12,20 @@
 #include "seqeng/model/maps/MeterMap.h"
 #include "seqeng/model/maps/TempoMap.h"
 #include "src32/wnx/edit/EditIds.h"
+#include "src32/wnx/edit/controllers/CmdInsertControllers.h"
+#include "src32/wnx/edit/controllers/ControllerIds.h"
 #include "src32/wnx/edit/moves/CmdLength.h"
 #include "src32/wnx/edit/moves/CmdSlide.h"
 #include "src32/wnx/edit/moves/CmdTranspose.h"
+#include "src32/wnx/edit/quantize/CmdQuantize.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/edit/tests/EditTestFrame.h"
 #include "src32/wnx/edit/tests/SongDump.h"
 #include "src32/wnx/edit/tests/filter/FilterTestSong.h"
+#include "src32/wnx/edit/timing/CmdFitToTime.h"
+#include "src32/wnx/edit/timing/TimingIds.h"
+#include "src32/wnx/shell/ui/DialogField.h"
+#include "src32/wnx/shell/values/ValueSong.h"
 #include "src32/wnx/shell/tests/DialogScript.h"
 #include "src32/wnx/shell/tests/ShellSandbox.h"
 #include "src32/wnx/shell/ui/MessageBoxes.h"
@@ -182,6 +189,96 @@ TEST_F(MoveLimits, AMovePastTheLastTickIsRefusedWithAMessageAndChangesNothing)
         for (long v : c.args)
             values.push_back(ScriptValue::OfNumber(v));
         command->RunFromScript(&selection, CScriptArgVector(values));
+        EXPECT_NE(CCommand::StateDone, command->GetState());
+        EXPECT_EQ(dump0, DumpSong(frame->m_song));
+        EXPECT_TRUE(Shown(IDS_EVENT_TIME_OUT_OF_RANGE));
+    }
+}
+
+// Insert Series of Controllers, Quantize and Fit to Time refuse the same
+// way when a time they would write lies past the last tick, each run as a
+// user runs it: the series and the fit through their dialogs (a script's
+// times stop at the last tick), Quantize from a script.
+TEST_F(MoveLimits, SeriesQuantizeAndFitPastTheLastTickAreRefusedWithAMessageAndChangeNothing)
+{
+    typedef std::function<void(CCommand*, CTrkEvtSelection*)> Run;
+    auto typed = [](const char* caption, std::function<void(HWND)> fill) -> Run {
+        return [=](CCommand* command, CTrkEvtSelection* selection) {
+            DialogScript script({{caption, [&](HWND dialog) {
+                                      fill(dialog);
+                                      DialogScript::Command(dialog, IDOK);
+                                  }}});
+            command->Prompt(selection);
+            EXPECT_EQ(1u, script.Done()) << "the dialog took the values";
+        };
+    };
+    auto scripted = [](std::vector<long> args) -> Run {
+        return [=](CCommand* command, CTrkEvtSelection* selection) {
+            std::vector<ScriptValue> values{ScriptValue::OfText(command->GetScriptName())};
+            for (long v : args)
+                values.push_back(ScriptValue::OfNumber(v));
+            command->RunFromScript(selection, CScriptArgVector(values));
+        };
+    };
+    const struct
+    {
+        const char* name;
+        NamedEvents events;
+        long from, thru; // the selection's range on track 1
+        std::function<CCommand*()> make;
+        Run run;
+    } cases[] = {
+        {"Series of controllers thru 20000:01:000",
+         {{"a", Note(1000, 60)}, {"b", Control(2000)}},
+         0,
+         4000,
+         [] { return new CCmdInsertControllers; },
+         typed("Insert Series of Controllers",
+               [](HWND dialog) {
+                   ::CheckRadioButton(dialog, IDC_FILL_WHEEL, IDC_FILL_NRPN, IDC_FILL_CONTROLLER);
+                   DialogScript::Command(dialog, IDC_FILL_CONTROLLER);
+                   ::SetDlgItemTextA(dialog, IdThruTime, "20000:01:000");
+                   ::SetDlgItemTextA(dialog, IDC_FILL_NUMBER, "7");
+                   ::SetDlgItemTextA(dialog, IDC_FILL_BEGIN, "0");
+                   ::SetDlgItemTextA(dialog, IDC_FILL_END, "127");
+               })},
+        {"Quantize onto the grid point after the last tick",
+         {{"a", Note(1000, 60)}, {"b", Note(CEvent::MaxTime - 5, 62)}},
+         0,
+         CEvent::MaxTime,
+         [] { return new CCmdQuantize; },
+         scripted({480, 100, 1, 0, 0, 0})},
+        {"Fit event times to a Thru of 20000:01:000",
+         {{"a", Note(1000, 60)}, {"b", Note(3000, 62)}},
+         0,
+         4000,
+         [] { return new CCmdFitToTime; },
+         typed("Fit to Time",
+               [](HWND dialog) {
+                   ::CheckRadioButton(dialog, IDC_FIT_TEMPO_MAP, IDC_FIT_EVENT_TIMES, IDC_FIT_EVENT_TIMES);
+                   DialogScript::Command(dialog, IDC_FIT_EVENT_TIMES);
+                   // The New Thru box in measures, beats and ticks.
+                   DialogScript::Command(dialog, IDC_FIT_FORMAT);
+                   ::SetDlgItemTextA(dialog, IdSingleTime, "20000:01:000");
+               })},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        frame.reset(); // one frame at a time
+        frame.reset(new CEditTestFrame);
+        frame->m_song->SetPPQ(480);
+        // The dialogs' time fields read times in this song's measures.
+        SetValueSong(frame->m_song);
+        AddClip(frame->m_song, 1, c.events);
+        CTrkEvtSelection selection(frame->m_song, frame->m_song->GetTracks());
+        selection.SelectTrack(1, 1);
+        selection.SetTickRange(c.from, c.thru);
+        const std::string dump0 = DumpSong(frame->m_song);
+        s_boxes.clear();
+        std::unique_ptr<CCommand> command(c.make());
+        c.run(command.get(), &selection);
+        SetValueSong(nullptr);
         EXPECT_NE(CCommand::StateDone, command->GetState());
         EXPECT_EQ(dump0, DumpSong(frame->m_song));
         EXPECT_TRUE(Shown(IDS_EVENT_TIME_OUT_OF_RANGE));

@@ -26,6 +26,7 @@
 #include "src32/wnx/shell/ui/GenPropPage.h"
 #include "src32/wnx/shell/ui/HasPresetUI.h"
 #include "src32/wnx/shell/ui/DialogField.h"
+#include "src32/wnx/shell/tests/ui/PresetRowShot.h"
 #include "tests/support/shots/WindowShot.h"
 
 using namespace filtertest;
@@ -293,7 +294,13 @@ TEST_F(QuantizePage, SixteenthInAnyCaseQuantizesToAQuarterOfABeat)
                               stretchHidden = !::IsWindowVisible(Control(dialog, IDC_QUANTIZE_STRETCH));
                               ::SetWindowTextA(box, "sIxTeEnTh");
                               ::SetWindowTextA(Control(dialog, IDC_QUANTIZE_STRENGTH), "100");
-                              shot = std::string(vlwtest::SaveWindowShot(dialog, L"quantize-page").empty() ? "" : "ok");
+                              // The picture shows the resolution typed into its box.
+                              const vlwtest::ShotPicture picture(vlwtest::SaveWindowShot(dialog, L"quantize-page"));
+                              RECT typed = vlwtest::ShotRect(dialog, box);
+                              ::InflateRect(&typed, -3, -3);
+                              typed.right -= ::GetSystemMetrics(SM_CXVSCROLL);
+                              shot = picture.Holds(typed, ::GetSysColor(COLOR_WINDOWTEXT)) ? "ok"
+                                                                                           : "no resolution in the picture";
                               DialogScript::Command(dialog, IDOK);
                           }}});
     CCmdQuantize command;
@@ -321,7 +328,7 @@ TEST_F(QuantizePage, ThePresetRowKeepsNamedSettingsAndBringsThemBack)
     selection.SetTickRange(0, 1000);
 
     bool rowShown = false;
-    std::string shot;
+    std::string missingFromRow = "no picture taken";
     {
         DialogScript script({{"Quantize", [&](HWND dialog) {
                                   rowShown = ::IsWindowVisible(::GetDlgItem(dialog, combo)) &&
@@ -331,7 +338,7 @@ TEST_F(QuantizePage, ThePresetRowKeepsNamedSettingsAndBringsThemBack)
                                   ::SetDlgItemTextA(dialog, combo, "Loose");
                                   ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(save, BN_CLICKED),
                                                  reinterpret_cast<LPARAM>(::GetDlgItem(dialog, save)));
-                                  shot = vlwtest::SaveWindowShot(dialog, L"quantize-presets").empty() ? "" : "ok";
+                                  missingFromRow = presetrow::Missing(dialog, L"quantize-presets");
                                   DialogScript::Command(dialog, IDCANCEL);
                               }}});
         CCmdQuantize command;
@@ -339,7 +346,8 @@ TEST_F(QuantizePage, ThePresetRowKeepsNamedSettingsAndBringsThemBack)
         ASSERT_EQ(1u, script.Done());
     }
     EXPECT_TRUE(rowShown) << "no preset row";
-    EXPECT_EQ("ok", shot);
+    // The picture shows the row with the saved name in its list.
+    EXPECT_EQ("", missingFromRow);
 
     std::string shown;
     {

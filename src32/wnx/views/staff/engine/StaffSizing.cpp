@@ -94,7 +94,53 @@ void FitTextMargin(const StaffLayoutView& view, const TextLane& lane, int W, Mea
     if (a < W)
         m.minSlotWidth = std::max<int>(m.minSlotWidth, static_cast<int>(a));
 }
+// The ink of a slot around its x: right of it the heads, left of it the
+// accidentals; a head that a second displaces may stand on either side.
+struct SlotInk
+{
+    int right;
+    int left;
+};
+
+SlotInk InkOfSlot(const StaffGlyphMetrics& g, const SlotRecord& slot)
+{
+    const int hw = g.headWidth();
+    const int head = slot.length >= 32 ? g.wholeHead.width : slot.length >= 16 ? g.halfHead.width : hw;
+    const int q = StaffMulDiv(hw, 1, 4);
+    int accidentals = 0;
+    bool second = false;
+    for (const NoteRecord* note = slot.notes; note; note = note->next)
+    {
+        if (!(note->accidental & AccidentalHidden))
+            accidentals = std::max(accidentals,
+                                   ((note->accidental & 0x7F) == '"' ? g.doubleFlat.width : g.sharp.width) + q);
+        if (note->next && note->next->step - note->step < 2)
+            second = true;
+    }
+    const int displaced = second ? head - 1 : 0;
+    return {std::max(head, hw) + displaced, displaced + accidentals};
+}
 } // namespace
+
+int TightestWholeWidth(const StaffLayoutView& view, const MeasureRecord& m)
+{
+    const StaffGlyphMetrics& g = view.metrics;
+    int whole = 1;
+    for (int st = 0; st < view.page.staffCount && st < StaffMaxStaves; ++st)
+        for (const VoiceRecord* v = m.voices[st]; v; v = v->next)
+            for (const SlotRecord* slot = v->slots; slot; slot = slot->next)
+            {
+                if (slot->length <= 0)
+                    continue;
+                // The slot reaches from its x to the next slot's (or the bar
+                // line): its heads, the next one's accidentals and a pixel
+                // for the rounding of both places must fit in it.
+                const int need = InkOfSlot(g, *slot).right + (slot->next ? InkOfSlot(g, *slot->next).left : 0) + 1;
+                const int grid = slot->grid ? slot->grid : 32;
+                whole = std::max(whole, (need * grid + slot->length - 1) / slot->length);
+            }
+    return whole;
+}
 
 int LayoutMeasureWidth(StaffLayoutView& view, int s, int F, int W, bool* roomGrew)
 {

@@ -5,6 +5,10 @@
 
 // Sizes measure slot s; 1 when it starts inside the window (or s is 0).
 int LayoutMeasureWidth(StaffLayoutView& view, int s, int firstMeasure, int width, bool* roomGrew);
+// The fewest pixels per whole note at which measure m's note heads and
+// accidentals still keep clear of each other and of its closing bar line:
+// the limit to which a measure may be squeezed.
+int TightestWholeWidth(const StaffLayoutView& view, const MeasureRecord& m);
 // Places the staves; with no flag the rooms are reset to their base values.
 void LayoutStaffVerticals(StaffLayoutView& view, bool* roomGrew);
 void UpdateVerticalOrigin(StaffLayoutView& view);

@@ -8,6 +8,7 @@
 #include "seqeng/model/song/Seq.h"
 #include "src32/wnx/views/staff/StaffIds.h"
 #include "src32/wnx/views/staff/engine/StaffLayout.h"
+#include "src32/wnx/views/staff/engine/StaffSizing.h"
 #include "src32/wnx/views/staff/print/StaffPrintConfig.h"
 #include "src32/wnx/views/staff/render/StaffRenderer.h"
 
@@ -174,17 +175,22 @@ void ReportFit(int page, const std::string& text)
 
 // Whether the laid-out line's first measure, too wide for the line, can be
 // squeezed to fit it alone: what stands in front of its notes (clefs, key
-// and meter) leaves room for them.
+// and meter) leaves room for them, and squeezed as JustifyLine will squeeze
+// it, its heads and accidentals do not run into each other.
 bool SqueezableAlone(const StaffLayoutView& view, int width)
 {
     const MeasureRecord& m = view.page.measures[1];
     const int notes = SlotWidth(m);
     const int fixed = m.x - view.originX;
-    return notes > 0 && width - fixed >= 4 * view.headWidth();
+    const int available = width - fixed;
+    if (notes <= 0 || available < 4 * view.headWidth())
+        return false;
+    return ::MulDiv(m.wholeWidth, available, notes) >= TightestWholeWidth(view, m);
 }
 
-// Lays out (and with draw, draws) the systems of one page.
-int LayoutPrintPage(HDC dc, bool draw, int page, int* first, int* last, int x, int* y, int W, int B)
+// Lays out (and with draw, draws) the systems of one page; counting says
+// that the job is counting its pages.
+int LayoutPrintPage(HDC dc, bool draw, bool counting, int page, int* first, int* last, int x, int* y, int W, int B)
 {
     StaffLayoutView& view = *g.target->view;
     StaffPage& p = view.page;
@@ -216,7 +222,9 @@ int LayoutPrintPage(HDC dc, bool draw, int page, int* first, int* last, int x, i
                 return 0;
             // The measure that did not fit is dropped: the next line begins
             // with it. A measure wider than the line on its own is kept,
-            // alone, and squeezed to the width, so that no measure is lost.
+            // alone, and squeezed to the width, so that no measure is lost;
+            // one that would have to be squeezed until its notes overlap is
+            // too wide.
             const bool squeezed = p.lastSlot == 1 && SqueezableAlone(view, W);
             p.lastSlot = squeezed ? 1 : p.lastSlot - 1;
             const StaffRecord& lastStaff = p.staves[p.staffCount - 1];
@@ -224,9 +232,11 @@ int LayoutPrintPage(HDC dc, bool draw, int page, int* first, int* last, int x, i
             h = lastStaff.topLineY + lines + lastStaff.spaceBelow;
             if (p.lastSlot <= 0 || y0 + h > B)
             {
-                // Counting the pages on another context (the preview's) stays
-                // silent; printing or drawing a page says why it is empty.
-                if (g.printInfo && (drawing || dc == g.printInfo->hdc))
+                // Counting the pages says why the count ends here (the
+                // preview counts on a context of its own), and so do printing
+                // and drawing a page; preparing a page on another context
+                // stays silent.
+                if (g.printInfo && (drawing || counting || dc == g.printInfo->hdc))
                 {
                     char text[512];
                     if (p.lastSlot <= 0)
@@ -356,7 +366,7 @@ int Paginate(HDC dc, int phase, int N, bool* failed)
             if (DrawTitleLine(dc, g.bodyFont, draw, x, &y, info->pageWidth, dpi / 2, t.instructions, 0))
                 y += dpi / 8;
         }
-        if (!LayoutPrintPage(dc, draw, P, &first, &last, x, &y, width, bottom))
+        if (!LayoutPrintPage(dc, draw, phase == PrintPageCount, P, &first, &last, x, &y, width, bottom))
         {
             *failed = true;
             break;

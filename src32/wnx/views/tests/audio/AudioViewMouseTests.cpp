@@ -1,12 +1,16 @@
 // The audio view's knob and label gestures in the wave pane: a knob turned
 // by the pointer's rows as one undo step, and every way a turn can end
 // without a release (cancel, a capture taken away, the view closed) leaving
-// the volume as it was and the pointer shown and free.
+// the volume as it was and the pointer shown and free, and a release after
+// the clip list changed under the knob turning the clip that was pressed.
 #include <gtest/gtest.h>
 
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/streams/Stream.h"
+#include "src32/wnx/edit/actions/EventActions.h"
 #include "src32/wnx/edit/undo/UndoHistory.h"
+#include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/loop/MessageLoop.h"
 #include "src32/wnx/shell/ui/InPlaceEditor.h"
 #include "src32/wnx/edit/appselection/AppSelection.h"
 #include "src32/wnx/effects/plugins/PlugInList.h"
@@ -194,6 +198,108 @@ TEST_F(AudioViewMouse, AKnobTurnEndedWithoutAReleaseChangesNothing)
         }
         ClearUndoHistory();
     }
+}
+
+// The program frame's command handler on the test's frame, for as long as
+// this lives.
+class FrameCommandRouting
+{
+public:
+    explicit FrameCommandRouting(HWND frame) : m_frame(frame)
+    {
+        s_frameProc = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrA(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FrameCommandRouting::proc)));
+    }
+    ~FrameCommandRouting()
+    {
+        ::SetWindowLongPtrA(m_frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_frameProc));
+    }
+    FrameCommandRouting(const FrameCommandRouting&) = delete;
+    FrameCommandRouting& operator=(const FrameCommandRouting&) = delete;
+
+    // Undo as Ctrl+Z gives it to the frame (an accelerator's command),
+    // posted and run through the program's message routing: handled when
+    // this returns.
+    void Undo()
+    {
+        ::PostMessageA(m_frame, WM_COMMAND, MAKEWPARAM(CMD_UNDO, 1), 0);
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            const bool undo = msg.message == WM_COMMAND && msg.hwnd == m_frame;
+            DispatchOneMessage(&msg);
+            if (undo)
+                break;
+        }
+    }
+
+private:
+    static LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_COMMAND &&
+            OnFrameCommand(window, LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam)))
+            return 0;
+        return ::CallWindowProcA(s_frameProc, window, message, wParam, lParam);
+    }
+    static inline WNDPROC s_frameProc = nullptr;
+    HWND m_frame;
+};
+
+// The frame's commands still run while the knob holds the mouse (Wine's
+// accelerator translation holds Ctrl+Z back meanwhile; a posted command
+// gets through). Undoing an insert into the knob's clip list moves the
+// clips behind it: the release still sets the volume of the clip that was
+// pressed, and of no other.
+TEST_F(AudioViewMouse, AKnobReleasedAfterAnUndoInItsClipListTurnsThePressedClip)
+{
+    // Clips of a second at 0, 4 and 6 s in one clip list; an undoable insert
+    // of one at 2 s puts the clip at 4 s third.
+    CStream* list = CStream::Create(Track(0), 1, CStream::RecordInTrack);
+    ASSERT_NE(nullptr, list);
+    auto clipAt = [&](long seconds) {
+        CEvent event(MakeClip(SineSamples(44100, 8000, 100)));
+        event.SetStartSample(Song(), seconds * 44100);
+        return event;
+    };
+    for (long seconds : {0L, 4L, 6L})
+        ASSERT_TRUE(list->Append(clipAt(seconds)));
+    ASSERT_TRUE(CInsertEvent::DoAndRecord(list, 1, clipAt(2), nullptr));
+    ASSERT_EQ(4, list->GetLength());
+    CAudEvent* pressed = list->GetRefAtSamples(2, nullptr, nullptr).GetAudEvent();
+    // The volume of the clip that starts at the given second.
+    auto volumeAt = [&](long seconds) {
+        for (int i = 0; i < list->GetLength(); ++i)
+        {
+            long start = 0, end = 0;
+            const CEvent& event = list->GetRefAtSamples(i, &start, &end);
+            if (start == seconds * 44100)
+                return event.GetVel();
+        }
+        return -1;
+    };
+    const int pressedBefore = volumeAt(4), lastBefore = volumeAt(6);
+
+    m_clipStream = list;
+    CAudioView* view = OpenWithClip();
+    ASSERT_NE(nullptr, view);
+    FrameCommandRouting frame(m_frame->m_frame);
+    const POINT p = {view->m_time.UnitToPixel(4 * 44100) + KnobPoint().x, KnobPoint().y};
+    Mouse(view->m_wave, WM_LBUTTONDOWN, p.x, p.y, MK_LBUTTON);
+    ASSERT_TRUE(view->m_knobDrag);
+    ASSERT_EQ(pressed, view->m_hit.clip.clip);
+    Mouse(view->m_wave, WM_MOUSEMOVE, p.x, p.y - 10, MK_LBUTTON);
+
+    frame.Undo();
+    ASSERT_EQ(3, list->GetLength()) << "the insert was undone";
+    ASSERT_TRUE(view->m_knobDrag);
+
+    Mouse(view->m_wave, WM_LBUTTONUP, p.x, p.y, 0);
+    EXPECT_FALSE(view->m_knobDrag);
+    EXPECT_EQ(3, list->GetLength());
+    EXPECT_EQ(std::min(127, pressedBefore + 10), volumeAt(4));
+    EXPECT_EQ(lastBefore, volumeAt(6));
+    EXPECT_EQ(nullptr, ::GetCapture());
+    EXPECT_TRUE(PointerFree());
 }
 
 // The knob's release and the rename replace the clip in its stream with

@@ -12,6 +12,8 @@
 #include <sstream>
 
 #include "seqeng/model/song/Seq.h"
+#include "src32/wnx/shell/frame/FullFrame.h"
+#include "src32/wnx/shell/print/PrintPreview.h"
 #include "src32/wnx/shell/print/PrinterSettings.h"
 #include "src32/wnx/shell/settings/RegKey.h"
 #include "src32/wnx/shell/tests/print/TestPrinter.h"
@@ -256,6 +258,70 @@ TEST_F(StaffViewPrintJob, ThePrintCommandPrintsWithTheSettingsOfTheRegistryAndTh
     // Back on the screen the view's notation has the user's size again.
     EXPECT_EQ(screen.staffSpace(), view->Layout().metrics.staffSpace());
     EXPECT_EQ(screen.headWidth(), view->Layout().metrics.headWidth());
+}
+
+// One track of 90 measures of quarter notes, but measure 80 holds
+// thirty-second notes in pairs, each note with its accidental: at rastral
+// size 0 they fit the paper's line only printed over each other. The print stops with
+// "Measure 80 is too wide" after the pages before it; the preview names the
+// measure when it counts its pages, while it shows page 1.
+TEST_F(StaffViewPrintJob, AMeasureTooDenseForTheLineIsNamedByThePrintAndByThePreviewsCount)
+{
+    CTrack* track = MakeTrack(0, {});
+    CStream* stream = track->GetStreams()->GetAt(0);
+    CEvent note(CEvent::Note);
+    note.SetVel(90);
+    for (int measure = 1; measure <= 90; ++measure)
+    {
+        const long start = 1920L * (measure - 1);
+        const bool dense = measure == 80;
+        for (int i = 0; i < (dense ? 32 : 4); ++i)
+        {
+            note.SetTime(start + i * (dense ? 60 : 480));
+            note.SetDur(dense ? 60 : 480);
+            note.SetKey(dense ? (i % 2 ? 60 : 61) : 67);
+            stream->Append(note);
+            if (dense)
+            {
+                note.SetKey(i % 2 ? 62 : 63);
+                stream->Append(note);
+            }
+        }
+    }
+    collecting.tracks = {track};
+    CStaffView* view = Open();
+    ASSERT_NE(nullptr, view);
+    SetRastralSizePrint(0);
+    const std::string tooWide = "Measure 80 is too wide";
+    auto named = [&tooWide](const std::vector<Box>& boxes) {
+        for (const Box& box : boxes)
+            if (box.text.find(tooWide) != std::string::npos)
+                return true;
+        return false;
+    };
+
+    s_boxes.clear();
+    const std::string printed = PrintInto(view, "staff-view-print-dense.ps");
+    EXPECT_TRUE(named(s_boxes)) << (s_boxes.empty() ? "no box" : s_boxes.front().text);
+    EXPECT_EQ(1u, s_boxes.size());
+    ASSERT_EQ(0u, printed.find("%!PS")) << "the pages before measure 80 were not printed";
+    EXPECT_GE(Pages(printed), 1);
+
+    ASSERT_EQ(1, RegisterPreviewClasses());
+    s_boxes.clear();
+    std::vector<Box> atFirstSight;
+    PreviewState shown = {};
+    bool previewed = false;
+    uitest::OnIdle([&] {
+        atFirstSight = s_boxes;
+        previewed = GetPreviewState(&shown);
+        ::SendMessageA(FullFrameWindow(), WM_KEYDOWN, VK_ESCAPE, 1);
+    });
+    view->PrintPreview();
+    ASSERT_TRUE(previewed);
+    EXPECT_EQ(1, shown.page);
+    EXPECT_TRUE(named(atFirstSight)) << (atFirstSight.empty() ? "no box" : atFirstSight.front().text);
+    EXPECT_EQ(1u, s_boxes.size());
 }
 
 } // namespace

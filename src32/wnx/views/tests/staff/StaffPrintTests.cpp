@@ -160,17 +160,17 @@ TEST_F(StaffPrint, AFullPageSpreadsItsSpareRoomDownToItsBottomMargin)
 
 TEST_F(StaffPrint, AMeasureTooWideForALineIsPrintedAloneSqueezedToTheWidth)
 {
-    // Measure 2 holds thirty-second notes that each need an accidental: at
-    // the largest rastral size on a page half as wide it is wider than the
-    // printed line.
+    // Measure 2 holds sixteenth notes: at the largest rastral size on a
+    // page half as wide it is wider than the printed line at its own
+    // spacing, but its heads fit the line side by side.
     target.rastralSize = 0;
     info.pageWidth = picture.width() / 2;
     ShowTrack(1);
     for (int m : {1, 3, 4})
         for (int b = 1; b <= 4; ++b)
             Note(1, Tick(m, b), 67, 480);
-    for (int i = 0; i < 32; ++i)
-        Note(1, Tick(2) + i * 60, i % 2 ? 60 : 61, 60);
+    for (int i = 0; i < 16; ++i)
+        Note(1, Tick(2) + i * 120, i % 2 ? 64 : 65, 120);
     ASSERT_EQ(1, StaffPrintCallback(PrintBegin, 0, nullptr, &info));
     const int pages = StaffPrintCallback(PrintPageCount, 0, picture.dc(), &info);
     EXPECT_TRUE(errors.empty()) << errors.front();
@@ -189,6 +189,38 @@ TEST_F(StaffPrint, AMeasureTooWideForALineIsPrintedAloneSqueezedToTheWidth)
     EXPECT_TRUE(errors.empty()) << errors.front();
     // Every measure, the last one's too, is on the pages.
     EXPECT_EQ(4, lastPrinted);
+    EXPECT_EQ(1, StaffPrintCallback(PrintEnd, 0, nullptr, &info));
+}
+
+// Thirty-second notes that each need an accidental: squeezed to the line
+// their heads and accidentals would print over each other. Like a measure
+// that cannot be squeezed at all, the measure is named and the print ends
+// before its page, whether the pages are counted on the printer or drawn.
+TEST_F(StaffPrint, AMeasureThatWouldPrintAsOverlappingInkIsTooWide)
+{
+    target.rastralSize = 0;
+    info.pageWidth = picture.width() / 2;
+    ShowTrack(1);
+    for (int m = 1; m <= 12; ++m)
+    {
+        if (m == 9)
+            continue;
+        for (int b = 1; b <= 4; ++b)
+            Note(1, Tick(m, b), 67, 480);
+    }
+    for (int i = 0; i < 32; ++i)
+        Note(1, Tick(9) + i * 60, i % 2 ? 60 : 61, 60);
+    ASSERT_EQ(1, StaffPrintCallback(PrintBegin, 0, nullptr, &info));
+    const int failedPage = StaffPrintCallback(PrintPageCount, 0, picture.dc(), &info);
+    ASSERT_EQ(1u, errors.size());
+    EXPECT_NE(std::string::npos, errors[0].find("Measure 9 is too wide")) << errors[0];
+    ASSERT_GE(failedPage, 1);
+    // The pages before it print; its own does not, and says nothing again.
+    for (int p = 1; p < failedPage; ++p)
+        EXPECT_EQ(1, StaffPrintCallback(PrintDraw, p, picture.dc(), &info)) << p;
+    EXPECT_EQ(0, StaffPrintCallback(PrintPrepare, failedPage, picture.dc(), &info));
+    EXPECT_EQ(0, StaffPrintCallback(PrintDraw, failedPage, picture.dc(), &info));
+    EXPECT_EQ(1u, errors.size());
     EXPECT_EQ(1, StaffPrintCallback(PrintEnd, 0, nullptr, &info));
 }
 

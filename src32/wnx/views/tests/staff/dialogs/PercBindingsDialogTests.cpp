@@ -20,6 +20,7 @@
 #include "seqeng/tests/InstrTestState.h"
 #include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/shell/tests/DialogScript.h"
+#include "src32/wnx/shell/tests/ui/PresetRowShot.h"
 #include "src32/wnx/views/staff/dialogs/PercBindingsDialog.h"
 #include "src32/wnx/views/staff/dialogs/PercBindingsIds.h"
 #include "src32/wnx/views/staff/dialogs/PercLayoutPreset.h"
@@ -68,7 +69,11 @@ TEST_F(PercBindingsPage, BindingAKeyIsKeptOnOk)
     CPercLayout* layout = track->GetPercLayout();
     ASSERT_FALSE(layout->IsMappedRealPitch(37));
     bool unbindEnabledBefore = true;
+    std::string missingFromRow = "no picture taken";
     DialogScript script({{"Percussion Notation Key - Track 1", [&](HWND dialog) {
+                              // The row of presets, a name typed into its list.
+                              ::SetDlgItemTextA(dialog, 1092, "Rock kit");
+                              missingFromRow = presetrow::Missing(dialog, L"perc-bindings-presets");
                               HWND page = Page(dialog);
                               Select(page, IDC_PERC_MIDI_NOTES, 37);
                               unbindEnabledBefore = ::IsWindowEnabled(::GetDlgItem(page, IDC_PERC_UNBIND)) != 0;
@@ -80,6 +85,7 @@ TEST_F(PercBindingsPage, BindingAKeyIsKeptOnOk)
                           }}});
     DoPercBindingsDialog(FrameWindow, 0);
     EXPECT_EQ(1u, script.Done());
+    EXPECT_EQ("", missingFromRow);
     EXPECT_FALSE(unbindEnabledBefore);
     ASSERT_TRUE(layout->IsMappedRealPitch(37));
     int head = -1;
