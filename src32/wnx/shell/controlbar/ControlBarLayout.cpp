@@ -9,7 +9,9 @@ const DWORD kFramed = WS_BORDER | 2;
 
 const ControlBarRow kControlBarRows[CB_CONTROL_COUNT] = {
     {"SemiStatic", nullptr, 0, IDS_CB_TIP_NOW, kFramed, 1, 2, 15, 12},
-    {"SemiStatic", nullptr, 0, IDS_CB_TIP_NOW, kFramed, 5, 16, 11, 10},
+    // Wider than 11 characters to the left, under the measure read-out:
+    // "00:00:00:00" takes more than eleven average widths in most fonts.
+    {"SemiStatic", nullptr, 0, IDS_CB_TIP_NOW, kFramed, 3, 16, 13, 10},
     {"SCROLLBAR", nullptr, 0, IDS_CB_TIP_NOW, 0, 18, 0, 18, 12},
     {"ChkBit", "RewUp", 0, IDS_CB_TIP_REWIND, 0, 18, 12, 6, 15},
     {"ChkBit", "PlyUp", 0, IDS_CB_TIP_PLAY, 0, 24, 12, 6, 15},
