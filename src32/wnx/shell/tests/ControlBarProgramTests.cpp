@@ -431,4 +431,20 @@ TEST_F(ControlBarProgram, TheSmpteReadOutShowsItsFirstDigitWhole)
         << "the first digit is cut";
 }
 
+// The "From" and "Thru" labels end before their right edge: a label cut
+// there has ink in its last column.
+TEST_F(ControlBarProgram, TheFromAndThruLabelsShowTheirWholeWords)
+{
+    for (int id : {CB_FROM_LABEL, CB_THRU_LABEL})
+    {
+        HWND label = ::GetDlgItem(m_bar, id);
+        ScreenPicture shown;
+        ASSERT_TRUE(m_program.Settle(label, shown));
+        const std::vector<std::pair<int, int>> runs = InkRuns(shown);
+        ASSERT_FALSE(runs.empty()) << ControlText(label) << ": no text seen";
+        EXPECT_LT(runs.back().second, shown.width - 1)
+            << "\"" << ControlText(label) << "\" is cut at the right of a label " << shown.width << " pixels wide";
+    }
+}
+
 } // namespace
