@@ -593,7 +593,8 @@ void CPanelView::onSize(WPARAM type, int width, int height)
             RECT window, client;
             ::GetWindowRect(m_frame, &window);
             ::GetClientRect(m_frame, &client);
-            const int w = std::max(PanelDrawable(PanelOffset(content.right, (window.right - window.left) - client.right)),
+            const int frameWidth = (window.right - window.left) - client.right;
+            const int w = std::max(PanelDrawable(PanelOffset(content.right, frameWidth)),
                                    panelFrameWidthForTitle(m_frame));
             const int h = PanelDrawable(
                 PanelOffset(content.bottom, 2 * baseLineHeight() + (window.bottom - window.top) - client.bottom));
