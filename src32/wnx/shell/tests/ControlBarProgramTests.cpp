@@ -4,7 +4,8 @@
 // screen still shows the bar's buttons and its Now read-out where the bar's
 // window is. The screen itself is read (pixels), since the bar's window can
 // be visible and first in the window order while the desktop no longer
-// draws it.
+// draws it. Its Now read-outs follow Now as the song plays and as a person
+// moves Now, and its texts show whole.
 #include <gtest/gtest.h>
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -16,8 +17,8 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "seqeng/model/events/Event.h"
