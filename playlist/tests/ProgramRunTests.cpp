@@ -24,6 +24,7 @@
 #include "playlist/app/program/SrkIds.h"
 #include "playlist/tests/FileDialogField.h"
 #include "playlist/tests/SrkProcess.h"
+#include "src32/kscape/tests/XdoInput.h"
 #include "tests/support/shots/WindowShot.h"
 #include "util/settings/RegKeyBase.h"
 
@@ -264,4 +265,69 @@ TEST_F(SrkProgram, StartsOnAPlaylistIsDrivenByKeysThroughItsDialogsAndEndsCleanl
     EXPECT_EQ(ERROR_SUCCESS, ::RegQueryValueExA(key, "CX", nullptr, nullptr, reinterpret_cast<BYTE*>(&width), &size));
     ::RegCloseKey(key);
     EXPECT_EQ(254u, width);
+}
+
+namespace {
+
+struct SrkTipSearch
+{
+    DWORD process;
+    HWND shown;
+};
+
+BOOL CALLBACK FindShownSrkTip(HWND window, LPARAM data)
+{
+    SrkTipSearch* search = reinterpret_cast<SrkTipSearch*>(data);
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(window, &process);
+    char cls[64] = "";
+    ::GetClassNameA(window, cls, sizeof cls);
+    if (process == search->process && ::IsWindowVisible(window) && std::string(cls) == "tooltips_class32")
+        search->shown = window;
+    return search->shown ? FALSE : TRUE;
+}
+
+// The program's tool tip that shows, or null.
+HWND ShownTip(DWORD process)
+{
+    SrkTipSearch search{process, nullptr};
+    ::EnumWindows(FindShownSrkTip, reinterpret_cast<LPARAM>(&search));
+    return search.shown;
+}
+
+} // namespace
+
+// The pointer resting on Play shows its tip; a dialog that opens then takes
+// it away, so that it does not stay on top of the dialog.
+TEST_F(SrkProgram, ThePlayTipGoesWhenADialogOpens)
+{
+    if (!::GetEnvironmentVariableA("VLW_TEST_DRIVE", nullptr, 0))
+        GTEST_SKIP() << "no xdotool to rest the pointer on Play";
+    HWND main = Start(m_folder + "\\list.ply");
+    ASSERT_NE(nullptr, main) << "no main window";
+    HWND info = m_program->WaitForDialog("Norvanta File Information");
+    ASSERT_NE(nullptr, info);
+    SrkProcess::PressKey(::GetDlgItem(info, IDCANCEL), VK_ESCAPE);
+    ASSERT_TRUE(m_program->WaitUntilGone(info));
+
+    HWND play = ::GetDlgItem(main, IDB_PLAY);
+    ASSERT_NE(nullptr, play);
+    RECT button = {};
+    ::GetClientRect(play, &button);
+    // Two moves inside the button: the tip starts from a move over it.
+    ASSERT_TRUE(kscape_test::Xdo(kscape_test::MoveTo(play, button.right / 2 - 2, button.bottom / 2) +
+                                 kscape_test::MoveTo(play, button.right / 2, button.bottom / 2)));
+    ASSERT_TRUE(m_program->WaitUntil([&] { return ShownTip(m_program->Id()) != nullptr; }))
+        << "no tip over Play";
+
+    ::PostMessageA(main, WM_COMMAND, IDM_ALL_DELAY, 0);
+    HWND delay = m_program->WaitForDialog("Set time delay");
+    ASSERT_NE(nullptr, delay);
+    // What the program had to do on the dialog's opening is done once it
+    // answers the dialog.
+    DWORD_PTR answer = 0;
+    ::SendMessageTimeoutA(delay, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer);
+    EXPECT_EQ(nullptr, ShownTip(m_program->Id())) << "the tip stays over the dialog";
+    SrkProcess::PressKey(SrkProcess::FocusOf(delay), VK_ESCAPE);
+    EXPECT_TRUE(m_program->WaitUntilGone(delay));
 }

@@ -242,6 +242,20 @@ INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
     }
 }
 
+// With no stored placement, the keyboard opens below the main program's
+// window when that shows, so that it covers neither the menu nor the control
+// bar (fitting the window to the keyboard keeps it on the screen); else
+// where the system puts a new window.
+void PlaceBelowMainProgram(int& left, int& top)
+{
+    HWND main = ::FindWindowA(kMainProgramClass, nullptr);
+    RECT r = {};
+    if (!main || !::IsWindowVisible(main) || ::IsIconic(main) || !::GetWindowRect(main, &r))
+        return;
+    left = r.left > 0 ? r.left : 0;
+    top = r.bottom > 0 ? r.bottom : 0;
+}
+
 bool OnCreate(HWND window)
 {
     if (!kscape::OpenLoopbackPort()) {
@@ -457,6 +471,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
 
     int show = SW_SHOW, left = CW_USEDEFAULT, top = 0, width = CW_USEDEFAULT, height = 0;
     g_placementStored = kscape::ReadPlacement(ProgramSettings(), show, left, top, width, height);
+    if (!g_placementStored)
+        PlaceBelowMainProgram(left, top);
     if (showCommand == SW_SHOWMINNOACTIVE || showCommand == SW_SHOWMAXIMIZED)
         show = showCommand;
 

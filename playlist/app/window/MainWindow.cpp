@@ -308,6 +308,21 @@ LRESULT CALLBACK MainWindowProc(HWND main, UINT message, WPARAM wParam, LPARAM l
         case WM_DROPFILES:
             OnDropFiles(reinterpret_cast<HDROP>(wParam));
             return 0;
+        case WM_ENABLE:
+            // A modal dialog disables the window: the tip, which stays on top
+            // of every window, goes, and no other comes over the dialog.
+            if (g_srk.toolTip)
+            {
+                ::SendMessageA(g_srk.toolTip, TTM_POP, 0, 0);
+                ::SendMessageA(g_srk.toolTip, TTM_ACTIVATE, wParam, 0);
+            }
+            return 0;
+        case WM_ACTIVATE:
+            // A modeless dialog (the file information) taking the activation
+            // takes the tip away too.
+            if (g_srk.toolTip && LOWORD(wParam) == WA_INACTIVE)
+                ::SendMessageA(g_srk.toolTip, TTM_POP, 0, 0);
+            break;
         case WM_SETFOCUS:
             if (g_srk.list)
                 ::SetFocus(g_srk.list);

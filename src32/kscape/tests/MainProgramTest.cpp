@@ -11,6 +11,7 @@
 #include "src32/wnx/shell/tests/PortSectionsKept.h"
 #include "src32/wnx/shell/tests/ProgramWindows.h"
 
+#include <algorithm>
 #include <cctype>
 
 using namespace kscape_test;
@@ -142,6 +143,70 @@ TEST_F(RealInputFromTheMainProgram, ItsCommandStartsTheKeyboardWhoseCtrlKRaisesT
     ASSERT_EQ(::GetForegroundWindow(), m_keyboard);
     ASSERT_TRUE(Xdo("key ctrl+k"));
     EXPECT_TRUE(ComesAbove(frame, m_keyboard));
+}
+
+// Whether two screen rectangles share a pixel.
+bool Overlap(const RECT& a, const RECT& b)
+{
+    RECT common = {};
+    return ::IntersectRect(&common, &a, &b) != 0;
+}
+
+// Started by the main program with no settings of its own, the keyboard
+// opens below the main window, never over its menu or its control bar.
+TEST_F(RealInputFromTheMainProgram, WithoutSettingsTheKeyboardOpensBelowTheMainWindow)
+{
+    HWND frame = StartMainProgram();
+    ASSERT_NE(frame, nullptr);
+    HWND bar = FindProgramWindows(m_main.dwProcessId).controlBar;
+    ASSERT_NE(bar, nullptr);
+    ::PostMessageA(frame, WM_COMMAND, CMD_KEYBOARD, 0);
+    m_keyboard = WaitForKeyboard();
+    ASSERT_NE(m_keyboard, nullptr);
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(::SendMessageTimeoutA(m_keyboard, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &answer));
+
+    RECT keyboard = {}, main = {}, client = {}, barRect = {};
+    ::GetWindowRect(m_keyboard, &keyboard);
+    ::GetWindowRect(frame, &main);
+    ::GetWindowRect(bar, &barRect);
+    // The frame's caption and menu: from its top to its client area.
+    ::GetClientRect(frame, &client);
+    ::MapWindowPoints(frame, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    const RECT menu = {main.left, main.top, main.right, client.top};
+    EXPECT_FALSE(Overlap(keyboard, menu)) << "the keyboard at " << keyboard.left << "," << keyboard.top
+                                          << " covers the main window's menu (to " << client.top << ")";
+    EXPECT_FALSE(Overlap(keyboard, barRect)) << "the keyboard at " << keyboard.left << "," << keyboard.top
+                                             << " covers the control bar (to " << barRect.bottom << ")";
+    // Right below the main window where the screen has room for it, else
+    // at the screen's bottom.
+    const int screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
+    if (main.bottom + (keyboard.bottom - keyboard.top) <= screenHeight)
+        EXPECT_EQ(main.bottom, keyboard.top);
+    else
+        EXPECT_EQ(screenHeight, keyboard.bottom);
+    EXPECT_EQ(std::max(0L, main.left), keyboard.left);
+}
+
+// A placement in its settings puts the keyboard there, beside the main
+// program too.
+TEST_F(RealInputFromTheMainProgram, TheKeyboardOpensWhereItsSettingsPlaceIt)
+{
+    ASSERT_TRUE(::WritePrivateProfileStringA("Options", "Placement", "1 40 300 600 250",
+                                             BesideTheTest("kscape.ini").c_str()));
+    HWND frame = StartMainProgram();
+    ASSERT_NE(frame, nullptr);
+    ::PostMessageA(frame, WM_COMMAND, CMD_KEYBOARD, 0);
+    m_keyboard = WaitForKeyboard();
+    ASSERT_NE(m_keyboard, nullptr);
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(::SendMessageTimeoutA(m_keyboard, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &answer));
+    RECT keyboard = {};
+    ::GetWindowRect(m_keyboard, &keyboard);
+    EXPECT_EQ(40, keyboard.left);
+    EXPECT_EQ(300, keyboard.top);
+    EXPECT_EQ(600, keyboard.right - keyboard.left);
+    EXPECT_EQ(250, keyboard.bottom - keyboard.top);
 }
 
 } // namespace

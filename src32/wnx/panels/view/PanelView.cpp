@@ -91,6 +91,36 @@ int collectViewTracks(CSet<CTrack*>* tracks)
     return tracks->GetCount();
 }
 
+// The narrowest frame that shows its whole title: the frame's borders, the
+// caption's icon and three buttons (each a caption button wide), the title
+// in the caption font, and the gaps beside the text and the close button
+// (a caption's height between them). A panel of one narrow column would
+// otherwise cut its title.
+int panelFrameWidthForTitle(HWND frame)
+{
+    char title[128] = "";
+    const int length = ::GetWindowTextA(frame, title, sizeof title);
+    NONCLIENTMETRICSA metrics = {};
+    metrics.cbSize = sizeof metrics;
+    if (length <= 0 || !::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+        return 0;
+    HFONT font = ::CreateFontIndirectA(&metrics.lfCaptionFont);
+    HDC dc = ::GetDC(frame);
+    HGDIOBJ old = font ? ::SelectObject(dc, font) : nullptr;
+    SIZE text = {};
+    ::GetTextExtentPoint32A(dc, title, length, &text);
+    if (old)
+        ::SelectObject(dc, old);
+    ::ReleaseDC(frame, dc);
+    if (font)
+        ::DeleteObject(font);
+    RECT window = {}, client = {};
+    ::GetWindowRect(frame, &window);
+    ::GetClientRect(frame, &client);
+    const int borders = (window.right - window.left) - client.right;
+    return borders + 4 * metrics.iCaptionWidth + text.cx + metrics.iCaptionHeight;
+}
+
 } // namespace
 
 CPanelView::CPanelView(HWND frame) : m_frame(frame)
@@ -326,7 +356,9 @@ void CPanelView::LoadViewData()
         return;
     PanelRect panel = GetRootCluster()->bounds;
     // A stored panel may be any size: the window is kept within what can be drawn.
-    const int width = PanelDrawable(PanelOffset(PanelSpan(panel.left, panel.right), 2 * ::GetSystemMetrics(SM_CXFRAME)));
+    const int width =
+        std::max(PanelDrawable(PanelOffset(PanelSpan(panel.left, panel.right), 2 * ::GetSystemMetrics(SM_CXFRAME))),
+                 panelFrameWidthForTitle(frame));
     const int height = PanelDrawable(PanelOffset(PanelSpan(panel.top, panel.bottom),
                                                  2 * ::GetSystemMetrics(SM_CYFRAME) +
                                                      ::GetSystemMetrics(SM_CYCAPTION) + 2 * baseLineHeight()));
@@ -561,7 +593,9 @@ void CPanelView::onSize(WPARAM type, int width, int height)
             RECT window, client;
             ::GetWindowRect(m_frame, &window);
             ::GetClientRect(m_frame, &client);
-            const int w = PanelDrawable(PanelOffset(content.right, (window.right - window.left) - client.right));
+            const int frameWidth = (window.right - window.left) - client.right;
+            const int w = std::max(PanelDrawable(PanelOffset(content.right, frameWidth)),
+                                   panelFrameWidthForTitle(m_frame));
             const int h = PanelDrawable(
                 PanelOffset(content.bottom, 2 * baseLineHeight() + (window.bottom - window.top) - client.bottom));
             m_sizedOnce = 1;

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "seqeng/model/maps/TempoMap.h"
+#include "seqeng/model/song/Seq.h"
 #include "src32/wnx/shell/controlbar/ControlBarState.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
@@ -253,7 +254,10 @@ LRESULT handle(HWND bar, UINT message, WPARAM wParam, LPARAM lParam)
         OnControlBarHint(static_cast<unsigned>(wParam), static_cast<long>(lParam));
         return 0;
     case WM_CONTROLBARNOW:
-        ControlBarRefreshNow(static_cast<long>(lParam));
+        // The message carries nothing: the read-out shows the song's Now as
+        // it is when the message arrives.
+        if (CurrentSeq)
+            ControlBarRefreshNow(CurrentSeq->GetNow());
         return 0;
     case WM_CONTROLBARRESTACK:
         OnControlBarRestack();

@@ -9,7 +9,9 @@ const DWORD kFramed = WS_BORDER | 2;
 
 const ControlBarRow kControlBarRows[CB_CONTROL_COUNT] = {
     {"SemiStatic", nullptr, 0, IDS_CB_TIP_NOW, kFramed, 1, 2, 15, 12},
-    {"SemiStatic", nullptr, 0, IDS_CB_TIP_NOW, kFramed, 5, 16, 11, 10},
+    // Wider than 11 characters to the left, under the measure read-out:
+    // "00:00:00:00" takes more than eleven average widths in most fonts.
+    {"SemiStatic", nullptr, 0, IDS_CB_TIP_NOW, kFramed, 3, 16, 13, 10},
     {"SCROLLBAR", nullptr, 0, IDS_CB_TIP_NOW, 0, 18, 0, 18, 12},
     {"ChkBit", "RewUp", 0, IDS_CB_TIP_REWIND, 0, 18, 12, 6, 15},
     {"ChkBit", "PlyUp", 0, IDS_CB_TIP_PLAY, 0, 24, 12, 6, 15},
@@ -18,9 +20,11 @@ const ControlBarRow kControlBarRows[CB_CONTROL_COUNT] = {
     {"ChkBit", "Punch", 0, IDS_CB_TIP_RECORD_MODE, 0, 37, 14, 4, 14},
     {"ChkBit", "Step", 0, IDS_CB_TIP_STEP, 0, 41, 0, 4, 14},
     {"ChkBit", "QuickStart", 0, IDS_CB_TIP_QUICK_START, 0, 41, 14, 4, 14},
-    {"STATIC", nullptr, IDS_CB_FROM, 0, 0, 48, 2, 4, 8},
+    // The labels are five characters wide: "From" takes more than four
+    // average widths.
+    {"STATIC", nullptr, IDS_CB_FROM, 0, 0, 48, 2, 5, 8},
     {"SemiStatic", nullptr, 0, IDS_CB_TIP_FROM, kFramed, 53, 2, 13, 10},
-    {"STATIC", nullptr, IDS_CB_THRU, 0, 0, 48, 14, 4, 8},
+    {"STATIC", nullptr, IDS_CB_THRU, 0, 0, 48, 14, 5, 8},
     {"SemiStatic", nullptr, 0, IDS_CB_TIP_THRU, kFramed, 53, 14, 13, 10},
     {"SemiStatic", nullptr, 0, IDS_CB_TIP_TEMPO, kFramed, 69, 2, 7, 10},
     {"SpinCtrl", nullptr, 0, 0, WS_BORDER | WS_TABSTOP, 77, 2, 2, 10},

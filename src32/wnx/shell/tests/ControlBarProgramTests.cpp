@@ -4,7 +4,8 @@
 // screen still shows the bar's buttons and its Now read-out where the bar's
 // window is. The screen itself is read (pixels), since the bar's window can
 // be visible and first in the window order while the desktop no longer
-// draws it.
+// draws it. Its Now read-outs follow Now as the song plays and as a person
+// moves Now, and its texts show whole.
 #include <gtest/gtest.h>
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -13,7 +14,11 @@
 #include <windows.h>
 #include <dlgs.h>
 
+#include <cstdlib>
+#include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "seqeng/model/events/Event.h"
@@ -25,11 +30,14 @@
 #include "src32/wnx/shell/file/FileDialogs.h"
 #include "src32/wnx/shell/tests/ProgramWindows.h"
 #include "src32/wnx/shell/tests/RunningProgram.h"
+#include "src32/wnx/shell/ui/PromptBox.h"
+#include "tests/support/shots/WindowShot.h"
 
 namespace {
 
-// A song of one track of a few notes, saved for the program.
-std::string BarTestSong(const char* name)
+// A song of one track of quarter notes (two measures of them unless told),
+// saved for the program.
+std::string BarTestSong(const char* name, int notes = 8)
 {
     CSeq* song = CSeq::Create();
     if (!song)
@@ -42,11 +50,11 @@ std::string BarTestSong(const char* name)
         return std::string();
     }
     track->SetName("Tune");
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < notes; ++i)
     {
         CEvent note(CEvent::Note);
         note.SetTime(static_cast<long>(i) * song->GetPPQ());
-        note.SetKey(60 + i);
+        note.SetKey(60 + i % 12);
         note.SetVel(100);
         note.SetDur(static_cast<uint16_t>(song->GetPPQ() / 2));
         stream->InsertAt(stream->GetLength(), note);
@@ -98,6 +106,77 @@ BarOnScreen ReadBar(HWND bar)
     return shown;
 }
 
+// What the bar shows of Now: its measure:beat:tick and SMPTE read-outs and
+// the position of its Now scroll bar's thumb (a measure).
+struct NowOnBar
+{
+    std::string mbt, smpte;
+    int thumb = 0;
+    bool operator==(const NowOnBar& other) const
+    {
+        return mbt == other.mbt && smpte == other.smpte && thumb == other.thumb;
+    }
+};
+
+std::string ControlText(HWND control)
+{
+    char text[128] = "";
+    ::SendMessageA(control, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+NowOnBar ReadNowOnBar(HWND bar)
+{
+    NowOnBar shown;
+    shown.mbt = ControlText(::GetDlgItem(bar, CB_NOW_MBT));
+    shown.smpte = ControlText(::GetDlgItem(bar, CB_NOW_SMPTE));
+    shown.thumb = static_cast<int>(::SendMessageA(::GetDlgItem(bar, CB_NOW_SCROLL), SBM_GETPOS, 0, 0));
+    return shown;
+}
+
+std::string Describe(const NowOnBar& shown)
+{
+    return "\"" + shown.mbt + "\" \"" + shown.smpte + "\" thumb " + std::to_string(shown.thumb);
+}
+
+// The measure of a measure:beat:tick text, 0 when it has none.
+int MeasureOf(const std::string& mbt)
+{
+    return std::atoi(mbt.c_str());
+}
+
+// The columns of a picture that hold ink (any colour but the picture's
+// commonest, its background), as runs of columns next to each other:
+// [first, last] of each (a glyph, or glyphs that touch).
+std::vector<std::pair<int, int>> InkRuns(const ScreenPicture& picture)
+{
+    std::map<COLORREF, int> counts;
+    for (COLORREF pixel : picture.pixels)
+        ++counts[pixel & 0xFFFFFF];
+    COLORREF background = 0;
+    int most = 0;
+    for (const auto& c : counts)
+        if (c.second > most)
+        {
+            most = c.second;
+            background = c.first;
+        }
+    std::vector<std::pair<int, int>> runs;
+    bool inRun = false;
+    for (int x = 0; x < picture.width; ++x)
+    {
+        bool ink = false;
+        for (int y = 0; y < picture.height && !ink; ++y)
+            ink = (picture.pixels[static_cast<size_t>(y) * picture.width + x] & 0xFFFFFF) != background;
+        if (ink && !inRun)
+            runs.push_back({x, x});
+        if (ink)
+            runs.back().second = x;
+        inRun = ink;
+    }
+    return runs;
+}
+
 int MdiChildCount(HWND frame)
 {
     HWND client = ::FindWindowExA(frame, nullptr, "MDIClient", nullptr);
@@ -112,7 +191,7 @@ class ControlBarProgram : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_program.Start(BarTestSong("nxbar")));
+        ASSERT_TRUE(m_program.Start(BarTestSong("nxbar", 64)));
         ASSERT_TRUE(m_program.WaitFor([&] {
             m_bar = FindProgramWindows(m_program.ProcessId()).controlBar;
             return m_bar != nullptr;
@@ -146,6 +225,47 @@ protected:
         ::PostMessageA(m_program.Frame(), WM_COMMAND, command, 0);
         return m_program.AnswerUntil([&] { return MdiChildCount(m_program.Frame()) > before; });
     }
+
+    // Waits (bounded) until the bar shows the expected Now, and then still
+    // shows it after the program has handled what was waiting for it: the
+    // read-out must stay, not only pass by.
+    void ExpectNowOnBar(const std::string& after, const NowOnBar& expected)
+    {
+        NowOnBar shown;
+        const bool reached = m_program.WaitFor([&] {
+            shown = ReadNowOnBar(m_bar);
+            return shown == expected;
+        });
+        if (reached)
+        {
+            // Each message sent is handled where the program takes its next
+            // message: a few in a row let it handle those posted before.
+            for (int turn = 0; turn < 4; ++turn)
+            {
+                DWORD_PTR answer = 0;
+                ::SendMessageTimeoutA(m_bar, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer);
+            }
+            shown = ReadNowOnBar(m_bar);
+        }
+        EXPECT_TRUE(shown == expected) << "after " << after << " the bar shows " << Describe(shown) << ", not "
+                                       << Describe(expected);
+    }
+
+    // The Go To box (F5), preset to Now; null when none shows.
+    HWND OpenGoToBox()
+    {
+        ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_GOTO_TIME, 0);
+        HWND box = nullptr;
+        m_program.WaitFor([&] {
+            for (HWND dialog : m_program.Dialogs())
+                if (::GetDlgItem(dialog, IdPromptField))
+                    box = dialog;
+            return box != nullptr;
+        });
+        return box;
+    }
+
+    bool Playing() { return ::SendMessageA(::GetDlgItem(m_bar, CB_PLAY), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
     RunningProgram m_program;
     HWND m_bar = nullptr;
@@ -205,6 +325,127 @@ TEST_F(ControlBarProgram, StaysOnTheScreenAsViewsOpenASongOpensAndAWindowCloses)
     ::PostMessageA(info, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_TRUE(m_program.AnswerUntil([&] { return MdiChildCount(m_program.Frame()) < before; }));
     ExpectBarShown("closing the file information window");
+}
+
+} // namespace
+
+namespace {
+
+// The bar's Now read-outs and its scroll thumb follow Now while the song
+// plays, where playback stops, and after each way a person moves Now.
+TEST_F(ControlBarProgram, ItsNowReadOutFollowsNowWhilePlayingAndAfterEachMove)
+{
+    ExpectNowOnBar("start-up", {"1:01:000", "00:00:00:00", 1});
+
+    ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_PLAY, 0);
+    NowOnBar shown;
+    EXPECT_TRUE(m_program.WaitFor([&] {
+        shown = ReadNowOnBar(m_bar);
+        return MeasureOf(shown.mbt) >= 2 && shown.thumb >= 2 && shown.smpte != "00:00:00:00";
+    })) << "while playing the bar shows " << Describe(shown);
+    EXPECT_TRUE(Playing());
+    ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_PLAY, 0);
+    ASSERT_TRUE(m_program.WaitFor([&] { return !Playing(); })) << "playback did not stop";
+
+    // Where it stopped, as the Go To box (preset to Now) tells it.
+    HWND box = OpenGoToBox();
+    ASSERT_NE(nullptr, box) << "Go To showed no box";
+    const std::string stoppedAt = ControlText(::GetDlgItem(box, IdPromptField));
+    ::PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(m_program.WaitFor([&] { return m_program.Dialogs().empty(); }));
+    shown = ReadNowOnBar(m_bar);
+    EXPECT_EQ(stoppedAt, shown.mbt) << "after playback stopped";
+    EXPECT_GE(MeasureOf(shown.mbt), 2);
+    EXPECT_EQ(MeasureOf(shown.mbt), shown.thumb);
+    EXPECT_NE("00:00:00:00", shown.smpte);
+
+    // Each move, in turn; Now at 100 beats a minute, 4/4, 30 frames a second.
+    const struct
+    {
+        const char* move;
+        std::function<void()> act;
+        NowOnBar expected;
+    } moves[] = {
+        {"Go To (F5) 5:01:000",
+         [&] {
+             HWND goTo = OpenGoToBox();
+             ASSERT_NE(nullptr, goTo);
+             ::SendMessageA(::GetDlgItem(goTo, IdPromptField), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("5:01:000"));
+             ::PostMessageA(goTo, WM_COMMAND, IDOK, 0);
+         },
+         {"5:01:000", "00:00:09:18", 5}},
+        {"F9 (From = Now)", [&] { ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_FROM_NOW, 0); },
+         {"5:01:000", "00:00:09:18", 5}},
+        {"the Now scroll bar's right arrow",
+         [&] {
+             ::PostMessageA(m_bar, WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0),
+                            reinterpret_cast<LPARAM>(::GetDlgItem(m_bar, CB_NOW_SCROLL)));
+         },
+         {"5:02:000", "00:00:10:06", 5}},
+        {"a page right on the Now scroll bar",
+         [&] {
+             ::PostMessageA(m_bar, WM_HSCROLL, MAKEWPARAM(SB_PAGERIGHT, 0),
+                            reinterpret_cast<LPARAM>(::GetDlgItem(m_bar, CB_NOW_SCROLL)));
+         },
+         {"6:01:000", "00:00:12:00", 6}},
+        {"F10 (Thru = Now)", [&] { ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_THRU_NOW, 0); },
+         {"6:01:000", "00:00:12:00", 6}},
+        {"Ctrl+Home", [&] { ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_GOTO_BEGIN, 0); },
+         {"1:01:000", "00:00:00:00", 1}},
+        {"F7 (Now = From)", [&] { ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_GOTO_FROM, 0); },
+         {"5:01:000", "00:00:09:18", 5}},
+        // Thru is the last tick of the range, one before Now at F10.
+        {"F8 (Now = Thru)", [&] { ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_GOTO_THRU, 0); },
+         {"5:04:119", "00:00:12:00", 5}},
+        {"the Now scroll bar's left arrow",
+         [&] {
+             ::PostMessageA(m_bar, WM_HSCROLL, MAKEWPARAM(SB_LINELEFT, 0),
+                            reinterpret_cast<LPARAM>(::GetDlgItem(m_bar, CB_NOW_SCROLL)));
+         },
+         {"5:04:000", "00:00:11:12", 5}},
+    };
+    for (const auto& m : moves)
+    {
+        m.act();
+        ExpectNowOnBar(m.move, m.expected);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The SMPTE read-out shows all of "00:00:00:00", clear of its left edge:
+// the text reads the same backwards, so its first glyphs take as many
+// columns of ink as its last ones unless the first are cut.
+TEST_F(ControlBarProgram, TheSmpteReadOutShowsItsFirstDigitWhole)
+{
+    ExpectNowOnBar("start-up", {"1:01:000", "00:00:00:00", 1});
+    EXPECT_FALSE(vlwtest::SaveWindowShot(m_bar, L"control-bar-now").empty());
+    HWND smpte = ::GetDlgItem(m_bar, CB_NOW_SMPTE);
+    ScreenPicture shown;
+    ASSERT_TRUE(m_program.Settle(smpte, shown));
+    const std::vector<std::pair<int, int>> runs = InkRuns(shown);
+    ASSERT_GE(runs.size(), 3u) << "no text seen in a read-out " << shown.width << " pixels wide";
+    EXPECT_GT(runs.front().first, 0) << "the first digit touches the left edge";
+    EXPECT_EQ(runs.back().second - runs.back().first, runs.front().second - runs.front().first)
+        << "the first digit is cut";
+}
+
+// The "From" and "Thru" labels end before their right edge: a label cut
+// there has ink in its last column.
+TEST_F(ControlBarProgram, TheFromAndThruLabelsShowTheirWholeWords)
+{
+    for (int id : {CB_FROM_LABEL, CB_THRU_LABEL})
+    {
+        HWND label = ::GetDlgItem(m_bar, id);
+        ScreenPicture shown;
+        ASSERT_TRUE(m_program.Settle(label, shown));
+        const std::vector<std::pair<int, int>> runs = InkRuns(shown);
+        ASSERT_FALSE(runs.empty()) << ControlText(label) << ": no text seen";
+        EXPECT_LT(runs.back().second, shown.width - 1)
+            << "\"" << ControlText(label) << "\" is cut at the right of a label " << shown.width << " pixels wide";
+    }
 }
 
 } // namespace

@@ -722,11 +722,7 @@ void CTrackView::OnClipsRButtonDown(int x, int y)
             NotifySelectionChanged(m_hwnd);
         }
         if (m_nTopTrack + row != m_nCurTrack)
-        {
-            // The cell setter takes units from the first visible column:
-            // the current column's own edge, so the column stays.
-            SetCurrentCell(m_aColumns[m_nCurCol].m_nX - m_aColumns[m_nFirstCol].m_nX, row);
-        }
+            SetCurrentRow(row);
         if (!g_bPlaying && m_bSetNowOnRightClick && CurrentSeq)
         {
             const long t = Snap(g.T(x));

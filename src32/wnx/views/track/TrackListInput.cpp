@@ -62,13 +62,25 @@ POINT PointOf(LPARAM lParam)
 
 void CTrackView::SetCurrentCell(int x, int row)
 {
+    SetCurrentCellOfColumn(ColumnIndexAt(m_aColumns, m_nFirstCol, x), row);
+}
+
+void CTrackView::SetCurrentRow(int row)
+{
+    // By index, not by position: the current column may be scrolled out of
+    // sight to the left, where no position in the pane names it.
+    SetCurrentCellOfColumn(m_nCurCol, row);
+}
+
+void CTrackView::SetCurrentCellOfColumn(int column, int row)
+{
     // The frame is on the screen wherever the pane is painted: paint what
     // is pending first, so that inverting it again takes it away.
     ::UpdateWindow(m_hwndTrackList);
     DrawFocusFrame();
     const int old = m_nCurTrack;
     m_nCurTrack = std::max(0, std::min(255, m_nTopTrack + row));
-    m_nCurCol = ColumnIndexAt(m_aColumns, m_nFirstCol, x);
+    m_nCurCol = std::max(0, std::min(kTrackColumnCount - 1, column));
     if (m_nCurTrack != old)
     {
         FollowCurrentTrack(m_nCurTrack);
@@ -702,7 +714,7 @@ LRESULT CTrackView::OnListMessage(HWND pane, UINT message, WPARAM wParam, LPARAM
         if (::GetCapture() || p.y < m_yRows || m_nTopTrack + row > 255)
             return 0;
         if (m_nTopTrack + row != m_nCurTrack)
-            SetCurrentCell(m_aColumns[m_nCurCol].m_nX - origin, row);
+            SetCurrentRow(row);
         POINT screen = p;
         ::ClientToScreen(pane, &screen);
         ShowContextMenu("TrackRButton", screen);

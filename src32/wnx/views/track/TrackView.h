@@ -139,6 +139,9 @@ public:
     LRESULT OnListMessage(HWND pane, UINT message, WPARAM wParam, LPARAM lParam);
     void PaintList(HWND pane);
     void SetCurrentCell(int x, int row);
+    // Another row of the track list, in the current column.
+    void SetCurrentRow(int row);
+    void SetCurrentCellOfColumn(int column, int row);
     void MoveCurrentCellByKey(int key);
     void SelectTrackRow(int row, bool decide);
     bool GetCellRect(int kind, int track, RECT* rect);

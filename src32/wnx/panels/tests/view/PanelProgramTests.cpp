@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -474,6 +475,30 @@ TEST_F(PanelProgram, OverASongWithoutTracksThePanelHasTheCurrentTracksColumnAlon
     for (COLORREF pixel : shown.pixels)
         ASSERT_EQ(shown.pixels.front(), pixel);
     EXPECT_FALSE(vlwtest::SaveWindowShot(m_program.Frame(), L"program-panel-empty-song").empty());
+
+    // The caption holds the whole title in the caption font between its
+    // icon and its three buttons, each a caption button wide, with the gap
+    // before the close button and the text's margin (two pixels each).
+    HWND frame = ::GetParent(panel);
+    char title[128] = "";
+    ::GetWindowTextA(frame, title, sizeof title);
+    EXPECT_STREQ("Panel", title);
+    NONCLIENTMETRICSA metrics = {};
+    metrics.cbSize = sizeof metrics;
+    ASSERT_TRUE(::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+    HFONT font = ::CreateFontIndirectA(&metrics.lfCaptionFont);
+    HDC dc = ::GetDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, font);
+    SIZE text = {};
+    ::GetTextExtentPoint32A(dc, title, static_cast<int>(std::strlen(title)), &text);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(nullptr, dc);
+    ::DeleteObject(font);
+    RECT frameClient = {};
+    ::GetClientRect(frame, &frameClient);
+    const int room = frameClient.right - 4 * metrics.iCaptionWidth - 4;
+    EXPECT_LE(text.cx, room) << "the caption of a frame " << frameClient.right << " pixels wide inside cuts \""
+                             << title << "\"";
 }
 
 TEST_F(PanelProgram, TheFadersAreSizedByTheScreensHeight)

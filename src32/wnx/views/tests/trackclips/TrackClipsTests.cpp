@@ -534,7 +534,8 @@ TEST_F(TrackClipsTest, DroppedFilesPasteASongAndRefuseTwoFilesAndDamagedOnes)
 namespace {
 
 // A right press on a clip of another track makes that track current in the
-// column the track list had, so that the next name typed lands there.
+// column the track list had, so that the next name typed lands there; also
+// when the track list is scrolled right past that column.
 TEST_F(TrackClipsTest, ARightPressOnAnotherTracksClipKeepsTheCurrentColumn)
 {
     CStream* clip = AddClip(3, {0, 480});
@@ -542,16 +543,30 @@ TEST_F(TrackClipsTest, ARightPressOnAnotherTracksClipKeepsTheCurrentColumn)
     ASSERT_NE(nullptr, view);
     const int name = ColumnIndexOfKind(view->m_aColumns, COL_NAME);
     ASSERT_GE(name, 0);
-    view->m_nFirstCol = 0;
-    view->m_nCurCol = name;
-    ASSERT_EQ(0, view->m_nCurTrack);
-    ::SetTimer(nullptr, 0, 50, CloseClipsContextMenu);
-    ::SendMessageA(view->m_hwndClips, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(view->XOfTime(240), RowMiddle(view, 3)));
-    Pump();
-    EXPECT_EQ(3, view->m_nCurTrack);
-    EXPECT_EQ(name, view->m_nCurCol);
-    EXPECT_TRUE(GetAppSelection()->IsStreamSelected(clip));
+    ASSERT_LT(name + 2, kTrackColumnCount);
+    const struct
+    {
+        const char* list;
+        int firstColumn;
+        int fromTrack;
+    } cases[] = {{"showing the name column", 0, 0}, {"scrolled right past the name column", name + 2, 5}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.list);
+        view->m_nCurTrack = c.fromTrack;
+        view->m_nFirstCol = c.firstColumn;
+        view->m_nCurCol = name;
+        ::SetTimer(nullptr, 0, 50, CloseClipsContextMenu);
+        ::SendMessageA(view->m_hwndClips, WM_RBUTTONDOWN, MK_RBUTTON,
+                       MAKELPARAM(view->XOfTime(240), RowMiddle(view, 3)));
+        Pump();
+        EXPECT_EQ(3, view->m_nCurTrack);
+        EXPECT_EQ(name, view->m_nCurCol);
+        EXPECT_TRUE(GetAppSelection()->IsStreamSelected(clip));
+    }
 
+    view->m_nFirstCol = 0;
+    ::InvalidateRect(view->m_hwndTrackList, nullptr, TRUE);
     InPlaceEditorFeed feed({{WM_CHAR, 'a'}, {WM_CHAR, 's'}, {WM_CHAR, 's'}, {WM_KEYDOWN, VK_RETURN}});
     ::SetFocus(view->m_hwndTrackList);
     ::SendMessageA(view->m_hwndTrackList, WM_CHAR, 'B', 1);
