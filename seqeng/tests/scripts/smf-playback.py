@@ -9,6 +9,9 @@ in the same order, and those after it at the same times.
 Usage: smf-playback.py ORIGINAL.mid OTHER.mid...   (midicsv reads each file)
        smf-playback.py --song ORIGINAL.mid SONG.txt  (the notes a loaded song
        plays, as lines "note SECONDS CHANNEL KEY", against the original)
+       smf-playback.py --played ORIGINAL.mid PLAYED...  (the messages a
+       capture port received, as lines "SECONDS STATUS DATA1 DATA2": every
+       note with the program, bank selects, volume and pan the file gives it)
 
 Events of one tick play in the order of their chunks, then of the file; the
 tempo of any chunk counts. Prints the differences; exits 1 when there are
@@ -95,9 +98,40 @@ def compare(name, want, got):
     return faults
 
 
+def played_notes(path):
+    """The notes a capture port received, each with the values in force on
+    its channel, in the order they arrived."""
+    state = {}
+    notes = []
+    for line in open(path):
+        _, status, d1, d2 = line.split()
+        status, d1, d2 = int(status), int(d1), int(d2)
+        kind, chan = status & 0xF0, status & 0x0F
+        held = state.setdefault(chan, {'program': None, 'bank0': None, 'bank32': None,
+                                       'volume': None, 'pan': None})
+        if kind == 0xC0:
+            held['program'] = d1
+        elif kind == 0xB0:
+            name = {0: 'bank0', 32: 'bank32', 7: 'volume', 10: 'pan'}.get(d1)
+            if name:
+                held[name] = d2
+        elif kind == 0x90 and d2 > 0:
+            notes.append((chan, d1, tuple(sorted(held.items()))))
+    return notes
+
+
 def main(argv):
     faults = []
-    if argv[0] == '--song':
+    if argv[0] == '--played':
+        # Notes of one time may arrive in any order: compared as a sorted
+        # list, each with its values.
+        want = sorted((c, k, held) for _, c, k, held in View(argv[1]).notes)
+        for other in argv[2:]:
+            got = sorted(played_notes(other))
+            if got != want:
+                faults.append('%s: %d notes played, %d in the file' % (other, len(got), len(want)))
+                faults += ['  played %r, file %r' % (g, w) for g, w in zip(got, want) if g != w][:8]
+    elif argv[0] == '--song':
         notes = View(argv[1]).music()[0]
         want = [(t, c, k) for t, c, k, _ in notes]
         got = []
