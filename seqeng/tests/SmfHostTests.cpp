@@ -230,7 +230,9 @@ TEST(SmfHostOutput, WritesFilesForTheToolCheck)
                 WriteSmf1(file, song, result);
             EXPECT_TRUE(file.Close());
             EXPECT_EQ(CSeq::Ok, result);
-            EXPECT_TRUE(WriteText(base + ".expect", DumpSong(song)));
+            // A format 0 file holds the song as it will open: the texts of
+            // its only chunk are markers.
+            EXPECT_TRUE(WriteText(base + ".expect", DumpSong(song, false, format == 0)));
             CSeq::Destroy(song);
         }
     }
