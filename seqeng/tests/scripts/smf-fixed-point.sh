@@ -61,5 +61,29 @@ for mid in "$out"/*.mid; do
   done
 done
 [ $checked -ge 14 ] || { echo "smf-fixed-point: only $checked saves were checked" >&2; exit 1; }
+
+# Real songs from a Debian package (openttd-openmsx, also played by
+# smf.capture), where it is installed: the second save equals the first.
+# (Their divisions are not all ones the song keeps, so their times move by
+# rounding; smf.capture checks how they play.)
+real=/usr/share/games/openttd/baseset/openmsx
+if ls "$real"/*.mid >/dev/null 2>&1; then
+  mkdir -p "$out/real"
+  cp "$real"/*.mid "$out/real/"
+  VLW_SMF_FIXED="$out_t\\real" host_step_run seqeng_tests.exe 'SmfFixedPoint.*' >/dev/null
+  same=0
+  for mid in "$out"/real/*.mid; do
+    case "$mid" in *.f[01]-[12].mid) continue ;; esac
+    for format in 0 1; do
+      if cmp -s "${mid%.mid}.f$format-1.mid" "${mid%.mid}.f$format-2.mid"; then
+        same=$((same + 1))
+      else
+        echo "FAIL $(basename "$mid") format $format: the second save differs from the first" >&2
+        failures=$((failures + 1))
+      fi
+    done
+  done
+  echo "smf-fixed-point: $same saves of real songs ($real) are the same the second time"
+fi
 [ $failures -eq 0 ] || exit 1
 echo "smf-fixed-point: $checked songs and formats save as the same file the second time and play alike"
