@@ -610,11 +610,11 @@ TEST_F(Recording, AChordInStepRecordGivesItsNotesAndOneStepMessage)
             EXPECT_EQ(notes[i].duration, 60);
         }
         EXPECT_EQ(notes[3].time, 240 + c.step) << "the step time moved once per chord";
-        // The notes before the patch change, within its search window, keep
-        // the bank controller in the stream; the patch carries the bank.
-        ASSERT_EQ(stream->GetLength(), 6) << "three notes, the controller, the patch, one note";
-        EXPECT_EQ(stream->GetAt(3).GetType(), CEvent::Control);
-        const CEvent patch = stream->GetAt(4);
+        // The bank controller just before the patch change is folded into
+        // it and leaves the stream: the notes further back, where no
+        // controller 32 was found, leave it nothing to select.
+        ASSERT_EQ(stream->GetLength(), 5) << "three notes, the patch, one note";
+        const CEvent patch = stream->GetAt(3);
         ASSERT_EQ(patch.GetType(), CEvent::Patch);
         EXPECT_EQ(patch.GetPatch(), 9);
         EXPECT_EQ(patch.GetBank(), 2);

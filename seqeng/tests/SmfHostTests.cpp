@@ -230,7 +230,9 @@ TEST(SmfHostOutput, WritesFilesForTheToolCheck)
                 WriteSmf1(file, song, result);
             EXPECT_TRUE(file.Close());
             EXPECT_EQ(CSeq::Ok, result);
-            EXPECT_TRUE(WriteText(base + ".expect", DumpSong(song)));
+            // A format 0 file holds the song as it will open: the texts of
+            // its only chunk are markers.
+            EXPECT_TRUE(WriteText(base + ".expect", DumpSong(song, false, format == 0)));
             CSeq::Destroy(song);
         }
     }
@@ -276,4 +278,52 @@ TEST(SmfPlayback, LoadsPlaysAndSavesInBothFormats)
     } while (FindNextFileA(find, &found));
     FindClose(find);
     EXPECT_GE(read, 6);
+}
+
+// Each file is opened and saved in format 0 and in format 1 as a user does
+// it (CSeq::Load, CSeq::Save), then the save is opened and saved again:
+// NAME.f0-1.mid and NAME.f0-2.mid, NAME.f1-1.mid and NAME.f1-2.mid. The
+// host step smf.fixed_point compares them by bytes and by what plays.
+TEST(SmfFixedPoint, SavesEachFileTwiceInBothFormats)
+{
+    const std::string folder = FolderFromEnvironment("VLW_SMF_FIXED");
+    if (folder.empty())
+        GTEST_SKIP() << "VLW_SMF_FIXED is not set: the ctest step smf.fixed_point runs this";
+    SmfOptionsGuard guard;
+    SetSmfOptions(DefaultSmfOptions());
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((folder + "\\*.mid").c_str(), &found);
+    ASSERT_NE(INVALID_HANDLE_VALUE, find);
+    std::vector<std::string> names;
+    do
+        names.push_back(found.cFileName);
+    while (FindNextFileA(find, &found));
+    FindClose(find);
+    int saved = 0;
+    for (const std::string& name : names)
+    {
+        const std::string base = folder + "\\" + name.substr(0, name.rfind('.'));
+        for (int format = 0; format < 2; ++format)
+        {
+            std::string from = folder + "\\" + name;
+            for (int round = 1; round <= 2; ++round)
+            {
+                const std::string to = base + ".f" + std::to_string(format) + "-" + std::to_string(round) + ".mid";
+                CSeq* song = CSeq::Create();
+                CBufDiskFile in;
+                ASSERT_TRUE(in.Open(from.c_str(), CFile::OpenRead)) << from;
+                EXPECT_EQ(CSeq::Ok, song->Load(in, from.c_str())) << from;
+                in.Close();
+                song->SetFileType(format == 0 ? CSeq::MidiFile0 : CSeq::MidiFile1);
+                CBufDiskFile out;
+                ASSERT_TRUE(out.Open(to.c_str(), CFile::OpenCreate)) << to;
+                EXPECT_EQ(CSeq::Ok, song->Save(out)) << to;
+                EXPECT_TRUE(out.Close()) << to;
+                CSeq::Destroy(song);
+                from = to;
+                ++saved;
+            }
+        }
+    }
+    EXPECT_GE(saved, 4 * 7);
 }

@@ -106,6 +106,25 @@ TEST_F(SmfReaderMeta, NamesTextsAndMarkers)
     EXPECT_EQ((std::vector<std::string>{"Fretless", "m"}), texts);
 }
 
+TEST_F(SmfReaderMeta, ACuePointAfterATempoChangeKeepsItsTick)
+{
+    // A cue point keeps its place in real time, which the tempos give: it
+    // is placed once every tempo of the file is known, in whichever chunk.
+    const std::string tempo90("\x0A\x2C\x2B", 3); // 666,667 microseconds
+    for (bool tempoInLaterChunk : {false, true})
+    {
+        SCOPED_TRACE(tempoInLaterChunk ? "tempo in a later chunk" : "tempo before the cue point");
+        const Bytes tempo = Meta(96, 0x51, tempo90);
+        const Bytes cue = Meta(tempoInLaterChunk ? 96 * 3 : 96 * 2, 0x07, "Hit");
+        ASSERT_EQ(CSeq::Ok, Read(Format1(96, {Track(tempoInLaterChunk ? cue : Cat({tempo, cue})),
+                                              Track(tempoInLaterChunk ? Cat({tempo, Note(0, 1)}) : Note(0, 1))})));
+        CMarkerMap* markers = song->GetMarkerMap();
+        ASSERT_EQ(1, markers->GetLength());
+        EXPECT_TRUE(markers->GetAt(0).GetIsLocked());
+        EXPECT_EQ(96 * 3, markers->GetTickTime(markers->GetAt(0)));
+    }
+}
+
 TEST_F(SmfReaderMeta, LineBreaksOfCommentsAreNormalised)
 {
     const struct

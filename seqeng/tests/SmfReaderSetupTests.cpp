@@ -148,22 +148,27 @@ TEST_F(SmfReaderSetup, TheTrackTakesTheValueInForceWhenTheMusicStarts)
     EXPECT_EQ((std::vector<int>{CEvent::Note}), KindsOf(0));
 
     // A conductor chunk that sets the channel later than the track's own
-    // set-up part: each track shows what its chunk sets, and as the
-    // properties (sent in track order) would leave the track's values in
-    // force, not the conductor's, each keeps its last set-up event, which
-    // plays after them at its time. A patch change after the file's first
-    // note (here in the other chunk) is music, not set-up.
+    // set-up part: the properties play before every event, in track order,
+    // so the conductor's values (in force when the music starts) stay
+    // events that play after them at their times, and only the track's own
+    // earlier values become its properties. Taken as properties as well,
+    // they would play twice from a saved file, and a program change of 100
+    // or more written twice reads back as a bank select. A patch change
+    // after the file's first note (here in the other chunk) is music, not
+    // set-up.
     ASSERT_EQ(CSeq::Ok, Read(Format1(96, {Track(Cat({Meta(0, 0x51, Tempo500000), Ctrl(100, 1, 7, 40), Program(0, 1, 3),
                                                      Program(300, 1, 4)})),
                                           Track(Cat({Ctrl(0, 1, 7, 110), Program(0, 1, 8), SmfNoteAt(200, 1)}))})));
     EXPECT_EQ(110, TrackOf(1)->GetVolume());
     EXPECT_EQ(8, TrackOf(1)->GetPatch());
-    EXPECT_EQ(40, TrackOf(0)->GetVolume());
-    EXPECT_EQ(3, TrackOf(0)->GetPatch());
+    EXPECT_EQ(-1, TrackOf(0)->GetVolume());
+    EXPECT_EQ(-1, TrackOf(0)->GetPatch());
     EXPECT_EQ((std::vector<int>{CEvent::Control, CEvent::Patch, CEvent::Patch}), KindsOf(0));
+    EXPECT_EQ(40, EventsOf(0)[0].GetCtrlVal());
+    EXPECT_EQ(3, EventsOf(0)[1].GetPatch());
     EXPECT_EQ(4, EventsOf(0)[2].GetPatch());
     EXPECT_EQ(400, EventsOf(0)[2].GetTime());
-    EXPECT_EQ((std::vector<int>{CEvent::Control, CEvent::Patch, CEvent::Note}), KindsOf(1));
+    EXPECT_EQ((std::vector<int>{CEvent::Note}), KindsOf(1));
 }
 
 TEST_F(SmfReaderSetup, SystemExclusiveChangesAfterTheFilesFirstNoteKeepTheirTimes)

@@ -274,12 +274,15 @@ TEST_F(SmfWriter, ChangesAfterTheSongsFirstNoteMoveWithTheMusic)
                 pad.push_back(item);
         // Channel 0's properties from tick 120 on; the music one measure
         // (480 ticks) later.
-        // The pan kept before the music follows the pan property.
-        EXPECT_EQ((std::vector<SmfItem>{Item(20, {0xB0, 91, 50}), Item(122, {0xC0, 4}), Item(123, {0xB0, 10, 34}),
-                                        Item(124, {0xB0, 10, 34}), Item(576, {0xB0, 10, 64}), Item(590, {0xC0, 9}),
-                                        Item(720, {0x90, 60, 100}), Item(730, {0x90, 60, 0})}),
-                  pad)
-            << "format " << format;
+        // The pan kept before the music follows the pan property. A format
+        // 0 file holds the song as it opens, one track per channel: there
+        // the kept pan, which repeats the property, is part of it.
+        std::vector<SmfItem> expected{Item(20, {0xB0, 91, 50}), Item(122, {0xC0, 4}), Item(123, {0xB0, 10, 34}),
+                                      Item(124, {0xB0, 10, 34}), Item(576, {0xB0, 10, 64}), Item(590, {0xC0, 9}),
+                                      Item(720, {0x90, 60, 100}), Item(730, {0x90, 60, 0})};
+        if (format == 0)
+            expected.erase(expected.begin() + 3);
+        EXPECT_EQ(expected, pad) << "format " << format;
     }
 }
 

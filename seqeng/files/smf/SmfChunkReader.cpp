@@ -153,6 +153,8 @@ void CSmfFileReader::readChunks()
     if (m_result == CSeq::Ok)
         applyConductorEvents();
     if (m_result == CSeq::Ok)
+        placeMarkers();
+    if (m_result == CSeq::Ok)
         takeSetupValues();
     // A file that names no title leaves the song without one, so that
     // saving it does not add the new song's title it never had.

@@ -135,6 +135,7 @@ private:
 
     // SmfSetupValues.cpp
     void takeSetupValues();
+    void placeMarkers();
 
     // SmfSysxGroups.cpp
     void readSysx();
@@ -163,6 +164,15 @@ private:
     // The file's first note in file ticks: set-up data lies before it.
     uint64_t m_ullFirstNote;
     std::vector<ConductorEvent> m_conductor;
+    // Markers wait for the tempo map too: a locked marker keeps its place
+    // in real time, which the tempos give.
+    struct PendingMarker
+    {
+        std::string text;
+        int locked;
+        long time;
+    };
+    std::vector<PendingMarker> m_markers;
     std::vector<FilledStream> m_filled;
 
     // Per chunk.

@@ -237,11 +237,22 @@ void CSmfFileReader::readLyric(std::string text)
 
 void CSmfFileReader::addMarker(const std::string& text, int locked, long time)
 {
+    m_markers.push_back({text, locked, time});
+}
+
+void CSmfFileReader::placeMarkers()
+{
     CMarkerMap* markers = m_pSeq->GetMarkerMap();
-    CMarker marker(0, locked, text.c_str());
-    markers->SetTickTime(marker, time);
-    if (!markers->Add(marker))
-        fail(CSeq::OutOfMemory);
+    for (const PendingMarker& pending : m_markers)
+    {
+        CMarker marker(0, pending.locked, pending.text.c_str());
+        markers->SetTickTime(marker, pending.time);
+        if (!markers->Add(marker))
+        {
+            fail(CSeq::OutOfMemory);
+            return;
+        }
+    }
 }
 
 void CSmfFileReader::addTextEvent(const std::string& text, long time)

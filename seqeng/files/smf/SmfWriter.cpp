@@ -6,6 +6,8 @@
 #include <new>
 
 #include "util/files/File.h"
+#include "util/files/MemFile.h"
+#include "seqeng/files/bundle/GlobalBlock.h"
 #include "seqeng/files/smf/SmfChunkWriter.h"
 #include "seqeng/files/smf/SmfReader.h"
 #include "seqeng/files/smf/SmfWriterScratch.h"
@@ -57,6 +59,46 @@ CSeq::FileResult WriteSmf(CFile& file, CSeq* song, int format)
     }
 }
 
+// A format 0 file is read as one track per channel: the set-up values of
+// all the tracks of a channel become that track's properties, texts become
+// markers, and the events of one time come back in channel order. So the
+// song is written into memory first and read back, and what is read is
+// written to the file: the song as the file will open, which saved again
+// gives the same file. Should the image not read back, the song itself is
+// written.
+CSeq::FileResult WriteSmf0AsOpened(CFile& file, CSeq* song)
+{
+    const long start = 4096;
+    CGlobalBlock block(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, start));
+    if (!block.Get())
+        return CSeq::OutOfMemory;
+    CMemFile image(start);
+    image.Open(static_cast<unsigned char*>(GlobalLock(block.Get())), start);
+    CSeq::FileResult result = WriteSmf(image, song, 0);
+    const long length = image.GetPosition();
+    unsigned char* bytes = nullptr;
+    long size = 0;
+    image.Close(&bytes, &size);
+    if (bytes)
+        block.Moved(GlobalHandle(bytes));
+    if (result != CSeq::Ok) // a memory block that cannot grow
+        return result == CSeq::WriteError ? CSeq::OutOfMemory : result;
+    // Exactly the bytes written: nothing after the chunk to read on into.
+    image.Open(bytes, length);
+    CSeq* opened = CSeq::Create();
+    if (!opened)
+    {
+        image.Close(&bytes, &size);
+        return CSeq::OutOfMemory;
+    }
+    CSeq::FileResult read = CSeq::Ok;
+    ReadSmf(image, opened, read);
+    image.Close(&bytes, &size);
+    result = WriteSmf(file, read == CSeq::Ok ? opened : song, 0);
+    CSeq::Destroy(opened);
+    return result;
+}
+
 bool WriteLE32At(CFile& file, long position, uint32_t value)
 {
     const long end = file.GetPosition();
@@ -69,7 +111,7 @@ bool WriteLE32At(CFile& file, long position, uint32_t value)
 
 void WriteSmf0(CFile& file, CSeq* song, CSeq::FileResult& result)
 {
-    result = WriteSmf(file, song, 0);
+    result = WriteSmf0AsOpened(file, song);
 }
 
 void WriteSmf1(CFile& file, CSeq* song, CSeq::FileResult& result)
@@ -87,7 +129,7 @@ void WriteRmid(CFile& file, CSeq* song, int format, CSeq::FileResult& result)
         result = CSeq::WriteError;
         return;
     }
-    result = WriteSmf(file, song, format == 0 ? 0 : 1);
+    result = format == 0 ? WriteSmf0AsOpened(file, song) : WriteSmf(file, song, 1);
     if (result != CSeq::Ok)
         return;
     // Each size counts what follows it; an odd chunk gets a pad byte that

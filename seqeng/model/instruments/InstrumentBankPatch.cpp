@@ -97,10 +97,18 @@ int CInstrument::CombineBankAndPatch(const CEvent& patch, CStream* stream, int i
                 return e.GetType() == CEvent::Control && e.GetMidiChan() == channel && e.GetCtrlNum() == number;
             };
         };
+        // A note passed by a search that finds nothing says nothing of the
+        // controller found further on: each search clears removal only for
+        // what it finds. Otherwise a controller 0 beyond a note searched in
+        // vain for a controller 32 would be folded in and also stay, and a
+        // song file would gain one more bank select with every save.
+        int removable32 = removable;
         const int ctrl32 =
-            searchFrom > 0 ? findBefore(*stream, searchFrom, time, kControllerWindow, &removable, controller(32)) : -1;
+            searchFrom > 0 ? findBefore(*stream, searchFrom, time, kControllerWindow, &removable32, controller(32))
+                           : -1;
         if (ctrl32 >= 0)
         {
+            removable = removable32;
             method = BankSelCtrl32;
             bank = stream->GetRefAt(ctrl32, nullptr).GetCtrlVal();
             searchFrom = ctrl32;
@@ -110,10 +118,12 @@ int CInstrument::CombineBankAndPatch(const CEvent& patch, CStream* stream, int i
                 --index;
             }
         }
+        int removable0 = removable;
         const int ctrl0 =
-            searchFrom > 0 ? findBefore(*stream, searchFrom, time, kControllerWindow, &removable, controller(0)) : -1;
+            searchFrom > 0 ? findBefore(*stream, searchFrom, time, kControllerWindow, &removable0, controller(0)) : -1;
         if (ctrl0 >= 0)
         {
+            removable = removable0;
             const int value = stream->GetRefAt(ctrl0, nullptr).GetCtrlVal();
             if (bank == -1)
             {

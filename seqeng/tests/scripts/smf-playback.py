@@ -2,13 +2,16 @@
 """Checks that MIDI files play alike, as midicsv reads them: every note at
 the same time in seconds (counted from the first note, so that set-up room
 in front of the music does not matter; tempos may differ by their rounding
-to hundredths of BPM) with the same program, bank selects, volume and pan in
-force on its channel; the system-exclusive messages before the first note
+to hundredths of BPM) with the same program, bank (the bank selects that
+the last program change took up), volume and pan in force on its channel; the system-exclusive messages before the first note
 in the same order, and those after it at the same times.
 
 Usage: smf-playback.py ORIGINAL.mid OTHER.mid...   (midicsv reads each file)
        smf-playback.py --song ORIGINAL.mid SONG.txt  (the notes a loaded song
        plays, as lines "note SECONDS CHANNEL KEY", against the original)
+       smf-playback.py --played ORIGINAL.mid PLAYED...  (the messages a
+       capture port received, as lines "SECONDS STATUS DATA1 DATA2": every
+       note with the program, bank selects, volume and pan the file gives it)
 
 Events of one tick play in the order of their chunks, then of the file; the
 tempo of any chunk counts. Prints the differences; exits 1 when there are
@@ -23,6 +26,28 @@ def rows(path):
     for seq, row in enumerate(csv.splitlines()):
         fields = [f.strip() for f in row.split(',')]
         yield int(fields[1]), int(fields[0]), seq, fields[2], fields[3:]
+
+
+# The values in force on a channel: bank selects take effect with the next
+# program change, which sounds the bank they selected.
+def new_held():
+    return {'program': None, 'bank0': None, 'bank32': None, 'volume': None, 'pan': None,
+            'next0': None, 'next32': None}
+
+
+def program_change(held, program):
+    held['program'] = program
+    held['bank0'], held['bank32'] = held['next0'], held['next32']
+
+
+def control_change(held, number, value):
+    name = {0: 'next0', 32: 'next32', 7: 'volume', 10: 'pan'}.get(number)
+    if name:
+        held[name] = value
+
+
+def in_force(held):
+    return tuple(sorted((k, v) for k, v in held.items() if not k.startswith('next')))
 
 
 class View:
@@ -46,16 +71,13 @@ class View:
         for time, _, _, kind, args in events:
             if kind in ('Control_c', 'Program_c', 'Note_on_c'):
                 chan = int(args[0])
-                held = state.setdefault(chan, {'program': None, 'bank0': None, 'bank32': None,
-                                               'volume': None, 'pan': None})
+                held = state.setdefault(chan, new_held())
             if kind == 'Program_c':
-                held['program'] = int(args[1])
+                program_change(held, int(args[1]))
             elif kind == 'Control_c':
-                name = {0: 'bank0', 32: 'bank32', 7: 'volume', 10: 'pan'}.get(int(args[1]))
-                if name:
-                    held[name] = int(args[2])
+                control_change(held, int(args[1]), int(args[2]))
             elif kind == 'Note_on_c' and int(args[2]) > 0:
-                self.notes.append((time, chan, int(args[1]), tuple(sorted(held.items()))))
+                self.notes.append((time, chan, int(args[1]), in_force(held)))
             elif kind == 'System_exclusive':
                 self.sysex.append((time, ' '.join('%02X' % int(b) for b in args[1:])))
         self.first = min((n[0] for n in self.notes), default=0)
@@ -95,9 +117,37 @@ def compare(name, want, got):
     return faults
 
 
+def played_notes(path):
+    """The notes a capture port received, each with the values in force on
+    its channel, in the order they arrived."""
+    state = {}
+    notes = []
+    for line in open(path):
+        _, status, d1, d2 = line.split()
+        status, d1, d2 = int(status), int(d1), int(d2)
+        kind, chan = status & 0xF0, status & 0x0F
+        held = state.setdefault(chan, new_held())
+        if kind == 0xC0:
+            program_change(held, d1)
+        elif kind == 0xB0:
+            control_change(held, d1, d2)
+        elif kind == 0x90 and d2 > 0:
+            notes.append((chan, d1, in_force(held)))
+    return notes
+
+
 def main(argv):
     faults = []
-    if argv[0] == '--song':
+    if argv[0] == '--played':
+        # Notes of one time may arrive in any order: compared as a sorted
+        # list, each with its values.
+        want = sorted((c, k, held) for _, c, k, held in View(argv[1]).notes)
+        for other in argv[2:]:
+            got = sorted(played_notes(other))
+            if got != want:
+                faults.append('%s: %d notes played, %d in the file' % (other, len(got), len(want)))
+                faults += ['  played %r, file %r' % (g, w) for g, w in zip(got, want) if g != w][:8]
+    elif argv[0] == '--song':
         notes = View(argv[1]).music()[0]
         want = [(t, c, k) for t, c, k, _ in notes]
         got = []
