@@ -92,13 +92,15 @@ phase() {
     exit 1
   fi
 }
-# Shows (on stderr, as the output of a command substitution) the wait
-# lines of log after the first SHOWN ones; echoes how many there are now.
+# Shows here (on descriptor 3, this command's output: it runs in a command
+# substitution) the wait lines of log after the first SHOWN ones; echoes
+# how many there are now.
+exec 3>&1
 show_waits() {
   local log=$1 shown=$2 lines count
   lines=$(grep -E '^install-packages.sh: (apt is busy|waited)' "$log" 2>/dev/null || true)
   count=$(grep -c . <<<"$lines" || true)
-  [ "$count" -le "$shown" ] || tail -n +"$((shown + 1))" <<<"$lines" | sed 's/^install-packages.sh: /    /' >&2
+  [ "$count" -le "$shown" ] || tail -n +"$((shown + 1))" <<<"$lines" | sed 's/^install-packages.sh: /    /' >&3
   echo "$count"
 }
 
