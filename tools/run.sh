@@ -193,7 +193,7 @@ where="your display $DISPLAY"
 [ -n "$owner" ] || where="$DISPLAY, beside the programs already there"
 sound="the machine's sound"
 [ "$VLW_SOUND" != file ] \
-  || sound="no sound device here, nothing is heard: wave audio goes into $VLW_PROGRAM_DIR/sound-out.raw, MIDI to the silent VLW Capture Synth; see README, Hearing songs"
+  || sound="no sound device here, nothing is heard: wave audio goes into $VLW_PROGRAM_DIR/sound-out.raw${VLW_SOUND_SERVER:+ at its real rate through the folder's sound server}, MIDI to the silent VLW Capture Synth; see README, Hearing songs"
 echo "[4/4 $(date +%T)] Starting $name.EXE on $where ($sound). Ctrl+C here stops it."
 if [ -n "$started_display" ]; then
   echo "    To see it: import -display $DISPLAY -window root /tmp/norvbrix.png; to answer a box there: DISPLAY=$DISPLAY xdotool key Return (n says No)."

@@ -71,8 +71,10 @@ case $what in
   stop)
     if pid=$(running); then
       kill "$pid" 2>/dev/null || true
+      # Its folder goes once it has ended (bounded: it ends at once).
+      for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
     fi
-    rm -f "$pidfile" ;;
+    rm -rf "$dir" ;;
   stop-after-wine)
     # wineserver -w waits for every program of the prefix to end.
     nohup setsid bash -c 'wineserver -w >/dev/null 2>&1; exec bash "$1" stop "$2"' _ "$0" "$VLW_PROGRAM_DIR" \
