@@ -67,7 +67,7 @@ args=("$@")
 # the run before it alone); the last 20 runs' folders are kept.
 logs=$run_build/run-logs/$(date +%Y%m%d-%H%M%S)-$name-$$
 mkdir -p "$logs"
-ls -1d "$run_build"/run-logs/*/ 2>/dev/null | head -n -20 | xargs -r rm -rf
+ls -1d "$run_build"/run-logs/*/ 2>/dev/null | head -n -20 | xargs -r -d '\n' rm -rf
 step=0
 # Runs one phase with its output in its log; one line here, and on a
 # failure the log's path and its last lines. Lines of the log that tell of
@@ -179,7 +179,7 @@ fi
 # Without a sound device and with VLW_PACED_SOUND=1, the folder's sound
 # server takes the wave output at its real rate (see env.sh); the session's
 # first run.sh starts it and it ends with the programs.
-if [ -n "$VLW_SOUND_SERVER" ]; then
+if [ -n "${VLW_SOUND_SERVER:-}" ]; then
   if ! bash "$root/tools/wine/program-sound.sh" start "$VLW_PROGRAM_DIR" >"$logs/sound-server.log" 2>&1; then
     echo "run.sh: the sound server did not start ($logs/sound-server.log):" >&2
     sed 's/^/    /' "$logs/sound-server.log" >&2
@@ -192,8 +192,10 @@ where="your display $DISPLAY"
 [ -z "$started_display" ] || where="the virtual display $DISPLAY"
 [ -n "$owner" ] || where="$DISPLAY, beside the programs already there"
 sound="the machine's sound"
+paced=
+[ -z "${VLW_SOUND_SERVER:-}" ] || paced=" at its real rate through the folder's sound server"
 [ "$VLW_SOUND" != file ] \
-  || sound="no sound device here, nothing is heard: wave audio goes into $VLW_PROGRAM_DIR/sound-out.raw${VLW_SOUND_SERVER:+ at its real rate through the folder's sound server}, MIDI to the silent VLW Capture Synth; see README, Hearing songs"
+  || sound="no sound device here, nothing is heard: wave audio goes into $VLW_PROGRAM_DIR/sound-out.raw$paced, MIDI to the silent VLW Capture Synth; see README, Hearing songs"
 echo "[4/4 $(date +%T)] Starting $name.EXE on $where ($sound). Ctrl+C here stops it."
 if [ -n "$started_display" ]; then
   echo "    To see it: import -display $DISPLAY -window root /tmp/norvbrix.png; to answer a box there: DISPLAY=$DISPLAY xdotool key Return (n says No)."
