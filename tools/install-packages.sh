@@ -63,23 +63,46 @@ for p in "${packages[@]}"; do
 done
 
 # Another apt or dpkg run (an automatic update, another terminal) holds
-# dpkg's lock: wait for it, up to ten minutes, rather than fail at once.
+# dpkg's or apt's lock: wait for it, up to ten minutes, rather than fail at
+# once, and say so (tools/run.sh shows these lines on the terminal). The
+# locks are seen in /proc/locks, which needs no other tool; apt's own lock
+# timeout covers a run that takes the lock just after.
 apt_wait=(-o DPkg::Lock::Timeout=600)
-say_if_locked() {
-  if command -v fuser >/dev/null 2>&1 \
-     && fuser /var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock >/dev/null 2>&1; then
-    echo "install-packages.sh: apt is busy with another run; waiting for it (up to 10 minutes)."
-  fi
+apt_locks=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock)
+# A lock's file as /proc/locks names it: MAJOR:MINOR:INODE (hex, hex,
+# decimal).
+lock_id() {
+  local dev inode
+  dev=$(stat -c %D "$1" 2>/dev/null) && inode=$(stat -c %i "$1" 2>/dev/null) || return 1
+  dev=$((16#$dev))
+  printf '%02x:%02x:%s' $(((dev >> 8) & 0xfff)) $(((dev & 0xff) | ((dev >> 12) & 0xfff00))) "$inode"
+}
+apt_locked() {
+  local f id
+  for f in "${apt_locks[@]}"; do
+    id=$(lock_id "$f") || continue
+    awk -v id="$id" '{ for (i = 1; i <= NF; i++) if ($i == id) found = 1 } END { exit !found }' /proc/locks 2>/dev/null \
+      && return 0
+  done
+  return 1
+}
+wait_for_apt() {
+  apt_locked || return 0
+  echo "install-packages.sh: apt is busy with another run; waiting for it (up to 10 minutes)."
+  local begin=$SECONDS
+  while apt_locked && [ $((SECONDS - begin)) -lt 600 ]; do sleep 1; done
+  echo "install-packages.sh: waited $((SECONDS - begin)) s for the other apt run."
 }
 
 if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   echo "Installing ${#missing[@]} missing packages with apt: ${missing[*]}"
-  say_if_locked
+  wait_for_apt
   apt-get "${apt_wait[@]}" update -qq
-  say_if_locked
+  wait_for_apt
   apt-get "${apt_wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 elif [ -n "$apt_update_needed" ]; then
+  wait_for_apt
   apt-get "${apt_wait[@]}" update -qq
 fi
 echo "install-packages.sh: ${#packages[@]} packages there (${#missing[@]} installed now)."

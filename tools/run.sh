@@ -62,23 +62,46 @@ fi
 args=("$@")
 [ "$name" != NORVBRIX ] || [ $# -gt 0 ] || args=('D:\Songs\TwoTracks.mid')
 
-logs=$run_build/run-logs
+# Each run keeps its logs in a folder of its own, named after its start
+# and its program (a run of the playlist program leaves the build's log of
+# the run before it alone); the last 20 runs' folders are kept.
+logs=$run_build/run-logs/$(date +%Y%m%d-%H%M%S)-$name-$$
 mkdir -p "$logs"
+ls -1d "$run_build"/run-logs/*/ 2>/dev/null | head -n -20 | xargs -r -d '\n' rm -rf
 step=0
 # Runs one phase with its output in its log; one line here, and on a
-# failure the log's path and its last lines.
+# failure the log's path and its last lines. Lines of the log that tell of
+# a wait (for another apt run) are shown here as they come.
 phase() {
   local title=$1 log=$logs/$2; shift 2
   step=$((step + 1))
-  local begin=$SECONDS
-  if "$@" >"$log" 2>&1; then
+  local begin=$SECONDS shown=0 status=0
+  "$@" >"$log" 2>&1 &
+  local pid=$!
+  while kill -0 "$pid" 2>/dev/null; do
+    shown=$(show_waits "$log" "$shown")
+    sleep 0.2
+  done
+  wait "$pid" || status=$?
+  shown=$(show_waits "$log" "$shown")
+  if [ $status -eq 0 ]; then
     echo "[$step/4 $(date +%T)] $title: done in $((SECONDS - begin)) s (log: $log)"
   else
-    local status=$?
     echo "[$step/4 $(date +%T)] $title: FAILED (exit $status) after $((SECONDS - begin)) s. Its log, $log, ends:" >&2
     tail -n 25 "$log" | sed 's/^/    /' >&2
     exit 1
   fi
+}
+# Shows here (on descriptor 3, this command's output: it runs in a command
+# substitution) the wait lines of log after the first SHOWN ones; echoes
+# how many there are now.
+exec 3>&1
+show_waits() {
+  local log=$1 shown=$2 lines count
+  lines=$(grep -E '^install-packages.sh: (apt is busy|waited)' "$log" 2>/dev/null || true)
+  count=$(grep -c . <<<"$lines" || true)
+  [ "$count" -le "$shown" ] || tail -n +"$((shown + 1))" <<<"$lines" | sed 's/^install-packages.sh: /    /' >&3
+  echo "$count"
 }
 
 phase "Packages (apt)" packages.log bash "$root/tools/install-packages.sh" program "$arch"
@@ -119,12 +142,17 @@ fi
 
 xvfb_pid=
 started_display=
+sound_server=
 stop() {
   if [ -n "$owner" ]; then
     # On a virtual display the programs go with the display; on yours they
     # go on (the keyboard program, say) unless stopped with Ctrl+C.
     if [ -n "$started_display" ] || [ "${1:-}" = interrupted ]; then
       wineserver -k >/dev/null 2>&1 || true
+      [ -z "$sound_server" ] || bash "$root/tools/wine/program-sound.sh" stop "$VLW_PROGRAM_DIR" || true
+    elif [ -n "$sound_server" ]; then
+      # The programs that go on keep their sound until the last one ends.
+      bash "$root/tools/wine/program-sound.sh" stop-after-wine "$VLW_PROGRAM_DIR" || true
     fi
     [ -z "$xvfb_pid" ] || kill "$xvfb_pid" >/dev/null 2>&1 || true
     rm -f "$session"
@@ -148,11 +176,26 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 [ -z "$owner" ] || echo "$$ $DISPLAY" >"$session"
 
+# Without a sound device and with VLW_PACED_SOUND=1, the folder's sound
+# server takes the wave output at its real rate (see env.sh); the session's
+# first run.sh starts it and it ends with the programs.
+if [ -n "${VLW_SOUND_SERVER:-}" ]; then
+  if ! bash "$root/tools/wine/program-sound.sh" start "$VLW_PROGRAM_DIR" >"$logs/sound-server.log" 2>&1; then
+    echo "run.sh: the sound server did not start ($logs/sound-server.log):" >&2
+    sed 's/^/    /' "$logs/sound-server.log" >&2
+    exit 1
+  fi
+  [ -z "$owner" ] || sound_server=1
+fi
+
 where="your display $DISPLAY"
 [ -z "$started_display" ] || where="the virtual display $DISPLAY"
 [ -n "$owner" ] || where="$DISPLAY, beside the programs already there"
 sound="the machine's sound"
-[ "$VLW_SOUND" != file ] || sound="no sound device here: its sound goes into $VLW_PROGRAM_DIR/sound-out.raw"
+paced=
+[ -z "${VLW_SOUND_SERVER:-}" ] || paced=" at its real rate through the folder's sound server"
+[ "$VLW_SOUND" != file ] \
+  || sound="no sound device here, nothing is heard: wave audio goes into $VLW_PROGRAM_DIR/sound-out.raw$paced, MIDI to the silent VLW Capture Synth; see README, Hearing songs"
 echo "[4/4 $(date +%T)] Starting $name.EXE on $where ($sound). Ctrl+C here stops it."
 if [ -n "$started_display" ]; then
   echo "    To see it: import -display $DISPLAY -window root /tmp/norvbrix.png; to answer a box there: DISPLAY=$DISPLAY xdotool key Return (n says No)."

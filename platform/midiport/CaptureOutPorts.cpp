@@ -4,6 +4,7 @@
 #include "platform/midiport/DeclaredSynths.h"
 #include "platform/midiport/DriverCallbacks.h"
 #include "platform/midiport/MidiPortProtocol.h"
+#include "platform/midiport/TestPortsSetting.h"
 
 #include <cstring>
 #include <mutex>
@@ -21,6 +22,19 @@ const int kMaxPortCount = kFixedPortCount + kMaxDeclaredSynths;
 int PortCount()
 {
     return kFixedPortCount + static_cast<int>(DeclaredSynths().size());
+}
+
+// Outside the tests' prefix the logging ports are not listed: the synth is
+// the first of the driver's output devices. Each port keeps its own number
+// here (its log, its caps) whatever device number it is listed under.
+int ListedOutCount()
+{
+    return TestPortsListed() ? PortCount() : PortCount() - kSynthPort;
+}
+
+int OutPortOfDevice(UINT device)
+{
+    return static_cast<int>(device) + (TestPortsListed() ? 0 : kSynthPort);
 }
 
 const DeclaredSynth* DeclaredAt(int port)
@@ -137,13 +151,14 @@ DWORD ReadLog(int port, CaptureRead* read)
 
 int CaptureOutCount()
 {
-    return PortCount();
+    return ListedOutCount();
 }
 
-DWORD CaptureOutMessage(UINT port, UINT message, DWORD_PTR user, DWORD_PTR param1, DWORD_PTR param2)
+DWORD CaptureOutMessage(UINT device, UINT message, DWORD_PTR user, DWORD_PTR param1, DWORD_PTR param2)
 {
-    if (port >= static_cast<UINT>(PortCount()))
+    if (device >= static_cast<UINT>(ListedOutCount()))
         return MMSYSERR_BADDEVICEID;
+    const UINT port = static_cast<UINT>(OutPortOfDevice(device));
     OutHandle* handle = reinterpret_cast<OutHandle*>(user);
     switch (message) {
     case MODM_GETDEVCAPS:

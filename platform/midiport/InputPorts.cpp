@@ -3,6 +3,7 @@
 #include "platform/midiport/DriverCallbacks.h"
 #include "platform/midiport/InputRing.h"
 #include "platform/midiport/MidiPortProtocol.h"
+#include "platform/midiport/TestPortsSetting.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,23 +18,6 @@ namespace vlwmidi {
 namespace {
 
 const int kPortCount = 1 + sizeof(kTestInNames) / sizeof(kTestInNames[0]);
-
-// Whether the prefix's driver settings list the test input ports; read
-// once, when the process first counts its devices.
-bool TestPortsListed()
-{
-    static const bool listed = [] {
-        HKEY key;
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, kDriverSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
-            return false;
-        DWORD value = 0, type = 0, size = sizeof value;
-        const LONG result =
-            RegQueryValueExA(key, kTestPortsValue, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
-        RegCloseKey(key);
-        return result == ERROR_SUCCESS && type == REG_DWORD && value != 0;
-    }();
-    return listed;
-}
 
 int ListedPortCount()
 {

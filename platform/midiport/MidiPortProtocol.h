@@ -58,12 +58,13 @@ struct CaptureRead {
 };
 
 // Ports, in device-number order among the driver's own. The test input
-// ports are listed only where the prefix's driver settings ask for them
-// (the tests' prefix): a person's programs see the loopback port alone.
+// ports and the logging output ports "VLW Capture 1" and 2 are listed only
+// where the prefix's driver settings ask for them (the tests' prefix): a
+// person's programs see the loopback port and "VLW Capture Synth" alone.
 const char* const kLoopbackInName = "VLW Keyscape In";
 const char* const kTestInNames[] = {"VLW Test In 1", "VLW Test In 2"};
 const char* const kDriverSettingsKey = "Software\\VLW MIDI Port Driver";  // HKEY_CURRENT_USER
-const char* const kTestPortsValue = "Test Ports";  // DWORD, nonzero lists the test input ports
+const char* const kTestPortsValue = "Test Ports";  // DWORD, nonzero lists the test ports
 const char* const kCaptureOutNames[] = {"VLW Capture 1", "VLW Capture 2", "VLW Capture Synth"};
 
 // Synthesizer ports a test process declares for itself, listed after the

@@ -6,8 +6,9 @@
 # past its end; it starts empty). Safe to run again.
 # With VLW_PROGRAM_DIR set (see env.sh), the prefix a person runs the
 # program in instead: D: = that folder, no T:, and the machine's own sound,
-# or where the machine has no sound device, file devices that play into
-# sound-out.raw of that folder.
+# or where the machine has no sound device, a wave output that plays into the
+# folder's sound server (program-sound.sh) and into sound-out.raw of that
+# folder, and the file capture device.
 # Usage: prepare-prefix.sh BUILD_DIR
 set -euo pipefail
 VLW_BUILD=$(realpath "${1:?usage: prepare-prefix.sh BUILD_DIR}")
@@ -24,6 +25,15 @@ else
   sound_in="$VLW_TEST_DRIVE/alsa-in.raw"
 fi
 
+# What the wave output plays into beside its file: in the tests' prefix
+# ALSA's "null", which takes samples as fast as they come (tests need not
+# wait for real time); in the programs' prefix the folder's sound server
+# (program-sound.sh), which takes them at their real rate as a sound card
+# does, so that a song with audio plays at its tempo.
+playback_device='"null"'
+[ -z "${VLW_SOUND_SERVER:-}" ] \
+  || playback_device="{ type pulse; server \"unix:$VLW_SOUND_SERVER/native\"; device \"vlw_out\" }"
+
 if [ -n "${ALSA_CONFIG_PATH:-}" ]; then
 mkdir -p "$(dirname "$ALSA_CONFIG_PATH")"
 cat > "$ALSA_CONFIG_PATH" <<ALSA
@@ -32,7 +42,7 @@ pcm.!default {
     type asym
     playback.pcm {
         type file
-        slave.pcm "null"
+        slave.pcm $playback_device
         file "$sound_out"
         format "raw"
     }

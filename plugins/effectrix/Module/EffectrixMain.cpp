@@ -1,6 +1,9 @@
 // The module's entry function and COM entry points: the factories register
 // with NXPlug on load, and NXPlug serves the class objects and the
-// registration.
+// registration. The entry points have names of their own, exported under
+// the COM names by Effectrix.def: NXPlug exports those names too, and in
+// the 32-bit build, where this module's own are decorated (@0), the linker
+// would export NXPlug's imported ones in their place.
 #include "plugins/effectrix/Module/EffectrixFactories.h"
 #include "plugins/effectrix/Module/ModuleTexts.h"
 #include "plugins/host/ActiveMovieManager.h"
@@ -23,22 +26,22 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID)
     return TRUE;
 }
 
-extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID iid, void** out)
+extern "C" HRESULT STDAPICALLTYPE EffectrixGetClassObject(REFCLSID clsid, REFIID iid, void** out)
 {
     return CActiveMovieManager::DllGetClassObject(clsid, iid, out);
 }
 
-extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow()
+extern "C" HRESULT STDAPICALLTYPE EffectrixCanUnloadNow()
 {
     return CActiveMovieManager::DllCanUnloadNow();
 }
 
-extern "C" HRESULT STDAPICALLTYPE DllRegisterServer()
+extern "C" HRESULT STDAPICALLTYPE EffectrixRegisterServer()
 {
     return CActiveMovieManager::DllRegisterServer(GetEffectrixModule());
 }
 
-extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer()
+extern "C" HRESULT STDAPICALLTYPE EffectrixUnregisterServer()
 {
     return CActiveMovieManager::DllUnregisterServer(GetEffectrixModule());
 }

@@ -10,7 +10,9 @@
 # compared with the song as midicsv reads it. Before that it checks that the
 # folder holds every program and file a person runs and that the effect
 # module is registered in its prefix; after it, that the first run offered
-# no test port as an input.
+# no test port as an input. The suite also checks that the prefix offers no
+# logging port as an output (UserRunSoundTests.cpp, which also holds the
+# disabled check that a song with audio plays at its tempo).
 # Usage: user-run.sh BUILD_DIR
 set -uo pipefail
 here=$(dirname "$(realpath "$0")")
@@ -19,13 +21,22 @@ build=$(realpath "${1:?usage: user-run.sh BUILD_DIR}")
 song="$root/examples/TwoTracks.mid"
 
 program=$(mktemp -d /tmp/vlw-user-run.XXXXXX)
+sound_server=
 cleanup() {
   VLW_BUILD=$build VLW_PROGRAM_DIR=$program WINEPREFIX=$program/prefix wineserver -k >/dev/null 2>&1 || true
+  [ -z "$sound_server" ] || VLW_BUILD=$build bash "$root/tools/wine/program-sound.sh" stop "$program" || true
   rm -rf "$program"
 }
 trap cleanup EXIT
 
 bash "$root/tools/wine/prepare-program.sh" "$build" "$program" || { echo "user-run: prepare-program.sh failed" >&2; exit 1; }
+# With VLW_PACED_SOUND=1 on a machine without a sound device, the folder's
+# sound server plays the wave output, started as tools/run.sh starts it.
+if [ -n "$(VLW_BUILD=$build VLW_PROGRAM_DIR=$program bash -c 'source "$1/tools/wine/env.sh"; echo "$VLW_SOUND_SERVER"' _ "$root")" ]; then
+  sound_server=1
+  VLW_BUILD=$build bash "$root/tools/wine/program-sound.sh" start "$program" >/dev/null \
+    || { echo "user-run: the sound server did not start" >&2; exit 1; }
+fi
 
 failures=0
 fail() { echo "FAIL: $1" >&2; failures=$((failures + 1)); }
@@ -65,7 +76,7 @@ wait $tests
 status=$?
 wait $shown
 log=$(cat "$program/tests.log")
-if [ $status -ne 0 ] || grep -q '\[  SKIPPED \]' <<<"$log" || ! grep -qE '\[  PASSED  \] 4' <<<"$log"; then
+if [ $status -ne 0 ] || grep -q '\[  SKIPPED \]' <<<"$log" || ! grep -qE '\[  PASSED  \] 5' <<<"$log"; then
   echo "user-run: the UserRun tests did not run and pass" >&2
   exit 1
 fi
