@@ -27,11 +27,12 @@ set -euo pipefail
 root=$(dirname "$(dirname "$(realpath "$0")")")
 
 # VLW_ARCH (i686 or x86_64) chooses the build where the machine could run
-# either.
+# either. A machine that runs 32-bit programs only through an emulator
+# (tools/runs-32bit.sh) runs the 64-bit build at full speed.
 arch=${VLW_ARCH:-}
 why="VLW_ARCH"
 if [ -z "$arch" ]; then
-  if /lib/ld-linux.so.2 --help >/dev/null 2>&1; then
+  if bash "$root/tools/runs-32bit.sh"; then
     arch=i686
   else
     arch=x86_64
