@@ -632,8 +632,9 @@ void PressAPanelButtonThatReplacesTheSong(PanelProgram& test, bool opensAFile)
     });
     ::DeleteFileA(nextPath.c_str());
     ASSERT_TRUE(replaced) << test.FrameTitle();
-    if (opensAFile)
-        EXPECT_NE(std::string::npos, test.FrameTitle().find("nxpanel-next")) << test.FrameTitle();
+    // The frame names the opened song, or the new song from the template.
+    EXPECT_NE(std::string::npos, test.FrameTitle().find(opensAFile ? "nxpanel-next" : "(Untitled)"))
+        << test.FrameTitle();
     EXPECT_TRUE(program.Execute("(TrackSelect 1 0)")) << "the program no longer answers";
 }
 
