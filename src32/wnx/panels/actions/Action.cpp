@@ -249,6 +249,7 @@ bool CAction::parseByteTemplate(const char* text)
         CExpression* expression = nullptr;
         if (!CompileExpression(m_panel, element.c_str(), &expression))
         {
+            NoteFailedPanelText(text);
             m_bytes.swap(bytes);
             clearBytes();
             return false;

@@ -65,6 +65,31 @@ int64_t PlainImageSize(int64_t width, int64_t bits, int64_t height)
 // The largest picture a panel record may carry.
 constexpr int64_t kMaxPictureBytes = 16 * 1024 * 1024;
 
+// The most pixels one two-byte run of a run-length-encoded picture sets.
+constexpr int64_t kPixelsPerRun = 255;
+
+// Whether a run-length-encoded picture (header at dib, its encoded bits
+// image bytes long) is one its bits can draw: RLE8 at 8 bits and RLE4 at 4,
+// bottom-up, and no more pixels than its runs can set, decoded within the
+// largest picture. The size comes from the file while the bits are bounded
+// by the record, so without this a few bytes could ask the screen for a
+// bitmap of any size.
+bool RunLengthPictureFits(const uint8_t* dib, int64_t image)
+{
+    const uint32_t compression = Get32(&dib[16]);
+    const int bits = Get16(&dib[14]);
+    if ((compression == 1 && bits != 8) || (compression == 2 && bits != 4))
+        return false;
+    const int64_t width = static_cast<int32_t>(Get32(&dib[4]));
+    const int64_t height = static_cast<int32_t>(Get32(&dib[8]));
+    if (width <= 0 || height <= 0 || image < 2)
+        return false;
+    const int64_t decoded = PlainImageSize(width, bits, height);
+    if (decoded < 0 || decoded > kMaxPictureBytes)
+        return false;
+    return width * height <= (image / 2) * kPixelsPerRun;
+}
+
 bool MakeBitmap(CSharedBitmap::CImp* imp)
 {
     int width = 0;
@@ -309,6 +334,8 @@ int CSharedBitmap::Read(CFile& file, long limit)
         image = plain;
         Put32(&dib[20], static_cast<uint32_t>(image));
     }
+    else if (!RunLengthPictureFits(dib.data(), image))
+        return 0;
     // Colour table and bits lie within the bytes the record holds, checked
     // before anything is allocated or read.
     const int64_t table = static_cast<int64_t>(colours) * 4;

@@ -345,7 +345,10 @@ CDependent* CompilePanelText(CPanelModel* panel, const char* text, bool required
     ClearExpressionError();
     CExpression* expression = nullptr;
     if (!CompileExpression(panel, text, &expression))
+    {
+        NoteFailedPanelText(text);
         return nullptr;
+    }
     if (CVariable* alias = expression->GetSoleVariable())
     {
         // The caller holds the alias itself; the expression's hold goes.

@@ -1,5 +1,7 @@
 #include "src32/wnx/panels/expr/PanelExpressionError.h"
 
+#include <new>
+
 #include "src32/wnx/panels/expr/PanelTokens.h"
 
 namespace {
@@ -14,6 +16,8 @@ struct ErrorState
 };
 
 ErrorState g_error;
+
+FailedPanelTextWatch* g_watch = nullptr;
 
 } // namespace
 
@@ -59,4 +63,41 @@ int GetExpressionError(int* start, int* end)
 int GetExpressionErrorId()
 {
     return g_error.flag ? g_error.id : 0;
+}
+
+FailedPanelTextWatch::FailedPanelTextWatch() : m_outer(g_watch)
+{
+    g_watch = this;
+}
+
+FailedPanelTextWatch::~FailedPanelTextWatch()
+{
+    g_watch = m_outer;
+}
+
+void NoteFailedPanelText(const char* text)
+{
+    if (!g_watch || g_watch->m_failed || !g_error.flag)
+        return;
+    g_watch->m_failed = true;
+    g_watch->m_first.id = g_error.id;
+    g_watch->m_first.start = g_error.start;
+    g_watch->m_first.end = g_error.end;
+    try
+    {
+        g_watch->m_first.text = text ? text : "";
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
+}
+
+void RestoreExpressionError(const FailedPanelText& failed)
+{
+    g_error = ErrorState();
+    g_error.flag = 1;
+    g_error.id = failed.id;
+    g_error.start = failed.start;
+    g_error.end = failed.end;
+    g_error.positioned = failed.start >= 0 ? 1 : 0;
 }

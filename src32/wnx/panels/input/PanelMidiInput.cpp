@@ -8,6 +8,7 @@
 #include "seqeng/model/events/Event.h"
 #include "seqeng/realtime/monitor/MidiInputEventObserver.h"
 #include "src32/wnx/panels/actions/Action.h"
+#include "src32/wnx/panels/model/PanelDisposal.h"
 #include "src32/wnx/panels/view/PanelView.h"
 #include "src32/wnx/shell/loop/ThreadMsg.h"
 
@@ -164,6 +165,8 @@ private:
 
     void offer(const CEvent& event)
     {
+        // A script an event runs may close panels met below.
+        PanelDispatch dispatch;
         const std::set<CPanelView*> panels = m_panels;
         for (CPanelView* view : panels)
         {

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "src32/wnx/panels/host/PanelHost.h"
+#include "src32/wnx/panels/model/PanelDisposal.h"
 
 namespace {
 
@@ -227,6 +228,8 @@ void EmptyDirtyList()
 
 int FlushDirtyList(CDependent* exclude)
 {
+    // A commit may close the panel of the nodes still listed.
+    PanelDispatch dispatch;
     if (g_flushing)
         return 1;
     g_flushing = 1;

@@ -54,9 +54,12 @@ public:
 
     CWCluster* GetRootCluster() const { return m_root.get(); }
 
-    // 0 while the panel is built, loaded or assigned: actions send nothing.
-    int IsLive() const { return m_live; }
+    // 0 while the panel is built, loaded or assigned, and for good once it
+    // waits to be deleted (PanelDisposal.h): actions send nothing.
+    int IsLive() const { return m_disposed ? 0 : m_live; }
     void SetLive(int live) { m_live = live; }
+    bool IsDisposed() const { return m_disposed; }
+    void MarkDisposed() { m_disposed = true; }
     // Bulk changes: while one runs, availability is not recomputed; the
     // outermost end recomputes it once.
     void BeginBulkChange() { ++m_batchDepth; }
@@ -107,6 +110,7 @@ private:
     CWidget* m_captureWidget = nullptr;
     CWidget* m_focusWidget = nullptr;
     int m_live = 1;
+    bool m_disposed = false;
     int m_batchDepth = 0;
     int m_updateMode = 1;
 

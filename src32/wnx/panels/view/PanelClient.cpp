@@ -7,6 +7,7 @@
 
 #include "src32/wnx/panels/draw/WidgetPaint.h"
 #include "src32/wnx/panels/host/PanelHost.h"
+#include "src32/wnx/panels/model/PanelDisposal.h"
 #include "src32/wnx/panels/model/PanelRect.h"
 #include "src32/wnx/panels/recording/WidgetRecording.h"
 #include "src32/wnx/panels/view/PanelView.h"
@@ -328,6 +329,8 @@ LRESULT PanelClientMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     if (!found || found->GetClientWindow() != window)
         return ::DefWindowProcA(window, message, wParam, lParam);
     CPanelView& view = *found;
+    // A widget's action may close this panel; it is deleted on return.
+    PanelDispatch dispatch;
     const POINT origin = view.GetScrollOrigin();
     const int x = static_cast<short>(LOWORD(lParam)) + origin.x;
     const int y = static_cast<short>(HIWORD(lParam)) + origin.y;

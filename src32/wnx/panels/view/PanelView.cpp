@@ -10,11 +10,14 @@
 #include "src32/wnx/edit/appselection/AppSelection.h"
 #include "src32/wnx/panels/PanelIds.h"
 #include "src32/wnx/panels/draw/WidgetPaint.h"
+#include "src32/wnx/panels/expr/PanelExpressionError.h"
 #include "src32/wnx/panels/input/PanelMidiInput.h"
+#include "src32/wnx/panels/model/PanelDisposal.h"
 #include "src32/wnx/panels/model/PanelRect.h"
 #include "src32/wnx/panels/records/PanelRecord.h"
 #include "src32/wnx/panels/recording/WidgetRecording.h"
 #include "src32/wnx/panels/view/AutoTrackPanel.h"
+#include "src32/wnx/panels/view/ExpressionErrorBox.h"
 #include "src32/wnx/panels/view/PanelViewFactory.h"
 #include "src32/wnx/panels/widgets/Cluster.h"
 #include "src32/wnx/panels/widgets/Widget.h"
@@ -143,6 +146,20 @@ CPanelView::~CPanelView()
     ClearPanel();
     if (m_tips)
         ::DestroyWindow(m_tips);
+    Detach();
+}
+
+void CPanelView::LeaveWindow()
+{
+    // The shell closes all views by destroying the live ones until none is
+    // left: a view waiting to be deleted is no longer one of them.
+    LiveViews.Remove(static_cast<CAppView*>(this));
+    PanelViews().erase(this);
+    if (ActivePanelView == this)
+        ActivePanelView = nullptr;
+    // The song's streams may go with the song right after.
+    m_playback.Rebuild(nullptr);
+    m_destroying = true;
     Detach();
 }
 
@@ -296,11 +313,16 @@ int CPanelView::LoadState(CFile* file, const GUID* guid, long length, int fromLa
     PanelGuid id;
     std::memcpy(id.bytes, guid, sizeof id.bytes);
     PanelRecordInfo info;
+    FailedPanelTextWatch failedTexts;
     SetLive(0);
     const int ok = LoadPanelRecord(*this, *file, id, length, fromLayout, info);
     SetLive(1);
     if (!ok)
         return 0;
+    // A text of the record that does not compile leaves its widget without
+    // that formula: the user is told why, once for the record.
+    if (failedTexts.Failed())
+        ShowFailedPanelText(failedTexts.First());
     // A panel read from a layout file takes the layout's name.
     SetName(fromLayout ? GetLastLayoutName() : info.name.c_str());
     m_changed = fromLayout ? 0 : info.changed;
@@ -771,11 +793,15 @@ LRESULT PanelFrameMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     CPanelView* view = CPanelView::FromWindow(window);
     if (!view || view->GetFrameWindow() != window)
         return DefViewWindowProc(window, message, wParam, lParam);
+    PanelDispatch dispatch;
     if (message == WM_DESTROY)
     {
         RemovePanelInputView(view);
         view->SaveViewData();
-        delete view;
+        // The close may come from the panel's own action (a script that
+        // opens a song): the view is deleted once that has returned.
+        view->LeaveWindow();
+        DisposePanel(view);
         return DefViewWindowProc(window, message, wParam, lParam);
     }
     return view->OnFrameMessage(message, wParam, lParam);

@@ -32,6 +32,9 @@ public:
     // Creation after the constructor: tool strip, client window, the
     // automatic panel of the collected tracks, MIDI input; 0 on failure.
     int CreateWindows();
+    // The frame window is being destroyed: the view leaves the open panels,
+    // its window and the song's streams, and only waits to be deleted.
+    void LeaveWindow();
     static CPanelView* FromWindow(HWND window);
 
     // CAppView

@@ -5,6 +5,7 @@
 
 #include "src32/wnx/panels/expr/Expression.h"
 #include "src32/wnx/panels/host/PanelHost.h"
+#include "src32/wnx/panels/model/PanelDisposal.h"
 #include "src32/wnx/panels/model/PanelModel.h"
 #include "src32/wnx/panels/model/Variable.h"
 #include "src32/wnx/panels/widgets/Cluster.h"
@@ -383,6 +384,9 @@ void CWidget::ApplyValueVisibility()
 
 int CWidget::SetValue(int value, int flush, CDependent* exclude, int force)
 {
+    // The flush below may close this widget's panel; it goes once this
+    // change is over.
+    PanelDispatch dispatch;
     struct Depth
     {
         Depth() { ++g_changeDepth; }

@@ -3,6 +3,7 @@
 // damaged records that fail cleanly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -504,6 +505,85 @@ TEST_F(RecordTest, ThePictureStreamForms)
         EXPECT_EQ(0, refused.Read(badFile));
         EXPECT_FALSE(refused.HasImage());
     }
+}
+
+
+// A run-length-encoded picture (compression 1 at 8 bits, 2 at 4 bits) of
+// the given size whose encoded bits are one row of four pixels.
+std::vector<uint8_t> RunLengthDib(int32_t width, int32_t height, int compression, int bits)
+{
+    const std::vector<uint8_t> runs = {4, 1, 0, 0, 0, 1};
+    std::vector<uint8_t> dib(40 + 2 * 4);
+    PutLe32(&dib[0], 40);
+    PutLe32(&dib[4], static_cast<uint32_t>(width));
+    PutLe32(&dib[8], static_cast<uint32_t>(height));
+    dib[12] = 1;
+    dib[14] = static_cast<uint8_t>(bits);
+    PutLe32(&dib[16], static_cast<uint32_t>(compression));
+    PutLe32(&dib[20], static_cast<uint32_t>(runs.size()));
+    PutLe32(&dib[32], 2);
+    PutLe32(&dib[44], 0xFFFFFF);
+    dib.insert(dib.end(), runs.begin(), runs.end());
+    return dib;
+}
+
+// The largest picture the drawing side was asked to make.
+int64_t g_largestMadePicture = 0;
+
+void* CountingBitmapMaker(const uint8_t* dib, size_t, int* width, int* height)
+{
+    *width = static_cast<int32_t>(GetLe32(&dib[4]));
+    *height = static_cast<int32_t>(GetLe32(&dib[8]));
+    g_largestMadePicture = std::max(g_largestMadePicture, static_cast<int64_t>(*width) * *height);
+    static uint8_t handle;
+    return &handle;
+}
+
+struct RunLengthCase
+{
+    const char* what;
+    int32_t width, height;
+    int compression, bits;
+    int loads;
+};
+
+TEST_F(RecordTest, RunLengthPicturesAskForNoMorePixelsThanTheirRunsSet)
+{
+    const RunLengthCase cases[] = {
+        {"four pixels", 4, 1, 1, 8, 1},
+        {"four 4-bit pixels", 4, 1, 2, 4, 1},
+        {"huge", 0x40000000, 0x40000000, 1, 8, 0},
+        {"more pixels than three runs set", 766, 1, 1, 8, 0},
+        {"wide and flat", 100000, 2, 2, 4, 0},
+        {"top-down", 4, -1, 1, 8, 0},
+        {"8-bit runs at 4 bits", 4, 1, 1, 4, 0},
+    };
+    CSharedBitmap::SetBitmapMaker(CountingBitmapMaker, nullptr);
+    for (const RunLengthCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CPanelModel source;
+        CWidget* image = Make(source, WidgetImage, nullptr, 10, 10, "Picture");
+        image->foreFace.SetDib(RunLengthDib(c.width, c.height, c.compression, c.bits));
+        image->foreFaceInUse = reinterpret_cast<uintptr_t>(image->foreFace.GetImp());
+        const std::vector<uint8_t> data = SaveRecord(source, "Damaged");
+        ASSERT_NE(0, image->foreFace.GetImp()->dib.size());
+        image->foreFace.MakeEmpty();
+        g_largestMadePicture = 0;
+
+        CPanelModel copy;
+        EXPECT_EQ(c.loads, Load(copy, data, PanelRecordGuid()));
+        EXPECT_EQ(1, copy.IsLive());
+        EXPECT_EQ(0, GetDirtyCount());
+        if (c.loads)
+        {
+            EXPECT_EQ(static_cast<int64_t>(c.width) * c.height, g_largestMadePicture);
+            EXPECT_EQ(c.width, Child(copy, 0)->foreFace.GetWidth());
+        }
+        else
+            EXPECT_EQ(0, g_largestMadePicture) << "a refused picture is never made";
+    }
+    CSharedBitmap::SetBitmapMaker(nullptr, nullptr);
 }
 
 } // namespace

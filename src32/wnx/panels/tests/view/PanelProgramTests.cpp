@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "src32/kscape/tests/XdoInput.h"
@@ -19,6 +20,7 @@
 #include "src32/wnx/panels/widgets/WidgetGeometry.h"
 #include "src32/wnx/panels/widgets/WidgetKinds.h"
 #include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/layouts/SongWindowData.h"
 #include "src32/wnx/shell/nxinit/GdiObjects.h"
 #include "src32/wnx/shell/tests/RunningProgram.h"
 #include "tests/support/shots/WindowShot.h"
@@ -74,6 +76,13 @@ std::vector<int> ValuesOf(const std::vector<std::string>& sent, int channel, int
     return values;
 }
 
+// A saved song's track, or null.
+CTrack* SavedTrack(CSeq* song, int number)
+{
+    CTrack* track = nullptr;
+    return song && song->GetTracks()->Lookup(number, &track) ? track : nullptr;
+}
+
 class PanelProgram : public PanelViewFixture
 {
 protected:
@@ -105,6 +114,8 @@ protected:
         DeleteGdiObjects();
     }
 
+public:
+    // The helpers are open to the tests' shared steps.
     struct Placed
     {
         int column;
@@ -189,18 +200,53 @@ protected:
         return song;
     }
 
+    RunningProgram& Program() { return m_program; }
+    // The test's song with a panel over tracks 2, 5 and 9 in its window
+    // data, changed by the test before it is stored, saved where the
+    // program opens it; empty when that failed.
+    template <typename Change>
+    std::string SongWithPanel(const char* name, Change change)
+    {
+        CTrack* tracks[3] = {SavedTrack(Song(), 2), SavedTrack(Song(), 5), SavedTrack(Song(), 9)};
+        CPanelView* view = Open({tracks[0], tracks[1], tracks[2]});
+        if (!view)
+            return std::string();
+        change(*view);
+        const bool stored = WriteSongWindowData(Song()) == 1;
+        ::DestroyWindow(view->GetFrameWindow());
+        char temp[MAX_PATH] = "";
+        ::GetTempPathA(MAX_PATH, temp);
+        const std::string path = std::string(temp) + name + "-" + std::to_string(::GetCurrentProcessId()) + ".wrk";
+        Song()->SetFileType(CSeq::WorkFile);
+        CBufDiskFile file;
+        const bool saved = stored && file.Open(path.c_str(), CFile::OpenCreate) && Song()->Save(file) == CSeq::Ok;
+        file.Close();
+        return saved ? path : std::string();
+    }
+    // The widget of the column with the label in a panel view.
+    static CWidget* ColumnWidget(CPanelView& view, int column, const char* label)
+    {
+        auto* cluster = static_cast<CWCluster*>(view.GetRootCluster()->GetChild(column));
+        for (int i = 0; cluster && i < cluster->GetChildCount(); ++i)
+            if (std::string(cluster->GetChild(i)->GetLabel()) == label)
+                return cluster->GetChild(i);
+        return nullptr;
+    }
+    std::string FrameTitle() const
+    {
+        char title[512] = "";
+        ::GetWindowTextA(m_program.Frame(), title, sizeof title);
+        return title;
+    }
+
+protected:
+
     RunningProgram m_program;
     std::vector<Placed> m_widgets;
     SliderTrack m_volume;
     SliderTrack m_volumes[3];
 };
 
-// A saved song's track, or null.
-CTrack* SavedTrack(CSeq* song, int number)
-{
-    CTrack* track = nullptr;
-    return song && song->GetTracks()->Lookup(number, &track) ? track : nullptr;
-}
 
 TEST_F(PanelProgram, TheNewPanelCommandGivesTheCurrentAndSelectedTracksTheirColumns)
 {
@@ -536,6 +582,141 @@ TEST_F(PanelProgram, TheFadersAreSizedByTheScreensHeight)
     // The new panel's window fits its columns: no scroll bar covers them.
     EXPECT_EQ(0, ::GetWindowLongA(panel, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL));
     EXPECT_FALSE(vlwtest::SaveWindowShot(m_program.Frame(), L"program-panel-fader-height").empty());
+}
+
+
+// Sends a script to the program's DDE service through a DDE instance of the
+// calling thread (an instance serves only the thread that made it).
+HDDEDATA CALLBACK IgnoreDdeTransactions(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR)
+{
+    return nullptr;
+}
+
+bool ExecuteOnOwnThread(const std::string& script)
+{
+    DWORD instance = 0;
+    if (::DdeInitializeA(&instance, IgnoreDdeTransactions, APPCLASS_STANDARD | APPCMD_CLIENTONLY, 0) !=
+        DMLERR_NO_ERROR)
+        return false;
+    HSZ service = ::DdeCreateStringHandleA(instance, "DERIDOD", CP_WINANSI);
+    HSZ topic = ::DdeCreateStringHandleA(instance, "System", CP_WINANSI);
+    HCONV conversation = ::DdeConnect(instance, service, topic, nullptr);
+    ::DdeFreeStringHandle(instance, topic);
+    ::DdeFreeStringHandle(instance, service);
+    HDDEDATA done = nullptr;
+    if (conversation)
+    {
+        DWORD result = 0;
+        done = ::DdeClientTransaction(reinterpret_cast<LPBYTE>(const_cast<char*>(script.c_str())),
+                                      static_cast<DWORD>(script.size() + 1), conversation, nullptr, 0, XTYP_EXECUTE,
+                                      20000, &result);
+        ::DdeDisconnect(conversation);
+    }
+    ::DdeUninitialize(instance);
+    return done != nullptr;
+}
+
+// A panel's Mute button of track 2's column whose script opens or starts a
+// song (FileOpen of another song, else FileNew of the NORMAL template)
+// closes the panel while its own press is still running: the program lives
+// on with the new song in its frame and no panel.
+void PressAPanelButtonThatReplacesTheSong(PanelProgram& test, bool opensAFile)
+{
+    CSeq* next = CSeq::Create();
+    ASSERT_NE(nullptr, next);
+    ASSERT_NE(nullptr, CTrack::Create(next, 0));
+    const std::string nextPath = SaveProgramSong(next, "nxpanel-next");
+    ASSERT_FALSE(nextPath.empty());
+    std::string script = "(FileNew \"NORMAL\")";
+    if (opensAFile)
+    {
+        std::string quoted;
+        for (char c : nextPath)
+            quoted += c == '\\' ? std::string("\\\\") : std::string(1, c);
+        script = "(FileOpen \"" + quoted + "\")";
+    }
+    const std::string songPath = test.SongWithPanel("nxpanel-closing", [&](CPanelView& view) {
+        CWidget* mute = PanelProgram::ColumnWidget(view, 0, "Mute");
+        if (mute)
+            mute->mainAction.Compile(ActionScript, nullptr, script.c_str(), nullptr, 0, 0);
+    });
+    ASSERT_FALSE(songPath.empty());
+    RunningProgram& program = test.Program();
+    ASSERT_TRUE(program.Start(songPath));
+    HWND panel = nullptr;
+    ASSERT_TRUE(program.WaitFor([&] { return (panel = program.Window("PV.2")) != nullptr; }));
+    ASSERT_NE(std::string::npos, test.FrameTitle().find("nxpanel-closing")) << test.FrameTitle();
+    const PanelProgram::Placed* mute = test.PlacedWidget(0, "Mute");
+    ASSERT_NE(nullptr, mute);
+    const POINT at = PanelProgram::Centre(mute->face);
+    ::PostMessageA(panel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    ::PostMessageA(panel, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+
+    const bool replaced = program.AnswerUntil([&] {
+        return test.FrameTitle().find("nxpanel-closing") == std::string::npos && !program.Window("PV.2");
+    });
+    ::DeleteFileA(nextPath.c_str());
+    ASSERT_TRUE(replaced) << test.FrameTitle();
+    // The frame names the opened song, or the new song from the template.
+    EXPECT_NE(std::string::npos, test.FrameTitle().find(opensAFile ? "nxpanel-next" : "(Untitled)"))
+        << test.FrameTitle();
+    EXPECT_TRUE(program.Execute("(TrackSelect 1 0)")) << "the program no longer answers";
+}
+
+TEST_F(PanelProgram, APanelButtonWhoseScriptOpensASongLeavesTheProgramOnThatSong)
+{
+    PressAPanelButtonThatReplacesTheSong(*this, true);
+}
+
+TEST_F(PanelProgram, APanelButtonWhoseScriptStartsANewSongLeavesTheProgramOnTheNewSong)
+{
+    PressAPanelButtonThatReplacesTheSong(*this, false);
+}
+
+TEST_F(PanelProgram, APanelTextThatDoesNotCompileIsReportedInABoxWhenItsSongOpens)
+{
+    const std::string badPath = SongWithPanel("nxpanel-badtext", [&](CPanelView& view) {
+        if (CWidget* pan = ColumnWidget(view, 0, "Pan"))
+            pan->SetValueFormula("Track3Pan @ 2");
+    });
+    ASSERT_FALSE(badPath.empty());
+    CSeq* plain = CSeq::Create();
+    ASSERT_NE(nullptr, plain);
+    ASSERT_TRUE(m_program.Start(SaveProgramSong(plain, "nxpanel-plain")));
+    ASSERT_TRUE(m_program.AnswerUntil([&] { return m_program.Execute("(TrackSelect 1 0)"); }));
+
+    std::string quoted;
+    for (char c : badPath)
+        quoted += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    // The open runs the box modally inside the script: it is sent from a
+    // thread of its own while this one reads the box.
+    std::thread open([&] { ExecuteOnOwnThread("(FileOpen \"" + quoted + "\")"); });
+    std::string caption;
+    std::string text;
+    const bool seen = m_program.WaitFor([&] {
+        for (HWND box : m_program.Dialogs())
+        {
+            char buffer[512] = "";
+            ::GetWindowTextA(box, buffer, sizeof buffer);
+            caption = buffer;
+            buffer[0] = '\0';
+            ::GetDlgItemTextA(box, 0xFFFF, buffer, sizeof buffer);
+            text = buffer;
+            if (!text.empty())
+            {
+                ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+                return true;
+            }
+        }
+        return false;
+    });
+    open.join();
+    ::DeleteFileA(badPath.c_str());
+    ASSERT_TRUE(seen) << "no box told of the failed text";
+    EXPECT_EQ("Error", caption);
+    EXPECT_EQ("Illegal character in expression!", text);
+    // The panel opens all the same.
+    EXPECT_TRUE(m_program.AnswerUntil([&] { return m_program.Window("PV.2") != nullptr; }));
 }
 
 } // namespace
