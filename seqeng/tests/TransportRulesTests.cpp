@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace
@@ -238,36 +239,52 @@ TEST(EngineThreads, PassesComeOncePerPeriodAndAnOverlongPassIsFollowedAtOnce)
     // come closer than the period (less the tick count's millisecond); the
     // overlong one leaves nothing, and the thread still sleeps a little and
     // goes on with its passes.
+    //
+    // A pass notes its start a moment after the thread read its clock: a
+    // thread that loses its processor in that moment (a loaded machine)
+    // makes the interval before look shorter than it was. So a run of
+    // passes that shows a short interval is measured again, up to three
+    // runs; a thread that really comes early does so in every run.
     TestThreadOptions options;
     options.Set("1", "60");
     PassLog& log = PassLog::Get();
-    log.Clear();
-    log.workMs = 10;
-    log.longPass = 2;
-    log.longWorkMs = 150;
-    CEngineThread thread(options.For(&PlayThreadPriorityFor, 5), &LoggedPass);
-    ASSERT_TRUE(TestThreadOptions::Create(thread));
-    EXPECT_EQ(thread.GetPeriod(), 60);
-    thread.Resume();
-    ASSERT_TRUE(log.WaitForPasses(6));
-    thread.Stop();
-    if (log.thread)
-        CloseHandle(log.thread);
-
-    std::lock_guard<std::mutex> hold(log.lock);
-    for (size_t i = 0; i + 1 < log.starts.size(); ++i)
+    std::string seen;
+    bool clean = false;
+    for (int run = 1; run <= 3 && !clean; ++run)
     {
-        const double apart = CounterMs(log.starts[i + 1] - log.starts[i]);
-        const double gap = CounterMs(log.starts[i + 1] - log.ends[i]);
-        if (static_cast<int>(i) == log.longPass)
+        log.Clear();
+        log.workMs = 10;
+        log.longPass = 2;
+        log.longWorkMs = 150;
+        CEngineThread thread(options.For(&PlayThreadPriorityFor, 5), &LoggedPass);
+        ASSERT_TRUE(TestThreadOptions::Create(thread));
+        EXPECT_EQ(thread.GetPeriod(), 60);
+        thread.Resume();
+        ASSERT_TRUE(log.WaitForPasses(6));
+        thread.Stop();
+        if (log.thread)
+            CloseHandle(log.thread);
+
+        std::lock_guard<std::mutex> hold(log.lock);
+        std::string shortIntervals;
+        for (size_t i = 0; i + 1 < log.starts.size(); ++i)
         {
-            EXPECT_GT(gap, 0.2) << "a sleep after the overlong pass " << i;
+            const double apart = CounterMs(log.starts[i + 1] - log.starts[i]);
+            const double gap = CounterMs(log.starts[i + 1] - log.ends[i]);
+            if (static_cast<int>(i) == log.longPass)
+            {
+                // Losing the processor only makes the gap longer.
+                EXPECT_GT(gap, 0.2) << "a sleep after the overlong pass " << i;
+            }
+            else if (apart < 60 - 2)
+            {
+                shortIntervals += " pass " + std::to_string(i) + " " + std::to_string(apart) + " ms;";
+            }
         }
-        else
-        {
-            EXPECT_GE(apart, 60 - 2) << "pass " << i;
-        }
+        clean = shortIntervals.empty();
+        seen += " run " + std::to_string(run) + ":" + (clean ? " none" : shortIntervals);
     }
+    EXPECT_TRUE(clean) << "passes closer than the period, in each run:" << seen;
 }
 
 TEST(EngineThreads, StopEndsTheThreadBeforeItReturnsEvenWhenSuspended)

@@ -26,6 +26,7 @@
 #include <climits>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace
@@ -156,7 +157,11 @@ TEST_F(TransportSync, MidiClockAtOneHundredBeatsAMinuteMovesTheSongAtTheMastersT
     };
     const double clockMs = 60000.0 / 100 / 24;
     const int ticksPerClock = kPpq / 24;
-    const int clocks = 40;
+    // At least 40 clocks; more (up to 1200, 30 s) while fewer than 10 pairs
+    // of looks counted.
+    const int minClocks = 40;
+    const int maxClocks = 1200;
+    const size_t pairsWanted = 10;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -177,39 +182,57 @@ TEST_F(TransportSync, MidiClockAtOneHundredBeatsAMinuteMovesTheSongAtTheMastersT
         ASSERT_TRUE(CTransport::Start(&advise, &startTick));
         EXPECT_EQ(startTick, c.base);
 
-        // Clock k (from 1) stands for tick base + (k - 1) * 20; halfway to
-        // the next clock the song is looked at. A look that the test itself
-        // made late (a loaded machine held the master back) says nothing
-        // of the tempo and is left out of the median; every look is held
-        // to never being ahead, and the song must reach each clock's tick
-        // (waited for: the input may come late under load).
-        std::vector<double> intoClock;
+        // Clock k (from 1) stands for tick base + (k - 1) * 20. The song is
+        // looked at a quarter and three quarters of the way to the next
+        // clock: between the two looks (12.5 ms) it moves 10 ticks at the
+        // master's tempo, 3 at its own. A pair counts for the tempo only
+        // when the test sent the clock and made both looks on time and the
+        // clock had moved the song by the first look: on a loaded machine
+        // the master, or the clock's delivery, comes late now and then, and
+        // says nothing of the tempo then. The master goes on until enough
+        // pairs counted (bounded). Every look is held to never being ahead,
+        // and the song must reach each clock's tick (waited for: the input
+        // may come late under load).
+        std::vector<double> between;
+        int lateSends = 0, lateLooks = 0, lateClocks = 0;
         const LONGLONG origin = Counter();
-        const LONGLONG slack = Counts(clockMs / 4);
-        for (int k = 1; k <= clocks; ++k)
+        const LONGLONG slack = Counts(clockMs / 8);
+        int clocks = 0;
+        while (clocks < minClocks || (between.size() < pairsWanted && clocks < maxClocks))
         {
+            const int k = ++clocks;
+            const long clockTick = c.base + (k - 1) * ticksPerClock;
             const LONGLONG due = origin + Counts((k - 1) * clockMs);
             WaitUntil(due);
             const bool sentOnTime = Counter() - due <= slack;
             master.Send(0xF8);
-            const LONGLONG halfway = origin + Counts((k - 0.5) * clockMs);
-            WaitUntil(halfway);
-            const long position = CTransport::GetPosition();
-            const bool lookedOnTime = Counter() - halfway <= slack;
-            EXPECT_LE(position, c.base + k * ticksPerClock) << "never ahead of the master, clock " << k;
-            if (k >= 3 && sentOnTime && lookedOnTime)
-                intoClock.push_back(position - (c.base + (k - 1) * ticksPerClock));
-            const long clockTick = c.base + (k - 1) * ticksPerClock;
+            long looks[2];
+            bool looksOnTime = true;
+            for (int look = 0; look < 2; ++look)
+            {
+                const LONGLONG at = origin + Counts((k - 0.75 + 0.5 * look) * clockMs);
+                WaitUntil(at);
+                looks[look] = CTransport::GetPosition();
+                looksOnTime = looksOnTime && Counter() - at <= slack;
+                EXPECT_LE(looks[look], c.base + k * ticksPerClock) << "never ahead of the master, clock " << k;
+            }
+            lateSends += sentOnTime ? 0 : 1;
+            lateLooks += looksOnTime ? 0 : 1;
+            lateClocks += looks[0] > clockTick ? 0 : 1;
+            if (k >= 3 && sentOnTime && looksOnTime && looks[0] > clockTick)
+                between.push_back(looks[1] - looks[0]);
             const DWORD waitStart = GetTickCount();
             while (CTransport::GetPosition() < clockTick && GetTickCount() - waitStart < 500)
                 Sleep(1);
             EXPECT_GE(CTransport::GetPosition(), clockTick) << "clock " << k;
             EXPECT_EQ(CTransport::Idle(), CTransport::IdleNothing);
         }
-        EXPECT_GE(intoClock.size(), 10u) << "too few looks on time to judge the tempo";
-        const double median = Median(intoClock);
-        EXPECT_GE(median, 7) << "halfway between clocks at the master's tempo";
-        EXPECT_LE(median, 13) << "halfway between clocks at the master's tempo";
+        ASSERT_GE(between.size(), pairsWanted)
+            << "too few looks on time to judge the tempo in " << clocks << " clocks: " << lateSends
+            << " sent late, " << lateLooks << " looked at late, " << lateClocks << " not yet arrived at the first look";
+        const double median = Median(between);
+        EXPECT_GE(median, 7) << "between two looks at the master's tempo";
+        EXPECT_LE(median, 13) << "between two looks at the master's tempo";
 
         // The master stops: so does the song, where the master left it.
         master.Send(0xFC);

@@ -950,8 +950,11 @@ void CIvory::Release(CKeyMapEntry& entry)
 
 void CIvory::DoSpecial(int function, bool down)
 {
-    const bool wheelDownHeld = (::GetAsyncKeyState(m_keys.WheelDownKey()) & 0x8000) != 0;
-    const bool wheelUpHeld = (::GetAsyncKeyState(m_keys.WheelUpKey()) & 0x8000) != 0;
+    // The other wheel key as it stood when this key's message came: the
+    // state of the keys now may already have its release, on a loaded
+    // machine or after fast typing.
+    const bool wheelDownHeld = (::GetKeyState(m_keys.WheelDownKey()) & 0x8000) != 0;
+    const bool wheelUpHeld = (::GetKeyState(m_keys.WheelUpKey()) & 0x8000) != 0;
     switch (function) {
     case 0: if (down) SetHoldFlags(!(m_holdFlags & kLatch), kLatch); break;
     case 1: SetHoldFlags(down, kHoldKey); break;

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -50,6 +51,14 @@ Bmp ReadBmp(const std::wstring& path)
     return bmp;
 }
 
+std::string ClassOf(HWND window)
+{
+    char name[64] = "(none)";
+    if (window)
+        GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
 TEST(WindowShot, ReadsBackTheWindowWithItsFrame)
 {
     WNDCLASSW wc{};
@@ -68,6 +77,11 @@ TEST(WindowShot, ReadsBackTheWindowWithItsFrame)
     GetClientRect(window, &client);
     POINT origin{0, 0};
     ClientToScreen(window, &origin);
+    // What the caption met, for a failure to name: the active window and
+    // the top-level window at the caption's middle.
+    const POINT captionMiddle{(bounds.left + bounds.right) / 2, (bounds.top + origin.y) / 2};
+    const std::string state = "active " + ClassOf(GetActiveWindow()) + ", foreground " + ClassOf(GetForegroundWindow())
+                              + ", at the caption " + ClassOf(GetAncestor(WindowFromPoint(captionMiddle), GA_ROOT));
     DestroyWindow(window);
 
     const Bmp bmp = ReadBmp(path);
@@ -78,7 +92,7 @@ TEST(WindowShot, ReadsBackTheWindowWithItsFrame)
     EXPECT_EQ(bmp.At(clientLeft + client.right / 2, clientTop + client.bottom / 2), kClientColour);
     const COLORREF caption = bmp.At(bmp.width / 2, clientTop / 2);
     EXPECT_NE(caption, kClientColour);
-    EXPECT_NE(caption, RGB(0, 0, 0)) << "the caption is drawn";
+    EXPECT_NE(caption, RGB(0, 0, 0)) << "the caption is drawn; " << state;
 }
 
 } // namespace

@@ -16,23 +16,23 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb on the first free display number; wait until its socket is there.
+# Xvfb on a free display number that the X server takes itself (-displayfd)
+# and reports once clients can connect: runs of this script that start at
+# the same moment (a test's own run inside a ctest run, or the runs of
+# other checkouts) never share one server, as a choice made here by looking
+# at the lock files could, and the first to end would take it from the
+# other's programs.
+number_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+xvfb_pid=$!
 display=
-for n in $(seq 90 140); do
-  [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 1 100); do
-    [ -S "/tmp/.X11-unix/X$n" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  if [ -S "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
-    display=$n
-    break
-  fi
-  xvfb_pid=
+for _ in $(seq 1 200); do
+  display=$(tr -dc 0-9 <"$number_file")
+  [ -n "$display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.05
 done
+rm -f "$number_file"
 if [ -z "$display" ]; then
   echo "with-wine.sh: Xvfb did not start" >&2
   exit 2

@@ -67,8 +67,12 @@ protected:
     void TearDown() override
     {
         if (m_process.hProcess) {
-            if (::WaitForSingleObject(m_process.hProcess, 0) != WAIT_OBJECT_0)
+            // Waited for: its window goes with its process, and the next
+            // test looks for the program's window by its class.
+            if (::WaitForSingleObject(m_process.hProcess, 0) != WAIT_OBJECT_0) {
                 ::TerminateProcess(m_process.hProcess, 3);
+                ::WaitForSingleObject(m_process.hProcess, 30000);
+            }
             ::CloseHandle(m_process.hProcess);
             ::CloseHandle(m_process.hThread);
         }

@@ -39,6 +39,13 @@ std::string ImageOf(DWORD processId)
     return path;
 }
 
+std::string ClassOf(HWND window)
+{
+    char name[64] = "";
+    ::GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
 // Whether the first window stands above the second among the top-level
 // windows (the main program's control bar stays above both).
 bool IsAbove(HWND first, HWND second)
@@ -58,6 +65,31 @@ bool ComesAbove(HWND first, HWND second)
     for (int turn = 0; turn < 200; ++turn) {
         Pump();
         if (IsAbove(first, second))
+            return true;
+        ::Sleep(50);
+    }
+    return false;
+}
+
+// Waits (bounded) until the window is the foreground window: the program
+// that raised it activates it by a call of its own, which another process
+// may see a moment after the window has come to the top.
+bool BecomesForeground(HWND window)
+{
+    for (int turn = 0; turn < 200; ++turn) {
+        Pump();
+        if (::GetForegroundWindow() == window)
+            return true;
+        ::Sleep(50);
+    }
+    return false;
+}
+
+// Waits (bounded) until no keyboard program's window is left.
+bool NoKeyboardRuns()
+{
+    for (int turn = 0; turn < 200; ++turn) {
+        if (!::FindWindowA("VelmoraWorksKeyboard", nullptr))
             return true;
         ::Sleep(50);
     }
@@ -124,7 +156,9 @@ protected:
 
 TEST_F(RealInputFromTheMainProgram, ItsCommandStartsTheKeyboardWhoseCtrlKRaisesTheFrame)
 {
-    ASSERT_EQ(::FindWindowA("VelmoraWorksKeyboard", nullptr), nullptr) << "a keyboard program already runs";
+    // A keyboard program of a test program run just before may still be
+    // ending (the job of that test program ends it).
+    ASSERT_TRUE(NoKeyboardRuns()) << "a keyboard program already runs";
     HWND frame = StartMainProgram();
     ASSERT_NE(frame, nullptr);
 
@@ -140,9 +174,11 @@ TEST_F(RealInputFromTheMainProgram, ItsCommandStartsTheKeyboardWhoseCtrlKRaisesT
 
     // Started, the keyboard is the active window, above the frame.
     ASSERT_TRUE(ComesAbove(m_keyboard, frame));
-    ASSERT_EQ(::GetForegroundWindow(), m_keyboard);
-    ASSERT_TRUE(Xdo("key ctrl+k"));
-    EXPECT_TRUE(ComesAbove(frame, m_keyboard));
+    ASSERT_TRUE(BecomesForeground(m_keyboard)) << "the foreground window is " << ClassOf(::GetForegroundWindow());
+    // Typed once the X focus is on the keyboard's window, where Wine's
+    // activation puts it.
+    ASSERT_TRUE(Xdo(FocusOn(m_keyboard) + "key ctrl+k"));
+    EXPECT_TRUE(ComesAbove(frame, m_keyboard)) << "the foreground window is " << ClassOf(::GetForegroundWindow());
 }
 
 // Whether two screen rectangles share a pixel.

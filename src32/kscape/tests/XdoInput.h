@@ -45,6 +45,18 @@ inline bool Xdo(const std::string& commands)
     return false;
 }
 
+// "windowfocus --sync ID " for the X window that Wine draws the top-level
+// window in, or "" where the window has none. Keys typed through xdotool go
+// to the X focus; Wine moves it to a window it activates by a request of its
+// own, which may reach the X server only after keys typed at once. Typing
+// after this waits until the focus is there.
+inline std::string FocusOn(HWND window)
+{
+    const HWND top = ::GetAncestor(window, GA_ROOT);
+    const auto id = reinterpret_cast<ULONG_PTR>(::GetPropA(top ? top : window, "__wine_x11_whole_window"));
+    return id ? "windowfocus --sync " + std::to_string(id) + " " : std::string();
+}
+
 // "mousemove X Y" for a point of a window's client area, in screen pixels.
 inline std::string MoveTo(HWND window, int x, int y)
 {

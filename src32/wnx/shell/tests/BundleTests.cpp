@@ -13,6 +13,7 @@
 #include "src32/wnx/shell/bundle/BundleSong.h"
 #include "src32/wnx/shell/bundle/BundleWriteCommand.h"
 #include "seqeng/realtime/transport/Transport.h"
+#include "src32/wnx/edit/appselection/AppSelection.h"
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/errors/MessageBoxSink.h"
 #include "src32/wnx/shell/file/FileCommands.h"
@@ -426,6 +427,9 @@ TEST_F(Bundle, SaveAsWritesABundleThatFileOpenReadsBackSampleBySample)
   EXPECT_EQ(audio, SongAudio(CurrentSeq));
 
   CTransport::SetPlaySeq(nullptr);
+  // Opening the bundle made the application selection over its song: it
+  // goes with the song, as when the program closes it.
+  DestroyAppSelection();
   CSeq::Destroy(CurrentSeq);
   CurrentSeq = nullptr;
   ChangeCounter = 0;

@@ -15,6 +15,7 @@
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/commands/CommandTable.h"
 #include "src32/wnx/shell/commands/FrameCommands.h"
+#include "src32/wnx/shell/file/SongName.h"
 #include "src32/wnx/shell/frame/StatusBar.h"
 #include "src32/wnx/shell/loop/MessageLoop.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
@@ -38,6 +39,10 @@ protected:
         ShellSandbox::SetUp();
         m_frame = new TestFrame;
         m_song = m_frame->song;
+        // A new song, untitled and unchanged, whatever an earlier test of
+        // this process left: the table's enabled states are for that.
+        ChangeCounter = 0;
+        SetSongFileName(nullptr);
         g_bPlaying = 0;
         MenuHelpPending = 0;
         // Only the event list's type is built in these tests.

@@ -286,6 +286,15 @@ HWND VisibleTray()
 TEST_F(MidiActivity, TheIconShowsInTheDesktopsTray)
 {
     MidiActivityNotify = ::Shell_NotifyIconA;
+    // The monitor's icon has no owner window (id 1), so nothing tells the
+    // tray that a program ended without its own end (a test's
+    // TerminateProcess) has gone, and its icon stays, taking the id: it
+    // goes first, and the tray hides once it holds no icon.
+    NOTIFYICONDATAA leftover = {};
+    leftover.cbSize = sizeof leftover;
+    leftover.uID = 1;
+    if (::Shell_NotifyIconA(NIM_DELETE, &leftover))
+        IdleUntil([] { return VisibleTray() == nullptr; });
     HWND trayBefore = VisibleTray();
     const std::vector<uint32_t> before = trayBefore ? TrayIconArea(trayBefore) : std::vector<uint32_t>();
     // Wine's desktop takes icons once its tray is up, which may be a moment

@@ -115,6 +115,11 @@ TEST(UserRun, HostProgram)
         if (found.controlBar)
         {
             sawBar = true;
+            // The program paints what the bar still has to paint before
+            // each look: on a loaded machine the looks can otherwise all
+            // come before its paint, and the song ends the program.
+            if (!sawBarDrawn)
+                ::RedrawWindow(found.controlBar, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
             sawBarDrawn = sawBarDrawn || NowReadOutOnScreen(found.controlBar);
             if (!shot)
                 shot = !vlwtest::SaveWindowShot(found.frame, L"user-run-playing").empty();

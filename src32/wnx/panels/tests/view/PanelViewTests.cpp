@@ -888,7 +888,7 @@ TEST_F(PanelRealInput, AClickOnAKnobAndThePlusKeyMoveItAndSendEachValue)
     if (!PumpUntil([&] { return chorus->GetValueRaw() == 21; }))
         GTEST_SKIP() << "the pointer did not reach the panel on this display";
     ::SetFocus(client);
-    ASSERT_TRUE(kscape_test::Xdo("key plus"));
+    ASSERT_TRUE(kscape_test::Xdo(kscape_test::FocusOn(client) + "key plus"));
     EXPECT_TRUE(PumpUntil([&] { return chorus->GetValueRaw() == 22; }));
     EXPECT_EQ("93:21 93:22", Controllers());
 }
