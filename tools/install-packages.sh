@@ -9,7 +9,8 @@ set -euo pipefail
 
 # Configuring the tree, building the programs and the files beside them
 # (the notation font and the hyphenation dictionary are made at build time),
-# and running them on a display of their own.
+# and running them on a display of their own and, without a sound device,
+# with a silent sound server that takes wave audio at its real rate.
 program_packages=(
   cmake ninja-build ccache
   mingw-w64-tools
@@ -17,12 +18,15 @@ program_packages=(
   python3 python3-fonttools python3-pyphen wamerican-large hyphen-en-us
   wine fonts-wine
   xvfb xauth xdotool
+  pulseaudio
 )
-# The compilers and the Wine of each build.
+# The compilers and the Wine of each build, and ALSA's pulse plugin of that
+# Wine (a machine without a sound device plays wave audio into a PulseAudio
+# server of the program folder's own, tools/wine/program-sound.sh).
 i686_packages=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
-               wine32:i386)
+               wine32:i386 libasound2-plugins:i386)
 x86_64_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
-                 binutils-mingw-w64-x86-64 lld wine64)
+                 binutils-mingw-w64-x86-64 lld wine64 libasound2-plugins)
 # What the tests check the files with, and the native sanitizer build.
 test_packages=(
   sox libsox-fmt-all sndfile-programs

@@ -177,7 +177,7 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 [ -z "$owner" ] || echo "$$ $DISPLAY" >"$session"
 
-# Without a sound device and with VLW_PACED_SOUND=1, the folder's sound
+# Without a sound device (and unless VLW_PACED_SOUND=0), the folder's sound
 # server takes the wave output at its real rate (see env.sh); the session's
 # first run.sh starts it and it ends with the programs.
 if [ -n "${VLW_SOUND_SERVER:-}" ]; then

@@ -236,6 +236,10 @@ private:
     bool audioClock_ = false;
     unsigned long audioOrigin_ = 0;
     unsigned long audioPosition_ = 0;
+    // The last audio report and when it came: the song clock then played
+    // that audio position.
+    unsigned long audioSyncCount_ = 0;
+    int64_t audioSyncTime_ = 0;
     unsigned long tempoClock_ = 0;
     int64_t runStartTime_ = 0;
 

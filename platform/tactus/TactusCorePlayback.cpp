@@ -113,6 +113,9 @@ unsigned long TactusCore::RunClock(long tick)
         clock_.Run(now);
     }
     runStartTime_ = now;
+    // The audio, when it leads, starts from its origin as the clock runs.
+    audioSyncCount_ = audioOrigin_;
+    audioSyncTime_ = now;
     const double ticksPerClock = clock_.Timebase() / 24.0;
     nextClockOut_ = std::ceil((tick - countIn_) / ticksPerClock) * ticksPerClock;
     if (transmitClock_ && syncOut_) {
@@ -365,22 +368,35 @@ unsigned long TactusCore::RunAudioClock()
 }
 
 // The audio position in clock counts (microseconds of the song since its
-// origin): the song clock is moved to agree with it.
+// origin). Between reports the song clock runs on its own; a report moves it
+// by how far the audio's advance since the last report differs from the
+// time that passed, so the clock keeps the audio's pace whatever the
+// device's latency. (Measuring from the run's start instead would take the
+// latency off again at every report, as the clock has already been moved.)
 unsigned long TactusCore::AdvanceAudioClock(unsigned long count)
 {
     std::lock_guard<std::recursive_mutex> hold(stateLock_);
     audioPosition_ = count;
     if (audioClock_ && clock_.IsRunning() && !slaveArmed_) {
         const int64_t now = TickClock::Now();
-        const int64_t elapsed = static_cast<int64_t>(count - audioOrigin_) * clock_.Frequency() / 1000000;
-        clock_.JumpAt(clock_.TickAt(now), clock_.TickAt(runStartTime_ + elapsed));
+        const int64_t advance =
+            static_cast<int64_t>(static_cast<int32_t>(count - audioSyncCount_)) * clock_.Frequency() / 1000000;
+        clock_.JumpAt(clock_.TickAt(now), clock_.TickAt(audioSyncTime_ + advance));
+        audioSyncCount_ = count;
+        audioSyncTime_ = now;
     }
     return 0;
 }
 
+// The audio went back (a loop wrap): the song clock wraps by itself at the
+// loop's end, so only the reference of the next report moves.
 unsigned long TactusCore::ResetAudioClock(unsigned long count)
 {
-    return AdvanceAudioClock(count);
+    std::lock_guard<std::recursive_mutex> hold(stateLock_);
+    audioPosition_ = count;
+    audioSyncCount_ = count;
+    audioSyncTime_ = TickClock::Now();
+    return 0;
 }
 
 unsigned long TactusCore::SetOutputProps(unsigned long transmitClock, unsigned long useStartNeverContinue,

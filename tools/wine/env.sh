@@ -42,13 +42,13 @@ else
   export ALSA_CONFIG_PATH="$VLW_PROGRAM_DIR/alsa/asound.conf"
   VLW_DRIVE_D="$VLW_PROGRAM_DIR"
   VLW_SOUND=file
-  # With VLW_PACED_SOUND=1 the wave output plays into the folder's own
-  # sound server (program-sound.sh), which takes it at its real rate as a
-  # sound card does, instead of "null", which takes it as fast as it comes.
-  # Not the default yet: songs with audio do not keep step with it. Its
-  # socket's folder is short and named after the program folder, since a
-  # socket's path is bounded.
+  # The wave output plays into the folder's own sound server
+  # (program-sound.sh), which takes it at its real rate as a sound card
+  # does, so that a song with audio plays at its tempo; VLW_PACED_SOUND=0
+  # plays it into "null" instead, which takes it as fast as it comes. The
+  # server's socket folder is short and named after the program folder,
+  # since a socket's path is bounded.
   VLW_SOUND_SERVER=
-  [ "${VLW_PACED_SOUND:-}" != 1 ] \
+  [ "${VLW_PACED_SOUND:-1}" = 0 ] \
     || VLW_SOUND_SERVER=/tmp/vlw-sound-$(printf '%s' "$VLW_PROGRAM_DIR" | sha1sum | cut -c1-12)
 fi

@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # The paced sound device of the programs' prefix on a machine without one
-# (no /dev/snd), with VLW_PACED_SOUND=1 (see env.sh): a PulseAudio server of
-# the folder's own, with a null sink. The
-# sink takes samples at their real rate, as a sound card does, and so the
-# audio clock that a song with audio follows runs at the song's tempo (an
-# ALSA file device over "null" takes them as fast as they come). The
-# prefix's ALSA configuration (prepare-prefix.sh) plays into it and keeps
-# what played in sound-out.raw.
+# (no /dev/snd; see env.sh, VLW_PACED_SOUND=0 turns it off): a PulseAudio
+# server of the folder's own, with a null sink. The sink takes samples at
+# their real rate, as a sound card does, and so the audio clock that a song
+# with audio follows runs at the song's tempo (an ALSA file device over
+# "null" takes them as fast as they come). The prefix's ALSA configuration
+# (prepare-prefix.sh) plays into it and keeps what played in sound-out.raw.
 # Usage: program-sound.sh start PROGRAM_DIR   starts the folder's server
 #                                             unless it runs; prints its pid
 #        program-sound.sh stop PROGRAM_DIR    stops it
@@ -22,7 +21,7 @@ export VLW_PROGRAM_DIR=$(realpath "${2:?usage: program-sound.sh start|stop|stop-
 # VLW_BUILD (the build folder) as for env.sh.
 source "$here/env.sh"
 [ -n "${VLW_SOUND_SERVER:-}" ] || {
-  echo "program-sound.sh: the programs use the machine's sound device, or VLW_PACED_SOUND=1 is not set" >&2
+  echo "program-sound.sh: the programs use the machine's sound device, or VLW_PACED_SOUND=0 is set" >&2
   exit 2
 }
 if [ "$what" = start ] && ! command -v pulseaudio >/dev/null; then

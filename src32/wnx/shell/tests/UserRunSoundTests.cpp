@@ -3,10 +3,10 @@
 // tools/run.sh prepares them:
 // - the MIDI outputs offered are the synthesizer ports, never the logging
 //   ports of the tests' prefix;
-// - (disabled, see below) a song with audio plays at its tempo: with a wave
-//   output that takes samples at their real rate, the song's Now, which
-//   follows the audio clock, keeps step with the wall clock, as does what
-//   the output takes.
+// - a song with audio plays at its tempo: with a wave output that takes
+//   samples at their real rate (a sound card, or on a machine without one
+//   the folder's sound server), the song's Now, which follows the audio
+//   clock, keeps step with the wall clock, as does what the output takes.
 #include <gtest/gtest.h>
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -92,6 +92,7 @@ public:
     {
         ::DeleteFileA(WavePath().c_str());
         ::DeleteFileA(m_songPath.c_str());
+        ::DeleteFileA(CaptureLogPath().c_str());
         ::RemoveDirectoryA(m_folder.c_str());
     }
     AudioSong(const AudioSong&) = delete;
@@ -146,6 +147,11 @@ public:
         return m_songPath;
     }
 
+    // Where the program that plays it logs its MIDI: apart from the shared
+    // capture log, whose notes the step script compares with the example
+    // song's.
+    std::string CaptureLogPath() const { return m_folder + "\\capture.log"; }
+
 private:
     std::string WavePath() const { return m_folder + "\\tone.wav"; }
     std::string m_folder;
@@ -189,13 +195,10 @@ struct Moment
     double wall = 0, now = 0, bytes = 0;
 };
 
-// Disabled: with an output paced as a sound card paces it (run.sh and
-// user-run.sh with VLW_PACED_SOUND=1, the folder's sound server) the
-// program's Now does not follow the audio clock: it stays at the start or
-// runs backwards while the output takes the samples at their real rate.
-// Run it with --gtest_also_run_disabled_tests once the audio clock keeps
-// step with such a device.
-TEST(UserRun, DISABLED_ASongWithAudioPlaysAtItsTempo)
+// The output's latency makes the audio position lag the time; a song clock
+// that took that lag off again at every report stood at the start or ran
+// backwards, and one that follows an unpaced output runs far ahead.
+TEST(UserRun, ASongWithAudioPlaysAtItsTempo)
 {
     if (!std::getenv("VLW_USER_RUN"))
         GTEST_SKIP() << "VLW_USER_RUN is not set (run by the host-side step user-run.sh)";
@@ -203,7 +206,15 @@ TEST(UserRun, DISABLED_ASongWithAudioPlaysAtItsTempo)
     const std::string song = audio.Save();
     ASSERT_FALSE(song.empty());
     FolderProgram program;
-    ASSERT_TRUE(program.Start("\"" + ProgramFile("NORVBRIX.EXE") + "\" -PLAY \"" + song + "\""));
+    // The program inherits the capture log's name when it starts.
+    char shared[MAX_PATH] = "";
+    const DWORD sharedLength = ::GetEnvironmentVariableA("VLWMIDI_CAPTURE_LOG", shared, sizeof shared);
+    ::SetEnvironmentVariableA("VLWMIDI_CAPTURE_LOG", audio.CaptureLogPath().c_str());
+    const bool startedProgram =
+        program.Start("\"" + ProgramFile("NORVBRIX.EXE") + "\" -PLAY \"" + song + "\"");
+    ::SetEnvironmentVariableA("VLWMIDI_CAPTURE_LOG",
+                              sharedLength > 0 && sharedLength < sizeof shared ? shared : nullptr);
+    ASSERT_TRUE(startedProgram);
 
     // From the first moment Now has left the start (the song plays) until
     // it has gone on for kFollowedSeconds by the song's clock. Bounded so

@@ -11,8 +11,8 @@
 # folder holds every program and file a person runs and that the effect
 # module is registered in its prefix; after it, that the first run offered
 # no test port as an input. The suite also checks that the prefix offers no
-# logging port as an output (UserRunSoundTests.cpp, which also holds the
-# disabled check that a song with audio plays at its tempo).
+# logging port as an output and that a song with audio plays at its tempo
+# (UserRunSoundTests.cpp).
 # Usage: user-run.sh BUILD_DIR
 set -uo pipefail
 here=$(dirname "$(realpath "$0")")
@@ -30,8 +30,8 @@ cleanup() {
 trap cleanup EXIT
 
 bash "$root/tools/wine/prepare-program.sh" "$build" "$program" || { echo "user-run: prepare-program.sh failed" >&2; exit 1; }
-# With VLW_PACED_SOUND=1 on a machine without a sound device, the folder's
-# sound server plays the wave output, started as tools/run.sh starts it.
+# On a machine without a sound device the folder's sound server plays the
+# wave output, started as tools/run.sh starts it.
 if [ -n "$(VLW_BUILD=$build VLW_PROGRAM_DIR=$program bash -c 'source "$1/tools/wine/env.sh"; echo "$VLW_SOUND_SERVER"' _ "$root")" ]; then
   sound_server=1
   VLW_BUILD=$build bash "$root/tools/wine/program-sound.sh" start "$program" >/dev/null \
@@ -66,7 +66,9 @@ export VLWMIDI_CAPTURE_LOG='D:\capture.log' VLW_SHOT_DIR='D:\shots'
 # From the program folder: Wine starts the programs in D:.
 cd "$program"
 # The tests' output is shown as it comes (a step that runs out of time
-# still shows how far it got) and kept for the checks below.
+# still shows how far it got) and kept for the checks below; the log is
+# there before it is followed.
+: >"$program/tests.log"
 bash "$root/tools/wine/with-wine.sh" "$build" \
   bash "$root/tools/wine/run.sh" "$program/nxshell_tests.exe" --gtest_filter='UserRun.*' >"$program/tests.log" 2>&1 &
 tests=$!
@@ -76,7 +78,7 @@ wait $tests
 status=$?
 wait $shown
 log=$(cat "$program/tests.log")
-if [ $status -ne 0 ] || grep -q '\[  SKIPPED \]' <<<"$log" || ! grep -qE '\[  PASSED  \] 5' <<<"$log"; then
+if [ $status -ne 0 ] || grep -q '\[  SKIPPED \]' <<<"$log" || ! grep -qE '\[  PASSED  \] 6' <<<"$log"; then
   echo "user-run: the UserRun tests did not run and pass" >&2
   exit 1
 fi
