@@ -4,9 +4,13 @@
 # (tools/emulate-32bit.sh registers it around this script): the suites whose
 # results can differ between the 32-bit build and the 64-bit fallback, as
 # x87 arithmetic, SIMD code and the 32-bit data model decide them. The
-# 64-bit fallback runs every suite beside them.
-# Usage: emulated-tests.sh --programs           the test programs it needs
-#        emulated-tests.sh BUILD_DIR [CTEST_ARG...]   runs them in BUILD_DIR
+# 64-bit fallback runs the rest (--rest), and the suites of the few tests
+# left out here.
+# Usage: emulated-tests.sh --programs     the test programs the chosen suites need
+#        emulated-tests.sh BUILD_DIR [CTEST_ARG...]
+#                                         runs the chosen suites in BUILD_DIR
+#        emulated-tests.sh --rest BUILD_DIR [CTEST_ARG...]
+#                                         runs every other entry of BUILD_DIR
 set -euo pipefail
 root=$(dirname "$(dirname "$(realpath "$0")")")
 
@@ -43,17 +47,30 @@ case ${1:-} in
   *)
     # The prefix, then this script again with the build's Wine services up
     # (listing the suites starts each test program once).
-    build=$(realpath "${1:?usage: emulated-tests.sh BUILD_DIR [CTEST_ARG...]}")
+    mode=chosen
+    if [ "${1:-}" = --rest ]; then mode=rest; shift; fi
+    build=$(realpath "${1:?usage: emulated-tests.sh [--rest] BUILD_DIR [CTEST_ARG...]}")
+    shift
     bash "$root/tools/wine/prepare-prefix.sh" "$build"
-    exec bash "$root/tools/wine/with-wine.sh" "$build" bash "$0" --run "$@" ;;
+    exec bash "$root/tools/wine/with-wine.sh" "$build" bash "$0" --run "$mode" "$build" "$@" ;;
 esac
-build=$1
-shift
+mode=$1 build=$2
+shift 2
+
+[ "$mode" = rest ] || echo "---- under the emulator, on the 32-bit product ----"
+# The suites of the tests left out, which the 64-bit fallback runs whole.
+patterns=()
+kept_suites=()
+for line in "${excluded[@]}"; do
+  IFS=';' read -r pattern reason <<<"$line"
+  [ "$mode" = rest ] || echo "  left out: $pattern: $reason"
+  patterns+=("$pattern")
+  kept_suites+=("${pattern%%.*}")
+done
 
 # The entries of each program that its expression chooses, by their ctest
 # numbers.
-numbers=()
-echo "---- under the emulator, on the 32-bit product ----"
+chosen=()
 for line in "${selection[@]}"; do
   IFS=';' read -r program suites why <<<"$line"
   mapfile -t entries < <(ctest --test-dir "$build" -N -L "^$program\$" \
@@ -62,23 +79,32 @@ for line in "${selection[@]}"; do
   for entry in "${entries[@]}"; do
     number=${entry%% *} name=${entry#* }
     # A parameterised suite's entry is named INSTANTIATION/Suite.
-    grep -qE -- "$suites" <<<"${name#*/}" || continue
-    numbers+=("$number")
+    suite=${name#*/}
+    grep -qE -- "$suites" <<<"$suite" || continue
+    keep=
+    for kept in "${kept_suites[@]}"; do
+      [ "${suite%%.*}" = "$kept" ] && keep=1
+    done
+    [ "$mode" = rest ] && [ -n "$keep" ] && continue
+    chosen+=("$number")
     count=$((count + 1))
   done
-  if [ "$count" -eq 0 ]; then
+  if [ "$count" -eq 0 ] && [ "$mode" = chosen ]; then
     echo "emulated-tests.sh: $program has no entry matching '$suites' in $build" >&2
     exit 1
   fi
-  echo "  $program, $count entries: $why"
+  [ "$mode" = rest ] || echo "  $program, $count entries: $why"
 done
-patterns=()
-for line in "${excluded[@]}"; do
-  IFS=';' read -r pattern reason <<<"$line"
-  echo "  left out: $pattern: $reason"
-  patterns+=("$pattern")
-done
-export VLW_TEST_EXCLUDE
-VLW_TEST_EXCLUDE=$(IFS=:; echo "${patterns[*]}")
+
+if [ "$mode" = rest ]; then
+  # Every entry of the tree but the chosen ones.
+  mapfile -t all < <(ctest --test-dir "$build" -N | sed -n 's/^ *Test *#\([0-9]*\): .*$/\1/p')
+  numbers=($(printf '%s\n' "${all[@]}" | grep -vxF -f <(printf '%s\n' "${chosen[@]}")))
+  echo "The 64-bit fallback runs ${#numbers[@]} entries; the ${#chosen[@]} of the build-sensitive suites run on the 32-bit product under the emulator."
+else
+  numbers=("${chosen[@]}")
+  export VLW_TEST_EXCLUDE
+  VLW_TEST_EXCLUDE=$(IFS=:; echo "${patterns[*]}")
+fi
 
 ctest --test-dir "$build" --output-on-failure -I "0,0,0,$(IFS=,; echo "${numbers[*]}")" "$@"

@@ -7,12 +7,12 @@
 # VLW_FUZZ_SECONDS (tools/native-test.sh); its log is printed when the Wine
 # tests end, and a failure there fails the run.
 # On a machine whose kernel runs no 32-bit programs (tools/runs-32bit.sh), no
-# 32-bit Wine runs the whole suite: the tests are built for 64-bit Windows and
-# all run under 64-bit Wine (the 64-bit fallback), and the 32-bit tree builds
-# the deliverables with the test programs of the suites whose results can
-# differ between the builds, which then run on the 32-bit product under
-# QEMU's user-mode emulator (tools/emulated-tests.sh), registered for that
-# step only. The native programs are then x86_64. Neither tree builds the
+# 32-bit Wine runs the whole suite: the 32-bit tree builds the deliverables
+# with the test programs of the suites whose results can differ between the
+# builds, which run on the 32-bit product under QEMU's user-mode emulator
+# (tools/emulated-tests.sh), registered for that step only; the tests are
+# also built for 64-bit Windows, and the rest run there under 64-bit Wine
+# (the 64-bit fallback). The native programs are then x86_64. Neither tree builds the
 # benchmarks there; nothing here runs them, and the 32-bit machines' runs
 # build them.
 # Its last lines name every test that passed only on its retry.
@@ -71,7 +71,7 @@ if [ -n "$runs32" ]; then
   phase_done "Wine tests on the 32-bit product (the native tests and fuzzers beside them)"
   trees+=("$build|every test, on the 32-bit product under 32-bit Wine")
 else
-  echo "This machine runs no 32-bit programs: every test runs on the 64-bit fallback (build-win64, 64-bit Wine), and the suites that can differ between the builds run on the 32-bit product (build) under QEMU's user-mode emulator too."
+  echo "This machine runs no 32-bit programs: the suites that can differ between the builds run on the 32-bit product (build) under QEMU's user-mode emulator, and the rest on the 64-bit fallback (build-win64, 64-bit Wine)."
   build32="$out/build"
   mapfile -t emulated_programs < <(bash "$root/tools/emulated-tests.sh" --programs)
   bash "$root/tools/build.sh" "$build32" i686 -DVLW_BUILD_BENCH=OFF vlw_product "${emulated_programs[@]}"
@@ -80,10 +80,10 @@ else
   bash "$root/tools/build.sh" "$build" x86_64 -DVLW_BUILD_BENCH=OFF
   phase_done "64-bit test build (the native build beside it)"
   bash "$root/tools/wine/prepare-prefix.sh" "$build"
-  run_ctest "$build" "$build/ctest-output.log" bash "$root/tools/wine/with-wine.sh" "$build" \
-    ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "${retry[@]}" "$@" || wine_status=$?
+  run_ctest "$build" "$build/ctest-output.log" bash "$root/tools/emulated-tests.sh" --rest "$build" \
+    -j "$(nproc)" "${retry[@]}" "$@" || wine_status=$?
   phase_done "Wine tests on the 64-bit fallback (the native tests and fuzzers beside them)"
-  trees+=("$build|every test, on the 64-bit fallback under 64-bit Wine")
+  trees+=("$build|every test but the build-sensitive suites, on the 64-bit fallback under 64-bit Wine")
   # The emulator is registered for this step only, and taken away after it
   # whatever its end.
   run_ctest "$build32" "$build32/ctest-output.log" bash "$root/tools/emulate-32bit.sh" run \
