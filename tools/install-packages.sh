@@ -18,11 +18,14 @@ program_packages=(
   wine fonts-wine
   xvfb xauth xdotool
 )
-# The compilers and the Wine of each build.
+# The compilers and the Wine of each build. Wine's X11 driver loads libXi
+# of its own word size at run time (only recommended, so not installed with
+# it): without it ClipCursor is refused and the pointer is never held in a
+# strip during a drag.
 i686_packages=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
-               wine32:i386)
+               wine32:i386 libxi6:i386)
 x86_64_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
-                 binutils-mingw-w64-x86-64 lld wine64)
+                 binutils-mingw-w64-x86-64 lld wine64 libxi6)
 # What the tests check the files with, and the native sanitizer build.
 test_packages=(
   sox libsox-fmt-all sndfile-programs
