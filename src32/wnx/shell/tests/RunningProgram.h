@@ -12,6 +12,7 @@
 #include <windows.h>
 #include <ddeml.h>
 #include <mmsystem.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <string>
@@ -359,6 +360,14 @@ public:
         {
             ::TerminateProcess(m_process.hProcess, 3);
             ::WaitForSingleObject(m_process.hProcess, 30000);
+            // The MIDI activity monitor's tray icon (no owner window, id 1)
+            // outlives a program ended this way: Wine's tray keeps an icon
+            // without an owner until someone removes it, and refuses the
+            // next program's icon of the same id meanwhile.
+            NOTIFYICONDATAA icon = {};
+            icon.cbSize = sizeof icon;
+            icon.uID = 1;
+            ::Shell_NotifyIconA(NIM_DELETE, &icon);
         }
         ::CloseHandle(m_process.hProcess);
         ::CloseHandle(m_process.hThread);
