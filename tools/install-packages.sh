@@ -20,13 +20,16 @@ program_packages=(
   xvfb xauth xdotool
   pulseaudio
 )
-# The compilers and the Wine of each build, and ALSA's pulse plugin of that
+# The compilers and the Wine of each build; ALSA's pulse plugin of that
 # Wine (a machine without a sound device plays wave audio into a PulseAudio
-# server of the program folder's own, tools/wine/program-sound.sh).
+# server of the program folder's own, tools/wine/program-sound.sh); and the
+# libXi of its word size, which Wine's X11 driver loads at run time (only
+# recommended, so not installed with it): without it ClipCursor is refused
+# and the pointer is never held in a strip during a drag.
 i686_packages=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
-               wine32:i386 libasound2-plugins:i386)
+               wine32:i386 libasound2-plugins:i386 libxi6:i386)
 x86_64_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
-                 binutils-mingw-w64-x86-64 lld wine64 libasound2-plugins)
+                 binutils-mingw-w64-x86-64 lld wine64 libasound2-plugins libxi6)
 # What the tests check the files with, and the native sanitizer build.
 test_packages=(
   sox libsox-fmt-all sndfile-programs

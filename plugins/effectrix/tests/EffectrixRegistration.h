@@ -1,6 +1,7 @@
 // CEffectrixRegistration: Effectrix.DLL (beside the test program) registered
 // in the test prefix through its own DllRegisterServer for the life of the
-// object, and unregistered through its DllUnregisterServer at the end.
+// object, and unregistered through its DllUnregisterServer at the end; or,
+// as a person registers it, by the prefix's regsvr32 both ways.
 //
 // The module's class ids are fixed, so every test process that registers it
 // writes the same keys and mapper entries: one process at a time holds the
@@ -26,7 +27,13 @@ class CEffectrixRegistration
 public:
     typedef HRESULT(STDAPICALLTYPE* ServerFn)();
 
-    CEffectrixRegistration()
+    enum Way
+    {
+        ThroughOwnEntries,
+        ThroughRegsvr32
+    };
+
+    explicit CEffectrixRegistration(Way way = ThroughOwnEntries) : m_way(way)
     {
         m_mutex = CreateMutexA(nullptr, FALSE, "VLW Effectrix registration");
         // An owner that ended without releasing it leaves it abandoned: ours.
@@ -35,17 +42,24 @@ public:
             return;
         }
         m_owned = true;
+        if (m_way == ThroughRegsvr32) {
+            m_result = RunRegsvr32("/s");
+            m_registered = true;
+            return;
+        }
         m_module = LoadLibraryA(ModulePath().c_str());
         m_result = m_module ? Call("DllRegisterServer") : HRESULT_FROM_WIN32(GetLastError());
+        m_registered = m_module != nullptr;
     }
 
     ~CEffectrixRegistration()
     {
-        if (m_module) {
+        if (m_registered) {
             Unregister();
             RemoveDescription();
-            FreeLibrary(m_module);
         }
+        if (m_module)
+            FreeLibrary(m_module);
         if (m_owned)
             ReleaseMutex(m_mutex);
         if (m_mutex)
@@ -55,17 +69,18 @@ public:
     CEffectrixRegistration(const CEffectrixRegistration&) = delete;
     CEffectrixRegistration& operator=(const CEffectrixRegistration&) = delete;
 
-    // The result of the module's DllRegisterServer.
+    // The result of the module's DllRegisterServer (through regsvr32: its
+    // exit code, 0 when it registered the module).
     HRESULT GetResult() const { return m_result; }
 
     // The module's DllUnregisterServer, then the description key it leaves;
     // once (the destructor does it when no test did).
     HRESULT Unregister()
     {
-        if (m_unregistered || !m_module)
+        if (m_unregistered || !m_registered)
             return m_unregisterResult;
         m_unregistered = true;
-        m_unregisterResult = Call("DllUnregisterServer");
+        m_unregisterResult = m_way == ThroughRegsvr32 ? RunRegsvr32("/u /s") : Call("DllUnregisterServer");
         return m_unregisterResult;
     }
 
@@ -82,14 +97,39 @@ public:
     }
 
 private:
+    // The prefix's regsvr32 on the module's path with the options: its exit
+    // code, or the error that kept it from running or ending.
+    static HRESULT RunRegsvr32(const char* options)
+    {
+        char system[MAX_PATH];
+        const UINT n = GetSystemDirectoryA(system, MAX_PATH);
+        if (n == 0 || n >= MAX_PATH)
+            return HRESULT_FROM_WIN32(GetLastError());
+        std::string line = std::string("\"") + system + "\\regsvr32.exe\" " + options + " \"" + ModulePath() + "\"";
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process = {};
+        if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+            return HRESULT_FROM_WIN32(GetLastError());
+        DWORD code = static_cast<DWORD>(E_FAIL);
+        if (WaitForSingleObject(process.hProcess, 120000) != WAIT_OBJECT_0 ||
+            !GetExitCodeProcess(process.hProcess, &code))
+            code = static_cast<DWORD>(HRESULT_FROM_WIN32(ERROR_TIMEOUT));
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        return static_cast<HRESULT>(code);
+    }
+
     HRESULT Call(const char* name)
     {
         ServerFn call = reinterpret_cast<ServerFn>(reinterpret_cast<void*>(GetProcAddress(m_module, name)));
         return call ? call() : E_NOTIMPL;
     }
 
+    Way m_way;
     HANDLE m_mutex = nullptr;
     bool m_owned = false;
+    bool m_registered = false;
     HMODULE m_module = nullptr;
     HRESULT m_result = E_FAIL;
     bool m_unregistered = false;

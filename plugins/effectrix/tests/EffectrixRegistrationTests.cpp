@@ -1,4 +1,5 @@
-// Effectrix.DLL registered in the test prefix by its own DllRegisterServer:
+// Effectrix.DLL registered in the test prefix by its own DllRegisterServer,
+// called by the test and by the prefix's regsvr32 as a person registers it:
 // the class keys of the filter and both pages, the filter's description
 // for the program's list, its type library and its filter-mapper entry, read
 // back; the sound-card driver lists it among the installed plug-ins; COM
@@ -25,7 +26,7 @@ const char kFilterKey[] = "CLSID\\{851392E0-DB55-11D0-835E-00609779959B}";
 const char kReverbPageKey[] = "CLSID\\{85AC2960-DB55-11D0-835E-00609779959B}";
 const char kChorusPageKey[] = "CLSID\\{70DE0700-DC14-11D0-835E-00609779959B}";
 
-class EffectrixRegistration : public testing::Test
+class EffectrixRegistration : public testing::TestWithParam<CEffectrixRegistration::Way>
 {
 protected:
     void SetUp() override { ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))); }
@@ -38,9 +39,9 @@ protected:
     std::unique_ptr<CEffectrixRegistration> m_registration;
 };
 
-TEST_F(EffectrixRegistration, WritesItsClassesDescriptionTypeLibraryAndMapperEntryAndRemovesThem)
+TEST_P(EffectrixRegistration, WritesItsClassesDescriptionTypeLibraryAndMapperEntryAndRemovesThem)
 {
-    m_registration.reset(new CEffectrixRegistration);
+    m_registration.reset(new CEffectrixRegistration(GetParam()));
     ASSERT_EQ(S_OK, m_registration->GetResult());
     const std::string module = CEffectrixRegistration::ModulePath();
 
@@ -115,5 +116,13 @@ TEST_F(EffectrixRegistration, WritesItsClassesDescriptionTypeLibraryAndMapperEnt
     // The registration's end cleans what unregistering leaves.
     EXPECT_FALSE(vlwtest::ClassesRootKeyExists(description));
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, EffectrixRegistration,
+                         testing::Values(CEffectrixRegistration::ThroughOwnEntries,
+                                         CEffectrixRegistration::ThroughRegsvr32),
+                         [](const testing::TestParamInfo<CEffectrixRegistration::Way>& info) {
+                             return info.param == CEffectrixRegistration::ThroughRegsvr32 ? "Regsvr32"
+                                                                                          : "OwnEntries";
+                         });
 
 }  // namespace

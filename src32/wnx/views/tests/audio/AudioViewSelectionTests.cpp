@@ -24,7 +24,12 @@ protected:
         ::ShowWindow(m_frame->m_frame, SW_SHOWNORMAL);
         CAudioView* view = OpenWithTool(alt);
         if (view)
+        {
+            // The engine renders the clips' pictures apart; until they are
+            // ready a clip shows its placeholder, not its colour.
+            WaitForPictures(view);
             ::RedrawWindow(view->GetHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        }
         return view;
     }
     static void Click(HWND pane, int x, int y, UINT keys = 0)
