@@ -9,14 +9,17 @@
 #include "seqeng/realtime/transport/Transport.h"
 #include "seqeng/tests/EnginePortConfig.h"
 #include "platform/midiport/tests/MidiPortTestSupport.h"
+#include "platform/tactus/TimingTrace.h"
 #include "util/files/BufDiskFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -31,20 +34,71 @@ std::string CaptureFolder()
     return length == 0 || length >= MAX_PATH ? std::string() : std::string(folder);
 }
 
-// "SECONDS STATUS DATA1 DATA2" for each short message, in song seconds
+// The core's timing trace of one playback: for each play entry, its due
+// time and when the core's timer thread sent it (counter values). A message
+// the port stamped during an entry's send went out that long after its time
+// because the thread was kept off the processor, which the core measured
+// itself. Empty when the core offers no trace.
+class CoreSendTrace
+{
+public:
+    CoreSendTrace()
+    {
+        HMODULE core = GetModuleHandleA("Tactus32.DLL");
+        if (core)
+        {
+            start_ = reinterpret_cast<TactusStartTimingTraceProc>(
+                reinterpret_cast<void*>(GetProcAddress(core, "TactusStartTimingTrace")));
+            stop_ = reinterpret_cast<TactusStopTimingTraceProc>(
+                reinterpret_cast<void*>(GetProcAddress(core, "TactusStopTimingTrace")));
+        }
+    }
+    void Start()
+    {
+        records_.assign(kCapacity, tactus::TimingRecord{});
+        if (start_ && stop_)
+            start_(records_.data(), static_cast<long>(records_.size()));
+    }
+    void Stop() { records_.resize(start_ && stop_ ? static_cast<size_t>(std::max(0L, stop_())) : 0u); }
+    // Counts from the due time of the entry whose send holds the stamp to
+    // the stamp; 0 when no traced send holds it (note-offs and the track
+    // settings sent at the start are not play entries).
+    LONGLONG LatenessAt(LONGLONG stamp) const
+    {
+        // The records are in the order of the sends.
+        auto after = std::upper_bound(records_.begin(), records_.end(), stamp,
+                                      [](LONGLONG t, const tactus::TimingRecord& r) { return t < r.sendStart; });
+        if (after == records_.begin())
+            return 0;
+        const tactus::TimingRecord& send = *(after - 1);
+        return stamp <= send.sendEnd ? std::max<LONGLONG>(0, stamp - send.due) : 0;
+    }
+
+private:
+    static constexpr size_t kCapacity = 1u << 17;
+    std::vector<tactus::TimingRecord> records_;
+    TactusStartTimingTraceProc start_ = nullptr;
+    TactusStopTimingTraceProc stop_ = nullptr;
+};
+
+// "SECONDS STATUS DATA1 DATA2 LATE" for each short message: when the port
+// got it and how late the core sent it (from the trace), in song seconds
 // (real seconds times the speed) from the start of the core's clock.
-void WritePlayed(std::ofstream& out, const vlwmidi_test::CaptureReader& capture, LONGLONG origin)
+void WritePlayed(std::ofstream& out, const vlwmidi_test::CaptureReader& capture, const CoreSendTrace& trace,
+                 LONGLONG origin)
 {
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
+    const double songSecondsPerCount = 1.0 / frequency.QuadPart * kRatio / 64.0;
     for (const auto& c : capture.Read())
     {
         if (c.record.kind != vlwmidi::kShort)
             continue;
-        const double seconds = (c.record.time - origin) * 1.0 / frequency.QuadPart * kRatio / 64.0;
-        char line[64];
-        std::snprintf(line, sizeof line, "%.6f %u %u %u\n", seconds, c.record.shortMsg & 0xFF,
-                      (c.record.shortMsg >> 8) & 0xFF, (c.record.shortMsg >> 16) & 0xFF);
+        const double seconds = (c.record.time - origin) * songSecondsPerCount;
+        const double late = trace.LatenessAt(c.record.time) * songSecondsPerCount;
+        char line[80];
+        std::snprintf(line, sizeof line, "%.6f %u %u %u %.6f\n", seconds, c.record.shortMsg & 0xFF,
+                      (c.record.shortMsg >> 8) & 0xFF, (c.record.shortMsg >> 16) & 0xFF, late);
         out << line;
     }
 }
@@ -82,6 +136,8 @@ TEST(SmfCapturePlayback, EachFilePlaysThroughTheCapturePorts)
         song->GetTempoMap()->SetWhichTempoRatioInEffect(CTempoMap::TempoRatio3);
         first.Clear();
         second.Clear();
+        CoreSendTrace trace;
+        trace.Start();
 
         ASSERT_TRUE(CTransport::SetPlaySeq(song)) << name;
         ASSERT_TRUE(CTransport::Start(nullptr, nullptr)) << name;
@@ -99,10 +155,11 @@ TEST(SmfCapturePlayback, EachFilePlaysThroughTheCapturePorts)
         EXPECT_EQ(result, CTransport::IdleStopped) << name;
         CTransport::Stop(0);
         CTransport::SetPlaySeq(nullptr);
+        trace.Stop();
 
         std::ofstream out(path.substr(0, path.rfind('.')) + ".played", std::ios::binary);
-        WritePlayed(out, first, origin);
-        WritePlayed(out, second, origin);
+        WritePlayed(out, first, trace, origin);
+        WritePlayed(out, second, trace, origin);
         EXPECT_TRUE(static_cast<bool>(out)) << name;
         CSeq::Destroy(song);
         ++played;

@@ -4,13 +4,18 @@ played are the notes, controllers and programs midicsv lists for the file,
 each at the time (in seconds) the file's tempo map gives.
 
 Usage: smf-capture.py FILE.mid FILE.played
-The .played file holds lines "SECONDS STATUS DATA1 DATA2" in song seconds.
-The two time scales are aligned by the median difference of all paired
-messages. At four times normal speed a song second is a quarter of a real
-second: a message may be off by 0.45 s of song time (111 ms real, the
-largest delay measured for Wine's timers on this kind of machine under
-heavy load) and the median error must stay below 0.02 s (5 ms real); a
-wrong tempo map or merge moves messages by far more.
+The .played file holds lines "SECONDS STATUS DATA1 DATA2 LATE" in song
+seconds: when the port got the message, and how long after the message's
+time the core's timer thread sent it, as the core's own timing trace
+measured (0 where the trace has no send for it). That lateness is the
+machine's: a thread kept off the processor sends late by as long as it was
+kept off, which under heavy load has no bound (over 0.45 s of song time,
+111 ms real, was seen), so it is taken off the port's time before the
+comparison; what is checked is the time the core gave each message, which
+the tempo map and merge decide. The two time scales are aligned by the
+median difference of all paired messages. A message may then be off by
+0.45 s of song time and the median error must stay below 0.02 s (5 ms
+real); a wrong tempo map or merge moves messages by far more.
 
 Two differences are the file's representation, not playback, and are
 accepted: the core sends the 14-bit value of an RPN or NRPN as data entry
@@ -65,10 +70,16 @@ def wanted(path):
 
 
 def received(path):
+    """The messages at the times the core gave them, and the largest
+    lateness taken off."""
     events = []
+    latest = 0.0
     for line in open(path):
-        t, status, d1, d2 = line.split()
-        t, status, d1, d2 = float(t), int(status), int(d1), int(d2)
+        fields = line.split()
+        t, status, d1, d2 = float(fields[0]), int(fields[1]), int(fields[2]), int(fields[3])
+        if len(fields) > 4:
+            t -= float(fields[4])
+            latest = max(latest, float(fields[4]))
         kind, chan = status & 0xF0, status & 0x0F
         if kind == 0x90 and d2 > 0:
             events.append((t, ('note', chan, d1, d2)))
@@ -76,7 +87,7 @@ def received(path):
             events.append((t, ('control', chan, d1, d2)))
         elif kind == 0xC0:
             events.append((t, ('program', chan, d1)))
-    return events
+    return events, latest
 
 
 def by_message(events):
@@ -104,7 +115,8 @@ def representation(want, got):
 
 def main(mid, played):
     want = by_message(wanted(mid))
-    got = by_message(received(played))
+    played_events, latest = received(played)
+    got = by_message(played_events)
     representation(want, got)
     faults = []
     pairs = []
@@ -127,8 +139,8 @@ def main(mid, played):
         faults.append('median error %.4f s' % errors[len(errors) // 2])
     for fault in faults[:40]:
         print(fault)
-    print('%s: %d messages compared, median error %.4f s, largest %.4f s' % (
-        mid, len(errors), errors[len(errors) // 2] if errors else 0, errors[-1] if errors else 0))
+    print('%s: %d messages compared, median error %.4f s, largest %.4f s; the core sent up to %.4f s late' % (
+        mid, len(errors), errors[len(errors) // 2] if errors else 0, errors[-1] if errors else 0, latest))
     return 1 if faults else 0
 
 

@@ -10,7 +10,7 @@ Usage: smf-playback.py ORIGINAL.mid OTHER.mid...   (midicsv reads each file)
        smf-playback.py --song ORIGINAL.mid SONG.txt  (the notes a loaded song
        plays, as lines "note SECONDS CHANNEL KEY", against the original)
        smf-playback.py --played ORIGINAL.mid PLAYED...  (the messages a
-       capture port received, as lines "SECONDS STATUS DATA1 DATA2": every
+       capture port received, as lines "SECONDS STATUS DATA1 DATA2 LATE": every
        note with the program, bank selects, volume and pan the file gives it)
 
 Events of one tick play in the order of their chunks, then of the file; the
@@ -123,7 +123,7 @@ def played_notes(path):
     state = {}
     notes = []
     for line in open(path):
-        _, status, d1, d2 = line.split()
+        _, status, d1, d2 = line.split()[:4]
         status, d1, d2 = int(status), int(d1), int(d2)
         kind, chan = status & 0xF0, status & 0x0F
         held = state.setdefault(chan, new_held())

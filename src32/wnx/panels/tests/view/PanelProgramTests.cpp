@@ -155,12 +155,46 @@ public:
             return nullptr;
         ::SetForegroundWindow(m_program.Frame());
         // The pointer rests away from the panel, so that no tool tip shows
-        // over it, and the panel is drawn whole before the test looks.
+        // over it, and the panel is drawn whole before the test looks. The
+        // panel opens where the previous test's program left the pointer:
+        // the script answered after the move is handled once the program
+        // has taken the activation and the pointer's move (each in its queue
+        // before the script), so that neither a tool tip of the widget that
+        // was under the pointer nor the activation's repaint comes after
+        // the panel looked settled.
         if (XdoAvailable())
             kscape_test::Xdo("mousemove 1000 740");
+        if (!m_program.Execute("(TrackSelect 1 9)"))
+            return nullptr;
         ScreenPicture shown;
-        m_program.Settle(panel, shown);
+        if (!m_program.Settle(panel, shown))
+            return nullptr;
         return panel;
+    }
+
+    // What the screen shows of the faces of the placed widgets that pass
+    // the filter, once the panel has finished drawing: two looks in a row
+    // the same, the panel painted before each, not half-way through a
+    // repaint.
+    template <typename Filter>
+    std::vector<ScreenPicture> SettledFaces(HWND panel, Filter filter)
+    {
+        auto faces = [&] {
+            std::vector<ScreenPicture> pictures;
+            for (const Placed& w : m_widgets)
+                if (filter(w))
+                    pictures.push_back(GrabClientRect(panel, AsRect(w.face)));
+            return pictures;
+        };
+        std::vector<ScreenPicture> shown = faces();
+        m_program.WaitFor([&] {
+            PaintPending(panel);
+            std::vector<ScreenPicture> now = faces();
+            const bool still = now == shown;
+            shown = std::move(now);
+            return still;
+        });
+        return shown;
     }
 
     // Whether what the screen shows of the widget's face changes from the
@@ -333,33 +367,19 @@ TEST_F(PanelProgram, AControllerArrivingAtTheEngineInputMovesItsKnob)
     ASSERT_NE(nullptr, panel);
     const Placed* chorus = PlacedWidget(0, "Chorus");
     ASSERT_NE(nullptr, chorus);
+    // The faces of the other widgets of all three columns, each time as
+    // they stand once the panel has finished drawing.
+    auto others = [&] { return SettledFaces(panel, [&](const Placed& w) { return &w != chorus; }); };
+    const std::vector<ScreenPicture> othersBefore = others();
     const ScreenPicture before = GrabClientRect(panel, AsRect(chorus->face));
     ASSERT_FALSE(before.pixels.empty());
-    // The faces of the other widgets of all three columns.
-    auto others = [&] {
-        std::vector<ScreenPicture> faces;
-        for (const Placed& w : m_widgets)
-            if (&w != chorus)
-                faces.push_back(GrabClientRect(panel, AsRect(w.face)));
-        return faces;
-    };
-    const std::vector<ScreenPicture> othersBefore = others();
     // A program change and then the chorus controller on track 2's channel:
     // when the knob has moved, the program change has been handled too, and
     // it moved nothing.
     ASSERT_TRUE(m_program.Inject(0xC0u | kFirstChannel | (5u << 8)));
     ASSERT_TRUE(m_program.Inject(0xB0u | kFirstChannel | (93u << 8) | (100u << 16)));
     EXPECT_TRUE(FaceChanges(panel, chorus->face, before));
-    // The other faces as they stand once the panel has finished drawing
-    // (two looks in a row the same), not half-way through a repaint.
-    std::vector<ScreenPicture> othersAfter = others();
-    m_program.WaitFor([&] {
-        PaintPending(panel);
-        std::vector<ScreenPicture> now = others();
-        const bool still = now == othersAfter;
-        othersAfter = std::move(now);
-        return still;
-    });
+    const std::vector<ScreenPicture> othersAfter = others();
     for (size_t i = 0; i < othersAfter.size(); ++i)
         EXPECT_TRUE(othersBefore[i] == othersAfter[i]) << "face " << i;
     EXPECT_FALSE(vlwtest::SaveWindowShot(m_program.Frame(), L"program-panel-input").empty());
