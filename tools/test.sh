@@ -37,10 +37,7 @@ bash "$root/tools/install-packages.sh"
 phase_done "packages"
 
 native_log="$out/native-test.log"
-# At a lower priority: the Wine trees' builds come first on a machine of few
-# cores, and the native run takes the time their tests leave idle (the
-# entries that run alone, the waits for windows).
-nice -n 10 bash "$root/tools/native-test.sh" "$out/build-native" >"$native_log" 2>&1 &
+bash "$root/tools/native-test.sh" "$out/build-native" >"$native_log" 2>&1 &
 native_pid=$!
 echo "The native sanitizer run and the fuzzers run in the background (log: $native_log)."
 
