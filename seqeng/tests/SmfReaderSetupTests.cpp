@@ -3,6 +3,7 @@
 // force when the music starts, and system-exclusive changes at their times.
 #include "SmfTestSupport.h"
 
+#include "seqeng/model/instruments/Instrument.h"
 #include "seqeng/model/maps/MeterMap.h"
 #include "seqeng/model/maps/TempoMap.h"
 #include "seqeng/model/sysx/SysxBank.h"
@@ -191,4 +192,79 @@ TEST_F(SmfReaderSetup, SystemExclusiveChangesAfterTheFilesFirstNoteKeepTheirTime
     EXPECT_EQ(1200, events[1].GetTime());
     EXPECT_EQ(CEvent::SysxBank, events[2].GetType());
     EXPECT_EQ(2200, events[2].GetTime());
+}
+
+TEST_F(SmfReaderSetup, ATrackTakesTheBankItsProgramChangesLeaveInForce)
+{
+    // After a reset, each case's chunk sets its channel 5 up at the first
+    // note (tick 96) and the patch property is the bank and program the
+    // note plays with.
+    const struct
+    {
+        const char* name;
+        Bytes setup;
+        int method;
+        int bank;
+        int patch;
+    } cases[] = {
+        {"controller 32 before controller 0",
+         Cat({Ctrl(96, 5, 32, 2), Ctrl(0, 5, 0, 1), Program(0, 5, 35)}), CInstrument::BankSelNormal, 130, 35},
+        {"bank and program twice, a volume between",
+         Cat({Ctrl(96, 5, 32, 0), Ctrl(0, 5, 0, 0), Program(0, 5, 105), Ctrl(0, 5, 7, 80), Ctrl(0, 5, 32, 0),
+              Ctrl(0, 5, 0, 0), Program(0, 5, 105)}),
+         CInstrument::BankSelNormal, 0, 105},
+        {"a later program change selects only the lower half",
+         Cat({Ctrl(96, 5, 0, 1), Program(0, 5, 20), Ctrl(0, 5, 32, 3), Program(0, 5, 21)}),
+         CInstrument::BankSelNormal, 131, 21},
+        {"a later program change selects no bank",
+         Cat({Ctrl(96, 5, 0, 8), Program(0, 5, 20), Program(0, 5, 22)}), CInstrument::BankSelCtrl0, 8, 22},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_EQ(CSeq::Ok, Read(Format1(96, {Track(Sysx(0, GmOn)), Track(Cat({c.setup, SmfNoteAt(0, 5)}))})))
+            << c.name;
+        const CTrack* track = TrackOf(0);
+        EXPECT_EQ(c.method, track->GetBankSelectMethod()) << c.name;
+        EXPECT_EQ(c.bank, track->GetBank()) << c.name;
+        EXPECT_EQ(c.patch, track->GetPatch()) << c.name;
+        EXPECT_EQ((std::vector<int>{CEvent::Note}), KindsOf(0)) << c.name;
+    }
+
+    // A program change that selects its bank by a program number of 100 or
+    // more cannot carry the bank a controller selected before it, which the
+    // device keeps: it stays an event after the property.
+    ASSERT_EQ(CSeq::Ok, Read(Format1(96, {Track(Sysx(0, GmOn)),
+                                          Track(Cat({Ctrl(96, 5, 0, 1), Program(0, 5, 105), Program(0, 5, 103),
+                                                     Program(0, 5, 5), SmfNoteAt(0, 5)}))})));
+    EXPECT_EQ(105, TrackOf(0)->GetPatch());
+    EXPECT_EQ(1, TrackOf(0)->GetBank());
+    ASSERT_EQ((std::vector<int>{CEvent::Patch, CEvent::Note}), KindsOf(0));
+    EXPECT_EQ(CInstrument::BankSelPatch100, EventsOf(0)[0].GetBankSelectMethod());
+    EXPECT_EQ(3, EventsOf(0)[0].GetBank());
+}
+
+TEST_F(SmfReaderSetup, BankSelectsFoldIntoTheirProgramChangeWhileANoteSounds)
+{
+    // Format 0: channel 2's note sounds while channel 4 selects its bank;
+    // format 1: the chunk's own note sounds. Either way the bank selects
+    // become the patch change's bank and leave the stream, and the notes
+    // still get their lengths.
+    for (int format : {0, 1})
+    {
+        const Bytes events = Cat({Ev(0, {0x92, 60, 90}), Ctrl(10, 4, 0, 1), Ctrl(0, 4, 32, 2), Program(0, 4, 9),
+                                  Ev(0, {0x94, 64, 90}), Ev(20, {0x82, 60, 0}), Ev(10, {0x84, 64, 0})});
+        ASSERT_EQ(CSeq::Ok, Read(format == 0 ? Cat({Header(0, 1, 96), Track(events)}) : Format1(96, {Track(events)})));
+        std::vector<CEvent> all = format == 0 ? EventsOf(4) : EventsOf(0);
+        std::vector<CEvent> patches;
+        for (const CEvent& e : all)
+        {
+            EXPECT_NE(CEvent::Control, e.GetType()) << "format " << format;
+            if (e.GetType() == CEvent::Patch)
+                patches.push_back(e);
+            if (e.GetType() == CEvent::Note)
+                EXPECT_EQ(30, e.GetDur()) << "format " << format;
+        }
+        ASSERT_EQ(1u, patches.size()) << "format " << format;
+        EXPECT_EQ(130, patches[0].GetBank()) << "format " << format;
+    }
 }

@@ -3,6 +3,7 @@
 #include "SmfTestSupport.h"
 
 #include "seqeng/model/events/RpnTranslator.h"
+#include "seqeng/model/instruments/Instrument.h"
 
 using namespace SmfTest;
 
@@ -262,8 +263,7 @@ TEST_F(SmfReader, ChannelMessagesWithRunningStatus)
     for (const CEvent& e : events)
         kinds.push_back(e.GetType());
     EXPECT_EQ((std::vector<int>{CEvent::Note, CEvent::KeyAft, CEvent::KeyAft, CEvent::KeyAft, CEvent::ChanAft,
-                                CEvent::Wheel, CEvent::Control, CEvent::RPN, CEvent::Control, CEvent::Control,
-                                CEvent::Patch}),
+                                CEvent::Wheel, CEvent::Control, CEvent::RPN, CEvent::Patch}),
               kinds);
     for (const CEvent& e : events)
         EXPECT_EQ(3, e.GetMidiChan());
@@ -272,10 +272,11 @@ TEST_F(SmfReader, ChannelMessagesWithRunningStatus)
     EXPECT_EQ(40, events[4].GetPressure());
     EXPECT_EQ(0x2001, events[5].GetWheel());
     EXPECT_EQ(256, events[7].GetCtrlVal());
-    // The bank selects stay in the stream while a note sounds and select
-    // the bank there: the patch change does not select it a second time.
-    EXPECT_EQ(-1, events[10].GetBank());
-    EXPECT_EQ(7, events[10].GetPatch());
+    // The bank selects are folded into the patch change also while a note
+    // sounds; the open note still gets its length.
+    EXPECT_EQ(130, events[8].GetBank());
+    EXPECT_EQ(CInstrument::BankSelNormal, events[8].GetBankSelectMethod());
+    EXPECT_EQ(7, events[8].GetPatch());
     EXPECT_EQ(70, events[0].GetDur());
     // Controller 7 after the first note is no track volume.
     EXPECT_EQ(-1, TrackOf(0)->GetVolume());

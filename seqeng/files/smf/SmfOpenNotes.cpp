@@ -28,6 +28,7 @@ void CSmfOpenNotes::Open(int chan, int key, int index)
     }
     m_nodes[node].index = index;
     m_nodes[node].next = None;
+    m_nodes[node].chan = chan & 15;
     Slot& slot = m_slots[(chan & 15) * 128 + (key & 127)];
     if (slot.newest == None)
         slot.oldest = node;
@@ -48,7 +49,17 @@ bool CSmfOpenNotes::TakeOldest(int chan, int key, int* index)
     if (slot.oldest == None)
         slot.newest = None;
     m_nodes[node].next = m_nFree;
+    m_nodes[node].chan = None;
     m_nFree = node;
     --m_nCount;
     return true;
+}
+
+void CSmfOpenNotes::RemovedAt(int index, int chan)
+{
+    for (Node& node : m_nodes)
+    {
+        if (node.chan != None && (chan < 0 || node.chan == chan) && node.index > index)
+            --node.index;
+    }
 }

@@ -20,6 +20,9 @@ public:
     bool TakeOldest(int chan, int key, int* index);
     // Forgets every open note.
     void Clear();
+    // The event at index left the stream: the open notes after it (of chan,
+    // or of every channel for -1) move down one place.
+    void RemovedAt(int index, int chan);
 
 private:
     enum { Slots = 16 * 128, None = -1 };
@@ -27,6 +30,7 @@ private:
     {
         int index; // the note's stream index
         int next;  // the next newer note of the slot, or None
+        int chan;  // None while the node is free
     };
     struct Slot
     {

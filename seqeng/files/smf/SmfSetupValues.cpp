@@ -22,6 +22,7 @@
 #include <climits>
 #include <vector>
 
+#include "seqeng/model/instruments/Instrument.h"
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
 
@@ -56,6 +57,48 @@ int SetupKindOf(const CEvent& event)
     }
 }
 
+// The halves of the bank a patch event selects: controller 0's value and
+// controller 32's, as the event sends them, -1 for a half it leaves alone.
+void SelectedBankHalves(const CEvent& patch, int* msb, int* lsb)
+{
+    *msb = -1;
+    *lsb = -1;
+    CEvent sent[3];
+    const unsigned count = CInstrument::SeparateBankAndPatch(patch, sent);
+    for (unsigned i = 0; i < count; ++i)
+    {
+        if (sent[i].GetType() == CEvent::Control)
+            *(sent[i].GetCtrlNum() == 0 ? msb : lsb) = sent[i].GetCtrlVal();
+    }
+}
+
+// The patch as a device plays it after before: the half of the bank that
+// the patch does not select stays as before left it, and a patch change
+// without bank selects keeps the whole bank.
+CEvent PatchAfter(const CEvent& before, const CEvent& patch)
+{
+    CEvent held(patch);
+    if (patch.GetBank() == -1)
+    {
+        held.SetBank(before.GetBank());
+        held.SetBankSelectMethod(before.GetBankSelectMethod());
+        return held;
+    }
+    int msbBefore, lsbBefore, msb, lsb;
+    SelectedBankHalves(before, &msbBefore, &lsbBefore);
+    SelectedBankHalves(patch, &msb, &lsb);
+    if (msb < 0)
+        msb = msbBefore;
+    if (lsb < 0)
+        lsb = lsbBefore;
+    if (msb >= 0 && lsb >= 0)
+    {
+        held.SetBank(msb * 128 + lsb);
+        held.SetBankSelectMethod(CInstrument::BankSelNormal);
+    }
+    return held;
+}
+
 bool EndsSetup(CEvent::Type type)
 {
     return type == CEvent::Note || type == CEvent::SysxData || type == CEvent::SysxBank;
@@ -72,6 +115,11 @@ struct SetupVisit
     int kind;    // SetupKinds for a note
     bool setup;  // a set-up event of the track's own channel
 };
+
+const CEvent& EventAt(CIntToTrackPtrDict* tracks, const SetupVisit& visit)
+{
+    return tracks->GetAt(visit.track)->GetStreams()->GetAt(visit.stream)->GetRefAt(visit.index, nullptr);
+}
 
 bool InFileOrder(const SetupVisit& a, const SetupVisit& b)
 {
@@ -106,7 +154,11 @@ void CSmfFileReader::takeSetupValues()
             {
                 long time;
                 const CEvent& event = stream->GetRefAt(i, &time);
-                if (EndsSetup(event.GetType()) || !beforeMusic(time))
+                // Nothing after the start of the music is set-up, and it
+                // comes after every event that is, so the scan ends there.
+                if (!beforeMusic(time))
+                    break;
+                if (EndsSetup(event.GetType()))
                     setupPart = false;
                 const bool note = event.GetType() == CEvent::Note;
                 const int kind = SetupKindOf(event);
@@ -138,6 +190,11 @@ void CSmfFileReader::takeSetupValues()
         for (int kind = 0; kind < SetupKinds; ++kind)
         {
             std::vector<const SetupVisit*> run;
+            // The tracks whose patches taken so far selected a bank by its
+            // controllers: a device keeps those values, also past a patch
+            // change that selects its bank by a patch number of 100 or
+            // more, and one property cannot hold both.
+            std::vector<bool> bankSelected(static_cast<size_t>(tracks->GetCount()), false);
             for (const SetupVisit& visit : visits[chan])
             {
                 if (visit.kind == SetupKinds)
@@ -146,6 +203,16 @@ void CSmfFileReader::takeSetupValues()
                     continue;
                 if (!visit.setup)
                     break;
+                if (kind == SetupPatch)
+                {
+                    const CEvent& patch = EventAt(tracks, visit);
+                    const bool byPatchNumber = patch.GetBank() != -1
+                                               && patch.GetBankSelectMethod() == CInstrument::BankSelPatch100;
+                    if (byPatchNumber && bankSelected[static_cast<size_t>(visit.track)])
+                        break;
+                    if (patch.GetBank() != -1 && !byPatchNumber)
+                        bankSelected[static_cast<size_t>(visit.track)] = true;
+                }
                 run.push_back(&visit);
             }
             // The value left in force must be the last track's.
@@ -161,18 +228,9 @@ void CSmfFileReader::takeSetupValues()
             for (const SetupVisit* visit : run)
             {
                 Taken& entry = taken[static_cast<size_t>(visit->track)];
-                const CEvent& event =
-                    tracks->GetAt(visit->track)->GetStreams()->GetAt(visit->stream)->GetRefAt(visit->index, nullptr);
-                // A program change without bank selects keeps the bank the
-                // device already holds.
-                const bool keepsBank = kind == SetupPatch && entry.given[kind] && event.GetBank() == -1;
-                const CEvent before = entry.value[kind];
-                entry.value[kind] = event;
-                if (keepsBank)
-                {
-                    entry.value[kind].SetBank(before.GetBank());
-                    entry.value[kind].SetBankSelectMethod(before.GetBankSelectMethod());
-                }
+                const CEvent& event = EventAt(tracks, *visit);
+                entry.value[kind] =
+                    kind == SetupPatch && entry.given[kind] ? PatchAfter(entry.value[kind], event) : event;
                 entry.given[kind] = true;
                 entry.leaving.push_back({visit->stream, visit->index});
             }

@@ -232,19 +232,25 @@ void CSmfFileReader::readPatch(CStream* stream, int chan, int patch, long time)
     CEvent event(CEvent::Patch, -1, patch);
     event.SetMidiChan(chan);
     event.SetTime(time);
-    // Bank selects are taken out of the stream only while no note sounds:
-    // removing events would move the indexes of open notes. While one
-    // sounds they stay where they are and select the bank there, and the
-    // patch change goes in alone: folded in as well, the bank would be
-    // selected twice, once more with every save and reload.
-    if (m_openNotes.GetCount() > 0)
+    // The bank selects are folded in and leave the stream whether or not a
+    // note sounds, so that the patch change reads alike whichever order a
+    // file gives the note-offs and program changes of one time. The open
+    // notes and the last lyric after them move down with the stream (a
+    // format 0 file gives each channel a stream of its own).
+    int removed[2];
+    if (!CInstrument::CombineBankAndPatch(event, stream, stream->GetLength(), 1, removed))
     {
-        if (!stream->InsertAt(stream->GetLength(), event))
-            fail(CSeq::OutOfMemory);
+        fail(CSeq::OutOfMemory);
         return;
     }
-    if (!CInstrument::CombineBankAndPatch(event, stream, stream->GetLength(), 1))
-        fail(CSeq::OutOfMemory);
+    for (int position : removed)
+    {
+        if (position < 0)
+            continue;
+        m_openNotes.RemovedAt(position, m_nFormat == 0 ? chan : -1);
+        if (m_pLastLyricStream == stream && m_nLastLyric > position)
+            --m_nLastLyric;
+    }
 }
 
 void CSmfFileReader::endChunk()

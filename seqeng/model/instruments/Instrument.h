@@ -123,6 +123,10 @@ public:
     // unless a note lies between them and the patch. The stream's insert
     // result.
     static int CombineBankAndPatch(const CEvent& patch, CStream* stream, int index, int removeBankEvents);
+    // The same; removed[0] and removed[1] get the positions the folded
+    // messages left, the later one first, -1 for none.
+    static int CombineBankAndPatch(const CEvent& patch, CStream* stream, int index, int removeBankEvents,
+                                   int removed[2]);
     // Inserts at index onward, at time on channel, the bank-select messages
     // of method for bank (none for bank -1) and a plain patch change (none
     // for patch -1). 0 for a method outside 0..3, for method 0 a bank

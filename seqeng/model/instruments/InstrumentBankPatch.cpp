@@ -15,25 +15,68 @@ const unsigned long kPatch100Window = 15;
 const unsigned long kControllerWindow = 480;
 const int kLargestBank = 16383;
 
-// Walks back from position from - 1 to the first event of the window before
-// time and gives the position of the first event that matches, or -1. A
-// Note passed on the way clears *removable.
-template <class Match>
-int findBefore(const CStream& stream, int from, unsigned long time, unsigned long window, int* removable,
-               Match match)
+// The bank-select messages that a patch change takes up: walking back from
+// the patch's position, the nearest patch change of 100 or more within
+// kPatch100Window ticks (the method that selects a bank by a patch change)
+// when nothing else selects the bank nearer to it, else the nearest
+// controller 32 and the nearest controller 0, in either order, within
+// kControllerWindow ticks. A patch change of the channel ends the walk: the
+// bank selects before it were taken up by it.
+struct BankSelects
 {
-    for (int i = from - 1; i >= 0; --i)
+    int patch100;
+    int ctrl0;
+    int ctrl32;
+    // Whether a note lies between the message and the patch (it then stays).
+    bool patch100Kept;
+    bool ctrl0Kept;
+    bool ctrl32Kept;
+};
+
+BankSelects findBankSelects(const CStream& stream, int index, unsigned long time, int channel)
+{
+    BankSelects found = {-1, -1, -1, false, false, false};
+    bool notePassed = false;
+    for (int i = index - 1; i >= 0; --i)
     {
         long eventTime;
         const CEvent& event = stream.GetRefAt(i, &eventTime);
-        if (static_cast<unsigned long>(eventTime) + window < time)
-            return -1;
-        if (event.GetType() == CEvent::Note)
-            *removable = 0;
-        if (match(event))
-            return i;
+        const unsigned long at = static_cast<unsigned long>(eventTime);
+        if (at + kControllerWindow < time)
+            break;
+        const CEvent::Type type = event.GetType();
+        if (type == CEvent::Note)
+        {
+            notePassed = true;
+            continue;
+        }
+        if (event.GetMidiChan() != channel)
+            continue;
+        if (type == CEvent::Patch)
+        {
+            // A patch change that selected a bank of its own is a program.
+            const bool selectsBank = static_cast<signed char>(event.GetPatch()) >= 100 && event.GetBank() == -1;
+            if (selectsBank && at + kPatch100Window >= time && found.ctrl0 < 0 && found.ctrl32 < 0)
+            {
+                found.patch100 = i;
+                found.patch100Kept = notePassed;
+            }
+            break;
+        }
+        if (type != CEvent::Control)
+            continue;
+        if (event.GetCtrlNum() == 32 && found.ctrl32 < 0)
+        {
+            found.ctrl32 = i;
+            found.ctrl32Kept = notePassed;
+        }
+        else if (event.GetCtrlNum() == 0 && found.ctrl0 < 0)
+        {
+            found.ctrl0 = i;
+            found.ctrl0Kept = notePassed;
+        }
     }
-    return -1;
+    return found;
 }
 
 CEvent controlAt(long time, int channel, int controller, int value)
@@ -65,81 +108,58 @@ int ctrl32OfBank(int bank)
 
 int CInstrument::CombineBankAndPatch(const CEvent& patch, CStream* stream, int index, int removeBankEvents)
 {
-    const unsigned long time = static_cast<unsigned long>(patch.GetTime());
+    int removed[2];
+    return CombineBankAndPatch(patch, stream, index, removeBankEvents, removed);
+}
+
+int CInstrument::CombineBankAndPatch(const CEvent& patch, CStream* stream, int index, int removeBankEvents,
+                                     int removed[2])
+{
     const int channel = patch.GetMidiChan();
+    const BankSelects found =
+        findBankSelects(*stream, index, static_cast<unsigned long>(patch.GetTime()), channel);
     int bank = -1;
     int method = BankSelNormal;
-    int searchFrom = index;
-    int removable = removeBankEvents;
-
-    const int patch100 =
-        index > 0 ? findBefore(*stream, index, time, kPatch100Window, &removable,
-                               [channel](const CEvent& e) {
-                                   return e.GetType() == CEvent::Patch && e.GetMidiChan() == channel
-                                          && e.GetPatch() >= 100;
-                               })
-                  : -1;
-    if (patch100 >= 0)
+    // Removed from the last position back, so that the others keep theirs.
+    int removals[2] = {-1, -1};
+    // A patch change that selects a bank stands for the bank only where it
+    // leaves the stream: kept as well, it would be sent once as a program
+    // change of its own and once more for the bank, and a song file would
+    // gain a program change with every save.
+    if (found.patch100 >= 0 && removeBankEvents && !found.patch100Kept)
     {
         method = BankSelPatch100;
-        bank = stream->GetRefAt(patch100, nullptr).GetPatch() - 100;
-        if (removable)
-        {
-            stream->RemoveAt(patch100);
-            --index;
-        }
+        bank = stream->GetRefAt(found.patch100, nullptr).GetPatch() - 100;
+        removals[0] = found.patch100;
     }
-    else
+    else if (found.patch100 < 0)
     {
-        removable = removeBankEvents;
-        auto controller = [channel](int number) {
-            return [channel, number](const CEvent& e) {
-                return e.GetType() == CEvent::Control && e.GetMidiChan() == channel && e.GetCtrlNum() == number;
-            };
-        };
-        // A note passed by a search that finds nothing says nothing of the
-        // controller found further on: each search clears removal only for
-        // what it finds. Otherwise a controller 0 beyond a note searched in
-        // vain for a controller 32 would be folded in and also stay, and a
-        // song file would gain one more bank select with every save.
-        int removable32 = removable;
-        const int ctrl32 =
-            searchFrom > 0 ? findBefore(*stream, searchFrom, time, kControllerWindow, &removable32, controller(32))
-                           : -1;
-        if (ctrl32 >= 0)
+        if (found.ctrl32 >= 0)
         {
-            removable = removable32;
             method = BankSelCtrl32;
-            bank = stream->GetRefAt(ctrl32, nullptr).GetCtrlVal();
-            searchFrom = ctrl32;
-            if (removable)
-            {
-                stream->RemoveAt(ctrl32);
-                --index;
-            }
+            bank = stream->GetRefAt(found.ctrl32, nullptr).GetCtrlVal();
         }
-        int removable0 = removable;
-        const int ctrl0 =
-            searchFrom > 0 ? findBefore(*stream, searchFrom, time, kControllerWindow, &removable0, controller(0)) : -1;
-        if (ctrl0 >= 0)
+        if (found.ctrl0 >= 0)
         {
-            removable = removable0;
-            const int value = stream->GetRefAt(ctrl0, nullptr).GetCtrlVal();
-            if (bank == -1)
-            {
-                method = BankSelCtrl0;
-                bank = value;
-            }
-            else
-            {
-                method = BankSelNormal;
-                bank += value * 128;
-            }
-            if (removable)
-            {
-                stream->RemoveAt(ctrl0);
-                --index;
-            }
+            const int value = stream->GetRefAt(found.ctrl0, nullptr).GetCtrlVal();
+            method = bank == -1 ? BankSelCtrl0 : BankSelNormal;
+            bank = bank == -1 ? value : bank + value * 128;
+        }
+        const int ctrl32 = found.ctrl32Kept ? -1 : found.ctrl32;
+        const int ctrl0 = found.ctrl0Kept ? -1 : found.ctrl0;
+        removals[0] = ctrl0 > ctrl32 ? ctrl0 : ctrl32;
+        removals[1] = ctrl0 > ctrl32 ? ctrl32 : ctrl0;
+    }
+    removed[0] = removed[1] = -1;
+    if (removeBankEvents)
+    {
+        for (int k = 0; k < 2; ++k)
+        {
+            if (removals[k] < 0)
+                continue;
+            stream->RemoveAt(removals[k]);
+            removed[k] = removals[k];
+            --index;
         }
     }
 
