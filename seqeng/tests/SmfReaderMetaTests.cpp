@@ -188,3 +188,23 @@ TEST_F(SmfReaderMeta, PortMetaEventsSetTheTracksPort)
     EXPECT_EQ(3, TrackOf(1)->GetPort());
     EXPECT_EQ(0, TrackOf(2)->GetPort()) << "only a port at time 0 is the track's";
 }
+
+TEST_F(SmfReaderMeta, ASyllableAtTheStartOfTheMusicStaysALyric)
+{
+    // A chunk of lyrics alone, the melody's first note at 0 or a beat
+    // later: its first syllable is sung with it. A chunk read after a
+    // syllable's chunk does not take that syllable to the comments however
+    // late its own music starts.
+    ASSERT_EQ(CSeq::Ok, Read(Format1(96, {Track(Meta(0, 0x05, "Twin")), Track(Note(0))})));
+    EXPECT_EQ((std::vector<std::string>{"Twin-"}), LyricsOf(EventsOf(0)));
+    EXPECT_STREQ("", *song->GetCommentsString());
+    ASSERT_EQ(CSeq::Ok, Read(Format1(96, {Track(Meta(0, 0x05, "Twin")), Track(Note(96))})));
+    EXPECT_EQ((std::vector<std::string>{"Twin-"}), LyricsOf(EventsOf(0)));
+    ASSERT_EQ(CSeq::Ok, Read(Format1(96, {Track(Meta(0, 0x05, "Title")), Track(Note(200))})));
+    EXPECT_TRUE(LyricsOf(EventsOf(0)).empty());
+    EXPECT_STREQ("Title-", *song->GetCommentsString());
+    ASSERT_EQ(CSeq::Ok, Read(Format1(96, {Track(Cat({Meta(0, 0x05, "Twin"), Note(0)})),
+                                          Track(Cat({Meta(0, 0x05, "Bass"), Note(300, 1)}))})));
+    EXPECT_EQ((std::vector<std::string>{"Twin-"}), LyricsOf(EventsOf(0)));
+    EXPECT_STREQ("Bass-", *song->GetCommentsString());
+}

@@ -553,3 +553,78 @@ TEST_F(SmfWriter, AFullDiskGivesAWriteError)
         }
     }
 }
+
+TEST_F(SmfWriter, WordsAndTheFirstNotesOfLaterTracksMoveWithTheMusic)
+{
+    // A reset gives the song a set-up measure of 480 ticks. The lead sings
+    // its first syllable and names its verse at its first note; the bass
+    // plays its first note at the same time, and its volume there comes
+    // after the lead's note on the same channel.
+    CSysxBank* reset = CSysxBank::Create(song, 0);
+    const BYTE gmOn[] = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
+    reset->AppendData(gmOn, sizeof gmOn);
+    reset->SetIsAutoSend(1);
+    CStream* lead = NewTrack(1, 1);
+    CEvent lyric(CEvent::Lyric, "Twin-");
+    Add(lead, lyric, 96);
+    CEvent text(CEvent::Text, "verse");
+    Add(lead, text, 96);
+    Add(lead, Note(1, 72, 100, 10), 96);
+    CStream* bass = NewTrack(2, 1);
+    Add(bass, Ctrl(1, 7, 70), 96);
+    Add(bass, Note(1, 40, 100, 10), 96);
+    const SmfParsed parsed = Write(1);
+    EXPECT_EQ((std::vector<SmfItem>{Item(0, {0xFF, 0x21, 0}), TextItem(576, 1, "verse"), Item(576, {0x91, 72, 100}),
+                                    TextItem(576, 5, "Twin"), Item(586, {0x91, 72, 0})}),
+              parsed.chunks[1]);
+    EXPECT_EQ((std::vector<SmfItem>{Item(576, {0xB1, 7, 70}), Item(576, {0x91, 40, 100}), Item(586, {0x91, 40, 0})}),
+              ChannelItems(parsed.chunks[2]));
+}
+
+TEST_F(SmfWriter, SystemExclusiveDataBeforeTheMusicFollowsItsTracksProperties)
+{
+    // A track that sets a part up by system-exclusive data after its
+    // patch: in the file the data still comes after the patch, which the
+    // set-up measure places on beat 2.
+    CSysxBank* reset = CSysxBank::Create(song, 0);
+    const BYTE gmOn[] = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
+    reset->AppendData(gmOn, sizeof gmOn);
+    reset->SetIsAutoSend(1);
+    CStream* part = NewTrack(1, 2);
+    part->GetParentTrack()->SetPatch(33);
+    CEvent data(CEvent::SysxData);
+    const BYTE reverb[] = {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x01, 0x30, 0x04, 0x0B, 0xF7};
+    data.SetSysxData(reverb, sizeof reverb);
+    Add(part, data, 20);
+    Add(part, Note(2, 40, 100, 10), 96);
+    const std::vector<SmfItem> items = Write(1).chunks[1];
+    ASSERT_EQ(5u, items.size());
+    EXPECT_EQ(Item(132, {0xC2, 33}), items[1]);
+    EXPECT_EQ(134, items[2].time);
+    EXPECT_EQ(0xF0, items[2].bytes[0]);
+    EXPECT_EQ(Item(576, {0x92, 40, 100}), items[3]);
+}
+
+TEST_F(SmfWriter, AFormatZeroFileHoldsTextsAsTexts)
+{
+    // Karaoke players read syllables from text events: a format 0 file
+    // keeps them so, at their times, though it opens with them as markers.
+    CStream* words = NewTrack(1);
+    for (long time : {96L, 192L})
+    {
+        CEvent text(CEvent::Text, time == 96 ? "Twin" : "kle");
+        Add(words, text, time);
+    }
+    CStream* melody = NewTrack(2, 0);
+    Add(melody, Note(0, 60, 100, 90), 96);
+    CMarker marker(0, 0, "Verse");
+    song->GetMarkerMap()->SetTickTime(marker, 96);
+    song->GetMarkerMap()->Add(marker);
+    const SmfParsed parsed = Write(0);
+    std::vector<SmfItem> metas;
+    for (const SmfItem& item : parsed.chunks[0])
+        if (item.bytes[0] == 0xFF && (item.bytes[1] == 1 || item.bytes[1] == 6))
+            metas.push_back(item);
+    EXPECT_EQ((std::vector<SmfItem>{TextItem(96, 6, "Verse"), TextItem(96, 1, "Twin"), TextItem(192, 1, "kle")}),
+              metas);
+}

@@ -39,6 +39,7 @@ CSmfFileReader::CSmfFileReader(CSmfByteReader& in, CSeq* song, long dataEnd)
       m_nChunk(-1),
       m_nChunkCount(0),
       m_ullFirstNote(UINT64_MAX),
+      m_pSongTexts(nullptr),
       m_anChunkMessages{},
       m_ullTime(0),
       m_bRunning(0),

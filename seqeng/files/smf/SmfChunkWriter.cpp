@@ -315,7 +315,7 @@ void CSmfChunkWriter::mergeItems()
             break;
         }
         case Marker:
-            writeText(markers[marker].time, markers[marker].locked ? MetaCuePoint : MetaMarker, markers[marker].name);
+            writeText(markers[marker].time, markers[marker].type, markers[marker].name);
             ++marker;
             break;
         case NoteOff:

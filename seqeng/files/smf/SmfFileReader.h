@@ -16,6 +16,7 @@
 
 #include "seqeng/files/smf/SmfOpenNotes.h"
 #include "seqeng/files/smf/SmfOptions.h"
+#include "seqeng/files/smf/SmfSongTexts.h"
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/events/RpnTranslator.h"
 #include "seqeng/model/song/Seq.h"
@@ -34,6 +35,9 @@ public:
     // Reads the file from the reader's position; sets the song's file type
     // and gives the result. May throw std::bad_alloc.
     CSeq::FileResult Read();
+    // With texts, the texts of the first chunk after time 0 go there
+    // instead of becoming markers.
+    void KeepSongTexts(std::vector<SmfSongText>* texts) { m_pSongTexts = texts; }
     // Gives the streams it filled their usual capacity back.
     ~CSmfFileReader();
 
@@ -173,6 +177,7 @@ private:
         long time;
     };
     std::vector<PendingMarker> m_markers;
+    std::vector<SmfSongText>* m_pSongTexts;
     std::vector<FilledStream> m_filled;
 
     // Per chunk.

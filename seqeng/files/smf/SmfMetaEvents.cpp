@@ -53,6 +53,8 @@ bool CSmfFileReader::readMeta()
             break;
         if (time == 0)
             appendToComments(text);
+        else if (firstChunk && m_pSongTexts)
+            m_pSongTexts->push_back({time, text});
         else if (firstChunk)
             addMarker(text, 0, time);
         else

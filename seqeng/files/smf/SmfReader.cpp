@@ -7,6 +7,7 @@
 
 #include "seqeng/files/smf/SmfByteReader.h"
 #include "seqeng/files/smf/SmfFileReader.h"
+#include "seqeng/files/smf/SmfSongTexts.h"
 
 namespace
 {
@@ -15,11 +16,12 @@ bool SmfReaderIsId(const char id[4], const char* expected)
     return std::memcmp(id, expected, 4) == 0;
 }
 
-CSeq::FileResult ReadSmfAt(CSmfByteReader& in, CSeq* song, long dataEnd)
+CSeq::FileResult ReadSmfAt(CSmfByteReader& in, CSeq* song, long dataEnd, std::vector<SmfSongText>* texts = nullptr)
 {
     try
     {
         CSmfFileReader reader(in, song, dataEnd);
+        reader.KeepSongTexts(texts);
         return reader.Read();
     }
     catch (const std::bad_alloc&)
@@ -78,6 +80,14 @@ void ReadSmf(CFile& file, CSeq* song, CSeq::FileResult& result)
     LoadSmfOptions();
     CSmfByteReader in(file);
     result = ReadSmfAt(in, song, in.GetEnd());
+    in.SyncFile();
+}
+
+void ReadSmfKeepingTexts(CFile& file, CSeq* song, CSeq::FileResult& result, std::vector<SmfSongText>* texts)
+{
+    LoadSmfOptions();
+    CSmfByteReader in(file);
+    result = ReadSmfAt(in, song, in.GetEnd(), texts);
     in.SyncFile();
 }
 

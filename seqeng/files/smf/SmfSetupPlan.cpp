@@ -3,6 +3,7 @@
 // volume and pan take effect before the first note.
 #include "seqeng/files/smf/SmfWriterScratch.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "seqeng/files/smf/SmfOptions.h"
@@ -18,15 +19,12 @@ namespace
 // The beats the set-up part gets at least.
 const int SetupBeats = 4;
 
-bool IsNoteLike(CEvent::Type type)
-{
-    return type == CEvent::Note || type == CEvent::KeyAft || type == CEvent::ChanAft || type == CEvent::Wheel;
-}
 }
 
 SmfSetupPlan PlanSetupMeasure(CSeq* song)
 {
-    SmfSetupPlan plan = {false, 0, 0, LONG_MAX};
+    SmfSetupPlan plan = {false, 0, 0, LONG_MAX, {}};
+    std::fill(plan.firstMusicTrack, plan.firstMusicTrack + 16, INT_MAX);
     if (!GetSmfOptions().generalMidiSmfs)
         return plan;
     CIntToSysxBankPtrDict* banks = song->GetSysxBanks();
@@ -58,7 +56,7 @@ SmfSetupPlan PlanSetupMeasure(CSeq* song)
                 long time;
                 const CEvent& event = stream->GetRefAt(i, &time);
                 time += track->GetTimePlus();
-                if (IsNoteLike(event.GetType()))
+                if (StartsMusic(event.GetType()))
                 {
                     if (time < earliest)
                     {
@@ -80,6 +78,28 @@ SmfSetupPlan PlanSetupMeasure(CSeq* song)
     plan.firstMusic = earliest;
     if (earliest == LONG_MAX)
         return plan;
+    // Which tracks play first at that time, channel by channel: what a
+    // later track plays there sounds after them.
+    for (int t = 0; t < tracks->GetCount(); ++t)
+    {
+        const CTrack* track = tracks->GetAt(t);
+        const CStreamPtrArray* streams = track->GetStreams();
+        for (int s = 0; s < streams->GetCount(); ++s)
+        {
+            const CStream* stream = streams->GetAt(s);
+            for (int i = 0; i < stream->GetLength(); ++i)
+            {
+                long time;
+                const CEvent& event = stream->GetRefAt(i, &time);
+                time += track->GetTimePlus();
+                if (time > earliest)
+                    break;
+                const int chan = SmfEventChannel(event, track->GetChan());
+                if (time == earliest && StartsMusic(event.GetType()) && chan >= 0)
+                    plan.firstMusicTrack[chan] = std::min(plan.firstMusicTrack[chan], track->GetTrackNumber());
+            }
+        }
+    }
     const CMeterMap* meter = song->GetMeterMap();
     const CMeterKey first = meter->GetAt(0);
     const long beat = first.GetTicksPerBeat();

@@ -308,9 +308,20 @@ void CSmfFileReader::closeOpenNotes(long time)
 
 void CSmfFileReader::moveStartTextsToComments()
 {
+    // Only the tracks this chunk filled: whether a text at the start
+    // belongs to the song or to the music is the chunk's own matter, and a
+    // later chunk must not take a syllable sung at an earlier chunk's first
+    // note. A format 0 file's one chunk fills every track.
+    // A chunk of lyrics alone has no notes of its own: a syllable at its
+    // start is sung with the music when the song's first note lies within
+    // a beat.
+    const long musicStart = m_ullFirstNote == UINT64_MAX ? INT_MAX : songTime(m_ullFirstNote);
+    const long lyricsEarliest = m_lEarliest == INT_MAX ? musicStart : m_lEarliest;
     const CIntToTrackPtrDict* tracks = m_pSeq->GetTracks();
     for (int t = 0; t < tracks->GetCount(); ++t)
     {
+        if (m_nFormat != 0 && tracks->GetAt(t)->GetTrackNumber() != chunkTrackNumber())
+            continue;
         const CStreamPtrArray* streams = tracks->GetAt(t)->GetStreams();
         for (int s = 0; s < streams->GetCount(); ++s)
         {
@@ -323,7 +334,7 @@ void CSmfFileReader::moveStartTextsToComments()
                 if (time > 0)
                     break;
                 const bool move = (event.GetType() == CEvent::Text && m_lEarliest > 0) ||
-                                  (event.GetType() == CEvent::Lyric && 0 + m_nPPQ < m_lEarliest);
+                                  (event.GetType() == CEvent::Lyric && 0 + m_nPPQ < lyricsEarliest);
                 if (!move)
                 {
                     ++i;

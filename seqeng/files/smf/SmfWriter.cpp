@@ -4,12 +4,14 @@
 #include "seqeng/files/smf/SmfWriter.h"
 
 #include <new>
+#include <vector>
 
 #include "util/files/File.h"
 #include "util/files/MemFile.h"
 #include "seqeng/files/bundle/GlobalBlock.h"
 #include "seqeng/files/smf/SmfChunkWriter.h"
 #include "seqeng/files/smf/SmfReader.h"
+#include "seqeng/files/smf/SmfSongTexts.h"
 #include "seqeng/files/smf/SmfWriterScratch.h"
 #include "seqeng/model/tracks/Track.h"
 
@@ -23,13 +25,15 @@ bool WriteHeader(CFile& file, int format, int chunks, int ppq)
     return file.Write(header, 14) == 14;
 }
 
-CSeq::FileResult WriteSmf(CFile& file, CSeq* song, int format)
+CSeq::FileResult WriteSmf(CFile& file, CSeq* song, int format, const std::vector<SmfSongText>* texts = nullptr)
 {
     LoadSmfOptions();
     try
     {
         const CIntToTrackPtrDict* tracks = song->GetTracks();
         CSmfScratchSong scratch(song, PlanSetupMeasure(song));
+        if (texts)
+            scratch.AddSongTexts(*texts);
         const int chunks = format == 0 ? 1 : tracks->GetCount() + 1;
         if (!WriteHeader(file, format, chunks, song->GetPPQ()))
             return CSeq::WriteError;
@@ -59,14 +63,8 @@ CSeq::FileResult WriteSmf(CFile& file, CSeq* song, int format)
     }
 }
 
-// A format 0 file is read as one track per channel: the set-up values of
-// all the tracks of a channel become that track's properties, texts become
-// markers, and the events of one time come back in channel order. So the
-// song is written into memory first and read back, and what is read is
-// written to the file: the song as the file will open, which saved again
-// gives the same file. Should the image not read back, the song itself is
-// written.
-CSeq::FileResult WriteSmf0AsOpened(CFile& file, CSeq* song)
+// A song written as a format 0 file, into memory: the file's bytes.
+CSeq::FileResult WriteSmf0Image(CSeq* song, const std::vector<SmfSongText>* texts, std::vector<uint8_t>& bytes)
 {
     const long start = 4096;
     CGlobalBlock block(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, start));
@@ -74,29 +72,77 @@ CSeq::FileResult WriteSmf0AsOpened(CFile& file, CSeq* song)
         return CSeq::OutOfMemory;
     CMemFile image(start);
     image.Open(static_cast<unsigned char*>(GlobalLock(block.Get())), start);
-    CSeq::FileResult result = WriteSmf(image, song, 0);
+    const CSeq::FileResult result = WriteSmf(image, song, 0, texts);
     const long length = image.GetPosition();
-    unsigned char* bytes = nullptr;
+    unsigned char* data = nullptr;
     long size = 0;
-    image.Close(&bytes, &size);
-    if (bytes)
-        block.Moved(GlobalHandle(bytes));
+    image.Close(&data, &size);
+    if (data)
+        block.Moved(GlobalHandle(data));
     if (result != CSeq::Ok) // a memory block that cannot grow
         return result == CSeq::WriteError ? CSeq::OutOfMemory : result;
-    // Exactly the bytes written: nothing after the chunk to read on into.
-    image.Open(bytes, length);
-    CSeq* opened = CSeq::Create();
-    if (!opened)
+    bytes.assign(data, data + length);
+    return CSeq::Ok;
+}
+
+// The song that a format 0 file's bytes open as, its texts after the start
+// kept apart; false when they do not read.
+bool ReadSmf0Image(std::vector<uint8_t>& bytes, CSeq* song, std::vector<SmfSongText>* texts)
+{
+    CMemFile image;
+    image.Open(bytes.data(), static_cast<long>(bytes.size()));
+    CSeq::FileResult read = CSeq::Ok;
+    ReadSmfKeepingTexts(image, song, read, texts);
+    unsigned char* data = nullptr;
+    long size = 0;
+    image.Close(&data, &size);
+    return read == CSeq::Ok;
+}
+
+// A format 0 file is read as one track per channel: the set-up values of
+// all the tracks of a channel become that track's properties, the events of
+// one time come back in channel order, and system-exclusive data goes to
+// the track of the channel last played before it. So the song is written
+// into memory and read back, and what is read is written again, until the
+// bytes are those they were read from: the song as the file will open,
+// which saved again gives the same file. Its texts are read back apart and
+// written as texts where the markers of their time are: programs that read
+// the file find them as texts (a player of sung syllables, say), though the
+// file opens with them as markers. Should the bytes not read back, the song
+// itself is written.
+CSeq::FileResult WriteSmf0AsOpened(CFile& file, CSeq* song)
+{
+    // Each round but the first reads the bytes of a song read from bytes:
+    // a file settles in one or two.
+    const int MostRounds = 4;
+    try
     {
-        image.Close(&bytes, &size);
+        std::vector<uint8_t> image;
+        CSeq::FileResult result = WriteSmf0Image(song, nullptr, image);
+        for (int round = 0; round < MostRounds && result == CSeq::Ok; ++round)
+        {
+            CSeq* opened = CSeq::Create();
+            if (!opened)
+                return CSeq::OutOfMemory;
+            std::vector<SmfSongText> texts;
+            std::vector<uint8_t> again;
+            const bool read = ReadSmf0Image(image, opened, &texts);
+            if (read)
+                result = WriteSmf0Image(opened, &texts, again);
+            CSeq::Destroy(opened);
+            if (!read || again == image)
+                break;
+            image.swap(again);
+        }
+        if (result != CSeq::Ok)
+            return result;
+        const long length = static_cast<long>(image.size());
+        return file.Write(image.data(), length) == length ? CSeq::Ok : CSeq::WriteError;
+    }
+    catch (const std::bad_alloc&)
+    {
         return CSeq::OutOfMemory;
     }
-    CSeq::FileResult read = CSeq::Ok;
-    ReadSmf(image, opened, read);
-    image.Close(&bytes, &size);
-    result = WriteSmf(file, read == CSeq::Ok ? opened : song, 0);
-    CSeq::Destroy(opened);
-    return result;
 }
 
 bool WriteLE32At(CFile& file, long position, uint32_t value)

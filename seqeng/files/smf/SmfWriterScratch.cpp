@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "seqeng/files/smf/SmfMetaTypes.h"
 #include "seqeng/model/instruments/Instrument.h"
 #include "seqeng/model/maps/Marker.h"
 #include "seqeng/model/maps/MarkerMap.h"
@@ -65,9 +66,12 @@ int TransposedKey(int key, int offset)
 // whether it moves with the music. What lies before the first note of its
 // stream and at or before the track's first note stays in the set-up room,
 // unless it comes after the song's first note: it then plays while the
-// music plays, and moves with it.
+// music plays, and moves with it; so does what a later track plays on a
+// channel at the song's first note, which sounds there before it. Texts and
+// lyrics belong to the music wherever they lie: a syllable at the first note
+// is sung with it.
 template <class Visit>
-void WalkWrittenEvents(const CTrack* track, long firstMusic, Visit visit)
+void WalkWrittenEvents(const CTrack* track, const SmfSetupPlan& plan, Visit visit)
 {
     const CStreamPtrArray* streams = track->GetStreams();
     long firstNote = LONG_MAX;
@@ -77,15 +81,15 @@ void WalkWrittenEvents(const CTrack* track, long firstMusic, Visit visit)
         for (int i = 0; i < stream->GetLength(); ++i)
         {
             long time;
-            if (stream->GetRefAt(i, &time).GetType() == CEvent::Note)
+            if (StartsMusic(stream->GetRefAt(i, &time).GetType()))
             {
                 firstNote = std::min(firstNote, time);
                 break;
             }
         }
     }
-    if (firstMusic != LONG_MAX)
-        firstNote = std::min(firstNote, firstMusic - track->GetTimePlus());
+    const long songFirstNote = plan.firstMusic == LONG_MAX ? LONG_MAX : plan.firstMusic - track->GetTimePlus();
+    firstNote = std::min(firstNote, songFirstNote);
     for (int s = 0; s < streams->GetCount(); ++s)
     {
         const CStream* stream = streams->GetAt(s);
@@ -96,17 +100,21 @@ void WalkWrittenEvents(const CTrack* track, long firstMusic, Visit visit)
             const CEvent& event = stream->GetRefAt(i, &time);
             if (!IsWritten(event.GetType()))
                 continue;
-            noteSeen = noteSeen || event.GetType() == CEvent::Note;
-            visit(event, time, noteSeen || time > firstNote);
+            const CEvent::Type type = event.GetType();
+            noteSeen = noteSeen || StartsMusic(type);
+            const bool words = type == CEvent::Text || type == CEvent::Lyric;
+            // System-exclusive data from the song's first note on is a timed
+            // change inside the music, as a file is read.
+            const bool timedData = (type == CEvent::SysxData || type == CEvent::SysxBank) && time >= songFirstNote;
+            bool afterFirstNote = false;
+            if (time == songFirstNote)
+            {
+                const int chan = SmfEventChannel(event, track->GetChan());
+                afterFirstNote = chan >= 0 && track->GetTrackNumber() > plan.firstMusicTrack[chan];
+            }
+            visit(event, time, noteSeen || words || timedData || afterFirstNote || time > firstNote);
         }
     }
-}
-
-int ChannelOnTrack(const CEvent& event, int trackChan)
-{
-    if (!event.HasMidiChan())
-        return -1;
-    return trackChan >= 0 && trackChan <= 15 ? trackChan : event.GetMidiChan();
 }
 }
 
@@ -134,9 +142,17 @@ CSmfScratchSong::CSmfScratchSong(CSeq* song, const SmfSetupPlan& plan)
     for (int i = 0; i < markers->GetLength(); ++i)
     {
         const CMarker& marker = markers->GetAt(i);
-        m_markers.push_back({HeldTime(markers->GetTickTime(marker) + plan.tickOffset), marker.GetIsLocked(),
-                             marker.GetName() ? marker.GetName() : ""});
+        m_markers.push_back({HeldTime(markers->GetTickTime(marker) + plan.tickOffset),
+                             marker.GetIsLocked() ? MetaCuePoint : MetaMarker, marker.GetName() ? marker.GetName() : ""});
     }
+}
+
+void CSmfScratchSong::AddSongTexts(const std::vector<SmfSongText>& texts)
+{
+    for (const SmfSongText& text : texts)
+        m_markers.push_back({HeldTime(text.time + m_plan.tickOffset), MetaText, text.text});
+    std::stable_sort(m_markers.begin(), m_markers.end(),
+                     [](const MarkerItem& a, const MarkerItem& b) { return a.time < b.time; });
 }
 
 bool CSmfScratchSong::isSetByProperty(const CEvent& event, int chan) const
@@ -148,6 +164,22 @@ bool CSmfScratchSong::isSetByProperty(const CEvent& event, int chan) const
     const bool patchKind = type == CEvent::Patch || number == 0 || number == 32;
     return (patchKind && m_abSetsPatch[chan]) || (number == 7 && m_abSetsVolume[chan])
            || (number == 10 && m_abSetsPan[chan]);
+}
+
+int CSmfScratchSong::setupRankChannel(const CTrack* track, const CEvent& event) const
+{
+    const int chan = SmfEventChannel(event, track->GetChan());
+    if (isSetByProperty(event, chan))
+        return chan;
+    // System-exclusive data ends the part of a track that sets its
+    // properties up, so what a track's properties stand for must come
+    // before its data: the data goes after the properties too.
+    const CEvent::Type type = event.GetType();
+    const int trackChan = track->GetChan();
+    const bool hasProperty = track->GetPatch() != -1 || track->GetVolume() >= 0 || track->GetPan() >= 0;
+    if ((type == CEvent::SysxData || type == CEvent::SysxBank) && trackChan >= 0 && trackChan <= 15 && hasProperty)
+        return trackChan;
+    return -1;
 }
 
 void CSmfScratchSong::planSetupRoom()
@@ -181,9 +213,9 @@ void CSmfScratchSong::planSetupRoom()
     {
         const CTrack* track = tracks->GetAt(t);
         std::vector<long>& moves = m_setupMoves[track];
-        WalkWrittenEvents(track, m_plan.firstMusic, [&](const CEvent& event, long time, bool music) {
-            const int chan = ChannelOnTrack(event, track->GetChan());
-            if (music || !isSetByProperty(event, chan))
+        WalkWrittenEvents(track, m_plan, [&](const CEvent& event, long time, bool music) {
+            const int chan = music ? -1 : setupRankChannel(track, event);
+            if (chan < 0)
                 return;
             kept[chan].push_back({std::max(0L, time + track->GetTimePlus()), &moves, moves.size()});
             moves.push_back(0);
@@ -287,7 +319,7 @@ bool CSmfScratchSong::MergeTrack(const CTrack* track)
     const int keyPlus = track->GetKeyPlus();
     const int velPlus = track->GetVelPlus();
     bool ok = true;
-    WalkWrittenEvents(track, m_plan.firstMusic, [&](const CEvent& source, long time, bool music) {
+    WalkWrittenEvents(track, m_plan, [&](const CEvent& source, long time, bool music) {
         if (!ok)
             return;
         CEvent event(source);
@@ -307,7 +339,7 @@ bool CSmfScratchSong::MergeTrack(const CTrack* track)
         time += track->GetTimePlus();
         if (time < 0)
             time = 0;
-        if (!music && moves && isSetByProperty(event, ChannelOnTrack(source, chan)) && nextMove < moves->size())
+        if (!music && moves && setupRankChannel(track, source) >= 0 && nextMove < moves->size())
             time = (*moves)[nextMove++];
         if (event.GetType() == CEvent::Patch)
         {

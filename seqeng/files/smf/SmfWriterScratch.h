@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "seqeng/files/smf/SmfSongTexts.h"
 #include "seqeng/model/events/Event.h"
 
 class CSeq;
@@ -24,10 +25,29 @@ struct SmfSetupPlan
     long tickOffset;
     int measures;
     long firstMusic; // the song's earliest note-like event, LONG_MAX for none
+    // Per channel, the number of the first track that plays a note-like
+    // event of the channel at firstMusic, INT_MAX for none.
+    int firstMusicTrack[16];
 };
 
 // Room before the music for a reset bank and each track's set-up.
 SmfSetupPlan PlanSetupMeasure(CSeq* song);
+
+// The events that the music starts with: whatever else lies before the
+// first of them is set-up.
+inline bool StartsMusic(CEvent::Type type)
+{
+    return type == CEvent::Note || type == CEvent::KeyAft || type == CEvent::ChanAft || type == CEvent::Wheel;
+}
+
+// The channel a channel event plays on in a file: its track's, where the
+// track has one; -1 for an event without a channel.
+inline int SmfEventChannel(const CEvent& event, int trackChan)
+{
+    if (!event.HasMidiChan())
+        return -1;
+    return trackChan >= 0 && trackChan <= 15 ? trackChan : event.GetMidiChan();
+}
 
 class CSmfScratchSong
 {
@@ -44,10 +64,11 @@ public:
         long time;
         int bpm;
     };
+    // A marker, or a text of the song-data chunk, with its meta type.
     struct MarkerItem
     {
         long time;
-        int locked;
+        int type;
         std::string name;
     };
 
@@ -68,6 +89,9 @@ public:
     int GetPort() const { return m_nPort; }
     const std::string& GetName() const { return m_name; }
 
+    // Texts written among the markers, each after the markers of its time.
+    void AddSongTexts(const std::vector<SmfSongText>& texts);
+
     void EmptyStream();
     // MergeTrackForSmf: copies the track's events; false when a bank and
     // patch cannot be split. May throw std::bad_alloc.
@@ -80,6 +104,9 @@ private:
     // go, so that they follow the track properties of their channel.
     void planSetupRoom();
     bool isSetByProperty(const CEvent& event, int chan) const;
+    // The channel after whose set-up ticks an event kept before the music
+    // goes, or -1 where it keeps its time.
+    int setupRankChannel(const CTrack* track, const CEvent& event) const;
     bool addTrackSetupEvents(const CTrack* track, int chan);
     bool addPatch(const CEvent& patch, long setUpTime);
     void add(const CEvent& event, long time);
