@@ -281,10 +281,11 @@ TEST(SmfPlayback, LoadsPlaysAndSavesInBothFormats)
 }
 
 // Each file is opened and saved in format 0 and in format 1 as a user does
-// it (CSeq::Load, CSeq::Save), then the save is opened and saved again:
-// NAME.f0-1.mid and NAME.f0-2.mid, NAME.f1-1.mid and NAME.f1-2.mid. The
-// host step smf.fixed_point compares them by bytes and by what plays.
-TEST(SmfFixedPoint, SavesEachFileTwiceInBothFormats)
+// it (CSeq::Load, CSeq::Save), then each save is opened and saved again,
+// three saves in all: NAME.f0-1.mid to NAME.f0-3.mid, NAME.f1-1.mid to
+// NAME.f1-3.mid. The host step smf.fixed_point compares them by bytes and
+// by what plays.
+TEST(SmfFixedPoint, SavesEachFileThreeTimesInBothFormats)
 {
     const std::string folder = FolderFromEnvironment("VLW_SMF_FIXED");
     if (folder.empty())
@@ -306,7 +307,7 @@ TEST(SmfFixedPoint, SavesEachFileTwiceInBothFormats)
         for (int format = 0; format < 2; ++format)
         {
             std::string from = folder + "\\" + name;
-            for (int round = 1; round <= 2; ++round)
+            for (int round = 1; round <= 3; ++round)
             {
                 const std::string to = base + ".f" + std::to_string(format) + "-" + std::to_string(round) + ".mid";
                 CSeq* song = CSeq::Create();
@@ -325,5 +326,5 @@ TEST(SmfFixedPoint, SavesEachFileTwiceInBothFormats)
             }
         }
     }
-    EXPECT_GE(saved, 4 * 7);
+    EXPECT_GE(saved, 6 * 7);
 }

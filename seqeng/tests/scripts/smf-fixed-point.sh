@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Songs saved, reopened and saved again stay the same file: small songs made
 # by csvmidi (smf-saved-songs/*.csv, one for each way a save used to change
-# on reopening or to play otherwise than the file) are opened and saved in
-# format 0 and in format 1, and each save is opened and saved once more by
-# the engine (SmfFixedPoint.*). Each second save must equal the first byte
-# for byte, and smf-playback.py must find in the original, the first save
-# and the second every note at the same time with the same program, bank
-# selects, volume and pan in force, as midicsv reads them. Prints, for each
-# song and format, how many midicsv lines each save changes.
+# on reopening or to play otherwise than the file, and songs drawn at random
+# from a fixed seed by smf-generated-songs.py in the shapes a set-up
+# measure meets) are opened and saved in format 0 and in format 1, and each
+# save is opened and saved once more, three times (SmfFixedPoint.*).
+# smf-saves-check.py then requires the second save in format 1 to equal the
+# first byte for byte; in format 0, whose texts open as markers, the second
+# to differ from the first by that alone and the third to equal the second;
+# and every save to play every note at its time with the program, bank
+# selects, volume and pan in force that the original gives it, and the
+# lyrics, texts and markers at their times, as midicsv reads them.
 # Usage: smf-fixed-point.sh BUILD_DIR
 set -uo pipefail
 here=$(dirname "$(realpath "$0")")
@@ -18,49 +21,37 @@ if ! command -v csvmidi >/dev/null || ! $python -c 'import mido' 2>/dev/null; th
   echo "smf-fixed-point: midicsv or python3-mido is not installed" >&2
   exit 1
 fi
+# The songs drawn at random: enough to meet every shape together with the
+# others, few enough to check in seconds.
+generated=120
+seed=83
 
 host_step_folder smffixed
+mkdir -p "$out/made" "$out/generated"
 for csv in "$here"/smf-saved-songs/*.csv; do
   name=$(basename "${csv%.csv}")
-  csvmidi -z "$csv" "$out/$name.mid" || { echo "smf-fixed-point: csvmidi cannot make $name" >&2; exit 1; }
+  csvmidi -z "$csv" "$out/made/$name.mid" || { echo "smf-fixed-point: csvmidi cannot make $name" >&2; exit 1; }
 done
-
-VLW_SMF_FIXED="$out_t" host_step_run seqeng_tests.exe 'SmfFixedPoint.*'
-
-# The midicsv lines of B that A lacks, and those of A that B lacks.
-changed() {
-  diff <(midicsv "$1" | sed 1d) <(midicsv "$2" | sed 1d) | grep -c '^[<>]'
-}
+$python "$here/smf-generated-songs.py" "$out/generated" $generated $seed
+for csv in "$out"/generated/*.csv; do
+  csvmidi -z "$csv" "${csv%.csv}.mid" || { echo "smf-fixed-point: csvmidi cannot make $csv" >&2; exit 1; }
+done
 
 failures=0
-checked=0
-for mid in "$out"/*.mid; do
-  case "$mid" in *.f[01]-[12].mid) continue ;; esac
-  base="${mid%.mid}"
-  name=$(basename "$base")
-  for format in 0 1; do
-    first="$base.f$format-1.mid"
-    second="$base.f$format-2.mid"
-    if [ ! -f "$first" ] || [ ! -f "$second" ]; then
-      echo "FAIL $name format $format: not saved" >&2
-      failures=$((failures + 1))
-      continue
-    fi
-    echo "$name format $format: $(stat -c %s "$mid") -> $(stat -c %s "$first") -> $(stat -c %s "$second") bytes;" \
-      "midicsv lines changed: original/first $(changed "$mid" "$first"), first/second $(changed "$first" "$second")"
-    if ! cmp -s "$first" "$second"; then
-      echo "FAIL $name format $format: the second save differs from the first" >&2
-      diff <(midicsv "$first") <(midicsv "$second") | head -20 >&2
-      failures=$((failures + 1))
-    fi
-    if ! $python "$here/smf-playback.py" "$mid" "$first" "$second"; then
-      echo "FAIL $name format $format: a save plays otherwise than the original" >&2
-      failures=$((failures + 1))
-    fi
-    checked=$((checked + 1))
+for set in made generated; do
+  VLW_SMF_FIXED="$out_t\\$set" host_step_run seqeng_tests.exe 'SmfFixedPoint.*'
+  originals=()
+  for mid in "$out/$set"/*.mid; do
+    case "$mid" in *.f[01]-[123].mid) continue ;; esac
+    originals+=("$mid")
   done
+  [ ${#originals[@]} -ge 14 ] || { echo "smf-fixed-point: only ${#originals[@]} songs in $set" >&2; exit 1; }
+  # A line for each of so many generated songs says little: only faults.
+  quiet=()
+  [ $set = generated ] && quiet=(--quiet)
+  $python "$here/smf-saves-check.py" "${quiet[@]}" "${originals[@]}" || failures=$((failures + 1))
+  [ $set = generated ] && echo "smf-fixed-point: ${#originals[@]} songs drawn from seed $seed checked"
 done
-[ $checked -ge 14 ] || { echo "smf-fixed-point: only $checked saves were checked" >&2; exit 1; }
 
 # Real songs from a Debian package (openttd-openmsx, also played by
 # smf.capture), where it is installed: the second save equals the first.
@@ -73,17 +64,15 @@ if ls "$real"/*.mid >/dev/null 2>&1; then
   VLW_SMF_FIXED="$out_t\\real" host_step_run seqeng_tests.exe 'SmfFixedPoint.*' >/dev/null
   same=0
   for mid in "$out"/real/*.mid; do
-    case "$mid" in *.f[01]-[12].mid) continue ;; esac
-    for format in 0 1; do
-      if cmp -s "${mid%.mid}.f$format-1.mid" "${mid%.mid}.f$format-2.mid"; then
-        same=$((same + 1))
-      else
-        echo "FAIL $(basename "$mid") format $format: the second save differs from the first" >&2
-        failures=$((failures + 1))
-      fi
-    done
+    case "$mid" in *.f[01]-[123].mid) continue ;; esac
+    if cmp -s "${mid%.mid}.f1-1.mid" "${mid%.mid}.f1-2.mid" && cmp -s "${mid%.mid}.f0-2.mid" "${mid%.mid}.f0-3.mid"; then
+      same=$((same + 1))
+    else
+      echo "FAIL $(basename "$mid"): a save differs from the one before" >&2
+      failures=$((failures + 1))
+    fi
   done
-  echo "smf-fixed-point: $same saves of real songs ($real) are the same the second time"
+  echo "smf-fixed-point: $same real songs ($real) save as the same file again"
 fi
 [ $failures -eq 0 ] || exit 1
-echo "smf-fixed-point: $checked songs and formats save as the same file the second time and play alike"
+echo "smf-fixed-point: the made and generated songs save as the same file again and play alike"

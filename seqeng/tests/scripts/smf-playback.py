@@ -4,7 +4,9 @@ the same time in seconds (counted from the first note, so that set-up room
 in front of the music does not matter; tempos may differ by their rounding
 to hundredths of BPM) with the same program, bank (the bank selects that
 the last program change took up), volume and pan in force on its channel; the system-exclusive messages before the first note
-in the same order, and those after it at the same times.
+in the same order, and those after it at the same times; the lyrics, and
+the texts and markers after the start, at the same times (a text may come
+back as a marker: a format 0 file's texts open as markers).
 
 Usage: smf-playback.py ORIGINAL.mid OTHER.mid...   (midicsv reads each file)
        smf-playback.py --song ORIGINAL.mid SONG.txt  (the notes a loaded song
@@ -47,7 +49,8 @@ def control_change(held, number, value):
 
 
 def in_force(held):
-    return tuple(sorted((k, v) for k, v in held.items() if not k.startswith('next')))
+    # -1 for a value never set, so that the tuples sort.
+    return tuple(sorted((k, -1 if v is None else v) for k, v in held.items() if not k.startswith('next')))
 
 
 class View:
@@ -68,6 +71,7 @@ class View:
         state = {}
         self.notes = []
         self.sysex = []
+        self.words = []
         for time, _, _, kind, args in events:
             if kind in ('Control_c', 'Program_c', 'Note_on_c'):
                 chan = int(args[0])
@@ -80,6 +84,9 @@ class View:
                 self.notes.append((time, chan, int(args[1]), in_force(held)))
             elif kind == 'System_exclusive':
                 self.sysex.append((time, ' '.join('%02X' % int(b) for b in args[1:])))
+            elif kind == 'Lyric_t' or (kind in ('Text_t', 'Marker_t', 'Cue_point_t') and time > 0) \
+                    or kind == 'Marker_t':
+                self.words.append((time, 'lyric' if kind == 'Lyric_t' else 'text', ','.join(args)))
         self.first = min((n[0] for n in self.notes), default=0)
 
     def seconds(self, tick):
@@ -95,9 +102,12 @@ class View:
     def music(self):
         zero = self.seconds(self.first)
         notes = sorted((self.seconds(t) - zero, c, k, held) for t, c, k, held in self.notes)
-        setup = [data for t, data in self.sysex if t < self.first]
-        timed = [(self.seconds(t) - zero, data) for t, data in self.sysex if t >= self.first]
-        return notes, setup, timed
+        # Set-up data comes before the music or with its first note (a set-up
+        # measure sends it before that note).
+        setup = [data for t, data in self.sysex if t <= self.first]
+        timed = [(self.seconds(t) - zero, data) for t, data in self.sysex if t > self.first]
+        words = sorted((self.seconds(t) - zero, kind, text) for t, kind, text in self.words)
+        return notes, setup, timed, words
 
 
 def close(a, b):
@@ -165,6 +175,7 @@ def main(argv):
             if want[1] != got[1]:
                 faults.append('%s: set-up messages %r, %r wanted' % (other, got[1], want[1]))
             faults += compare('%s timed messages' % other, want[2], got[2])
+            faults += compare('%s lyrics and texts' % other, want[3], got[3])
     for fault in faults:
         print(fault)
     return 1 if faults else 0

@@ -24,8 +24,11 @@ for csv in "$here"/smf-saved-songs/*.csv; do
   csvmidi -z "$csv" "$out/saved/$name.mid" || { echo "smf-played-values: csvmidi cannot make $name" >&2; exit 1; }
 done
 VLW_SMF_FIXED="$out_t\\saved" host_step_run seqeng_tests.exe 'SmfFixedPoint.*'
+# Each file and its first save in either format: the later saves are the
+# same file (format 1) or differ from it only by texts turned into markers
+# (format 0), as smf.fixed_point checks.
 for mid in "$out"/saved/*.mid; do
-  case "$mid" in *.f[01]-2.mid) continue ;; esac
+  case "$mid" in *.f[01]-[23].mid) continue ;; esac
   cp "$mid" "$out/played/"
 done
 VLW_SMF_CAPTURE="$out_t\\played" host_step_run seqeng_tests.exe 'SmfCapturePlayback.*'
@@ -40,6 +43,7 @@ for mid in "$out"/played/*.mid; do
   fi
   checked=$((checked + 1))
 done
-[ $checked -ge 21 ] || { echo "smf-played-values: only $checked files were played" >&2; exit 1; }
+songs=$(ls "$here"/smf-saved-songs/*.csv | wc -l)
+[ $checked -ge $((3 * songs)) ] || { echo "smf-played-values: only $checked files were played" >&2; exit 1; }
 [ $failures -eq 0 ] || exit 1
 echo "smf-played-values: $checked files play every note with the values the original file gives it"
