@@ -2,8 +2,10 @@
 // them: by File > Open through the program's dialog, and from the command
 // line. Every refusal shows one box that says why, and after File > Open the
 // song that was open stays. A damaged work file (the head of one the
-// program saved, random bytes after it) cannot be read, as a truncated or
-// over-counted MIDI file cannot; a file that is no song says so.
+// program saved, random bytes after it) and a MIDI file whose events can
+// only be read out of step after stray data bytes cannot be read, as a
+// truncated or over-counted MIDI file cannot; a file that is no song says
+// so.
 #include <gtest/gtest.h>
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -94,6 +96,13 @@ FileBytes MidiFile(int format, int chunks, const std::vector<FileBytes>& bodies)
 // A note of 120 ticks and the end of its track.
 const FileBytes kNoteAndEnd = {0x00, 0x90, 0x3E, 0x64, 0x78, 0x3E, 0x00, 0x00, 0xFF, 0x2F, 0x00};
 
+FileBytes Joined(const FileBytes& a, const FileBytes& b)
+{
+    FileBytes all = a;
+    all.insert(all.end(), b.begin(), b.end());
+    return all;
+}
+
 struct DamagedCase
 {
     std::string name;
@@ -109,6 +118,9 @@ std::vector<DamagedCase> DamagedCases()
     EXPECT_GT(saved.size(), 16u) << "no work file saved";
     for (unsigned seed = 1; seed <= 7; ++seed)
         cases.push_back({"random" + std::to_string(seed) + ".wrk", DamagedWorkFile(saved, seed), kCannotRead});
+    // A note's two data bytes with no status before them, then a note: read
+    // on out of step after the first, the song would be empty.
+    cases.push_back({"stray.mid", MidiFile(0, 1, {Joined({0x00, 0x3C, 0x64}, kNoteAndEnd)}), kCannotRead});
     const FileBytes whole = MidiFile(0, 1, {kNoteAndEnd});
     cases.push_back({"truncated.mid", FileBytes(whole.begin(), whole.end() - 5), kCannotRead});
     cases.push_back({"overcounted.mid", MidiFile(1, 3, {kNoteAndEnd}), kCannotRead});
