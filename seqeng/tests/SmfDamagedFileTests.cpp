@@ -151,3 +151,44 @@ TEST_F(SmfDamagedFiles, LengthsBeyondTheFileAreRefused)
     for (const auto& c : cases)
         EXPECT_EQ(c.result, Load(c.file, c.rmid)) << c.name;
 }
+
+// After bytes that no message frames (a data byte before any status, a
+// system-common byte) the reader cannot know where the next event starts.
+// A chunk that then still ends with its end-of-track event at its stated
+// length was read in step, and the stray byte is passed over. One that does
+// not was read out of step: it is refused, rather than read as other notes
+// than the file holds, or none (two stray data bytes emptied a song).
+TEST_F(SmfDamagedFiles, AChunkReadOutOfStepAfterStrayBytesIsRefused)
+{
+    const Bytes note = {0x00, 0x90, 0x3E, 0x64, 0x78, 0x3E, 0x00}; // a note of 120 ticks
+    const struct
+    {
+        const char* name;
+        Bytes file;
+        CSeq::FileResult result;
+    } cases[] = {
+        {"a note's two data bytes before any status", Cat({Header(0, 1, 96), Track(Cat({{0x00, 0x3C, 0x64}, note}))}),
+         CSeq::ReadError},
+        {"the same in the second chunk of format 1",
+         Format1(96, {Track(note), Track(Cat({{0x00, 0x3C, 0x64}, note}))}), CSeq::ReadError},
+        {"a song select with its data byte", Cat({Header(0, 1, 96), Track(Cat({{0x00, 0xF3, 0x05}, note}))}),
+         CSeq::ReadError},
+        {"a lone data byte, the chunk without its end-of-track event",
+         Cat({Header(0, 1, 96), Track(Cat({{0x00, 0x3C}, note}), false)}), CSeq::ReadError},
+        {"a lone data byte before any status", Cat({Header(0, 1, 96), Track(Cat({{0x00, 0x3C}, note}))}), CSeq::Ok},
+        {"a real-time byte", Cat({Header(0, 1, 96), Track(Cat({{0x00, 0xF8}, note}))}), CSeq::Ok},
+        {"a chunk without its end-of-track event and no stray byte", Cat({Header(0, 1, 96), Track(note, false)}),
+         CSeq::Ok},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_EQ(c.result, Read(c.file)) << c.name;
+        if (c.result != CSeq::Ok)
+            continue;
+        const std::vector<CEvent> events = EventsOf(0);
+        ASSERT_EQ(1u, events.size()) << c.name;
+        EXPECT_EQ(CEvent::Note, events[0].GetType()) << c.name;
+        EXPECT_EQ(0x3E, events[0].GetKey()) << c.name;
+        EXPECT_EQ(120 * song->GetPPQ() / 96, events[0].GetDur()) << c.name;
+    }
+}

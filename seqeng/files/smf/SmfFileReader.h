@@ -193,6 +193,10 @@ private:
     RpnTranslator m_rpn;
     CStream* m_pLastLyricStream;
     int m_nLastLyric;
+    // Bytes that no message frames were met: a data byte before any status,
+    // a system-common byte, a status byte where a data byte was due. The
+    // reader cannot tell where the next event starts after one of them.
+    bool m_bUnframedBytes;
 };
 
 // Every CR, LF, CR LF or LF CR of the text becomes CR LF.

@@ -52,6 +52,7 @@ bool CSmfFileReader::readTrack(uint32_t length)
     m_rpn.Reset();
     m_pLastLyricStream = nullptr;
     m_nLastLyric = -1;
+    m_bUnframedBytes = false;
 
     const long start = m_in.GetPosition();
     const long long statedEnd = static_cast<long long>(start) + length;
@@ -93,6 +94,15 @@ bool CSmfFileReader::readTrack(uint32_t length)
     }
     if (m_result != CSeq::Ok)
         return false;
+    // After a byte that no message frames, the events that follow were read
+    // in step only if the end-of-track event ends the chunk exactly at its
+    // stated length. Otherwise they were read out of step, and the song
+    // would hold other notes than the file, or none: the file cannot be read.
+    if (m_bUnframedBytes && !(endOfTrack && m_in.GetPosition() == statedEnd))
+    {
+        fail(CSeq::ReadError);
+        return false;
+    }
     storeSysxGroup();
     // Bytes that a chunk holds after its end-of-track event are passed over,
     // so the next chunk is read from where its header really lies.
@@ -121,9 +131,15 @@ void CSmfFileReader::readChannelMessage(uint8_t byte)
     uint8_t first = byte;
     if (byte >= 0x80)
     {
-        // System common and real-time bytes carry no data here.
+        // System common and real-time bytes carry no data here. A system
+        // common message may have data bytes in the wire protocol, which
+        // a file does not frame.
         if (byte >= 0xF0)
+        {
+            if (byte <= 0xF5)
+                m_bUnframedBytes = true;
             return;
+        }
         m_bRunning = byte;
         const int chan = byte & 0x0F;
         if (m_nChanTracker == NoChannelYet)
@@ -136,10 +152,17 @@ void CSmfFileReader::readChannelMessage(uint8_t byte)
             return;
         }
         if (first >= 0x80)
+        {
+            m_bUnframedBytes = true;
             return;
+        }
     }
     if (m_bRunning == 0)
-        return; // a data byte before any status
+    {
+        // A data byte before any status: its message's length is unknown.
+        m_bUnframedBytes = true;
+        return;
+    }
     const int status = m_bRunning & 0xF0;
     const int chan = m_bRunning & 0x0F;
     uint8_t second = 0;

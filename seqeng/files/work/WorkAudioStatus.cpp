@@ -2,6 +2,7 @@
 
 #include "audio/engine/entry/AudLib.h"
 #include "seqeng/files/work/WorkLoadContext.h"
+#include "seqeng/files/work/WorkReader.h"
 
 void ClearAudioStatus()
 {
@@ -43,4 +44,15 @@ void MapAudioStatus(CSeq::FileResult& result, LoadContext* context)
     }
     if (mapped != CSeq::Ok && result == CSeq::Ok)
         result = mapped;
+}
+
+void FailOnAudioStatus(CWorkLoad& load)
+{
+    CSeq::FileResult audio = CSeq::Ok;
+    MapAudioStatus(audio, &load.m_context);
+    if (audio == CSeq::Ok || !load.m_in.IsOk())
+        return;
+    load.m_in.Fail(audio);
+    if (audio == CSeq::BadData)
+        load.m_context.m_bBadDataFromAudio = 1;
 }

@@ -6,8 +6,14 @@
 
 #include "seqeng/model/song/Seq.h"
 
+struct CWorkLoad;
 struct LoadContext;
 
 void MapAudioStatus(CSeq::FileResult& result, LoadContext* context);
+// The same in a load, after the audio engine read the song's audio: a
+// failure it reports fails the load (the first failure stays), and the
+// context notes when BadData came from the engine rather than from a
+// damaged record.
+void FailOnAudioStatus(CWorkLoad& load);
 // Clears the status before a load or save begins.
 void ClearAudioStatus();

@@ -98,10 +98,7 @@ void ReadEmbeddedWave(CWorkLoad& load, CStream* stream, long time)
     }
     if (in.IsOk())
         in.Skip(end - in.GetPosition());
-    CSeq::FileResult audio = CSeq::Ok;
-    MapAudioStatus(audio, &load.m_context);
-    if (audio != CSeq::Ok)
-        in.Fail(audio);
+    FailOnAudioStatus(load);
     if (load.m_pSong->GetClockSource() == CSeq::ClockInternal)
         load.m_pSong->SetClockSource(CSeq::ClockAudio);
 }

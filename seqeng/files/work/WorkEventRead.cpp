@@ -127,10 +127,7 @@ void ReadArchivedWave(CWorkLoad& load, long time, CStream* stream)
         wave.SetTime(time);
         Append(in, stream, wave);
     }
-    CSeq::FileResult audio = CSeq::Ok;
-    MapAudioStatus(audio, &load.m_context);
-    if (audio != CSeq::Ok)
-        in.Fail(audio);
+    FailOnAudioStatus(load);
 }
 
 void SkipUnknownEvent(CWorkReader& in)

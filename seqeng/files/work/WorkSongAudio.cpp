@@ -60,10 +60,7 @@ void ReadAudioChunkRecord(CWorkLoad& load)
 {
     CAudArchive::ReadChunk(load.m_in.GetFile());
     load.m_in.Resync();
-    CSeq::FileResult result = CSeq::Ok;
-    MapAudioStatus(result, &load.m_context);
-    if (result != CSeq::Ok)
-        load.m_in.Fail(result);
+    FailOnAudioStatus(load);
 }
 
 void WriteAudioChunkRecord(CWorkWriter& out, CSeq* song)

@@ -66,6 +66,11 @@ int readSongFile(CSeq*& song, const char* path, bool* fromBundle, bool* cancelle
         return CSeq::CannotOpen;
     int result = song->Load(file, path);
     file.Close();
+    // BadData from a record out of range is a damaged file, which nothing
+    // has told the user of: it is reported as a file that cannot be read.
+    // The audio engine's failures keep BadData.
+    if (result == CSeq::BadData && !song->IsBadDataFromAudio())
+        return CSeq::ReadError;
     if (result != CSeq::BadFormat)
         return result;
     // Not a song file: perhaps a bundle. It is read into a fresh song, as

@@ -50,6 +50,20 @@ const unsigned char kFineSong[] = {
     0x85, 0x4B, 0x80, 67, 0,    // 1240: G4 off
     0x00, 0xFF, 0x2F, 0x00};
 
+// A work file whose first record, the resolution, holds 5 ticks a quarter:
+// a value no song has.
+const unsigned char kDamagedWork[] = {'N', 'O', 'R', 'V', 'A', 'N', 'T', 'A', 0x1A, 0x00, 0x03,
+                                      10, 2, 0, 0, 0, 5, 0, 0xFF};
+
+// A format 0 file whose track starts with a note's two data bytes and no
+// status before them, then holds a note: only out of step could it be read.
+const unsigned char kStrayBytesSong[] = {
+    'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
+    'M', 'T', 'r', 'k', 0, 0, 0, 14,
+    0x00, 0x3C, 0x64,
+    0x00, 0x90, 0x3E, 0x64, 0x78, 0x3E, 0x00,
+    0x00, 0xFF, 0x2F, 0x00};
+
 // The answer the test gives to every Yes/No/Cancel question, and the texts.
 int s_threeWayAnswer = IDCANCEL;
 std::vector<std::string> s_asked;
@@ -187,6 +201,8 @@ TEST_F(FileCommands, AFileThatCannotBeReadIsReportedAndTheCurrentSongStays)
         {Write("damaged.mid", "MThd junk", 9), IDS_NOT_A_SONG_FILE},
         {Write("cut.mid", kFineSong, 30), IDS_CANNOT_READ_FILE},
         {Write("text.wrk", "just some words, no song at all", 31), IDS_NOT_A_SONG_FILE},
+        {Write("out of range.wrk", kDamagedWork, sizeof kDamagedWork), IDS_CANNOT_READ_FILE},
+        {Write("stray bytes.mid", kStrayBytesSong, sizeof kStrayBytesSong), IDS_CANNOT_READ_FILE},
         {Path("missing.mid"), IDS_CANNOT_OPEN_FILE},
     };
     SetShellMessageBoxFunction(ThreeWayBox);

@@ -54,7 +54,7 @@ public:
                 if (!::GetPropA(box, kSeen))
                 {
                     ::SetPropA(box, kSeen, reinterpret_cast<HANDLE>(1));
-                    m_boxes.push_back(textOf(box));
+                    m_boxes.push_back(ProgramBoxText(box));
                 }
                 ::PostMessageA(box, WM_COMMAND, ::GetDlgItem(box, IDNO) ? IDNO : IDOK, 0);
             }
@@ -84,22 +84,6 @@ public:
     }
 
 private:
-    static BOOL CALLBACK addText(HWND window, LPARAM text)
-    {
-        char part[512] = "";
-        ::GetWindowTextA(window, part, sizeof part);
-        if (part[0])
-            *reinterpret_cast<std::string*>(text) += std::string(" ") + part;
-        return TRUE;
-    }
-    static std::string textOf(HWND box)
-    {
-        char caption[128] = "";
-        ::GetWindowTextA(box, caption, sizeof caption);
-        std::string text = caption;
-        ::EnumChildWindows(box, addText, reinterpret_cast<LPARAM>(&text));
-        return text;
-    }
     static constexpr const char* kSeen = "UserRunBoxSeen";
     PROCESS_INFORMATION m_process = {};
     std::vector<std::string> m_boxes;

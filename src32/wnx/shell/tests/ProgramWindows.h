@@ -50,6 +50,26 @@ inline ProgramWindows FindProgramWindows(DWORD processId)
     return search.found;
 }
 
+// What a box or dialog shows: its caption and the texts of its controls, in
+// their order, on one line.
+inline BOOL CALLBACK AppendProgramBoxText(HWND window, LPARAM text)
+{
+    char part[512] = "";
+    ::GetWindowTextA(window, part, sizeof part);
+    if (part[0])
+        *reinterpret_cast<std::string*>(text) += std::string(" ") + part;
+    return TRUE;
+}
+
+inline std::string ProgramBoxText(HWND box)
+{
+    char caption[128] = "";
+    ::GetWindowTextA(box, caption, sizeof caption);
+    std::string text = caption;
+    ::EnumChildWindows(box, AppendProgramBoxText, reinterpret_cast<LPARAM>(&text));
+    return text;
+}
+
 inline bool HasAnswered(const std::vector<std::string>& answered, const char* caption)
 {
     for (const std::string& c : answered)
@@ -60,10 +80,12 @@ inline bool HasAnswered(const std::vector<std::string>& answered, const char* ca
 
 // Answers each box and dialog of the started program with OK until its
 // frame is up, the last of them (Quick Start) has been answered and nothing
-// else shows; adds their captions to answered. The frame, or null when the
-// program ended or 60 s passed (so that a broken start fails instead of
-// hanging; nothing is timed).
-inline HWND AnswerStartUntilFrame(const PROCESS_INFORMATION& program, std::vector<std::string>& answered)
+// else shows; adds their captions to answered (and, when texts is given,
+// what each shows to texts). The frame, or null when the program ended or
+// 60 s passed (so that a broken start fails instead of hanging; nothing is
+// timed).
+inline HWND AnswerStartUntilFrame(const PROCESS_INFORMATION& program, std::vector<std::string>& answered,
+                                  std::vector<std::string>* texts = nullptr)
 {
     const DWORD begin = ::GetTickCount();
     int quietTurns = 0;
@@ -77,6 +99,13 @@ inline HWND AnswerStartUntilFrame(const PROCESS_INFORMATION& program, std::vecto
             char caption[128] = "";
             ::GetWindowTextA(dialog, caption, sizeof caption);
             answered.push_back(caption);
+            // A box still up at the next look is answered again, but its
+            // text is kept once.
+            if (texts && !::GetPropA(dialog, "ProgramBoxTextKept"))
+            {
+                ::SetPropA(dialog, "ProgramBoxTextKept", reinterpret_cast<HANDLE>(1));
+                texts->push_back(ProgramBoxText(dialog));
+            }
             ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
         }
         const bool done = found.frame && found.dialogs.empty() && HasAnswered(answered, "Norvanta Quick Start");
