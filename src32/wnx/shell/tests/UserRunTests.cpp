@@ -146,30 +146,6 @@ bool AnyBoxSays(const std::vector<std::string>& boxes, const char* words)
     return false;
 }
 
-struct ClassSearch
-{
-    const char* name;
-    HWND found;
-};
-
-BOOL CALLBACK FindVisibleOfClass(HWND window, LPARAM data)
-{
-    auto* s = reinterpret_cast<ClassSearch*>(data);
-    char cls[64] = "";
-    ::GetClassNameA(window, cls, sizeof cls);
-    if (!::IsWindowVisible(window) || lstrcmpA(cls, s->name) != 0)
-        return TRUE;
-    s->found = window;
-    return FALSE;
-}
-
-HWND VisibleChildOfClass(HWND parent, const char* name)
-{
-    ClassSearch search{name, nullptr};
-    ::EnumChildWindows(parent, FindVisibleOfClass, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 TEST(UserRun, EveryProgramOfTheFolderStarts)
 {
     if (!std::getenv("VLW_USER_RUN"))

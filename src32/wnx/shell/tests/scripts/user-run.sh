@@ -10,7 +10,8 @@
 # compared with the song as midicsv reads it. Before that it checks that the
 # folder holds every program and file a person runs and that the effect
 # module is registered in its prefix; after it, that the first run offered
-# no test port as an input. The suite also checks that the prefix offers no
+# no test port as an input, and what File > Print of the staff view put into
+# the folder's Printed.ps (UserRunPrintTests.cpp). The suite also checks that the prefix offers no
 # logging port as an output and that a song with audio plays at its tempo
 # (UserRunSoundTests.cpp).
 # Usage: user-run.sh BUILD_DIR
@@ -78,7 +79,7 @@ wait $tests
 status=$?
 wait $shown
 log=$(cat "$program/tests.log")
-if [ $status -ne 0 ] || grep -q '\[  SKIPPED \]' <<<"$log" || ! grep -qE '\[  PASSED  \] 6' <<<"$log"; then
+if [ $status -ne 0 ] || grep -q '\[  SKIPPED \]' <<<"$log" || ! grep -qE '\[  PASSED  \] 7' <<<"$log"; then
   echo "user-run: the UserRun tests did not run and pass" >&2
   exit 1
 fi
@@ -133,6 +134,30 @@ case "$compare" in
   *) while IFS= read -r problem; do fail "$problem"; done <<<"$compare" ;;
 esac
 
+# What File > Print printed from the staff view (UserRun.TheStaffViewPrints-
+# IntoTheFoldersPrintedFile) into the folder's Printed.ps, read by
+# independent tools: a PDF of one page or more whose first page holds the
+# song's title and its staff.
+printed="$program/Printed.ps"
+if [ ! -s "$printed" ]; then
+  fail "nothing was printed into Printed.ps"
+elif ! ps2pdf "$printed" "$program/printed.pdf"; then
+  fail "ps2pdf refused Printed.ps"
+else
+  printed_pages=$(pdfinfo "$program/printed.pdf" | awk '/^Pages:/ {print $2}')
+  [ "${printed_pages:-0}" -ge 1 ] || fail "Printed.ps holds no page"
+  pdftotext -f 1 -l 1 -layout "$program/printed.pdf" - | grep -q "Harbour Lights" \
+    || fail "the printed page has not the song's title"
+  pdftoppm -r 100 -gray -f 1 -l 1 -singlefile "$program/printed.pdf" "$program/printed-1"
+  # (The bar lines of a single staff are too short for the rule's count.)
+  read -r staff_lines _ < <(/usr/bin/python3 "$root/tests/support/page-rules.py" "$program/printed-1.pgm")
+  [ "${staff_lines:-0}" -ge 5 ] || fail "the printed page has $staff_lines staff-line rows, a staff has five"
+  if [ -d "$build/testdrive" ]; then
+    mkdir -p "$build/testdrive/shots"
+    pdftoppm -r 60 -png -f 1 -l 1 "$program/printed.pdf" "$build/testdrive/shots/user-run-printed-page"
+  fi
+fi
+
 # Prepared again: instrument files the person changed are kept, with the
 # shipped ones beside them as NAME.new; the MASTER.INS a folder got from an
 # earlier preparation, unchanged, is replaced by the shipped one.
@@ -159,4 +184,5 @@ if [ $failures -ne 0 ]; then
   echo "user-run: $failures check(s) failed" >&2
   exit 1
 fi
-echo "user-run: the first run chose $port; it played the song's ${count_played:-0} notes and ended at the song's end"
+echo "user-run: the first run chose $port; it played the song's ${count_played:-0} notes and ended at the song's end;"
+echo "user-run: File > Print put ${printed_pages:-0} page(s) of the staff view into Printed.ps"
