@@ -4,11 +4,12 @@
 # copy of the main program NORVBRIX.EXE, the playlist program SRK.EXE, the
 # keyboard program KSCAPE32.EXE, the effect module Effectrix.DLL, the
 # libraries and files they load (the notation font, the instrument
-# definitions and assignments) and the example song (Songs\TwoTracks.mid),
-# and its own prefix (PROGRAM_DIR/prefix) whose drive D: is that folder, with
-# the effect module registered there and a printer whose pages land in the
-# folder's Printed.ps. The programs write their settings beside themselves,
-# so they stay apart from the build folder that the tests use. Sound is the
+# definitions and assignments) and the example song (Songs\TwoTracks.mid,
+# the folder its file dialogs start in), and its own prefix
+# (PROGRAM_DIR/prefix) whose drive D: is that folder, with the effect module
+# registered there and a printer whose pages land in the folder's
+# Printed.ps. The programs write their settings beside themselves, so they
+# stay apart from the build folder that the tests use. Sound is the
 # machine's own (see env.sh); the project's MIDI port driver is the prefix's
 # audio driver, in front of Wine's. Safe to run again.
 # Usage: prepare-program.sh BUILD_DIR [PROGRAM_DIR]  (BUILD_DIR/program by default)
@@ -72,7 +73,13 @@ for f in "${settings[@]}"; do
 done
 # The lyrics view finds the hyphenation library through "HyphenDir" of the
 # program's INI file (beside the program, on drive D:).
-bash "$here/set-hyphen-dir.sh" "$program/NORVZL.INI" 'D:\VLWHYPH.DLL'
+bash "$here/set-ini-value.sh" "$program/NORVZL.INI" HyphenDir 'D:\VLWHYPH.DLL'
+# File > Open and Insert > Wave File start in the folder's songs (the INI's
+# "WorkFileDir" and "WaveFileDir"), unless the person's INI names a folder
+# of its own.
+for key in WorkFileDir WaveFileDir; do
+  bash "$here/set-ini-value.sh" --keep "$program/NORVZL.INI" "$key" 'D:\Songs'
+done
 [ -f "$program/Songs/TwoTracks.mid" ] || cp "$root/examples/TwoTracks.mid" "$program/Songs/TwoTracks.mid"
 
 VLW_PROGRAM_DIR=$program bash "$here/prepare-prefix.sh" "$build"

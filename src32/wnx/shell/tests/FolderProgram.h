@@ -42,6 +42,13 @@ public:
     template <typename Ready>
     bool AnswerUntil(Ready ready)
     {
+        return AnswerUntil(ready, [](HWND) { return false; });
+    }
+    // The same, but the boxes for which leave(box) holds (a file dialog the
+    // test fills, say) are neither answered nor kept; ready() sees them.
+    template <typename Ready, typename Leave>
+    bool AnswerUntil(Ready ready, Leave leave)
+    {
         int quietTurns = 0;
         const DWORD begin = ::GetTickCount();
         while (::GetTickCount() - begin < 60000)
@@ -49,16 +56,20 @@ public:
             if (::WaitForSingleObject(m_process.hProcess, 100) == WAIT_OBJECT_0)
                 return false;
             const ProgramWindows found = FindProgramWindows(m_process.dwProcessId);
+            bool answered = false;
             for (HWND box : found.dialogs)
             {
+                if (leave(box))
+                    continue;
                 if (!::GetPropA(box, kSeen))
                 {
                     ::SetPropA(box, kSeen, reinterpret_cast<HANDLE>(1));
                     m_boxes.push_back(textOf(box));
                 }
                 ::PostMessageA(box, WM_COMMAND, ::GetDlgItem(box, IDNO) ? IDNO : IDOK, 0);
+                answered = true;
             }
-            quietTurns = found.dialogs.empty() && ready(found) ? quietTurns + 1 : 0;
+            quietTurns = !answered && ready(found) ? quietTurns + 1 : 0;
             if (quietTurns >= 3)
                 return true;
         }

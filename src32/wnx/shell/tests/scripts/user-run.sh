@@ -11,9 +11,11 @@
 # folder holds every program and file a person runs and that the effect
 # module is registered in its prefix; after it, that the first run offered
 # no test port as an input, and what File > Print of the staff view put into
-# the folder's Printed.ps (UserRunPrintTests.cpp). The suite also checks that the prefix offers no
-# logging port as an output and that a song with audio plays at its tempo
-# (UserRunSoundTests.cpp).
+# the folder's Printed.ps (UserRunPrintTests.cpp), and that the folder
+# prepared again keeps a person's own settings. The suite also checks that
+# the prefix offers no logging port as an output, that a song with audio
+# plays at its tempo (UserRunSoundTests.cpp) and that the file boxes start
+# in the folder's songs (UserRunFileBoxTests.cpp).
 # Usage: user-run.sh BUILD_DIR
 set -uo pipefail
 here=$(dirname "$(realpath "$0")")
@@ -79,7 +81,7 @@ wait $tests
 status=$?
 wait $shown
 log=$(cat "$program/tests.log")
-if [ $status -ne 0 ] || grep -q '\[  SKIPPED \]' <<<"$log" || ! grep -qE '\[  PASSED  \] 7' <<<"$log"; then
+if [ $status -ne 0 ] || grep -q '\[  SKIPPED \]' <<<"$log" || ! grep -qE '\[  PASSED  \] 8' <<<"$log"; then
   echo "user-run: the UserRun tests did not run and pass" >&2
   exit 1
 fi
@@ -159,8 +161,9 @@ else
 fi
 
 # Prepared again: instrument files the person changed are kept, with the
-# shipped ones beside them as NAME.new; the MASTER.INS a folder got from an
-# earlier preparation, unchanged, is replaced by the shipped one.
+# shipped ones beside them as NAME.new, and so are the INI's folders; the
+# MASTER.INS a folder got from an earlier preparation, unchanged, is
+# replaced by the shipped one.
 shipped="$root/src32/wnx/NORVBRIX"
 printf '\n[Mine]\n0=My Sound\n' >>"$program/MASTER.INS"
 printf '; Norvanta Instrument Assignments.\n0=General MIDI\n' >"$program/INSTRMAP.INI"
@@ -169,6 +172,13 @@ bash "$root/tools/wine/prepare-program.sh" "$build" "$program" >/dev/null || fai
 cmp -s "$program/MASTER.INS" "$program/mine.ins" || fail "preparing the folder again replaced the person's MASTER.INS"
 cmp -s "$program/MASTER.INS.new" "$shipped/MASTER.INS" || fail "preparing the folder again put no MASTER.INS.new beside the person's"
 cmp -s "$program/INSTRMAP.INI.new" "$shipped/INSTRMAP.INI" || fail "preparing the folder again put no INSTRMAP.INI.new beside the person's"
+# The folders the file boxes start in: a person's own "WorkFileDir" stays,
+# a missing "WaveFileDir" is the songs folder again.
+ini_value() { tr -d '\r' <"$program/NORVZL.INI" | sed -n "s/^$1=//p"; }
+sed -i -e 's/^WorkFileDir=.*/WorkFileDir=D:\\Mine/' -e '/^WaveFileDir=/d' "$program/NORVZL.INI"
+bash "$root/tools/wine/prepare-program.sh" "$build" "$program" >/dev/null || fail "prepare-program.sh failed when run again"
+[ "$(ini_value WorkFileDir)" = 'D:\Mine' ] || fail "preparing the folder again replaced the person's WorkFileDir: $(ini_value WorkFileDir)"
+[ "$(ini_value WaveFileDir)" = 'D:\Songs' ] || fail "preparing the folder again set WaveFileDir to '$(ini_value WaveFileDir)', not D:\Songs"
 if git -C "$root" show e31d2c9:src32/wnx/NORVBRIX/MASTER.INS >"$program/MASTER.INS" 2>/dev/null; then
   rm -f "$program/.MASTER.INS.placed"
   bash "$root/tools/wine/prepare-program.sh" "$build" "$program" >/dev/null || fail "prepare-program.sh failed when run again"
