@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/printer/PostScriptPrinter.h"
+
 namespace {
 
 int Fail(const char* what, const std::string& name)
@@ -34,17 +36,6 @@ bool PrinterExists(const std::string& name)
         return false;
     ::ClosePrinter(printer);
     return true;
-}
-
-void RemovePrinter(const std::string& name)
-{
-    HANDLE printer = nullptr;
-    PRINTER_DEFAULTSA access = {nullptr, nullptr, PRINTER_ALL_ACCESS};
-    if (::OpenPrinterA(const_cast<char*>(name.c_str()), &printer, &access))
-    {
-        ::DeletePrinter(printer);
-        ::ClosePrinter(printer);
-    }
 }
 
 // Whether the prefix's default printer is one it has.
@@ -65,32 +56,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string name = argv[1], port = argv[2], ppd = argv[3];
-
-    DRIVER_INFO_3A driver = {};
-    driver.cVersion = 3;
-    driver.pName = const_cast<char*>(name.c_str());
-    driver.pDriverPath = const_cast<char*>("wineps.drv");
-    driver.pConfigFile = const_cast<char*>("wineps.drv");
-    driver.pDataFile = const_cast<char*>(ppd.c_str());
-    driver.pDefaultDataType = const_cast<char*>("RAW");
-    if (!::AddPrinterDriverExA(nullptr, 3, reinterpret_cast<BYTE*>(&driver),
-                               APD_COPY_ALL_FILES | APD_COPY_FROM_DIRECTORY))
-        return Fail("the spooler refused the driver of", name);
-
     // A printer of an earlier preparation is made again, with this port.
-    RemovePrinter(name);
-    PRINTER_INFO_2A info = {};
-    info.pPrinterName = const_cast<char*>(name.c_str());
-    info.pPortName = const_cast<char*>(port.c_str());
-    info.pDriverName = const_cast<char*>(name.c_str());
-    info.pPrintProcessor = const_cast<char*>("winprint");
-    info.pDatatype = const_cast<char*>("RAW");
-    HANDLE printer = ::AddPrinterA(nullptr, 2, reinterpret_cast<BYTE*>(&info));
-    if (!printer && !PrinterExists(name))
+    psprinter::DeletePrinterNamed(name);
+    if (!psprinter::AddPostScriptPrinter(name, port, ppd))
         return Fail("the spooler refused the printer", name);
-    if (printer)
-        ::ClosePrinter(printer);
-
     if (!HasDefaultPrinter() && !::SetDefaultPrinterA(name.c_str()))
         return Fail("could not make the default printer", name);
     return 0;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/tests/ProgramWindows.h"
 
 class FolderProgram
@@ -34,6 +35,25 @@ public:
                                 &m_process) != 0;
     }
     DWORD Id() const { return m_process.dwProcessId; }
+
+    // Starts the folder's main program on song (a full path; none: the
+    // program's own first song) and answers its boxes until its frame shows
+    // the track view: the frame, or null when it did not come.
+    HWND StartMainProgram(const std::string& song = std::string())
+    {
+        std::string line = "\"" + ProgramFile("NORVBRIX.EXE") + "\"";
+        if (!song.empty())
+            line += " \"" + song + "\"";
+        if (!Start(line))
+            return nullptr;
+        HWND frame = nullptr;
+        if (!AnswerUntil([&](const ProgramWindows& found) {
+                frame = found.frame;
+                return frame && VisibleChildOfClass(frame, "TV.1");
+            }))
+            return nullptr;
+        return frame;
+    }
 
     // Answers the program's boxes (No where a box offers it, else OK),
     // keeping their texts, until ready() has held for a few turns with no

@@ -97,12 +97,8 @@ TEST(UserRun, TheOpenAndWaveFileBoxesStartInTheSongFolder)
     ASSERT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(ProgramFile("TwoTracks.mid").c_str()));
 
     FolderProgram main;
-    ASSERT_TRUE(main.Start("\"" + ProgramFile("NORVBRIX.EXE") + "\""));
-    HWND frame = nullptr;
-    ASSERT_TRUE(main.AnswerUntil([&](const ProgramWindows& found) {
-        frame = found.frame;
-        return frame && VisibleChildOfClass(frame, "TV.1");
-    })) << main.BoxesSeen();
+    HWND frame = main.StartMainProgram();
+    ASSERT_NE(nullptr, frame) << main.BoxesSeen();
 
     // File > Open, "TwoTracks.mid": the example song of the songs folder.
     EXPECT_TRUE(ChooseInFileBox(main, frame, CMD_FILE_OPEN, "TwoTracks.mid", [](const std::string& caption) {

@@ -71,12 +71,8 @@ TEST(UserRun, TheStaffViewPrintsIntoTheFoldersPrintedFile)
     const std::string song = WritePrintedSong();
 
     FolderProgram main;
-    ASSERT_TRUE(main.Start("\"" + ProgramFile("NORVBRIX.EXE") + "\" \"" + song + "\""));
-    HWND frame = nullptr;
-    ASSERT_TRUE(main.AnswerUntil([&](const ProgramWindows& found) {
-        frame = found.frame;
-        return frame && VisibleChildOfClass(frame, "TV.1");
-    })) << main.BoxesSeen();
+    HWND frame = main.StartMainProgram(song);
+    ASSERT_NE(nullptr, frame) << main.BoxesSeen();
     ::PostMessageA(frame, WM_COMMAND, CMD_VIEW_STAFF, 0);
     ASSERT_TRUE(main.AnswerUntil([&](const ProgramWindows&) { return VisibleChildOfClass(frame, "SV.1") != nullptr; }))
         << "no staff view; " << main.BoxesSeen();

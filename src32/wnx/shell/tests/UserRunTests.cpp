@@ -154,12 +154,8 @@ TEST(UserRun, EveryProgramOfTheFolderStarts)
     // The main program with the example song: its start-up builds the
     // notation font from the file beside it, with no box about it.
     FolderProgram main;
-    ASSERT_TRUE(main.Start("\"" + ProgramFile("NORVBRIX.EXE") + "\" " + ProgramFile("Songs\\TwoTracks.mid")));
-    HWND frame = nullptr;
-    ASSERT_TRUE(main.AnswerUntil([&](const ProgramWindows& found) {
-        frame = found.frame;
-        return frame && VisibleChildOfClass(frame, "TV.1");
-    })) << main.BoxesSeen();
+    HWND frame = main.StartMainProgram(ProgramFile("Songs\\TwoTracks.mid"));
+    ASSERT_NE(nullptr, frame) << main.BoxesSeen();
     EXPECT_FALSE(AnyBoxSays(main.Boxes(), "notation font")) << main.BoxesSeen();
 
     ::PostMessageA(frame, WM_COMMAND, CMD_VIEW_STAFF, 0);
@@ -333,12 +329,8 @@ TEST(UserRun, TheBankPatchDialogNamesTheSoundsOfTheTracksChannel)
         GTEST_SKIP() << "VLW_USER_RUN is not set (run by the host-side step user-run.sh)";
     const std::string song = WriteGuitarAndDrums();
     FolderProgram main;
-    ASSERT_TRUE(main.Start("\"" + ProgramFile("NORVBRIX.EXE") + "\" \"" + song + "\""));
-    HWND frame = nullptr;
-    ASSERT_TRUE(main.AnswerUntil([&](const ProgramWindows& found) {
-        frame = found.frame;
-        return frame && VisibleChildOfClass(frame, "TV.1");
-    })) << main.BoxesSeen();
+    HWND frame = main.StartMainProgram(song);
+    ASSERT_NE(nullptr, frame) << main.BoxesSeen();
 
     // The program answers scripts once its start-up is over, which can come
     // after its track view shows.
