@@ -112,10 +112,11 @@ else
   what="64-bit: $why"
 fi
 # The programs, the libraries they link and load by name, the effect
-# module, the MIDI port driver and the files beside them.
+# module, the MIDI port driver, the installer of the folder's printer and
+# the files beside them.
 phase "Build of the programs in $run_build ($what)" build.log \
   bash "$root/tools/build.sh" "$run_build" "$arch" \
-    NORVBRIX SRK KSCAPE32 VLWAUDMM Tactus32 Netcaster PNC32301 VLWHYPH Effectrix NXPlug vlwmidi norvbrix_files
+    NORVBRIX SRK KSCAPE32 VLWAUDMM Tactus32 Netcaster PNC32301 VLWHYPH Effectrix NXPlug vlwmidi vlwprinter norvbrix_files
 phase "Program folder and Wine prefix in $run_build/program" prepare.log \
   bash "$root/tools/wine/prepare-program.sh" "$run_build"
 # Instrument files the person changed are kept: say where the new ones are.

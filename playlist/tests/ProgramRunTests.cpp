@@ -20,6 +20,8 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "playlist/app/program/SrkIds.h"
 #include "playlist/tests/FileDialogField.h"
@@ -36,6 +38,33 @@ const char kProgramKey[] = "Software\\Norvanta Music Software\\Norvanta Songrack
 const unsigned char kSong[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
                                'M', 'T', 'r', 'k', 0, 0, 0, 12,
                                0x00, 0x90, 60, 100, 0x60, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00};
+
+// The file types the Open and Add boxes offer under "Files of type": each
+// a name with its patterns, never the patterns alone.
+const std::vector<std::string> kOpenTypes = {"Playlist files (*.ply;*.set)"};
+const std::vector<std::string> kAddTypes = {"Songs and wave files (*.wrk;*.bun;*.mid;*.mff;*.rmi;*.wav)",
+                                            "Norvanta (*.wrk)", "Norvanta Bundle (*.bun)", "MIDI file (*.mid)",
+                                            "Wave audio files (*.wav)"};
+
+// The lines of a file dialog's "Files of type" list, asked in the wide form
+// (which crosses to the other process whole).
+std::vector<std::string> FileTypes(HWND dialog)
+{
+    std::vector<std::string> types;
+    HWND combo = ::GetDlgItem(dialog, cmb1);
+    const LRESULT count = ::SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i)
+    {
+        wchar_t text[512] = L"";
+        if (::SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0) >= 512)
+            continue;
+        ::SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        char narrow[1024] = "";
+        ::WideCharToMultiByte(CP_ACP, 0, text, -1, narrow, sizeof narrow, nullptr, nullptr);
+        types.push_back(narrow);
+    }
+    return types;
+}
 
 std::string BesideTheTest(const char* name)
 {
@@ -160,12 +189,8 @@ TEST_F(SrkProgram, StartsOnAPlaylistIsDrivenByKeysThroughItsDialogsAndEndsCleanl
     EXPECT_EQ(m_folder + "\\first.mid", Line(0));
     HWND info = m_program->WaitForDialog("Norvanta File Information");
     ASSERT_NE(nullptr, info);
-    // It shows the path with slashes after its first character.
-    std::string shown = m_folder + "\\first.mid";
-    for (size_t i = 1; i < shown.size(); ++i)
-        if (shown[i] == '\\')
-            shown[i] = '/';
-    EXPECT_EQ(shown, SrkProcess::Text(::GetDlgItem(info, IDC_INFO_PATH)));
+    // It shows the entry's path as the Windows path it is.
+    EXPECT_EQ(m_folder + "\\first.mid", SrkProcess::Text(::GetDlgItem(info, IDC_INFO_PATH)));
     EXPECT_FALSE(vlwtest::SaveWindowShot(info, L"srk-program-fileinfo").empty());
     // Escape closes it; the option off keeps it from coming back.
     SrkProcess::PressKey(::GetDlgItem(info, IDCANCEL), VK_ESCAPE);
@@ -181,6 +206,7 @@ TEST_F(SrkProgram, StartsOnAPlaylistIsDrivenByKeysThroughItsDialogsAndEndsCleanl
     ASSERT_NE(nullptr, add);
     EXPECT_EQ("&Add", SrkProcess::Text(::GetDlgItem(add, IDOK)));
     EXPECT_EQ("&Close", SrkProcess::Text(::GetDlgItem(add, IDCANCEL)));
+    EXPECT_EQ(kAddTypes, FileTypes(add));
     FillFileDialog(add, m_folder + "\\second.mid", L"srk-program-add");
     ASSERT_TRUE(m_program->WaitUntilGone(add));
     ASSERT_TRUE(m_program->WaitUntil([&] { return SrkProcess::Text(main) == "list.ply - Songrack*"; }))
@@ -249,6 +275,7 @@ TEST_F(SrkProgram, StartsOnAPlaylistIsDrivenByKeysThroughItsDialogsAndEndsCleanl
     ::PostMessageA(main, WM_COMMAND, IDM_OPEN, 0);
     HWND open = m_program->WaitForDialog("Open a Playlist file");
     ASSERT_NE(nullptr, open);
+    EXPECT_EQ(kOpenTypes, FileTypes(open));
     FillFileDialog(open, saved, L"srk-program-open");
     ASSERT_TRUE(m_program->WaitUntil([&] { return SrkProcess::Text(main) == "saved.ply - Songrack"; }))
         << SrkProcess::Text(main);

@@ -138,7 +138,7 @@ ln -sfn "$VLW_DRIVE_D" "$dosdevices/d:"
 # The programs the tests start from D: find the built hyphenation library
 # through "HyphenDir" of the program's INI file there.
 if [ -z "${VLW_PROGRAM_DIR:-}" ] && [ -f "$VLW_DRIVE_D/VLWHYPH.DLL" ]; then
-  bash "$here/set-hyphen-dir.sh" "$VLW_DRIVE_D/NORVZL.INI" 'D:\VLWHYPH.DLL'
+  bash "$here/set-ini-value.sh" "$VLW_DRIVE_D/NORVZL.INI" HyphenDir 'D:\VLWHYPH.DLL'
 fi
 
 # The project's MIDI port driver is the prefix's audio driver.

@@ -4,12 +4,14 @@
 # copy of the main program NORVBRIX.EXE, the playlist program SRK.EXE, the
 # keyboard program KSCAPE32.EXE, the effect module Effectrix.DLL, the
 # libraries and files they load (the notation font, the instrument
-# definitions and assignments) and the example song (Songs\TwoTracks.mid),
-# and its own prefix (PROGRAM_DIR/prefix) whose drive D: is that folder, with
-# the effect module registered there. The programs write their settings
-# beside themselves, so they stay apart from the build folder that the tests
-# use. Sound is the machine's own (see env.sh); the project's MIDI port
-# driver is the prefix's audio driver, in front of Wine's. Safe to run again.
+# definitions and assignments) and the example song (Songs\TwoTracks.mid,
+# the folder its file dialogs start in), and its own prefix
+# (PROGRAM_DIR/prefix) whose drive D: is that folder, with the effect module
+# registered there and a printer whose pages land in the folder's
+# Printed.ps. The programs write their settings beside themselves, so they
+# stay apart from the build folder that the tests use. Sound is the
+# machine's own (see env.sh); the project's MIDI port driver is the prefix's
+# audio driver, in front of Wine's. Safe to run again.
 # Usage: prepare-program.sh BUILD_DIR [PROGRAM_DIR]  (BUILD_DIR/program by default)
 set -euo pipefail
 build=$(realpath "${1:?usage: prepare-program.sh BUILD_DIR [PROGRAM_DIR]}")
@@ -29,7 +31,7 @@ files=(NORVBRIX.EXE SRK.EXE KSCAPE32.exe SEQENG.DLL VLWAUD.DLL VLWUTIL.DLL VLWAU
 # in the build's bin folder may have been changed by a test.
 settings=(MASTER.INS INSTRMAP.INI)
 shipped=$root/src32/wnx/NORVBRIX
-for f in "${files[@]}"; do
+for f in "${files[@]}" vlwprinter.exe PostScriptFile.ppd; do
   if [ ! -f "$build/bin/$f" ]; then
     echo "prepare-program.sh: $build/bin/$f is not built" >&2
     exit 1
@@ -71,7 +73,13 @@ for f in "${settings[@]}"; do
 done
 # The lyrics view finds the hyphenation library through "HyphenDir" of the
 # program's INI file (beside the program, on drive D:).
-bash "$here/set-hyphen-dir.sh" "$program/NORVZL.INI" 'D:\VLWHYPH.DLL'
+bash "$here/set-ini-value.sh" "$program/NORVZL.INI" HyphenDir 'D:\VLWHYPH.DLL'
+# File > Open and Insert > Wave File start in the folder's songs (the INI's
+# "WorkFileDir" and "WaveFileDir"), unless the person's INI names a folder
+# of its own.
+for key in WorkFileDir WaveFileDir; do
+  bash "$here/set-ini-value.sh" --keep "$program/NORVZL.INI" "$key" 'D:\Songs'
+done
 [ -f "$program/Songs/TwoTracks.mid" ] || cp "$root/examples/TwoTracks.mid" "$program/Songs/TwoTracks.mid"
 
 VLW_PROGRAM_DIR=$program bash "$here/prepare-prefix.sh" "$build"
@@ -90,4 +98,29 @@ if [ "$(sha1sum <"$program/Effectrix.DLL")" != "$(cat "$registered" 2>/dev/null)
     exit 1
   fi
   sha1sum <"$program/Effectrix.DLL" >"$registered"
+fi
+
+# The folder's printer (platform/printer): Wine's PostScript driver on a
+# port that is the file Printed.ps beside the programs, so that File > Print
+# lands there (each print replaces the one before) and the print dialogs and
+# the print preview find a printer. Installed again when the prefix lacks it
+# or its PPD changed.
+printer_name='PostScript File'
+printer_stamp="$program/.printer.installed"
+printer_installed() {
+  grep -F -A30 "\\\\Printers\\\\$printer_name]" "$WINEPREFIX/system.reg" | grep -qF '"Port"="D:\\Printed.ps"'
+}
+if [ "$(sha1sum <"$build/bin/PostScriptFile.ppd")" != "$(cat "$printer_stamp" 2>/dev/null)" ] || ! printer_installed; then
+  setup="$WINEPREFIX/drive_c/vlwprinter"
+  mkdir -p "$setup"
+  cp "$build/bin/vlwprinter.exe" "$build/bin/PostScriptFile.ppd" "$setup/"
+  "$VLW_WINE" 'C:\vlwprinter\vlwprinter.exe' "$printer_name" 'D:\Printed.ps' 'C:\vlwprinter\PostScriptFile.ppd' \
+    </dev/null >"$setup/log" 2>&1 || { cat "$setup/log" >&2; rm -rf "$setup"; exit 1; }
+  wineserver -w >/dev/null 2>&1 || true
+  rm -rf "$setup"
+  if ! printer_installed; then
+    echo "prepare-program.sh: could not install the printer \"$printer_name\" in $WINEPREFIX" >&2
+    exit 1
+  fi
+  sha1sum <"$build/bin/PostScriptFile.ppd" >"$printer_stamp"
 fi

@@ -37,6 +37,7 @@ void FillTexts(HWND window)
     {
         int mode = 0;
         CPlaylist::ParseEntry(path, &mode);
+        CPlaylist::WindowsPath(path);
     }
     ::SetDlgItemTextA(window, IDC_INFO_PATH, path);
     CSeq* song = g_srk.song;

@@ -81,6 +81,13 @@ int CPlaylist::ParseEntry(char* text, int* startMode)
     return kind;
 }
 
+void CPlaylist::WindowsPath(char* text)
+{
+    for (char* c = text + (*text ? 1 : 0); *c; ++c)
+        if (*c == '/')
+            *c = '\\';
+}
+
 int CPlaylist::LineCount() const
 {
     const LRESULT n = ::SendMessageA(m_hList, LB_GETCOUNT, 0, 0);
@@ -468,9 +475,7 @@ void CPlaylist::SetStartMode(int mode, bool all)
         ParseEntry(text, &old);
         if (!AppendStartMode(text, mode))
             continue;
-        for (char* c = text + 1; *c; ++c)
-            if (*c == '/')
-                *c = '\\';
+        WindowsPath(text);
         ::SendMessageA(m_hList, LB_DELETESTRING, i, 0);
         ::SendMessageA(m_hList, LB_INSERTSTRING, i, reinterpret_cast<LPARAM>(text));
     }

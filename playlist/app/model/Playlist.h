@@ -69,6 +69,10 @@ public:
     // the blank after the extension. Without a '.' it returns KindNone and
     // leaves text and mode alone.
     static int ParseEntry(char* text, int* startMode);
+    // Undoes what ParseEntry did to the separators: the slashes after the
+    // first character become backslashes again, so that the entry's path
+    // reads as the Windows path it is.
+    static void WindowsPath(char* text);
     // The kind named by the extension that starts at ext (up to a blank or
     // the end), without regard to case.
     static int KindOfExtension(const char* ext);

@@ -126,9 +126,7 @@ void OnEntryCommand(HWND list, UINT id)
             return;
         }
         if (id == IDM_ENTRY_WAIT_KEY)
-            for (char* c = text + 1; *c; ++c)
-                if (*c == '/')
-                    *c = '\\';
+            CPlaylist::WindowsPath(text);
     }
     else if (id == IDM_ENTRY_DELAY)
     {

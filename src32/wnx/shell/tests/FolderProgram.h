@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/tests/ProgramWindows.h"
 
 class FolderProgram
@@ -35,12 +36,38 @@ public:
     }
     DWORD Id() const { return m_process.dwProcessId; }
 
+    // Starts the folder's main program on song (a full path; none: the
+    // program's own first song) and answers its boxes until its frame shows
+    // the track view: the frame, or null when it did not come.
+    HWND StartMainProgram(const std::string& song = std::string())
+    {
+        std::string line = "\"" + ProgramFile("NORVBRIX.EXE") + "\"";
+        if (!song.empty())
+            line += " \"" + song + "\"";
+        if (!Start(line))
+            return nullptr;
+        HWND frame = nullptr;
+        if (!AnswerUntil([&](const ProgramWindows& found) {
+                frame = found.frame;
+                return frame && VisibleChildOfClass(frame, "TV.1");
+            }))
+            return nullptr;
+        return frame;
+    }
+
     // Answers the program's boxes (No where a box offers it, else OK),
     // keeping their texts, until ready() has held for a few turns with no
     // box showing; false when the program ended or a minute passed (bounded
     // so that a broken start fails instead of hanging; nothing is timed).
     template <typename Ready>
     bool AnswerUntil(Ready ready)
+    {
+        return AnswerUntil(ready, [](HWND) { return false; });
+    }
+    // The same, but the boxes for which leave(box) holds (a file dialog the
+    // test fills, say) are neither answered nor kept; ready() sees them.
+    template <typename Ready, typename Leave>
+    bool AnswerUntil(Ready ready, Leave leave)
     {
         int quietTurns = 0;
         const DWORD begin = ::GetTickCount();
@@ -49,16 +76,20 @@ public:
             if (::WaitForSingleObject(m_process.hProcess, 100) == WAIT_OBJECT_0)
                 return false;
             const ProgramWindows found = FindProgramWindows(m_process.dwProcessId);
+            bool answered = false;
             for (HWND box : found.dialogs)
             {
+                if (leave(box))
+                    continue;
                 if (!::GetPropA(box, kSeen))
                 {
                     ::SetPropA(box, kSeen, reinterpret_cast<HANDLE>(1));
                     m_boxes.push_back(ProgramBoxText(box));
                 }
                 ::PostMessageA(box, WM_COMMAND, ::GetDlgItem(box, IDNO) ? IDNO : IDOK, 0);
+                answered = true;
             }
-            quietTurns = found.dialogs.empty() && ready(found) ? quietTurns + 1 : 0;
+            quietTurns = !answered && ready(found) ? quietTurns + 1 : 0;
             if (quietTurns >= 3)
                 return true;
         }

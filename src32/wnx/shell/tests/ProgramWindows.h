@@ -70,6 +70,31 @@ inline std::string ProgramBoxText(HWND box)
     return text;
 }
 
+struct VisibleChildSearch
+{
+    const char* className;
+    HWND found;
+};
+
+inline BOOL CALLBACK FindVisibleChildOfClass(HWND window, LPARAM data)
+{
+    auto* s = reinterpret_cast<VisibleChildSearch*>(data);
+    char cls[64] = "";
+    ::GetClassNameA(window, cls, sizeof cls);
+    if (!::IsWindowVisible(window) || lstrcmpA(cls, s->className) != 0)
+        return TRUE;
+    s->found = window;
+    return FALSE;
+}
+
+// A visible window of that class among the descendants of parent, or null.
+inline HWND VisibleChildOfClass(HWND parent, const char* className)
+{
+    VisibleChildSearch search{className, nullptr};
+    ::EnumChildWindows(parent, FindVisibleChildOfClass, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 inline bool HasAnswered(const std::vector<std::string>& answered, const char* caption)
 {
     for (const std::string& c : answered)

@@ -146,30 +146,6 @@ bool AnyBoxSays(const std::vector<std::string>& boxes, const char* words)
     return false;
 }
 
-struct ClassSearch
-{
-    const char* name;
-    HWND found;
-};
-
-BOOL CALLBACK FindVisibleOfClass(HWND window, LPARAM data)
-{
-    auto* s = reinterpret_cast<ClassSearch*>(data);
-    char cls[64] = "";
-    ::GetClassNameA(window, cls, sizeof cls);
-    if (!::IsWindowVisible(window) || lstrcmpA(cls, s->name) != 0)
-        return TRUE;
-    s->found = window;
-    return FALSE;
-}
-
-HWND VisibleChildOfClass(HWND parent, const char* name)
-{
-    ClassSearch search{name, nullptr};
-    ::EnumChildWindows(parent, FindVisibleOfClass, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 TEST(UserRun, EveryProgramOfTheFolderStarts)
 {
     if (!std::getenv("VLW_USER_RUN"))
@@ -178,12 +154,8 @@ TEST(UserRun, EveryProgramOfTheFolderStarts)
     // The main program with the example song: its start-up builds the
     // notation font from the file beside it, with no box about it.
     FolderProgram main;
-    ASSERT_TRUE(main.Start("\"" + ProgramFile("NORVBRIX.EXE") + "\" " + ProgramFile("Songs\\TwoTracks.mid")));
-    HWND frame = nullptr;
-    ASSERT_TRUE(main.AnswerUntil([&](const ProgramWindows& found) {
-        frame = found.frame;
-        return frame && VisibleChildOfClass(frame, "TV.1");
-    })) << main.BoxesSeen();
+    HWND frame = main.StartMainProgram(ProgramFile("Songs\\TwoTracks.mid"));
+    ASSERT_NE(nullptr, frame) << main.BoxesSeen();
     EXPECT_FALSE(AnyBoxSays(main.Boxes(), "notation font")) << main.BoxesSeen();
 
     ::PostMessageA(frame, WM_COMMAND, CMD_VIEW_STAFF, 0);
@@ -357,12 +329,8 @@ TEST(UserRun, TheBankPatchDialogNamesTheSoundsOfTheTracksChannel)
         GTEST_SKIP() << "VLW_USER_RUN is not set (run by the host-side step user-run.sh)";
     const std::string song = WriteGuitarAndDrums();
     FolderProgram main;
-    ASSERT_TRUE(main.Start("\"" + ProgramFile("NORVBRIX.EXE") + "\" \"" + song + "\""));
-    HWND frame = nullptr;
-    ASSERT_TRUE(main.AnswerUntil([&](const ProgramWindows& found) {
-        frame = found.frame;
-        return frame && VisibleChildOfClass(frame, "TV.1");
-    })) << main.BoxesSeen();
+    HWND frame = main.StartMainProgram(song);
+    ASSERT_NE(nullptr, frame) << main.BoxesSeen();
 
     // The program answers scripts once its start-up is over, which can come
     // after its track view shows.

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/printer/PostScriptPrinter.h"
+
 namespace printtest {
 
 namespace {
@@ -45,38 +47,12 @@ bool InstallPrinter(const std::string& name, const std::string& port)
     TakeSpoolerTurn();
     const std::string ppd = port + ".ppd";
     std::ofstream(ppd, std::ios::binary) << kPpd;
-    DRIVER_INFO_3A driver = {};
-    driver.cVersion = 3;
-    driver.pName = const_cast<char*>(name.c_str());
-    driver.pDriverPath = const_cast<char*>("wineps.drv");
-    driver.pConfigFile = const_cast<char*>("wineps.drv");
-    driver.pDataFile = const_cast<char*>(ppd.c_str());
-    driver.pDefaultDataType = const_cast<char*>("RAW");
-    if (!::AddPrinterDriverExA(nullptr, 3, reinterpret_cast<BYTE*>(&driver),
-                               APD_COPY_NEW_FILES | APD_COPY_FROM_DIRECTORY))
-        return false;
-    PRINTER_INFO_2A info = {};
-    info.pPrinterName = const_cast<char*>(name.c_str());
-    info.pPortName = const_cast<char*>(port.c_str());
-    info.pDriverName = const_cast<char*>(name.c_str());
-    info.pPrintProcessor = const_cast<char*>("winprint");
-    info.pDatatype = const_cast<char*>("RAW");
-    HANDLE printer = ::AddPrinterA(nullptr, 2, reinterpret_cast<BYTE*>(&info));
-    if (!printer)
-        return false;
-    ::ClosePrinter(printer);
-    return true;
+    return psprinter::AddPostScriptPrinter(name, port, ppd);
 }
 
 void RemovePrinter(const std::string& name)
 {
-    HANDLE printer = nullptr;
-    PRINTER_DEFAULTSA defaults = {nullptr, nullptr, PRINTER_ALL_ACCESS};
-    if (::OpenPrinterA(const_cast<char*>(name.c_str()), &printer, &defaults))
-    {
-        ::DeletePrinter(printer);
-        ::ClosePrinter(printer);
-    }
+    psprinter::DeletePrinterNamed(name);
     ::DeletePrinterDriverExA(nullptr, nullptr, const_cast<char*>(name.c_str()), DPD_DELETE_UNUSED_FILES, 0);
     GiveSpoolerTurnBack();
 }

@@ -10,9 +10,12 @@
 # compared with the song as midicsv reads it. Before that it checks that the
 # folder holds every program and file a person runs and that the effect
 # module is registered in its prefix; after it, that the first run offered
-# no test port as an input. The suite also checks that the prefix offers no
-# logging port as an output and that a song with audio plays at its tempo
-# (UserRunSoundTests.cpp).
+# no test port as an input, and what File > Print of the staff view put into
+# the folder's Printed.ps (UserRunPrintTests.cpp), and that the folder
+# prepared again keeps a person's own settings. The suite also checks that
+# the prefix offers no logging port as an output, that a song with audio
+# plays at its tempo (UserRunSoundTests.cpp) and that the file boxes start
+# in the folder's songs (UserRunFileBoxTests.cpp).
 # Usage: user-run.sh BUILD_DIR
 set -uo pipefail
 here=$(dirname "$(realpath "$0")")
@@ -78,7 +81,7 @@ wait $tests
 status=$?
 wait $shown
 log=$(cat "$program/tests.log")
-if [ $status -ne 0 ] || grep -q '\[  SKIPPED \]' <<<"$log" || ! grep -qE '\[  PASSED  \] 6' <<<"$log"; then
+if [ $status -ne 0 ] || grep -q '\[  SKIPPED \]' <<<"$log" || ! grep -qE '\[  PASSED  \] 8' <<<"$log"; then
   echo "user-run: the UserRun tests did not run and pass" >&2
   exit 1
 fi
@@ -133,9 +136,34 @@ case "$compare" in
   *) while IFS= read -r problem; do fail "$problem"; done <<<"$compare" ;;
 esac
 
+# What File > Print printed from the staff view (UserRun.TheStaffViewPrints-
+# IntoTheFoldersPrintedFile) into the folder's Printed.ps, read by
+# independent tools: a PDF of one page or more whose first page holds the
+# song's title and its staff.
+printed="$program/Printed.ps"
+if [ ! -s "$printed" ]; then
+  fail "nothing was printed into Printed.ps"
+elif ! ps2pdf "$printed" "$program/printed.pdf"; then
+  fail "ps2pdf refused Printed.ps"
+else
+  printed_pages=$(pdfinfo "$program/printed.pdf" | awk '/^Pages:/ {print $2}')
+  [ "${printed_pages:-0}" -ge 1 ] || fail "Printed.ps holds no page"
+  pdftotext -f 1 -l 1 -layout "$program/printed.pdf" - | grep -q "Harbour Lights" \
+    || fail "the printed page has not the song's title"
+  pdftoppm -r 100 -gray -f 1 -l 1 -singlefile "$program/printed.pdf" "$program/printed-1"
+  # (The bar lines of a single staff are too short for the rule's count.)
+  read -r staff_lines _ < <(/usr/bin/python3 "$root/tests/support/page-rules.py" "$program/printed-1.pgm")
+  [ "${staff_lines:-0}" -ge 5 ] || fail "the printed page has $staff_lines staff-line rows, a staff has five"
+  if [ -d "$build/testdrive" ]; then
+    mkdir -p "$build/testdrive/shots"
+    pdftoppm -r 60 -png -f 1 -l 1 "$program/printed.pdf" "$build/testdrive/shots/user-run-printed-page"
+  fi
+fi
+
 # Prepared again: instrument files the person changed are kept, with the
-# shipped ones beside them as NAME.new; the MASTER.INS a folder got from an
-# earlier preparation, unchanged, is replaced by the shipped one.
+# shipped ones beside them as NAME.new, and so are the INI's folders; the
+# MASTER.INS a folder got from an earlier preparation, unchanged, is
+# replaced by the shipped one.
 shipped="$root/src32/wnx/NORVBRIX"
 printf '\n[Mine]\n0=My Sound\n' >>"$program/MASTER.INS"
 printf '; Norvanta Instrument Assignments.\n0=General MIDI\n' >"$program/INSTRMAP.INI"
@@ -144,6 +172,13 @@ bash "$root/tools/wine/prepare-program.sh" "$build" "$program" >/dev/null || fai
 cmp -s "$program/MASTER.INS" "$program/mine.ins" || fail "preparing the folder again replaced the person's MASTER.INS"
 cmp -s "$program/MASTER.INS.new" "$shipped/MASTER.INS" || fail "preparing the folder again put no MASTER.INS.new beside the person's"
 cmp -s "$program/INSTRMAP.INI.new" "$shipped/INSTRMAP.INI" || fail "preparing the folder again put no INSTRMAP.INI.new beside the person's"
+# The folders the file boxes start in: a person's own "WorkFileDir" stays,
+# a missing "WaveFileDir" is the songs folder again.
+ini_value() { tr -d '\r' <"$program/NORVZL.INI" | sed -n "s/^$1=//p"; }
+sed -i -e 's/^WorkFileDir=.*/WorkFileDir=D:\\Mine/' -e '/^WaveFileDir=/d' "$program/NORVZL.INI"
+bash "$root/tools/wine/prepare-program.sh" "$build" "$program" >/dev/null || fail "prepare-program.sh failed when run again"
+[ "$(ini_value WorkFileDir)" = 'D:\Mine' ] || fail "preparing the folder again replaced the person's WorkFileDir: $(ini_value WorkFileDir)"
+[ "$(ini_value WaveFileDir)" = 'D:\Songs' ] || fail "preparing the folder again set WaveFileDir to '$(ini_value WaveFileDir)', not D:\Songs"
 if git -C "$root" show e31d2c9:src32/wnx/NORVBRIX/MASTER.INS >"$program/MASTER.INS" 2>/dev/null; then
   rm -f "$program/.MASTER.INS.placed"
   bash "$root/tools/wine/prepare-program.sh" "$build" "$program" >/dev/null || fail "prepare-program.sh failed when run again"
@@ -159,4 +194,5 @@ if [ $failures -ne 0 ]; then
   echo "user-run: $failures check(s) failed" >&2
   exit 1
 fi
-echo "user-run: the first run chose $port; it played the song's ${count_played:-0} notes and ended at the song's end"
+echo "user-run: the first run chose $port; it played the song's ${count_played:-0} notes and ended at the song's end;"
+echo "user-run: File > Print put ${printed_pages:-0} page(s) of the staff view into Printed.ps"
