@@ -2,7 +2,8 @@
 // the record tests saved with and without a name, an empty panel, root
 // clusters of each older generation, and the damaged records the tests
 // read (short, huge string length, a huge child count, deep nesting, a
-// picture whose size overflows).
+// picture whose size overflows), and a run-length-encoded picture that
+// skips most of its area.
 #include <string>
 #include <vector>
 
@@ -60,7 +61,8 @@ bool WriteSeeds(const std::string& folder)
          Write(folder + "generation3-no-bitmaps", 2, panelsamples::OlderPanelData(OlderCluster(0xD9BC6790, 192), false)) &&
          Write(folder + "short", 0, std::vector<uint8_t>(sample.begin(), sample.begin() + sample.size() / 2)) &&
          Write(folder + "huge-string", 0, hugeString) && Write(folder + "deep", 1, deep) &&
-         Write(folder + "huge-picture", 0, panelsamples::HugePictureRecord());
+         Write(folder + "huge-picture", 0, panelsamples::HugePictureRecord()) &&
+         Write(folder + "run-length-picture", 0, panelsamples::MostlySkippedPictureRecord());
 }
 
 } // namespace

@@ -119,12 +119,6 @@ const char* CatalogueUndoName(int id)
     return GetCommandMenuText(static_cast<UINT>(id));
 }
 
-int CatalogueCommandAvailable(UINT id)
-{
-    const CatalogueEntry* entry = FindCatalogueEntry(static_cast<int>(id));
-    return entry && entry->prompt ? 1 : 0;
-}
-
 void RecordOrDeleteCommand(CUndoAction* command)
 {
     if (command && !AddUndoAction(command))

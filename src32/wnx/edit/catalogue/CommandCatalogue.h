@@ -1,8 +1,11 @@
 // The identity of every command class of the main program as the rest of
 // the program sees it: the menu id the frame builds it for, the class, its
 // script name, and the name the Undo menu and the history list show. A row
-// carries the function that builds and prompts its command once that
-// command exists; until then the frame offers the id greyed.
+// whose menu command the frame runs through the catalogue carries the
+// function that builds and prompts its command; the others (commands the
+// frame runs through entries of their own, such as Slide, Transpose,
+// Length and the track properties, and classes no menu item builds) carry
+// none, and the catalogue runs nothing for them.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -27,7 +30,7 @@ struct CatalogueEntry
     const char* scriptName;  // what GetScriptName answers ("" for none)
     int undoNameId;          // string id of the undo name, or 0
     const char* undoName;    // a fixed undo name for an id without menu item, or null
-    CommandPrompter prompt;  // null until the command is built
+    CommandPrompter prompt;  // null where the catalogue does not run the command
     // The older built-in that builds the same command, taking the time
     // range and the event-filter switch before the command's own values
     // (null for none).
@@ -48,9 +51,9 @@ const CatalogueEntry* GetCatalogueEntry(int index);
 // name, else the frame menu's cleaned text of the id.
 const char* CatalogueUndoName(int id);
 
-// The frame's use of the catalogue: whether an id's command exists, and
-// building, prompting and recording it on the active selection.
-int CatalogueCommandAvailable(UINT id);
+// The frame's use of the catalogue: building, prompting and recording an
+// id's command on the active selection (nothing for a row without a
+// prompter, or an id without a row).
 void RunCatalogueCommand(HWND frame, UINT id);
 
 // A command built for a row: prompted on the selection; kept when done

@@ -95,17 +95,17 @@ INSTANTIATE_TEST_SUITE_P(Builtins, CatalogueScriptNames,
                                          ScriptCase{"editquantize", 0}, ScriptCase{"", 0},
                                          ScriptCase{"TrackQuantize", 0}));
 
-TEST_F(CommandCatalogue, AnIdWithoutABuiltCommandIsNotOffered)
+TEST_F(CommandCatalogue, AnIdWhoseCommandTheCatalogueDoesNotRunRecordsNothing)
 {
-    // The first menu id whose command is not built yet.
-    int unbuilt = 0;
-    for (int i = 0; i < GetCatalogueCount() && !unbuilt; ++i)
+    // The first menu id whose row has no prompter (the frame runs that
+    // command through an entry of its own).
+    int elsewhere = 0;
+    for (int i = 0; i < GetCatalogueCount() && !elsewhere; ++i)
         if (GetCatalogueEntry(i)->id > 0 && !GetCatalogueEntry(i)->prompt)
-            unbuilt = GetCatalogueEntry(i)->id;
-    ASSERT_NE(0, unbuilt);
-    EXPECT_EQ(0, CatalogueCommandAvailable(static_cast<UINT>(unbuilt)));
-    EXPECT_EQ(0, CatalogueCommandAvailable(999));
-    RunCatalogueCommand(nullptr, static_cast<UINT>(unbuilt));
+            elsewhere = GetCatalogueEntry(i)->id;
+    ASSERT_NE(0, elsewhere);
+    RunCatalogueCommand(nullptr, static_cast<UINT>(elsewhere));
+    RunCatalogueCommand(nullptr, 999);
     EXPECT_EQ(0, GetUndoActionCount());
 }
 

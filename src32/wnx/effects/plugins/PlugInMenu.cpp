@@ -4,7 +4,7 @@
 
 #include "src32/wnx/effects/plugins/PlugInList.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
-#include "src32/wnx/shell/program/PendingSubsystems.h"
+#include "src32/wnx/shell/program/EffectsServices.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/ui/PropPagesDialog.h"
 

@@ -20,7 +20,7 @@
 #include "src32/wnx/shell/errors/WaitCursor.h"
 #include "src32/wnx/shell/file/SongName.h"
 #include "src32/wnx/shell/program/FrameServices.h"
-#include "src32/wnx/shell/program/PendingSubsystems.h"
+#include "src32/wnx/shell/program/EffectsServices.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/settings/RegKey.h"
 

@@ -4,6 +4,7 @@
 #include <new>
 #include <set>
 
+#include "src32/wnx/panels/bitmaps/RunLengthBits.h"
 #include "util/files/File.h"
 
 namespace {
@@ -65,16 +66,17 @@ int64_t PlainImageSize(int64_t width, int64_t bits, int64_t height)
 // The largest picture a panel record may carry.
 constexpr int64_t kMaxPictureBytes = 16 * 1024 * 1024;
 
-// The most pixels one two-byte run of a run-length-encoded picture sets.
-constexpr int64_t kPixelsPerRun = 255;
+bool IsRunLength(uint32_t compression)
+{
+    return compression == 1 || compression == 2;
+}
 
-// Whether a run-length-encoded picture (header at dib, its encoded bits
-// image bytes long) is one its bits can draw: RLE8 at 8 bits and RLE4 at 4,
-// bottom-up, and no more pixels than its runs can set, decoded within the
-// largest picture. The size comes from the file while the bits are bounded
-// by the record, so without this a few bytes could ask the screen for a
-// bitmap of any size.
-bool RunLengthPictureFits(const uint8_t* dib, int64_t image)
+// Whether the header of a run-length-encoded picture (at dib) is one whose
+// bits can be decoded: RLE8 at 8 bits and RLE4 at 4, bottom-up, and within
+// the largest picture once decoded. The size comes from the file while the
+// bits are bounded by the record: this bounds what a few bytes can ask the
+// screen for.
+bool RunLengthHeaderFits(const uint8_t* dib)
 {
     const uint32_t compression = Get32(&dib[16]);
     const int bits = Get16(&dib[14]);
@@ -82,12 +84,84 @@ bool RunLengthPictureFits(const uint8_t* dib, int64_t image)
         return false;
     const int64_t width = static_cast<int32_t>(Get32(&dib[4]));
     const int64_t height = static_cast<int32_t>(Get32(&dib[8]));
-    if (width <= 0 || height <= 0 || image < 2)
+    if (width <= 0 || height <= 0)
         return false;
     const int64_t decoded = PlainImageSize(width, bits, height);
-    if (decoded < 0 || decoded > kMaxPictureBytes)
+    return decoded >= 0 && decoded <= kMaxPictureBytes;
+}
+
+// Walks the bits of a run-length-encoded packed DIB of dibSize bytes (its
+// header checked), decoding them into rows when given; see
+// WalkRunLengthBits.
+bool WalkRunLengthDib(const uint8_t* dib, size_t dibSize, uint8_t* rows, size_t stride)
+{
+    const size_t at = 40 + static_cast<size_t>(DibColorCount(dib, dibSize)) * 4;
+    if (at > dibSize)
         return false;
-    return width * height <= (image / 2) * kPixelsPerRun;
+    return WalkRunLengthBits(dib + at, dibSize - at, Get16(&dib[14]), static_cast<int32_t>(Get32(&dib[4])),
+                             static_cast<int32_t>(Get32(&dib[8])), rows, stride);
+}
+
+// The index of the colour that pixels a run-length-encoded picture skips
+// get: black, as the screen's new bitmap under them is. An exact black of
+// the table, else one added after the table while there is room, else the
+// darkest entry.
+uint8_t SkippedPixelIndex(std::vector<uint8_t>& table)
+{
+    const size_t count = table.size() / 4;
+    size_t darkest = 0;
+    int darkestSum = 3 * 255 + 1;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const int sum = table[i * 4] + table[i * 4 + 1] + table[i * 4 + 2];
+        if (sum < darkestSum)
+        {
+            darkest = i;
+            darkestSum = sum;
+        }
+    }
+    if (darkestSum == 0 || count >= 256)
+        return static_cast<uint8_t>(darkest);
+    table.insert(table.end(), 4, 0);
+    return static_cast<uint8_t>(count);
+}
+
+// The picture a run-length-encoded packed DIB decodes to, as a plain packed
+// DIB at 8 bits a pixel with the same colours: what the drawing side
+// makes its bitmap of, so that the screen never decodes bits itself. False
+// when the bits do not decode within the picture (or memory runs out).
+bool DecodeRunLengthDib(const std::vector<uint8_t>& dib, std::vector<uint8_t>* plain)
+{
+    if (dib.size() < 40 || Get32(dib.data()) != 40 || !RunLengthHeaderFits(dib.data()))
+        return false;
+    const int32_t width = static_cast<int32_t>(Get32(&dib[4]));
+    const int32_t height = static_cast<int32_t>(Get32(&dib[8]));
+    const int64_t image = PlainImageSize(width, 8, height);
+    const size_t tableSize = static_cast<size_t>(DibColorCount(dib.data(), dib.size())) * 4;
+    if (image < 0 || 40 + tableSize > dib.size())
+        return false;
+    const size_t stride = static_cast<size_t>(image / height);
+    try
+    {
+        std::vector<uint8_t> table(dib.begin() + 40, dib.begin() + 40 + static_cast<long>(tableSize));
+        const uint8_t skipped = SkippedPixelIndex(table);
+        std::vector<uint8_t> out(40 + table.size() + static_cast<size_t>(image), skipped);
+        if (!WalkRunLengthDib(dib.data(), dib.size(), &out[40 + table.size()], stride))
+            return false;
+        std::memcpy(out.data(), dib.data(), 40);
+        Put16(&out[14], 8);
+        Put32(&out[16], 0);
+        Put32(&out[20], static_cast<uint32_t>(image));
+        Put32(&out[32], static_cast<uint32_t>(table.size() / 4));
+        Put32(&out[36], 0);
+        std::memcpy(&out[40], table.data(), table.size());
+        plain->swap(out);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    return true;
 }
 
 bool MakeBitmap(CSharedBitmap::CImp* imp)
@@ -97,7 +171,15 @@ bool MakeBitmap(CSharedBitmap::CImp* imp)
     void* bitmap = nullptr;
     if (g_makeBitmap)
     {
-        bitmap = g_makeBitmap(imp->dib.data(), imp->dib.size(), &width, &height);
+        if (imp->dib.size() >= 40 && IsRunLength(Get32(&imp->dib[16])))
+        {
+            std::vector<uint8_t> plain;
+            if (!DecodeRunLengthDib(imp->dib, &plain))
+                return false;
+            bitmap = g_makeBitmap(plain.data(), plain.size(), &width, &height);
+        }
+        else
+            bitmap = g_makeBitmap(imp->dib.data(), imp->dib.size(), &width, &height);
         if (!bitmap)
             return false;
     }
@@ -258,7 +340,7 @@ int CSharedBitmap::Write(CFile& file) const
     const int colours = DibColorCount(dib.data(), dib.size());
     const size_t table = static_cast<size_t>(colours) * 4;
     int64_t image = 0;
-    if (compression == 1 || compression == 2)
+    if (IsRunLength(compression))
         image = Get32(&dib[20]);
     else
         image = PlainImageSize(static_cast<int32_t>(Get32(&dib[4])), Get16(&dib[14]),
@@ -334,7 +416,7 @@ int CSharedBitmap::Read(CFile& file, long limit)
         image = plain;
         Put32(&dib[20], static_cast<uint32_t>(image));
     }
-    else if (!RunLengthPictureFits(dib.data(), image))
+    else if (!RunLengthHeaderFits(dib.data()) || image < 2)
         return 0;
     // Colour table and bits lie within the bytes the record holds, checked
     // before anything is allocated or read.
@@ -360,6 +442,10 @@ int CSharedBitmap::Read(CFile& file, long limit)
             return 0;
     }
     if (image && file.Read(&dib[static_cast<size_t>(40 + table)], static_cast<long>(image)) != static_cast<long>(image))
+        return 0;
+    // Run-length-encoded bits must decode within the picture before any
+    // bitmap is made of them.
+    if (IsRunLength(compression) && !WalkRunLengthDib(dib.data(), dib.size(), nullptr, 0))
         return 0;
     m_imp->dib.swap(dib);
     if (!MakeBitmap(m_imp))

@@ -24,8 +24,9 @@ const int kQslIdsFileTooLarge = 1071;
 const size_t kMaxMessage = 127;
 const char kErrorResult[] = "#ERROR#";
 
-// The stand-in body: once for every selected event, with nothing loaded
-// from or stored into the events.
+// The script core's own body runner (the program's event command takes
+// its place): once for every selected event, with nothing loaded from or
+// stored into the events.
 void evaluateOncePerSelectedEvent(const char* body, QslScope* scope)
 {
     const long count = QslHost().CountSelectedEvents();

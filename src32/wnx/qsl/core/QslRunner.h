@@ -31,9 +31,11 @@ std::string& LastQslFolder();
 int AppendQslValue(char* text, int limit, QslValue value);
 void EmitQslResult(QslValue value, char* buffer, int limit, QslScope* scope, const char* name, long* valuePointer);
 
-// The body of a program, once for every selected event. Until the event
-// command is part of the program, a stand-in evaluates the body once per
-// selected event.
+// The body of a program, once for every selected event. The program puts
+// its event command's runner in place at start-up
+// (InstallQslProgramBuiltins); the script core's own runner, which null
+// puts back, evaluates the body once per selected event with nothing loaded
+// from or stored into the events.
 using QslBodyRunner = void (*)(const char* body, QslScope* scope);
 QslBodyRunner SetQslBodyRunner(QslBodyRunner runner);
 void RunQslForEachEvent(const char* body, QslScope* scope);

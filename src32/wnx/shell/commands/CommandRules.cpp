@@ -16,8 +16,3 @@ int EnabledNever(UINT)
 {
     return 0;
 }
-
-int NotAvailableYet(UINT)
-{
-    return 0;
-}

@@ -6,7 +6,6 @@
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/loop/ThreadMsg.h"
-#include "src32/wnx/shell/program/PendingSubsystems.h"
 #include "src32/wnx/shell/settings/IniSettings.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
 

@@ -19,7 +19,7 @@
 #include "src32/wnx/shell/frame/FrameWindow.h"
 #include "src32/wnx/shell/loop/MessageLoop.h"
 #include "src32/wnx/shell/nxinit/DialogToolkit.h"
-#include "src32/wnx/shell/program/PendingSubsystems.h"
+#include "src32/wnx/shell/program/EffectsServices.h"
 #include "src32/wnx/edit/filter/EventFilter.h"
 #include "src32/wnx/edit/undo/UndoHistory.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
@@ -93,10 +93,8 @@ int InitApplication(const char* commandLine, int showCommand)
         CloseSplash(1);
         return 0;
     }
-    // Printing is not part of the program yet: its "not available" leaves
-    // the frame without it. The plug-in menu is built from the filters
-    // found now; without an Edit > Audio menu the frame goes on without it.
-    InitPrinting();
+    // The plug-in menu is built from the filters found now; without an
+    // Edit > Audio menu the frame goes on without it.
     BuildPlugInMenu();
     SetInstrumentTreeDialog(RunInstrumentTreeDialog);
     if (!LoadAcceleratorTables(g_hInstance ? g_hInstance : ::GetModuleHandleA(nullptr)))

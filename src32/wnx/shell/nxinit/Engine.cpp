@@ -12,7 +12,7 @@
 #include "src32/wnx/shell/migration/MigrationWizard.h"
 #include "src32/wnx/shell/nxinit/NoteSpeller.h"
 #include "src32/wnx/shell/program/EngineServices.h"
-#include "src32/wnx/shell/program/PendingSubsystems.h"
+#include "src32/wnx/shell/program/EffectsServices.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/settings/IniSettings.h"
 #include "src32/wnx/shell/settings/ProductKeys.h"

@@ -14,7 +14,7 @@
 #include "src32/wnx/shell/menuhelp/HelpTopics.h"
 #include "src32/wnx/shell/ports/PortDialogIds.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
-#include "src32/wnx/shell/program/PendingSubsystems.h"
+#include "src32/wnx/shell/program/EffectsServices.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 
 namespace {

@@ -134,5 +134,3 @@ void ValidatePrinterSettings()
         g_printer.devNames = rebuilt;
     }
 }
-
-SubsystemResult InitPrinting() { return SubsystemOk; }

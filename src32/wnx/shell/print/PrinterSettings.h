@@ -9,7 +9,6 @@
 #endif
 #include <windows.h>
 
-#include "src32/wnx/shell/program/PendingSubsystems.h"
 
 struct PrinterSettings
 {
@@ -28,6 +27,3 @@ void FreePrinterSettings();
 // a message, a port no longer listed gives way to the printer's first port,
 // and the default flag follows the [windows] "device" entry.
 void ValidatePrinterSettings();
-
-// Start-up's printing step: nothing to prepare.
-SubsystemResult InitPrinting();

@@ -6,7 +6,6 @@
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/program/DisplayObjects.h"
 #include "src32/wnx/shell/menuhelp/HelpTopics.h"
-#include "src32/wnx/shell/program/PendingSubsystems.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/settings/RegKey.h"
 

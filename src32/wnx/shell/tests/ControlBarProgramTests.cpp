@@ -35,33 +35,6 @@
 
 namespace {
 
-// A song of one track of quarter notes (two measures of them unless told),
-// saved for the program.
-std::string BarTestSong(const char* name, int notes = 8)
-{
-    CSeq* song = CSeq::Create();
-    if (!song)
-        return std::string();
-    CTrack* track = CTrack::Create(song, 1);
-    CStream* stream = track ? CStream::Create(track, 4, CStream::RecordInTrack) : nullptr;
-    if (!stream)
-    {
-        CSeq::Destroy(song);
-        return std::string();
-    }
-    track->SetName("Tune");
-    for (int i = 0; i < notes; ++i)
-    {
-        CEvent note(CEvent::Note);
-        note.SetTime(static_cast<long>(i) * song->GetPPQ());
-        note.SetKey(60 + i % 12);
-        note.SetVel(100);
-        note.SetDur(static_cast<uint16_t>(song->GetPPQ() / 2));
-        stream->InsertAt(stream->GetLength(), note);
-    }
-    return SaveProgramSong(song, name);
-}
-
 // Whether the screen shows the bar where its window is: its Now read-out
 // (cyan figures on black), the red of its Panic button, and a picture of
 // more than one colour where each of its buttons and labels lies (the
@@ -191,7 +164,7 @@ class ControlBarProgram : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_program.Start(BarTestSong("nxbar", 64)));
+        ASSERT_TRUE(m_program.Start(QuarterNotesSong("nxbar", 64)));
         ASSERT_TRUE(m_program.WaitFor([&] {
             m_bar = FindProgramWindows(m_program.ProcessId()).controlBar;
             return m_bar != nullptr;
@@ -294,7 +267,7 @@ TEST_F(ControlBarProgram, StaysOnTheScreenAsViewsOpenASongOpensAndAWindowCloses)
     }
 
     // File > Open of another song, through the program's own dialog.
-    const std::string other = BarTestSong("nxbar-other");
+    const std::string other = QuarterNotesSong("nxbar-other");
     ASSERT_FALSE(other.empty());
     ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_FILE_OPEN, 0);
     HWND dialog = nullptr;

@@ -21,7 +21,7 @@
 #include "src32/wnx/shell/menuhelp/HelpTopics.h"
 #include "src32/wnx/shell/ports/InstrumentAssignDialog.h"
 #include "src32/wnx/shell/ports/PortDialogIds.h"
-#include "src32/wnx/shell/program/PendingSubsystems.h"
+#include "src32/wnx/shell/program/EffectsServices.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/tests/DialogScript.h"
 #include "tests/support/shots/WindowShot.h"

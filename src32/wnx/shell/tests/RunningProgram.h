@@ -19,9 +19,13 @@
 
 #include "platform/midiport/MidiPortProtocol.h"
 #include "platform/midiport/tests/MidiPortTestSupport.h"
+#include "seqeng/model/events/Event.h"
 #include "seqeng/model/song/Seq.h"
+#include "seqeng/model/streams/Stream.h"
+#include "seqeng/model/tracks/Track.h"
 #include "seqeng/realtime/entry/SeqOptions.h"
 #include "seqeng/tests/OptionsFileLock.h"
+#include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/tests/ProgramWindows.h"
 #include "util/files/BufDiskFile.h"
@@ -144,6 +148,34 @@ inline std::string SaveProgramSong(CSeq* song, const char* name)
     return saved ? path : std::string();
 }
 
+// A song of one track, "Tune", of quarter notes held for an eighth (two
+// measures of them unless told), keys rising by semitones from middle C
+// within an octave, saved for the program as SaveProgramSong saves it.
+inline std::string QuarterNotesSong(const char* name, int notes = 8)
+{
+    CSeq* song = CSeq::Create();
+    if (!song)
+        return std::string();
+    CTrack* track = CTrack::Create(song, 1);
+    CStream* stream = track ? CStream::Create(track, 4, CStream::RecordInTrack) : nullptr;
+    if (!stream)
+    {
+        CSeq::Destroy(song);
+        return std::string();
+    }
+    track->SetName("Tune");
+    for (int i = 0; i < notes; ++i)
+    {
+        CEvent note(CEvent::Note);
+        note.SetTime(static_cast<long>(i) * song->GetPPQ());
+        note.SetKey(60 + i % 12);
+        note.SetVel(100);
+        note.SetDur(static_cast<uint16_t>(song->GetPPQ() / 2));
+        stream->InsertAt(stream->GetLength(), note);
+    }
+    return SaveProgramSong(song, name);
+}
+
 class RunningProgram
 {
 public:
@@ -237,15 +269,21 @@ public:
 
     // Sends the script text to the program's DDE service to be run; whether
     // the program took it.
-    bool Execute(const std::string& script)
+    bool Execute(const std::string& script) { return ExecuteWith(m_dde, script); }
+
+    // The same through the DDE instance of the calling thread (made in dde
+    // when 0; the caller's to end with DdeUninitialize): a script that
+    // shows a box is run from a thread of its own while the test answers
+    // the box. The program answers once the script has ended.
+    static bool ExecuteWith(DWORD& dde, const std::string& script)
     {
-        if (!m_dde && ::DdeInitializeA(&m_dde, ddeCallback, APPCLASS_STANDARD | APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR)
+        if (!dde && ::DdeInitializeA(&dde, ddeCallback, APPCLASS_STANDARD | APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR)
             return false;
-        HSZ service = ::DdeCreateStringHandleA(m_dde, "DERIDOD", CP_WINANSI);
-        HSZ topic = ::DdeCreateStringHandleA(m_dde, "System", CP_WINANSI);
-        HCONV conversation = ::DdeConnect(m_dde, service, topic, nullptr);
-        ::DdeFreeStringHandle(m_dde, topic);
-        ::DdeFreeStringHandle(m_dde, service);
+        HSZ service = ::DdeCreateStringHandleA(dde, "DERIDOD", CP_WINANSI);
+        HSZ topic = ::DdeCreateStringHandleA(dde, "System", CP_WINANSI);
+        HCONV conversation = ::DdeConnect(dde, service, topic, nullptr);
+        ::DdeFreeStringHandle(dde, topic);
+        ::DdeFreeStringHandle(dde, service);
         if (!conversation)
             return false;
         DWORD result = 0;
@@ -348,6 +386,48 @@ public:
                 ::PostMessageA(box, WM_COMMAND, ::GetDlgItem(box, IDYES) ? IDYES : IDOK, 0);
             return boxes.empty() && condition();
         });
+    }
+
+    // Has the program save its song the way save() asks it to (false when
+    // that could not be asked) and waits until the file changed and the
+    // program has finished writing it; false when that did not happen
+    // within the bound.
+    template <typename Save>
+    bool SaveSongBy(Save save)
+    {
+        WIN32_FILE_ATTRIBUTE_DATA before = {};
+        if (!::GetFileAttributesExA(m_songPath.c_str(), GetFileExInfoStandard, &before) || !save())
+            return false;
+        const bool changed = AnswerUntil([&] {
+            WIN32_FILE_ATTRIBUTE_DATA now = {};
+            return ::GetFileAttributesExA(m_songPath.c_str(), GetFileExInfoStandard, &now) &&
+                   (now.nFileSizeLow != before.nFileSizeLow ||
+                    ::CompareFileTime(&now.ftLastWriteTime, &before.ftLastWriteTime) != 0);
+        });
+        // The frame answers a message once the command that writes the file
+        // is over.
+        DWORD_PTR answer = 0;
+        return changed && ::SendMessageTimeoutA(m_frame, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &answer) != 0;
+    }
+    // File > Save.
+    bool SaveSong()
+    {
+        return SaveSongBy([&] { return ::PostMessageA(m_frame, WM_COMMAND, CMD_FILE_SAVE, 0) != 0; });
+    }
+
+    // The song file as it is now, read in this process (the caller destroys
+    // it); null when it cannot be read.
+    CSeq* ReadSong() const
+    {
+        CSeq* song = CSeq::Create();
+        CBufDiskFile file;
+        if (song && (!file.Open(m_songPath.c_str(), CFile::OpenRead) || song->Load(file, m_songPath.c_str()) != CSeq::Ok))
+        {
+            CSeq::Destroy(song);
+            song = nullptr;
+        }
+        file.Close();
+        return song;
     }
 
     // Ends the program without asking about its changes.

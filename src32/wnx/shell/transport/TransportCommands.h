@@ -54,6 +54,6 @@ void SetMidiEchoTrack(CTrack* track);
 extern void (*TransportStatusLine)(const char* text);
 
 // The number of the track that recording goes to: the track view's
-// current row once that view exists; until then the song's lowest track
-// (0 without tracks).
+// current row while a track view is open; otherwise the song's lowest
+// track (0 without tracks).
 extern int (*CurrentTrackNumber)();

@@ -201,4 +201,45 @@ inline std::vector<uint8_t> HugePictureRecord()
     return data;
 }
 
+// A run-length-encoded picture (compression 1 at 8 bits, 2 at 4 bits) of
+// the given size with the given codes and colours (0xRRGGBB; black and
+// white unless given).
+inline std::vector<uint8_t> RunLengthDib(int32_t width, int32_t height, int compression, int bits,
+                                  const std::vector<uint8_t>& runs,
+                                  const std::vector<uint32_t>& colours = {0x000000, 0xFFFFFF})
+{
+    std::vector<uint8_t> dib(40 + colours.size() * 4);
+    PutLe32(&dib[0], 40);
+    PutLe32(&dib[4], static_cast<uint32_t>(width));
+    PutLe32(&dib[8], static_cast<uint32_t>(height));
+    dib[12] = 1;
+    dib[14] = static_cast<uint8_t>(bits);
+    PutLe32(&dib[16], static_cast<uint32_t>(compression));
+    PutLe32(&dib[20], static_cast<uint32_t>(runs.size()));
+    PutLe32(&dib[32], static_cast<uint32_t>(colours.size()));
+    for (size_t i = 0; i < colours.size(); ++i)
+        PutLe32(&dib[40 + i * 4], colours[i]);
+    dib.insert(dib.end(), runs.begin(), runs.end());
+    return dib;
+}
+
+// The codes of a picture of 200 x 100 that sets five pixels and skips the
+// rest: right 50 and up 40 by a delta, two white pixels, end of line (to
+// row 41), up 50 more by a delta, an absolute run of three pixels (white,
+// black, white) with its padding byte, end of bitmap.
+inline std::vector<uint8_t> MostlySkippedRunLengthCodes()
+{
+    return {0, 2, 50, 40, 2, 1, 0, 0, 0, 2, 0, 50, 0, 3, 1, 0, 1, 0, 0, 1};
+}
+
+// Record data of a panel of one image whose picture is that one, at 8 bits.
+inline std::vector<uint8_t> MostlySkippedPictureRecord()
+{
+    CPanelModel panel;
+    CWidget* image = Make(panel, WidgetImage, nullptr, 0, 0, nullptr);
+    image->foreFace.SetDib(RunLengthDib(200, 100, 1, 8, MostlySkippedRunLengthCodes()));
+    image->foreFaceInUse = reinterpret_cast<uintptr_t>(image->foreFace.GetImp());
+    return SaveRecord(panel, nullptr);
+}
+
 } // namespace panelsamples

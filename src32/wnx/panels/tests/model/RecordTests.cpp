@@ -508,35 +508,40 @@ TEST_F(RecordTest, ThePictureStreamForms)
 }
 
 
-// A run-length-encoded picture (compression 1 at 8 bits, 2 at 4 bits) of
-// the given size whose encoded bits are one row of four pixels.
-std::vector<uint8_t> RunLengthDib(int32_t width, int32_t height, int compression, int bits)
-{
-    const std::vector<uint8_t> runs = {4, 1, 0, 0, 0, 1};
-    std::vector<uint8_t> dib(40 + 2 * 4);
-    PutLe32(&dib[0], 40);
-    PutLe32(&dib[4], static_cast<uint32_t>(width));
-    PutLe32(&dib[8], static_cast<uint32_t>(height));
-    dib[12] = 1;
-    dib[14] = static_cast<uint8_t>(bits);
-    PutLe32(&dib[16], static_cast<uint32_t>(compression));
-    PutLe32(&dib[20], static_cast<uint32_t>(runs.size()));
-    PutLe32(&dib[32], 2);
-    PutLe32(&dib[44], 0xFFFFFF);
-    dib.insert(dib.end(), runs.begin(), runs.end());
-    return dib;
-}
+// One row of four pixels, end of line, end of bitmap.
+const std::vector<uint8_t> kFourPixels = {4, 1, 0, 0, 0, 1};
+const std::vector<uint8_t> kMostlySkipped = MostlySkippedRunLengthCodes();
+// The same at 4 bits: two pixels of one byte (white, black), end of line,
+// up 2, right 7, an absolute run of three nibbles (white, white, black) in
+// two bytes, no end of bitmap: the bits end between codes.
+const std::vector<uint8_t> kMostlySkipped4 = {2, 0x10, 0, 0, 0, 2, 7, 2, 0, 3, 0x11, 0x00};
 
-// The largest picture the drawing side was asked to make.
+// The largest picture the drawing side was asked to make, and the last
+// packed DIB it got.
 int64_t g_largestMadePicture = 0;
+std::vector<uint8_t> g_lastMadeDib;
 
-void* CountingBitmapMaker(const uint8_t* dib, size_t, int* width, int* height)
+void* CountingBitmapMaker(const uint8_t* dib, size_t size, int* width, int* height)
 {
     *width = static_cast<int32_t>(GetLe32(&dib[4]));
     *height = static_cast<int32_t>(GetLe32(&dib[8]));
     g_largestMadePicture = std::max(g_largestMadePicture, static_cast<int64_t>(*width) * *height);
+    g_lastMadeDib.assign(dib, dib + size);
     static uint8_t handle;
     return &handle;
+}
+
+// A pixel of a plain 8-bit packed DIB the drawing side got: the colour its
+// index names (0xRRGGBB), x from the left and y from the bottom row.
+uint32_t MadePixel(const std::vector<uint8_t>& dib, int x, int y)
+{
+    const int32_t width = static_cast<int32_t>(GetLe32(&dib[4]));
+    const uint32_t colours = GetLe32(&dib[32]);
+    const size_t stride = static_cast<size_t>((width + 3) / 4 * 4);
+    const uint8_t index = dib.at(40 + colours * 4 + static_cast<size_t>(y) * stride + static_cast<size_t>(x));
+    if (index >= colours)
+        return 0xFFFFFFFF;
+    return GetLe32(&dib[40 + index * 4]) & 0xFFFFFF;
 }
 
 struct RunLengthCase
@@ -544,35 +549,46 @@ struct RunLengthCase
     const char* what;
     int32_t width, height;
     int compression, bits;
+    std::vector<uint8_t> runs;
     int loads;
 };
 
-TEST_F(RecordTest, RunLengthPicturesAskForNoMorePixelsThanTheirRunsSet)
+TEST_F(RecordTest, RunLengthPicturesLoadWhenTheirCodesDecodeWithinThem)
 {
     const RunLengthCase cases[] = {
-        {"four pixels", 4, 1, 1, 8, 1},
-        {"four 4-bit pixels", 4, 1, 2, 4, 1},
-        {"huge", 0x40000000, 0x40000000, 1, 8, 0},
-        {"more pixels than three runs set", 766, 1, 1, 8, 0},
-        {"wide and flat", 100000, 2, 2, 4, 0},
-        {"top-down", 4, -1, 1, 8, 0},
-        {"8-bit runs at 4 bits", 4, 1, 1, 4, 0},
+        {"four pixels", 4, 1, 1, 8, kFourPixels, 1},
+        {"four 4-bit pixels", 4, 1, 2, 4, kFourPixels, 1},
+        {"four pixels and the rest of a wide row skipped", 766, 1, 1, 8, kFourPixels, 1},
+        {"four pixels and the rest of two very wide rows skipped", 100000, 2, 2, 4, kFourPixels, 1},
+        {"mostly skipped by deltas and ends of line", 200, 100, 1, 8, kMostlySkipped, 1},
+        {"mostly skipped at 4 bits, ending between codes", 12, 4, 2, 4, kMostlySkipped4, 1},
+        {"huge", 0x40000000, 0x40000000, 1, 8, kFourPixels, 0},
+        {"top-down", 4, -1, 1, 8, kFourPixels, 0},
+        {"8-bit runs at 4 bits", 4, 1, 1, 4, kFourPixels, 0},
+        {"a run past the row's end", 3, 1, 1, 8, kFourPixels, 0},
+        {"an absolute run past the row's end", 200, 100, 1, 8, {0, 2, 198, 0, 0, 3, 1, 1, 1, 0}, 0},
+        {"a run above the top after a delta", 4, 2, 1, 8, {0, 2, 0, 2, 1, 1, 0, 1}, 0},
+        {"a run above the top after ends of line", 4, 1, 1, 8, {1, 1, 0, 0, 1, 1, 0, 1}, 0},
+        {"an absolute run past the bits", 8, 1, 1, 8, {0, 5, 1, 1, 1}, 0},
+        {"a delta past the bits", 8, 1, 1, 8, {0, 2, 1}, 0},
+        {"half a code", 8, 1, 1, 8, {1, 1, 0}, 0},
     };
-    CSharedBitmap::SetBitmapMaker(CountingBitmapMaker, nullptr);
     for (const RunLengthCase& c : cases)
     {
         SCOPED_TRACE(c.what);
         CPanelModel source;
         CWidget* image = Make(source, WidgetImage, nullptr, 10, 10, "Picture");
-        image->foreFace.SetDib(RunLengthDib(c.width, c.height, c.compression, c.bits));
+        image->foreFace.SetDib(RunLengthDib(c.width, c.height, c.compression, c.bits, c.runs));
         image->foreFaceInUse = reinterpret_cast<uintptr_t>(image->foreFace.GetImp());
-        const std::vector<uint8_t> data = SaveRecord(source, "Damaged");
+        const std::vector<uint8_t> data = SaveRecord(source, "Pictured");
         ASSERT_NE(0, image->foreFace.GetImp()->dib.size());
         image->foreFace.MakeEmpty();
         g_largestMadePicture = 0;
 
+        CSharedBitmap::SetBitmapMaker(CountingBitmapMaker, nullptr);
         CPanelModel copy;
         EXPECT_EQ(c.loads, Load(copy, data, PanelRecordGuid()));
+        CSharedBitmap::SetBitmapMaker(nullptr, nullptr);
         EXPECT_EQ(1, copy.IsLive());
         EXPECT_EQ(0, GetDirtyCount());
         if (c.loads)
@@ -583,7 +599,61 @@ TEST_F(RecordTest, RunLengthPicturesAskForNoMorePixelsThanTheirRunsSet)
         else
             EXPECT_EQ(0, g_largestMadePicture) << "a refused picture is never made";
     }
+}
+
+TEST_F(RecordTest, TheDrawingSideGetsTheDecodedPixelsWithSkippedOnesBlack)
+{
+    CSharedBitmap::SetBitmapMaker(CountingBitmapMaker, nullptr);
+    CSharedBitmap picture;
+    g_lastMadeDib.clear();
+    ASSERT_EQ(1, picture.SetDib(RunLengthDib(200, 100, 1, 8, kMostlySkipped)));
+    const std::vector<uint8_t> eight = g_lastMadeDib;
+    CSharedBitmap nibbles;
+    g_lastMadeDib.clear();
+    ASSERT_EQ(1, nibbles.SetDib(RunLengthDib(12, 4, 2, 4, kMostlySkipped4)));
+    const std::vector<uint8_t> four = g_lastMadeDib;
+    // Without black among its colours, skipped pixels get one added.
+    CSharedBitmap blackless;
+    g_lastMadeDib.clear();
+    ASSERT_EQ(1, blackless.SetDib(RunLengthDib(6, 1, 1, 8, kFourPixels, {0xFFFFFF, 0xFF0000})));
+    const std::vector<uint8_t> added = g_lastMadeDib;
+    // A picture whose codes leave it is refused here too.
+    CSharedBitmap damaged;
+    EXPECT_EQ(0, damaged.SetDib(RunLengthDib(3, 1, 1, 8, kFourPixels)));
     CSharedBitmap::SetBitmapMaker(nullptr, nullptr);
+
+    // Plain 8-bit pictures of the same size, colours and pixels.
+    ASSERT_GE(eight.size(), 40u);
+    EXPECT_EQ(0u, GetLe32(&eight[16]));
+    EXPECT_EQ(8, eight[14]);
+    EXPECT_EQ(200u, GetLe32(&eight[4]));
+    EXPECT_EQ(100u, GetLe32(&eight[8]));
+    const uint32_t white = 0xFFFFFF;
+    const struct
+    {
+        int x, y;
+        uint32_t colour;
+    } pixels[] = {{50, 40, white}, {51, 40, white}, {52, 40, 0}, {0, 91, white}, {1, 91, 0},
+                  {2, 91, white}, {3, 91, 0},   {0, 0, 0},       {199, 99, 0}, {49, 40, 0}};
+    for (const auto& p : pixels)
+        EXPECT_EQ(p.colour, MadePixel(eight, p.x, p.y)) << p.x << "," << p.y;
+
+    ASSERT_GE(four.size(), 40u);
+    EXPECT_EQ(8, four[14]);
+    const struct
+    {
+        int x, y;
+        uint32_t colour;
+    } nibblePixels[] = {{0, 0, white}, {1, 0, 0}, {2, 0, 0}, {6, 3, 0}, {7, 3, white}, {8, 3, white}, {9, 3, 0},
+                        {10, 3, 0}, {0, 1, 0}};
+    for (const auto& p : nibblePixels)
+        EXPECT_EQ(p.colour, MadePixel(four, p.x, p.y)) << p.x << "," << p.y;
+
+    ASSERT_GE(added.size(), 40u);
+    EXPECT_EQ(3u, GetLe32(&added[32]));
+    EXPECT_EQ(0xFF0000u, MadePixel(added, 3, 0));
+    EXPECT_EQ(0u, MadePixel(added, 4, 0));
+    EXPECT_EQ(0u, MadePixel(added, 5, 0));
 }
 
 } // namespace

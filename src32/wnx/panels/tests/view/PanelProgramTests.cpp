@@ -209,29 +209,11 @@ public:
     // null when the file did not change or cannot be read.
     CSeq* SavedByTheProgram()
     {
-        const std::string& path = m_program.SongPath();
-        WIN32_FILE_ATTRIBUTE_DATA unsaved = {};
-        if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &unsaved) ||
-            !kscape_test::Xdo("key ctrl+s"))
-            return nullptr;
-        const bool changed = m_program.AnswerUntil([&] {
-            WIN32_FILE_ATTRIBUTE_DATA now = {};
-            return ::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &now) &&
-                   (now.nFileSizeLow != unsaved.nFileSizeLow ||
-                    ::CompareFileTime(&now.ftLastWriteTime, &unsaved.ftLastWriteTime) != 0);
-        });
+        const bool saved = m_program.SaveSongBy([] { return kscape_test::Xdo("key ctrl+s"); });
         // A script is answered once the save that wrote the file is over.
-        if (!changed || !m_program.Execute("(TrackSelect 1 9)"))
+        if (!saved || !m_program.Execute("(TrackSelect 1 9)"))
             return nullptr;
-        CSeq* song = CSeq::Create();
-        CBufDiskFile file;
-        if (song && (!file.Open(path.c_str(), CFile::OpenRead) || song->Load(file, path.c_str()) != CSeq::Ok))
-        {
-            CSeq::Destroy(song);
-            song = nullptr;
-        }
-        file.Close();
-        return song;
+        return m_program.ReadSong();
     }
 
     RunningProgram& Program() { return m_program; }

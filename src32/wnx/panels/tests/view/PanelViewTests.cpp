@@ -635,6 +635,43 @@ TEST_F(PanelBitmapDraw, TheKeyColourLetsTheBackgroundThroughAndTheTintMasksTheRe
     EXPECT_EQ(RGB(255, 255, 255), ::GetPixel(dc, 3, 0) & 0xFFFFFF);
 }
 
+TEST_F(PanelBitmapDraw, ARunLengthPictureShowsItsRunsAndBlackWhereItsCodesSkip)
+{
+    // 8 x 3 at 8 bits, colours white, red, green, codes from the bottom row
+    // up: two red pixels; a delta right 2 (to x 4) and up 1; an absolute
+    // run green, red, green with its padding byte; end of line; one green
+    // pixel; end.
+    const uint8_t codes[] = {2, 1, 0, 2, 2, 1, 0, 3, 2, 1, 2, 0, 0, 0, 1, 2, 0, 1};
+    const COLORREF colours[] = {RGB(255, 255, 255), RGB(255, 0, 0), RGB(0, 255, 0)};
+    std::vector<uint8_t> dib(40);
+    BITMAPINFOHEADER header = {};
+    header.biSize = 40;
+    header.biWidth = 8;
+    header.biHeight = 3;
+    header.biPlanes = 1;
+    header.biBitCount = 8;
+    header.biCompression = BI_RLE8;
+    header.biSizeImage = sizeof codes;
+    header.biClrUsed = 3;
+    std::memcpy(dib.data(), &header, 40);
+    for (COLORREF colour : colours)
+        dib.insert(dib.end(), {GetBValue(colour), GetGValue(colour), GetRValue(colour), 0});
+    dib.insert(dib.end(), codes, codes + sizeof codes);
+    CSharedBitmap picture;
+    ASSERT_EQ(1, picture.SetDib(dib));
+    DrawSharedBitmap(dc, picture, 0, 0, kOwnSize, kOwnSize);
+    const COLORREF red = RGB(255, 0, 0), green = RGB(0, 255, 0), black = RGB(0, 0, 0);
+    // The window's rows run from the top: the picture's bottom row is y 2.
+    const struct
+    {
+        int x, y;
+        COLORREF colour;
+    } expected[] = {{0, 2, red},  {1, 2, red},   {2, 2, black}, {7, 2, black}, {3, 1, black}, {4, 1, green},
+                    {5, 1, red},  {6, 1, green}, {7, 1, black}, {0, 0, green}, {1, 0, black}, {0, 3, RGB(0, 0, 255)}};
+    for (const auto& e : expected)
+        EXPECT_EQ(e.colour, ::GetPixel(dc, e.x, e.y) & 0xFFFFFF) << e.x << "," << e.y;
+}
+
 TEST_F(PanelBitmapDraw, TilesStartOnTheGridAndAnEmptyPictureFills)
 {
     CSharedBitmap picture;

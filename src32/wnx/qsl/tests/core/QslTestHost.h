@@ -103,9 +103,10 @@ public:
     }
 };
 
-// Installs a fresh test host, the sorted table and the stand-in body (once
-// for every event the host counts) for each test, and puts back what was
-// there before: a test of the program may have installed the event walk.
+// Installs a fresh test host, the sorted table and the core's own body
+// runner (once for every event the host counts) for each test, and puts
+// back what was there before: a test of the program may have installed the
+// event walk.
 class QslHostScope
 {
 public:

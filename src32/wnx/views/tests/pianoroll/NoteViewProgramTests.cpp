@@ -200,23 +200,10 @@ TEST_F(NoteViewProgram, NotesPlayedIntoTheInputWhileRecordingAreDrawnAsTheyArriv
     // first track.
     ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_PLAY, 0);
     ASSERT_TRUE(m_program.AnswerUntil([&] { return m_program.Execute("(TrackSelect 0 0)"); }));
-    const std::string& path = m_program.SongPath();
-    WIN32_FILE_ATTRIBUTE_DATA unsaved = {};
-    ASSERT_TRUE(::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &unsaved));
-    ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_FILE_SAVE, 0);
-    ASSERT_TRUE(m_program.AnswerUntil([&] {
-        WIN32_FILE_ATTRIBUTE_DATA now = {};
-        return ::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &now) &&
-               (now.nFileSizeLow != unsaved.nFileSizeLow ||
-                ::CompareFileTime(&now.ftLastWriteTime, &unsaved.ftLastWriteTime) != 0);
-    }));
+    ASSERT_TRUE(m_program.SaveSong());
     m_program.End();
-    CSeq* song = CSeq::Create();
+    CSeq* song = m_program.ReadSong();
     ASSERT_NE(nullptr, song);
-    CBufDiskFile file;
-    ASSERT_TRUE(file.Open(path.c_str(), CFile::OpenRead));
-    EXPECT_EQ(CSeq::Ok, song->Load(file, path.c_str()));
-    file.Close();
     std::vector<int> keys;
     CTrack* first = nullptr;
     if (song->GetTracks()->Lookup(0, &first))

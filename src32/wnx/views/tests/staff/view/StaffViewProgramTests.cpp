@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "seqeng/model/events/Event.h"
@@ -19,8 +20,10 @@
 #include "seqeng/model/tracks/Track.h"
 #include "src32/kscape/tests/XdoInput.h"
 #include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/tests/BoxClick.h"
 #include "src32/wnx/shell/tests/RunningProgram.h"
 #include "src32/wnx/views/staff/chords/ChordDialogIds.h"
+#include "src32/wnx/views/staff/view/StaffViewRecord.h"
 #include "tests/support/shots/WindowShot.h"
 
 namespace {
@@ -358,6 +361,89 @@ TEST_F(StaffViewProgram, NotesPlayedWhileRecordingShowHeldAndThenFinished)
     EXPECT_EQ(0, CountPixels(stopped, IsRed));
     EXPECT_GE(RowsWithMoreInk(empty, stopped), 3);
     EXPECT_FALSE(vlwtest::SaveWindowShot(m_program->Frame(), L"program-staff-record-3-stopped").empty());
+}
+
+// The client row of the pane's first staff line: the first row that is dark
+// across most of the pane; -1 when there is none.
+int FirstStaffLineRow(const ScreenPicture& pane)
+{
+    for (int y = 0; y < pane.height; ++y)
+    {
+        int dark = 0;
+        for (int x = 0; x < pane.width; ++x)
+        {
+            const DWORD w = pane.pixels[static_cast<size_t>(y) * pane.width + x];
+            dark += IsDark(RGB((w >> 16) & 0xFF, (w >> 8) & 0xFF, w & 0xFF));
+        }
+        if (dark * 4 > pane.width * 3)
+            return y;
+    }
+    return -1;
+}
+
+int NotesOfTrack(const CSeq* song, int number)
+{
+    CTrack* track = nullptr;
+    if (!song->GetTracks()->Lookup(number, &track))
+        return 0;
+    int notes = 0;
+    CStreamPtrArray* streams = track->GetStreams();
+    for (int s = 0; s < streams->GetCount(); ++s)
+        for (int i = 0; i < streams->GetAt(s)->GetLength(); ++i)
+            notes += streams->GetAt(s)->GetAt(i).GetType() == CEvent::Note;
+    return notes;
+}
+
+// A box of the program lies over the staff pane with its OK button on the
+// first staff line, where a click of the Draw tool puts a note: a click on
+// OK closes the box and puts no note; the same click without the box does.
+TEST_F(StaffViewProgram, AClickOnABoxsOkAboveThePaneInsertsNoNote)
+{
+    if (!XdoAvailable())
+        GTEST_SKIP() << "no xdotool: the box is answered through the X server";
+    HWND pane = OpenStaffView(EmptySlowSong(), {0});
+    ASSERT_NE(nullptr, pane);
+    HWND drawButton = ::GetDlgItem(m_view, StaffToolDrawId);
+    ::PostMessageA(m_view, WM_COMMAND, StaffToolDrawId, reinterpret_cast<LPARAM>(drawButton));
+    const ScreenPicture page = GrabClient(pane);
+    const int line = FirstStaffLineRow(page);
+    ASSERT_GE(line, 0) << "no staff line on the pane";
+    POINT onStaff = {page.width * 3 / 4, line};
+    ::ClientToScreen(pane, &onStaff);
+
+    // An error box of the program, shown by a script that another thread
+    // sends, as File > Print Preview shows "No printer is installed".
+    std::thread script([] {
+        DWORD dde = 0;
+        RunningProgram::ExecuteWith(dde, "(error \"Nothing to print\")");
+        if (dde)
+            ::DdeUninitialize(dde);
+    });
+    HWND box = nullptr;
+    m_program->WaitFor([&] {
+        const std::vector<HWND> boxes = m_program->Dialogs();
+        box = boxes.empty() ? nullptr : boxes.front();
+        return box != nullptr;
+    });
+    const bool placed = box && PutOkAt(*m_program, box, onStaff);
+    const bool clicked = placed && kscape_test::Xdo(ClickAt(onStaff));
+    const bool closed = clicked && m_program->WaitFor([&] { return m_program->Dialogs().empty(); });
+    if (!closed)
+        m_program->AnswerUntil([] { return true; });
+    script.join();
+    ASSERT_NE(nullptr, box) << "the script showed no box";
+    ASSERT_TRUE(placed);
+    ASSERT_TRUE(clicked);
+    EXPECT_TRUE(closed) << "the click on OK left the box open";
+
+    // The same click with no box there puts a note.
+    ASSERT_TRUE(kscape_test::Xdo(ClickAt(onStaff)));
+    ASSERT_TRUE(m_program->SaveSong());
+    CSeq* song = m_program->ReadSong();
+    ASSERT_NE(nullptr, song);
+    const int notes = NotesOfTrack(song, 0);
+    CSeq::Destroy(song);
+    EXPECT_EQ(1, notes) << "one note from the click without the box, none from the click on the box's OK";
 }
 
 // The chord library file beside the program: one that was there before is

@@ -1,9 +1,8 @@
-#include "src32/wnx/shell/program/PendingSubsystems.h"
+#include "src32/wnx/shell/program/EffectsServices.h"
 
-// Not yet part of the program: "not available" everywhere, with nothing
-// done. (The plug-in menu's entries live with the plug-in list, in
-// src32/wnx/effects/plugins/, the SoundFont entries with the SoundFont
-// banks, in src32/wnx/effects/soundfont/.)
+// The instrument editor's entry; the SoundFont and plug-in entries are
+// defined with their parts, in src32/wnx/effects/soundfont/ and
+// src32/wnx/effects/plugins/.
 
 namespace {
 

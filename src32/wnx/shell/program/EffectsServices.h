@@ -1,8 +1,7 @@
-// The narrow interfaces through which start-up and shut-down reach parts of
-// the program that are not built yet (the instrument definitions editor),
-// the plug-in menu and the SoundFont banks. Each answers "not available"
-// and the start-up goes on as it does when that step fails without ending it.
-// When a part is built, its real entry replaces the one here.
+// What start-up, shut-down and the shell's dialogs use of the effects part
+// of the program (src32/wnx/effects/): the SoundFont banks, the plug-in
+// menu and the instrument definitions editor. The effects code defines
+// these entries; the shell reaches them through this header alone.
 #pragma once
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -10,6 +9,9 @@
 #endif
 #include <windows.h>
 
+// Whether a part could be set up: a missing SoundFont manager library or a
+// frame menu without an Edit > Audio pop-up leaves the program without
+// that part, and start-up goes on.
 enum SubsystemResult
 {
     SubsystemOk = 1,
@@ -30,13 +32,15 @@ void ReleasePlugInSupport();
 SubsystemResult ReloadSongSoundFonts();
 
 class CInstrument;
-// The instrument definitions editor, opened on an instrument (or none);
-// nonzero when definitions were changed and saved. Until the editor exists
-// it shows nothing and changes nothing. Tests put an editor of their own
-// in its place; null puts the stand-in back.
+// The instrument definitions editor, opened on an instrument (or none) by
+// the instrument assignment dialog; nonzero when definitions were changed
+// and saved. Start-up puts the editor in place; until then (in a process
+// that never starts the program, such as a test of the assignment dialog
+// alone) it opens nothing and answers 0. Tests put an editor of their own
+// in its place; null puts the empty one back.
 int DoInstrumentTreeDialog(HWND parent, CInstrument* instrument);
 typedef int (*InstrumentTreeDialogProc)(HWND parent, CInstrument* instrument);
 InstrumentTreeDialogProc SetInstrumentTreeDialog(InstrumentTreeDialogProc editor);
-// The editor itself (src32/wnx/effects/instruments/), which the program
-// puts in place at start-up.
+// The editor itself (src32/wnx/effects/instruments/), which start-up puts
+// in place.
 int RunInstrumentTreeDialog(HWND parent, CInstrument* instrument);
