@@ -255,6 +255,17 @@ protected:
     HWND OpenGoToBox()
     {
         ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_GOTO_TIME, 0);
+        return PromptBoxShown();
+    }
+    // The prompt box a click on the bar's SMPTE read-out opens.
+    HWND OpenSmpteGoToBox()
+    {
+        ::PostMessageA(m_bar, WM_COMMAND, MAKEWPARAM(CB_NOW_SMPTE, 0),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(m_bar, CB_NOW_SMPTE)));
+        return PromptBoxShown();
+    }
+    HWND PromptBoxShown()
+    {
         HWND box = nullptr;
         m_program.WaitFor([&] {
             for (HWND dialog : m_program.Dialogs())
@@ -263,6 +274,25 @@ protected:
             return box != nullptr;
         });
         return box;
+    }
+    // Types a time into a Go To box and presses its OK, and reads what the
+    // bar shows as soon as OK has been handled, before the box has gone:
+    // under Wine without a window manager a box takes two seconds to go,
+    // and what its command does after it waits that long.
+    // The read-outs' texts are read as the system keeps them, without a
+    // message the program would answer only once it is done.
+    NowOnBar AcceptGoTo(HWND box, const char* time)
+    {
+        ::SendMessageA(::GetDlgItem(box, IdPromptField), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(time));
+        DWORD_PTR answer = 0;
+        ::SendMessageTimeoutA(box, WM_COMMAND, IDOK, 0, SMTO_NORMAL, 10000, &answer);
+        NowOnBar shown;
+        char text[64] = "";
+        ::GetWindowTextA(::GetDlgItem(m_bar, CB_NOW_MBT), text, sizeof text);
+        shown.mbt = text;
+        ::GetWindowTextA(::GetDlgItem(m_bar, CB_NOW_SMPTE), text, sizeof text);
+        shown.smpte = text;
+        return shown;
     }
 
     bool Playing() { return ::SendMessageA(::GetDlgItem(m_bar, CB_PLAY), BM_GETCHECK, 0, 0) == BST_CHECKED; }
@@ -360,19 +390,24 @@ TEST_F(ControlBarProgram, ItsNowReadOutFollowsNowWhilePlayingAndAfterEachMove)
     EXPECT_NE("00:00:00:00", shown.smpte);
 
     // Each move, in turn; Now at 100 beats a minute, 4/4, 30 frames a second.
+    // A move through a box shows the new Now as its OK is handled.
+    NowOnBar whenOkWasHandled;
+    bool throughABox = false;
+    auto goToThrough = [&](std::function<HWND()> open, const char* time) -> std::function<void()> {
+        return [&, open, time] {
+            HWND goTo = open();
+            ASSERT_NE(nullptr, goTo);
+            whenOkWasHandled = AcceptGoTo(goTo, time);
+            throughABox = true;
+        };
+    };
     const struct
     {
         const char* move;
         std::function<void()> act;
         NowOnBar expected;
     } moves[] = {
-        {"Go To (F5) 5:01:000",
-         [&] {
-             HWND goTo = OpenGoToBox();
-             ASSERT_NE(nullptr, goTo);
-             ::SendMessageA(::GetDlgItem(goTo, IdPromptField), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("5:01:000"));
-             ::PostMessageA(goTo, WM_COMMAND, IDOK, 0);
-         },
+        {"Go To (F5) 5:01:000", goToThrough([&] { return OpenGoToBox(); }, "5:01:000"),
          {"5:01:000", "00:00:09:18", 5}},
         {"F9 (From = Now)", [&] { ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_FROM_NOW, 0); },
          {"5:01:000", "00:00:09:18", 5}},
@@ -403,10 +438,17 @@ TEST_F(ControlBarProgram, ItsNowReadOutFollowsNowWhilePlayingAndAfterEachMove)
                             reinterpret_cast<LPARAM>(::GetDlgItem(m_bar, CB_NOW_SCROLL)));
          },
          {"5:04:000", "00:00:11:12", 5}},
+        {"Go To on a click of the SMPTE read-out 00:00:06:00",
+         goToThrough([&] { return OpenSmpteGoToBox(); }, "00:00:06:00"), {"3:03:000", "00:00:06:00", 3}},
     };
     for (const auto& m : moves)
     {
+        throughABox = false;
         m.act();
+        if (throughABox)
+            EXPECT_TRUE(whenOkWasHandled.mbt == m.expected.mbt && whenOkWasHandled.smpte == m.expected.smpte)
+                << "as the OK of " << m.move << " was handled the bar showed \"" << whenOkWasHandled.mbt
+                << "\" \"" << whenOkWasHandled.smpte << "\"";
         ExpectNowOnBar(m.move, m.expected);
     }
 }
