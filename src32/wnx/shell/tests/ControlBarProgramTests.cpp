@@ -491,3 +491,60 @@ TEST_F(ControlBarProgram, TheFromAndThruLabelsShowTheirWholeWords)
 }
 
 } // namespace
+
+namespace {
+
+// What the screen shows of a control of the bar once two looks in a row
+// agree, without having the program paint first: a picture the program
+// left undrawn must show as it is.
+ScreenPicture SettledAsShown(RunningProgram& program, HWND control)
+{
+    ScreenPicture shown;
+    program.WaitFor([&] {
+        const ScreenPicture now = GrabClient(control);
+        const bool settled = !now.pixels.empty() && now == shown;
+        shown = now;
+        return settled;
+    });
+    return shown;
+}
+
+// The meter picture and the red "!" of Panic stay drawn while a box is
+// open over the frame (the frame and the bar are disabled then), as they
+// were before it.
+TEST_F(ControlBarProgram, ItsMeterPictureAndPanicStayDrawnWhileABoxIsOpen)
+{
+    HWND meter = ::GetDlgItem(m_bar, CB_METER);
+    HWND panic = ::GetDlgItem(m_bar, CB_PANIC);
+    ScreenPicture meterBefore, panicBefore;
+    ASSERT_TRUE(m_program.Settle(meter, meterBefore));
+    ASSERT_TRUE(m_program.Settle(panic, panicBefore));
+    const struct
+    {
+        const char* box;
+        UINT command;
+    } boxes[] = {{"Go To", CMD_GOTO_TIME},
+                 {"Tempo", CMD_INSERT_TEMPO},
+                 {"Meter/Key", CMD_INSERT_METER},
+                 {"Transpose", CMD_TRANSPOSE},
+                 {"About", CMD_HELP_ABOUT}};
+    for (const auto& b : boxes)
+    {
+        ::PostMessageA(m_program.Frame(), WM_COMMAND, b.command, 0);
+        HWND box = nullptr;
+        ASSERT_TRUE(m_program.WaitFor([&] {
+            const std::vector<HWND> dialogs = m_program.Dialogs();
+            box = dialogs.empty() ? nullptr : dialogs.front();
+            return box != nullptr && !::IsWindowEnabled(m_bar);
+        })) << "no " << b.box << " box, or the bar stayed enabled";
+        EXPECT_TRUE(SettledAsShown(m_program, meter) == meterBefore)
+            << "the meter picture changed while the " << b.box << " box is open";
+        EXPECT_TRUE(SettledAsShown(m_program, panic) == panicBefore)
+            << "Panic changed while the " << b.box << " box is open";
+        vlwtest::SaveWindowShot(m_bar, std::wstring(L"control-bar-under-box-") + std::to_wstring(b.command));
+        ::PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+        ASSERT_TRUE(m_program.WaitFor([&] { return m_program.Dialogs().empty(); })) << b.box << " stayed open";
+    }
+}
+
+} // namespace
