@@ -170,6 +170,7 @@ private:
     void Echo(DWORD message);
 
     double PositionNow();
+    void StopWaitingForSilentAudio(int64_t now);
 
     // Following an external master (TactusCoreSync.cpp). The handlers run
     // under stateLock_ and take inputLock_ for the flags the engine reads.
@@ -236,10 +237,14 @@ private:
     bool audioClock_ = false;
     unsigned long audioOrigin_ = 0;
     unsigned long audioPosition_ = 0;
-    // The last audio report and when it came: the song clock then played
-    // that audio position.
+    // The audio leads this run: the clock waits for its first report
+    // (waitingForAudio_), then follows its reports. audioSyncTick_ is where
+    // the audio was, by the song, at its last report (audioSyncCount_).
+    bool audioLeads_ = false;
+    bool waitingForAudio_ = false;
     unsigned long audioSyncCount_ = 0;
-    int64_t audioSyncTime_ = 0;
+    double audioSyncTick_ = 0;
+    static const int kLongestAudioWaitMs = 2000;
     unsigned long tempoClock_ = 0;
     int64_t runStartTime_ = 0;
 

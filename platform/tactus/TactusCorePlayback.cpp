@@ -110,12 +110,18 @@ unsigned long TactusCore::RunClock(long tick)
         ArmSlave(tick);
     } else {
         clock_.Locate(static_cast<double>(tick) - countIn_);
-        clock_.Run(now);
+        // Audio that leads is heard only once its device has started, a
+        // moment that can come a second after the run; the clock waits
+        // for the audio's first report (Now then starts with what is
+        // heard), unless a count-in plays first.
+        waitingForAudio_ = audioLeads_ && countIn_ == 0;
+        if (!waitingForAudio_)
+            clock_.Run(now);
     }
     runStartTime_ = now;
     // The audio, when it leads, starts from its origin as the clock runs.
     audioSyncCount_ = audioOrigin_;
-    audioSyncTime_ = now;
+    audioSyncTick_ = static_cast<double>(tick) - countIn_;
     const double ticksPerClock = clock_.Timebase() / 24.0;
     nextClockOut_ = std::ceil((tick - countIn_) / ticksPerClock) * ticksPerClock;
     if (transmitClock_ && syncOut_) {
@@ -135,6 +141,7 @@ unsigned long TactusCore::StopClock()
 {
     std::lock_guard<std::recursive_mutex> hold(stateLock_);
     const bool wasRunning = clock_.IsRunning();
+    waitingForAudio_ = audioLeads_ = false;
     DisarmSlave();
     clock_.Stop(TickClock::Now());
     SendPendingUpTo(0, true);
@@ -344,6 +351,7 @@ unsigned long TactusCore::PrepareAudioClock()
 {
     std::lock_guard<std::recursive_mutex> hold(stateLock_);
     audioClock_ = true;
+    audioLeads_ = false;
     audioOrigin_ = audioPosition_ = 0;
     return 0;
 }
@@ -362,41 +370,71 @@ unsigned long TactusCore::SetAudioClockPosition(unsigned long count)
     return 0;
 }
 
+// The audio transport has started: the run that follows takes its time
+// from the audio's reports.
 unsigned long TactusCore::RunAudioClock()
 {
+    std::lock_guard<std::recursive_mutex> hold(stateLock_);
+    audioLeads_ = audioClock_;
     return 0;
 }
 
 // The audio position in clock counts (microseconds of the song since its
-// origin). Between reports the song clock runs on its own; a report moves it
-// by how far the audio's advance since the last report differs from the
-// time that passed, so the clock keeps the audio's pace whatever the
-// device's latency. (Measuring from the run's start instead would take the
-// latency off again at every report, as the clock has already been moved.)
+// origin), reported once a stretch of audio has played. The first report
+// starts a clock that waits for the audio where the audio is. After it,
+// the audio's advance since the last report tells where the song is: a
+// clock behind it moves on to it, and a clock ahead of it (it ran on while
+// the device's reports came late) stands where it is until the audio gets
+// there, so that Now never goes back while the song plays.
 unsigned long TactusCore::AdvanceAudioClock(unsigned long count)
 {
     std::lock_guard<std::recursive_mutex> hold(stateLock_);
     audioPosition_ = count;
-    if (audioClock_ && clock_.IsRunning() && !slaveArmed_) {
-        const int64_t now = TickClock::Now();
-        const int64_t advance =
-            static_cast<int64_t>(static_cast<int32_t>(count - audioSyncCount_)) * clock_.Frequency() / 1000000;
-        clock_.JumpAt(clock_.TickAt(now), clock_.TickAt(audioSyncTime_ + advance));
-        audioSyncCount_ = count;
-        audioSyncTime_ = now;
+    if (!audioClock_ || slaveArmed_)
+        return 0;
+    const int64_t now = TickClock::Now();
+    const int64_t advance =
+        static_cast<int64_t>(static_cast<int32_t>(count - audioSyncCount_)) * clock_.Frequency() / 1000000;
+    if (waitingForAudio_) {
+        // The clock runs as if it had started with the audio.
+        waitingForAudio_ = false;
+        clock_.Run(now - advance);
+        WakeTimer();
+    } else if (clock_.IsRunning()) {
+        const double heard = audioSyncTick_ + clock_.TicksIn(advance);
+        const double shown = clock_.TickAt(now);
+        if (heard >= shown)
+            clock_.HoldAt(heard, now);
+        else
+            clock_.HoldAt(shown, now + static_cast<int64_t>((shown - heard) / clock_.TicksIn(1)));
+    } else {
+        return 0;
     }
+    audioSyncTick_ += clock_.TicksIn(advance);
+    audioSyncCount_ = count;
     return 0;
 }
 
 // The audio went back (a loop wrap): the song clock wraps by itself at the
-// loop's end, so only the reference of the next report moves.
+// loop's end, so only the reference of the next report moves, to where the
+// clock stands.
 unsigned long TactusCore::ResetAudioClock(unsigned long count)
 {
     std::lock_guard<std::recursive_mutex> hold(stateLock_);
     audioPosition_ = count;
     audioSyncCount_ = count;
-    audioSyncTime_ = TickClock::Now();
+    audioSyncTick_ = clock_.TickAt(TickClock::Now());
     return 0;
+}
+
+// A clock that waits for audio that never reports (its device plays
+// nothing) starts all the same, late.
+void TactusCore::StopWaitingForSilentAudio(int64_t now)
+{
+    if (waitingForAudio_ && now - runStartTime_ > clock_.Frequency() * kLongestAudioWaitMs / 1000) {
+        waitingForAudio_ = false;
+        clock_.Run(now);
+    }
 }
 
 unsigned long TactusCore::SetOutputProps(unsigned long transmitClock, unsigned long useStartNeverContinue,
@@ -576,6 +614,7 @@ int64_t TactusCore::PlayPass(int64_t now)
     if (trace_.IsOn())
         passTrace_.locked = TickClock::Now();
     waitingForEngine_ = false;
+    StopWaitingForSilentAudio(now);
     if (!clock_.IsRunning())
         return TickClock::kNever;
     int64_t next = TickClock::kNever;

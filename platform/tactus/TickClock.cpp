@@ -85,7 +85,7 @@ double TickClock::TickAt(int64_t time) const
 {
     if (!running_)
         return anchorTick_;
-    return std::min(limit_, anchorTick_ + static_cast<double>(time - anchorTime_) * TicksPerCount());
+    return std::min(limit_, anchorTick_ + static_cast<double>(std::max<int64_t>(0, time - anchorTime_)) * TicksPerCount());
 }
 
 int64_t TickClock::TimeOfTick(double tick) const
@@ -108,6 +108,12 @@ void TickClock::JumpAt(double from, double to)
 {
     anchorTime_ = TimeOfTick(from);
     anchorTick_ = to;
+}
+
+void TickClock::HoldAt(double tick, int64_t until)
+{
+    anchorTick_ = tick;
+    anchorTime_ = until;
 }
 
 void TickClock::Follow(double tick, int64_t now, double limit)

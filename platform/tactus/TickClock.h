@@ -30,7 +30,8 @@ public:
     void Stop(int64_t now);
     bool IsRunning() const { return running_; }
 
-    // Never beyond the limit (see Follow).
+    // Never beyond the limit (see Follow), and never before the anchor:
+    // before the anchor's time (a hold) the clock stands at its tick.
     double TickAt(int64_t time) const;
     // kNever for a tick beyond the limit: it plays only once the master has
     // moved the limit past it.
@@ -41,6 +42,11 @@ public:
     void ChangeTempoAt(double tick, uint32_t tempo);
     // A loop wrap: tick 'to' plays at the time tick 'from' would have.
     void JumpAt(double from, double to);
+    // The clock stands at tick until the time 'until', then runs on from
+    // it: it waits there without ever going back.
+    void HoldAt(double tick, int64_t until);
+    // How many ticks the clock plays in a number of counts at its pace.
+    double TicksIn(int64_t counts) const { return static_cast<double>(counts) * TicksPerCount(); }
 
     // Following an external master: the clock plays tick at 'now' and runs
     // on at its tempo, but no further than limit (the tick the master's next

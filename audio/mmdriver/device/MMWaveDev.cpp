@@ -13,7 +13,7 @@ CMMWaveDev::CMMWaveDev(IUnknown* outer, IWaveCore* core, CMMConfig* config)
       m_pFormat(nullptr), m_pSync(nullptr), m_pControllers(nullptr), m_pairing(),
       m_bOneDeviceOnly(true), m_bRateFixed(0), m_lLastRate(0), m_bHalfDuplexOp(1),
       m_lPosition(0), m_state(RunIdle), m_lStopPosition(0), m_lLoopStart(-1), m_lLoopEnd(-1),
-      m_lDeferredStart(-1), m_lInputStart(0), m_lScrubPosition(0), m_lLastDevicePosition(0), m_pActiveOut(nullptr), m_pActiveIn(nullptr),
+      m_lDeferredStart(-1), m_lInputStart(0), m_lScrubPosition(0), m_lLastDevicePosition(0), m_bStartToReport(false), m_lStartPosition(0), m_pActiveOut(nullptr), m_pActiveIn(nullptr),
       m_nOpenedOutputs(0), m_nOutputsWithTracks(0), m_bFatalUnderrun(0), m_bSwitching(0),
       m_bStopping(0), m_bDiskFull(0), m_bRunWrites(0), m_bMixdownAll(0), m_bCapturing(0), m_takes(), m_ranges(), m_nRangeIndex(0), m_lLastRangeEnd(-1),
       m_bRecordArmed(0), m_bRecording(0), m_bInputMonitor(0), m_bPunchArmed(0), m_bLoopRecording(0), m_lPunchIn(-1), m_lPunchOut(-1), m_hrHalfway(S_OK), m_nVoices(0), m_nVoiceSize(0),

@@ -231,6 +231,11 @@ private:
   // Timing from the device position (AltTiming): every half mix block the
   // position goes to the synchronisation or the time advise.
   void ReportDevicePosition();
+  // Timing from the completions reports a block or two after the device
+  // starts: until then, once, where the device has got to when it has
+  // played half a mix block, so that a song clock waiting for the audio
+  // starts with it.
+  void ReportDeviceStart();
   SlipSettings CurrentSlipSettings() const;
   bool SyncOn() const { return m_pTimeMaster && m_pConfig->m_nSmpteMode != 0; }
   int OutputDevice(int output) const { return m_bOneDeviceOnly ? m_pConfig->m_nDriverID : output; }
@@ -262,6 +267,8 @@ private:
   long m_lInputStart;
   long m_lScrubPosition;
   long m_lLastDevicePosition;  // the last one reported with AltTiming
+  bool m_bStartToReport;       // ReportDeviceStart has still to report
+  long m_lStartPosition;       // where the run started, in samples
   CMMStream* m_pActiveOut;
   CMMStream* m_pActiveIn;
   int m_nOpenedOutputs;

@@ -440,7 +440,10 @@ void CMMWaveDev::Go(bool startThread)
   if (m_pTimeMaster && SyncOn())
     m_pSync->lastClock = m_pTimeMaster->GetClockCount();
   const bool altTiming = m_pConfig->m_bAltTiming != 0;
+  m_bStartToReport = false;
   if (m_pActiveOut && m_pActiveOut->IsOpen()) {
+    m_lStartPosition = m_pActiveOut->set->positionBase;
+    m_bStartToReport = m_pTimeAdvise && !SyncOn() && !altTiming;
     Fill();
     if (m_pTimeAdvise)
       m_pTimeAdvise->OnStart(m_pActiveOut->set->positionBase);
@@ -452,7 +455,7 @@ void CMMWaveDev::Go(bool startThread)
       stream.set->lastTime = now;
       m_pCore->OutRestart(stream.set);
       DWORD at = 0;
-      if (altTiming && m_pCore->OutGetPosition(stream.set, &at) == MMSYSERR_NOERROR)
+      if ((altTiming || m_bStartToReport) && m_pCore->OutGetPosition(stream.set, &at) == MMSYSERR_NOERROR)
         stream.startOffset = static_cast<long>(at);
     }
   }

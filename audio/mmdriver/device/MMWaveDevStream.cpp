@@ -186,6 +186,23 @@ void CMMWaveDev::ReportDevicePosition()
   m_lLastDevicePosition = position;
 }
 
+// The position is reported as the completions report theirs (with the
+// profile's offset), so that the reports after it agree with it. Half a
+// block, as with AltTiming: a device may count what it has taken in before
+// it starts to play as played, as Wine's does for a moment.
+void CMMWaveDev::ReportDeviceStart()
+{
+  CMMStream* timed = TimedStream();
+  long position = 0;
+  if (timed != m_pActiveOut || !DevicePosition(*timed, &position))
+    return;
+  if (position < m_sizes.subBufferSamples * m_sizes.subBuffersPerBlock / 2)
+    return;
+  m_bStartToReport = false;
+  const long song = m_lStartPosition + position + timed->set->positionOffset;
+  m_pTimeAdvise->OnNewTime(FoldIntoLoop(song, m_lLoopStart, m_lLoopEnd), timeGetTime());
+}
+
 void CMMWaveDev::Tick()
 {
   if (m_bSwitching || m_state != RunPlaying)
@@ -198,6 +215,8 @@ void CMMWaveDev::Tick()
   }
   if (m_pConfig->m_bAltTiming)
     ReportDevicePosition();
+  else if (m_bStartToReport && m_pTimeAdvise)
+    ReportDeviceStart();
 }
 
 DWORD CMMWaveDev::OnTick()

@@ -23,10 +23,10 @@ void GoToTime(HWND frame, UINT)
     if (!CurrentSeq)
         return;
     long now = CurrentSeq->GetNow();
-    if (DoPromptBoxIds(frame, IDS_CB_GOTO_CAPTION, IDS_CB_GOTO_LABEL, &now, ValueKind::Time, 0, 0x7FFFFFFF, 0) != 1)
+    if (DoPromptBoxIds(frame, IDS_CB_GOTO_CAPTION, IDS_CB_GOTO_LABEL, &now, ValueKind::Time, 0, 0x7FFFFFFF, 0,
+                       SetNowAndShowIt) != 1)
         return;
-    CurrentSeq->SetNow(now);
-    UpdateAllViews(nullptr, HINT_REFRESH, 0);
+    SetNowAndShowIt(now);
     RecordQslText("(= Now %lu)", static_cast<unsigned long>(now));
 }
 

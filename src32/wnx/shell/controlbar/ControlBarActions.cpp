@@ -109,11 +109,9 @@ void promptSmpteNow(HWND bar)
     if (!CurrentSeq)
         return;
     long now = CurrentSeq->GetNow();
-    if (DoPromptBoxIds(bar, IDS_CB_GOTO_CAPTION, IDS_CB_GOTO_LABEL, &now, SmpteTime, 0, 0x7FFFFFFF, 0) != 1)
-        return;
-    CurrentSeq->SetNow(now);
-    UpdateAllViews(nullptr, HINT_NOW, now);
-    ControlBarRefreshNow(now);
+    if (DoPromptBoxIds(bar, IDS_CB_GOTO_CAPTION, IDS_CB_GOTO_LABEL, &now, SmpteTime, 0, 0x7FFFFFFF, 0,
+                       SetNowAndShowIt) == 1)
+        SetNowAndShowIt(now);
 }
 
 } // namespace

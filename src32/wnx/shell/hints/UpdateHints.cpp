@@ -145,3 +145,14 @@ void UpdateAllViewsRefresh()
 {
     UpdateAllViews(nullptr, HINT_REFRESH, 0);
 }
+
+void SetNowAndShowIt(long now)
+{
+    if (!CurrentSeq)
+        return;
+    CurrentSeq->SetNow(now);
+    UpdateAllViewsRefresh();
+    for (HWND shown : {ControlBarWindow, MdiClientWindow})
+        if (shown)
+            ::RedrawWindow(shown, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}

@@ -53,3 +53,8 @@ extern long LastBroadcastNow;
 
 // The message loop's periodic request: a Now hint when Now has moved.
 void UpdateAllViewsRefresh();
+
+// Moves the song's Now and has the views and the control bar show it
+// painted at once, not when the program next waits for messages: a box
+// that moves Now calls it before it closes, which can take a while.
+void SetNowAndShowIt(long now);

@@ -228,6 +228,17 @@ protected:
     HWND OpenGoToBox()
     {
         ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_GOTO_TIME, 0);
+        return PromptBoxShown();
+    }
+    // The prompt box a click on the bar's SMPTE read-out opens.
+    HWND OpenSmpteGoToBox()
+    {
+        ::PostMessageA(m_bar, WM_COMMAND, MAKEWPARAM(CB_NOW_SMPTE, 0),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(m_bar, CB_NOW_SMPTE)));
+        return PromptBoxShown();
+    }
+    HWND PromptBoxShown()
+    {
         HWND box = nullptr;
         m_program.WaitFor([&] {
             for (HWND dialog : m_program.Dialogs())
@@ -236,6 +247,25 @@ protected:
             return box != nullptr;
         });
         return box;
+    }
+    // Types a time into a Go To box and presses its OK, and reads what the
+    // bar shows as soon as OK has been handled, before the box has gone:
+    // under Wine without a window manager a box takes two seconds to go,
+    // and what its command does after it waits that long.
+    // The read-outs' texts are read as the system keeps them, without a
+    // message the program would answer only once it is done.
+    NowOnBar AcceptGoTo(HWND box, const char* time)
+    {
+        ::SendMessageA(::GetDlgItem(box, IdPromptField), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(time));
+        DWORD_PTR answer = 0;
+        ::SendMessageTimeoutA(box, WM_COMMAND, IDOK, 0, SMTO_NORMAL, 10000, &answer);
+        NowOnBar shown;
+        char text[64] = "";
+        ::GetWindowTextA(::GetDlgItem(m_bar, CB_NOW_MBT), text, sizeof text);
+        shown.mbt = text;
+        ::GetWindowTextA(::GetDlgItem(m_bar, CB_NOW_SMPTE), text, sizeof text);
+        shown.smpte = text;
+        return shown;
     }
 
     bool Playing() { return ::SendMessageA(::GetDlgItem(m_bar, CB_PLAY), BM_GETCHECK, 0, 0) == BST_CHECKED; }
@@ -333,19 +363,24 @@ TEST_F(ControlBarProgram, ItsNowReadOutFollowsNowWhilePlayingAndAfterEachMove)
     EXPECT_NE("00:00:00:00", shown.smpte);
 
     // Each move, in turn; Now at 100 beats a minute, 4/4, 30 frames a second.
+    // A move through a box shows the new Now as its OK is handled.
+    NowOnBar whenOkWasHandled;
+    bool throughABox = false;
+    auto goToThrough = [&](std::function<HWND()> open, const char* time) -> std::function<void()> {
+        return [&, open, time] {
+            HWND goTo = open();
+            ASSERT_NE(nullptr, goTo);
+            whenOkWasHandled = AcceptGoTo(goTo, time);
+            throughABox = true;
+        };
+    };
     const struct
     {
         const char* move;
         std::function<void()> act;
         NowOnBar expected;
     } moves[] = {
-        {"Go To (F5) 5:01:000",
-         [&] {
-             HWND goTo = OpenGoToBox();
-             ASSERT_NE(nullptr, goTo);
-             ::SendMessageA(::GetDlgItem(goTo, IdPromptField), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("5:01:000"));
-             ::PostMessageA(goTo, WM_COMMAND, IDOK, 0);
-         },
+        {"Go To (F5) 5:01:000", goToThrough([&] { return OpenGoToBox(); }, "5:01:000"),
          {"5:01:000", "00:00:09:18", 5}},
         {"F9 (From = Now)", [&] { ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_FROM_NOW, 0); },
          {"5:01:000", "00:00:09:18", 5}},
@@ -376,10 +411,17 @@ TEST_F(ControlBarProgram, ItsNowReadOutFollowsNowWhilePlayingAndAfterEachMove)
                             reinterpret_cast<LPARAM>(::GetDlgItem(m_bar, CB_NOW_SCROLL)));
          },
          {"5:04:000", "00:00:11:12", 5}},
+        {"Go To on a click of the SMPTE read-out 00:00:06:00",
+         goToThrough([&] { return OpenSmpteGoToBox(); }, "00:00:06:00"), {"3:03:000", "00:00:06:00", 3}},
     };
     for (const auto& m : moves)
     {
+        throughABox = false;
         m.act();
+        if (throughABox)
+            EXPECT_TRUE(whenOkWasHandled.mbt == m.expected.mbt && whenOkWasHandled.smpte == m.expected.smpte)
+                << "as the OK of " << m.move << " was handled the bar showed \"" << whenOkWasHandled.mbt
+                << "\" \"" << whenOkWasHandled.smpte << "\"";
         ExpectNowOnBar(m.move, m.expected);
     }
 }
@@ -418,6 +460,63 @@ TEST_F(ControlBarProgram, TheFromAndThruLabelsShowTheirWholeWords)
         ASSERT_FALSE(runs.empty()) << ControlText(label) << ": no text seen";
         EXPECT_LT(runs.back().second, shown.width - 1)
             << "\"" << ControlText(label) << "\" is cut at the right of a label " << shown.width << " pixels wide";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// What the screen shows of a control of the bar once two looks in a row
+// agree, without having the program paint first: a picture the program
+// left undrawn must show as it is.
+ScreenPicture SettledAsShown(RunningProgram& program, HWND control)
+{
+    ScreenPicture shown;
+    program.WaitFor([&] {
+        const ScreenPicture now = GrabClient(control);
+        const bool settled = !now.pixels.empty() && now == shown;
+        shown = now;
+        return settled;
+    });
+    return shown;
+}
+
+// The meter picture and the red "!" of Panic stay drawn while a box is
+// open over the frame (the frame and the bar are disabled then), as they
+// were before it.
+TEST_F(ControlBarProgram, ItsMeterPictureAndPanicStayDrawnWhileABoxIsOpen)
+{
+    HWND meter = ::GetDlgItem(m_bar, CB_METER);
+    HWND panic = ::GetDlgItem(m_bar, CB_PANIC);
+    ScreenPicture meterBefore, panicBefore;
+    ASSERT_TRUE(m_program.Settle(meter, meterBefore));
+    ASSERT_TRUE(m_program.Settle(panic, panicBefore));
+    const struct
+    {
+        const char* box;
+        UINT command;
+    } boxes[] = {{"Go To", CMD_GOTO_TIME},
+                 {"Tempo", CMD_INSERT_TEMPO},
+                 {"Meter/Key", CMD_INSERT_METER},
+                 {"Transpose", CMD_TRANSPOSE},
+                 {"About", CMD_HELP_ABOUT}};
+    for (const auto& b : boxes)
+    {
+        ::PostMessageA(m_program.Frame(), WM_COMMAND, b.command, 0);
+        HWND box = nullptr;
+        ASSERT_TRUE(m_program.WaitFor([&] {
+            const std::vector<HWND> dialogs = m_program.Dialogs();
+            box = dialogs.empty() ? nullptr : dialogs.front();
+            return box != nullptr && !::IsWindowEnabled(m_bar);
+        })) << "no " << b.box << " box, or the bar stayed enabled";
+        EXPECT_TRUE(SettledAsShown(m_program, meter) == meterBefore)
+            << "the meter picture changed while the " << b.box << " box is open";
+        EXPECT_TRUE(SettledAsShown(m_program, panic) == panicBefore)
+            << "Panic changed while the " << b.box << " box is open";
+        vlwtest::SaveWindowShot(m_bar, std::wstring(L"control-bar-under-box-") + std::to_wstring(b.command));
+        ::PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+        ASSERT_TRUE(m_program.WaitFor([&] { return m_program.Dialogs().empty(); })) << b.box << " stayed open";
     }
 }
 

@@ -6,7 +6,8 @@
 // - a song with audio plays at its tempo: with a wave output that takes
 //   samples at their real rate (a sound card, or on a machine without one
 //   the folder's sound server), the song's Now, which follows the audio
-//   clock, keeps step with the wall clock, as does what the output takes.
+//   clock, keeps step with the wall clock, as does what the output takes;
+//   Now never runs back while it plays.
 #include <gtest/gtest.h>
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -29,6 +30,7 @@
 #include "audio/engine/tests/PictureTestSupport.h"
 #include "platform/midiport/MidiPortProtocol.h"
 #include "seqeng/model/events/Event.h"
+#include "seqeng/model/maps/TempoMap.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
@@ -143,8 +145,22 @@ public:
             note.SetDur(static_cast<uint16_t>(song->GetPPQ() / 2));
             notes->InsertAt(notes->GetLength(), note);
         }
+        m_ppq = song->GetPPQ();
+        m_tempo = song->GetTempoMap()->GetAt(0).GetBPM();
         m_songPath = SaveProgramSong(song, "UserRunAudio");
         return m_songPath;
+    }
+
+    // A measure:beat:tick text of the song (4/4 at one tempo) in seconds;
+    // -1 when the text is none.
+    double SecondsOf(const std::string& mbt) const
+    {
+        unsigned measure = 0, beat = 0, tick = 0;
+        if (std::sscanf(mbt.c_str(), "%u:%u:%u", &measure, &beat, &tick) != 3 || measure < 1 || beat < 1 ||
+            m_ppq <= 0 || m_tempo <= 0)
+            return -1;
+        const double ticks = ((measure - 1) * 4.0 + (beat - 1)) * m_ppq + tick;
+        return ticks * 6000.0 / (static_cast<double>(m_tempo) * m_ppq);
     }
 
     // Where the program that plays it logs its MIDI: apart from the shared
@@ -156,21 +172,19 @@ private:
     std::string WavePath() const { return m_folder + "\\tone.wav"; }
     std::string m_folder;
     std::string m_songPath;
+    int m_ppq = 0;
+    int m_tempo = 0;  // hundredths of a beat per minute
 };
 
-// Now as the control bar's time read-out shows it (hh:mm:ss:ff), in
-// seconds; -1 while there is none or it shows a time before the song's
-// start (whose fields read as unsigned).
-double ShownNowSeconds(HWND bar)
+// Now as the control bar's measure:beat:tick read-out shows it, the finest
+// the program shows.
+std::string ShownNowMbt(HWND bar)
 {
-    HWND readOut = bar ? ::GetDlgItem(bar, 1) : nullptr;
+    HWND readOut = bar ? ::GetDlgItem(bar, 0) : nullptr;
     char text[48] = "";
-    if (!readOut || !::GetWindowTextA(readOut, text, sizeof text))
-        return -1;
-    unsigned h = 0, m = 0, s = 0, f = 0;
-    if (std::sscanf(text, "%2u:%2u:%2u:%2u", &h, &m, &s, &f) != 4 || std::strlen(text) != 11 || m > 59 || s > 59)
-        return -1;
-    return h * 3600.0 + m * 60.0 + s + f / 30.0;
+    if (readOut)
+        ::GetWindowTextA(readOut, text, sizeof text);
+    return text;
 }
 
 // What the wave output has taken so far: the prefix's record of it.
@@ -195,9 +209,40 @@ struct Moment
     double wall = 0, now = 0, bytes = 0;
 };
 
-// The output's latency makes the audio position lag the time; a song clock
+// The bounds of Now's pace against the audio once the song has played a
+// second: over the whole stretch followed, and over any two seconds of it
+// (the program shows Now from its idle poll, which a loaded machine may hold
+// back for a moment).
+constexpr double kSettleSeconds = 1.0;
+constexpr double kPaceLowest = 0.85, kPaceHighest = 1.2;
+constexpr double kWindowSeconds = 2.0;
+constexpr double kWindowPaceLowest = 0.6, kWindowPaceHighest = 1.5;
+// How much further than the time between two samples Now may go when it
+// leaves the start: the audio is heard to start once it has played a
+// little (a mix block's completion comes two thirds of a second in).
+constexpr double kLongestStartStep = 0.35;
+
+std::string Samples(const std::vector<Moment>& moments)
+{
+    std::string all;
+    char line[96];
+    for (const Moment& m : moments)
+    {
+        std::snprintf(line, sizeof line, "  %6.3f s: Now %6.3f s (output took %.3f s of audio)\n",
+                      m.wall - moments.front().wall, m.now,
+                      m.bytes >= 0 ? (m.bytes - moments.front().bytes) / (kRate * 4.0) : -1.0);
+        all += line;
+    }
+    return all;
+}
+
+// The output's latency makes the audio position lag the time: a song clock
 // that took that lag off again at every report stood at the start or ran
-// backwards, and one that follows an unpaced output runs far ahead.
+// backwards, one that followed the first report back by the latency ran
+// backwards a second or two after the start, and one that follows an
+// unpaced output runs far ahead. Now is sampled from the start of the play
+// (the first moment it left the start) until it has gone on for
+// kFollowedSeconds by the song's clock.
 TEST(UserRun, ASongWithAudioPlaysAtItsTempo)
 {
     if (!std::getenv("VLW_USER_RUN"))
@@ -216,30 +261,70 @@ TEST(UserRun, ASongWithAudioPlaysAtItsTempo)
                               sharedLength > 0 && sharedLength < sizeof shared ? shared : nullptr);
     ASSERT_TRUE(startedProgram);
 
-    // From the first moment Now has left the start (the song plays) until
-    // it has gone on for kFollowedSeconds by the song's clock. Bounded so
-    // that a song that never plays fails instead of hanging; what is
-    // checked are the states' times, with wide margins.
-    Moment first, last;
-    bool started = false, followed = false;
+    // Bounded so that a song that never plays fails instead of hanging;
+    // what is checked are the samples' times, with wide margins.
+    std::vector<Moment> moments;
+    Moment atStart;
+    bool followed = false;
     HWND bar = nullptr;
     program.AnswerUntil([&](const ProgramWindows& found) {
         bar = found.controlBar;
-        const Moment m{Seconds(), ShownNowSeconds(bar), SoundOutBytes()};
-        if (!started && m.now > 0)
+        const double wall = Seconds();
+        const Moment m{wall, audio.SecondsOf(ShownNowMbt(bar)), SoundOutBytes()};
+        if (moments.empty() && m.now > 0)
+            moments.push_back(m);
+        else if (moments.empty() && m.now == 0)
+            atStart = m;
+        else if (!moments.empty() && !followed)
         {
-            first = m;
-            started = true;
-        }
-        else if (started && !followed && m.now >= first.now + kFollowedSeconds)
-        {
-            last = m;
-            followed = true;
+            moments.push_back(m);
+            followed = m.now >= moments.front().now + kFollowedSeconds;
         }
         return followed;
     });
-    ASSERT_TRUE(started) << "the song did not start playing; " << program.BoxesSeen();
-    ASSERT_TRUE(followed) << "Now stood at " << ShownNowSeconds(bar) << " s; " << program.BoxesSeen();
+    ASSERT_FALSE(moments.empty()) << "the song did not start playing; " << program.BoxesSeen();
+    ASSERT_TRUE(followed) << "Now stood at " << ShownNowMbt(bar) << "; " << program.BoxesSeen() << "\n"
+                          << Samples(moments);
+    std::printf("Now through the play (wall time since Now left the start, Now; before it %.3f s at the start):\n%s",
+                atStart.wall > 0 ? atStart.wall - moments.front().wall : 0.0, Samples(moments).c_str());
+
+    // Now never runs back while the song plays, and it leaves the start
+    // with the audio rather than jumping to where the audio got to before
+    // the program heard of it.
+    for (size_t i = 1; i < moments.size(); ++i)
+        EXPECT_GE(moments[i].now, moments[i - 1].now)
+            << "Now went back at " << moments[i].wall - moments.front().wall << " s";
+    if (atStart.wall > 0)
+        EXPECT_LT(moments.front().now, moments.front().wall - atStart.wall + kLongestStartStep)
+            << "Now left the start by a jump";
+
+    // After the first second Now keeps the pace of the audio: the wall
+    // clock's, as long as the output takes the audio at its real rate. A
+    // loaded machine can hold the output back for a moment (the sound
+    // server gets no processor); Now then waits for the audio, so its pace
+    // is measured against the audio the output took where that is known.
+    const Moment& first = moments.front();
+    const Moment& last = moments.back();
+    const bool heardKnown = first.bytes >= 0 && last.bytes >= 0;
+    auto heard = [&](const Moment& m) { return heardKnown ? m.bytes / (kRate * 4.0) : m.wall; };
+    size_t settled = 0;
+    while (settled < moments.size() && moments[settled].wall < first.wall + kSettleSeconds)
+        ++settled;
+    ASSERT_LT(settled, moments.size());
+    const Moment& from = moments[settled];
+    const double pace = (last.now - from.now) / (heard(last) - heard(from));
+    EXPECT_GT(pace, kPaceLowest) << "from " << from.wall - first.wall << " s";
+    EXPECT_LT(pace, kPaceHighest) << "from " << from.wall - first.wall << " s";
+    for (size_t i = settled, j = settled; i < moments.size(); ++i)
+    {
+        while (j < moments.size() && heard(moments[j]) < heard(moments[i]) + kWindowSeconds)
+            ++j;
+        if (j == moments.size())
+            break;
+        const double windowPace = (moments[j].now - moments[i].now) / (heard(moments[j]) - heard(moments[i]));
+        EXPECT_GT(windowPace, kWindowPaceLowest) << "from " << moments[i].wall - first.wall << " s";
+        EXPECT_LT(windowPace, kWindowPaceHighest) << "from " << moments[i].wall - first.wall << " s";
+    }
 
     const double wall = last.wall - first.wall;
     const double song_seconds = last.now - first.now;

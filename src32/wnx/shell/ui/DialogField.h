@@ -25,6 +25,11 @@ struct DialogField
 
 typedef INT_PTR(CALLBACK* FieldDialogHandler)(HWND, UINT, WPARAM, LPARAM);
 
+// Called once OK has stored the fields, before a modal field dialog
+// closes: what the values change then shows while the dialog is still up
+// (under Wine without a window manager a dialog takes two seconds to go).
+typedef void (*FieldDialogAccepted)(const DialogField* fields, int count, void* context);
+
 // What a running field dialog keeps as its window's user data.
 struct DialogFieldSet
 {
@@ -32,6 +37,8 @@ struct DialogFieldSet
     int count;
     FieldDialogHandler procedure; // may be null
     int modal;                    // 1: DoFieldDialog and property pages
+    FieldDialogAccepted accepted = nullptr;
+    void* acceptedContext = nullptr;
 };
 
 // Control ids with one meaning in every field dialog.
@@ -51,7 +58,8 @@ enum
 INT_PTR DoFieldDialog(HWND owner, const char* templateName, DialogField* fields, int count,
                       FieldDialogHandler procedure);
 INT_PTR DoFieldDialogIndirect(HWND owner, const DLGTEMPLATE* dialogTemplate, DialogField* fields, int count,
-                              FieldDialogHandler procedure);
+                              FieldDialogHandler procedure, FieldDialogAccepted accepted = nullptr,
+                              void* acceptedContext = nullptr);
 
 INT_PTR CALLBACK FieldDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // The default handling of field dialogs; a dialog's own procedure passes

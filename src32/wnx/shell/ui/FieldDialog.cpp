@@ -104,7 +104,8 @@ void pitchTimer(HWND dialog, DialogFieldSet* set)
 }
 
 INT_PTR runFieldDialog(HWND owner, const char* templateName, const DLGTEMPLATE* dialogTemplate,
-                       DialogField* fields, int count, FieldDialogHandler procedure)
+                       DialogField* fields, int count, FieldDialogHandler procedure,
+                       FieldDialogAccepted accepted = nullptr, void* acceptedContext = nullptr)
 {
     DialogFieldSet* set = new (std::nothrow) DialogFieldSet{fields, count, procedure, 1};
     if (!set)
@@ -112,6 +113,8 @@ INT_PTR runFieldDialog(HWND owner, const char* templateName, const DLGTEMPLATE* 
         ShellErrorBoxId(owner, UiStr::OutOfMemory);
         return 0;
     }
+    set->accepted = accepted;
+    set->acceptedContext = acceptedContext;
     pendingSet = set;
     const HINSTANCE module = GetModuleHandleA(nullptr);
     const INT_PTR result =
@@ -149,6 +152,8 @@ void okCommand(HWND dialog, DialogFieldSet* set)
             return;
         }
         GetDialogFields(dialog, set->fields, set->count);
+        if (modal && set->accepted)
+            set->accepted(set->fields, set->count, set->acceptedContext);
     }
     if (modal)
         EndDialog(dialog, 1);
@@ -261,7 +266,7 @@ INT_PTR DoFieldDialog(HWND owner, const char* templateName, DialogField* fields,
 }
 
 INT_PTR DoFieldDialogIndirect(HWND owner, const DLGTEMPLATE* dialogTemplate, DialogField* fields, int count,
-                              FieldDialogHandler procedure)
+                              FieldDialogHandler procedure, FieldDialogAccepted accepted, void* acceptedContext)
 {
-    return runFieldDialog(owner, nullptr, dialogTemplate, fields, count, procedure);
+    return runFieldDialog(owner, nullptr, dialogTemplate, fields, count, procedure, accepted, acceptedContext);
 }

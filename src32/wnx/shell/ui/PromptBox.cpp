@@ -78,8 +78,18 @@ std::unique_ptr<CDialogTemplate> BuildPromptTemplate(HWND owner, const char* cap
     return t;
 }
 
+namespace {
+
+void promptAccepted(const DialogField* fields, int count, void* context)
+{
+    if (count == 1 && context)
+        reinterpret_cast<PromptAccepted>(context)(static_cast<long>(fields[0].value));
+}
+
+} // namespace
+
 int DoPromptBox(HWND owner, const char* caption, const char* label, void* value, int kind, long min, long max,
-                int helpContext)
+                int helpContext, PromptAccepted accepted)
 {
     kind = RedirectValueKind(kind);
     if (!owner)
@@ -108,7 +118,10 @@ int DoPromptBox(HWND owner, const char* caption, const char* label, void* value,
     const int previousContext = ShellHelpContext();
     if (helpContext && hooks.setHelpContext)
         hooks.setHelpContext(helpContext);
-    const INT_PTR result = DoFieldDialogIndirect(owner, t->Get(), &field, 1, nullptr);
+    const bool numeric = !isTextKind(kind);
+    const INT_PTR result = DoFieldDialogIndirect(owner, t->Get(), &field, 1, nullptr,
+                                                 accepted && numeric ? promptAccepted : nullptr,
+                                                 numeric ? reinterpret_cast<void*>(accepted) : nullptr);
     if (helpContext && hooks.setHelpContext)
         hooks.setHelpContext(previousContext);
     if (result != 1)
@@ -121,9 +134,9 @@ int DoPromptBox(HWND owner, const char* caption, const char* label, void* value,
 }
 
 int DoPromptBoxIds(HWND owner, WORD captionId, WORD labelId, void* value, int kind, long min, long max,
-                   int helpContext)
+                   int helpContext, PromptAccepted accepted)
 {
     return DoPromptBox(owner, reinterpret_cast<const char*>(static_cast<uintptr_t>(captionId)),
                        reinterpret_cast<const char*>(static_cast<uintptr_t>(labelId)), value, kind, min, max,
-                       helpContext);
+                       helpContext, accepted);
 }
