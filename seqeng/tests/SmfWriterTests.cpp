@@ -40,6 +40,15 @@ protected:
         track->SetChan(chan);
         return CStream::Create(track, 1, CStream::RecordInTrack);
     }
+    // The General MIDI reset as a bank sent when the song opens: the song
+    // gets a set-up measure when saved.
+    void AddGmReset()
+    {
+        CSysxBank* reset = CSysxBank::Create(song, 0);
+        const BYTE gmOn[] = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
+        reset->AppendData(gmOn, sizeof gmOn);
+        reset->SetIsAutoSend(1);
+    }
     static void Add(CStream* stream, CEvent event, long time)
     {
         event.SetTime(time);
@@ -209,10 +218,7 @@ TEST_F(SmfWriter, TrackPropertiesBecomeSetUpEventsAndShapeTheNotes)
 
 TEST_F(SmfWriter, AResetBankGetsASetUpMeasure)
 {
-    CSysxBank* reset = CSysxBank::Create(song, 0);
-    const BYTE gmOn[] = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
-    reset->AppendData(gmOn, sizeof gmOn);
-    reset->SetIsAutoSend(1);
+    AddGmReset();
     song->GetTempoMap()->Add(CTempo(240, 12000));
     CMarker marker(0, 0, "M");
     song->GetMarkerMap()->SetTickTime(marker, 0);
@@ -248,10 +254,7 @@ TEST_F(SmfWriter, ChangesAfterTheSongsFirstNoteMoveWithTheMusic)
     // value that a track's event sets after the song's first note, even
     // before the track's own first note, is the one in force at that note,
     // and the change lies where it does in the music.
-    CSysxBank* reset = CSysxBank::Create(song, 0);
-    const BYTE gmOn[] = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
-    reset->AppendData(gmOn, sizeof gmOn);
-    reset->SetIsAutoSend(1);
+    AddGmReset();
     CStream* lead = NewTrack(1, 1);
     Add(lead, Note(1, 72, 100, 10), 20);
     CStream* pads = NewTrack(2, 0);
@@ -560,10 +563,7 @@ TEST_F(SmfWriter, WordsAndTheFirstNotesOfLaterTracksMoveWithTheMusic)
     // its first syllable and names its verse at its first note; the bass
     // plays its first note at the same time, and its volume there comes
     // after the lead's note on the same channel.
-    CSysxBank* reset = CSysxBank::Create(song, 0);
-    const BYTE gmOn[] = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
-    reset->AppendData(gmOn, sizeof gmOn);
-    reset->SetIsAutoSend(1);
+    AddGmReset();
     CStream* lead = NewTrack(1, 1);
     CEvent lyric(CEvent::Lyric, "Twin-");
     Add(lead, lyric, 96);
@@ -586,10 +586,7 @@ TEST_F(SmfWriter, SystemExclusiveDataBeforeTheMusicFollowsItsTracksProperties)
     // A track that sets a part up by system-exclusive data after its
     // patch: in the file the data still comes after the patch, which the
     // set-up measure places on beat 2.
-    CSysxBank* reset = CSysxBank::Create(song, 0);
-    const BYTE gmOn[] = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
-    reset->AppendData(gmOn, sizeof gmOn);
-    reset->SetIsAutoSend(1);
+    AddGmReset();
     CStream* part = NewTrack(1, 2);
     part->GetParentTrack()->SetPatch(33);
     CEvent data(CEvent::SysxData);

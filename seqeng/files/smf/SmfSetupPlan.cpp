@@ -19,6 +19,29 @@ namespace
 // The beats the set-up part gets at least.
 const int SetupBeats = 4;
 
+// Calls visit(track, event, time) for the events of every track in
+// ascending track number, stream by stream, each stream in order, time
+// counting the track's offset; a visit that returns false ends its stream.
+template <class Visit>
+void ForEachTrackEvent(const CIntToTrackPtrDict* tracks, Visit visit)
+{
+    for (int t = 0; t < tracks->GetCount(); ++t)
+    {
+        const CTrack* track = tracks->GetAt(t);
+        const CStreamPtrArray* streams = track->GetStreams();
+        for (int s = 0; s < streams->GetCount(); ++s)
+        {
+            const CStream* stream = streams->GetAt(s);
+            for (int i = 0; i < stream->GetLength(); ++i)
+            {
+                long time;
+                const CEvent& event = stream->GetRefAt(i, &time);
+                if (!visit(track, event, time + track->GetTimePlus()))
+                    break;
+            }
+        }
+    }
+}
 }
 
 SmfSetupPlan PlanSetupMeasure(CSeq* song)
@@ -44,34 +67,20 @@ SmfSetupPlan PlanSetupMeasure(CSeq* song)
 
     long earliest = LONG_MAX;
     const CIntToTrackPtrDict* tracks = song->GetTracks();
-    for (int t = 0; t < tracks->GetCount(); ++t)
-    {
-        const CTrack* track = tracks->GetAt(t);
-        const CStreamPtrArray* streams = track->GetStreams();
-        for (int s = 0; s < streams->GetCount(); ++s)
+    ForEachTrackEvent(tracks, [&](const CTrack*, const CEvent& event, long time) {
+        if (StartsMusic(event.GetType()))
         {
-            const CStream* stream = streams->GetAt(s);
-            for (int i = 0; i < stream->GetLength(); ++i)
-            {
-                long time;
-                const CEvent& event = stream->GetRefAt(i, &time);
-                time += track->GetTimePlus();
-                if (StartsMusic(event.GetType()))
-                {
-                    if (time < earliest)
-                    {
-                        earliest = time;
-                        break;
-                    }
-                    continue;
-                }
-                CSysxBank* bank = nullptr;
-                if (event.GetType() == CEvent::SysxBank && time == 0 &&
-                    banks->Lookup(event.GetSysxBank(), &bank) && IdentifyResetMessage(bank, 0))
-                    wanted = true;
-            }
+            if (time >= earliest)
+                return true;
+            earliest = time;
+            return false;
         }
-    }
+        CSysxBank* bank = nullptr;
+        if (event.GetType() == CEvent::SysxBank && time == 0 && banks->Lookup(event.GetSysxBank(), &bank) &&
+            IdentifyResetMessage(bank, 0))
+            wanted = true;
+        return true;
+    });
     if (!wanted)
         return plan;
     plan.wanted = true;
@@ -80,26 +89,14 @@ SmfSetupPlan PlanSetupMeasure(CSeq* song)
         return plan;
     // Which tracks play first at that time, channel by channel: what a
     // later track plays there sounds after them.
-    for (int t = 0; t < tracks->GetCount(); ++t)
-    {
-        const CTrack* track = tracks->GetAt(t);
-        const CStreamPtrArray* streams = track->GetStreams();
-        for (int s = 0; s < streams->GetCount(); ++s)
-        {
-            const CStream* stream = streams->GetAt(s);
-            for (int i = 0; i < stream->GetLength(); ++i)
-            {
-                long time;
-                const CEvent& event = stream->GetRefAt(i, &time);
-                time += track->GetTimePlus();
-                if (time > earliest)
-                    break;
-                const int chan = SmfEventChannel(event, track->GetChan());
-                if (time == earliest && StartsMusic(event.GetType()) && chan >= 0)
-                    plan.firstMusicTrack[chan] = std::min(plan.firstMusicTrack[chan], track->GetTrackNumber());
-            }
-        }
-    }
+    ForEachTrackEvent(tracks, [&](const CTrack* track, const CEvent& event, long time) {
+        if (time > earliest)
+            return false;
+        const int chan = SmfEventChannel(event, track->GetChan());
+        if (time == earliest && StartsMusic(event.GetType()) && chan >= 0)
+            plan.firstMusicTrack[chan] = std::min(plan.firstMusicTrack[chan], track->GetTrackNumber());
+        return true;
+    });
     const CMeterMap* meter = song->GetMeterMap();
     const CMeterKey first = meter->GetAt(0);
     const long beat = first.GetTicksPerBeat();
