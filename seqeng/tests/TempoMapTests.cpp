@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "seqeng/model/maps/MapHeap.h"
@@ -177,6 +178,34 @@ TEST(TempoMap, FarTicksSaturateEvenAtHighRates)
     // 120,000 ticks are 7,500 s, which fit and stay exact.
     EXPECT_EQ(2147483647L, song.tempo->Tick2Sample(1000000, 192000));
     EXPECT_EQ(1440000000L, song.tempo->Tick2Sample(120000, 192000));
+}
+
+TEST(TempoMap, TicksBeforeZeroRoundAsTheFormulaSaysAtAnyTempo)
+{
+    // Rounded is (n + d / 2) / d truncated, so an exact -26,460 samples
+    // comes out one nearer 0; the far cases need products beyond 64 bits.
+    const struct
+    {
+        int bpm;
+        long tick;
+        long frame;
+        long rate;
+        long sample;
+    } cases[] = {
+        {10000, -1, 0, 44100, -220},
+        {10000, -10, -1, 44100, -2204},
+        {10000, -120, -17, 44100, -26459},
+        {10000, -7200, -1079, 44100, -1587599},
+        {2, -2000000, -1499999999, 44100, INT32_MIN},
+        {800, -10000000, -18749999, 192000, INT32_MIN},
+    };
+    for (const auto& c : cases)
+    {
+        MapTestSong song;
+        ASSERT_TRUE(song.tempo->SetAt(0, CTempo(0, c.bpm), 1));
+        EXPECT_EQ(c.frame, song.tempo->Tick2Frame(c.tick)) << c.bpm << " tick " << c.tick;
+        EXPECT_EQ(c.sample, song.tempo->Tick2Sample(c.tick, c.rate)) << c.bpm << " tick " << c.tick;
+    }
 }
 
 TEST(TempoMap, EditsKeepOneChangeAtTickZero)

@@ -205,6 +205,38 @@ TEST(WorkFileSongRecords, MarkersAreReadInTheirOrder)
     EXPECT_EQ(960, map->GetTickTime(map->GetAt(1)));
 }
 
+TEST(WorkFileSongRecords, AMarkerBeforeTickZeroIsBadData)
+{
+    // After a tempo of 0.02 beats per minute, as a damaged file gave it: a
+    // locked marker's frame there is beyond 64-bit products.
+    for (int locked : {0, 1})
+    {
+        for (int32_t tick : {-1, -2000000, INT32_MIN})
+        {
+            CSeq::FileResult result;
+            SongHolder song(Load(Image()
+                                     .Record(15).U16(1).I32(0).Zeros(4).U16(2).Zeros(8)
+                                     .Record(21).U32(1).U16(locked).I32(tick).Zeros(4).Short("Before")
+                                     .End(),
+                                 &result));
+            EXPECT_EQ(CSeq::BadData, result) << locked << " " << tick;
+        }
+    }
+}
+
+TEST(WorkFileSongRecords, ALockedMarkerFarOnStaysInTheSong)
+{
+    SongHolder song(LoadOk(Image()
+                               .Record(15).U16(1).I32(0).Zeros(4).U16(2).Zeros(8)
+                               .Record(21).U32(2).U16(1).I32(INT32_MAX).Zeros(4).Short("Far").U16(1).I32(0).Zeros(4).Short("Start")
+                               .End()));
+    CMarkerMap* map = song->GetMarkerMap();
+    ASSERT_EQ(2, map->GetLength());
+    EXPECT_STREQ("Start", map->GetAt(0).GetName());
+    EXPECT_EQ(0, map->GetAt(0).GetRawTime());
+    EXPECT_EQ(INT32_MAX, map->GetAt(1).GetRawTime()) << "the frame saturates";
+}
+
 TEST(WorkFileSongRecords, TheThreeBankFormsAndTheirNumberRanges)
 {
     const Bytes data = {0xF0, 0x41, 0x10, 0xF7};

@@ -179,6 +179,12 @@ void ReadMarkersRecord(CWorkLoad& load)
         CString name;
         if (!load.m_in.ShortString(name))
             return;
+        // As for tempos: a marker before tick 0 is a time no song holds.
+        if (tick < 0)
+        {
+            load.m_in.Fail(CSeq::BadData);
+            return;
+        }
         CMarker marker;
         marker.SetIsLocked(locked != 0);
         map->SetTickTime(marker, tick);

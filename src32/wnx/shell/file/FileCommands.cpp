@@ -66,11 +66,6 @@ int readSongFile(CSeq*& song, const char* path, bool* fromBundle, bool* cancelle
         return CSeq::CannotOpen;
     int result = song->Load(file, path);
     file.Close();
-    // BadData from a record out of range is a damaged file, which nothing
-    // has told the user of: it is reported as a file that cannot be read.
-    // The audio engine's failures keep BadData.
-    if (result == CSeq::BadData && !song->IsBadDataFromAudio())
-        return CSeq::ReadError;
     if (result != CSeq::BadFormat)
         return result;
     // Not a song file: perhaps a bundle. It is read into a fresh song, as
@@ -342,8 +337,8 @@ bool OpenSongFile(const char* path, bool asTemplate)
             if (asTemplate)
                 CloseCurrentSong();
             templateMissing = asTemplate && result == CSeq::CannotOpen && isNormalTemplate(file);
-            if (!templateMissing && !cancelled && result != CSeq::BadData && !answeredYes)
-                ReportFileResult(result);
+            if (!templateMissing && !cancelled && !answeredYes)
+                ReportFileResult(result, FileRead);
         }
         UpdateFileStats(CurrentSeq, false);
         if (templateMissing)
@@ -482,8 +477,7 @@ bool SaveSongFileAs(bool saveAs, const char* name)
             UpdateFrameTitle();
         }
     }
-    if (result != CSeq::BadData)
-        ReportFileResult(result);
+    ReportFileResult(result, FileWrite);
     return result == CSeq::Ok;
 }
 
@@ -523,8 +517,8 @@ bool LoadMergeFile(const char* path)
         return true;
     }
     ClearClipboardSong();
-    if (result != CSeq::BadData && !cancelled)
-        ReportFileResult(result);
+    if (!cancelled)
+        ReportFileResult(result, FileRead);
     return false;
 }
 
@@ -574,7 +568,6 @@ bool ExtractClipboardSong(const char* path)
     }
     else
         result = writeSongFile(song, file, type == SaveTemplate);
-    if (result != CSeq::BadData)
-        ReportFileResult(result);
+    ReportFileResult(result, FileWrite);
     return result == CSeq::Ok;
 }

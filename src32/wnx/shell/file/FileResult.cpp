@@ -4,12 +4,17 @@
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
 
-void ReportFileResult(int result)
+void ReportFileResult(int result, FileAccess access)
 {
     switch (result)
     {
     case CSeq::Ok:
-    case CSeq::BadData: // the audio engine reported it already
+        return;
+    case CSeq::BadData:
+        // A record holding a value no song has, or the audio engine failing
+        // on the song's audio, which shows nothing of its own while a song
+        // is read or written: the file cannot be read, or was not written.
+        ErrorBoxId(access == FileWrite ? IDS_CANNOT_WRITE_FILE : IDS_CANNOT_READ_FILE);
         return;
     case CSeq::BadFormat:
         ErrorBoxId(IDS_NOT_A_SONG_FILE);

@@ -1,5 +1,13 @@
 // The message for the result of reading or writing a song file.
 #pragma once
 
+// Whether the result came from reading a song file (open, merge) or from
+// writing one (save, extract).
+enum FileAccess
+{
+    FileRead,
+    FileWrite
+};
+
 // Shows the error box for result (a CSeq::FileResult): nothing for success.
-void ReportFileResult(int result);
+void ReportFileResult(int result, FileAccess access);

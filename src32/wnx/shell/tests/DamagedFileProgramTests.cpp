@@ -2,10 +2,10 @@
 // them: by File > Open through the program's dialog, and from the command
 // line. Every refusal shows one box that says why, and after File > Open the
 // song that was open stays. A damaged work file (the head of one the
-// program saved, random bytes after it) and a MIDI file whose events can
-// only be read out of step after stray data bytes cannot be read, as a
-// truncated or over-counted MIDI file cannot; a file that is no song says
-// so.
+// program saved, random bytes after it), a work file whose audio the audio
+// engine refuses and a MIDI file whose events can only be read out of step
+// after stray data bytes cannot be read, as a truncated or over-counted MIDI
+// file cannot; a file that is no song says so.
 #include <gtest/gtest.h>
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -76,6 +76,19 @@ FileBytes DamagedWorkFile(const FileBytes& saved, unsigned seed)
     return bytes;
 }
 
+// A work file of one record, an audio chunk (33) of these bytes: the audio
+// engine refuses it as it reads the song's audio.
+FileBytes AudioChunkWorkFile(const std::string& chunk)
+{
+    FileBytes bytes = {'N', 'O', 'R', 'V', 'A', 'N', 'T', 'A', 0x1A, 0x00, 0x03, 33};
+    const uint32_t length = static_cast<uint32_t>(chunk.size());
+    bytes.insert(bytes.end(), {static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
+                               static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24)});
+    bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+    bytes.push_back(0xFF);
+    return bytes;
+}
+
 // A MIDI file of the header's format and chunk count and these chunk
 // bodies, each in a track chunk of its length.
 FileBytes MidiFile(int format, int chunks, const std::vector<FileBytes>& bodies)
@@ -124,6 +137,8 @@ std::vector<DamagedCase> DamagedCases()
     const FileBytes whole = MidiFile(0, 1, {kNoteAndEnd});
     cases.push_back({"truncated.mid", FileBytes(whole.begin(), whole.end() - 5), kCannotRead});
     cases.push_back({"overcounted.mid", MidiFile(1, 3, {kNoteAndEnd}), kCannotRead});
+    // The audio engine's failure shows nothing of its own.
+    cases.push_back({"audio.wrk", AudioChunkWorkFile("no audio chunk at all"), kCannotRead});
     const std::string words = "some words and no song";
     cases.push_back({"words.mid", FileBytes(words.begin(), words.end()), kNoSong});
     return cases;

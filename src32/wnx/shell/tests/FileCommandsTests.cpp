@@ -450,23 +450,35 @@ TEST_F(FileCommands, AskingToSaveChangesYesNoAndCancel)
 
 TEST_F(FileCommands, EachFileResultHasItsMessage)
 {
+    // BadData, from a damaged record or from the audio engine, which shows
+    // nothing itself while a song is read or written, is a file that
+    // cannot be read or was not written.
     const struct
     {
         int result;
+        FileAccess access;
         UINT message; // 0: none
-    } cases[] = {{CSeq::Ok, 0}, {CSeq::BadData, 0}, {CSeq::BadFormat, IDS_NOT_A_SONG_FILE},
-                 {CSeq::CannotOpen, IDS_CANNOT_OPEN_FILE}, {CSeq::ReadError, IDS_CANNOT_READ_FILE},
-                 {CSeq::WriteError, IDS_CANNOT_WRITE_FILE}, {CSeq::OutOfMemory, IDS_FILE_OUT_OF_MEMORY}};
+    } cases[] = {{CSeq::Ok, FileRead, 0},
+                 {CSeq::Ok, FileWrite, 0},
+                 {CSeq::BadData, FileRead, IDS_CANNOT_READ_FILE},
+                 {CSeq::BadData, FileWrite, IDS_CANNOT_WRITE_FILE},
+                 {CSeq::BadFormat, FileRead, IDS_NOT_A_SONG_FILE},
+                 {CSeq::CannotOpen, FileRead, IDS_CANNOT_OPEN_FILE},
+                 {CSeq::CannotOpen, FileWrite, IDS_CANNOT_OPEN_FILE},
+                 {CSeq::ReadError, FileRead, IDS_CANNOT_READ_FILE},
+                 {CSeq::WriteError, FileWrite, IDS_CANNOT_WRITE_FILE},
+                 {CSeq::OutOfMemory, FileRead, IDS_FILE_OUT_OF_MEMORY},
+                 {CSeq::OutOfMemory, FileWrite, IDS_FILE_OUT_OF_MEMORY}};
     for (const auto& c : cases)
     {
         s_boxes.clear();
-        ReportFileResult(c.result);
+        ReportFileResult(c.result, c.access);
         if (!c.message)
-            EXPECT_TRUE(s_boxes.empty()) << c.result;
+            EXPECT_TRUE(s_boxes.empty()) << c.result << " " << c.access;
         else
         {
-            ASSERT_EQ(1u, s_boxes.size()) << c.result;
-            EXPECT_EQ(Text(c.message), s_boxes[0].text) << c.result;
+            ASSERT_EQ(1u, s_boxes.size()) << c.result << " " << c.access;
+            EXPECT_EQ(Text(c.message), s_boxes[0].text) << c.result << " " << c.access;
         }
     }
     EXPECT_EQ("(Untitled)", std::string(GetSongFileName(SongTitle)));
