@@ -13,6 +13,7 @@
 #endif
 #include <windows.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -230,9 +231,7 @@ TEST(SmfHostOutput, WritesFilesForTheToolCheck)
                 WriteSmf1(file, song, result);
             EXPECT_TRUE(file.Close());
             EXPECT_EQ(CSeq::Ok, result);
-            // A format 0 file holds the song as it will open: the texts of
-            // its only chunk are markers.
-            EXPECT_TRUE(WriteText(base + ".expect", DumpSong(song, false, format == 0)));
+            EXPECT_TRUE(WriteText(base + ".expect", DumpSong(song)));
             CSeq::Destroy(song);
         }
     }
@@ -283,25 +282,31 @@ TEST(SmfPlayback, LoadsPlaysAndSavesInBothFormats)
 // Each file is opened and saved in format 0 and in format 1 as a user does
 // it (CSeq::Load, CSeq::Save), then each save is opened and saved again,
 // three saves in all: NAME.f0-1.mid to NAME.f0-3.mid, NAME.f1-1.mid to
-// NAME.f1-3.mid. The host step smf.fixed_point compares them by bytes and
-// by what plays.
+// NAME.f1-3.mid, in each folder of VLW_SMF_FIXED (separated by ';'). The
+// host step smf.fixed_point compares them by bytes and by what plays.
 TEST(SmfFixedPoint, SavesEachFileThreeTimesInBothFormats)
 {
-    const std::string folder = FolderFromEnvironment("VLW_SMF_FIXED");
-    if (folder.empty())
+    const std::string folders = FolderFromEnvironment("VLW_SMF_FIXED");
+    if (folders.empty())
         GTEST_SKIP() << "VLW_SMF_FIXED is not set: the ctest step smf.fixed_point runs this";
     SmfOptionsGuard guard;
     SetSmfOptions(DefaultSmfOptions());
-    WIN32_FIND_DATAA found;
-    HANDLE find = FindFirstFileA((folder + "\\*.mid").c_str(), &found);
-    ASSERT_NE(INVALID_HANDLE_VALUE, find);
-    std::vector<std::string> names;
-    do
-        names.push_back(found.cFileName);
-    while (FindNextFileA(find, &found));
-    FindClose(find);
+    std::vector<std::pair<std::string, std::string>> files; // folder, name
+    for (size_t start = 0; start < folders.size();)
+    {
+        const size_t end = std::min(folders.find(';', start), folders.size());
+        const std::string folder = folders.substr(start, end - start);
+        start = end + 1;
+        WIN32_FIND_DATAA found;
+        HANDLE find = FindFirstFileA((folder + "\\*.mid").c_str(), &found);
+        ASSERT_NE(INVALID_HANDLE_VALUE, find) << folder;
+        do
+            files.push_back({folder, found.cFileName});
+        while (FindNextFileA(find, &found));
+        FindClose(find);
+    }
     int saved = 0;
-    for (const std::string& name : names)
+    for (const auto& [folder, name] : files)
     {
         const std::string base = folder + "\\" + name.substr(0, name.rfind('.'));
         for (int format = 0; format < 2; ++format)

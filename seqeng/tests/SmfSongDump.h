@@ -96,9 +96,8 @@ inline void DumpTrackSetup(std::vector<std::string>& lines, const CTrack* track)
 }
 
 // withSetup: the tracks' set-up values are printed too (a song read from a
-// file, against the file's events). textsAsMarkers: the texts of the tracks
-// are printed as markers, as a format 0 file holds them.
-inline std::string DumpSong(CSeq* song, bool withSetup = false, bool textsAsMarkers = false)
+// file, against the file's events).
+inline std::string DumpSong(CSeq* song, bool withSetup = false)
 {
     std::vector<std::string> lines;
     CIntToSysxBankPtrDict* banks = song->GetSysxBanks();
@@ -145,7 +144,7 @@ inline std::string DumpSong(CSeq* song, bool withSetup = false, bool textsAsMark
                     break;
                 }
                 case CEvent::Text:
-                    lines.push_back(TextLine(textsAsMarkers ? "marker" : "text", time, e.GetText()));
+                    lines.push_back(TextLine("text", time, e.GetText()));
                     break;
                 case CEvent::Lyric:
                     lines.push_back(TextLine("lyric", time, e.GetText()));

@@ -37,9 +37,21 @@ for csv in "$out"/generated/*.csv; do
   csvmidi -z "$csv" "${csv%.csv}.mid" || { echo "smf-fixed-point: csvmidi cannot make $csv" >&2; exit 1; }
 done
 
+# Real songs from a Debian package (openttd-openmsx, also played by
+# smf.capture), where it is installed.
+real=/usr/share/games/openttd/baseset/openmsx
+folders="$out_t\\made;$out_t\\generated"
+if ls "$real"/*.mid >/dev/null 2>&1; then
+  mkdir -p "$out/real"
+  cp "$real"/*.mid "$out/real/"
+  folders="$folders;$out_t\\real"
+fi
+# One run of the engine saves every set (a Wine process starts slowly on a
+# busy machine).
+VLW_SMF_FIXED="$folders" host_step_run seqeng_tests.exe 'SmfFixedPoint.*'
+
 failures=0
 for set in made generated; do
-  VLW_SMF_FIXED="$out_t\\$set" host_step_run seqeng_tests.exe 'SmfFixedPoint.*'
   originals=()
   for mid in "$out/$set"/*.mid; do
     case "$mid" in *.f[01]-[123].mid) continue ;; esac
@@ -53,15 +65,10 @@ for set in made generated; do
   [ $set = generated ] && echo "smf-fixed-point: ${#originals[@]} songs drawn from seed $seed checked"
 done
 
-# Real songs from a Debian package (openttd-openmsx, also played by
-# smf.capture), where it is installed: the second save equals the first.
-# (Their divisions are not all ones the song keeps, so their times move by
-# rounding; smf.capture checks how they play.)
-real=/usr/share/games/openttd/baseset/openmsx
-if ls "$real"/*.mid >/dev/null 2>&1; then
-  mkdir -p "$out/real"
-  cp "$real"/*.mid "$out/real/"
-  VLW_SMF_FIXED="$out_t\\real" host_step_run seqeng_tests.exe 'SmfFixedPoint.*' >/dev/null
+# The real songs: the second save equals the first. (Their divisions are
+# not all ones the song keeps, so their times move by rounding; smf.capture
+# checks how they play.)
+if [ -d "$out/real" ]; then
   same=0
   for mid in "$out"/real/*.mid; do
     case "$mid" in *.f[01]-[123].mid) continue ;; esac
