@@ -237,26 +237,22 @@ TEST_F(WorkFileAudio, AnEmbeddedWaveThatCannotBeImportedIsAReadError)
 
 // BadData comes from a record that holds a value out of range (the file is
 // damaged) or from the audio engine failing as it reads the song's audio.
-// The song tells which, so that a host can report the damaged file.
-TEST_F(WorkFileAudio, BadDataSaysWhetherTheAudioEngineGaveIt)
+TEST_F(WorkFileAudio, DamagedRecordsAndAudioTheEngineCannotReadAreBadData)
 {
     const struct
     {
         const char* name;
         Bytes image;
-        bool fromAudio;
     } cases[] = {
-        {"a resolution out of range", Image().Record(10).U16(5).End(), false},
-        {"a bank number out of range", Image().Record(6).U8(64).U16(4).U8(0).Short("GS").Raw(Bytes{1, 2, 3, 4}).End(),
-         false},
-        {"an audio chunk the engine cannot read", Image().Record(33).Raw("no audio chunk at all").End(), true},
+        {"a resolution out of range", Image().Record(10).U16(5).End()},
+        {"a bank number out of range", Image().Record(6).U8(64).U16(4).U8(0).Short("GS").Raw(Bytes{1, 2, 3, 4}).End()},
+        {"an audio chunk the engine cannot read", Image().Record(33).Raw("no audio chunk at all").End()},
     };
     for (const auto& c : cases)
     {
         CSeq::FileResult result;
-        CSeq* song = LoadSong(c.image, &result);
+        LoadSong(c.image, &result);
         EXPECT_EQ(CSeq::BadData, result) << c.name;
-        EXPECT_EQ(c.fromAudio, song->IsBadDataFromAudio()) << c.name;
     }
 }
 

@@ -53,6 +53,4 @@ void FailOnAudioStatus(CWorkLoad& load)
     if (audio == CSeq::Ok || !load.m_in.IsOk())
         return;
     load.m_in.Fail(audio);
-    if (audio == CSeq::BadData)
-        load.m_context.m_bBadDataFromAudio = 1;
 }

@@ -165,6 +165,5 @@ CSeq::FileResult CSeq::Load(CFile& file, const char* path)
         else if (context.m_lWaveVelocityScale == 0)
             ConvertWaveVelocities(this);
     }
-    m_bBadDataFromAudio = result == BadData && context.m_bBadDataFromAudio;
     return result;
 }

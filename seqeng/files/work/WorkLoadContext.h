@@ -29,7 +29,6 @@ struct LoadContext
           m_bAudioMissing(0),
           m_bLoopsTruncated(0),
           m_bRateMismatch(0),
-          m_bBadDataFromAudio(0),
           m_lWaveVelocityScale(0),
           m_nKeySig(0),
           m_loopCounts(16, 0)
@@ -47,8 +46,6 @@ struct LoadContext
     int m_bAudioMissing;
     int m_bLoopsTruncated;
     int m_bRateMismatch;
-    // The load's BadData is the audio engine's failure, not a damaged record.
-    int m_bBadDataFromAudio;
     // Record 52: non-zero when the clips' velocities are already scaled.
     int32_t m_lWaveVelocityScale;
     // Record 22: the kind bytes of the older event record 18.

@@ -39,8 +39,7 @@ CSeq::CSeq()
       m_bMarkMIDI(0),
       m_strTitle("untitled"),
       m_bCommentsPopup(0),
-      m_bTrackMuteChanged(0),
-      m_bBadDataFromAudio(false)
+      m_bTrackMuteChanged(0)
 {
 }
 

@@ -192,11 +192,6 @@ public:
     // (older work files import their embedded audio from it). The song keeps
     // what was read before a failure; GetFileType tells the format.
     FileResult Load(CFile& file, const char* path);
-    // After a Load that gave BadData: whether the audio engine's failure
-    // gave it (a data, device or driver failure while it read the song's
-    // audio) rather than a record of the file holding a value out of range,
-    // that is a damaged file.
-    bool IsBadDataFromAudio() const { return m_bBadDataFromAudio; }
     // Writes the song at the file's position in the format of GetFileType;
     // the file is neither truncated nor closed.
     FileResult Save(CFile& file);
@@ -295,5 +290,4 @@ private:
     CSoundFontBanks m_soundFonts;
     CSeqBagSet m_bags;
     int m_bTrackMuteChanged;
-    bool m_bBadDataFromAudio;
 };
