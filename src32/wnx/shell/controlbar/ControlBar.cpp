@@ -99,10 +99,41 @@ bool createControls(HWND bar)
     return true;
 }
 
+// The meter picture and Panic draw their whole face themselves: the bar's
+// own painting (background, separators, edge) leaves their rectangles
+// alone. Were it to paint there, each repaint of the bar (two each time a
+// box opens or closes over the frame, which disables and deactivates it)
+// would show them blank until they drew again, the meter's notation last of
+// all. origin: where the bar's client area lies in dc.
+void excludeOwnerDrawn(HWND bar, HDC dc, POINT origin)
+{
+    for (int id : {CB_METER, CB_PANIC})
+    {
+        HWND control = ControlBar().controls[id];
+        if (!control || !::IsWindowVisible(control))
+            continue;
+        RECT r;
+        ::GetWindowRect(control, &r);
+        ::MapWindowPoints(nullptr, bar, reinterpret_cast<POINT*>(&r), 2);
+        ::ExcludeClipRect(dc, r.left + origin.x, r.top + origin.y, r.right + origin.x, r.bottom + origin.y);
+    }
+}
+
+void eraseBackground(HWND bar, HDC dc)
+{
+    RECT client;
+    ::GetClientRect(bar, &client);
+    const int saved = ::SaveDC(dc);
+    excludeOwnerDrawn(bar, dc, POINT{0, 0});
+    ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
+    ::RestoreDC(dc, saved);
+}
+
 void paintSeparators(HWND bar)
 {
     PAINTSTRUCT ps;
     HDC dc = ::BeginPaint(bar, &ps);
+    excludeOwnerDrawn(bar, dc, POINT{0, 0});
     RECT client;
     ::GetClientRect(bar, &client);
     HPEN shadow = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW));
@@ -130,6 +161,11 @@ void paintRaisedBorder(HWND bar)
         return;
     RECT r;
     ::GetWindowRect(bar, &r);
+    // The edge's inner line lies on the client area's outermost pixels,
+    // where the meter picture and Panic touch it.
+    POINT client = {0, 0};
+    ::ClientToScreen(bar, &client);
+    excludeOwnerDrawn(bar, dc, POINT{client.x - r.left, client.y - r.top});
     ::OffsetRect(&r, -r.left, -r.top);
     ::DrawEdge(dc, &r, EDGE_RAISED, BF_RECT);
     ::ReleaseDC(bar, dc);
@@ -195,6 +231,9 @@ LRESULT handle(HWND bar, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SIZE:
         layoutControls(bar);
         return 0;
+    case WM_ERASEBKGND:
+        eraseBackground(bar, reinterpret_cast<HDC>(wParam));
+        return 1;
     case WM_PAINT:
         paintSeparators(bar);
         return 0;

@@ -14,6 +14,7 @@
 #include <windows.h>
 #include <dlgs.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -482,16 +483,40 @@ ScreenPicture SettledAsShown(RunningProgram& program, HWND control)
     return shown;
 }
 
+// The bar's owner-drawn controls, the meter picture and Panic, with what the
+// screen showed of them once the program had painted and two looks agreed.
+struct OwnerDrawn
+{
+    HWND meter = nullptr, panic = nullptr;
+    ScreenPicture meterShown, panicShown;
+};
+
+bool SettleOwnerDrawn(RunningProgram& program, HWND bar, OwnerDrawn& drawn)
+{
+    drawn.meter = ::GetDlgItem(bar, CB_METER);
+    drawn.panic = ::GetDlgItem(bar, CB_PANIC);
+    return program.Settle(drawn.meter, drawn.meterShown) && program.Settle(drawn.panic, drawn.panicShown);
+}
+
+// Whether the screen, read without having the program paint, still shows
+// them as before.
+void ExpectOwnerDrawnAsBefore(RunningProgram& program, const OwnerDrawn& before, const std::string& when)
+{
+    EXPECT_TRUE(SettledAsShown(program, before.meter) == before.meterShown) << "the meter picture changed " << when;
+    EXPECT_TRUE(SettledAsShown(program, before.panic) == before.panicShown) << "Panic changed " << when;
+}
+
 // The meter picture and the red "!" of Panic stay drawn while a box is
 // open over the frame (the frame and the bar are disabled then), as they
-// were before it.
+// were before it. As a box opens the bar is repainted, and, where the box
+// follows the close of another, raised above the frame again (see
+// ControlBarStacking.cpp): the screen may show neither for a moment, so
+// they are first waited for (bounded), then compared. (The box may cover
+// other controls of the bar.)
 TEST_F(ControlBarProgram, ItsMeterPictureAndPanicStayDrawnWhileABoxIsOpen)
 {
-    HWND meter = ::GetDlgItem(m_bar, CB_METER);
-    HWND panic = ::GetDlgItem(m_bar, CB_PANIC);
-    ScreenPicture meterBefore, panicBefore;
-    ASSERT_TRUE(m_program.Settle(meter, meterBefore));
-    ASSERT_TRUE(m_program.Settle(panic, panicBefore));
+    OwnerDrawn before;
+    ASSERT_TRUE(SettleOwnerDrawn(m_program, m_bar, before));
     const struct
     {
         const char* box;
@@ -510,14 +535,37 @@ TEST_F(ControlBarProgram, ItsMeterPictureAndPanicStayDrawnWhileABoxIsOpen)
             box = dialogs.empty() ? nullptr : dialogs.front();
             return box != nullptr && !::IsWindowEnabled(m_bar);
         })) << "no " << b.box << " box, or the bar stayed enabled";
-        EXPECT_TRUE(SettledAsShown(m_program, meter) == meterBefore)
-            << "the meter picture changed while the " << b.box << " box is open";
-        EXPECT_TRUE(SettledAsShown(m_program, panic) == panicBefore)
-            << "Panic changed while the " << b.box << " box is open";
+        BarOnScreen shown;
+        EXPECT_TRUE(m_program.WaitFor(
+            [&] {
+                shown = ReadBar(m_bar);
+                return shown.panicRed &&
+                       std::find(shown.blank.begin(), shown.blank.end(), CB_METER) == shown.blank.end();
+            },
+            120))
+            << "while the " << b.box << " box is open the screen shows "
+            << (shown.panicRed ? "no meter picture" : "no red of Panic");
+        ExpectOwnerDrawnAsBefore(m_program, before, std::string("while the ") + b.box + " box is open");
         vlwtest::SaveWindowShot(m_bar, std::wstring(L"control-bar-under-box-") + std::to_wstring(b.command));
         ::PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
         ASSERT_TRUE(m_program.WaitFor([&] { return m_program.Dialogs().empty(); })) << b.box << " stayed open";
     }
+}
+
+// The bar's own painting (its background, separators and edge) leaves the
+// meter picture and Panic as they show: a repaint of the bar alone, none of
+// its controls asked to paint, must not blank them. Were it to, each
+// repaint of the bar (two each time a box opens or closes over the frame)
+// would show them blank until they drew again, the meter's notation last.
+TEST_F(ControlBarProgram, ItsOwnRepaintLeavesTheMeterPictureAndPanicDrawn)
+{
+    OwnerDrawn before;
+    ASSERT_TRUE(SettleOwnerDrawn(m_program, m_bar, before));
+    // Sent to the program and painted there before this returns.
+    ASSERT_TRUE(::RedrawWindow(m_bar, nullptr, nullptr,
+                               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_NOCHILDREN | RDW_UPDATENOW));
+    ExpectOwnerDrawnAsBefore(m_program, before, "as the bar repainted itself");
+    EXPECT_TRUE(ReadBar(m_bar).panicRed) << "no red of Panic";
 }
 
 } // namespace
