@@ -420,9 +420,11 @@ TEST_F(ControlBarProgram, ItsNowReadOutFollowsNowWhilePlayingAndAfterEachMove)
         throughABox = false;
         m.act();
         if (throughABox)
+        {
             EXPECT_TRUE(whenOkWasHandled.mbt == m.expected.mbt && whenOkWasHandled.smpte == m.expected.smpte)
                 << "as the OK of " << m.move << " was handled the bar showed \"" << whenOkWasHandled.mbt
                 << "\" \"" << whenOkWasHandled.smpte << "\"";
+        }
         ExpectNowOnBar(m.move, m.expected);
     }
 }

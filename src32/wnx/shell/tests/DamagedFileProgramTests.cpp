@@ -21,10 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "seqeng/model/events/Event.h"
 #include "seqeng/model/song/Seq.h"
-#include "seqeng/model/streams/Stream.h"
-#include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/file/FileDialogs.h"
 #include "src32/wnx/shell/tests/PortSectionsKept.h"
@@ -42,23 +39,7 @@ const char kNoSong[] = "Not a Norvanta format file";
 // its bytes (none when it could not be saved).
 FileBytes SavedWorkFile()
 {
-    CSeq* song = CSeq::Create();
-    if (!song)
-        return FileBytes();
-    CTrack* track = CTrack::Create(song, 1);
-    if (CStream* stream = track ? CStream::Create(track, 4, CStream::RecordInTrack) : nullptr)
-    {
-        for (int i = 0; i < 4; ++i)
-        {
-            CEvent note(CEvent::Note);
-            note.SetTime(static_cast<long>(i) * song->GetPPQ());
-            note.SetKey(60 + i);
-            note.SetVel(100);
-            note.SetDur(static_cast<uint16_t>(song->GetPPQ() / 2));
-            stream->InsertAt(stream->GetLength(), note);
-        }
-    }
-    const std::string path = SaveProgramSong(song, "nxdamaged-head");
+    const std::string path = QuarterNotesSong("nxdamaged-head", 4);
     std::ifstream in(path, std::ios::binary);
     FileBytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();
@@ -244,7 +225,9 @@ TEST_F(DamagedFileProgram, FileOpenShowsWhyEachFileCannotBeOpenedAndKeepsTheSong
         ::DeleteFileA(path.c_str());
         EXPECT_EQ(1u, boxes.size()) << c.name << ": " << BoxList(boxes);
         if (!boxes.empty())
+        {
             EXPECT_NE(std::string::npos, boxes[0].find(c.box)) << c.name << ": " << boxes[0];
+        }
         EXPECT_NE(std::string::npos, Caption().find(m_goodName)) << c.name << ": the song that was open went";
     }
 }

@@ -174,14 +174,10 @@ TEST_F(ProgramRun, PlaysASongWithNoOutputPortAndEndsAfterItsLastNote)
     const char* options = SeqGetOptionsPath();
     ::WritePrivateProfileStringA("MIDI Input Devices", "MaxInPort", "0", options);
     ::WritePrivateProfileStringA("MIDI Input Devices", "0", vlwmidi::kLoopbackInName, options);
-    CSeq* song = CSeq::Create();
-    ASSERT_NE(nullptr, song);
-    CTrack* track = CTrack::Create(song, 1);
-    CStream* stream = track ? CStream::Create(track, 4, CStream::RecordInTrack) : nullptr;
-    if (!stream)
-        CSeq::Destroy(song);
+    CSeq* song = nullptr;
+    CStream* stream = NewOneTrackSong(song);
     ASSERT_NE(nullptr, stream);
-    track->SetPort(0);
+    stream->GetParentTrack()->SetPort(0);
     const int quarter = song->GetPPQ();
     for (int i = 0; i < 3; ++i)
     {

@@ -148,22 +148,31 @@ inline std::string SaveProgramSong(CSeq* song, const char* name)
     return saved ? path : std::string();
 }
 
+// A new song whose track 1 has a stream for its events: the stream, or null
+// (and no song left) when either cannot be made.
+inline CStream* NewOneTrackSong(CSeq*& song)
+{
+    song = CSeq::Create();
+    CTrack* track = song ? CTrack::Create(song, 1) : nullptr;
+    CStream* stream = track ? CStream::Create(track, 4, CStream::RecordInTrack) : nullptr;
+    if (!stream && song)
+    {
+        CSeq::Destroy(song);
+        song = nullptr;
+    }
+    return stream;
+}
+
 // A song of one track, "Tune", of quarter notes held for an eighth (two
 // measures of them unless told), keys rising by semitones from middle C
 // within an octave, saved for the program as SaveProgramSong saves it.
 inline std::string QuarterNotesSong(const char* name, int notes = 8)
 {
-    CSeq* song = CSeq::Create();
-    if (!song)
-        return std::string();
-    CTrack* track = CTrack::Create(song, 1);
-    CStream* stream = track ? CStream::Create(track, 4, CStream::RecordInTrack) : nullptr;
+    CSeq* song = nullptr;
+    CStream* stream = NewOneTrackSong(song);
     if (!stream)
-    {
-        CSeq::Destroy(song);
         return std::string();
-    }
-    track->SetName("Tune");
+    stream->GetParentTrack()->SetName("Tune");
     for (int i = 0; i < notes; ++i)
     {
         CEvent note(CEvent::Note);

@@ -13,7 +13,6 @@
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/streams/Stream.h"
-#include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/edit/filter/EvtFiltIds.h"
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/tests/RunningProgram.h"
@@ -23,16 +22,10 @@ namespace {
 
 std::string FilterTestSongFile()
 {
-    CSeq* song = CSeq::Create();
-    if (!song)
-        return std::string();
-    CTrack* track = CTrack::Create(song, 1);
-    CStream* stream = track ? CStream::Create(track, 4, CStream::RecordInTrack) : nullptr;
+    CSeq* song = nullptr;
+    CStream* stream = NewOneTrackSong(song);
     if (!stream)
-    {
-        CSeq::Destroy(song);
         return std::string();
-    }
     CEvent note(CEvent::Note);
     note.SetKey(60);
     note.SetVel(100);
