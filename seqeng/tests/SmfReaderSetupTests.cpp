@@ -262,7 +262,9 @@ TEST_F(SmfReaderSetup, BankSelectsFoldIntoTheirProgramChangeWhileANoteSounds)
             if (e.GetType() == CEvent::Patch)
                 patches.push_back(e);
             if (e.GetType() == CEvent::Note)
+            {
                 EXPECT_EQ(30, e.GetDur()) << "format " << format;
+            }
         }
         ASSERT_EQ(1u, patches.size()) << "format " << format;
         EXPECT_EQ(130, patches[0].GetBank()) << "format " << format;

@@ -59,7 +59,9 @@ TEST_F(StreamEvents, AStreamFilledEventByEventMovesItsArrayAFewTimesOnly)
             array = first;
         }
         if (i % 997 == 0)
+        {
             ASSERT_EQ((i + 1 + 256) / 256 * 256, s->GetCapacity()) << i;
+        }
     }
     EXPECT_LE(moves, 20);
     // Emptied, it gives the room back: the capacity and the block both.
