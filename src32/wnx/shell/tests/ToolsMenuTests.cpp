@@ -412,7 +412,12 @@ TEST_F(ToolsRun, YesToAllReloadsEveryChangedFileOfThePassAndTheNextPassAsksAgain
     // A file changed again: the next activation asks again.
     FILETIME later;
     ::GetSystemTimeAsFileTime(&later);
-    reinterpret_cast<ULARGE_INTEGER*>(&later)->QuadPart += 600000000ull;
+    ULARGE_INTEGER laterTicks;
+    laterTicks.LowPart = later.dwLowDateTime;
+    laterTicks.HighPart = later.dwHighDateTime;
+    laterTicks.QuadPart += 600000000ull;
+    later.dwLowDateTime = laterTicks.LowPart;
+    later.dwHighDateTime = laterTicks.HighPart;
     HANDLE file = ::CreateFileA((m_temp + "\\TOOL0002.wav").c_str(), FILE_WRITE_ATTRIBUTES,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, file);

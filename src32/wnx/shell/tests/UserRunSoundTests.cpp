@@ -295,8 +295,10 @@ TEST(UserRun, ASongWithAudioPlaysAtItsTempo)
         EXPECT_GE(moments[i].now, moments[i - 1].now)
             << "Now went back at " << moments[i].wall - moments.front().wall << " s";
     if (atStart.wall > 0)
+    {
         EXPECT_LT(moments.front().now, moments.front().wall - atStart.wall + kLongestStartStep)
             << "Now left the start by a jump";
+    }
 
     // After the first second Now keeps the pace of the audio: the wall
     // clock's, as long as the output takes the audio at its real rate. A

@@ -163,12 +163,6 @@ void MergeAreas(std::vector<RECT>& areas)
     }
 }
 
-bool Meets(const RECT& a, const RECT& b)
-{
-    RECT common;
-    return ::IntersectRect(&common, &a, &b) != FALSE;
-}
-
 // Whether the page holds a mark (lyric, chord, expression, hairpin, pedal)
 // in a slot drawn: without one the marks passes have nothing to find.
 bool PageHasMarks(const StaffLayoutView& view)
