@@ -19,3 +19,11 @@ if(VLW_CCACHE AND NOT VLW_NO_CCACHE)
   set(CMAKE_C_COMPILER_LAUNCHER ${_vlw_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${_vlw_launcher})
 endif()
+
+# __FILE__ names a source by its path within the checkout (assertion
+# reports, test failures), not by where the checkout lies: the programs do
+# not carry the builder's folders, and a compile whose code expands
+# __FILE__ (every test, through the test macros) preprocesses to the same
+# text in every checkout, so a fresh clone finds it in the shared cache.
+get_filename_component(_vlw_checkout "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:-fmacro-prefix-map=${_vlw_checkout}/=>)
