@@ -75,6 +75,18 @@ void CPanelModel::RemoveWidgetFromView(CWidget* widget)
     m_widgets.erase(widget);
 }
 
+void CPanelModel::SetTextHeights(int valueHeight, int labelHeight)
+{
+    m_valueTextHeight = valueHeight;
+    m_labelTextHeight = labelHeight;
+    // The widgets made already (the root) take them at their next layout.
+    for (CWidget* widget : m_widgets)
+    {
+        widget->valueTextHeight = valueHeight;
+        widget->labelTextHeight = labelHeight;
+    }
+}
+
 void CPanelModel::EndBulkChange()
 {
     if (m_batchDepth > 0 && --m_batchDepth == 0 && m_root)

@@ -69,6 +69,16 @@ public:
     // The tracks the panel was made for or stored with (number to track).
     std::map<int, CTrack*>& PanelTracks() { return m_panelTracks; }
 
+    // The heights of the value number's and the label's lines that widgets
+    // lay themselves out with: the panel's window measures its fonts and
+    // sets them before it makes any widget. Every widget made for the panel
+    // takes them when it is made, whether the automatic track panel builds
+    // it or a record read from a song or a file brings it, so that each
+    // keeps room for its label and value. 0 without a window.
+    void SetTextHeights(int valueHeight, int labelHeight);
+    int GetValueTextHeight() const { return m_valueTextHeight; }
+    int GetLabelTextHeight() const { return m_labelTextHeight; }
+
     // Empties the panel in one bulk change: widgets, actions, aliases,
     // formulas and expressions.
     void ClearPanel();
@@ -113,6 +123,8 @@ private:
     bool m_disposed = false;
     int m_batchDepth = 0;
     int m_updateMode = 1;
+    int m_valueTextHeight = 0;
+    int m_labelTextHeight = 0;
 
     CPanelModel(const CPanelModel&) = delete;
     CPanelModel& operator=(const CPanelModel&) = delete;

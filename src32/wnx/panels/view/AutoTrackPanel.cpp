@@ -101,7 +101,6 @@ int AutoTrackPanel(CPanelView& view, CSet<CTrack*>& tracks)
         else
             std::snprintf(caption, sizeof caption, autoTrackText(IDS_PANEL_TRACK_N, "Track %d"), number + 1);
         cluster->SetLabel(caption);
-        cluster->labelTextHeight = h;
         cluster->SetBounds(x, 3, columnWidth, columnHeight);
 
         struct Row
@@ -145,8 +144,6 @@ int AutoTrackPanel(CPanelView& view, CSet<CTrack*>& tracks)
             char alias[64];
             std::snprintf(alias, sizeof alias, autoTrackText(row.aliasId, row.alias), number + 1);
             widget->SetLabel(autoTrackText(row.labelId, row.label));
-            widget->valueTextHeight = h;
-            widget->labelTextHeight = h;
             widget->SetBounds(x + 3, row.top, widgetWidth, row.height);
             widget->SetValueFormula(alias);
             widget->mainAction.Compile(row.action, nullptr, row.data1, alias, 0, row.parameter);

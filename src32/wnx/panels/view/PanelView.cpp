@@ -191,6 +191,8 @@ int CPanelView::CreateWindows()
     if (oldPalette)
         ::SelectPalette(dc, oldPalette, TRUE);
     ::ReleaseDC(m_frame, dc);
+    // Values and labels get a line of the base font each.
+    SetTextHeights(m_charHeight, m_charHeight);
 
     m_tips = ::CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, m_frame, nullptr, resourceModule(), nullptr);

@@ -48,7 +48,11 @@ CWidget::CWidget(CPanelModel* panel, CWCluster* parent)
     backFace = GetPanelFace(FaceEmpty);
     foreFace = GetPanelFace(FaceEmpty);
     if (m_panel)
+    {
+        valueTextHeight = m_panel->GetValueTextHeight();
+        labelTextHeight = m_panel->GetLabelTextHeight();
         m_panel->AddWidget(this);
+    }
     SetParent(parent);
 }
 

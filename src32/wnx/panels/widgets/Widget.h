@@ -153,8 +153,8 @@ public:
     // ResolveLinks, the face's bitmap id.
     uintptr_t backFaceInUse = 0;
     uintptr_t foreFaceInUse = 0;
-    // Text heights of the value and label fonts (the window side measures
-    // them; 0 until then).
+    // Text heights of the value and label fonts: the panel's when the
+    // widget is made (its window measures them; 0 without one).
     int valueTextHeight = 0;
     int labelTextHeight = 0;
 

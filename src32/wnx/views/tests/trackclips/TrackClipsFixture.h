@@ -15,6 +15,7 @@
 #include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/edit/clipboard/DragDropOptions.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
+#include "tests/support/shots/PaintedPicture.h"
 
 class TrackClipsFixture : public TrackViewFixture
 {
@@ -118,27 +119,11 @@ protected:
         ::GetClientRect(v->m_hwndClips, &client);
         picture.width = client.right;
         picture.height = client.bottom;
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = picture.width;
-        info.bmiHeader.biHeight = -picture.height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        HDC screen = ::GetDC(nullptr);
-        HDC dc = ::CreateCompatibleDC(screen);
-        ::ReleaseDC(nullptr, screen);
-        HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ old = ::SelectObject(dc, bitmap);
-        v->PaintClipsOn(dc, client, true);
-        if (after)
-            after(dc);
-        ::GdiFlush();
-        const auto* pixels = static_cast<const uint32_t*>(bits);
-        picture.bits.assign(pixels, pixels + static_cast<size_t>(picture.width) * picture.height);
-        ::SelectObject(dc, old);
-        ::DeleteObject(bitmap);
-        ::DeleteDC(dc);
+        picture.bits = vlwtest::PaintedPixels(picture.width, picture.height, [&](HDC dc) {
+            v->PaintClipsOn(dc, client, true);
+            if (after)
+                after(dc);
+        });
         return picture;
     }
 
