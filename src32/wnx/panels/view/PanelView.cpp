@@ -328,12 +328,13 @@ int CPanelView::LoadState(CFile* file, const GUID* guid, long length, int fromLa
     // A panel read from a layout file takes the layout's name.
     SetName(fromLayout ? GetLastLayoutName() : info.name.c_str());
     m_changed = fromLayout ? 0 : info.changed;
-    m_sizedOnce = 0;
     RebuildTrackStreams();
     UpdateFromTracks(CurrentNowForPanels(), 1);
     if (m_client)
         ::InvalidateRect(m_client, nullptr, TRUE);
-    // The stored window placement, when the record carries its tracks.
+    // The stored window placement, when the record carries its tracks: the
+    // window takes the size it was saved with, not one fitted again to the
+    // widgets, which would cut the panel's edges under scroll bars.
     if (info.applyPlacement && GetFrameWindow())
     {
         WINDOWPLACEMENT placement = {};

@@ -12,7 +12,6 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
-#include <dlgs.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -300,14 +299,8 @@ TEST_F(ControlBarProgram, StaysOnTheScreenAsViewsOpenASongOpensAndAWindowCloses)
     // File > Open of another song, through the program's own dialog.
     const std::string other = QuarterNotesSong("nxbar-other");
     ASSERT_FALSE(other.empty());
-    ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_FILE_OPEN, 0);
-    HWND dialog = nullptr;
-    ASSERT_TRUE(m_program.WaitFor([&] {
-        for (HWND box : m_program.Dialogs())
-            if (::GetDlgItem(box, cmb1))
-                dialog = box;
-        return dialog != nullptr;
-    })) << "File > Open showed no dialog";
+    HWND dialog = m_program.FileDialogOf(CMD_FILE_OPEN);
+    ASSERT_NE(nullptr, dialog) << "File > Open showed no dialog";
     ::SendMessageA(FileDialogNameField(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(other.c_str()));
     ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     const std::string otherName = other.substr(other.find_last_of('\\') + 1);

@@ -12,7 +12,6 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
-#include <dlgs.h>
 
 #include <cstdint>
 #include <fstream>
@@ -172,14 +171,8 @@ protected:
     {
         std::vector<std::string> boxes;
         EXPECT_TRUE(m_program.Dialogs().empty()) << "a box is up before File > Open";
-        ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_FILE_OPEN, 0);
-        HWND dialog = nullptr;
-        if (!m_program.WaitFor([&] {
-                for (HWND box : m_program.Dialogs())
-                    if (::GetDlgItem(box, cmb1))
-                        dialog = box;
-                return dialog != nullptr;
-            }))
+        HWND dialog = m_program.FileDialogOf(CMD_FILE_OPEN);
+        if (!dialog)
         {
             ADD_FAILURE() << "File > Open showed no dialog";
             return boxes;

@@ -11,6 +11,7 @@
 #endif
 #include <windows.h>
 #include <ddeml.h>
+#include <dlgs.h>
 #include <mmsystem.h>
 
 #include <cstdio>
@@ -275,6 +276,21 @@ public:
     }
     // The program's visible dialogs and message boxes.
     std::vector<HWND> Dialogs() const { return FindProgramWindows(m_process.dwProcessId).dialogs; }
+    // Posts the command to the frame and waits for the file dialog it opens
+    // (a dialog with a file-type list); null when none shows within the
+    // bound.
+    HWND FileDialogOf(UINT command)
+    {
+        ::PostMessageA(m_frame, WM_COMMAND, command, 0);
+        HWND dialog = nullptr;
+        WaitFor([&] {
+            for (HWND box : Dialogs())
+                if (::GetDlgItem(box, cmb1))
+                    dialog = box;
+            return dialog != nullptr;
+        });
+        return dialog;
+    }
 
     // Sends the script text to the program's DDE service to be run; whether
     // the program took it.

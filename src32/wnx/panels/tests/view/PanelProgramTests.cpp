@@ -1,12 +1,14 @@
 // The panel view in the running NORVBRIX.EXE: a new panel made from the
 // track view's current and selected tracks, played with the real pointer
 // and keys, moved by MIDI arriving at the engine's input and following the
-// song's playback. The program is another process: where its widgets lie
-// is taken from the same panel built here with the program's fonts, and
-// what they show is read back from the screen.
+// song's playback, and saved and reopened in each work-file type. The
+// program is another process: where its widgets lie is taken from the same
+// panel built here with the program's fonts, and what they show is read
+// back from the screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,12 +16,16 @@
 #include <thread>
 #include <vector>
 
+#include <dlgs.h>
+
 #include "src32/kscape/tests/XdoInput.h"
 #include "src32/wnx/panels/tests/view/PanelViewFixture.h"
+#include "src32/wnx/panels/tests/view/UserLabelledPanel.h"
 #include "src32/wnx/panels/view/PanelView.h"
 #include "src32/wnx/panels/widgets/WidgetGeometry.h"
 #include "src32/wnx/panels/widgets/WidgetKinds.h"
 #include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/file/FileDialogs.h"
 #include "src32/wnx/shell/layouts/SongWindowData.h"
 #include "src32/wnx/shell/nxinit/GdiObjects.h"
 #include "src32/wnx/shell/tests/RunningProgram.h"
@@ -587,6 +593,15 @@ TEST_F(PanelProgram, TheFadersAreSizedByTheScreensHeight)
 }
 
 
+// The text as a script's string: backslashes doubled.
+std::string ScriptString(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (char c : text)
+        quoted += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return quoted + "\"";
+}
+
 // Sends a script to the program's DDE service through a DDE instance of the
 // calling thread (an instance serves only the thread that made it).
 HDDEDATA CALLBACK IgnoreDdeTransactions(UINT, UINT, HCONV, HSZ, HSZ, HDDEDATA, ULONG_PTR, ULONG_PTR)
@@ -632,10 +647,7 @@ void PressAPanelButtonThatReplacesTheSong(PanelProgram& test, bool opensAFile)
     std::string script = "(FileNew \"NORMAL\")";
     if (opensAFile)
     {
-        std::string quoted;
-        for (char c : nextPath)
-            quoted += c == '\\' ? std::string("\\\\") : std::string(1, c);
-        script = "(FileOpen \"" + quoted + "\")";
+        script = "(FileOpen " + ScriptString(nextPath) + ")";
     }
     const std::string songPath = test.SongWithPanel("nxpanel-closing", [&](CPanelView& view) {
         CWidget* mute = PanelProgram::ColumnWidget(view, 0, "Mute");
@@ -687,12 +699,9 @@ TEST_F(PanelProgram, APanelTextThatDoesNotCompileIsReportedInABoxWhenItsSongOpen
     ASSERT_TRUE(m_program.Start(SaveProgramSong(plain, "nxpanel-plain")));
     ASSERT_TRUE(m_program.AnswerUntil([&] { return m_program.Execute("(TrackSelect 1 0)"); }));
 
-    std::string quoted;
-    for (char c : badPath)
-        quoted += c == '\\' ? std::string("\\\\") : std::string(1, c);
     // The open runs the box modally inside the script: it is sent from a
     // thread of its own while this one reads the box.
-    std::thread open([&] { ExecuteOnOwnThread("(FileOpen \"" + quoted + "\")"); });
+    std::thread open([&] { ExecuteOnOwnThread("(FileOpen " + ScriptString(badPath) + ")"); });
     std::string caption;
     std::string text;
     const bool seen = m_program.WaitFor([&] {
@@ -721,5 +730,174 @@ TEST_F(PanelProgram, APanelTextThatDoesNotCompileIsReportedInABoxWhenItsSongOpen
     EXPECT_TRUE(m_program.AnswerUntil([&] { return m_program.Window("PV.2") != nullptr; }));
 }
 
-} // namespace
+// Saving and reopening a panel in each work-file type. The program shows
+// what it read: the panel before the save and after the reopen, read from
+// the screen, must be the same picture.
 
+// The save dialog's work-file types, each with its extension.
+struct WorkFileType
+{
+    int type;
+    const char* name;
+    const char* extension;
+};
+const WorkFileType kWorkFileTypes[] = {
+    {SaveNormal, "normal", ".wrk"},
+    {SaveOldFormat, "older", ".wrk"},
+    {SaveTemplate, "template", ".tpl"},
+    {SaveBundle, "bundle", ".bun"},
+};
+
+// What the file holds: a work file's version as the song reader names it,
+// 100 for a bundle (a RIFF file of form "WAVE"), -1 for anything else.
+int SavedWorkFileType(const std::string& path)
+{
+    char head[12] = {};
+    HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return -1;
+    DWORD got = 0;
+    ::ReadFile(file, head, sizeof head, &got, nullptr);
+    ::CloseHandle(file);
+    if (got == sizeof head && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0)
+        return 100;
+    CSeq* song = CSeq::Create();
+    CBufDiskFile read;
+    int type = -1;
+    if (song && read.Open(path.c_str(), CFile::OpenRead) && song->Load(read, path.c_str()) == CSeq::Ok)
+        type = song->GetFileType();
+    read.Close();
+    if (song)
+        CSeq::Destroy(song);
+    return type;
+}
+
+class PanelSavedProgram : public PanelProgram
+{
+protected:
+    void TearDown() override
+    {
+        PanelProgram::TearDown();
+        for (const std::string& path : m_saved)
+            ::DeleteFileA(path.c_str());
+    }
+
+    // File > Save As through the program's dialog: the type chosen in its
+    // list, then the path typed into its name field. Whether the program
+    // wrote the file and is done with it, no box shown.
+    bool SaveAsThroughDialog(const WorkFileType& type, const std::string& path)
+    {
+        m_saved.push_back(path);
+        HWND dialog = m_program.FileDialogOf(CMD_FILE_SAVEAS);
+        if (!dialog)
+            return false;
+        HWND types = ::GetDlgItem(dialog, cmb1);
+        ::SendMessageA(types, CB_SETCURSEL, static_cast<WPARAM>(type.type - 1), 0);
+        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELCHANGE), reinterpret_cast<LPARAM>(types));
+        ::SendMessageA(FileDialogNameField(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+        ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        if (!m_program.WaitFor([&] { return !::IsWindow(dialog); }))
+            return false;
+        // The frame answers once the command that writes the file is over.
+        DWORD_PTR answer = 0;
+        return ::SendMessageTimeoutA(m_program.Frame(), WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer) != 0 &&
+               ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES && m_program.Dialogs().empty();
+    }
+
+    // File > Open of the path by a script, run from a thread of its own
+    // while this one answers the program's boxes (No where a box offers it:
+    // the song just saved is not saved again); the new panel window once
+    // it has finished drawing, with its picture, or null.
+    HWND ReopenedPanel(const std::string& path, HWND old, ScreenPicture& shown)
+    {
+        std::atomic<bool> done(false);
+        std::thread open([&] {
+            ExecuteOnOwnThread("(FileOpen " + ScriptString(path) + ")");
+            done = true;
+        });
+        HWND panel = nullptr;
+        m_program.WaitFor([&] {
+            for (HWND box : m_program.Dialogs())
+                ::PostMessageA(box, WM_COMMAND, ::GetDlgItem(box, IDNO) ? IDNO : IDOK, 0);
+            panel = m_program.Window("PV.2");
+            return done && !::IsWindow(old) && panel != nullptr;
+        });
+        open.join();
+        if (!panel || ::IsWindow(old) || !m_program.Settle(panel, shown))
+            return nullptr;
+        return panel;
+    }
+
+    // Saves the song of the panel in each work-file type and opens what was
+    // saved: each time the panel the program opens shows what it showed
+    // before, and passes the check.
+    template <typename Check>
+    void ExpectEachTypeReopensAlike(HWND panel, const ScreenPicture& before, const std::wstring& shot, Check check)
+    {
+        for (const WorkFileType& type : kWorkFileTypes)
+        {
+            SCOPED_TRACE(type.name);
+            char temp[MAX_PATH] = "";
+            ::GetTempPathA(MAX_PATH, temp);
+            const std::string path = std::string(temp) + "nxpanel-kept-" + type.name + "-" +
+                                     std::to_string(::GetCurrentProcessId()) + type.extension;
+            ASSERT_TRUE(SaveAsThroughDialog(type, path));
+            EXPECT_EQ(type.type == SaveOldFormat ? CSeq::WorkFileV2 : type.type == SaveBundle ? 100 : CSeq::WorkFile,
+                      SavedWorkFileType(path));
+            ScreenPicture after;
+            panel = ReopenedPanel(path, panel, after);
+            ASSERT_NE(nullptr, panel) << "no panel opened with the saved file";
+            const bool alike = after == before;
+            EXPECT_TRUE(alike) << "the reopened panel draws otherwise";
+            if (!alike)
+                vlwtest::SaveWindowShot(m_program.Frame(),
+                                        shot + L"-" + std::wstring(type.name, type.name + std::strlen(type.name)));
+            check(after);
+        }
+    }
+
+    std::vector<std::string> m_saved;
+};
+
+TEST_F(PanelSavedProgram, AnAutomaticPanelReopensFromEachWorkFileTypeWithItsCaptionsAndValues)
+{
+    HWND panel = OpenPanelOverTracks259();
+    ASSERT_NE(nullptr, panel);
+    // The chorus knob of track 2's column turned by a controller played
+    // into the engine's input: its value number reads 100.
+    const Placed* chorus = PlacedWidget(0, "Chorus");
+    ASSERT_NE(nullptr, chorus);
+    const ScreenPicture unturned = GrabClientRect(panel, AsRect(chorus->bounds));
+    ASSERT_TRUE(m_program.Inject(0xB0u | kFirstChannel | (93u << 8) | (100u << 16)));
+    ASSERT_TRUE(FaceChanges(panel, chorus->bounds, unturned));
+    ScreenPicture before;
+    ASSERT_TRUE(m_program.Settle(panel, before));
+    EXPECT_FALSE(vlwtest::SaveWindowShot(m_program.Frame(), L"program-panel-kept-automatic").empty());
+    ExpectEachTypeReopensAlike(panel, before, L"program-panel-kept-automatic", [](const ScreenPicture&) {});
+}
+
+TEST_F(PanelSavedProgram, WidgetsOfEveryKindLabelledByTheirUserReopenFromEachWorkFileTypeWithLabelsAndValues)
+{
+    using namespace userlabelled;
+    // The song's panel holds the user's widgets in a window that fits them.
+    const std::string songPath = SongWithPanel("nxpanel-labelled", [](CPanelView& view) {
+        view.ClearPanel();
+        AddWidgets(view);
+        view.LoadViewData();
+    });
+    ASSERT_FALSE(songPath.empty());
+    ASSERT_TRUE(m_program.Start(songPath));
+    HWND panel = nullptr;
+    ASSERT_TRUE(m_program.WaitFor([&] { return (panel = m_program.Window("PV.2")) != nullptr; }));
+    if (XdoAvailable())
+        kscape_test::Xdo("mousemove 1000 740");
+    ScreenPicture before;
+    ASSERT_TRUE(m_program.Settle(panel, before));
+    EXPECT_FALSE(vlwtest::SaveWindowShot(m_program.Frame(), L"program-panel-kept-labelled").empty());
+    // Each widget shows its label and, where its kind draws one, its value.
+    auto inked = [](const ScreenPicture& shown) { ExpectInked(shown.pixels, shown.width, shown.height); };
+    inked(before);
+    ExpectEachTypeReopensAlike(panel, before, L"program-panel-kept-labelled", inked);
+}
+
+} // namespace

@@ -4,6 +4,10 @@
 // it, and what a picture of the panel must show of each widget.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <vector>
@@ -44,6 +48,36 @@ inline PanelRect Bounds(int i)
 {
     const int x = 8 + 64 * i;
     return {x, 10, x + 56, 10 + (kWidgets[i].kind == WidgetSlider ? 120 : 90)};
+}
+
+// Pixels of the colour inside the rectangle of a picture of the panel whose
+// pixels are 0x00RRGGBB, rows from the top (what the screen shows or what
+// was painted into a bitmap).
+template <typename Pixel>
+int InkIn(const std::vector<Pixel>& pixels, int width, int height, PanelColour colour, const PanelRect& r)
+{
+    const uint32_t rgb = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+    int n = 0;
+    for (int y = std::max(0, r.top); y < std::min(height, r.bottom); ++y)
+        for (int x = std::max(0, r.left); x < std::min(width, r.right); ++x)
+            n += (static_cast<uint32_t>(pixels[static_cast<size_t>(y) * width + x]) & 0xFFFFFF) == rgb;
+    return n;
+}
+
+// Every widget shows its label's ink and, where its kind draws a value
+// number, the value's, in the picture of the panel.
+template <typename Pixel>
+void ExpectInked(const std::vector<Pixel>& pixels, int width, int height)
+{
+    for (int i = 0; i < kCount; ++i)
+    {
+        SCOPED_TRACE(kWidgets[i].label);
+        EXPECT_GT(InkIn(pixels, width, height, kLabelInk, Bounds(i)), 0) << "no label shown";
+        if (ShowsValue(kWidgets[i].kind))
+        {
+            EXPECT_GT(InkIn(pixels, width, height, kValueInk, Bounds(i)), 0) << "no value shown";
+        }
+    }
 }
 
 // Builds the widgets in the panel's root cluster, which takes the
