@@ -160,7 +160,12 @@ vlw_native_test_program(nxqsl_core_native_tests src32/wnx/qsl/tests/core
 # The control panels' model over a real song, with a host that records what
 # the actions send.
 vlw_native_test_program(nxpanels_native_tests src32/wnx/panels/tests/model
-  LIBS nxpanels_model_native seqeng_native vlwaud_testdriver_native vlwaud_native vlwutil_native)
+  LIBS nxpanels_model_native seqeng_native vlwaud_testdriver_native vlwaud_native vlwutil_native
+  EXCLUDE
+    # The test program's own operator new, which the sanitizers' allocator
+    # owns here.
+    UtilHeapNew.cpp
+    RecordMemoryTests.cpp)
 
 # The hyphenation search on texts of its own; the entry points and the
 # dictionary resources are tested through the DLL under Wine.

@@ -4,11 +4,19 @@
 // record that reads is written again, and what was written must read back
 // and write the same bytes: a record that does not is a finding as much as
 // a sanitizer report is.
+//
+// The pictures are made as the program makes them: a drawing side takes
+// each picture read, so that run-length-encoded ones are decoded into the
+// plain picture it is handed (without one the model only marks a picture
+// as drawable and the decoder never runs). This one checks what it gets
+// (a plain picture of the size read, whole) and hands back a handle that
+// must be freed: a bitmap never freed is a leak the sanitizer reports.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "src32/wnx/panels/bitmaps/SharedBitmap.h"
 #include "src32/wnx/panels/model/Dependent.h"
 #include "src32/wnx/panels/model/PanelModel.h"
 #include "src32/wnx/panels/records/PanelRecord.h"
@@ -25,6 +33,38 @@ void CheckAt(bool ok, int line)
 }
 #define Check(ok) CheckAt((ok), __LINE__)
 
+uint32_t Le32(const uint8_t* p)
+{
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+         (static_cast<uint32_t>(p[3]) << 24);
+}
+
+// The drawing side: the packed DIB must hold its header, colours and rows
+// of bits whole, and no run-length codes (they arrive decoded, at 8 bits);
+// every byte is read.
+void* MakeCheckedBitmap(const uint8_t* dib, size_t size, int* width, int* height)
+{
+  Check(size >= 40 && Le32(dib) == 40);
+  Check(Le32(dib + 16) != 1 && Le32(dib + 16) != 2);
+  const int32_t w = static_cast<int32_t>(Le32(dib + 4));
+  const int32_t h = static_cast<int32_t>(Le32(dib + 8));
+  const int64_t bits = dib[14] | (dib[15] << 8);
+  const int64_t rows = (static_cast<int64_t>(w < 0 ? -static_cast<int64_t>(w) : w) * bits + 31) / 32 * 4 *
+                       (h < 0 ? -static_cast<int64_t>(h) : h);
+  Check(static_cast<int64_t>(size) >= 40 + 4 * static_cast<int64_t>(DibColorCount(dib, size)) + rows);
+  unsigned sum = 0;
+  for (size_t i = 0; i < size; ++i)
+    sum += dib[i];
+  *width = w;
+  *height = h < 0 ? -h : h;
+  return new unsigned(sum);
+}
+
+void FreeCheckedBitmap(void* bitmap)
+{
+  delete static_cast<unsigned*>(bitmap);
+}
+
 PanelGuid GuidOf(uint8_t selector)
 {
   switch (selector & 3) {
@@ -36,6 +76,12 @@ PanelGuid GuidOf(uint8_t selector)
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+  CSharedBitmap::SetBitmapMaker(MakeCheckedBitmap, FreeCheckedBitmap);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -2,8 +2,11 @@
 // the record tests saved with and without a name, an empty panel, root
 // clusters of each older generation, and the damaged records the tests
 // read (short, huge string length, a huge child count, deep nesting, a
-// picture whose size overflows), and a run-length-encoded picture that
-// skips most of its area.
+// picture whose size overflows), and run-length-encoded pictures at 8 and
+// 4 bits: ones that skip most of their area, ones of every kind of code
+// (runs, absolute runs with and without their padding, deltas, ends of
+// line), colour tables with and without black and with no room for it,
+// and one whose run leaves its row.
 #include <string>
 #include <vector>
 
@@ -31,6 +34,28 @@ std::vector<uint8_t> OlderCluster(uint32_t data1, int blockSize)
   panelsamples::PutString(strings, nullptr, false);
   panelsamples::Put(strings, 0);
   return panelsamples::WidgetRecordBytes(panelsamples::OlderGuid(data1), block, strings);
+}
+
+// Run-length-encoded pictures for the decoder, each in a panel of its own.
+bool WriteRunLengthSeeds(const std::string& folder)
+{
+  using panelsamples::OnePictureRecord;
+  using panelsamples::RunLengthDib;
+  const std::vector<uint32_t> noBlack = {0xFFFFFF, 0xFF0000};
+  std::vector<uint32_t> fullNoBlack;
+  for (uint32_t i = 0; i < 256; ++i)
+    fullNoBlack.push_back(0x101010 + i);
+  // Three of colour 1, an absolute run of three (1, 0, 1) and its padding
+  // byte, end of line, right 2 and up 1, two of colour 0, end of bitmap.
+  const std::vector<uint8_t> everyCode = {3, 1, 0, 3, 1, 0, 1, 0, 0, 0, 0, 2, 2, 1, 2, 0, 0, 1};
+  // An absolute run of five nibbles in three bytes and its padding byte,
+  // end of line, a run of seven alternating nibbles, end of bitmap.
+  const std::vector<uint8_t> nibbles = {0, 5, 0x12, 0x34, 0x50, 0, 0, 0, 7, 0x21, 0, 1};
+  return Write(folder + "run-length-every-code", 0, OnePictureRecord(RunLengthDib(10, 3, 1, 8, everyCode, noBlack))) &&
+         Write(folder + "run-length-no-room-for-black", 0,
+               OnePictureRecord(RunLengthDib(4, 1, 1, 8, {4, 5, 0, 1}, fullNoBlack))) &&
+         Write(folder + "run-length-4-bit-absolute", 0, OnePictureRecord(RunLengthDib(7, 2, 2, 4, nibbles))) &&
+         Write(folder + "run-length-past-the-row", 0, OnePictureRecord(RunLengthDib(4, 1, 1, 8, {5, 1, 0, 1})));
 }
 
 bool WriteSeeds(const std::string& folder)
@@ -62,7 +87,9 @@ bool WriteSeeds(const std::string& folder)
          Write(folder + "short", 0, std::vector<uint8_t>(sample.begin(), sample.begin() + sample.size() / 2)) &&
          Write(folder + "huge-string", 0, hugeString) && Write(folder + "deep", 1, deep) &&
          Write(folder + "huge-picture", 0, panelsamples::HugePictureRecord()) &&
-         Write(folder + "run-length-picture", 0, panelsamples::MostlySkippedPictureRecord());
+         Write(folder + "run-length-picture", 0, panelsamples::MostlySkippedPictureRecord()) &&
+         Write(folder + "run-length-4-bit-picture", 0, panelsamples::MostlySkippedPictureRecord4()) &&
+         WriteRunLengthSeeds(folder);
 }
 
 } // namespace

@@ -11,9 +11,8 @@ struct LoadContext;
 
 void MapAudioStatus(CSeq::FileResult& result, LoadContext* context);
 // The same in a load, after the audio engine read the song's audio: a
-// failure it reports fails the load (the first failure stays), and the
-// context notes when BadData came from the engine rather than from a
-// damaged record.
+// failure it reports fails the load with the result it maps to, unless the
+// load has failed already (the first failure stays).
 void FailOnAudioStatus(CWorkLoad& load);
 // Clears the status before a load or save begins.
 void ClearAudioStatus();

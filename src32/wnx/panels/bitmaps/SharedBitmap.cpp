@@ -18,6 +18,9 @@ std::set<CSharedBitmap::CImp*>& LiveImages()
 CSharedBitmap::MakeBitmapFn g_makeBitmap = nullptr;
 CSharedBitmap::FreeBitmapFn g_freeBitmap = nullptr;
 
+// What the live images read from streams decode to together.
+int64_t g_liveDecodedSize = 0;
+
 // The mark an image gets for its handle when no window side makes one.
 uint8_t g_pixelMark;
 
@@ -63,7 +66,7 @@ int64_t PlainImageSize(int64_t width, int64_t bits, int64_t height)
     return row * height;
 }
 
-// The largest picture a panel record may carry.
+// The most bytes of bits a panel record may carry for one picture.
 constexpr int64_t kMaxPictureBytes = 16 * 1024 * 1024;
 
 bool IsRunLength(uint32_t compression)
@@ -73,21 +76,21 @@ bool IsRunLength(uint32_t compression)
 
 // Whether the header of a run-length-encoded picture (at dib) is one whose
 // bits can be decoded: RLE8 at 8 bits and RLE4 at 4, bottom-up, and within
-// the largest picture once decoded. The size comes from the file while the
-// bits are bounded by the record: this bounds what a few bytes can ask the
-// screen for.
+// the largest picture at the 8 bits a pixel it is decoded to (RLE4 too).
+// The size comes from the file while the bits are bounded by the record:
+// this bounds what a few bytes can ask the screen for.
 bool RunLengthHeaderFits(const uint8_t* dib)
 {
     const uint32_t compression = Get32(&dib[16]);
     const int bits = Get16(&dib[14]);
     if ((compression == 1 && bits != 8) || (compression == 2 && bits != 4))
         return false;
-    const int64_t width = static_cast<int32_t>(Get32(&dib[4]));
-    const int64_t height = static_cast<int32_t>(Get32(&dib[8]));
+    const int32_t width = static_cast<int32_t>(Get32(&dib[4]));
+    const int32_t height = static_cast<int32_t>(Get32(&dib[8]));
     if (width <= 0 || height <= 0)
         return false;
-    const int64_t decoded = PlainImageSize(width, bits, height);
-    return decoded >= 0 && decoded <= kMaxPictureBytes;
+    const int64_t decoded = PictureDecodedSize(width, height);
+    return decoded >= 0 && decoded <= kPictureDecodedLimit;
 }
 
 // Walks the bits of a run-length-encoded packed DIB of dibSize bytes (its
@@ -136,7 +139,7 @@ bool DecodeRunLengthDib(const std::vector<uint8_t>& dib, std::vector<uint8_t>* p
         return false;
     const int32_t width = static_cast<int32_t>(Get32(&dib[4]));
     const int32_t height = static_cast<int32_t>(Get32(&dib[8]));
-    const int64_t image = PlainImageSize(width, 8, height);
+    const int64_t image = PictureDecodedSize(width, height);
     const size_t tableSize = static_cast<size_t>(DibColorCount(dib.data(), dib.size())) * 4;
     if (image < 0 || 40 + tableSize > dib.size())
         return false;
@@ -205,6 +208,11 @@ void FreeBitmap(CSharedBitmap::CImp* imp)
 
 } // namespace
 
+int64_t PictureDecodedSize(int32_t width, int32_t height)
+{
+    return PlainImageSize(width, 8, height);
+}
+
 int DibColorCount(const uint8_t* header, size_t size)
 {
     if (size < 12)
@@ -239,6 +247,7 @@ CSharedBitmap::CImp::CImp()
 CSharedBitmap::CImp::~CImp()
 {
     FreeBitmap(this);
+    g_liveDecodedSize -= decodedSize;
     LiveImages().erase(this);
 }
 
@@ -251,6 +260,11 @@ void CSharedBitmap::SetBitmapMaker(MakeBitmapFn make, FreeBitmapFn free)
 int CSharedBitmap::LiveImageCount()
 {
     return static_cast<int>(LiveImages().size());
+}
+
+int64_t CSharedBitmap::LiveDecodedSize()
+{
+    return g_liveDecodedSize;
 }
 
 CSharedBitmap::CSharedBitmap() : m_imp(new CImp) {}
@@ -295,20 +309,21 @@ void CSharedBitmap::MakeEmpty()
     takeNew();
 }
 
-void CSharedBitmap::shareIdentical()
+// Shares a live image whose packed DIB is dib instead of making another:
+// nothing is decoded again, and nothing more is held.
+bool CSharedBitmap::shareIdentical(const std::vector<uint8_t>& dib)
 {
     for (CImp* other : LiveImages())
     {
-        if (other == m_imp)
-            continue;
-        if (other->dib == m_imp->dib)
+        if (other != m_imp && other->HasDib() && other->dib == dib)
         {
             ++other->refCount;
             release();
             m_imp = other;
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 int CSharedBitmap::SetDib(const std::vector<uint8_t>& dib)
@@ -316,13 +331,14 @@ int CSharedBitmap::SetDib(const std::vector<uint8_t>& dib)
     takeNew();
     if (dib.size() < 40)
         return 0;
+    if (shareIdentical(dib))
+        return 1;
     m_imp->dib = dib;
     if (!MakeBitmap(m_imp))
     {
         m_imp->dib.clear();
         return 0;
     }
-    shareIdentical();
     return 1;
 }
 
@@ -404,6 +420,11 @@ int CSharedBitmap::Read(CFile& file, long limit)
         return 0;
     Put32(&dib[32], colours);
     const uint32_t compression = Get32(&dib[16]);
+    // What the picture decodes to bounds it before anything is allocated.
+    const int64_t decoded =
+        PictureDecodedSize(static_cast<int32_t>(Get32(&dib[4])), static_cast<int32_t>(Get32(&dib[8])));
+    if (decoded < 0 || decoded > kPictureDecodedLimit)
+        return 0;
     int64_t image = Get32(&dib[20]);
     if (compression != 1 && compression != 2)
     {
@@ -447,12 +468,17 @@ int CSharedBitmap::Read(CFile& file, long limit)
     // bitmap is made of them.
     if (IsRunLength(compression) && !WalkRunLengthDib(dib.data(), dib.size(), nullptr, 0))
         return 0;
+    if (shareIdentical(dib))
+        return 1;
+    if (g_liveDecodedSize + decoded > kLivePicturesDecodedLimit)
+        return 0;
     m_imp->dib.swap(dib);
     if (!MakeBitmap(m_imp))
     {
         m_imp->dib.clear();
         return 0;
     }
-    shareIdentical();
+    m_imp->decodedSize = decoded;
+    g_liveDecodedSize += decoded;
     return 1;
 }

@@ -12,6 +12,25 @@
 
 class CFile;
 
+// What pictures read from panel records may decode to, counted as their
+// pixels at 8 bits a pixel in rows of whole 32-bit words (what a
+// run-length-encoded picture is decoded to; the screen's bitmap of any
+// picture takes at most four times as much). A panel shows its pictures
+// in its window, and every panel window lies in the program's frame, which
+// is never larger than the screen: a picture with more pixels than the
+// largest screen is never seen whole, and all panels together show at most
+// that screen twice over (an image widget's fore face drawn over its back
+// face). The largest screen is taken as 4096 x 4096 pixels, above the 4K
+// screens of today (3840 x 2160). Two bytes of run-length codes may ask for
+// that much; without these bounds a panel file of many such pictures
+// would take the 32-bit program's memory.
+constexpr int64_t kPictureDecodedLimit = 4096 * 4096;
+constexpr int64_t kLivePicturesDecodedLimit = 2 * kPictureDecodedLimit;
+
+// The size a picture of width x height decodes to, as counted above; -1
+// when it does not fit a 32-bit length.
+int64_t PictureDecodedSize(int32_t width, int32_t height);
+
 class CSharedBitmap
 {
 public:
@@ -26,6 +45,9 @@ public:
         void* bitmap = nullptr;   // the drawing handle, made by the window side
         int width = 0;
         int height = 0;
+        // What the image counts against the pictures read alive together
+        // (0 for the program's own faces).
+        int64_t decodedSize = 0;
 
         bool HasPixels() const { return bitmap != nullptr && width > 0 && height > 0; }
         bool HasDib() const { return !dib.empty(); }
@@ -39,7 +61,10 @@ public:
     void MakeEmpty();
     // Reads the stream form, taking at most limit bytes from the file's
     // position (the rest of the record it lies in); 1 on success (then
-    // shared with an identical live image), 0 with an empty image.
+    // shared with an identical live image), 0 with an empty image. A
+    // picture that would decode to more than kPictureDecodedLimit is
+    // refused, and so is a new one (not shared) that would take the
+    // pictures read alive together beyond kLivePicturesDecodedLimit.
     int Read(CFile& file, long limit);
     // The same with the rest of the file as the limit.
     int Read(CFile& file);
@@ -56,8 +81,10 @@ public:
     int GetWidth() const { return m_imp->width; }
     int GetHeight() const { return m_imp->height; }
 
-    // The number of live images (for tests and checks).
+    // The number of live images, and what the live images read from
+    // streams decode to together (for tests and checks).
     static int LiveImageCount();
+    static int64_t LiveDecodedSize();
 
     // What the window side provides: making a drawing handle of a packed
     // DIB (null on failure) and freeing one. Without it an image's handle
@@ -69,7 +96,7 @@ public:
 private:
     void release();
     void takeNew();
-    void shareIdentical();
+    bool shareIdentical(const std::vector<uint8_t>& dib);
 
     CImp* m_imp;
 };

@@ -104,12 +104,20 @@ int CDependent::addOneLink(CDependent* node, int kind)
 
 int CDependent::Link(CDependent* node, int kind)
 {
-    if (node && kind != LinkOutput)
+    const bool farSide = node && kind != LinkOutput;
+    if (farSide && !node->addOneLink(this, kind == LinkBoth ? LinkBoth : LinkOutput))
+        return 0;
+    const int count = addOneLink(node, kind);
+    if (!count && farSide)
     {
-        if (!node->addOneLink(this, kind == LinkBoth ? LinkBoth : LinkOutput))
-            return 0;
+        // Memory ran out for this side: the far side's new slot (its last)
+        // goes again with its reference, or it would point at this node
+        // after this node has gone.
+        node->m_links.pop_back();
+        node->m_linkKinds.pop_back();
+        Release();
     }
-    return addOneLink(node, kind);
+    return count;
 }
 
 int CDependent::removeOneSide(CDependent* node)

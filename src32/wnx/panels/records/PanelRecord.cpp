@@ -1,6 +1,7 @@
 #include "src32/wnx/panels/records/PanelRecord.h"
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "src32/wnx/panels/host/PanelHost.h"
@@ -161,8 +162,10 @@ int SavePanelRecord(CPanelModel& panel, CFile& file, PanelRecordInfo& info)
     return ok;
 }
 
-int LoadPanelRecord(CPanelModel& panel, CFile& file, const PanelGuid& guid, long length, int fromLayout,
-                    PanelRecordInfo& info)
+namespace {
+
+int ReadPanelRecordData(CPanelModel& panel, CFile& file, const PanelGuid& guid, long length, int fromLayout,
+                        PanelRecordInfo& info)
 {
     PanelRecordTables& tables = GetPanelRecordTables();
     tables.Clear();
@@ -237,4 +240,24 @@ int LoadPanelRecord(CPanelModel& panel, CFile& file, const PanelGuid& guid, long
     FlushDirtyList(nullptr);
     panel.SetLive(1);
     return 1;
+}
+
+} // namespace
+
+int LoadPanelRecord(CPanelModel& panel, CFile& file, const PanelGuid& guid, long length, int fromLayout,
+                    PanelRecordInfo& info)
+{
+    // Memory that runs out anywhere in the record (a widget, a text, a
+    // picture or a table entry) refuses the record as a damaged one is
+    // refused: the failure never leaves the reader.
+    try
+    {
+        return ReadPanelRecordData(panel, file, guid, length, fromLayout, info);
+    }
+    catch (const std::bad_alloc&)
+    {
+        GetPanelRecordTables().Clear();
+        panel.SetLive(1);
+        return 0;
+    }
 }

@@ -232,14 +232,78 @@ inline std::vector<uint8_t> MostlySkippedRunLengthCodes()
     return {0, 2, 50, 40, 2, 1, 0, 0, 0, 2, 0, 50, 0, 3, 1, 0, 1, 0, 0, 1};
 }
 
-// Record data of a panel of one image whose picture is that one, at 8 bits.
-inline std::vector<uint8_t> MostlySkippedPictureRecord()
+// Record data of a panel of one image whose picture is the packed DIB; the
+// panel is gone again, and its picture with it.
+inline std::vector<uint8_t> OnePictureRecord(const std::vector<uint8_t>& dib)
 {
     CPanelModel panel;
     CWidget* image = Make(panel, WidgetImage, nullptr, 0, 0, nullptr);
-    image->foreFace.SetDib(RunLengthDib(200, 100, 1, 8, MostlySkippedRunLengthCodes()));
+    image->foreFace.SetDib(dib);
     image->foreFaceInUse = reinterpret_cast<uintptr_t>(image->foreFace.GetImp());
     return SaveRecord(panel, nullptr);
+}
+
+// Record data of a panel of one image whose picture is that one, at 8 bits.
+inline std::vector<uint8_t> MostlySkippedPictureRecord()
+{
+    return OnePictureRecord(RunLengthDib(200, 100, 1, 8, MostlySkippedRunLengthCodes()));
+}
+
+// The codes of a picture of 12 x 4 at 4 bits: two pixels of one byte (white,
+// black), end of line, up 2 and right 7 by a delta, an absolute run of
+// three nibbles (white, white, black) in two bytes, and no end of bitmap:
+// the bits end between codes.
+inline std::vector<uint8_t> MostlySkippedRunLengthCodes4()
+{
+    return {2, 0x10, 0, 0, 0, 2, 7, 2, 0, 3, 0x11, 0x00};
+}
+
+// The same record with that picture at 4 bits.
+inline std::vector<uint8_t> MostlySkippedPictureRecord4()
+{
+    return OnePictureRecord(RunLengthDib(12, 4, 2, 4, MostlySkippedRunLengthCodes4()));
+}
+
+// A bitmap-table entry of the given id holding a run-length-encoded picture
+// of width x height at 8 bits whose two bytes of codes end it at once
+// (every pixel skipped); its second colour is the one given, so that
+// pictures of other colours are other pictures.
+inline std::vector<uint8_t> EndOfBitmapPictureEntry(int32_t id, int32_t width, int32_t height, uint32_t colour)
+{
+    const uint8_t bbf2[8] = {0xBB, 0xF2, 0x00, 0xAA, 0x00, 0xA8, 0x65, 0x9C};
+    const PanelGuid entryGuid = MakePanelGuid(0xBCAB9320, 0x6B24, 0x11D0, bbf2);
+    const std::vector<uint8_t> dib = RunLengthDib(width, height, 1, 8, {0, 1}, {0x000000, colour});
+    std::vector<uint8_t> entry(entryGuid.bytes, entryGuid.bytes + 16);
+    Put(entry, 0); // the entry's length, set below
+    Put(entry, id);
+    entry.push_back('B');
+    entry.push_back('M');
+    Put(entry, static_cast<int32_t>(14 + dib.size()));
+    Put(entry, 0);
+    Put(entry, 14 + 40 + 2 * 4);
+    entry.insert(entry.end(), dib.begin(), dib.end());
+    PutLe32(&entry[16], static_cast<uint32_t>(entry.size()));
+    return entry;
+}
+
+// Record data of a panel without widgets whose bitmap table holds count
+// such pictures of width x height: the first `distinct` of other colours
+// (from firstColour up), the rest repeating them in turn.
+inline std::vector<uint8_t> EndOfBitmapPicturesRecord(int count, int distinct, int32_t width, int32_t height,
+                                                      uint32_t firstColour = 0x100000)
+{
+    CPanelModel panel;
+    std::vector<uint8_t> data = SaveRecord(panel, "Pictures");
+    // In place of the empty table's count.
+    data.resize(data.size() - 4);
+    Put(data, count);
+    for (int i = 0; i < count; ++i)
+    {
+        const std::vector<uint8_t> entry =
+            EndOfBitmapPictureEntry(i + 1, width, height, firstColour + static_cast<uint32_t>(i % distinct));
+        data.insert(data.end(), entry.begin(), entry.end());
+    }
+    return data;
 }
 
 } // namespace panelsamples

@@ -511,14 +511,13 @@ TEST_F(RecordTest, ThePictureStreamForms)
 // One row of four pixels, end of line, end of bitmap.
 const std::vector<uint8_t> kFourPixels = {4, 1, 0, 0, 0, 1};
 const std::vector<uint8_t> kMostlySkipped = MostlySkippedRunLengthCodes();
-// The same at 4 bits: two pixels of one byte (white, black), end of line,
-// up 2, right 7, an absolute run of three nibbles (white, white, black) in
-// two bytes, no end of bitmap: the bits end between codes.
-const std::vector<uint8_t> kMostlySkipped4 = {2, 0x10, 0, 0, 0, 2, 7, 2, 0, 3, 0x11, 0x00};
+// The same at 4 bits, ending between codes.
+const std::vector<uint8_t> kMostlySkipped4 = MostlySkippedRunLengthCodes4();
 
-// The largest picture the drawing side was asked to make, and the last
-// packed DIB it got.
+// The largest picture the drawing side was asked to make, how many it made,
+// and the last packed DIB it got.
 int64_t g_largestMadePicture = 0;
+int g_madePictures = 0;
 std::vector<uint8_t> g_lastMadeDib;
 
 void* CountingBitmapMaker(const uint8_t* dib, size_t size, int* width, int* height)
@@ -526,6 +525,7 @@ void* CountingBitmapMaker(const uint8_t* dib, size_t size, int* width, int* heig
     *width = static_cast<int32_t>(GetLe32(&dib[4]));
     *height = static_cast<int32_t>(GetLe32(&dib[8]));
     g_largestMadePicture = std::max(g_largestMadePicture, static_cast<int64_t>(*width) * *height);
+    ++g_madePictures;
     g_lastMadeDib.assign(dib, dib + size);
     static uint8_t handle;
     return &handle;
@@ -654,6 +654,123 @@ TEST_F(RecordTest, TheDrawingSideGetsTheDecodedPixelsWithSkippedOnesBlack)
     EXPECT_EQ(0xFF0000u, MadePixel(added, 3, 0));
     EXPECT_EQ(0u, MadePixel(added, 4, 0));
     EXPECT_EQ(0u, MadePixel(added, 5, 0));
+}
+
+// A plain packed DIB of width x height at 1 bit a pixel, every pixel of its
+// first colour.
+std::vector<uint8_t> OneBitDib(int32_t width, int32_t height)
+{
+    const size_t row = static_cast<size_t>((width + 31) / 32 * 4);
+    std::vector<uint8_t> dib(40 + 2 * 4 + row * static_cast<size_t>(height), 0);
+    PutLe32(&dib[0], 40);
+    PutLe32(&dib[4], static_cast<uint32_t>(width));
+    PutLe32(&dib[8], static_cast<uint32_t>(height));
+    dib[12] = 1;
+    dib[14] = 1;
+    PutLe32(&dib[32], 2);
+    PutLe32(&dib[44], 0xFFFFFF);
+    return dib;
+}
+
+struct PictureSizeCase
+{
+    const char* what;
+    std::vector<uint8_t> dib;
+    int loads;
+};
+
+TEST_F(RecordTest, APictureDecodesToTheLargestScreenAtMostWhateverItsBitsAndCoding)
+{
+    const std::vector<uint8_t> end = {0, 1};
+    const PictureSizeCase cases[] = {
+        {"run-length at 8 bits, the largest", RunLengthDib(4096, 4096, 1, 8, end), 1},
+        {"run-length at 8 bits, a row more", RunLengthDib(4096, 4097, 1, 8, end), 0},
+        {"run-length at 4 bits, the largest", RunLengthDib(4096, 4096, 2, 4, end), 1},
+        {"run-length at 4 bits, twice as wide: decoded at 8 bits", RunLengthDib(8192, 4096, 2, 4, end), 0},
+        {"one pixel wide, rows of four bytes once decoded", RunLengthDib(1, 4096 * 1024, 1, 8, end), 1},
+        {"one pixel wide, a row more", RunLengthDib(1, 4096 * 1024 + 1, 1, 8, end), 0},
+        {"1 bit a pixel, the largest", OneBitDib(4096, 4096), 1},
+        {"1 bit a pixel, twice as wide", OneBitDib(8192, 4096), 0},
+    };
+    EXPECT_EQ(16 * 1024 * 1024, kPictureDecodedLimit);
+    for (const PictureSizeCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> data = OnePictureRecord(c.dib);
+        ASSERT_EQ(0, CSharedBitmap::LiveDecodedSize());
+        CPanelModel copy;
+        EXPECT_EQ(c.loads, Load(copy, data, PanelRecordGuid()));
+        if (c.loads)
+        {
+            const int32_t width = static_cast<int32_t>(GetLe32(&c.dib[4]));
+            const int32_t height = static_cast<int32_t>(GetLe32(&c.dib[8]));
+            EXPECT_EQ(width, Child(copy, 0)->foreFace.GetWidth());
+            EXPECT_EQ(PictureDecodedSize(width, height), CSharedBitmap::LiveDecodedSize());
+        }
+    }
+    EXPECT_EQ(0, CSharedBitmap::LiveDecodedSize());
+}
+
+TEST_F(RecordTest, ThePicturesOfAllPanelsTogetherDecodeToTwiceTheLargestScreenAtMost)
+{
+    // Pictures of 2048 x 2048, each 4 MB once decoded: 8 fill the room.
+    const int32_t side = 2048;
+    const int fit = static_cast<int>(kLivePicturesDecodedLimit / PictureDecodedSize(side, side));
+    ASSERT_EQ(8, fit);
+    ASSERT_EQ(0, CSharedBitmap::LiveDecodedSize());
+    CSharedBitmap::SetBitmapMaker(CountingBitmapMaker, nullptr);
+
+    // 200 pictures of two bytes each, every one of its own colour: refused
+    // at the first that finds no room, after those that fit were made.
+    g_madePictures = 0;
+    {
+        CPanelModel refused;
+        EXPECT_EQ(0, Load(refused, EndOfBitmapPicturesRecord(200, 200, side, side), PanelRecordGuid()));
+        EXPECT_EQ(1, refused.IsLive());
+    }
+    EXPECT_EQ(fit, g_madePictures);
+    EXPECT_EQ(0, CSharedBitmap::LiveDecodedSize()) << "the refused record keeps none";
+
+    // As many as fit, each twice: the second of each shares the first and
+    // decodes nothing.
+    g_madePictures = 0;
+    {
+        CPanelModel twice;
+        EXPECT_EQ(1, Load(twice, EndOfBitmapPicturesRecord(2 * fit, fit, side, side), PanelRecordGuid()));
+    }
+    EXPECT_EQ(fit, g_madePictures);
+
+    // A panel whose widgets hold pictures that fill the room leaves none
+    // for another record's new picture, which shares one of them or waits
+    // until that panel has gone.
+    std::vector<uint8_t> filling;
+    {
+        CPanelModel source;
+        for (int i = 0; i < fit; ++i)
+        {
+            CWidget* image = Make(source, WidgetImage, nullptr, 10 * i, 0, nullptr);
+            image->foreFace.SetDib(RunLengthDib(side, side, 1, 8, {0, 1}, {0x000000, 0x200000u + i}));
+            image->foreFaceInUse = reinterpret_cast<uintptr_t>(image->foreFace.GetImp());
+        }
+        filling = SaveRecord(source, "Full");
+    }
+    const std::vector<uint8_t> another = EndOfBitmapPicturesRecord(1, 1, side, side, 0x300000);
+    const std::vector<uint8_t> sharing = EndOfBitmapPicturesRecord(1, 1, side, side, 0x200000);
+    CPanelModel full;
+    EXPECT_EQ(1, Load(full, filling, PanelRecordGuid()));
+    EXPECT_EQ(kLivePicturesDecodedLimit, CSharedBitmap::LiveDecodedSize());
+    {
+        CPanelModel other;
+        EXPECT_EQ(0, Load(other, another, PanelRecordGuid()));
+        EXPECT_EQ(1, Load(other, sharing, PanelRecordGuid()));
+    }
+    full.ClearPanel();
+    EXPECT_EQ(0, CSharedBitmap::LiveDecodedSize());
+    {
+        CPanelModel other;
+        EXPECT_EQ(1, Load(other, another, PanelRecordGuid()));
+    }
+    CSharedBitmap::SetBitmapMaker(nullptr, nullptr);
 }
 
 } // namespace
