@@ -185,6 +185,18 @@ inline std::string QuarterNotesSong(const char* name, int notes = 8)
     return SaveProgramSong(song, name);
 }
 
+// A control's text, asked of the program that owns it (an edit keeps its
+// text itself); empty when the program does not answer.
+inline std::string ProgramControlText(HWND control)
+{
+    char text[1024] = "";
+    DWORD_PTR got = 0;
+    if (!::SendMessageTimeoutA(control, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 10000,
+                               &got))
+        return std::string();
+    return text;
+}
+
 class RunningProgram
 {
 public:
