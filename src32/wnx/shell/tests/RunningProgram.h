@@ -269,6 +269,11 @@ public:
     }
 
     HWND Frame() const { return m_frame; }
+    // Whether the program has not ended (a page fault ends it at once).
+    bool Running() const
+    {
+        return m_process.hProcess && ::WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT;
+    }
     const std::string& SongPath() const { return m_songPath; }
     DWORD ProcessId() const { return m_process.dwProcessId; }
 
@@ -287,6 +292,19 @@ public:
     }
     // The program's visible dialogs and message boxes.
     std::vector<HWND> Dialogs() const { return FindProgramWindows(m_process.dwProcessId).dialogs; }
+    // Waits for a visible dialog of the program that holds the control;
+    // null when none shows within the bound.
+    HWND DialogWith(int controlId)
+    {
+        HWND found = nullptr;
+        WaitFor([&] {
+            for (HWND dialog : Dialogs())
+                if (::GetDlgItem(dialog, controlId))
+                    found = dialog;
+            return found != nullptr;
+        });
+        return found;
+    }
 
     // Sends the script text to the program's DDE service to be run; whether
     // the program took it.
