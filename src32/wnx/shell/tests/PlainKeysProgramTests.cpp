@@ -139,6 +139,11 @@ protected:
         if (!XdoAvailable())
             GTEST_SKIP() << "no xdotool: the keys are typed through the X server";
         ASSERT_TRUE(m_program.Start(PlainKeysSong()));
+        // The program answers scripts once its start-up is over. Its loop
+        // then shows Now to the views at its first idle moment, and the
+        // lyrics view follows Now by moving its caret: keys typed before
+        // that moment could land ahead of the text typed so far.
+        ASSERT_TRUE(m_program.AnswerUntil([&] { return m_program.Execute("(TrackSelect 0 0)"); }));
         ASSERT_TRUE(m_program.WaitFor([&] {
             m_bar = FindProgramWindows(m_program.ProcessId()).controlBar;
             return m_bar != nullptr;
