@@ -33,6 +33,8 @@
 #include "src32/wnx/effects/tests/RefusingPage.h"
 #include "src32/wnx/effects/tests/TabControlSupport.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
+#include "src32/wnx/shell/loop/MessageLoop.h"
+#include "src32/wnx/shell/views/AppViews.h"
 #include "src32/wnx/shell/ui/ShellHooks.h"
 #include "tests/support/shots/WindowShot.h"
 #include "util/settings/RegKeyBase.h"
@@ -750,4 +752,61 @@ TEST_F(EffectPropsViewTest, OpensMaximisedOverAMaximisedViewAndRestoresToItsOwnS
     ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&tab), 2);
     EXPECT_EQ(client.right, tab.right);
     EXPECT_EQ(client.bottom, tab.bottom);
+}
+
+namespace {
+
+// The frame's commands, counted and not run.
+std::vector<UINT> g_fxPropsFrameCommands;
+WNDPROC g_fxPropsFrameProc = nullptr;
+
+LRESULT CALLBACK fxPropsCountFrameCommands(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND)
+    {
+        g_fxPropsFrameCommands.push_back(LOWORD(wParam));
+        return 0;
+    }
+    return ::CallWindowProcA(g_fxPropsFrameProc, window, message, wParam, lParam);
+}
+
+} // namespace
+
+// The view takes plain keys: a preset name typed into the preset box, each
+// key a key-down and key-up through the program's message routing (which
+// makes its character), is the box's text, and the keys among it that the
+// frame's tables hold (Space, R, W, /) run no command.
+TEST_F(EffectPropsViewTest, KeysTypedIntoThePresetBoxAreItsTextAndRunNoCommand)
+{
+    ASSERT_EQ(1, LoadAcceleratorTables(::GetModuleHandleA(nullptr)));
+    IUnknown* effect = AddEffect(InsertChain(1));
+    ASSERT_NE(nullptr, effect);
+    CEffectPropsView* view = Open(effect, 0);
+    ASSERT_NE(nullptr, view);
+    ASSERT_EQ(view, GetActiveAppView());
+    HWND edit = ::FindWindowExA(::GetDlgItem(view->GetHwnd(), IDC_FXPROPS_PRESET_COMBO), nullptr, "Edit", nullptr);
+    ASSERT_NE(nullptr, edit);
+    ::SetFocus(edit);
+    g_fxPropsFrameCommands.clear();
+    g_fxPropsFrameProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
+        m_frame->m_frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(fxPropsCountFrameCommands)));
+
+    const std::string name = "warm room / wide";
+    for (char c : name)
+    {
+        const UINT key = static_cast<UINT>(::VkKeyScanA(c) & 0xFF);
+        const LPARAM scan = static_cast<LPARAM>(::MapVirtualKeyA(key, MAPVK_VK_TO_VSC)) << 16;
+        ::PostMessageA(edit, WM_KEYDOWN, key, scan | 1);
+        ::PostMessageA(edit, WM_KEYUP, key, scan | 0xC0000001);
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchOneMessage(&msg);
+    }
+    ::SetWindowLongPtrA(m_frame->m_frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_fxPropsFrameProc));
+
+    char typed[64] = "";
+    ::GetWindowTextA(edit, typed, sizeof typed);
+    EXPECT_EQ(name, typed);
+    EXPECT_TRUE(g_fxPropsFrameCommands.empty()) << g_fxPropsFrameCommands.size() << " commands, the first "
+                                                << (g_fxPropsFrameCommands.empty() ? 0 : g_fxPropsFrameCommands[0]);
 }

@@ -20,13 +20,11 @@ CTrack* LookupTrack(int number, CSeq* song)
 bool EnsureTrack(int number, bool showErrors, bool* created)
 {
     CTrack* track = LookupTrack(number, CurrentSeq);
-    if (track && track->GetStreams()->GetCount() > 0)
-    {
-        *created = false;
-        return true;
-    }
-    *created = true;
-    return CreateTrackWithStream(number, showErrors, true);
+    const bool exists = track && track->GetStreams()->GetCount() > 0;
+    // Callers that do not ask what was made pass no flag.
+    if (created)
+        *created = !exists;
+    return exists || CreateTrackWithStream(number, showErrors, true);
 }
 
 bool CreateTrackWithStream(int number, bool showErrors, bool sendHint)

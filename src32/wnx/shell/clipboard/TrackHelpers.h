@@ -10,9 +10,9 @@ class CTrack;
 CTrack* LookupTrack(int number, CSeq* song);
 
 // true when the current song's track number has a stream (made now when
-// it had none: *created tells). A failure shows "Cannot allocate new track"
-// when showErrors is set.
-bool EnsureTrack(int number, bool showErrors, bool* created);
+// it had none: *created tells, when created is given). A failure shows
+// "Cannot allocate new track" when showErrors is set.
+bool EnsureTrack(int number, bool showErrors, bool* created = nullptr);
 
 // Makes the current song's track number (unmuted) and its first stream
 // where missing, with playback paused; the views hear of the new track and,

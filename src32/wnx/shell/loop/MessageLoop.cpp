@@ -8,6 +8,8 @@
 #include "src32/wnx/shell/loop/ThreadMsg.h"
 #include "src32/wnx/shell/settings/IniSettings.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
+#include "src32/wnx/shell/views/AppView.h"
+#include "src32/wnx/shell/views/AppViews.h"
 
 AcceleratorTables Accelerators;
 int DosViewKeys = 0;
@@ -15,11 +17,6 @@ unsigned long HelpContext = 0;
 int MenuHelpPending = 0;
 
 namespace {
-
-int noViewWantsPlainKeys()
-{
-    return 0;
-}
 
 std::set<HWND>& modelessDialogs()
 {
@@ -70,6 +67,12 @@ LRESULT CALLBACK keyFilterHook(int code, WPARAM wParam, LPARAM lParam)
     return ::CallNextHookEx(g_keyFilterHook, code, wParam, lParam);
 }
 
+// The messages an accelerator table translates.
+bool isKeyMessage(UINT message)
+{
+    return message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_CHAR || message == WM_SYSCHAR;
+}
+
 bool messageWaiting()
 {
     MSG peek;
@@ -78,7 +81,11 @@ bool messageWaiting()
 
 } // namespace
 
-int (*ActiveViewWantsPlainKeys)() = noViewWantsPlainKeys;
+int ActiveViewWantsPlainKeys()
+{
+    CAppView* view = GetActiveAppView();
+    return view && view->WantsPlainKeys() ? 1 : 0;
+}
 
 int LoadAcceleratorTables(HINSTANCE instance)
 {
@@ -118,7 +125,9 @@ void DispatchOneMessage(MSG* msg)
             return;
         if (Accelerators.basic && ::TranslateAcceleratorA(FrameWindow, Accelerators.basic, msg))
             return;
-        if (!ActiveViewWantsPlainKeys() && Accelerators.nonText &&
+        // Plain keys typed into a view that takes them (a text) are text,
+        // not transport or edit commands. Only a key asks the view.
+        if (Accelerators.nonText && isKeyMessage(msg->message) && !ActiveViewWantsPlainKeys() &&
             ::TranslateAcceleratorA(FrameWindow, Accelerators.nonText, msg))
             return;
     }

@@ -23,9 +23,9 @@ int LoadAcceleratorTables(HINSTANCE instance);
 
 // "DosViewKeys": the F6 view-key table is active.
 extern int DosViewKeys;
-// Whether the active view takes plain keys (then the non-text table is
-// skipped). No view takes them until the views exist.
-extern int (*ActiveViewWantsPlainKeys)();
+// Whether the active view takes plain keys (its WantsPlainKeys): then the
+// non-text table is skipped. 0 without an active view.
+int ActiveViewWantsPlainKeys();
 
 // Modeless dialogs whose keys go through IsDialogMessage.
 void AddModelessDialog(HWND dialog);

@@ -173,6 +173,24 @@ TEST_F(ClipboardSongTest, EnsureTrackMakesWhatIsMissing)
     CurrentSeq = nullptr;
 }
 
+// Callers that do not ask what was made pass no flag: a missing track, a
+// track without streams and a track with one each end with a stream.
+TEST_F(ClipboardSongTest, EnsureTrackWithoutTheCreatedFlag)
+{
+    CurrentSeq = CSeq::Create();
+    ASSERT_NE(nullptr, CTrack::Create(CurrentSeq, 5));
+    for (int number : {3, 5, 3})
+    {
+        ASSERT_TRUE(EnsureTrack(number, true)) << "track " << number;
+        CTrack* track = LookupTrack(number, CurrentSeq);
+        ASSERT_NE(nullptr, track);
+        EXPECT_EQ(1, track->GetStreams()->GetCount()) << "track " << number;
+    }
+    EXPECT_TRUE(s_boxes.empty());
+    CSeq::Destroy(CurrentSeq);
+    CurrentSeq = nullptr;
+}
+
 // Writes the "Standard MIDI File" rendering for the host-side check
 // (midicsv) into the folder VLW_CLIPBOARD_OUT names, as clip.mid.
 TEST_F(ClipboardSongTest, HostOutput)

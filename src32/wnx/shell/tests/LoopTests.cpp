@@ -1,7 +1,9 @@
 // The message loop's routing: thread messages from other threads reach
 // their object on the UI thread, unknown ones are dropped, the accelerator
-// tables load and a disabled command's accelerator does nothing.
+// tables load, a disabled command's accelerator does nothing, and the keys
+// of the non-text table are text while the active view takes plain keys.
 #include "src32/wnx/shell/tests/ShellSandbox.h"
+#include "src32/wnx/shell/tests/TestViews.h"
 #include "src32/wnx/shell/tests/ThreadDialog.h"
 
 #include <thread>
@@ -15,6 +17,7 @@
 #include "src32/wnx/shell/nxinit/GdiObjects.h"
 #include "src32/wnx/shell/nxinit/WindowClasses.h"
 #include "src32/wnx/shell/startup/AboutBox.h"
+#include "src32/wnx/shell/views/AppViews.h"
 
 namespace {
 
@@ -121,11 +124,13 @@ protected:
         DeleteGdiObjects();
         ShellSandbox::TearDown();
     }
-    void press(UINT key)
+    // A key message (a key-down unless told) of the window, through the
+    // loop's routing.
+    static void press(UINT key, HWND window = FrameWindow, UINT message = WM_KEYDOWN)
     {
         MSG msg = {};
-        msg.hwnd = FrameWindow;
-        msg.message = WM_KEYDOWN;
+        msg.hwnd = window;
+        msg.message = message;
         msg.wParam = key;
         msg.lParam = 1;
         DispatchOneMessage(&msg);
@@ -165,6 +170,70 @@ TEST_F(Accelerators_, TheViewKeyTableWorksOnlyWhileItIsOn)
     DosViewKeys = 0;
     ASSERT_EQ(1u, s_commands.size());
     EXPECT_EQ(static_cast<UINT>(CMD_VIEW_KEY_NEXT), s_commands[0]);
+}
+
+// The frame's commands counted and not run: the transport keys would start
+// the engine of the sandbox.
+std::vector<UINT> g_loopSwallowedCommands;
+WNDPROC g_loopFrameBeforeSwallow = nullptr;
+
+LRESULT CALLBACK loopSwallowFrameCommands(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND)
+    {
+        g_loopSwallowedCommands.push_back(LOWORD(wParam));
+        return 0;
+    }
+    return ::CallWindowProcA(g_loopFrameBeforeSwallow, window, message, wParam, lParam);
+}
+
+TEST_F(Accelerators_, TheNonTextKeysAreTextWhileTheActiveViewTakesPlainKeys)
+{
+    MenuCommandEnabled = [](UINT) { return 1; };
+    g_loopSwallowedCommands.clear();
+    g_loopFrameBeforeSwallow = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
+        FrameWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(loopSwallowFrameCommands)));
+    CTestViewFactory factory;
+    CAppView* opened = factory.CreateOrActivate();
+    ASSERT_NE(nullptr, opened);
+    opened->ShowViewWindow(1);
+    auto* view = static_cast<CTestView*>(opened);
+    ASSERT_EQ(view, GetActiveAppView());
+
+    const struct
+    {
+        UINT message;
+        UINT key;
+        UINT command;
+    } keys[] = {{WM_CHAR, 'r', CMD_RECORD}, {WM_CHAR, 'R', CMD_RECORD},       {WM_CHAR, 'w', CMD_REWIND},
+                {WM_CHAR, 'W', CMD_REWIND}, {WM_KEYDOWN, VK_SPACE, CMD_PLAY}, {WM_CHAR, '/', CMD_SOLO},
+                {WM_CHAR, '\\', CMD_UNSOLO}};
+    for (int plain : {0, 1})
+    {
+        view->m_plainKeys = plain;
+        for (const auto& k : keys)
+        {
+            g_loopSwallowedCommands.clear();
+            press(k.key, view->GetHwnd(), k.message);
+            if (plain)
+                EXPECT_TRUE(g_loopSwallowedCommands.empty()) << "key " << k.key << " ran a command in a text view";
+            else
+                EXPECT_EQ(std::vector<UINT>{k.command}, g_loopSwallowedCommands) << "key " << k.key;
+        }
+        // The basic table stays on: F9 sets From to Now in either view.
+        g_loopSwallowedCommands.clear();
+        press(VK_F9, view->GetHwnd());
+        EXPECT_EQ(std::vector<UINT>{CMD_FROM_NOW}, g_loopSwallowedCommands) << "plain keys " << plain;
+    }
+
+    // With no active view the non-text keys are commands again.
+    // (The active view's window is gone; its handle may stay behind.)
+    ::SendMessageA(MdiClientWindow, WM_MDIDESTROY, reinterpret_cast<WPARAM>(view->GetHwnd()), 0);
+    g_loopSwallowedCommands.clear();
+    press('r', FrameWindow, WM_CHAR);
+    EXPECT_EQ(std::vector<UINT>{CMD_RECORD}, g_loopSwallowedCommands);
+    ActiveViewWindow = nullptr;
+    ::SetWindowLongPtrA(FrameWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_loopFrameBeforeSwallow));
 }
 
 // Inside a modal dialog the dialog's own loop runs: the message filter hook

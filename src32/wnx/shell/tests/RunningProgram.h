@@ -186,6 +186,18 @@ inline std::string QuarterNotesSong(const char* name, int notes = 8)
     return SaveProgramSong(song, name);
 }
 
+// A control's text, asked of the program that owns it (an edit keeps its
+// text itself); empty when the program does not answer.
+inline std::string ProgramControlText(HWND control)
+{
+    char text[1024] = "";
+    DWORD_PTR got = 0;
+    if (!::SendMessageTimeoutA(control, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 10000,
+                               &got))
+        return std::string();
+    return text;
+}
+
 class RunningProgram
 {
 public:
@@ -258,6 +270,11 @@ public:
     }
 
     HWND Frame() const { return m_frame; }
+    // Whether the program has not ended (a page fault ends it at once).
+    bool Running() const
+    {
+        return m_process.hProcess && ::WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT;
+    }
     const std::string& SongPath() const { return m_songPath; }
     DWORD ProcessId() const { return m_process.dwProcessId; }
 
@@ -276,20 +293,26 @@ public:
     }
     // The program's visible dialogs and message boxes.
     std::vector<HWND> Dialogs() const { return FindProgramWindows(m_process.dwProcessId).dialogs; }
+    // Waits for a visible dialog of the program that holds the control;
+    // null when none shows within the bound.
+    HWND DialogWith(int controlId)
+    {
+        HWND found = nullptr;
+        WaitFor([&] {
+            for (HWND dialog : Dialogs())
+                if (::GetDlgItem(dialog, controlId))
+                    found = dialog;
+            return found != nullptr;
+        });
+        return found;
+    }
     // Posts the command to the frame and waits for the file dialog it opens
     // (a dialog with a file-type list); null when none shows within the
     // bound.
     HWND FileDialogOf(UINT command)
     {
         ::PostMessageA(m_frame, WM_COMMAND, command, 0);
-        HWND dialog = nullptr;
-        WaitFor([&] {
-            for (HWND box : Dialogs())
-                if (::GetDlgItem(box, cmb1))
-                    dialog = box;
-            return dialog != nullptr;
-        });
-        return dialog;
+        return DialogWith(cmb1);
     }
 
     // Sends the script text to the program's DDE service to be run; whether

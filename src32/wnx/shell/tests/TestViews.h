@@ -30,6 +30,7 @@ public:
     CTrkEvtSelection* GetSelection() override { return nullptr; }
     int IsViewKind(int kind) override { return kind == m_kind; }
     int CanCloseAll() override { return m_closable; }
+    int WantsPlainKeys() override { return m_plainKeys; }
     int HandlesCommand(UINT id) override { return m_taken.count(id) != 0; }
     int IsViewCommandEnabled(UINT id) override { return m_enabled.count(id) != 0; }
     int ExecuteCommand(UINT id) override
@@ -44,6 +45,7 @@ public:
     HWND m_window = nullptr;
     int m_kind = -1;
     int m_closable = 1;
+    int m_plainKeys = 0;
     long m_state = 0;
     long m_loadedState = -1;
     int m_beforeSaves = 0;

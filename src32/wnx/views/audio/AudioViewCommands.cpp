@@ -283,7 +283,7 @@ void CAudioView::OnCommand(int id, int code, LPARAM control)
                 for (int i = 0; i < numbers.GetCount(); ++i)
                 {
                     const int number = numbers.GetAt(i);
-                    if (number < 0 || number >= AudioMaxTracks || !EnsureTrack(number, true, nullptr))
+                    if (number < 0 || number >= AudioMaxTracks || !EnsureTrack(number, true))
                         continue;
                     if (CTrack* track = LookupTrack(number, CurrentSeq))
                         m_shown[number] = track;

@@ -2,8 +2,9 @@
 // whose clips are real wave files, shown at four time zooms chosen with the
 // view's own zoom buttons. Each zoom is saved as a picture and must differ
 // from the others and show the clips' waveforms, and Now stays at its pixel
-// column through every zoom. The program is another process: what its wave
-// pane shows is read back from the screen.
+// column through every zoom; Pick Tracks takes an existing and a new track.
+// The program is another process: what its wave pane shows is read back
+// from the screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "src32/kscape/tests/XdoInput.h"
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/tests/RunningProgram.h"
+#include "src32/wnx/shell/ui/TrackDialogs.h"
 #include "src32/wnx/views/audio/AudioViewIds.h"
 #include "tests/support/files/RemoveTestFolder.h"
 #include "tests/support/shots/WindowShot.h"
@@ -209,40 +211,70 @@ int NowColumn(const ScreenPicture& p)
     return columns.size() == 1 ? columns.front() : -1;
 }
 
-// Whether every row shows a clip with its waveform: where the row's top
-// line is drawn (the clip's frame, in the waveform's colour), the columns
-// below its name and beside its knob hold a waveform whose height follows
-// the clip's changing loudness, not a placeholder of one height.
+// Whether a row shows a clip with its waveform: where the row's top line
+// is drawn (the clip's frame, in the waveform's colour), the columns below
+// its name and beside its knob hold a waveform whose height follows the
+// clip's changing loudness, not a placeholder of one height.
+bool RowShowsWaveform(const ScreenPicture& p, COLORREF empty, int row, std::string* why)
+{
+    const int top = row * kRowPixels;
+    std::set<int> heights;
+    int clipColumns = 0;
+    for (int x = 0; x < p.width; ++x)
+    {
+        const COLORREF wave = Pixel(p, x, top);
+        if (wave == empty)
+            continue;
+        if (++clipColumns <= 40)
+            continue;
+        int height = 0;
+        for (int y = top + 18; y < top + kRowPixels - 3; ++y)
+            height += Pixel(p, x, y) == wave;
+        heights.insert(height);
+    }
+    if (clipColumns < 80 || heights.size() < 6)
+    {
+        *why = "row " + std::to_string(row) + ": " + std::to_string(clipColumns) + " clip columns, " +
+               std::to_string(heights.size()) + " waveform heights";
+        return false;
+    }
+    return true;
+}
+
+// Whether every row shows a clip with its waveform.
 bool ShowsWaveforms(const ScreenPicture& p, std::string* why)
 {
     if (p.pixels.empty() || p.height < kTracks * kRowPixels)
         return false;
     const COLORREF empty = EmptyColour(p);
     for (int row = 0; row < kTracks; ++row)
-    {
-        const int top = row * kRowPixels;
-        std::set<int> heights;
-        int clipColumns = 0;
-        for (int x = 0; x < p.width; ++x)
-        {
-            const COLORREF wave = Pixel(p, x, top);
-            if (wave == empty)
-                continue;
-            if (++clipColumns <= 40)
-                continue;
-            int height = 0;
-            for (int y = top + 18; y < top + kRowPixels - 3; ++y)
-                height += Pixel(p, x, y) == wave;
-            heights.insert(height);
-        }
-        if (clipColumns < 80 || heights.size() < 6)
-        {
-            *why = "row " + std::to_string(row) + ": " + std::to_string(clipColumns) + " clip columns, " +
-                   std::to_string(heights.size()) + " waveform heights";
+        if (!RowShowsWaveform(p, empty, row, why))
             return false;
-        }
-    }
     return true;
+}
+
+// Whether the headers pane marks a row: the short line from four fifths of
+// its width to its edge, at the row's middle, differs from the face above.
+bool HeaderShowsRow(const ScreenPicture& p, int row)
+{
+    const int mid = row * kRowPixels + kRowPixels / 2;
+    const int from = 4 * p.width / 5 + 2, to = p.width - 2;
+    if (p.pixels.empty() || mid >= p.height || to <= from)
+        return false;
+    int marked = 0;
+    for (int x = from; x < to; ++x)
+        marked += Pixel(p, x, mid) != Pixel(p, x, mid - 6);
+    return marked * 2 >= to - from;
+}
+
+// Whether a row shows no clip: its top line holds nothing but the Now line
+// (one column).
+bool RowShowsNoClip(const ScreenPicture& p, COLORREF empty, int row)
+{
+    int drawn = 0;
+    for (int x = 0; x < p.width; ++x)
+        drawn += Pixel(p, x, row * kRowPixels) != empty;
+    return drawn <= 1;
 }
 
 class AudioViewProgram : public testing::Test
@@ -412,6 +444,50 @@ TEST_F(AudioViewProgram, AClickSelectsAClipThatDeleteTakesOutAndALetterChoosesTh
     EXPECT_TRUE(m_program.WaitFor([&] {
         return ::SendMessageA(::GetDlgItem(m_view, AvFormatSamples), BM_GETCHECK, 0, 0) == BST_CHECKED;
     }));
+}
+
+// Pick Tracks in the running program, with an existing track and a track
+// the song does not have: the view shows two rows, the existing track's
+// clip in the first and the new, empty track in the second, and the
+// program keeps running.
+TEST_F(AudioViewProgram, PickTracksTakesAnExistingAndANewTrack)
+{
+    HWND wave = OpenAudioView(m_waves.SaveSong());
+    ASSERT_NE(nullptr, wave);
+    std::string why;
+    ScreenPicture shown;
+    ASSERT_TRUE(Settle(wave, shown, nullptr, &why)) << why;
+
+    // The button's own click: the Tracks box it opens holds the program.
+    ::PostMessageA(::GetDlgItem(m_view, AvPickTracks), BM_CLICK, 0, 0);
+    HWND box = m_program.DialogWith(IdTrackListField);
+    ASSERT_NE(nullptr, box) << "Pick Tracks showed no Tracks box";
+    HWND list = ::GetDlgItem(box, IdTrackListField);
+    ::SendMessageA(list, LB_SETSEL, FALSE, -1);
+    ::SendMessageA(list, LB_SETSEL, TRUE, 2);
+    ::SendMessageA(list, LB_SETSEL, TRUE, 6);
+    ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+
+    // Two rows: the headers mark each row (a line at its middle), the first
+    // row shows the clip of track 3, the second (track 7) none.
+    HWND headers = ::GetDlgItem(m_view, AvHeaders);
+    int same = 0;
+    const bool rows = m_program.WaitFor([&] {
+        if (!m_program.Running())
+            return true;
+        const ScreenPicture now = GrabClient(wave);
+        same = !now.pixels.empty() && now == shown ? same + 1 : 0;
+        shown = now;
+        if (same < 4 || now.height < kTracks * kRowPixels)
+            return false;
+        const COLORREF empty = EmptyColour(now);
+        const ScreenPicture marks = GrabClient(headers);
+        return HeaderShowsRow(marks, 0) && HeaderShowsRow(marks, 1) && !HeaderShowsRow(marks, 2) &&
+               RowShowsWaveform(now, empty, 0, &why) && RowShowsNoClip(now, empty, 1);
+    });
+    ASSERT_TRUE(m_program.Running()) << "the program ended on Pick Tracks";
+    EXPECT_TRUE(rows) << "the rows do not show track 3's clip and an empty track 7: " << why;
+    EXPECT_FALSE(vlwtest::SaveWindowShot(m_program.Frame(), L"program-audio-pick-tracks").empty());
 }
 
 } // namespace

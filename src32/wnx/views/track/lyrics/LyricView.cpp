@@ -556,7 +556,7 @@ void CLyricView::pickTrack()
     const int old = number;
     const INT_PTR chosen = DoTrackNumberDialog(&number, m_hWnd);
     SetHelpContext(previous);
-    if (chosen == 1 && number != old && EnsureTrack(number, true, nullptr))
+    if (chosen == 1 && number != old && EnsureTrack(number, true))
     {
         if (CTrack* track = LookupTrack(CurrentSeq, number))
         {

@@ -1,0 +1,330 @@
+// Keys typed through the X server into the running program, as a person
+// types them: in the lyrics view and in the file information view's fields
+// a sentence with blanks, r, w, / and \ is text (the view shows it and the
+// song keeps it) and starts nothing (the transport stays stopped, Now stays,
+// no track is soloed); the same keys with the track view active play,
+// rewind, record and solo.
+#include <gtest/gtest.h>
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "seqeng/model/events/Event.h"
+#include "seqeng/model/song/Seq.h"
+#include "seqeng/model/streams/Stream.h"
+#include "seqeng/model/tracks/Track.h"
+#include "src32/kscape/tests/XdoInput.h"
+#include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/controlbar/ControlBarLayout.h"
+#include "src32/wnx/shell/fileinfo/FileInfoIds.h"
+#include "src32/wnx/shell/tests/ProgramWindows.h"
+#include "src32/wnx/shell/tests/RunningProgram.h"
+
+namespace {
+
+// The sentence typed in two halves; the first ends with the solo key, the
+// second holds the un-solo key.
+const char kFirstHalf[] = "Deep low bass line rolls down /";
+const char kSecondHalf[] = " worn \\ words";
+const char kAuthor[] = "Ann Author";
+
+// Track 0 "Words" without events (the track view's current track, so the
+// one the lyrics view opens on and the one Solo keeps), track 1 "Tune" of
+// quarter notes over sixteen measures and track 2 "Bass" of whole notes,
+// with Now at the start of measure 3, saved for the program.
+std::string PlainKeysSong()
+{
+    CSeq* song = nullptr;
+    CStream* tune = NewOneTrackSong(song);
+    if (!tune)
+        return std::string();
+    tune->GetParentTrack()->SetName("Tune");
+    CTrack* words = CTrack::Create(song, 0);
+    CTrack* bass = CTrack::Create(song, 2);
+    CStream* low = bass ? CStream::Create(bass, 4, CStream::RecordInTrack) : nullptr;
+    if (!words || !CStream::Create(words, 4, CStream::RecordInTrack) || !low)
+    {
+        CSeq::Destroy(song);
+        return std::string();
+    }
+    words->SetName("Words");
+    bass->SetName("Bass");
+    const long ppq = song->GetPPQ();
+    for (int i = 0; i < 64; ++i)
+    {
+        CEvent note(CEvent::Note);
+        note.SetTime(i * ppq);
+        note.SetKey(60 + i % 12);
+        note.SetVel(100);
+        note.SetDur(static_cast<uint16_t>(ppq / 2));
+        tune->InsertAt(tune->GetLength(), note);
+        if (i % 4 == 0)
+        {
+            note.SetKey(36);
+            note.SetDur(static_cast<uint16_t>(ppq * 3));
+            low->InsertAt(low->GetLength(), note);
+        }
+    }
+    song->SetNow(8 * ppq);
+    return SaveProgramSong(song, "nxplainkeys");
+}
+
+bool StartsWith(const std::string& text, const std::string& start)
+{
+    return text.compare(0, start.size(), start) == 0;
+}
+
+// What a saved song holds of what the keys may have done: its lyrics in
+// time order and the names of its muted tracks.
+struct PlainKeysSaved
+{
+    std::vector<std::string> lyrics;
+    std::vector<std::string> muted;
+    std::string author, comments;
+};
+
+PlainKeysSaved ReadPlainKeysSong(CSeq* song)
+{
+    PlainKeysSaved saved;
+    std::vector<std::pair<long, std::string>> lyrics;
+    CIntToTrackPtrDict* tracks = song->GetTracks();
+    for (int t = 0; t < tracks->GetCount(); ++t)
+    {
+        CTrack* track = tracks->GetAt(t);
+        if (track->GetIsMute())
+            saved.muted.push_back(track->GetName() ? track->GetName() : "");
+        CStreamPtrArray* streams = track->GetStreams();
+        for (int s = 0; s < streams->GetCount(); ++s)
+            for (int i = 0; i < streams->GetAt(s)->GetLength(); ++i)
+            {
+                const CEvent event = streams->GetAt(s)->GetAt(i);
+                if (event.GetType() == CEvent::Lyric)
+                    lyrics.push_back({event.GetTime(), event.GetText() ? event.GetText() : ""});
+            }
+    }
+    std::stable_sort(lyrics.begin(), lyrics.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& lyric : lyrics)
+        saved.lyrics.push_back(lyric.second);
+    saved.author = static_cast<const char*>(*song->GetAuthorString());
+    saved.comments = static_cast<const char*>(*song->GetCommentsString());
+    return saved;
+}
+
+std::vector<std::string> Words(const std::string& text)
+{
+    std::vector<std::string> words;
+    size_t start = 0;
+    while ((start = text.find_first_not_of(' ', start)) != std::string::npos)
+    {
+        const size_t end = text.find(' ', start);
+        words.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    return words;
+}
+
+class PlainKeysProgram : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!XdoAvailable())
+            GTEST_SKIP() << "no xdotool: the keys are typed through the X server";
+        ASSERT_TRUE(m_program.Start(PlainKeysSong()));
+        // The program answers scripts once its start-up is over. Its loop
+        // then shows Now to the views at its first idle moment, and the
+        // lyrics view follows Now by moving its caret: keys typed before
+        // that moment could land ahead of the text typed so far.
+        ASSERT_TRUE(m_program.AnswerUntil([&] { return m_program.Execute("(TrackSelect 0 0)"); }));
+        ASSERT_TRUE(m_program.WaitFor([&] {
+            m_bar = FindProgramWindows(m_program.ProcessId()).controlBar;
+            return m_bar != nullptr;
+        })) << "no control bar";
+        // The pointer rests away from the frame, so that no window under it
+        // takes the focus.
+        kscape_test::Xdo("mousemove 1000 740");
+        ASSERT_TRUE(m_program.WaitFor([&] { return NowShown() == "3:01:000"; })) << "Now shows " << NowShown();
+    }
+    void TearDown() override { m_program.End(); }
+
+    // Keys (an xdotool chain) typed into the frame's focused window.
+    bool Type(const std::string& keys)
+    {
+        return kscape_test::Xdo(kscape_test::FocusOn(m_program.Frame()) + keys);
+    }
+    // xdotool's "type" of a text: single quotes keep the shell off it.
+    static std::string TypeText(const std::string& text) { return "type --delay 20 '" + text + "'"; }
+
+    bool Playing() { return ::SendMessageA(::GetDlgItem(m_bar, CB_PLAY), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+    bool Recording() { return ::SendMessageA(::GetDlgItem(m_bar, CB_RECORD), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+    std::string NowShown() { return ProgramControlText(::GetDlgItem(m_bar, CB_NOW_MBT)); }
+    bool SongMarkedChanged()
+    {
+        char caption[MAX_PATH + 64] = "";
+        ::GetWindowTextA(m_program.Frame(), caption, sizeof caption);
+        return std::string(caption).find("* - ") != std::string::npos;
+    }
+
+    // Opens a view by its command; its window, or null.
+    HWND OpenView(UINT command, const char* windowClass)
+    {
+        ::PostMessageA(m_program.Frame(), WM_COMMAND, command, 0);
+        HWND view = nullptr;
+        m_program.WaitFor([&] { return (view = m_program.Window(windowClass)) != nullptr; });
+        return view;
+    }
+
+    // The transport as the control bar shows it once the typed text has
+    // arrived: still stopped, and Now where it was.
+    void ExpectNothingStarted(const char* after)
+    {
+        EXPECT_FALSE(Playing()) << after;
+        EXPECT_FALSE(Recording()) << after;
+        EXPECT_EQ("3:01:000", NowShown()) << after;
+    }
+
+    // Saves the song once the typing has changed it (the caption shows the
+    // change), and reads it back.
+    PlainKeysSaved SaveAndRead(const char* after)
+    {
+        EXPECT_TRUE(m_program.WaitFor([&] { return SongMarkedChanged(); })) << "the song did not change " << after;
+        PlainKeysSaved saved;
+        if (!m_program.SaveSong())
+        {
+            ADD_FAILURE() << "File > Save did not write the song " << after;
+            return saved;
+        }
+        CSeq* song = m_program.ReadSong();
+        if (!song)
+        {
+            ADD_FAILURE() << "the saved song cannot be read " << after;
+            return saved;
+        }
+        saved = ReadPlainKeysSong(song);
+        CSeq::Destroy(song);
+        return saved;
+    }
+
+    RunningProgram m_program;
+    HWND m_bar = nullptr;
+};
+
+TEST_F(PlainKeysProgram, ASentenceTypedIntoTheLyricsViewIsItsTextAndStartsNothing)
+{
+    HWND view = OpenView(CMD_VIEW_LYRICS, "LV.1");
+    ASSERT_NE(nullptr, view) << "View > New > Lyrics opened no window";
+    char title[256] = "";
+    ::GetWindowTextA(view, title, sizeof title);
+    ASSERT_NE(std::string::npos, std::string(title).find("Track 1: Words")) << title;
+    HWND edit = ::FindWindowExA(view, nullptr, "Edit", nullptr);
+    ASSERT_NE(nullptr, edit);
+    ASSERT_EQ("", ProgramControlText(edit));
+    // Saved as it stands, so that the next change the caption shows is the
+    // typed text written into the track (the view writes it a moment after
+    // the last key).
+    ASSERT_TRUE(m_program.SaveSong());
+    ASSERT_FALSE(SongMarkedChanged());
+
+    const std::string first = kFirstHalf;
+    ASSERT_TRUE(Type(TypeText(first)));
+    EXPECT_TRUE(m_program.WaitFor([&] { return StartsWith(ProgramControlText(edit), first); }))
+        << "the lyrics view shows \"" << ProgramControlText(edit) << "\"";
+    ExpectNothingStarted("typing the first half into the lyrics view");
+    PlainKeysSaved saved = SaveAndRead("by the first half");
+    EXPECT_EQ(Words(first), saved.lyrics);
+    EXPECT_TRUE(saved.muted.empty()) << "/ soloed a track: " << saved.muted.size() << " muted";
+
+    const std::string whole = first + kSecondHalf;
+    ASSERT_TRUE(Type("key ctrl+End"));
+    ASSERT_TRUE(Type(TypeText(kSecondHalf)));
+    EXPECT_TRUE(m_program.WaitFor([&] { return StartsWith(ProgramControlText(edit), whole); }))
+        << "the lyrics view shows \"" << ProgramControlText(edit) << "\"";
+    ExpectNothingStarted("typing the second half into the lyrics view");
+    saved = SaveAndRead("by the second half");
+    EXPECT_EQ(Words(whole), saved.lyrics);
+    EXPECT_TRUE(saved.muted.empty());
+}
+
+TEST_F(PlainKeysProgram, TextTypedIntoTheInformationFieldsIsTheirTextAndStartsNothing)
+{
+    HWND view = OpenView(CMD_FILE_INFO, "FILEINFO.1");
+    ASSERT_NE(nullptr, view) << "File > Info opened no window";
+    HWND author = ::GetDlgItem(view, IDC_FILEINFO_TITLE + 3);
+    HWND comments = ::GetDlgItem(view, IDC_FILEINFO_COMMENTS);
+    ASSERT_NE(nullptr, author);
+    ASSERT_NE(nullptr, comments);
+
+    // From Title, Tab three times to Author; then three more to Comments.
+    const std::string first = kFirstHalf;
+    ASSERT_TRUE(Type("key Tab Tab Tab"));
+    ASSERT_TRUE(Type(TypeText(kAuthor)));
+    ASSERT_TRUE(Type("key Tab Tab Tab"));
+    ASSERT_TRUE(Type(TypeText(first)));
+    EXPECT_TRUE(m_program.WaitFor([&] { return ProgramControlText(comments) == first; }))
+        << "Comments shows \"" << ProgramControlText(comments) << "\"";
+    EXPECT_EQ(kAuthor, ProgramControlText(author));
+    ExpectNothingStarted("typing into Author and Comments");
+    PlainKeysSaved saved = SaveAndRead("by the first half");
+    EXPECT_EQ(kAuthor, saved.author);
+    EXPECT_EQ(first, saved.comments);
+    EXPECT_TRUE(saved.muted.empty()) << "/ soloed a track: " << saved.muted.size() << " muted";
+
+    const std::string whole = first + kSecondHalf;
+    ASSERT_TRUE(Type(TypeText(kSecondHalf)));
+    EXPECT_TRUE(m_program.WaitFor([&] { return ProgramControlText(comments) == whole; }))
+        << "Comments shows \"" << ProgramControlText(comments) << "\"";
+    ExpectNothingStarted("typing the second half into Comments");
+    saved = SaveAndRead("by the second half");
+    EXPECT_EQ(whole, saved.comments);
+    EXPECT_EQ(kAuthor, saved.author);
+    EXPECT_TRUE(saved.muted.empty());
+}
+
+// The track view takes no plain keys: Space plays and stops, W rewinds, R
+// records, / solos the current track and \ takes the solo back.
+TEST_F(PlainKeysProgram, TheSameKeysInTheTrackViewPlayRewindRecordAndSolo)
+{
+    ASSERT_NE(nullptr, m_program.Window("TV.1"));
+    ASSERT_TRUE(Type("key space"));
+    ASSERT_TRUE(m_program.WaitFor([&] { return Playing(); })) << "Space did not play";
+    ASSERT_TRUE(m_program.WaitFor([&] { return NowShown() != "3:01:000"; })) << "Now did not move while playing";
+    ASSERT_TRUE(Type("key space"));
+    ASSERT_TRUE(m_program.WaitFor([&] { return !Playing(); })) << "Space did not stop";
+    EXPECT_NE("3:01:000", NowShown());
+
+    ASSERT_TRUE(Type("key w"));
+    EXPECT_TRUE(m_program.WaitFor([&] { return NowShown() == "1:01:000"; })) << "W left Now at " << NowShown();
+
+    ASSERT_TRUE(Type("key r"));
+    EXPECT_TRUE(m_program.WaitFor([&] { return Recording() && Playing(); })) << "R did not record";
+    ASSERT_TRUE(Type("key r"));
+    EXPECT_TRUE(m_program.WaitFor([&] { return !Recording(); })) << "R did not end the recording";
+    ASSERT_TRUE(Type("key space"));
+    EXPECT_TRUE(m_program.AnswerUntil([&] { return !Playing(); })) << "Space did not stop";
+
+    ASSERT_TRUE(Type("key slash"));
+    ASSERT_TRUE(m_program.SaveSong());
+    CSeq* song = m_program.ReadSong();
+    ASSERT_NE(nullptr, song);
+    PlainKeysSaved saved = ReadPlainKeysSong(song);
+    CSeq::Destroy(song);
+    EXPECT_FALSE(saved.muted.empty()) << "/ soloed no track";
+
+    ASSERT_TRUE(Type("key backslash"));
+    ASSERT_TRUE(m_program.SaveSong());
+    song = m_program.ReadSong();
+    ASSERT_NE(nullptr, song);
+    saved = ReadPlainKeysSong(song);
+    CSeq::Destroy(song);
+    EXPECT_TRUE(saved.muted.empty()) << "\\ left " << saved.muted.size() << " tracks muted";
+}
+
+} // namespace
