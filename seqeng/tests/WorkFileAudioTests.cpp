@@ -173,6 +173,63 @@ TEST_F(WorkFileAudio, AMissingWaveFileLoadsAsSilenceAndSaysSo)
     EXPECT_EQ(CSeq::AudioMissing, result);
 }
 
+// The files a work file's audio chunk names, lower case (empty when the
+// image holds none).
+std::vector<std::string> MissingLinkReferencedFiles(const Bytes& image)
+{
+    ByteFile file(image);
+    CSeq::CStringPtrArray paths;
+    EXPECT_EQ(CSeq::Ok, CSeq::GetAudioFileReferences(file, paths, 0));
+    std::vector<std::string> names;
+    for (int i = 0; i < paths.GetCount(); ++i)
+    {
+        names.push_back(static_cast<const char*>(*paths.GetAt(i)));
+        delete paths.GetAt(i);
+    }
+    return names;
+}
+
+TEST_F(WorkFileAudio, ASongReadWithoutItsWaveFileSavesItsLinkAndPlaysOnceTheFileIsBack)
+{
+    CSeq* song = NewSong();
+    AudioClip(song, 1, {RampClip("away.wav", 5, 400)});
+    Bytes image = Save(song);
+    std::string path = DataFile("away.wav");
+    CharLowerA(&path[0]);
+    ASSERT_EQ(std::vector<std::string>{path}, MissingLinkReferencedFiles(image));
+    for (CSeq* s : m_songs)
+        CSeq::Destroy(s);
+    m_songs.clear();
+    DestroyClips();
+    CFileRef::OnExit();
+    ASSERT_TRUE(MoveFileA(DataFile("away.wav").c_str(), DataFile("away.wav.moved").c_str()));
+
+    // Read and saved twice while the file is missing: each save names it.
+    for (int round = 0; round < 2; ++round)
+    {
+        CSeq::FileResult result;
+        CSeq* loaded = LoadSong(image, &result);
+        EXPECT_EQ(CSeq::AudioMissing, result) << "round " << round;
+        CStream* stream = FirstClip(loaded, 1);
+        ASSERT_NE(nullptr, stream);
+        ASSERT_EQ(1, stream->GetLength());
+        EXPECT_EQ(std::vector<int16_t>(400, 0), Samples(stream->GetRefAt(0, nullptr).GetAudEvent()));
+        image = Save(loaded);
+        EXPECT_EQ(std::vector<std::string>{path}, MissingLinkReferencedFiles(image)) << "round " << round;
+    }
+    for (CSeq* s : m_songs)
+        CSeq::Destroy(s);
+    m_songs.clear();
+
+    ASSERT_TRUE(MoveFileA(DataFile("away.wav.moved").c_str(), DataFile("away.wav").c_str()));
+    CSeq::FileResult result;
+    CSeq* found = LoadSong(image, &result);
+    EXPECT_EQ(CSeq::Ok, result);
+    CStream* stream = FirstClip(found, 1);
+    ASSERT_NE(nullptr, stream);
+    EXPECT_EQ(ClipTestRamp(5, 400), Samples(stream->GetRefAt(0, nullptr).GetAudEvent()));
+}
+
 TEST_F(WorkFileAudio, AMissingPlugInLosesTheEffectsAndEndsTheRecords)
 {
     CSeq* song = NewSong();

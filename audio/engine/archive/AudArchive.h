@@ -39,9 +39,9 @@ public:
   // Reads the chunk at the file's position and keeps its bodies for Read,
   // leaving the file at the chunk's end. The whole chunk is checked first:
   // a damaged one changes nothing in memory. A wave file that cannot be
-  // found does not stop it: its regions become silence and theAudHR tells
-  // (the result is still 1). 0 while a chunk is pending or without a driver
-  // file system.
+  // found does not stop it: its regions play silence but stay linked to it
+  // (a save writes its name again), and theAudHR tells (the result is
+  // still 1). 0 while a chunk is pending or without a driver file system.
   static int ReadChunk(CFile& file);
 
   // Writes the clip's event record: 0, the hot spot, the description, the

@@ -212,7 +212,7 @@ int CEventArchive::ReadFileRefs(int32_t count)
     CFileRef* ref = nullptr;
     if (!CFileRef::ReadFrom(this, &ref))
       return 0;
-    if (!ref)
+    if (!ref || ref->IsMissing())
       remembered = static_cast<HRESULT>(theAudHR);
     const int added = tables.AddFile(ref);
     if (ref)

@@ -43,6 +43,11 @@ CRegion::~CRegion()
   MakeSilent();
 }
 
+CFileRef* CRegion::GetFileRef() const
+{
+  return m_pFileRef && !m_pFileRef->IsMissing() ? m_pFileRef : nullptr;
+}
+
 void CRegion::SetFileRef(CFileRef* ref)
 {
   if (ref)
@@ -135,7 +140,7 @@ int CRegion::GetWaveFormat(WAVEFORMATEX* format, int size) const
 {
   if (!format || size <= 0)
     return AudFailWith(E_INVALIDARG);
-  if (!m_pFileRef) {
+  if (IsSilent()) {
     std::memset(format, 0, static_cast<size_t>(size));
     return 1;
   }

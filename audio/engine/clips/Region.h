@@ -44,11 +44,21 @@ public:
     m_length -= n;
   }
 
-  CFileRef* GetFileRef() const { return m_pFileRef; }
+  // The file the region's samples come from: null for silence, and while
+  // the file the region is linked to is missing.
+  CFileRef* GetFileRef() const;
+  // The file the region is linked to, found or not. A region whose file was
+  // missing when its song was read keeps the link, so that a save names the
+  // file again, and plays silence until the file is found.
+  CFileRef* GetLinkedFileRef() const { return m_pFileRef; }
   // Refers to ref (adding a reference) and drops the old file.
   void SetFileRef(CFileRef* ref);
-  bool IsSilent() const { return m_pFileRef == nullptr; }
-  // Drops the file; the region then stands for silence of the same length.
+  // The region plays silence: it has no file, or its file is missing.
+  bool IsSilent() const { return GetFileRef() == nullptr; }
+  // The region is linked to a file that is missing.
+  bool IsFileMissing() const { return m_pFileRef && !GetFileRef(); }
+  // Drops the file (and a link to a missing one); the region then stands
+  // for silence of the same length.
   void MakeSilent();
   // Count changes on the file reference; 0 for a silent region.
   long AddRef();
@@ -64,7 +74,8 @@ public:
   // Completes the written file and takes its duration as the length.
   int CloseOutput();
 
-  // The file's format; a silent region gives size bytes of zeros.
+  // The file's format; a silent region (a missing file's too) gives size
+  // bytes of zeros.
   int GetWaveFormat(WAVEFORMATEX* format, int size) const;
   int SetWaveFormat(const WAVEFORMATEX* format);
 

@@ -158,7 +158,9 @@ long NewOffset(CFileRef* ref, long offset, const CNewStarts& starts)
   return start + offset - ranges.GetAt(index)->from;
 }
 
-// Moves every region of the bodies whose file was copied onto target.
+// Moves every region of the bodies whose file was copied onto target. In a
+// bundle, which carries all its audio, a region whose file is missing is
+// silence (EndBundle gives it its link back); a compaction leaves it linked.
 void Retarget(CFileRef* target, const CNewStarts& starts)
 {
   CAudProgress progress(IDS_AUD_UPDATING_EVENTS, 0);
@@ -167,6 +169,10 @@ void Retarget(CFileRef* target, const CNewStarts& starts)
     g_bodies.GetAt(i, &body, nullptr);
     for (int r = 0; r < body->GetRegionCount(); ++r) {
       CRegion& region = body->GetRegion(r);
+      if (g_bBundle && region.IsFileMissing()) {
+        region.MakeSilent();
+        continue;
+      }
       CFileRef* ref = region.GetFileRef();
       if (!Takes(ref))
         continue;

@@ -9,7 +9,9 @@
 //
 // Two uses: a compaction into a new temporary file of the data folder
 // (CreateFileA), and the wave data of a bundle (CreateBundle), where the
-// clips point at the bundle only until EndBundle puts them back.
+// clips point at the bundle only until EndBundle puts them back. Regions
+// whose files are missing have nothing to copy: a compaction leaves them
+// linked to their files, a bundle holds silence in their place.
 //
 // One operation at a time, on the thread that owns the song, with the
 // transport stopped. Results are 1 for success and 0 for failure, the cause

@@ -9,6 +9,7 @@
 #include "audio/engine/effects/framework/FxMemoList.h"
 #include "audio/engine/entry/AudEngine.h"
 #include "audio/engine/entry/AudErrors.h"
+#include "audio/engine/entry/AudLock.h"
 #include "audio/engine/files/DosFileSys.h"
 #include "audio/engine/pictures/PictureFiles.h"
 #include "audio/engine/settings/AudConfig.h"
@@ -45,7 +46,7 @@ CFileRef::CFileRef(const char* name, IFile* file)
       m_pszOverviewName(nullptr), m_hOverviewFile(INVALID_HANDLE_VALUE), m_hOverviewMapping(nullptr),
       m_pView(nullptr), m_pFile(file), m_pFileSys(nullptr), m_lArchiveId(0), m_pFxMemos(nullptr),
       m_pNext(m_pInstList), m_bExternal(FALSE), m_bArchived(FALSE), m_bActive(FALSE),
-      m_bAutoDelete(FALSE), m_bBundle(FALSE)
+      m_bAutoDelete(FALSE), m_bBundle(FALSE), m_bMissing(FALSE)
 {
   m_pInstList = this;
   // Null when out of memory: the file then keeps no effect memos.
@@ -161,13 +162,40 @@ CFileRef* CFileRef::FindLive(const char* canonical)
   return nullptr;
 }
 
+bool CFileRef::IsPlayable(IFile* file)
+{
+  WAVEFORMATEX format;
+  std::memset(&format, 0, sizeof format);
+  if (FAILED(file->GetWaveFormat(&format, sizeof format)) || format.nBlockAlign == 0) {
+    AudSetHR(AUD_E_BADFORMAT);
+    return false;
+  }
+  if (!CAudTransport::SetSampleRate(static_cast<long>(format.nSamplesPerSec))) {
+    if (theAudHR == 0)
+      AudSetHR(AUD_E_BADFORMAT);
+    return false;
+  }
+  return true;
+}
+
+void CFileRef::TakeFoundFile(IFileSys* fs, IFile* file)
+{
+  // Clips of a playing song may hold the reference: the audio I/O lock keeps
+  // their reads out until the file and the flag agree.
+  CAudIOLock lock;
+  m_pFile = file;
+  m_pFileSys = fs;
+  m_bMissing = FALSE;
+}
+
 CFileRef* CFileRef::CreateExisting(const char* path, int autoDelete)
 {
   char canonical[PathSize];
   IFileSys* fs = CanonicalOnDriver(path, canonical, AUD_E_FILEREF);
   if (!fs)
     return nullptr;
-  if (CFileRef* live = FindLive(canonical)) {
+  CFileRef* live = FindLive(canonical);
+  if (live && !live->m_bMissing) {
     live->AddRef();
     return live;
   }
@@ -176,6 +204,15 @@ CFileRef* CFileRef::CreateExisting(const char* path, int autoDelete)
   if (FAILED(fs->Open(canonical, kOpenExistingMode, 0, &file)) || !file) {
     AudSetHR(AUD_E_FILEREF);
     return nullptr;
+  }
+  if (live) {
+    if (!IsPlayable(file)) {
+      file->Release();
+      return nullptr;
+    }
+    live->TakeFoundFile(fs, file);
+    live->AddRef();
+    return live;
   }
   CFileRef* ref = new (std::nothrow) CFileRef(canonical, file);
   if (!ref) {
@@ -193,19 +230,36 @@ CFileRef* CFileRef::CreateExisting(const char* path, int autoDelete)
   }
 
   // The file's format must be readable and its rate one the engine plays.
-  WAVEFORMATEX format;
-  std::memset(&format, 0, sizeof format);
-  if (FAILED(file->GetWaveFormat(&format, sizeof format)) || format.nBlockAlign == 0) {
+  if (!IsPlayable(file)) {
+    const HRESULT refused = static_cast<HRESULT>(theAudHR);
     ref->m_bAutoDelete = FALSE;
     delete ref;
-    AudSetHR(AUD_E_BADFORMAT);
+    theAudHR = refused;
     return nullptr;
   }
-  if (!CAudTransport::SetSampleRate(static_cast<long>(format.nSamplesPerSec))) {
-    ref->m_bAutoDelete = FALSE;
+  return ref;
+}
+
+CFileRef* CFileRef::CreateMissing(const char* path)
+{
+  char canonical[PathSize];
+  if (!CanonicalOnDriver(path, canonical, AUD_E_FILEREF))
+    return nullptr;
+  if (CFileRef* live = FindLive(canonical)) {
+    live->AddRef();
+    return live;
+  }
+  // Without a file system the reference can never delete the file, and
+  // auto-delete stays off in any case.
+  CFileRef* ref = new (std::nothrow) CFileRef(canonical, nullptr);
+  if (!ref) {
+    AudSetHR(E_OUTOFMEMORY);
+    return nullptr;
+  }
+  ref->m_bMissing = TRUE;
+  if (!ref->IsComplete()) {
     delete ref;
-    if (theAudHR == 0)
-      AudSetHR(AUD_E_BADFORMAT);
+    AudSetHR(E_OUTOFMEMORY);
     return nullptr;
   }
   return ref;

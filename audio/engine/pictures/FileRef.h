@@ -86,7 +86,16 @@ public:
 
   // Each returns the reference with one reference added, or null (the cause
   // in theAudHR).
+  //
+  // For an existing wave file. A live reference to the file is shared; one
+  // whose file was missing opens it now that it can be found again, so that
+  // every region holding it plays the file from then on.
   static CFileRef* CreateExisting(const char* path, int autoDelete);
+  // A reference to a wave file that a saved song names but that cannot be
+  // found or opened: it has no file, the regions holding it play silence,
+  // and a save of their song names the file again (see IsMissing). A live
+  // reference to path is shared.
+  static CFileRef* CreateMissing(const char* path);
   static CFileRef* CreateNew(const char* path, long length);
   static CFileRef* CreateOnFS(IFileSys* fs, const char* path, long length);
   // The live reference to path; with a buffer, the canonical path is put
@@ -121,6 +130,8 @@ public:
   void SetActive(BOOL on) { m_bActive = on; }
   BOOL IsBundle() const { return m_bBundle; }
   void SetBundle(BOOL on) { m_bBundle = on; }
+  // Made by CreateMissing and not found since: no file, never deleted.
+  BOOL IsMissing() const { return m_bMissing; }
 
   BOOL IsOpen() const;
   // Opens the wave file for reading when it is closed.
@@ -150,8 +161,10 @@ public:
   // name cannot be split.
   int WriteTo(CEventArchive* archive) const;
   // Reads a record and opens the file it names: 1 with *ref the reference
-  // (one reference added), or null when the name cannot be resolved or the
-  // file opened (cause in theAudHR); 0 when the record falls short.
+  // (one reference added). A file that cannot be opened gives a missing
+  // reference (CreateMissing), a name that cannot be resolved (or the
+  // bundle's file that cannot be opened) null; the cause is in theAudHR
+  // either way. 0 when the record falls short.
   static int ReadFrom(CEventArchive* archive, CFileRef** ref);
   // Reads a record without opening its file: *path and *second become new
   // strings (the caller deletes them), the full path ("" when the name
@@ -198,6 +211,12 @@ private:
   // path, failure when the path has no canonical form).
   static IFileSys* CanonicalOnDriver(const char* path, char* canonical, HRESULT failure);
   static CFileRef* FindLive(const char* canonical);
+  // Checks that the engine can play the opened file: its format is readable
+  // and the engine takes its rate. The cause of a refusal is in theAudHR.
+  static bool IsPlayable(IFile* file);
+  // A missing file found again: the reference takes the opened file (and
+  // the file reference the caller held).
+  void TakeFoundFile(IFileSys* fs, IFile* file);
   // Takes the reference out of the live or the ended list.
   void Unlink();
   // Lets go of the renderer, the picture and the wave file (see OnExit).
@@ -223,6 +242,7 @@ private:
   BOOL m_bActive;
   BOOL m_bAutoDelete;
   BOOL m_bBundle;
+  BOOL m_bMissing;
   CRangeSet m_usedRanges;
 
   static CFileRef* m_pInstList;

@@ -99,12 +99,24 @@ int CFileRef::ReadFrom(CEventArchive* archive, CFileRef** ref)
   char path[PathSize];
   if (FAILED(ResolveArchivedName(name, path, PathSize)))
     return 1;
+  const StoredKind kind = KindOf(name);
   CFileRef* opened = CreateExisting(path, 0);
-  if (!opened)
-    return 1;
+  if (!opened) {
+    // A file of the user's that cannot be found (or opened) stays linked,
+    // without its file: its regions play silence, a save names it again,
+    // and it plays once it is back. The cause stays in theAudHR. The
+    // bundle's data file is the engine's own and is not kept so.
+    if (kind == Bundle)
+      return 1;
+    const HRESULT failure = static_cast<HRESULT>(theAudHR);
+    opened = CreateMissing(path);
+    theAudHR = failure;
+    if (!opened)
+      return 1;
+  }
   // Every file a saved song names is archived (kept when its last clip goes),
   // but for the bundle's data file, which the engine made for this reading.
-  switch (KindOf(name)) {
+  switch (kind) {
   case External:
     opened->SetExternal(TRUE);
     opened->SetArchived(TRUE);

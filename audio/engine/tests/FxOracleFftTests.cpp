@@ -13,7 +13,7 @@
 
 namespace {
 
-const char* const kCases[] = {"impulse0", "impulse77", "sine", "sines", "noise", "constant"};
+const char* const kFftOracleCases[] = {"impulse0", "impulse77", "sine", "sines", "noise", "constant"};
 
 class FxOracleFft : public ClipTest
 {
@@ -25,7 +25,7 @@ class FxOracleFft : public ClipTest
 // that stays below 2^-12 of the largest bin plus 24 units.
 TEST_F(FxOracleFft, ForwardMatchesNumpyAndInverseReturnsInput)
 {
-  for (const char* name : kCases) {
+  for (const char* name : kFftOracleCases) {
     FX_REQUIRE_ORACLE(std::string("fft-") + name + ".txt");
     const std::vector<int16_t> samples = FxReadRaw<int16_t>(FxOraclePath(std::string("fft-") + name + ".raw"));
     ASSERT_EQ(1024u, samples.size());

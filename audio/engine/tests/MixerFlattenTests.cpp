@@ -20,7 +20,7 @@ namespace {
 using namespace MixerLaw;
 
 const int kMaxTracks = 4;
-const int kVoiceBytes = 16384;
+const int kFlattenVoiceBytes = 16384;
 const int kUnity = 26575;
 
 class MixerFlatten : public ClipTest
@@ -108,7 +108,7 @@ TEST_F(MixerFlatten, TwoTracksMixAsTheLevelAndPanLawsSay)
   loud->SetVelPlus(10);  // gain 30000 + 2560
   Place(loud, 1000, loudClip);
 
-  CAudMixer mixer(2, 8, 1, kVoiceBytes, 0);
+  CAudMixer mixer(2, 8, 1, kFlattenVoiceBytes, 0);
   ASSERT_EQ(S_OK, mixer.Flatten(0, &m_tracks, 0L, 4096L));
   ASSERT_EQ(2, mixer.GetNumVoices(0));
   EXPECT_EQ(1, mixer.GetVoiceTrackNum(0, 0));
@@ -160,7 +160,7 @@ TEST_F(MixerFlatten, WhichTracksGiveVoicesOffline)
     track->SetVolume(c.volume);
     Place(track, 0, clip);
 
-    CAudMixer mixer(2, 8, 1, kVoiceBytes, 0);
+    CAudMixer mixer(2, 8, 1, kFlattenVoiceBytes, 0);
     mixer.SetReadMutedTracks(c.readMuted);
     // No forced pan with the forced volume: the voice is centred.
     mixer.SetForcedVol(c.forcedVol);
@@ -178,7 +178,7 @@ TEST_F(MixerFlatten, RepeatedRangeRepeatsTheClipInOneVoice)
   CAudEvent* clip = Ramp(100, 2000);
   OpenEngine();
   Place(AddTrack(1), 0, clip);
-  CAudMixer mixer(1, 8, 1, kVoiceBytes, 0);
+  CAudMixer mixer(1, 8, 1, kFlattenVoiceBytes, 0);
   const CAudMixer::Range range = {500, 1500, 3};
   ASSERT_EQ(S_OK, mixer.Flatten(0, &m_tracks, &range, 1));
   ASSERT_EQ(1, mixer.GetNumVoices(0));
@@ -204,7 +204,7 @@ TEST_F(MixerFlatten, AdjacentClipsShareAVoiceOnlyAtEqualVolume)
     Place(track, 0, first);
     Place(track, secondStart, second);
 
-    CAudMixer mixer(1, 8, 1, kVoiceBytes, 0);
+    CAudMixer mixer(1, 8, 1, kFlattenVoiceBytes, 0);
     ASSERT_EQ(S_OK, mixer.Flatten(0, &m_tracks, 0L, 2000L));
     const bool shared = secondVolume == kUnity;
     ASSERT_EQ(shared ? 1 : 2, mixer.GetNumVoices(0));
@@ -228,7 +228,7 @@ TEST_F(MixerFlatten, OnlyTheFirstTracksUpToTheEngineLimitAreMixed)
   OpenEngine();
   for (int key = 1; key <= 6; ++key)
     Place(AddTrack(key, key == 2 ? -1 : 0), 0, clip);
-  CAudMixer mixer(1, 8, 1, kVoiceBytes, 0);
+  CAudMixer mixer(1, 8, 1, kFlattenVoiceBytes, 0);
   ASSERT_EQ(S_OK, mixer.Flatten(0, &m_tracks, 0L, 100L));
   ASSERT_EQ(4, mixer.GetNumVoices(0));
   const int keys[] = {1, 3, 4, 5};
@@ -261,7 +261,7 @@ TEST_F(MixerFlatten, RealtimeMixUsesTheTablesTrackPanAndSilencesMutedTracks)
   std::vector<AudVolPan> table(CAudMixer::AllKeys, AudVolPan{127, 64});
   table[2].volume = 90;
   table[2].pan = 30;
-  CAudMixer mixer(2, 8, 1, kVoiceBytes, 0);
+  CAudMixer mixer(2, 8, 1, kFlattenVoiceBytes, 0);
   mixer.SetVolPan(table.data());
   mixer.SetReadMutedTracks(1);
   ASSERT_EQ(S_OK, mixer.Flatten(0, &m_tracks, 0L, 1000L));
@@ -291,7 +291,7 @@ TEST_F(MixerFlatten, TrackWithAnInsertKeepsAVoiceThroughSilence)
   CAudTransport::SetFxInserts(&inserts);
 
   std::vector<AudVolPan> table(CAudMixer::AllKeys, AudVolPan{127, 64});
-  CAudMixer mixer(2, 8, 1, kVoiceBytes, 0);
+  CAudMixer mixer(2, 8, 1, kFlattenVoiceBytes, 0);
   mixer.SetVolPan(table.data());
   mixer.GetVoiceBufPtr(0, 0)[10] = 1234;  // left over from before
   ASSERT_EQ(S_OK, mixer.Flatten(0, &m_tracks, 0L, 1000L));
@@ -307,13 +307,13 @@ TEST_F(MixerFlatten, BadRangesAreRefusedAndChangeNothing)
   CAudEvent* clip = Ramp(1, 100);
   OpenEngine();
   Place(AddTrack(1), 0, clip);
-  CAudMixer mixer(1, 8, 1, kVoiceBytes, 0);
+  CAudMixer mixer(1, 8, 1, kFlattenVoiceBytes, 0);
   ASSERT_EQ(S_OK, mixer.Flatten(0, &m_tracks, 0L, 100L));
   ASSERT_EQ(1, mixer.GetNumVoices(0));
 
   const CAudMixer::Range backwards = {100, 50, 1};
   const CAudMixer::Range noRepeat = {0, 50, 0};
-  const CAudMixer::Range tooLong = {0, kVoiceBytes / 2 + 1, 1};
+  const CAudMixer::Range tooLong = {0, kFlattenVoiceBytes / 2 + 1, 1};
   const CAudMixer::Range empty = {10, 10, 1};
   EXPECT_EQ(E_INVALIDARG, mixer.Flatten(1, &m_tracks, 0L, 100L));
   EXPECT_EQ(E_INVALIDARG, mixer.Flatten(0, &m_tracks, &backwards, 1));

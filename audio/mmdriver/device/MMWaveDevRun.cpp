@@ -179,9 +179,10 @@ void CMMWaveDev::OpenStepsGuarded(void* device)
 
 HRESULT CMMWaveDev::OpenSteps()
 {
-  // Every wave file a clip refers to is open for reading.
+  // Every wave file a clip refers to is open for reading; a missing file's
+  // clips play silence.
   for (CFileRef* ref = CFileRef::GetFirst(); ref; ref = ref->GetNext()) {
-    if (ref->IsOpen())
+    if (ref->IsOpen() || ref->IsMissing())
       continue;
     const HRESULT hr = ref->Open();
     if (FAILED(hr))

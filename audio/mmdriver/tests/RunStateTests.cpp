@@ -10,6 +10,7 @@
 #include "audio/engine/AudApi.h"
 #include "audio/engine/entry/AudErrors.h"
 #include "audio/engine/entry/AudLib.h"
+#include "audio/engine/pictures/FileRef.h"
 #include "audio/engine/settings/AudConfig.h"
 #include "audio/engine/tracks/AudTrack.h"
 #include "audio/engine/transport/AudTransport.h"
@@ -209,6 +210,23 @@ TEST_F(MMRunStateTest, AnOutputWithoutTracksStaysClosed)
   ASSERT_EQ(S_OK, device->Start());
   EXPECT_EQ(0, device->PumpData());
   EXPECT_EQ(0, core.outWrites);
+}
+
+// A song read while one of its wave files could not be found keeps a
+// reference to it without a file (its clips play silence): the run opens
+// every other file and starts all the same.
+TEST_F(MMRunStateTest, AWaveFileThatIsMissingLetsTheRunStart)
+{
+  ASSERT_EQ(S_OK, device->Open());
+  CFileRef* missing = CFileRef::CreateMissing((folder / "gone.wav").c_str());
+  ASSERT_NE(nullptr, missing);
+  EXPECT_TRUE(missing->IsMissing());
+  EXPECT_EQ(S_OK, device->PreRoll()) << std::hex << theAudHR;
+  EXPECT_EQ(RunPrerolled, device->GetRunState());
+  EXPECT_EQ(S_OK, device->Start());
+  EXPECT_EQ(RunPlaying, device->GetRunState());
+  EXPECT_EQ(S_OK, device->Stop());
+  missing->Release();
 }
 
 } // namespace

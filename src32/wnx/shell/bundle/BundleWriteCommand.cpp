@@ -3,10 +3,14 @@
 #include <cstdio>
 
 #include "src32/wnx/shell/bundle/BundleSong.h"
+#include "src32/wnx/shell/file/MissingAudio.h"
 
 const char kBundleMustSaveText[] = "%s must be saved before the bundle file can be written.  Save it now?";
 const char kBundleOutOfMemoryText[] = "Out of memory.";
 const char kBundleDiskFullText[] = "Unable to write output file.  The audio disk may be full.";
+const char kBundleMissingAudioText[] =
+    "These audio files of the song could not be found:\n\n%s\nA bundle carries the audio of its song and cannot "
+    "carry theirs: their clips will be silent in the bundle.  Write the bundle anyway?";
 
 namespace {
 
@@ -35,6 +39,9 @@ bool SavedFirst(IBundleWriteHost& host)
 bool WriteBundle(CSeq* song, const char* path, IBundleWriteHost& host)
 {
   if (!SavedFirst(host))
+    return true;
+  const std::string caption = host.BoxCaption();
+  if (!AcceptSilenceForMissingAudio(song, kBundleMissingAudioText, host.BoxOwner(), caption.c_str()))
     return true;
   switch (WriteBundleSong(song, path)) {
   case BundleWritten:

@@ -33,9 +33,11 @@ protected:
 extern const char kBundleMustSaveText[];    // "%s must be saved before ..."
 extern const char kBundleOutOfMemoryText[]; // "Out of memory."
 extern const char kBundleDiskFullText[];    // "Unable to write output file. ..."
+extern const char kBundleMissingAudioText[]; // "These audio files ... could not be found ..."
 
 // Writes song with its audio as a bundle at path. True also when the user
-// declined to save the changed song first, when that save failed, or when
+// declined to save the changed song first, when that save failed, when he
+// declined to write silence for the song's missing audio files, or when
 // the audio writing was cancelled: nothing is written then. False after a
 // failure, which the boxes above report for the compactor's start and the
 // audio; the song's chunk failing is left to the caller to report.

@@ -21,6 +21,7 @@
 #include "src32/wnx/shell/file/FilePaths.h"
 #include "src32/wnx/shell/file/FileResult.h"
 #include "src32/wnx/shell/file/FileStats.h"
+#include "src32/wnx/shell/file/MissingAudio.h"
 #include "src32/wnx/shell/file/RecentFiles.h"
 #include "src32/wnx/shell/file/SaveFormatDialog.h"
 #include "src32/wnx/shell/file/SongName.h"
@@ -181,6 +182,14 @@ CSeq::FileType fileTypeOfSaveType(int type)
     default:
         return CSeq::WorkFile;
     }
+}
+
+// The older format embeds each clip's audio: clips whose files are missing
+// would be saved as silence, which the user is asked to accept.
+bool acceptOlderFormatSilence(CSeq* song)
+{
+    return AcceptSilenceForMissingAudio(song, LoadProgramString(IDS_OLDER_FORMAT_MISSING_AUDIO).c_str(),
+                                        MessageOwner(), kFrameCaption);
 }
 
 void removeFileStats(CSeq* song)
@@ -440,6 +449,9 @@ bool SaveSongFileAs(bool saveAs, const char* name)
         }
         lstrcpynA(path, GetSongFileName(SongFullPath), MAX_PATH);
     }
+    const bool plainWrite = type != SaveBundle && type != SaveMetafile && type != SaveTemplate;
+    if (plainWrite && newType == CSeq::WorkFileV2 && !acceptOlderFormatSilence(song))
+        return false;
 
     CWaitCursor wait;
     if (saveAs)
@@ -557,6 +569,8 @@ bool ExtractClipboardSong(const char* path)
         song->SetFileType(fileTypeOfSaveType(type));
     AddDefaultExtension(file, SaveTypeExtension(type), true);
     if (FileExists(file) && !confirmReplaceFile(file))
+        return false;
+    if (type == SaveOldFormat && !acceptOlderFormatSilence(song))
         return false;
 
     CWaitCursor wait;

@@ -18,7 +18,6 @@
 #include "audio/engine/clips/AudEvent.h"
 #include "audio/engine/clips/Region.h"
 #include "audio/engine/pictures/FileRef.h"
-#include "audio/engine/settings/AudConfig.h"
 #include "audio/engine/tests/PictureTestSupport.h"
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/maps/TempoMap.h"
@@ -27,6 +26,7 @@
 #include "seqeng/model/tracks/Track.h"
 #include "src32/kscape/tests/XdoInput.h"
 #include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/tests/ProgramPictures.h"
 #include "src32/wnx/shell/tests/RunningProgram.h"
 #include "src32/wnx/shell/ui/TrackDialogs.h"
 #include "src32/wnx/views/audio/AudioViewIds.h"
@@ -88,7 +88,7 @@ public:
     ~ProgramWaves()
     {
         RemoveTestFolder(m_folder);
-        RemovePictures();
+        RemoveProgramPictures(m_token);
     }
     ProgramWaves(const ProgramWaves&) = delete;
     ProgramWaves& operator=(const ProgramWaves&) = delete;
@@ -139,28 +139,6 @@ private:
         if (!clip || CAudEventImp::AllocImp(clip->GetImpRef()) != 1 || clip->GetImp()->PasteRegion(region, 0) != 1)
             return nullptr;
         return clip;
-    }
-
-    // The program's overview pictures of this test's files, named after
-    // their paths in the picture folder that the engine's settings give.
-    void RemovePictures() const
-    {
-        CAudConfig config;
-        if (!config.UpdateData(0) || !config.m_szPictureDir[0])
-            return;
-        std::string folder = config.m_szPictureDir;
-        if (folder.back() != '\\')
-            folder += '\\';
-        WIN32_FIND_DATAA found = {};
-        HANDLE search = ::FindFirstFileA((folder + "*" + m_token + "*").c_str(), &found);
-        if (search == INVALID_HANDLE_VALUE)
-            return;
-        do
-        {
-            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                ::DeleteFileA((folder + found.cFileName).c_str());
-        } while (::FindNextFileA(search, &found));
-        ::FindClose(search);
     }
 
     std::string m_token;
