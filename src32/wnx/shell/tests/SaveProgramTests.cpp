@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -212,21 +213,25 @@ protected:
         ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
         return m_program.WaitFor([&] { return !::IsWindow(dialog); });
     }
-    // The next box the program shows that asks or tells something (no file
+    // The box the program shows that asks or tells something (no file
     // dialog, no progress box, which offers Cancel alone), with what it
-    // says; null when none shows within the bound.
-    HWND NextBox(std::string* text, int rounds = 600)
+    // says; null when none shows.
+    HWND ShownBox(std::string* text) const
     {
         HWND found = nullptr;
-        m_program.WaitFor([&] {
-            for (HWND box : m_program.Dialogs())
-                if (!::GetDlgItem(box, cmb1) &&
-                    (::GetDlgItem(box, IDOK) || ::GetDlgItem(box, IDYES) || ::GetDlgItem(box, IDNO)))
-                    found = box;
-            return found != nullptr;
-        }, rounds);
+        for (HWND box : m_program.Dialogs())
+            if (!::GetDlgItem(box, cmb1) &&
+                (::GetDlgItem(box, IDOK) || ::GetDlgItem(box, IDYES) || ::GetDlgItem(box, IDNO)))
+                found = box;
         if (found)
             *text = ProgramBoxText(found);
+        return found;
+    }
+    // The next such box; null when none shows within the bound.
+    HWND NextBox(std::string* text)
+    {
+        HWND found = nullptr;
+        m_program.WaitFor([&] { return (found = ShownBox(text)) != nullptr; });
         return found;
     }
     bool Answer(HWND box, int button)
@@ -234,59 +239,100 @@ protected:
         ::PostMessageA(box, WM_COMMAND, button, 0);
         return m_program.WaitFor([&] { return !::IsWindow(box); });
     }
-    // Answers every box (with button where it has one, else OK), keeping
-    // what each said, until the program has finished the command and shows
-    // none.
-    std::vector<std::string> AnswerBoxes(int button = IDYES)
+    // What the boxes of a command said so far, and whether the command has
+    // done its work by what it shows.
+    typedef std::vector<std::string> Said;
+    typedef std::function<bool(const Said&)> Done;
+
+    // Answers every box of a command posted to the frame (with button where
+    // a box has it, else OK), keeping what each said, until done() tells
+    // that it has done its work and the frame, answering a message, that it
+    // has finished.
+    Said AnswerBoxes(const Done& done, int button = IDYES)
     {
-        std::vector<std::string> said;
+        Said said;
         std::string text;
-        for (int turn = 0, rounds = 600; turn < 200 && said.size() < 6; ++turn, rounds = 40)
+        for (int turn = 0; turn < 40 && said.size() < 8; ++turn)
         {
-            HWND box = NextBox(&text, rounds);
-            if (!box)
+            // A box to answer, or the work done and no box at all (progress
+            // boxes come and go while it works).
+            HWND box = nullptr;
+            const bool seen = m_program.WaitFor([&] {
+                box = ShownBox(&text);
+                return box || (done(said) && m_program.Dialogs().empty());
+            });
+            if (box)
             {
-                // The frame answers once the command is over.
-                DWORD_PTR answer = 0;
-                if (::SendMessageTimeoutA(m_program.Frame(), WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer) &&
-                    m_program.Dialogs().empty())
-                    break;
+                said.push_back(text);
+                EXPECT_TRUE(Answer(box, ::GetDlgItem(box, button) ? button : IDOK)) << text;
                 continue;
             }
-            said.push_back(text);
-            EXPECT_TRUE(Answer(box, ::GetDlgItem(box, button) ? button : IDOK)) << text;
+            EXPECT_TRUE(seen) << "the command did not finish: " << SavesSaid(said);
+            if (!seen)
+                break;
+            DWORD_PTR answer = 0;
+            ::SendMessageTimeoutA(m_program.Frame(), WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer);
+            if (!ShownBox(&text) && m_program.Dialogs().empty())
+                break;
         }
         return said;
     }
-    // Posts the command; the boxes it shows, answered as AnswerBoxes does.
-    std::vector<std::string> Command(UINT command)
+    // Done once the file at path changed (or came) since this call, or a
+    // box said that it was not saved.
+    static Done SavedOrNot(const std::string& path)
     {
-        ::PostMessageA(m_program.Frame(), WM_COMMAND, command, 0);
-        return AnswerBoxes();
+        WIN32_FILE_ATTRIBUTE_DATA before = {};
+        const bool existed = ::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &before) != 0;
+        const std::string notSaved = "was not saved.";
+        return [path, before, existed, notSaved](const Said& said) {
+            for (const std::string& box : said)
+                if (box.find(notSaved) != std::string::npos)
+                    return true;
+            WIN32_FILE_ATTRIBUTE_DATA now = {};
+            if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &now))
+                return false;
+            return !existed || now.nFileSizeLow != before.nFileSizeLow ||
+                   ::CompareFileTime(&now.ftLastWriteTime, &before.ftLastWriteTime) != 0;
+        };
+    }
+    // Done once the frame's caption changed since this call.
+    Done CaptionChanged()
+    {
+        const std::string before = Caption();
+        return [this, before](const Said&) { return Caption() != before; };
+    }
+    // Done once a box was answered.
+    static Done Answered()
+    {
+        return [](const Said& said) { return !said.empty(); };
     }
     // Posts the command, whose file dialog shows, and chooses path there;
-    // false (a failure added) when no dialog took it.
-    bool ChooseFile(UINT command, const std::string& path)
+    // the boxes that follow, answered with button where a box has it.
+    Said ChooseFile(UINT command, const std::string& path, const Done& done, int button = IDYES)
     {
         ::PostMessageA(m_program.Frame(), WM_COMMAND, command, 0);
         HWND dialog = FileDialog();
-        if (dialog && ChooseInFileDialog(dialog, path))
-            return true;
-        ADD_FAILURE() << "command " << command << " showed no file dialog that took " << path;
-        return false;
+        if (!dialog || !ChooseInFileDialog(dialog, path))
+        {
+            ADD_FAILURE() << "command " << command << " showed no file dialog that took " << path;
+            return {};
+        }
+        return AnswerBoxes(done, button);
     }
     // File > Save As to path through the dialog; the boxes that follow.
-    std::vector<std::string> SaveAs(const std::string& path)
+    Said SaveAs(const std::string& path) { return ChooseFile(CMD_FILE_SAVEAS, path, SavedOrNot(path)); }
+    // File > Save of the song's file at path; the boxes that follow.
+    Said Save(const std::string& path)
     {
-        return ChooseFile(CMD_FILE_SAVEAS, path) ? AnswerBoxes() : std::vector<std::string>();
+        const Done done = SavedOrNot(path);
+        ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_FILE_SAVE, 0);
+        return AnswerBoxes(done);
     }
     // File > Open of path through the dialog, the question about the
     // changes answered No; the other boxes that follow.
-    std::vector<std::string> Reopen(const std::string& path)
+    Said Reopen(const std::string& path)
     {
-        if (!ChooseFile(CMD_FILE_OPEN, path))
-            return {};
-        std::vector<std::string> boxes = AnswerBoxes(IDNO);
+        Said boxes = ChooseFile(CMD_FILE_OPEN, path, CaptionChanged(), IDNO);
         const std::string changed = LoadProgramString(IDS_SAVE_CHANGES);
         if (!boxes.empty() && boxes[0].find(changed) != std::string::npos)
             boxes.erase(boxes.begin());
@@ -336,7 +382,11 @@ TEST_F(MidiQuestionProgram, TheQuestionNamesTheAudioAndPanelsAndYesOffersAWorkFi
 
     // Save As a MIDI file: the question, answered No.
     const std::string midi = File(temp, "song.mid");
-    ASSERT_TRUE(ChooseFile(CMD_FILE_SAVEAS, midi));
+    const Done midiSaved = SavedOrNot(midi);
+    ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_FILE_SAVEAS, 0);
+    HWND dialog = FileDialog();
+    ASSERT_NE(nullptr, dialog) << "File > Save As showed no dialog";
+    ASSERT_TRUE(ChooseInFileDialog(dialog, midi));
     std::string text;
     HWND question = NextBox(&text);
     ASSERT_NE(nullptr, question) << "no question before the MIDI file";
@@ -345,18 +395,17 @@ TEST_F(MidiQuestionProgram, TheQuestionNamesTheAudioAndPanelsAndYesOffersAWorkFi
     // As the user sees it.
     EXPECT_FALSE(vlwtest::SaveWindowShot(question, L"midi-save-question").empty());
     ASSERT_TRUE(Answer(question, IDNO));
-    EXPECT_EQ("", SavesSaid(AnswerBoxes()));
+    EXPECT_EQ("", SavesSaid(AnswerBoxes(midiSaved)));
     const std::string written = SavesFileBytes(midi);
     EXPECT_EQ("MThd", written.substr(0, 4));
     EXPECT_EQ(std::string::npos, written.find("take.wav")) << "a MIDI file holds no audio";
     EXPECT_EQ(CaptionOf(midi, true), Caption()) << "what the MIDI file left out is still to be saved";
+
     // Closing asks about it; Cancel keeps the program.
     ::PostMessageA(m_program.Frame(), WM_CLOSE, 0, 0);
-    HWND asked = NextBox(&text);
-    ASSERT_NE(nullptr, asked) << "closing asked nothing";
-    EXPECT_NE(std::string::npos, text.find(LoadProgramString(IDS_SAVE_CHANGES))) << text;
-    ASSERT_TRUE(Answer(asked, IDCANCEL));
-    EXPECT_EQ("", SavesSaid(AnswerBoxes()));
+    const Said asked = AnswerBoxes(Answered(), IDCANCEL);
+    ASSERT_EQ(1u, asked.size()) << SavesSaid(asked);
+    EXPECT_NE(std::string::npos, asked[0].find(LoadProgramString(IDS_SAVE_CHANGES))) << asked[0];
 
     // A script's save that names a MIDI file asks nothing.
     const std::string scripted = File(temp, "script.mid");
@@ -372,14 +421,15 @@ TEST_F(MidiQuestionProgram, TheQuestionNamesTheAudioAndPanelsAndYesOffersAWorkFi
     ASSERT_NE(nullptr, question) << "File Save asked nothing";
     EXPECT_NE(std::string::npos, text.find(SavesQuestion(m_token + "-script.mid", IDS_MIDI_LEAVES_BOTH))) << text;
     ASSERT_TRUE(Answer(question, IDYES));
-    HWND dialog = FileDialog();
+    dialog = FileDialog();
     ASSERT_NE(nullptr, dialog) << "Yes offered no work file";
     EXPECT_EQ(m_token + "-script.wrk", SavesControlText(FileDialogNameField(dialog), false));
     EXPECT_EQ("Normal", SavesControlText(::GetDlgItem(dialog, cmb1), true));
     const std::string work = File(temp, "script.wrk");
+    const Done workSaved = SavedOrNot(work);
     ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(m_program.WaitFor([&] { return !::IsWindow(dialog); }));
-    EXPECT_EQ("", SavesSaid(AnswerBoxes()));
+    EXPECT_EQ("", SavesSaid(AnswerBoxes(workSaved)));
     EXPECT_EQ(CaptionOf(work, false), Caption());
     EXPECT_NE(std::string::npos, SavesFileBytes(work).find(wave)) << "the work file keeps the clip's wave file";
 }
@@ -460,7 +510,7 @@ TEST_F(SaveFullDiskProgram, FileSaveOfAWorkFileAndAMidiFileKeepsTheOldFileWhenTh
         ASSERT_TRUE(Change(true));
 
         FillDisk(8192);
-        ExpectNotSavedAndKept(Command(CMD_FILE_SAVE), path, old);
+        ExpectNotSavedAndKept(Save(path), path, old);
         EXPECT_EQ(CaptionOf(path, true), Caption()) << "the song is still to be saved";
 
         // The old file opens again; with room on the disk, File Save of a
@@ -469,7 +519,7 @@ TEST_F(SaveFullDiskProgram, FileSaveOfAWorkFileAndAMidiFileKeepsTheOldFileWhenTh
         EXPECT_EQ(CaptionOf(path, false), Caption());
         ASSERT_TRUE(Change(true));
         EmptyDisk();
-        EXPECT_EQ("", SavesSaid(Command(CMD_FILE_SAVE)));
+        EXPECT_EQ("", SavesSaid(Save(path)));
         const std::string saved = SavesFileBytes(path);
         EXPECT_LT(old.size() + 8192 + 4096, saved.size()) << "too small a change to need more than the room";
         EXPECT_NE(std::string::npos, saved.find("Changed"));
@@ -500,21 +550,21 @@ TEST_F(SaveFullDiskProgram, SaveAsOverABundleKeepsTheOldBundleWhenTheDiskFills)
     // bundle onto the full disk: the audio does not fit.
     ASSERT_TRUE(Change());
     FillDisk(12288);
-    const std::vector<std::string> boxes = SaveAs(bundle);
+    const Said boxes = SaveAs(bundle);
     ExpectNotSavedAndKept(boxes, bundle, old);
     EXPECT_EQ(CaptionOf(work, false), Caption()) << "the song was saved before the bundle, as asked";
 
     // With room on the disk the bundle is replaced; the song's clip plays
     // its own wave file again, as a File Save shows.
     EmptyDisk();
-    const std::vector<std::string> replacing = SaveAs(bundle);
+    const Said replacing = SaveAs(bundle);
     EXPECT_EQ(1u, replacing.size()) << "only the question whether to replace the bundle: " << SavesSaid(replacing);
     const std::string replaced = SavesFileBytes(bundle);
     EXPECT_NE(old, replaced);
     EXPECT_NE(std::string::npos, replaced.find("Changed"));
     EXPECT_EQ((std::set<std::string>{m_token + "-song.bun"}), SavesFolderFiles(m_disk));
     ASSERT_TRUE(Change());
-    EXPECT_EQ("", SavesSaid(Command(CMD_FILE_SAVE)));
+    EXPECT_EQ("", SavesSaid(Save(work)));
     EXPECT_NE(std::string::npos, SavesFileBytes(work).find(wave));
 
     // The bundle opens: a song still to be saved, with no box.
