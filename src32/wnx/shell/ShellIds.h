@@ -225,6 +225,14 @@
 #define IDS_CLIPBOARD_RATE_QUESTION 1895
 #define IDS_FILE_LOAD_CAPTION 1898
 #define IDS_OLDER_FORMAT_MISSING_AUDIO 2110
+// A save that failed, and the question before a MIDI file leaves out what
+// it cannot hold.
+#define IDS_SAVE_NOT_SAVED 2461
+#define IDS_SAVE_OLD_FILE_KEPT 2462
+#define IDS_MIDI_LEAVES_OUT 2463
+#define IDS_MIDI_LEAVES_AUDIO 2464
+#define IDS_MIDI_LEAVES_PANELS 2465
+#define IDS_MIDI_LEAVES_BOTH 2466
 // Transport and control bar.
 #define IDS_CB_RATIO_CAPTION 53
 #define IDS_CB_RATIO_LABEL 54

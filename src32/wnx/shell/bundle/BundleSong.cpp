@@ -3,6 +3,8 @@
 #include "audio/engine/compactor/AudDataCompactor.h"
 #include "audio/engine/entry/AudErrors.h"
 #include "audio/engine/entry/AudLib.h"
+#include "audio/engine/entry/AudLock.h"
+#include "audio/engine/pictures/FileRef.h"
 #include "seqeng/files/bundle/BundleChunk.h"
 #include "seqeng/files/bundle/GlobalBlock.h"
 #include "seqeng/model/events/Event.h"
@@ -10,8 +12,18 @@
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
 #include "util/files/MemFile.h"
+#include "util/files/ReplacingSave.h"
 
 namespace {
+
+// The engine's reference of the file at path, or null.
+CFileRef* BundleFileRef(const char* path)
+{
+  for (CFileRef* ref = CFileRef::GetFirst(); ref; ref = ref->GetNext())
+    if (ref->GetFileName() && lstrcmpiA(ref->GetFileName(), path) == 0)
+      return ref;
+  return nullptr;
+}
 
 // Saves song as a work file into memory and appends it to the bundle.
 bool AppendSongImage(CSeq* song, const char* path)
@@ -30,7 +42,35 @@ bool AppendSongImage(CSeq* song, const char* path)
   const bool closed = file.Close(&image, &size);
   if (image)
     block.Moved(GlobalHandle(image));
-  return saved && closed && AppendWrk4Chunk(path, image, written);
+  if (!saved || !closed)
+    return false;
+  {
+    // The views drew the clips that now play from the bundle while the
+    // progress boxes let them paint, and opened its file to read them: it
+    // is closed again, or the chunk could not be written into it.
+    CAudIOLock lock;
+    if (CFileRef* bundle = BundleFileRef(path))
+      if (bundle->IsOpen())
+        bundle->Close();
+  }
+  return AppendWrk4Chunk(path, image, written);
+}
+
+// Writes the bundle's audio and then its song image into the file at path.
+BundleWriteResult WriteBundleInto(CSeq* song, const char* path)
+{
+  if (!CAudDataCompactor::CreateBundle(path))
+    return BundleNotStarted;
+  if (!CompactSongAudio(song)) {
+    // The clips stayed on their files; what the compactor kept goes.
+    CAudDataCompactor::EndBundle();
+    // The cause stays for the caller to read.
+    return AudStatusFromHR(theAudHR) == AudStatusAborted ? BundleAudioCancelled : BundleAudioFailed;
+  }
+  const bool appended = AppendSongImage(song, path);
+  // The clips go back to their own files whatever happened to the image.
+  const bool givenBack = CAudDataCompactor::EndBundle() != 0;
+  return appended && givenBack ? BundleWritten : BundleSongFailed;
 }
 
 }  // namespace
@@ -54,18 +94,18 @@ bool CompactSongAudio(CSeq* song)
   return CAudDataCompactor::Close() != 0;
 }
 
-BundleWriteResult WriteBundleSong(CSeq* song, const char* path)
+BundleWriteResult WriteBundleSong(CSeq* song, const char* path, bool* oldFileKept)
 {
-  if (!CAudDataCompactor::CreateBundle(path))
+  if (oldFileKept)
+    *oldFileKept = false;
+  // Writing over a file that clips still read from would destroy it.
+  if (BundleFileRef(path))
     return BundleNotStarted;
-  if (!CompactSongAudio(song)) {
-    // The clips stayed on their files; what the compactor kept goes.
-    CAudDataCompactor::EndBundle();
-    // The cause stays for the caller to read.
-    return AudStatusFromHR(theAudHR) == AudStatusAborted ? BundleAudioCancelled : BundleAudioFailed;
-  }
-  const bool appended = AppendSongImage(song, path);
-  // The clips go back to their own files whatever happened to the image.
-  const bool givenBack = CAudDataCompactor::EndBundle() != 0;
-  return appended && givenBack ? BundleWritten : BundleSongFailed;
+  CReplacingSave save(path);
+  if (oldFileKept)
+    *oldFileKept = save.KeepsOldFile() != 0;
+  const BundleWriteResult written = WriteBundleInto(song, save.WritePath());
+  if (written == BundleWritten && save.Commit() != CReplacingSave::Committed)
+    return BundleSongFailed;
+  return written;
 }

@@ -23,8 +23,11 @@ enum BundleWriteResult
 };
 
 // Writes song and its audio as a bundle at path. The song's file type
-// becomes the work file's (it stays so).
-BundleWriteResult WriteBundleSong(CSeq* song, const char* path);
+// becomes the work file's (it stays so). The bundle is written whole beside
+// a file already at path and replaces it only then; *oldFileKept (when
+// given) tells whether a failure left such a file as it was. A file that
+// clips still read from is never replaced (BundleNotStarted).
+BundleWriteResult WriteBundleSong(CSeq* song, const char* path, bool* oldFileKept = nullptr);
 
 
 // Gives every audio clip of song to the compactor, which must be started,

@@ -36,14 +36,16 @@ bool SavedFirst(IBundleWriteHost& host)
 
 } // namespace
 
-bool WriteBundle(CSeq* song, const char* path, IBundleWriteHost& host)
+bool WriteBundle(CSeq* song, const char* path, IBundleWriteHost& host, bool* oldFileKept)
 {
+  if (oldFileKept)
+    *oldFileKept = false;
   if (!SavedFirst(host))
     return true;
   const std::string caption = host.BoxCaption();
   if (!AcceptSilenceForMissingAudio(song, kBundleMissingAudioText, host.BoxOwner(), caption.c_str()))
     return true;
-  switch (WriteBundleSong(song, path)) {
+  switch (WriteBundleSong(song, path, oldFileKept)) {
   case BundleWritten:
   case BundleAudioCancelled:
     return true;

@@ -40,5 +40,7 @@ extern const char kBundleMissingAudioText[]; // "These audio files ... could not
 // declined to write silence for the song's missing audio files, or when
 // the audio writing was cancelled: nothing is written then. False after a
 // failure, which the boxes above report for the compactor's start and the
-// audio; the song's chunk failing is left to the caller to report.
-bool WriteBundle(CSeq* song, const char* path, IBundleWriteHost& host);
+// audio; the song's chunk failing is left to the caller to report. A file
+// already at path is replaced only by a whole bundle: *oldFileKept (when
+// given) tells whether a failure left it as it was.
+bool WriteBundle(CSeq* song, const char* path, IBundleWriteHost& host, bool* oldFileKept = nullptr);

@@ -37,6 +37,7 @@
 #include "src32/wnx/shell/views/ViewRegistry.h"
 #include "src32/wnx/views/track/sysx/SysxBankSend.h"
 #include "util/files/BufDiskFile.h"
+#include "util/files/ReplacingSave.h"
 
 #include <commdlg.h>
 
@@ -143,11 +144,15 @@ bool confirmReplaceFile(const char* path)
                            MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
 }
 
-// Writes song to path as type; the song keeps its own FileType.
-int writeSongFileAs(CSeq* song, const char* path, CSeq::FileType type)
+// Writes song to path as type; the song keeps its own FileType. The new
+// file replaces one already at path only once it is whole; *oldFileKept
+// tells whether a failure left such a file as it was.
+int writeSongFileAs(CSeq* song, const char* path, CSeq::FileType type, bool* oldFileKept)
 {
+    CReplacingSave save(path);
+    *oldFileKept = save.KeepsOldFile() != 0;
     CBufDiskFile file(kFileBuffer);
-    if (!file.Open(path, CFile::OpenCreate))
+    if (!file.Open(save.WritePath(), CFile::OpenCreate))
         return CSeq::CannotOpen;
     const CSeq::FileType kept = song->GetFileType();
     song->SetFileType(type);
@@ -155,13 +160,19 @@ int writeSongFileAs(CSeq* song, const char* path, CSeq::FileType type)
     song->SetFileType(kept);
     if (!file.Close() && result == CSeq::Ok)
         result = CSeq::WriteError;
-    return result;
-}
-
-// Writes song to path in its own FileType (a template as a work file).
-int writeSongFile(CSeq* song, const char* path, bool asTemplate)
-{
-    return writeSongFileAs(song, path, asTemplate ? CSeq::WorkFile : song->GetFileType());
+    if (result != CSeq::Ok)
+        return result;
+    switch (save.Commit())
+    {
+    case CReplacingSave::Committed:
+        return CSeq::Ok;
+    case CReplacingSave::NotOnDisk:
+        return CSeq::WriteError;
+    default:
+        // The file there could not be replaced (held open, read-only), as
+        // it could not have been opened for writing.
+        return CSeq::CannotOpen;
+    }
 }
 
 // The file type a save type writes.
@@ -197,6 +208,78 @@ void removeFileStats(CSeq* song)
     CSeqBag* bag = nullptr;
     if (song->GetBags()->Find(kFileStatsBag, &bag))
         song->GetBags()->Remove(bag, 1);
+}
+
+bool isMidiFileType(CSeq::FileType type)
+{
+    return type == CSeq::MidiFile0 || type == CSeq::MidiFile1 || type == CSeq::RiffMidi0 || type == CSeq::RiffMidi1;
+}
+
+// What a MIDI file of song would leave out (the text of it), 0 for
+// nothing: the audio of its clips and, for the current song, the panels
+// it keeps with its views.
+UINT midiLeavesOut(CSeq* song, bool current)
+{
+    const bool audio = ClipboardSongHasAudio(song);
+    const bool panels = current && HasLiveView(CMD_VIEW_PANEL);
+    if (audio)
+        return panels ? IDS_MIDI_LEAVES_BOTH : IDS_MIDI_LEAVES_AUDIO;
+    return panels ? IDS_MIDI_LEAVES_PANELS : 0;
+}
+
+// The question before a MIDI file at path leaves out what (a string id):
+// IDYES saves a work file instead, IDNO the MIDI file alone, IDCANCEL
+// nothing. Yes, which keeps everything, is the default.
+int askMidiLeavesOut(const char* path, UINT what)
+{
+    const char* slash = std::strrchr(path, '\\');
+    const std::string thing = LoadProgramString(what);
+    char text[1536] = "";
+    std::snprintf(text, sizeof text, LoadProgramString(IDS_MIDI_LEAVES_OUT).c_str(), slash ? slash + 1 : path,
+                  thing.c_str(), thing.c_str());
+    ::MessageBeep(MB_ICONEXCLAMATION);
+    return ShellMessageBox(MessageOwner(), text, kFrameCaption, MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+}
+
+// Where a save writes and what: the path, the save dialog's type (0: the
+// song's own FileType) and the FileType the song takes once written.
+struct SaveTarget
+{
+    char path[MAX_PATH];
+    int type;
+    CSeq::FileType newType;
+};
+
+// The save dialog over target (its path and type to start with); false
+// when the user cancelled there or in a question that follows.
+bool chooseSaveTarget(CSeq* song, SaveTarget& target)
+{
+    if (!RunSaveDialog(target.path, nullptr, &target.type))
+        return false;
+    RememberFolder(target.path);
+    // Until the write has succeeded the song keeps the type of the file it
+    // came from, so that a refused or failed save leaves File Save writing
+    // what it did before.
+    target.newType = song->GetFileType();
+    if (target.type == SaveOldFormat && song->GetFileType() == CSeq::WorkFileV2)
+    {
+        const int format = AskSaveFormat();
+        if (format < 0)
+            return false;
+        target.newType = format == 0 ? CSeq::WorkFile : CSeq::WorkFileV2;
+    }
+    else if (target.type != SaveTemplate && target.type != SaveBundle && target.type != SaveMetafile)
+        target.newType = fileTypeOfSaveType(target.type);
+    AddDefaultExtension(target.path, SaveTypeExtension(target.type), true);
+    return !FileExists(target.path) || confirmReplaceFile(target.path);
+}
+
+// A work file of the same name (any extension replaced), to start the save
+// dialog on when a MIDI file would leave something out.
+void offerWorkFile(char* path, int* type)
+{
+    lstrcpynA(path, (PathWithoutExtension(path) + SaveTypeExtension(SaveNormal)).c_str(), MAX_PATH);
+    *type = SaveNormal;
 }
 
 } // namespace
@@ -404,37 +487,21 @@ bool SaveSongFileAs(bool saveAs, const char* name)
     CSeq* song = CurrentSeq;
     if (!song)
         return false;
-    char path[MAX_PATH] = "";
-    int type = 0; // 0: the song's own FileType
-    // The FileType the song takes once it is written; until the write has
-    // succeeded the song keeps the type of the file it came from, so that
-    // a refused or failed save leaves File Save writing what it did before.
-    CSeq::FileType newType = song->GetFileType();
-    if (saveAs && name)
+    SaveTarget target = {"", 0, song->GetFileType()};
+    // A script that names its file is never stopped by a question.
+    const bool named = saveAs && name;
+    if (named)
     {
-        lstrcpynA(path, name, MAX_PATH);
-        PutLastFolderInFront(path);
-        AddDefaultExtension(path, ".wrk", false);
+        lstrcpynA(target.path, name, MAX_PATH);
+        PutLastFolderInFront(target.path);
+        AddDefaultExtension(target.path, ".wrk", false);
     }
     else if (saveAs || IsSongUntitled())
     {
         if (!IsSongUntitled())
-            lstrcpynA(path, GetSongFileName(SongFileName), MAX_PATH);
-        type = SaveTypeOfFileType(song->GetFileType());
-        if (!RunSaveDialog(path, nullptr, &type))
-            return false;
-        RememberFolder(path);
-        if (type == SaveOldFormat && song->GetFileType() == CSeq::WorkFileV2)
-        {
-            const int format = AskSaveFormat();
-            if (format < 0)
-                return false;
-            newType = format == 0 ? CSeq::WorkFile : CSeq::WorkFileV2;
-        }
-        else if (type != SaveTemplate && type != SaveBundle && type != SaveMetafile)
-            newType = fileTypeOfSaveType(type);
-        AddDefaultExtension(path, SaveTypeExtension(type), true);
-        if (FileExists(path) && !confirmReplaceFile(path))
+            lstrcpynA(target.path, GetSongFileName(SongFileName), MAX_PATH);
+        target.type = SaveTypeOfFileType(song->GetFileType());
+        if (!chooseSaveTarget(song, target))
             return false;
     }
     else
@@ -445,12 +512,31 @@ bool SaveSongFileAs(bool saveAs, const char* name)
             if (format < 0)
                 return false;
             if (format == 0)
-                newType = CSeq::WorkFile;
+                target.newType = CSeq::WorkFile;
         }
-        lstrcpynA(path, GetSongFileName(SongFullPath), MAX_PATH);
+        lstrcpynA(target.path, GetSongFileName(SongFullPath), MAX_PATH);
     }
-    const bool plainWrite = type != SaveBundle && type != SaveMetafile && type != SaveTemplate;
-    if (plainWrite && newType == CSeq::WorkFileV2 && !acceptOlderFormatSilence(song))
+    // A MIDI file cannot hold the song's audio and panels: the user is told
+    // and may save a work file (or a bundle) instead.
+    const auto writesMidi = [&] {
+        return target.type != SaveTemplate && target.type != SaveBundle && target.type != SaveMetafile &&
+               isMidiFileType(target.newType);
+    };
+    const UINT leftOut = writesMidi() ? midiLeavesOut(song, true) : 0;
+    while (!named && leftOut && writesMidi())
+    {
+        const int answer = askMidiLeavesOut(target.path, leftOut);
+        if (answer == IDNO)
+            break;
+        if (answer != IDYES)
+            return false;
+        offerWorkFile(target.path, &target.type);
+        if (!chooseSaveTarget(song, target))
+            return false;
+    }
+    const bool midiLeftOut = leftOut && writesMidi();
+    const bool plainWrite = target.type != SaveBundle && target.type != SaveMetafile && target.type != SaveTemplate;
+    if (!named && plainWrite && target.newType == CSeq::WorkFileV2 && !acceptOlderFormatSilence(song))
         return false;
 
     CWaitCursor wait;
@@ -459,37 +545,45 @@ bool SaveSongFileAs(bool saveAs, const char* name)
     PrepareSongForSave();
 
     int result = CSeq::Ok;
-    if (type == SaveBundle)
+    bool oldFileKept = false;
+    if (target.type == SaveBundle)
     {
         CBundleHost host;
-        if (!WriteBundle(song, path, host))
+        if (!WriteBundle(song, target.path, host, &oldFileKept))
             result = CSeq::WriteError;
     }
-    else if (type == SaveMetafile)
+    else if (target.type == SaveMetafile)
     {
         // The MIDI file and the RealAudio file lie beside the metafile under
         // its name; the song keeps its own name and unsaved state.
         std::string midi, audio;
-        MetafileCompanions(path, &midi, &audio);
+        MetafileCompanions(target.path, &midi, &audio);
         for (const std::string& companion : {midi, audio})
             if (FileExists(companion.c_str()) && !confirmReplaceFile(companion.c_str()))
                 return false;
         // It shows its own failures.
-        return SaveSongWithStreamAudio(song, path, midi.c_str(), audio.c_str()) != 0;
+        return SaveSongWithStreamAudio(song, target.path, midi.c_str(), audio.c_str()) != 0;
     }
     else
     {
-        result = writeSongFileAs(song, path, type == SaveTemplate ? CSeq::WorkFile : newType);
+        result = writeSongFileAs(song, target.path, target.type == SaveTemplate ? CSeq::WorkFile : target.newType,
+                                 &oldFileKept);
         if (result == CSeq::Ok)
         {
-            song->SetFileType(newType);
-            SetSongFileName(path);
-            AddRecentFile(path);
-            ChangeCounter = 0;
+            song->SetFileType(target.newType);
+            SetSongFileName(target.path);
+            AddRecentFile(target.path);
+            // A MIDI file that left out the song's audio or panels holds
+            // less than the song: it stays marked changed, so that closing
+            // it asks again.
+            if (!midiLeftOut)
+                ChangeCounter = 0;
+            else if (!ChangeCounter)
+                ++ChangeCounter;
             UpdateFrameTitle();
         }
     }
-    ReportFileResult(result, FileWrite);
+    ReportFileNotSaved(result, target.path, oldFileKept);
     return result == CSeq::Ok;
 }
 
@@ -562,6 +656,21 @@ bool ExtractClipboardSong(const char* path)
     }
     else if (!RunSaveDialog(file, LoadProgramString(IDS_EXTRACT_CAPTION).c_str(), &type))
         return false;
+    // A MIDI file cannot hold the clips' audio: the user is told and may
+    // extract a work file (or a bundle) instead.
+    const bool holdsAudio = ClipboardSongHasAudio(song);
+    while (!path && holdsAudio && type >= SaveMidi0 && type <= SaveRiffMidi1)
+    {
+        AddDefaultExtension(file, SaveTypeExtension(type), true);
+        const int answer = askMidiLeavesOut(file, IDS_MIDI_LEAVES_AUDIO);
+        if (answer == IDNO)
+            break;
+        if (answer != IDYES)
+            return false;
+        offerWorkFile(file, &type);
+        if (!RunSaveDialog(file, LoadProgramString(IDS_EXTRACT_CAPTION).c_str(), &type))
+            return false;
+    }
     if (type == SaveMetafile)
         return false;
     RememberFolder(file);
@@ -570,18 +679,20 @@ bool ExtractClipboardSong(const char* path)
     AddDefaultExtension(file, SaveTypeExtension(type), true);
     if (FileExists(file) && !confirmReplaceFile(file))
         return false;
-    if (type == SaveOldFormat && !acceptOlderFormatSilence(song))
+    if (!path && type == SaveOldFormat && !acceptOlderFormatSilence(song))
         return false;
 
     CWaitCursor wait;
     int result;
+    bool oldFileKept = false;
     if (type == SaveBundle)
     {
         CBundleHost host;
-        result = WriteBundle(song, file, host) ? CSeq::Ok : CSeq::WriteError;
+        result = WriteBundle(song, file, host, &oldFileKept) ? CSeq::Ok : CSeq::WriteError;
     }
     else
-        result = writeSongFile(song, file, type == SaveTemplate);
-    ReportFileResult(result, FileWrite);
+        result = writeSongFileAs(song, file, type == SaveTemplate ? CSeq::WorkFile : song->GetFileType(),
+                                 &oldFileKept);
+    ReportFileNotSaved(result, file, oldFileKept);
     return result == CSeq::Ok;
 }

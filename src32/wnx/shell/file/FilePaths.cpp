@@ -102,13 +102,19 @@ bool FileExists(const char* path)
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-void MetafileCompanions(const char* metafilePath, std::string* midiPath, std::string* audioPath)
+std::string PathWithoutExtension(const char* path)
 {
-    std::string base = metafilePath ? metafilePath : "";
+    std::string base = path ? path : "";
     const size_t slash = base.find_last_of('\\');
     const size_t dot = base.find_last_of('.');
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
         base.resize(dot);
+    return base;
+}
+
+void MetafileCompanions(const char* metafilePath, std::string* midiPath, std::string* audioPath)
+{
+    std::string base = PathWithoutExtension(metafilePath);
     if (base.size() > 252)
         base.resize(252);
     *midiPath = base + ".mid";

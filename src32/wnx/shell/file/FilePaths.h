@@ -33,6 +33,10 @@ void PutLastFolderInFront(char* path);
 // Whether the file exists (and is no folder).
 bool FileExists(const char* path);
 
+// path without its extension: cut at the last dot that follows the last
+// backslash.
+std::string PathWithoutExtension(const char* path);
+
 // The MIDI file and the RealAudio file of a metafile: its path without the
 // extension (at most 252 characters) followed by ".mid" and ".ra".
 void MetafileCompanions(const char* metafilePath, std::string* midiPath, std::string* audioPath);

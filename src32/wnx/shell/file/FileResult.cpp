@@ -1,35 +1,56 @@
 #include "src32/wnx/shell/file/FileResult.h"
 
+#include <cstdio>
+#include <string>
+
 #include "seqeng/model/song/Seq.h"
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 
-void ReportFileResult(int result, FileAccess access)
+namespace {
+
+// The message of result; 0 for success.
+UINT FileResultMessage(int result, FileAccess access)
 {
     switch (result)
     {
     case CSeq::Ok:
-        return;
+        return 0;
     case CSeq::BadData:
         // A record holding a value no song has, or the audio engine failing
         // on the song's audio, which shows nothing of its own while a song
         // is read or written: the file cannot be read, or was not written.
-        ErrorBoxId(access == FileWrite ? IDS_CANNOT_WRITE_FILE : IDS_CANNOT_READ_FILE);
-        return;
+        return access == FileWrite ? IDS_CANNOT_WRITE_FILE : IDS_CANNOT_READ_FILE;
     case CSeq::BadFormat:
-        ErrorBoxId(IDS_NOT_A_SONG_FILE);
-        return;
+        return IDS_NOT_A_SONG_FILE;
     case CSeq::CannotOpen:
-        ErrorBoxId(IDS_CANNOT_OPEN_FILE);
-        return;
+        return IDS_CANNOT_OPEN_FILE;
     case CSeq::ReadError:
-        ErrorBoxId(IDS_CANNOT_READ_FILE);
-        return;
+        return IDS_CANNOT_READ_FILE;
     case CSeq::WriteError:
-        ErrorBoxId(IDS_CANNOT_WRITE_FILE);
-        return;
+        return IDS_CANNOT_WRITE_FILE;
     default:
-        ErrorBoxId(IDS_FILE_OUT_OF_MEMORY);
-        return;
+        return IDS_FILE_OUT_OF_MEMORY;
     }
+}
+
+} // namespace
+
+void ReportFileResult(int result, FileAccess access)
+{
+    if (const UINT message = FileResultMessage(result, access))
+        ErrorBoxId(message);
+}
+
+void ReportFileNotSaved(int result, const char* path, bool oldFileKept)
+{
+    const UINT message = FileResultMessage(result, FileWrite);
+    if (!message)
+        return;
+    char sentence[MAX_PATH + 256] = "";
+    std::snprintf(sentence, sizeof sentence,
+                  LoadProgramString(oldFileKept ? IDS_SAVE_OLD_FILE_KEPT : IDS_SAVE_NOT_SAVED).c_str(),
+                  path ? path : "");
+    ErrorBox((LoadProgramString(message) + "\n\n" + sentence).c_str());
 }

@@ -13,6 +13,7 @@
 #include "src32/wnx/shell/views/AppViews.h"
 #include "src32/wnx/shell/views/ViewRegistry.h"
 #include "util/files/BufDiskFile.h"
+#include "util/files/ReplacingSave.h"
 
 namespace {
 
@@ -49,38 +50,20 @@ int WriteLayoutFile(const char* path)
 {
     if (!path || !*path)
         return 0;
-    const std::string target = path;
-    const std::string fresh = target + ".new";
+    // The old file goes only when the new one is complete.
+    CReplacingSave save(path);
     CBufDiskFile file(kLayoutBufferSize);
-    if (!file.Open(fresh.c_str(), CFile::OpenCreate))
+    if (!file.Open(save.WritePath(), CFile::OpenCreate))
         return 0;
     const int written = WriteWindowData(&file);
     const BOOL closed = file.Close();
-    if (!written || !closed)
-    {
-        ::DeleteFileA(fresh.c_str());
-        return 0;
-    }
-    // The old file goes only when the new one is complete; should the
-    // rename fail, the old one is put back.
-    const std::string previous = target + ".old";
-    const bool hadOld = ::GetFileAttributesA(target.c_str()) != INVALID_FILE_ATTRIBUTES;
-    ::DeleteFileA(previous.c_str());
-    if (hadOld && !::MoveFileA(target.c_str(), previous.c_str()))
-    {
-        ::DeleteFileA(fresh.c_str());
-        return 0;
-    }
-    if (!::MoveFileA(fresh.c_str(), target.c_str()))
-    {
-        if (hadOld)
-            ::MoveFileA(previous.c_str(), target.c_str());
-        ::DeleteFileA(fresh.c_str());
-        return 0;
-    }
-    if (hadOld)
-        ::DeleteFileA(previous.c_str());
-    return 1;
+    if (written && closed && save.Commit() == CReplacingSave::Committed)
+        return 1;
+    // Written in place (the folder takes no new file): a failed writer
+    // leaves no layout file.
+    if (!save.IsBeside())
+        ::DeleteFileA(path);
+    return 0;
 }
 
 int LoadLayoutFile(const char* path, int keepViews, std::string* error)

@@ -6,7 +6,8 @@
 
 // Writes the open views to path. An existing file is replaced only once
 // the new one is complete; on failure no new file is left and an old one
-// stays as it was. 1 on success.
+// stays as it was (in a folder that takes no new file the file is written
+// in place, and a failure leaves none). 1 on success.
 int WriteLayoutFile(const char* path);
 
 // Opens the views of the layout file at path. The file is read and checked

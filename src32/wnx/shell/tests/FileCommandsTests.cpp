@@ -9,6 +9,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 
 #include "seqeng/model/events/Event.h"
@@ -406,7 +407,15 @@ TEST_F(FileCommands, ASaveAsThatIsRefusedOrFailsLeavesTheSongsFileType)
     }
     ::CloseHandle(lock);
     EXPECT_EQ(sizeof kFineSong, ReadWholeFile(Path("taken.mid")).size()) << "No replaces nothing";
-    EXPECT_TRUE(Shown(IDS_CANNOT_OPEN_FILE)) << "the failed write is reported";
+    EXPECT_EQ(sizeof kFineSong, ReadWholeFile(Path("locked.mid")).size()) << "the file held open stays";
+    // The failed write is reported: why, and that the file was not saved
+    // and the one there kept.
+    char kept[MAX_PATH + 256] = "";
+    std::snprintf(kept, sizeof kept, Text(IDS_SAVE_OLD_FILE_KEPT).c_str(), Path("locked.mid").c_str());
+    bool reported = false;
+    for (const Box& box : s_boxes)
+        reported = reported || box.text == Text(IDS_CANNOT_OPEN_FILE) + "\n\n" + kept;
+    EXPECT_TRUE(reported) << (s_boxes.empty() ? "no box" : s_boxes.back().text);
 }
 
 TEST_F(FileCommands, AskingToSaveChangesYesNoAndCancel)

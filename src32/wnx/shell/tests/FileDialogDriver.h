@@ -17,6 +17,15 @@
 class FileDialogDriver
 {
 public:
+    // The name that presses OK on what the dialog offers, typing nothing.
+    static constexpr const char* kAsOffered = "<as offered>";
+    // What a dialog showed when it was met: the text of its name field and
+    // the file type chosen in its list.
+    struct Offer
+    {
+        std::string name, type;
+    };
+
     // Each dialog met gets the next name; an empty name presses Cancel.
     explicit FileDialogDriver(std::vector<std::string> names) : m_names(std::move(names))
     {
@@ -30,6 +39,8 @@ public:
     }
     // Dialogs answered so far, with the caption each had.
     const std::vector<std::string>& Captions() const { return m_captions; }
+    // What each of them offered.
+    const std::vector<Offer>& Offers() const { return m_offers; }
 
     FileDialogDriver(const FileDialogDriver&) = delete;
     FileDialogDriver& operator=(const FileDialogDriver&) = delete;
@@ -48,6 +59,21 @@ private:
         return TRUE;
     }
 
+    static Offer offerOf(HWND dialog)
+    {
+        Offer offer;
+        char text[MAX_PATH] = "";
+        ::GetWindowTextA(FileDialogNameField(dialog), text, sizeof text);
+        offer.name = text;
+        HWND types = ::GetDlgItem(dialog, cmb1);
+        const LRESULT chosen = ::SendMessageA(types, CB_GETCURSEL, 0, 0);
+        text[0] = '\0';
+        if (chosen != CB_ERR && ::SendMessageA(types, CB_GETLBTEXTLEN, static_cast<WPARAM>(chosen), 0) < MAX_PATH)
+            ::SendMessageA(types, CB_GETLBTEXT, static_cast<WPARAM>(chosen), reinterpret_cast<LPARAM>(text));
+        offer.type = text;
+        return offer;
+    }
+
     static void CALLBACK onTimer(HWND, UINT, UINT_PTR, DWORD)
     {
         FileDialogDriver* self = s_driver;
@@ -62,9 +88,12 @@ private:
         char caption[128] = "";
         ::GetWindowTextA(dialog, caption, sizeof caption);
         self->m_captions.push_back(caption);
+        self->m_offers.push_back(offerOf(dialog));
         const std::string name = self->m_next < self->m_names.size() ? self->m_names[self->m_next++] : "";
         if (name.empty())
             ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        else if (name == kAsOffered)
+            ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
         else
         {
             // Set as typing would: the field tells its dialog of the change.
@@ -78,6 +107,7 @@ private:
     static inline FileDialogDriver* s_driver = nullptr;
     std::vector<std::string> m_names;
     std::vector<std::string> m_captions;
+    std::vector<Offer> m_offers;
     size_t m_next = 0;
     UINT_PTR m_timer = 0;
     bool m_busy = false;

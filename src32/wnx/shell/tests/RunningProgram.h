@@ -134,19 +134,25 @@ inline void PaintPending(HWND window)
     ::RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
+// A song written at path as type; the song is destroyed. Empty when it
+// cannot be written, else path.
+inline std::string SaveProgramSongAt(CSeq* song, const std::string& path, CSeq::FileType type = CSeq::WorkFile)
+{
+    song->SetFileType(type);
+    CBufDiskFile file;
+    const bool saved = file.Open(path.c_str(), CFile::OpenCreate) && song->Save(file) == CSeq::Ok;
+    file.Close();
+    CSeq::Destroy(song);
+    return saved ? path : std::string();
+}
+
 // A song written as a work file in the temporary folder, named after this
 // process and name; the song is destroyed. Empty when it cannot be written.
 inline std::string SaveProgramSong(CSeq* song, const char* name)
 {
     char temp[MAX_PATH] = "";
     ::GetTempPathA(MAX_PATH, temp);
-    const std::string path = std::string(temp) + name + "-" + std::to_string(::GetCurrentProcessId()) + ".wrk";
-    song->SetFileType(CSeq::WorkFile);
-    CBufDiskFile file;
-    const bool saved = file.Open(path.c_str(), CFile::OpenCreate) && song->Save(file) == CSeq::Ok;
-    file.Close();
-    CSeq::Destroy(song);
-    return saved ? path : std::string();
+    return SaveProgramSongAt(song, std::string(temp) + name + "-" + std::to_string(::GetCurrentProcessId()) + ".wrk");
 }
 
 // A new song whose track 1 has a stream for its events: the stream, or null
@@ -164,15 +170,15 @@ inline CStream* NewOneTrackSong(CSeq*& song)
     return stream;
 }
 
-// A song of one track, "Tune", of quarter notes held for an eighth (two
-// measures of them unless told), keys rising by semitones from middle C
-// within an octave, saved for the program as SaveProgramSong saves it.
-inline std::string QuarterNotesSong(const char* name, int notes = 8)
+// A new song of one track, "Tune", of quarter notes held for an eighth,
+// keys rising by semitones from middle C within an octave; null when it
+// cannot be made.
+inline CSeq* QuarterNotesTune(int notes)
 {
     CSeq* song = nullptr;
     CStream* stream = NewOneTrackSong(song);
     if (!stream)
-        return std::string();
+        return nullptr;
     stream->GetParentTrack()->SetName("Tune");
     for (int i = 0; i < notes; ++i)
     {
@@ -183,7 +189,15 @@ inline std::string QuarterNotesSong(const char* name, int notes = 8)
         note.SetDur(static_cast<uint16_t>(song->GetPPQ() / 2));
         stream->InsertAt(stream->GetLength(), note);
     }
-    return SaveProgramSong(song, name);
+    return song;
+}
+
+// QuarterNotesTune (two measures of notes unless told), saved for the
+// program as SaveProgramSong saves it.
+inline std::string QuarterNotesSong(const char* name, int notes = 8)
+{
+    CSeq* song = QuarterNotesTune(notes);
+    return song ? SaveProgramSong(song, name) : std::string();
 }
 
 // A control's text, asked of the program that owns it (an edit keeps its

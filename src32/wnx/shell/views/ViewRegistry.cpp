@@ -135,6 +135,17 @@ int IsAppViewOpen(int id)
     return factory ? factory->IsOpen() : 0;
 }
 
+int HasLiveView(int id)
+{
+    CAppViewFactory* factory = FindViewFactory(id);
+    if (!factory)
+        return 0;
+    for (int i = 0; i < LiveViews.GetCount(); ++i)
+        if (LiveViews.GetAt(i)->GetFactory() == factory)
+            return 1;
+    return 0;
+}
+
 int StartViewRegistry()
 {
     RegisterViewFactories();

@@ -34,6 +34,8 @@ int TermViewFactories();
 // 1 when a type is registered under id (whether or not a window opened).
 int OpenAppView(int id);
 int IsAppViewOpen(int id);
+// 1 when a view of the type registered under id exists.
+int HasLiveView(int id);
 
 // Start-up: the types, their window classes and their start-up work; 0
 // ends the start-up. Shut-down: TermViewFactories.
