@@ -536,7 +536,7 @@ bool SaveSongFileAs(bool saveAs, const char* name)
     }
     const bool midiLeftOut = leftOut && writesMidi();
     const bool plainWrite = target.type != SaveBundle && target.type != SaveMetafile && target.type != SaveTemplate;
-    if (!named && plainWrite && target.newType == CSeq::WorkFileV2 && !acceptOlderFormatSilence(song))
+    if (plainWrite && target.newType == CSeq::WorkFileV2 && !acceptOlderFormatSilence(song))
         return false;
 
     CWaitCursor wait;
@@ -679,7 +679,7 @@ bool ExtractClipboardSong(const char* path)
     AddDefaultExtension(file, SaveTypeExtension(type), true);
     if (FileExists(file) && !confirmReplaceFile(file))
         return false;
-    if (!path && type == SaveOldFormat && !acceptOlderFormatSilence(song))
+    if (type == SaveOldFormat && !acceptOlderFormatSilence(song))
         return false;
 
     CWaitCursor wait;
