@@ -81,7 +81,7 @@ wait $tests
 status=$?
 wait $shown
 log=$(cat "$program/tests.log")
-if [ $status -ne 0 ] || grep -q '\[  SKIPPED \]' <<<"$log" || ! grep -qE '\[  PASSED  \] 8' <<<"$log"; then
+if [ $status -ne 0 ] || grep -q '\[  SKIPPED \]' <<<"$log" || ! grep -qE '\[  PASSED  \] 10' <<<"$log"; then
   echo "user-run: the UserRun tests did not run and pass" >&2
   exit 1
 fi
