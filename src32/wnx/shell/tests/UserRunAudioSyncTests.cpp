@@ -283,9 +283,9 @@ std::vector<SentNote> NotesOfCaptureLog(const std::string& log)
     return notes;
 }
 
-// The song played by the folder's program until Now has played the beats
-// given (in loop play, three passes of the loop and the start of the next),
-// its output's size followed all along.
+// The song played by the folder's program until its output has taken the
+// audio of bars 1 to 5 (in loop play, bar 1, three passes of the loop and
+// the start of the next), its size followed all along.
 struct SyncPlay
 {
     std::vector<WrittenSample> written;
@@ -293,8 +293,15 @@ struct SyncPlay
     std::vector<SentNote> notes;
     std::string audio;
     std::string boxes;
-    bool followed = false;
+    bool played = false;
 };
+
+// The audio the play is followed for, in seconds of the song's audio.
+double SyncPlaySeconds(bool loop)
+{
+    const double loopSeconds = SyncSecondsOfTick(kSyncLoopEnd + 1.0) - SyncSecondsOfTick(kSyncLoopStart);
+    return loop ? SyncSecondsOfTick(kSyncLoopStart) + 3 * loopSeconds + 0.3 : SyncSecondsOfTick(kSyncLoopEnd) + 0.3;
+}
 
 // The output's device profile (as the sound-card driver names its section,
 // after the device's identity) with the latency of a first run, for the
@@ -321,9 +328,12 @@ SyncPlay PlayClickSong(bool loop)
     if (song.empty())
         return play;
     const std::string out = ProgramFile("sound-out.raw");
+    // What the output has taken since its device opened the file for this
+    // play (which empties it).
     std::atomic<bool> stop{false};
+    std::atomic<double> taken{0};
     std::thread poller([&] {
-        double last = -2;
+        double last = -2, opened = -1;
         while (!stop)
         {
             WIN32_FILE_ATTRIBUTE_DATA data = {};
@@ -333,6 +343,9 @@ SyncPlay PlayClickSong(bool loop)
                                      : 0;
             if (bytes != last)
                 play.written.push_back({counter, bytes});
+            if (opened < 0 || bytes < last)
+                opened = bytes < last ? 0 : bytes;
+            taken = bytes - opened;
             last = bytes;
             ::Sleep(1);
         }
@@ -344,12 +357,10 @@ SyncPlay PlayClickSong(bool loop)
     const bool started = program.Start("\"" + ProgramFile("NORVBRIX.EXE") + "\" -PLAY \"" + song + "\"");
     ::SetEnvironmentVariableA("VLWMIDI_CAPTURE_LOG",
                               sharedLength > 0 && sharedLength < sizeof shared ? shared : nullptr);
-    // Followed until Now has played bar 5 (from the start), or three passes
-    // of the loop and half a second of the next; bounded.
-    const double loopSeconds = SyncSecondsOfTick(kSyncLoopEnd) - SyncSecondsOfTick(kSyncLoopStart);
+    // Bounded: a song that never plays fails instead of hanging.
+    const double enough = SyncPlaySeconds(loop) * kSyncRate * kSyncFrameBytes + kSyncLatencyBytes;
     HWND bar = nullptr;
     int64_t lastLook = 0;
-    int wraps = 0;
     const int64_t begin = SyncCounter();
     while (started && SyncCounterSeconds(SyncCounter() - begin) < 90)
     {
@@ -374,18 +385,12 @@ SyncPlay PlayClickSong(bool loop)
             now.after = SyncCounter();
             now.songSeconds = SyncSongSecondsOfMbt(text);
             if (now.songSeconds > 0 || !play.nows.empty())
-            {
-                if (!play.nows.empty() && now.songSeconds < play.nows.back().songSeconds - loopSeconds / 2)
-                    ++wraps;
                 play.nows.push_back(now);
-            }
-            const bool farEnough = loop ? wraps >= 3 && now.songSeconds >= SyncSecondsOfTick(kSyncLoopStart) + 0.5
-                                  : now.songSeconds >= SyncSecondsOfTick(kSyncLoopEnd);
-            if (farEnough)
-            {
-                play.followed = true;
-                break;
-            }
+        }
+        if (taken >= enough)
+        {
+            play.played = true;
+            break;
         }
         ::Sleep(5);
     }
@@ -399,8 +404,8 @@ SyncPlay PlayClickSong(bool loop)
 void CheckClickSongPlay(bool loop)
 {
     const SyncPlay play = PlayClickSong(loop);
-    ASSERT_FALSE(play.nows.empty()) << "the song did not start playing; " << play.boxes;
-    ASSERT_TRUE(play.followed) << "Now stopped short; " << play.boxes;
+    ASSERT_TRUE(play.played) << "the output did not take the song's audio; " << play.boxes;
+    ASSERT_FALSE(play.nows.empty()) << "Now did not move; " << play.boxes;
     const HeardAudio heard(play.written, play.audio);
     ASSERT_GT(heard.Head(), 0) << "the output took nothing";
 
@@ -414,13 +419,13 @@ void CheckClickSongPlay(bool loop)
                                   (beat - static_cast<int>(kSyncLoopStart / kSyncPpq)) %
                                       static_cast<int>((kSyncLoopEnd - kSyncLoopStart) / kSyncPpq));
     const size_t expected = loop ? 2 + 3 * (kSyncLoopEnd - kSyncLoopStart) / kSyncPpq : kSyncLoopEnd / kSyncPpq;
-    ASSERT_GE(play.notes.size(), expected);
-    ASSERT_GE(heard.Clicks().size(), expected);
+    EXPECT_GE(play.notes.size(), expected);
+    EXPECT_GE(heard.Clicks().size(), expected);
     std::printf("The output took %.1f ms of audio at once at its start. Each note against its click as heard "
                 "(and as taken):\n",
                 heard.Head() / (kSyncRate * kSyncFrameBytes) * 1000);
     double worst = 0;
-    for (size_t i = 0; i < expected; ++i)
+    for (size_t i = 0; i < expected && i < play.notes.size() && i < heard.Clicks().size(); ++i)
     {
         EXPECT_EQ(UserRunClipSong::KeyOfBeat(beats[i]), play.notes[i].key) << "note " << i << " is not beat " << beats[i];
         const double click = heard.HeardAt(heard.Clicks()[i]);
