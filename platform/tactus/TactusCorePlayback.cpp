@@ -6,6 +6,7 @@
 #include "audio/engine/driver/WaveDev.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 
@@ -583,20 +584,25 @@ int64_t TactusCore::PlayPass(int64_t now)
             break;
         }
         // The buffer is done: hand it back and move on to the other one.
+        // What it says is read first: once handed back, the engine's pump
+        // fills it anew at once (a wrap at the next window's end tick threw
+        // the clock a stretch ahead).
         const bool wrap = buffer->loopEnd && loopOn_;
+        const int32_t endTick = buffer->endTick;
+        std::atomic_thread_fence(std::memory_order_seq_cst);
         buffer->ready = 0;
         pair_->playing = pair_->playing == 1 ? 2 : 1;
         if (wrap) {
-            SendPendingUpTo(buffer->endTick, false);
+            SendPendingUpTo(endTick, false);
             SendPendingUpTo(0, true);
-            clock_.JumpAt(buffer->endTick, loopStart_);
-            audioTimeline_.Wrap(buffer->endTick, loopStart_);
+            clock_.JumpAt(endTick, loopStart_);
+            audioTimeline_.Wrap(endTick, loopStart_);
             CatchUpWithAudioAfterWrap(now);
             {
                 // The input that follows belongs to the next pass: the
                 // engine closes its take at the loop end.
                 std::lock_guard<std::mutex> input(inputLock_);
-                Record(buffer->endTick, seqcore::kRecordTakeBoundary);
+                Record(endTick, seqcore::kRecordTakeBoundary);
             }
             const double ticksPerClock = clock_.Timebase() / 24.0;
             const double beatTicks = clocksPerBeat_ * ticksPerClock;
