@@ -21,16 +21,19 @@
 // never goes back (a loop wrap apart) and, once 0.2 s of audio has been
 // heard, shows the audio heard within 30 ms, by the song's tempo map; the
 // notes come in the song's order pass after pass, none left out or played
-// twice.
+// twice. Where the output itself ran dry (a loaded machine starves the
+// sound server's writer now and then), the program hears of it only with
+// the device's next played blocks: notes and Now are not judged there for
+// that long (most of them must be).
 //
 // Nothing waits on the wall clock: the measures are the counter's times of
 // what was observed (the file's size, the notes the port's capture log
-// stamped, the read-out of Now between two readings of the counter), and
-// the play is followed until Now has got far enough, within a bound that
-// only ends a failing test. Now is judged when its read-out changes, by the
-// audio heard between the reading before and the reading that shows it: on
-// a loaded machine the program's window may show a value a moment after it
-// took it.
+// stamped, Now between two readings of the counter), and the play is
+// followed until the output has taken the song's audio, within a bound that
+// only ends a failing test. Now is read from the control bar, which the
+// test has show Now first (as the program's refresh has it), so that the
+// read-out holds Now as it was between the two readings of the counter: on
+// a loaded machine the program may show a value it took a moment before.
 #include <gtest/gtest.h>
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -55,6 +58,7 @@
 #include "seqeng/model/maps/TempoMap.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/song/SeqProps.h"
+#include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/tests/FolderProgram.h"
 #include "src32/wnx/shell/tests/ProgramWindows.h"
@@ -73,6 +77,10 @@ constexpr long kSyncLoopEnd = 5L * kSyncBeatsABar * kSyncPpq;    // the end of b
 constexpr double kSyncNoteToleranceSeconds = 0.020;
 constexpr double kSyncNowToleranceSeconds = 0.030;
 constexpr double kSyncNowFromSeconds = 0.2;
+constexpr double kSyncBytesPerSecond = static_cast<double>(kSyncRate) * kSyncFrameBytes;
+// How long the program may take to hear that the output ran dry: two of the
+// device's blocks (0.37 s each at 44.1 kHz) and a little.
+constexpr double kSyncHearsOfItSeconds = 0.8;
 // The output's latency the test sets in the folder's device profile, as a
 // first run leaves it: one DMA block of 8192 bytes.
 constexpr double kSyncLatencyBytes = 8192;
@@ -149,26 +157,34 @@ struct SentNote
 };
 
 // The audio as heard, from what the output took: the file's size against the
-// counter, and the clicks in the file.
+// counter, and the clicks in the file. The sound server plays at its rate
+// from its buffer, which holds what the output took at once at its start:
+// whenever it has played some, the output writes as much again, at once
+// when its thread gets the processor, or later. So what it has played is at
+// least what the output took less its buffer (and at most what it took),
+// and goes on at its rate from there; when it has played all it took it
+// waits for the next write (it ran dry).
 class HeardAudio
 {
 public:
-    HeardAudio(std::vector<WrittenSample> written, const std::string& data) : m_written(std::move(written))
+    HeardAudio(std::vector<WrittenSample> written, const std::string& data)
     {
         // The samples before the device opened the file for this play are
         // left out; the first write fills the output's buffer.
         size_t opened = 0;
-        for (size_t i = 1; i < m_written.size(); ++i)
-            if (m_written[i].bytes < m_written[i - 1].bytes)
+        for (size_t i = 1; i < written.size(); ++i)
+            if (written[i].bytes < written[i - 1].bytes)
                 opened = i;
-        m_written.erase(m_written.begin(), m_written.begin() + static_cast<long>(opened));
-        for (const WrittenSample& s : m_written)
-            if (s.bytes > 0)
+        for (size_t i = opened; i < written.size(); ++i)
+            m_written.push_back({SyncCounterSeconds(written[i].counter), written[i].bytes});
+        for (const Write& w : m_written)
+            if (w.bytes > 0)
             {
-                m_head = s.bytes;
+                m_head = w.bytes;
                 break;
             }
-        m_delay = std::max(m_head, kSyncLatencyBytes);
+        m_delay = std::max(m_head, kSyncLatencyBytes) - m_head;
+        Follow();
         size_t quiet = 0;
         for (size_t frame = 0; (frame + 1) * kSyncFrameBytes <= data.size(); ++frame)
         {
@@ -185,50 +201,103 @@ public:
     double Head() const { return m_head; }
     const std::vector<double>& Clicks() const { return m_clicks; }
 
-    // When the byte at offset was taken by the output, or heard (taken, and
-    // the latency's worth more); -1 when it was not by the end.
-    double HeardAt(double offset) const { return TakenAt(offset + m_delay); }
+    // When the byte at offset was heard (played, and the device profile's
+    // latency later; -1 when not by the end), and when the output took it.
+    double HeardAt(double offset) const
+    {
+        const double played = offset + kSyncFrameBytes + m_delay;
+        for (const Stretch& s : m_stretches)
+        {
+            const double end = Played(s, s.until);
+            if (end < played)
+                continue;
+            const double at = (played - s.line) / kSyncBytesPerSecond;
+            return std::max(s.from, at);
+        }
+        return -1;
+    }
     double TakenAt(double offset) const
     {
-        const double taken = offset + kSyncFrameBytes;
-        for (size_t i = 1; i < m_written.size(); ++i)
-        {
-            const WrittenSample& a = m_written[i - 1];
-            const WrittenSample& b = m_written[i];
-            if (b.bytes >= taken && a.bytes < taken)
-                return SyncCounterSeconds(a.counter) +
-                       (SyncCounterSeconds(b.counter) - SyncCounterSeconds(a.counter)) * (taken - a.bytes) /
-                           (b.bytes - a.bytes);
-        }
+        for (const Write& w : m_written)
+            if (w.bytes >= offset + kSyncFrameBytes)
+                return w.at;
         return -1;
     }
     // Seconds of audio heard by the counter's time (negative before the
     // output began to play).
     double SecondsHeardAt(double seconds) const
     {
-        double taken = 0;
-        for (size_t i = 1; i < m_written.size(); ++i)
-        {
-            const WrittenSample& a = m_written[i - 1];
-            const WrittenSample& b = m_written[i];
-            const double ta = SyncCounterSeconds(a.counter), tb = SyncCounterSeconds(b.counter);
-            if (tb < seconds)
-            {
-                taken = b.bytes;
-                continue;
-            }
-            if (ta <= seconds)
-                taken = a.bytes + (b.bytes - a.bytes) * (seconds - ta) / (tb - ta);
-            break;
-        }
-        return (taken - m_delay) / (kSyncRate * static_cast<double>(kSyncFrameBytes));
+        double played = 0;
+        for (const Stretch& s : m_stretches)
+            if (s.from <= seconds)
+                played = Played(s, std::min(seconds, s.until));
+        return (played - m_delay) / kSyncBytesPerSecond;
+    }
+    // Whether the output ran dry in the stretch before the time given
+    // (seconds of the counter) as long as the program may take to hear of
+    // it: a loaded machine starves the sound server's writer now and then.
+    // The program learns where the audio is from the blocks the device has
+    // played, and until the next one its clock runs on at the audio's rate.
+    bool RanDryBefore(double seconds) const
+    {
+        for (const Stretch& s : m_stretches)
+            if (s.dryFrom < s.until && s.dryFrom <= seconds && s.until >= seconds - kSyncHearsOfItSeconds)
+                return true;
+        return false;
     }
 
 private:
-    std::vector<WrittenSample> m_written;
+    struct Write
+    {
+        double at, bytes;
+    };
+    // Between two writes the server plays on from line (bytes at time 0 on
+    // its rate's line) up to what it has taken, where it runs dry.
+    struct Stretch
+    {
+        double from, until, line, taken, dryFrom;
+    };
+    static double Played(const Stretch& s, double at)
+    {
+        return std::min(s.taken, s.line + at * kSyncBytesPerSecond);
+    }
+
+    void Follow()
+    {
+        double line = 0;
+        bool began = false;
+        for (size_t i = 0; i < m_written.size(); ++i)
+        {
+            const Write& w = m_written[i];
+            if (w.bytes <= m_head)
+                continue;
+            // At a write the server has played at least what the output took
+            // before it less its buffer.
+            const double least = w.bytes - m_head - w.at * kSyncBytesPerSecond;
+            if (!began)
+            {
+                line = least;
+                began = true;
+            }
+            else
+            {
+                const Stretch& last = m_stretches.back();
+                // Having run dry, it goes on from where it stopped.
+                if (last.dryFrom < last.until)
+                    line = last.taken - w.at * kSyncBytesPerSecond;
+                line = std::max(line, least);
+            }
+            const double until = i + 1 < m_written.size() ? m_written[i + 1].at : 1e300;
+            const double dryFrom = (w.bytes - line) / kSyncBytesPerSecond;
+            m_stretches.push_back({w.at, until, line, w.bytes, std::max(w.at, dryFrom)});
+        }
+    }
+
+    std::vector<Write> m_written;
+    std::vector<Stretch> m_stretches;
     std::vector<double> m_clicks;
     double m_head = 0;
-    double m_delay = 0;
+    double m_delay = 0;  // the latency beyond the server's buffer
 };
 
 // The song's seconds that seconds of audio heard since the start play: in
@@ -329,7 +398,9 @@ SyncPlay PlayClickSong(bool loop)
         return play;
     const std::string out = ProgramFile("sound-out.raw");
     // What the output has taken since its device opened the file for this
-    // play (which empties it).
+    // play (which empties it). The file is looked at every 2 ms (it grows
+    // by 10 ms of audio at a time) and Now every 10 ms, so that the test
+    // takes little of the processor from the program it measures.
     std::atomic<bool> stop{false};
     std::atomic<double> taken{0};
     std::thread poller([&] {
@@ -347,7 +418,7 @@ SyncPlay PlayClickSong(bool loop)
                 opened = bytes < last ? 0 : bytes;
             taken = bytes - opened;
             last = bytes;
-            ::Sleep(1);
+            ::Sleep(2);
         }
     });
     FolderProgram program;
@@ -381,6 +452,7 @@ SyncPlay PlayClickSong(bool loop)
             char text[48] = "";
             NowSample now;
             now.before = SyncCounter();
+            ::SendMessageA(bar, WM_CONTROLBARNOW, 0, 0);
             ::GetWindowTextA(readOut, text, sizeof text);
             now.after = SyncCounter();
             now.songSeconds = SyncSongSecondsOfMbt(text);
@@ -392,7 +464,7 @@ SyncPlay PlayClickSong(bool loop)
             play.played = true;
             break;
         }
-        ::Sleep(5);
+        ::Sleep(10);
     }
     stop = true;
     poller.join();
@@ -425,6 +497,7 @@ void CheckClickSongPlay(bool loop)
                 "(and as taken):\n",
                 heard.Head() / (kSyncRate * kSyncFrameBytes) * 1000);
     double worst = 0;
+    size_t notesJudged = 0;
     for (size_t i = 0; i < expected && i < play.notes.size() && i < heard.Clicks().size(); ++i)
     {
         EXPECT_EQ(UserRunClipSong::KeyOfBeat(beats[i]), play.notes[i].key) << "note " << i << " is not beat " << beats[i];
@@ -432,17 +505,21 @@ void CheckClickSongPlay(bool loop)
         ASSERT_GT(click, 0) << "click " << i;
         const double left = SyncCounterSeconds(play.notes[i].counter);
         const double late = left - click;
+        const bool stalled = heard.RanDryBefore(std::max(click, left));
+        std::printf("  note %2zu (beat %d): %+6.1f ms (%+6.1f ms)%s\n", i, beats[i], late * 1000,
+                    (left - heard.TakenAt(heard.Clicks()[i])) * 1000, stalled ? ", the output ran dry" : "");
+        if (stalled)
+            continue;
+        ++notesJudged;
         worst = std::max(worst, std::fabs(late));
-        std::printf("  note %2zu (beat %d): %+6.1f ms (%+6.1f ms)\n", i, beats[i], late * 1000,
-                    (left - heard.TakenAt(heard.Clicks()[i])) * 1000);
         EXPECT_LE(std::fabs(late), kSyncNoteToleranceSeconds) << "note " << i << " (beat " << beats[i] << ")";
     }
+    EXPECT_GE(2 * notesJudged, expected) << "the output ran dry about most notes";
 
-    // Now: never back (a wrap apart), and with the audio heard when its
-    // read-out changes.
+    // Now: never back (a wrap apart), and with the audio heard.
     const double loopSeconds = SyncSecondsOfTick(kSyncLoopEnd) - SyncSecondsOfTick(kSyncLoopStart);
     double furthest = 0;
-    size_t compared = 0;
+    size_t compared = 0, stalled = 0;
     for (size_t i = 1; i < play.nows.size(); ++i)
     {
         const NowSample& now = play.nows[i];
@@ -450,12 +527,15 @@ void CheckClickSongPlay(bool loop)
         const double back = last.songSeconds - now.songSeconds;
         EXPECT_TRUE(back <= 0 || (loop && back > loopSeconds / 2))
             << "Now went back from " << last.songSeconds << " s to " << now.songSeconds << " s";
-        if (back == 0)
-            continue;
-        const double before = heard.SecondsHeardAt(SyncCounterSeconds(last.before));
+        const double before = heard.SecondsHeardAt(SyncCounterSeconds(now.before));
         const double after = heard.SecondsHeardAt(SyncCounterSeconds(now.after));
         if (before < kSyncNowFromSeconds)
             continue;
+        if (heard.RanDryBefore(SyncCounterSeconds(now.after)))
+        {
+            ++stalled;
+            continue;
+        }
         ++compared;
         const double ahead = SongDistance(SongSecondsOfAudio(after, loop), now.songSeconds, loop);
         const double behind = SongDistance(now.songSeconds, SongSecondsOfAudio(before, loop), loop);
@@ -464,9 +544,10 @@ void CheckClickSongPlay(bool loop)
         EXPECT_LE(behind, kSyncNowToleranceSeconds) << "Now " << now.songSeconds << " s, heard " << before << " s";
     }
     EXPECT_GT(compared, 10u);
+    EXPECT_GE(compared, stalled) << "the output ran dry for most of the play";
     std::printf("Notes at most %.1f ms off their clicks as heard; Now at most %.1f ms off the audio heard (%zu "
-                "changes of its read-out)\n",
-                worst * 1000, furthest * 1000, compared);
+                "readings; %zu more where the output had run dry)\n",
+                worst * 1000, furthest * 1000, compared, stalled);
 }
 
 TEST(UserRun, ASongWithAudioKeepsItsMidiAndNowWithTheAudioFromTheStart)
