@@ -13,18 +13,18 @@
 // program sends MIDI and shows Now that much behind what the output has
 // taken. The folder's sound server holds 40 ms: it takes the first samples
 // at once, before it plays (its first write, followed by a wait of up to
-// two seconds on a loaded machine), and from then on as it plays them. So a
-// sample is heard once the output has taken it and that latency's worth
-// more (at least what it took at once). The test follows the file's size
-// against the counter and finds the clicks in what it holds. Every note
-// leaves within 20 ms of its click as heard, the first one included; Now
-// never goes back (a loop wrap apart) and, once 0.2 s of audio has been
-// heard, shows the audio heard within 30 ms, by the song's tempo map; the
-// notes come in the song's order pass after pass, none left out or played
-// twice. Where the output itself ran dry (a loaded machine starves the
-// sound server's writer now and then), the program hears of it only with
-// the device's next played blocks: notes and Now are not judged there for
-// that long (most of them must be).
+// two seconds on a loaded machine), and from then on as it plays them. The
+// test follows the file's size against the counter, models from it what the
+// server has played (HeardAudio), takes a sample as heard the profile's
+// latency after that less the server's buffer, and finds the clicks in what
+// the file holds. Every note leaves within 20 ms of its click as heard, the
+// first one included; Now never goes back (a loop wrap apart) and, once 0.2
+// s of audio has been heard, shows the audio heard within 30 ms, by the
+// song's tempo map; the notes come in the song's order pass after pass, none
+// left out or played twice. Where the output itself ran dry (a loaded
+// machine starves the sound server's writer now and then), the program
+// hears of it only with the device's next played blocks: notes and Now are
+// not judged there for that long (most of them must be).
 //
 // Nothing waits on the wall clock: the measures are the counter's times of
 // what was observed (the file's size, the notes the port's capture log
@@ -473,8 +473,23 @@ SyncPlay PlayClickSong(bool loop)
     return play;
 }
 
+// Whether the folder's wave output writes what it takes into its file: on a
+// machine with a sound device of its own the programs play through that
+// (env.sh leaves ALSA's configuration as the machine has it), and nothing
+// records what is heard.
+bool OutputIsRecorded()
+{
+    char path[MAX_PATH] = "";
+    return ::GetEnvironmentVariableA("ALSA_CONFIG_PATH", path, sizeof path) > 0;
+}
+
 void CheckClickSongPlay(bool loop)
 {
+    if (!OutputIsRecorded())
+    {
+        std::printf("The machine's own sound device plays the output: nothing records what it takes.\n");
+        return;
+    }
     const SyncPlay play = PlayClickSong(loop);
     ASSERT_TRUE(play.played) << "the output did not take the song's audio; " << play.boxes;
     ASSERT_FALSE(play.nows.empty()) << "Now did not move; " << play.boxes;
