@@ -105,6 +105,9 @@ else
   numbers=("${chosen[@]}")
   export VLW_TEST_EXCLUDE
   VLW_TEST_EXCLUDE=$(IFS=:; echo "${patterns[*]}")
+  # The tests that time the running program against its audio widen their
+  # bounds under the emulator, where everything runs several times slower.
+  export VLW_EMULATED_32BIT=1
 fi
 
 ctest --test-dir "$build" --output-on-failure -I "0,0,0,$(IFS=,; echo "${numbers[*]}")" "$@"

@@ -24,7 +24,8 @@
 // left out or played twice. Where the output itself ran dry (a loaded
 // machine starves the sound server's writer now and then), the program
 // hears of it only with the device's next played blocks: notes and Now are
-// not judged there for that long (most of them must be).
+// not judged there for that long (most of them must be). Under the
+// emulator the bounds are doubled.
 //
 // Nothing waits on the wall clock: the measures are the counter's times of
 // what was observed (the file's size, the notes the port's capture log
@@ -76,6 +77,14 @@ constexpr long kSyncLoopStart = 1L * kSyncBeatsABar * kSyncPpq;  // bar 2
 constexpr long kSyncLoopEnd = 5L * kSyncBeatsABar * kSyncPpq;    // the end of bar 5
 constexpr double kSyncNoteToleranceSeconds = 0.020;
 constexpr double kSyncNowToleranceSeconds = 0.030;
+// Under the emulator (tools/emulated-tests.sh), which runs the program and
+// Wine several times slower, the bounds are twice as wide: the faults they
+// catch are 50 ms and more.
+double SyncBoundsFactor()
+{
+    char set[8] = "";
+    return ::GetEnvironmentVariableA("VLW_EMULATED_32BIT", set, sizeof set) > 0 ? 2.0 : 1.0;
+}
 constexpr double kSyncNowFromSeconds = 0.2;
 constexpr double kSyncBytesPerSecond = static_cast<double>(kSyncRate) * kSyncFrameBytes;
 // How long the program may take to hear that the output ran dry: two of the
@@ -399,7 +408,7 @@ SyncPlay PlayClickSong(bool loop)
     const std::string out = ProgramFile("sound-out.raw");
     // What the output has taken since its device opened the file for this
     // play (which empties it). The file is looked at every 2 ms (it grows
-    // by 10 ms of audio at a time) and Now every 10 ms, so that the test
+    // by 10 ms of audio at a time) and Now every 20 ms, so that the test
     // takes little of the processor from the program it measures.
     std::atomic<bool> stop{false};
     std::atomic<double> taken{0};
@@ -464,7 +473,7 @@ SyncPlay PlayClickSong(bool loop)
             play.played = true;
             break;
         }
-        ::Sleep(10);
+        ::Sleep(20);
     }
     stop = true;
     poller.join();
@@ -527,7 +536,8 @@ void CheckClickSongPlay(bool loop)
             continue;
         ++notesJudged;
         worst = std::max(worst, std::fabs(late));
-        EXPECT_LE(std::fabs(late), kSyncNoteToleranceSeconds) << "note " << i << " (beat " << beats[i] << ")";
+        EXPECT_LE(std::fabs(late), kSyncNoteToleranceSeconds * SyncBoundsFactor())
+            << "note " << i << " (beat " << beats[i] << ")";
     }
     EXPECT_GE(2 * notesJudged, expected) << "the output ran dry about most notes";
 
@@ -555,8 +565,10 @@ void CheckClickSongPlay(bool loop)
         const double ahead = SongDistance(SongSecondsOfAudio(after, loop), now.songSeconds, loop);
         const double behind = SongDistance(now.songSeconds, SongSecondsOfAudio(before, loop), loop);
         furthest = std::max({furthest, ahead, behind});
-        EXPECT_LE(ahead, kSyncNowToleranceSeconds) << "Now " << now.songSeconds << " s, heard " << after << " s";
-        EXPECT_LE(behind, kSyncNowToleranceSeconds) << "Now " << now.songSeconds << " s, heard " << before << " s";
+        EXPECT_LE(ahead, kSyncNowToleranceSeconds * SyncBoundsFactor())
+            << "Now " << now.songSeconds << " s, heard " << after << " s";
+        EXPECT_LE(behind, kSyncNowToleranceSeconds * SyncBoundsFactor())
+            << "Now " << now.songSeconds << " s, heard " << before << " s";
     }
     EXPECT_GT(compared, 10u);
     EXPECT_GE(compared, stalled) << "the output ran dry for most of the play";
