@@ -13,7 +13,9 @@
 // time against the audio, in the song's order: a pass skipped or played
 // twice shows as notes out of order. A note may leave 25 ms off its time and
 // the median 5 ms, as in CorePlaybackTimingTests.cpp: the timer thread's own
-// lateness on a loaded machine. A clock that turns the
+// lateness on a loaded machine; twice that under the emulator
+// (tools/emulated-tests.sh sets VLW_EMULATED_32BIT), which runs everything
+// several times slower. A clock that turns the
 // audio's advance into ticks at one tempo for the whole interval is 300 ms
 // off after a tempo halved between two reports; one that reads a report
 // that still holds the pass before the wrap as a place near the loop end
@@ -35,6 +37,12 @@ const int kFollowPpq = 480;
 const double kFollowClockToleranceUs = 20000;
 const double kFollowNoteToleranceUs = 25000;
 const double kFollowNoteMedianUs = 5000;
+
+double FollowNoteBoundsFactor()
+{
+    char set[8] = "";
+    return GetEnvironmentVariableA("VLW_EMULATED_32BIT", set, sizeof set) > 0 ? 2.0 : 1.0;
+}
 // Reports come every 150 ms of audio, as a device's blocks complete.
 const double kFollowReportEveryUs = 150000;
 
@@ -572,12 +580,12 @@ TEST_P(CoreAudioFollow, TheClockAndEveryNoteKeepWithTheAudio)
         const double due = c.song.AudioAt(all[i].place);
         const double left = run.AudioOfCounter(sent[i].record.time);
         offs.push_back(std::fabs(left - due));
-        EXPECT_NEAR(due / 1000, left / 1000, kFollowNoteToleranceUs / 1000)
+        EXPECT_NEAR(due / 1000, left / 1000, kFollowNoteToleranceUs * FollowNoteBoundsFactor() / 1000)
             << "note " << i << " (pass " << all[i].place.pass << " tick " << all[i].place.tick << ")";
     }
     ASSERT_FALSE(offs.empty());
     std::sort(offs.begin(), offs.end());
-    EXPECT_LE(offs[offs.size() / 2], kFollowNoteMedianUs);
+    EXPECT_LE(offs[offs.size() / 2], kFollowNoteMedianUs * FollowNoteBoundsFactor());
     std::printf("%s: the clock stood at most %.1f ms from the audio after a report; the notes left at most %.1f ms "
                 "from their time; %d passes, %d reports around a wrap\n",
                 c.name, run.WorstAfterReportUs() / 1000, offs.back() / 1000, run.Passes(), run.WrapReportsMade());
