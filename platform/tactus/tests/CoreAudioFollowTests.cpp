@@ -517,12 +517,14 @@ FollowSong LoopSong()
     return song;
 }
 
+// The tempo changes of the first case come 10 ms before a report: the
+// stretch of audio before a change is then most of the report's.
 std::vector<FollowCase> FollowCases()
 {
     const double seconds = 1000000;
     return {
         {"TempoHalvedAndDoubledBetweenReports",
-         TempoSong({{0, 12000}, {300, 6000}, {660, 12000}, {1260, 24000}, {2400, 12000}}), 3 * seconds,
+         TempoSong({{0, 12000}, {422, 6000}, {566, 12000}, {1286, 24000}, {2439, 12000}}), 3 * seconds,
          WrapReports::None},
         {"RampOfTwentyTempoChanges", TempoSong(TempoRamp()), 3 * seconds, WrapReports::None},
         {"TempoRatioChangesBetweenReports", TempoSong({{0, 12000}}, {{380000, 32}, {1120000, 128}, {1880000, 64}}),
