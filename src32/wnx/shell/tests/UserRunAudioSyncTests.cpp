@@ -14,18 +14,18 @@
 // taken. The folder's sound server holds 40 ms: it takes the first samples
 // at once, before it plays (its first write, followed by a wait of up to
 // two seconds on a loaded machine), and from then on as it plays them. The
-// test follows the file's size against the counter, models from it what the
-// server has played (HeardAudio), takes a sample as heard the profile's
-// latency after that less the server's buffer, and finds the clicks in what
-// the file holds. Every note leaves within 20 ms of its click as heard, the
-// first one included; Now never goes back (a loop wrap apart) and, once 0.2
-// s of audio has been heard, shows the audio heard within 30 ms, by the
-// song's tempo map; the notes come in the song's order pass after pass, none
-// left out or played twice. Where the output itself ran dry (a loaded
-// machine starves the sound server's writer now and then), the program
-// hears of it only with the device's next played blocks: notes and Now are
-// not judged there for that long (most of them must be). Under the
-// emulator the bounds are doubled.
+// test follows the file's size against the counter and takes a sample as
+// heard the profile's latency after the output took it, but not before the
+// server has played its way to it from its start (HeardAudio); it finds the
+// clicks in what the file holds. Every note leaves within 20 ms of its
+// click as heard, the first one included; Now never goes back (a loop wrap
+// apart) and, once 0.2 s of audio has been heard, shows the audio heard
+// within 30 ms, by the song's tempo map; the notes come in the song's order
+// pass after pass, none left out or played twice. Where the output itself
+// fell behind its rate (a loaded machine starves Wine's writer now and
+// then), the program hears of it only with the device's next played blocks:
+// notes and Now are not judged there for that long (most of them must be).
+// Under the emulator the bounds are doubled.
 //
 // Nothing waits on the wall clock: the measures are the counter's times of
 // what was observed (the file's size, the notes the port's capture log
@@ -87,8 +87,10 @@ double SyncBoundsFactor()
 }
 constexpr double kSyncNowFromSeconds = 0.2;
 constexpr double kSyncBytesPerSecond = static_cast<double>(kSyncRate) * kSyncFrameBytes;
-// How long the program may take to hear that the output ran dry: two of the
-// device's blocks (0.37 s each at 44.1 kHz) and a little.
+// The output falling behind its rate by more than this, and how long the
+// program may take to hear of it: two of the device's blocks (0.37 s each
+// at 44.1 kHz) and a little.
+constexpr double kSyncFallsBehindSeconds = 0.015;
 constexpr double kSyncHearsOfItSeconds = 0.8;
 // The output's latency the test sets in the folder's device profile, as a
 // first run leaves it: one DMA block of 8192 bytes.
@@ -166,13 +168,12 @@ struct SentNote
 };
 
 // The audio as heard, from what the output took: the file's size against the
-// counter, and the clicks in the file. The sound server plays at its rate
-// from its buffer, which holds what the output took at once at its start:
-// whenever it has played some, the output writes as much again, at once
-// when its thread gets the processor, or later. So what it has played is at
-// least what the output took less its buffer (and at most what it took),
-// and goes on at its rate from there; when it has played all it took it
-// waits for the next write (it ran dry).
+// counter, and the clicks in the file. A sample is heard the device
+// profile's latency after the output took it (as the program reckons), but
+// not before the server, which began to play once it had taken its first
+// write, has played its way to it at its rate (the first write holds the
+// samples the output took before it played, and a server whose buffer grows
+// takes some early).
 class HeardAudio
 {
 public:
@@ -187,13 +188,16 @@ public:
         for (size_t i = opened; i < written.size(); ++i)
             m_written.push_back({SyncCounterSeconds(written[i].counter), written[i].bytes});
         for (const Write& w : m_written)
-            if (w.bytes > 0)
-            {
+        {
+            if (m_head <= 0 && w.bytes > 0)
                 m_head = w.bytes;
+            else if (m_head > 0 && w.bytes > m_head)
+            {
+                m_playStart = w.at - (w.bytes - m_head) / kSyncBytesPerSecond;
                 break;
             }
-        m_delay = std::max(m_head, kSyncLatencyBytes) - m_head;
-        Follow();
+        }
+        m_latency = std::max(m_head, kSyncLatencyBytes);
         size_t quiet = 0;
         for (size_t frame = 0; (frame + 1) * kSyncFrameBytes <= data.size(); ++frame)
         {
@@ -206,53 +210,57 @@ public:
         }
     }
 
-    // What the output took at once at its start.
+    // What the output took at once at its start; whether it began to play.
     double Head() const { return m_head; }
+    bool Played() const { return m_playStart > 0; }
     const std::vector<double>& Clicks() const { return m_clicks; }
 
-    // When the byte at offset was heard (played, and the device profile's
-    // latency later; -1 when not by the end), and when the output took it.
+    // When the byte at offset was heard, and when the output took it; -1
+    // when it did not by the end.
     double HeardAt(double offset) const
     {
-        const double played = offset + kSyncFrameBytes + m_delay;
-        for (const Stretch& s : m_stretches)
-        {
-            const double end = Played(s, s.until);
-            if (end < played)
-                continue;
-            const double at = (played - s.line) / kSyncBytesPerSecond;
-            return std::max(s.from, at);
-        }
-        return -1;
+        const double taken = TakenAt(offset);
+        if (taken < 0)
+            return -1;
+        return std::max(taken + m_latency / kSyncBytesPerSecond,
+                        m_playStart + (offset + kSyncFrameBytes + m_latency - m_head) / kSyncBytesPerSecond);
     }
     double TakenAt(double offset) const
     {
-        for (const Write& w : m_written)
-            if (w.bytes >= offset + kSyncFrameBytes)
-                return w.at;
+        const double taken = offset + kSyncFrameBytes;
+        for (size_t i = 1; i < m_written.size(); ++i)
+        {
+            const Write& a = m_written[i - 1];
+            const Write& b = m_written[i];
+            if (b.bytes >= taken && a.bytes < taken)
+                return a.at + (b.at - a.at) * (taken - a.bytes) / (b.bytes - a.bytes);
+        }
         return -1;
     }
     // Seconds of audio heard by the counter's time (negative before the
     // output began to play).
     double SecondsHeardAt(double seconds) const
     {
-        double played = 0;
-        for (const Stretch& s : m_stretches)
-            if (s.from <= seconds)
-                played = Played(s, std::min(seconds, s.until));
-        return (played - m_delay) / kSyncBytesPerSecond;
+        const double written = TakenBy(seconds - m_latency / kSyncBytesPerSecond);
+        const double played = (seconds - m_playStart) * kSyncBytesPerSecond - (m_latency - m_head);
+        return std::min(written, played) / kSyncBytesPerSecond;
     }
-    // Whether the output ran dry in the stretch before the time given
-    // (seconds of the counter) as long as the program may take to hear of
-    // it: a loaded machine starves the sound server's writer now and then.
-    // The program learns where the audio is from the blocks the device has
-    // played, and until the next one its clock runs on at the audio's rate.
-    bool RanDryBefore(double seconds) const
+    // Whether the output fell behind its rate in the stretch before the
+    // time given (seconds of the counter), as long as the program may take
+    // to hear of it: a loaded machine starves Wine's writer now and then,
+    // which the program learns of from the blocks the device has played.
+    bool FellBehindBefore(double seconds) const
     {
-        for (const Stretch& s : m_stretches)
-            if (s.dryFrom < s.until && s.dryFrom <= seconds && s.until >= seconds - kSyncHearsOfItSeconds)
-                return true;
-        return false;
+        const double latency = m_latency / kSyncBytesPerSecond;
+        double least = 1e9, most = -1e9;
+        for (double at = std::max(m_playStart, seconds - latency - kSyncHearsOfItSeconds); at <= seconds - latency;
+             at += 0.005)
+        {
+            const double behind = (at - m_playStart) - (TakenBy(at) - m_head) / kSyncBytesPerSecond;
+            least = std::min(least, behind);
+            most = std::max(most, behind);
+        }
+        return most - least > kSyncFallsBehindSeconds;
     }
 
 private:
@@ -260,53 +268,32 @@ private:
     {
         double at, bytes;
     };
-    // Between two writes the server plays on from line (bytes at time 0 on
-    // its rate's line) up to what it has taken, where it runs dry.
-    struct Stretch
+    // What the output had taken by the time given, between two writes as
+    // if it took it at an even pace.
+    double TakenBy(double seconds) const
     {
-        double from, until, line, taken, dryFrom;
-    };
-    static double Played(const Stretch& s, double at)
-    {
-        return std::min(s.taken, s.line + at * kSyncBytesPerSecond);
-    }
-
-    void Follow()
-    {
-        double line = 0;
-        bool began = false;
-        for (size_t i = 0; i < m_written.size(); ++i)
+        double taken = 0;
+        for (size_t i = 1; i < m_written.size(); ++i)
         {
-            const Write& w = m_written[i];
-            if (w.bytes <= m_head)
+            const Write& a = m_written[i - 1];
+            const Write& b = m_written[i];
+            if (b.at < seconds)
+            {
+                taken = b.bytes;
                 continue;
-            // At a write the server has played at least what the output took
-            // before it less its buffer.
-            const double least = w.bytes - m_head - w.at * kSyncBytesPerSecond;
-            if (!began)
-            {
-                line = least;
-                began = true;
             }
-            else
-            {
-                const Stretch& last = m_stretches.back();
-                // Having run dry, it goes on from where it stopped.
-                if (last.dryFrom < last.until)
-                    line = last.taken - w.at * kSyncBytesPerSecond;
-                line = std::max(line, least);
-            }
-            const double until = i + 1 < m_written.size() ? m_written[i + 1].at : 1e300;
-            const double dryFrom = (w.bytes - line) / kSyncBytesPerSecond;
-            m_stretches.push_back({w.at, until, line, w.bytes, std::max(w.at, dryFrom)});
+            if (a.at <= seconds)
+                taken = a.bytes + (b.bytes - a.bytes) * (seconds - a.at) / (b.at - a.at);
+            break;
         }
+        return taken;
     }
 
     std::vector<Write> m_written;
-    std::vector<Stretch> m_stretches;
     std::vector<double> m_clicks;
     double m_head = 0;
-    double m_delay = 0;  // the latency beyond the server's buffer
+    double m_playStart = -1;
+    double m_latency = 0;
 };
 
 // The song's seconds that seconds of audio heard since the start play: in
@@ -503,7 +490,7 @@ void CheckClickSongPlay(bool loop)
     ASSERT_TRUE(play.played) << "the output did not take the song's audio; " << play.boxes;
     ASSERT_FALSE(play.nows.empty()) << "Now did not move; " << play.boxes;
     const HeardAudio heard(play.written, play.audio);
-    ASSERT_GT(heard.Head(), 0) << "the output took nothing";
+    ASSERT_TRUE(heard.Played()) << "the output took nothing";
 
     // The notes in the song's order: the beats from the start, in loop play
     // bar 1 and then bars 2 to 5 pass after pass.
@@ -529,9 +516,9 @@ void CheckClickSongPlay(bool loop)
         ASSERT_GT(click, 0) << "click " << i;
         const double left = SyncCounterSeconds(play.notes[i].counter);
         const double late = left - click;
-        const bool stalled = heard.RanDryBefore(std::max(click, left));
+        const bool stalled = heard.FellBehindBefore(std::max(click, left));
         std::printf("  note %2zu (beat %d): %+6.1f ms (%+6.1f ms)%s\n", i, beats[i], late * 1000,
-                    (left - heard.TakenAt(heard.Clicks()[i])) * 1000, stalled ? ", the output ran dry" : "");
+                    (left - heard.TakenAt(heard.Clicks()[i])) * 1000, stalled ? ", the output fell behind" : "");
         if (stalled)
             continue;
         ++notesJudged;
@@ -539,7 +526,7 @@ void CheckClickSongPlay(bool loop)
         EXPECT_LE(std::fabs(late), kSyncNoteToleranceSeconds * SyncBoundsFactor())
             << "note " << i << " (beat " << beats[i] << ")";
     }
-    EXPECT_GE(2 * notesJudged, expected) << "the output ran dry about most notes";
+    EXPECT_GE(2 * notesJudged, expected) << "the output fell behind its rate about most notes";
 
     // Now: never back (a wrap apart), and with the audio heard.
     const double loopSeconds = SyncSecondsOfTick(kSyncLoopEnd) - SyncSecondsOfTick(kSyncLoopStart);
@@ -556,7 +543,7 @@ void CheckClickSongPlay(bool loop)
         const double after = heard.SecondsHeardAt(SyncCounterSeconds(now.after));
         if (before < kSyncNowFromSeconds)
             continue;
-        if (heard.RanDryBefore(SyncCounterSeconds(now.after)))
+        if (heard.FellBehindBefore(SyncCounterSeconds(now.after)))
         {
             ++stalled;
             continue;
@@ -571,9 +558,9 @@ void CheckClickSongPlay(bool loop)
             << "Now " << now.songSeconds << " s, heard " << before << " s";
     }
     EXPECT_GT(compared, 10u);
-    EXPECT_GE(compared, stalled) << "the output ran dry for most of the play";
+    EXPECT_GE(compared, stalled) << "the output fell behind its rate for most of the play";
     std::printf("Notes at most %.1f ms off their clicks as heard; Now at most %.1f ms off the audio heard (%zu "
-                "readings; %zu more where the output had run dry)\n",
+                "readings; %zu more where the output had fallen behind)\n",
                 worst * 1000, furthest * 1000, compared, stalled);
 }
 
