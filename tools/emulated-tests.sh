@@ -27,6 +27,7 @@ selection=(
   "nxpanels_tests;^(KnobGeometry|SliderGeometry|GroupDragFits|GroupMoves|PanelRectArithmetic|PanelScaleTable|MeterLit|WidgetSetValues|TextWidgetFormat|SharedBitmapTiling|PanelBitmapDraw|PanelFaces|Expression|TrackParameters|RecordMemory);knob, slider and panel geometry and the panel expressions' numbers; memory running out in a panel record (the 64-bit fallback's lld link cannot unwind an exception thrown inside the runtime library)"
   "nxviews_tests;^(Staff(Layout|Sizing|Page|Print|Glyphs|FontStartUp|MeasureCase|Meters|Marks|Hit|GridPosition|HintMath|NoteDrawing)|NoteGeometry|TrackClipsGeometry|ValueGeometry|GridMapping|AudioMeter);staff layout and its font metrics, the views' geometry and meters"
   "seqeng_tests;^(Tempo|SongTimes|SnapGrid|MeterMap|PlayBufferCook|Smf(Capture)?Playback);tempo and time conversions, the snap grid and the played buffers"
+  "tactus_tests;^(CoreAudioClock|CoreAudioClockStart|CoreAudioFollow)$;the sequencer core's clock following the audio: its tempo, ratio and loop arithmetic"
   "nxshell_tests;^(EndToEnd|SmfCapturePlayback|RecordingWithAudio|ControlBarProgram|program\\.user_run)$;the main program started, a song opened and played to the capture port, its control bar as the screen shows it while boxes open over the frame (reported on the 32-bit product)"
 )
 
@@ -105,6 +106,9 @@ else
   numbers=("${chosen[@]}")
   export VLW_TEST_EXCLUDE
   VLW_TEST_EXCLUDE=$(IFS=:; echo "${patterns[*]}")
+  # The tests that time the running program against its audio widen their
+  # bounds under the emulator, where everything runs several times slower.
+  export VLW_EMULATED_32BIT=1
 fi
 
 ctest --test-dir "$build" --output-on-failure -I "0,0,0,$(IFS=,; echo "${numbers[*]}")" "$@"

@@ -22,7 +22,7 @@ FileLog& TheLog()
 
 } // namespace
 
-void AppendToCaptureFile(const char* portName, uint32_t kind, uint32_t shortMsg, uint32_t length)
+void AppendToCaptureFile(const char* portName, uint32_t kind, uint32_t shortMsg, uint32_t length, int64_t time)
 {
     FileLog& log = TheLog();
     std::lock_guard<std::mutex> hold(log.lock);
@@ -36,9 +36,10 @@ void AppendToCaptureFile(const char* portName, uint32_t kind, uint32_t shortMsg,
     }
     if (log.file == INVALID_HANDLE_VALUE)
         return;
-    char line[128];
-    const int size = std::snprintf(line, sizeof line, "%s\t%u\t%06X\t%u\n", portName, static_cast<unsigned>(kind),
-                                   static_cast<unsigned>(shortMsg), static_cast<unsigned>(length));
+    char line[160];
+    const int size = std::snprintf(line, sizeof line, "%s\t%u\t%06X\t%u\t%lld\n", portName,
+                                   static_cast<unsigned>(kind), static_cast<unsigned>(shortMsg),
+                                   static_cast<unsigned>(length), static_cast<long long>(time));
     if (size > 0 && size < static_cast<int>(sizeof line)) {
         DWORD written = 0;
         WriteFile(log.file, line, static_cast<DWORD>(size), &written, nullptr);

@@ -80,7 +80,7 @@ void Record(int port, uint32_t kind, uint32_t shortMsg, const void* bytes, uint3
     log.records.push_back(record);
     const uint8_t* begin = static_cast<const uint8_t*>(bytes);
     log.data.emplace_back(begin, begin + length);
-    AppendToCaptureFile(PortName(port), kind, shortMsg, length);
+    AppendToCaptureFile(PortName(port), kind, shortMsg, length, record.time);
 }
 
 bool TakesPatchCache(int port)

@@ -5,6 +5,7 @@
 // code.
 #pragma once
 
+#include "platform/tactus/AudioTimeline.h"
 #include "platform/tactus/CoreDevices.h"
 #include "platform/tactus/TickClock.h"
 #include "platform/tactus/TimerSleep.h"
@@ -170,7 +171,15 @@ private:
     void Echo(DWORD message);
 
     double PositionNow();
+
+    // Following the audio that leads a run (TactusCoreAudio.cpp).
+    void StartFollowingAudio(long tick);
+    void OnAudioReport(unsigned long count, bool wentBack, int64_t time);
+    void FollowAudio(double heardUs, int64_t time);
+    void CatchUpWithAudioAfterWrap(int64_t now);
+    void NoteClockPace(double tick);
     void StopWaitingForSilentAudio(int64_t now);
+    double MicrosecondsOf(int64_t counts) const;
 
     // Following an external master (TactusCoreSync.cpp). The handlers run
     // under stateLock_ and take inputLock_ for the flags the engine reads.
@@ -238,12 +247,23 @@ private:
     unsigned long audioOrigin_ = 0;
     unsigned long audioPosition_ = 0;
     // The audio leads this run: the clock waits for its first report
-    // (waitingForAudio_), then follows its reports. audioSyncTick_ is where
-    // the audio was, by the song, at its last report (audioSyncCount_).
+    // (waitingForAudio_), then follows its reports, placed in the song by
+    // audioTimeline_. The last report: the loop pass it belongs to, where
+    // it is unfolded (microseconds since the run began) and when it came. A
+    // report before the run began is kept for it.
     bool audioLeads_ = false;
     bool waitingForAudio_ = false;
-    unsigned long audioSyncCount_ = 0;
-    double audioSyncTick_ = 0;
+    AudioTimeline audioTimeline_;
+    bool audioReported_ = false;
+    int audioReportPass_ = 0;
+    double audioReportUs_ = 0;
+    int64_t audioReportTime_ = 0;
+    bool audioEarlyReport_ = false;
+    unsigned long audioEarlyCount_ = 0;
+    int64_t audioEarlyTime_ = 0;
+    // A report found the audio in the pass after the clock's: the clock
+    // catches up with it as it wraps.
+    bool audioAheadOfWrap_ = false;
     static const int kLongestAudioWaitMs = 2000;
     unsigned long tempoClock_ = 0;
     int64_t runStartTime_ = 0;

@@ -6,6 +6,7 @@
 #include "audio/engine/driver/WaveDev.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 
@@ -120,8 +121,7 @@ unsigned long TactusCore::RunClock(long tick)
     }
     runStartTime_ = now;
     // The audio, when it leads, starts from its origin as the clock runs.
-    audioSyncCount_ = audioOrigin_;
-    audioSyncTick_ = static_cast<double>(tick) - countIn_;
+    StartFollowingAudio(tick);
     const double ticksPerClock = clock_.Timebase() / 24.0;
     nextClockOut_ = std::ceil((tick - countIn_) / ticksPerClock) * ticksPerClock;
     if (transmitClock_ && syncOut_) {
@@ -142,6 +142,7 @@ unsigned long TactusCore::StopClock()
     std::lock_guard<std::recursive_mutex> hold(stateLock_);
     const bool wasRunning = clock_.IsRunning();
     waitingForAudio_ = audioLeads_ = false;
+    audioTimeline_.Clear();
     DisarmSlave();
     clock_.Stop(TickClock::Now());
     SendPendingUpTo(0, true);
@@ -242,22 +243,29 @@ unsigned long TactusCore::SetTempo(unsigned long tempo16)
     if ((tempo16 & 0xFFFF) == 0)
         return 0;
     songTempo_ = tempo16 & 0xFFFF;
-    if (!MasterSetsTempo())
+    if (!MasterSetsTempo()) {
+        const double at = clock_.TickAt(TickClock::Now());
         clock_.SetTempo(songTempo_);
+        NoteClockPace(at);
+    }
     return 0;
 }
 
 unsigned long TactusCore::SetTempoRatio(unsigned long ratio16)
 {
     std::lock_guard<std::recursive_mutex> hold(stateLock_);
+    const double at = clock_.TickAt(TickClock::Now());
     clock_.SetRatio(static_cast<int>(ratio16 & 0xFFFF));
+    NoteClockPace(at);
     return 0;
 }
 
 unsigned long TactusCore::SetTimebase(unsigned long ppq16)
 {
     std::lock_guard<std::recursive_mutex> hold(stateLock_);
+    const double at = clock_.TickAt(TickClock::Now());
     clock_.SetTimebase(static_cast<int>(ppq16 & 0xFFFF));
+    NoteClockPace(at);
     return 0;
 }
 
@@ -347,96 +355,6 @@ unsigned long TactusCore::GetClockRate()
     return 1;  // one clock count per microsecond
 }
 
-unsigned long TactusCore::PrepareAudioClock()
-{
-    std::lock_guard<std::recursive_mutex> hold(stateLock_);
-    audioClock_ = true;
-    audioLeads_ = false;
-    audioOrigin_ = audioPosition_ = 0;
-    return 0;
-}
-
-unsigned long TactusCore::SetAudioClockOrigin(unsigned long count)
-{
-    std::lock_guard<std::recursive_mutex> hold(stateLock_);
-    audioOrigin_ = count;
-    return 0;
-}
-
-unsigned long TactusCore::SetAudioClockPosition(unsigned long count)
-{
-    std::lock_guard<std::recursive_mutex> hold(stateLock_);
-    audioPosition_ = count;
-    return 0;
-}
-
-// The audio transport has started: the run that follows takes its time
-// from the audio's reports.
-unsigned long TactusCore::RunAudioClock()
-{
-    std::lock_guard<std::recursive_mutex> hold(stateLock_);
-    audioLeads_ = audioClock_;
-    return 0;
-}
-
-// The audio position in clock counts (microseconds of the song since its
-// origin), reported once a stretch of audio has played. The first report
-// starts a clock that waits for the audio where the audio is. After it,
-// the audio's advance since the last report tells where the song is: a
-// clock behind it moves on to it, and a clock ahead of it (it ran on while
-// the device's reports came late) stands where it is until the audio gets
-// there, so that Now never goes back while the song plays.
-unsigned long TactusCore::AdvanceAudioClock(unsigned long count)
-{
-    std::lock_guard<std::recursive_mutex> hold(stateLock_);
-    audioPosition_ = count;
-    if (!audioClock_ || slaveArmed_)
-        return 0;
-    const int64_t now = TickClock::Now();
-    const int64_t advance =
-        static_cast<int64_t>(static_cast<int32_t>(count - audioSyncCount_)) * clock_.Frequency() / 1000000;
-    if (waitingForAudio_) {
-        // The clock runs as if it had started with the audio.
-        waitingForAudio_ = false;
-        clock_.Run(now - advance);
-        WakeTimer();
-    } else if (clock_.IsRunning()) {
-        const double heard = audioSyncTick_ + clock_.TicksIn(advance);
-        const double shown = clock_.TickAt(now);
-        if (heard >= shown)
-            clock_.HoldAt(heard, now);
-        else
-            clock_.HoldAt(shown, now + static_cast<int64_t>((shown - heard) / clock_.TicksIn(1)));
-    } else {
-        return 0;
-    }
-    audioSyncTick_ += clock_.TicksIn(advance);
-    audioSyncCount_ = count;
-    return 0;
-}
-
-// The audio went back (a loop wrap): the song clock wraps by itself at the
-// loop's end, so only the reference of the next report moves, to where the
-// clock stands.
-unsigned long TactusCore::ResetAudioClock(unsigned long count)
-{
-    std::lock_guard<std::recursive_mutex> hold(stateLock_);
-    audioPosition_ = count;
-    audioSyncCount_ = count;
-    audioSyncTick_ = clock_.TickAt(TickClock::Now());
-    return 0;
-}
-
-// A clock that waits for audio that never reports (its device plays
-// nothing) starts all the same, late.
-void TactusCore::StopWaitingForSilentAudio(int64_t now)
-{
-    if (waitingForAudio_ && now - runStartTime_ > clock_.Frequency() * kLongestAudioWaitMs / 1000) {
-        waitingForAudio_ = false;
-        clock_.Run(now);
-    }
-}
-
 unsigned long TactusCore::SetOutputProps(unsigned long transmitClock, unsigned long useStartNeverContinue,
                                          unsigned long handle16)
 {
@@ -453,6 +371,7 @@ unsigned long TactusCore::SetLoop(unsigned long on, long start, long end)
     loopOn_ = on != 0;
     loopStart_ = start;
     loopEnd_ = end;
+    audioTimeline_.SetLoop(loopOn_, start, end);
     return 0;
 }
 
@@ -580,8 +499,10 @@ void TactusCore::Render(const seqcore::PlayEntry& entry)
         if ((entry.data & 0x0FFFFFFF) == 0)
             break;
         songTempo_ = entry.data & 0x0FFFFFFF;
-        if (!MasterSetsTempo())
+        if (!MasterSetsTempo()) {
             clock_.ChangeTempoAt(entry.tick, songTempo_);
+            NoteClockPace(entry.tick);
+        }
         break;
     case seqcore::kMeter:
         if (entry.data & 0xFF)
@@ -663,18 +584,25 @@ int64_t TactusCore::PlayPass(int64_t now)
             break;
         }
         // The buffer is done: hand it back and move on to the other one.
+        // What it says is read first: once handed back, the engine's pump
+        // fills it anew at once (a wrap at the next window's end tick threw
+        // the clock a stretch ahead).
         const bool wrap = buffer->loopEnd && loopOn_;
+        const int32_t endTick = buffer->endTick;
+        std::atomic_thread_fence(std::memory_order_seq_cst);
         buffer->ready = 0;
         pair_->playing = pair_->playing == 1 ? 2 : 1;
         if (wrap) {
-            SendPendingUpTo(buffer->endTick, false);
+            SendPendingUpTo(endTick, false);
             SendPendingUpTo(0, true);
-            clock_.JumpAt(buffer->endTick, loopStart_);
+            clock_.JumpAt(endTick, loopStart_);
+            audioTimeline_.Wrap(endTick, loopStart_);
+            CatchUpWithAudioAfterWrap(now);
             {
                 // The input that follows belongs to the next pass: the
                 // engine closes its take at the loop end.
                 std::lock_guard<std::mutex> input(inputLock_);
-                Record(buffer->endTick, seqcore::kRecordTakeBoundary);
+                Record(endTick, seqcore::kRecordTakeBoundary);
             }
             const double ticksPerClock = clock_.Timebase() / 24.0;
             const double beatTicks = clocksPerBeat_ * ticksPerClock;

@@ -28,6 +28,11 @@ double TickClock::TicksPerCount() const
     return beatsPerSecond * ppq_ * (ratio_ / 64.0) / static_cast<double>(frequency_);
 }
 
+double TickClock::TicksPerMicrosecond() const
+{
+    return tempo_ / 100.0 / 60.0 * ppq_ * (ratio_ / 64.0) / 1000000.0;
+}
+
 void TickClock::SetTimebase(int ppq)
 {
     if (ppq <= 0)

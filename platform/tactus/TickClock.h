@@ -45,8 +45,9 @@ public:
     // The clock stands at tick until the time 'until', then runs on from
     // it: it waits there without ever going back.
     void HoldAt(double tick, int64_t until);
-    // How many ticks the clock plays in a number of counts at its pace.
-    double TicksIn(int64_t counts) const { return static_cast<double>(counts) * TicksPerCount(); }
+    // The ticks the clock plays in a microsecond at its pace (tempo,
+    // timebase and ratio).
+    double TicksPerMicrosecond() const;
 
     // Following an external master: the clock plays tick at 'now' and runs
     // on at its tempo, but no further than limit (the tick the master's next

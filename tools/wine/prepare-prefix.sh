@@ -29,10 +29,14 @@ fi
 # ALSA's "null", which takes samples as fast as they come (tests need not
 # wait for real time); in the programs' prefix the folder's sound server
 # (program-sound.sh), which takes them at their real rate as a sound card
-# does, so that a song with audio plays at its tempo.
+# does, so that a song with audio plays at its tempo. A sound card that
+# runs out of samples plays silence and goes on: so does the server's
+# stream ("handle_underrun false"), where the plugin would otherwise report
+# the under-run to Wine, which then opens the stream anew and stands about
+# two seconds, as a loaded machine made it do now and then.
 playback_device='"null"'
 [ -z "${VLW_SOUND_SERVER:-}" ] \
-  || playback_device="{ type pulse; server \"unix:$VLW_SOUND_SERVER/native\"; device \"vlw_out\" }"
+  || playback_device="{ type pulse; server \"unix:$VLW_SOUND_SERVER/native\"; device \"vlw_out\"; handle_underrun false }"
 
 if [ -n "${ALSA_CONFIG_PATH:-}" ]; then
 mkdir -p "$(dirname "$ALSA_CONFIG_PATH")"

@@ -21,6 +21,7 @@
 #include "audio/mmdriver/settings/MMConfig.h"
 #include "audio/mmdriver/stream/BlockRanges.h"
 #include "audio/mmdriver/sync/DriftMeasure.h"
+#include "audio/mmdriver/sync/PlayStartWatch.h"
 #include "audio/mmdriver/sync/SampleSlip.h"
 
 // The track limit that lets the device use every installed card.
@@ -232,10 +233,13 @@ private:
   // position goes to the synchronisation or the time advise.
   void ReportDevicePosition();
   // Timing from the completions reports a block or two after the device
-  // starts: until then, once, where the device has got to when it has
-  // played half a mix block, so that a song clock waiting for the audio
-  // starts with it.
+  // starts: until then, once, what the device has played as soon as its
+  // position shows that it plays (polled every tick from the start), so
+  // that a song clock waiting for the audio starts with it.
   void ReportDeviceStart();
+  // The high-resolution counter in seconds (the multimedia timer where the
+  // system has none).
+  double SecondsNow() const;
   SlipSettings CurrentSlipSettings() const;
   bool SyncOn() const { return m_pTimeMaster && m_pConfig->m_nSmpteMode != 0; }
   int OutputDevice(int output) const { return m_bOneDeviceOnly ? m_pConfig->m_nDriverID : output; }
@@ -269,6 +273,7 @@ private:
   long m_lLastDevicePosition;  // the last one reported with AltTiming
   bool m_bStartToReport;       // ReportDeviceStart has still to report
   long m_lStartPosition;       // where the run started, in samples
+  CPlayStartWatch m_startWatch;
   CMMStream* m_pActiveOut;
   CMMStream* m_pActiveIn;
   int m_nOpenedOutputs;

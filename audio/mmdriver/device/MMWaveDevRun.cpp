@@ -454,10 +454,19 @@ void CMMWaveDev::Go(bool startThread)
       if (!stream.IsOpen())
         continue;
       stream.set->lastTime = now;
+      // Where the device stood before it was let go: what it takes in as it
+      // restarts (and counts as played) is then an advance the start watch
+      // sees as too fast to be play.
+      DWORD stood = 0;
+      const bool watched = m_bStartToReport && &stream == m_pActiveOut &&
+                           m_pCore->OutGetPosition(stream.set, &stood) == MMSYSERR_NOERROR;
+      const double restarted = SecondsNow();
       m_pCore->OutRestart(stream.set);
       DWORD at = 0;
       if ((altTiming || m_bStartToReport) && m_pCore->OutGetPosition(stream.set, &at) == MMSYSERR_NOERROR)
         stream.startOffset = static_cast<long>(at);
+      if (watched)
+        m_startWatch.Start(static_cast<long>(stood) - stream.startOffset, restarted);
     }
   }
   for (int i = 0; i < m_nInputs; ++i) {

@@ -186,21 +186,33 @@ void CMMWaveDev::ReportDevicePosition()
   m_lLastDevicePosition = position;
 }
 
-// The position is reported as the completions report theirs (with the
-// profile's offset), so that the reports after it agree with it. Half a
-// block, as with AltTiming: a device may count what it has taken in before
-// it starts to play as played, as Wine's does for a moment.
+// Once the device's position shows that it plays, what it has played is
+// reported: the song clock that waits for the audio starts with what is
+// heard. The completions report from their first one on.
 void CMMWaveDev::ReportDeviceStart()
 {
   CMMStream* timed = TimedStream();
   long position = 0;
   if (timed != m_pActiveOut || !DevicePosition(*timed, &position))
     return;
-  if (position < m_sizes.subBufferSamples * m_sizes.subBuffersPerBlock / 2)
+  if (timed->set->positionBase != m_lStartPosition) {
+    m_bStartToReport = false;
+    return;
+  }
+  long played = 0;
+  if (!m_startWatch.Poll(position, SecondsNow(), static_cast<long>(m_pFormat->nSamplesPerSec), &played))
     return;
   m_bStartToReport = false;
-  const long song = m_lStartPosition + position + timed->set->positionOffset;
-  m_pTimeAdvise->OnNewTime(FoldIntoLoop(song, m_lLoopStart, m_lLoopEnd), timeGetTime());
+  m_pTimeAdvise->OnNewTime(FoldIntoLoop(m_lStartPosition + played, m_lLoopStart, m_lLoopEnd), timeGetTime());
+}
+
+double CMMWaveDev::SecondsNow() const
+{
+  if (!m_llPerfFrequency)
+    return timeGetTime() / 1000.0;
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return static_cast<double>(now.QuadPart) / static_cast<double>(m_llPerfFrequency);
 }
 
 void CMMWaveDev::Tick()

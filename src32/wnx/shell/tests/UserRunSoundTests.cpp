@@ -24,19 +24,13 @@
 #include <string>
 #include <vector>
 
-#include "audio/engine/clips/AudEvent.h"
-#include "audio/engine/clips/Region.h"
-#include "audio/engine/pictures/FileRef.h"
-#include "audio/engine/tests/PictureTestSupport.h"
 #include "platform/midiport/MidiPortProtocol.h"
-#include "seqeng/model/events/Event.h"
 #include "seqeng/model/maps/TempoMap.h"
 #include "seqeng/model/song/Seq.h"
-#include "seqeng/model/streams/Stream.h"
-#include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/tests/FolderProgram.h"
 #include "src32/wnx/shell/tests/RunningProgram.h"
+#include "src32/wnx/shell/tests/UserRunClipSong.h"
 
 namespace {
 
@@ -78,77 +72,22 @@ constexpr int kClipSeconds = 14;
 constexpr double kFollowedSeconds = 6.0;
 
 // A song of an audio track holding a clip of a tone from its start and a
-// MIDI track of notes as long; the wave file lies in a folder of the
-// test's own, named by its full path.
+// MIDI track of a note on every beat, as long.
 class AudioSong
 {
 public:
-    AudioSong()
-    {
-        char temp[MAX_PATH] = "";
-        ::GetTempPathA(MAX_PATH, temp);
-        m_folder = std::string(temp) + "UserRunAudio-" + std::to_string(::GetCurrentProcessId());
-        ::CreateDirectoryA(m_folder.c_str(), nullptr);
-    }
-    ~AudioSong()
-    {
-        ::DeleteFileA(WavePath().c_str());
-        ::DeleteFileA(m_songPath.c_str());
-        ::DeleteFileA(CaptureLogPath().c_str());
-        ::RemoveDirectoryA(m_folder.c_str());
-    }
-    AudioSong(const AudioSong&) = delete;
-    AudioSong& operator=(const AudioSong&) = delete;
-
     // The song saved as a work file; empty when it cannot be made.
     std::string Save()
     {
         std::vector<int16_t> tone(static_cast<size_t>(kClipSeconds * kRate));
         for (size_t i = 0; i < tone.size(); ++i)
             tone[i] = static_cast<int16_t>(std::lround(8000 * std::sin(2 * 3.14159265358979 * i / 100.0)));
-        if (!PictureTestWriteWave(WavePath(), tone, kRate))
+        CSeq* song = m_clipSong.Create(tone, kRate, 0, kClipSeconds * 2, 2);
+        if (!song)
             return std::string();
-        CRegion region;
-        if (region.Init(WavePath().c_str()) != 1)
-            return std::string();
-        region.GetFileRef()->SetExternal(TRUE);
-        CAudEvent* clip = CAudEvent::Create();
-        if (!clip || CAudEventImp::AllocImp(clip->GetImpRef()) != 1 || clip->GetImp()->PasteRegion(region, 0) != 1)
-            return std::string();
-        CSeq* song = CSeq::Create();
-        CTrack* track = song ? CTrack::Create(song, 0) : nullptr;
-        CStream* stream = track ? CStream::Create(track, 1, CStream::RecordInTrack) : nullptr;
-        if (!stream)
-        {
-            if (song)
-                CSeq::Destroy(song);
-            return std::string();
-        }
-        track->SetPort(-1);
-        CEvent event(clip);
-        event.SetStartSample(song, 0);
-        // Beside it, as in a song a person inserts a wave into, a MIDI
-        // track of a note on every beat, as long as the clip.
-        CTrack* tune = stream->Append(event) ? CTrack::Create(song, 1) : nullptr;
-        CStream* notes = tune ? CStream::Create(tune, kClipSeconds * 2, CStream::RecordInTrack) : nullptr;
-        if (!notes)
-        {
-            CSeq::Destroy(song);
-            return std::string();
-        }
-        for (int beat = 0; beat < kClipSeconds * 2; ++beat)
-        {
-            CEvent note(CEvent::Note);
-            note.SetTime(static_cast<long>(beat) * song->GetPPQ());
-            note.SetKey(60 + beat % 12);
-            note.SetVel(100);
-            note.SetDur(static_cast<uint16_t>(song->GetPPQ() / 2));
-            notes->InsertAt(notes->GetLength(), note);
-        }
         m_ppq = song->GetPPQ();
         m_tempo = song->GetTempoMap()->GetAt(0).GetBPM();
-        m_songPath = SaveProgramSong(song, "UserRunAudio");
-        return m_songPath;
+        return m_clipSong.Save(song);
     }
 
     // A measure:beat:tick text of the song (4/4 at one tempo) in seconds;
@@ -163,15 +102,10 @@ public:
         return ticks * 6000.0 / (static_cast<double>(m_tempo) * m_ppq);
     }
 
-    // Where the program that plays it logs its MIDI: apart from the shared
-    // capture log, whose notes the step script compares with the example
-    // song's.
-    std::string CaptureLogPath() const { return m_folder + "\\capture.log"; }
+    std::string CaptureLogPath() const { return m_clipSong.CaptureLogPath(); }
 
 private:
-    std::string WavePath() const { return m_folder + "\\tone.wav"; }
-    std::string m_folder;
-    std::string m_songPath;
+    UserRunClipSong m_clipSong{"UserRunAudio"};
     int m_ppq = 0;
     int m_tempo = 0;  // hundredths of a beat per minute
 };

@@ -14,8 +14,10 @@
 # the folder's Printed.ps (UserRunPrintTests.cpp), and that the folder
 # prepared again keeps a person's own settings. The suite also checks that
 # the prefix offers no logging port as an output, that a song with audio
-# plays at its tempo (UserRunSoundTests.cpp) and that the file boxes start
-# in the folder's songs (UserRunFileBoxTests.cpp).
+# plays at its tempo (UserRunSoundTests.cpp) and keeps its MIDI and Now with
+# the audio through a tempo change and a loop (UserRunAudioSyncTests.cpp),
+# and that the file boxes start in the folder's songs
+# (UserRunFileBoxTests.cpp).
 # Usage: user-run.sh BUILD_DIR
 set -uo pipefail
 here=$(dirname "$(realpath "$0")")
@@ -81,7 +83,7 @@ wait $tests
 status=$?
 wait $shown
 log=$(cat "$program/tests.log")
-if [ $status -ne 0 ] || grep -q '\[  SKIPPED \]' <<<"$log" || ! grep -qE '\[  PASSED  \] 8' <<<"$log"; then
+if [ $status -ne 0 ] || grep -q '\[  SKIPPED \]' <<<"$log" || ! grep -qE '\[  PASSED  \] 10' <<<"$log"; then
   echo "user-run: the UserRun tests did not run and pass" >&2
   exit 1
 fi
