@@ -73,6 +73,9 @@ TEST_F(ReplacingSaveTest, ACommittedSaveReplacesTheTargetAndAnUncommittedOneLeav
 
 TEST_F(ReplacingSaveTest, ATargetAnotherProgramHoldsOpenIsNotReplaced)
 {
+#ifndef _WIN32
+    GTEST_SKIP() << "the host build's file layer keeps no sharing modes: only Windows refuses to replace a file held open";
+#endif
     const std::string target = m_folder.Path("held.mid");
     ASSERT_TRUE(CTestFolder::WriteBytes(target, "held by another program"));
     HANDLE held = ::CreateFileA(target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);

@@ -372,6 +372,21 @@ BOOL MoveFileA(LPCSTR from, LPCSTR to)
     return rename(source.c_str(), target.c_str()) == 0 ? TRUE : compat::FailFromErrno();
 }
 
+BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags)
+{
+    if (!(flags & MOVEFILE_REPLACE_EXISTING))
+        return MoveFileA(from, to);
+    const std::string source = compat::HostPath(from);
+    const std::string target = compat::HostPath(to);
+    struct stat info;
+    if (stat(source.c_str(), &info) != 0)
+        return FailMissing(source);
+    struct stat existing;
+    if (stat(target.c_str(), &existing) == 0 && (S_ISDIR(existing.st_mode) || IsReadOnly(existing)))
+        return compat::Fail(ERROR_ACCESS_DENIED);
+    return rename(source.c_str(), target.c_str()) == 0 ? TRUE : compat::FailFromErrno();
+}
+
 BOOL CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES)
 {
     const std::string host = compat::HostPath(path);

@@ -218,14 +218,7 @@ protected:
     // The program's file dialog, once it shows; null when none does.
     HWND FileDialog()
     {
-        HWND dialog = nullptr;
-        m_program.WaitFor([&] {
-            for (HWND box : m_program.Dialogs())
-                if (::GetDlgItem(box, cmb1))
-                    dialog = box;
-            return dialog != nullptr;
-        });
-        return dialog;
+        return m_program.DialogWith(cmb1);
     }
 
     // Fills in the file dialog (the type first, when one is given) and

@@ -237,17 +237,7 @@ protected:
                        reinterpret_cast<LPARAM>(::GetDlgItem(m_bar, CB_NOW_SMPTE)));
         return PromptBoxShown();
     }
-    HWND PromptBoxShown()
-    {
-        HWND box = nullptr;
-        m_program.WaitFor([&] {
-            for (HWND dialog : m_program.Dialogs())
-                if (::GetDlgItem(dialog, IdPromptField))
-                    box = dialog;
-            return box != nullptr;
-        });
-        return box;
-    }
+    HWND PromptBoxShown() { return m_program.DialogWith(IdPromptField); }
     // Types a time into a Go To box and presses its OK, and reads what the
     // bar shows as soon as OK has been handled, before the box has gone:
     // under Wine without a window manager a box takes two seconds to go,

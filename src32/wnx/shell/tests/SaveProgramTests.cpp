@@ -197,14 +197,7 @@ protected:
     // The program's save or open dialog once it shows; null when none does.
     HWND FileDialog()
     {
-        HWND dialog = nullptr;
-        m_program.WaitFor([&] {
-            for (HWND box : m_program.Dialogs())
-                if (::GetDlgItem(box, cmb1))
-                    dialog = box;
-            return dialog != nullptr;
-        });
-        return dialog;
+        return m_program.DialogWith(cmb1);
     }
     // Types path into the dialog and presses OK.
     bool ChooseInFileDialog(HWND dialog, const std::string& path)
