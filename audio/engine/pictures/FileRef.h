@@ -113,6 +113,9 @@ public:
   const char* GetOverviewName() const { return m_pszOverviewName; }
   CFileRef* GetNext() const { return m_pNext; }
   static CFileRef* GetFirst() { return m_pInstList; }
+  // The live reference of the file at canonical (its path as the driver
+  // names it, compared without case), or null.
+  static CFileRef* FindLive(const char* canonical);
   CFxMemoList* GetFxMemos() const { return m_pFxMemos; }
   CRangeSet& GetUsedRanges() { return m_usedRanges; }
   // Number of overview points; 0 until an overview was first asked for.
@@ -210,7 +213,6 @@ private:
   // (PathSize characters); null with theAudHR set (E_INVALIDARG for a null
   // path, failure when the path has no canonical form).
   static IFileSys* CanonicalOnDriver(const char* path, char* canonical, HRESULT failure);
-  static CFileRef* FindLive(const char* canonical);
   // Checks that the engine can play the opened file: its format is readable
   // and the engine takes its rate. The cause of a refusal is in theAudHR.
   static bool IsPlayable(IFile* file);

@@ -16,15 +16,6 @@
 
 namespace {
 
-// The engine's reference of the file at path, or null.
-CFileRef* BundleFileRef(const char* path)
-{
-  for (CFileRef* ref = CFileRef::GetFirst(); ref; ref = ref->GetNext())
-    if (ref->GetFileName() && lstrcmpiA(ref->GetFileName(), path) == 0)
-      return ref;
-  return nullptr;
-}
-
 // Saves song as a work file into memory and appends it to the bundle.
 bool AppendSongImage(CSeq* song, const char* path)
 {
@@ -49,7 +40,7 @@ bool AppendSongImage(CSeq* song, const char* path)
     // progress boxes let them paint, and opened its file to read them: it
     // is closed again, or the chunk could not be written into it.
     CAudIOLock lock;
-    if (CFileRef* bundle = BundleFileRef(path))
+    if (CFileRef* bundle = CFileRef::FindLive(path))
       if (bundle->IsOpen())
         bundle->Close();
   }
@@ -99,7 +90,7 @@ BundleWriteResult WriteBundleSong(CSeq* song, const char* path, bool* oldFileKep
   if (oldFileKept)
     *oldFileKept = false;
   // Writing over a file that clips still read from would destroy it.
-  if (BundleFileRef(path))
+  if (CFileRef::FindLive(path))
     return BundleNotStarted;
   CReplacingSave save(path);
   if (oldFileKept)

@@ -215,6 +215,14 @@ bool isMidiFileType(CSeq::FileType type)
     return type == CSeq::MidiFile0 || type == CSeq::MidiFile1 || type == CSeq::RiffMidi0 || type == CSeq::RiffMidi1;
 }
 
+// Whether a save of type writes the song file itself in the type the song
+// takes (not a template, a bundle or a metafile, which have writers and
+// rules of their own).
+bool writesSongFileItself(int type)
+{
+    return type != SaveTemplate && type != SaveBundle && type != SaveMetafile;
+}
+
 // What a MIDI file of song would leave out (the text of it), 0 for
 // nothing: the audio of its clips and, for the current song, the panels
 // it keeps with its views.
@@ -268,7 +276,7 @@ bool chooseSaveTarget(CSeq* song, SaveTarget& target)
             return false;
         target.newType = format == 0 ? CSeq::WorkFile : CSeq::WorkFileV2;
     }
-    else if (target.type != SaveTemplate && target.type != SaveBundle && target.type != SaveMetafile)
+    else if (writesSongFileItself(target.type))
         target.newType = fileTypeOfSaveType(target.type);
     AddDefaultExtension(target.path, SaveTypeExtension(target.type), true);
     return !FileExists(target.path) || confirmReplaceFile(target.path);
@@ -518,10 +526,7 @@ bool SaveSongFileAs(bool saveAs, const char* name)
     }
     // A MIDI file cannot hold the song's audio and panels: the user is told
     // and may save a work file (or a bundle) instead.
-    const auto writesMidi = [&] {
-        return target.type != SaveTemplate && target.type != SaveBundle && target.type != SaveMetafile &&
-               isMidiFileType(target.newType);
-    };
+    const auto writesMidi = [&] { return writesSongFileItself(target.type) && isMidiFileType(target.newType); };
     const UINT leftOut = writesMidi() ? midiLeavesOut(song, true) : 0;
     while (!named && leftOut && writesMidi())
     {
@@ -535,8 +540,7 @@ bool SaveSongFileAs(bool saveAs, const char* name)
             return false;
     }
     const bool midiLeftOut = leftOut && writesMidi();
-    const bool plainWrite = target.type != SaveBundle && target.type != SaveMetafile && target.type != SaveTemplate;
-    if (plainWrite && target.newType == CSeq::WorkFileV2 && !acceptOlderFormatSilence(song))
+    if (writesSongFileItself(target.type) && target.newType == CSeq::WorkFileV2 && !acceptOlderFormatSilence(song))
         return false;
 
     CWaitCursor wait;
@@ -659,7 +663,7 @@ bool ExtractClipboardSong(const char* path)
     // A MIDI file cannot hold the clips' audio: the user is told and may
     // extract a work file (or a bundle) instead.
     const bool holdsAudio = ClipboardSongHasAudio(song);
-    while (!path && holdsAudio && type >= SaveMidi0 && type <= SaveRiffMidi1)
+    while (!path && holdsAudio && isMidiFileType(fileTypeOfSaveType(type)))
     {
         AddDefaultExtension(file, SaveTypeExtension(type), true);
         const int answer = askMidiLeavesOut(file, IDS_MIDI_LEAVES_AUDIO);
