@@ -19,6 +19,7 @@ Each script is preprocessed as the resource compiler does (COMPILER -E -xc
 -DRC_INVOKED), then its STRINGTABLE blocks are read.
 """
 import argparse
+import concurrent.futures
 import os
 import re
 import subprocess
@@ -195,16 +196,34 @@ def read_manifest(path):
     return modules
 
 
-def preprocess(cpp, script, includes, defines, cache):
-    key = (script, tuple(includes), tuple(defines))
-    if key not in cache:
-        command = [cpp, "-E", "-xc", "-DRC_INVOKED"] + [f"-D{d}" for d in defines] + \
-                  [f"-I{d}" for d in includes] + [script]
-        done = subprocess.run(command, capture_output=True, text=True, encoding="utf-8", errors="replace")
-        if done.returncode != 0:
-            raise RuntimeError(f"preprocessing {script} failed:\n{done.stderr}")
-        cache[key] = list(string_tables(done.stdout))
-    return cache[key]
+def preprocessed(cpp, job):
+    """The script of job (script, includes, defines) as the resource compiler's preprocessor gives it."""
+    script, includes, defines = job
+    command = [cpp, "-E", "-xc", "-DRC_INVOKED"] + [f"-D{d}" for d in defines] + \
+              [f"-I{d}" for d in includes] + [script]
+    done = subprocess.run(command, capture_output=True, text=True, encoding="utf-8", errors="replace")
+    if done.returncode != 0:
+        raise RuntimeError(f"preprocessing {script} failed:\n{done.stderr}")
+    return done.stdout
+
+
+def read_scripts(cpp, jobs):
+    """Each job's string table entries, or the error that stopped its reading.
+
+    Many programs compile one script with include folders of their own; the
+    preprocessors run side by side, and one text is read once."""
+    with concurrent.futures.ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as pool:
+        futures = {job: pool.submit(preprocessed, cpp, job) for job in jobs}
+    by_text, read = {}, {}
+    for job, future in futures.items():
+        try:
+            text = future.result()
+            if text not in by_text:
+                by_text[text] = list(string_tables(text))
+            read[job] = by_text[text]
+        except (RuntimeError, SyntaxError, OSError) as error:
+            read[job] = error
+    return read
 
 
 def clashes(entries):
@@ -224,19 +243,27 @@ def main():
     if not modules:
         print(f"{args.manifest}: no module with resource scripts", file=sys.stderr)
         return 2
-    cache, errors, tables = {}, 0, 0
+    jobs = {}
+    for module in modules:
+        for script in module["rc"]:
+            if not os.path.exists(script):
+                # A script the build generates, in a tree that has not built its module.
+                print(f"{module['name']}: {script} is not generated in this tree; left out")
+                continue
+            jobs[(module["name"], script)] = (script, tuple(module["include"]), tuple(module["define"]))
+    read = read_scripts(args.cpp, set(jobs.values()))
+    errors, tables = 0, 0
     found = {}  # each clash, with the modules that have it
     for module in modules:
-        entries = []
-        try:
-            for script in module["rc"]:
-                if not os.path.exists(script):
-                    # A script the build generates, in a tree that has not built its module.
-                    print(f"{module['name']}: {script} is not generated in this tree; left out")
-                    continue
-                entries += preprocess(args.cpp, script, module["include"], module["define"], cache)
-        except (RuntimeError, SyntaxError, OSError) as error:
-            print(f"{module['name']}: {error}", file=sys.stderr)
+        entries, failed = [], None
+        for script in module["rc"]:
+            job = jobs.get((module["name"], script))
+            if job and isinstance(read[job], Exception):
+                failed = read[job]
+                break
+            entries += read[job] if job else []
+        if failed:
+            print(f"{module['name']}: {failed}", file=sys.stderr)
             errors += 1
             continue
         tables += bool(entries)

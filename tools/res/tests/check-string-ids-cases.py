@@ -3,15 +3,20 @@
 
 Usage: check-string-ids-cases.py COMPILER
 Each case writes its scripts and a manifest into a scratch folder, runs the
-check with COMPILER's preprocessor, and compares whether it failed and what
+check in this process with COMPILER's preprocessor, and compares whether it failed and what
 it named with what the case expects.
 """
+import contextlib
+import importlib.util
+import io
 import os
-import subprocess
 import sys
 import tempfile
 
 CHECK = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "check-string-ids.py")
+_spec = importlib.util.spec_from_file_location("check_string_ids", CHECK)
+CHECKER = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(CHECKER)
 
 HEADER = "#define IDS_BASE 1600\n#define IDS_ASK (IDS_BASE + 3)\n"
 
@@ -63,8 +68,11 @@ def run_case(compiler, modules, folder):
     manifest = os.path.join(folder, "manifest.txt")
     with open(manifest, "w") as f:
         f.write("\n".join(lines) + "\n")
-    done = subprocess.run([sys.executable, CHECK, "--cpp", compiler, manifest], capture_output=True, text=True)
-    return done.returncode, done.stdout + done.stderr
+    output = io.StringIO()
+    sys.argv = [CHECK, "--cpp", compiler, manifest]
+    with contextlib.redirect_stdout(output), contextlib.redirect_stderr(output):
+        code = CHECKER.main()
+    return code, output.getvalue()
 
 
 def main():
