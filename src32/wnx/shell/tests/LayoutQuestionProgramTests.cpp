@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "src32/wnx/shell/ShellIds.h"
-#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/tests/ProgramWindows.h"
 #include "src32/wnx/shell/tests/RunningProgram.h"
 #include "src32/wnx/shell/ui/PromptBox.h"
@@ -22,21 +21,6 @@
 namespace {
 
 const char kLayoutsCaption[] = "Window Layouts";
-
-// The folder where the program keeps window layouts: its settings'
-// "LayoutFileDir", else its "WorkFileDir", else its own folder.
-std::string ProgramLayoutFolder()
-{
-    const std::string ini = ProgramFile("NORVZL.INI");
-    char folder[MAX_PATH] = "";
-    ::GetPrivateProfileStringA("DerIdod", "LayoutFileDir", "", folder, sizeof folder, ini.c_str());
-    if (!folder[0])
-        ::GetPrivateProfileStringA("DerIdod", "WorkFileDir", "", folder, sizeof folder, ini.c_str());
-    std::string path = folder[0] ? folder : ProgramFile("");
-    while (path.size() > 3 && (path.back() == '\\' || path.back() == '/'))
-        path.pop_back();
-    return path;
-}
 
 class LayoutQuestionProgram : public testing::Test
 {
@@ -56,26 +40,11 @@ protected:
 
     static std::string LayoutPath(const std::string& name)
     {
-        return ProgramLayoutFolder() + "\\" + name + ".NorvantaWindowLayout";
+        return ProgramFolderSetting("LayoutFileDir") + "\\" + name + ".NorvantaWindowLayout";
     }
-    static bool Exists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-    // The program's dialog of that caption, once it shows; null when none
-    // does.
-    HWND DialogCalled(const char* caption)
+    static bool Exists(const std::string& path)
     {
-        HWND found = nullptr;
-        m_program.WaitFor([&] {
-            for (HWND dialog : m_program.Dialogs())
-            {
-                char text[128] = "";
-                ::GetWindowTextA(dialog, text, sizeof text);
-                if (std::string(text) == caption)
-                    found = dialog;
-            }
-            return found != nullptr;
-        });
-        return found;
+        return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
     }
 
     // Presses the Layouts dialog's button and answers the prompt it shows
@@ -84,7 +53,7 @@ protected:
     bool PromptWith(HWND layouts, int button, const char* caption, const std::string& name)
     {
         ::PostMessageA(layouts, WM_COMMAND, static_cast<WPARAM>(button), 0);
-        HWND prompt = DialogCalled(caption);
+        HWND prompt = m_program.DialogCalled(caption);
         if (!prompt)
             return false;
         ::SendMessageA(::GetDlgItem(prompt, IdPromptField), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
@@ -129,7 +98,7 @@ protected:
 TEST_F(LayoutQuestionProgram, ReplacingALayoutAsksInItsOwnWordsAndCancelKeepsIt)
 {
     ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_LAYOUTS, 0);
-    HWND layouts = DialogCalled(kLayoutsCaption);
+    HWND layouts = m_program.DialogCalled(kLayoutsCaption);
     ASSERT_NE(nullptr, layouts) << "View > Layouts showed no dialog";
     // Two layouts under new names: no question.
     for (const std::string& name : m_names)
@@ -155,7 +124,9 @@ TEST_F(LayoutQuestionProgram, ReplacingALayoutAsksInItsOwnWordsAndCancelKeepsIt)
     {
         SCOPED_TRACE(c.what);
         if (c.selected)
+        {
             ASSERT_TRUE(Select(layouts, *c.selected)) << *c.selected << " is not listed";
+        }
         ASSERT_TRUE(PromptWith(layouts, c.button, c.prompt, first));
         HWND question = BoxBeside(layouts);
         ASSERT_NE(nullptr, question) << "no question before replacing " << first;
