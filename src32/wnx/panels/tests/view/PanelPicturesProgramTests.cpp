@@ -65,21 +65,6 @@ std::vector<uint8_t> PicturesPanelStream()
     return stream;
 }
 
-// The folder where the program looks for panel files: its settings'
-// "PanorixFileDir", else its "WorkFileDir", else its own folder.
-std::string ProgramPanelFolder()
-{
-    const std::string ini = ProgramFile("NORVZL.INI");
-    char folder[MAX_PATH] = "";
-    ::GetPrivateProfileStringA("DerIdod", "PanorixFileDir", "", folder, sizeof folder, ini.c_str());
-    if (!folder[0])
-        ::GetPrivateProfileStringA("DerIdod", "WorkFileDir", "", folder, sizeof folder, ini.c_str());
-    std::string path = folder[0] ? folder : ProgramFile("");
-    while (path.size() > 3 && (path.back() == '\\' || path.back() == '/'))
-        path.pop_back();
-    return path;
-}
-
 // The working set of a process now and its peak so far, in bytes.
 struct WorkingSet
 {
@@ -155,22 +140,14 @@ protected:
 TEST_F(PanelPicturesProgram, APanelFileOfManyPicturesIsRefusedWithItsMemoryBounded)
 {
     const std::string name = "nxpictures-" + std::to_string(::GetCurrentProcessId());
-    ASSERT_FALSE(WriteFile(ProgramPanelFolder() + "\\" + name + ".NorvantaPanorix", PicturesPanelStream()).empty());
+    const std::string panel = ProgramFolderSetting("PanorixFileDir") + "\\" + name + ".NorvantaPanorix";
+    ASSERT_FALSE(WriteFile(panel, PicturesPanelStream()).empty());
     ASSERT_TRUE(ReadWorkingSet(m_program.ProcessId(), &m_before)) << "the program's memory cannot be read";
 
     // View > Layouts, the panel file chosen in the list, Load.
     ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_LAYOUTS, 0);
-    HWND dialog = nullptr;
-    ASSERT_TRUE(m_program.WaitFor([&] {
-        for (HWND box : m_program.Dialogs())
-        {
-            char caption[64] = "";
-            ::GetWindowTextA(box, caption, sizeof caption);
-            if (std::string(caption) == "Window Layouts")
-                dialog = box;
-        }
-        return dialog != nullptr;
-    })) << "no Window Layouts dialog";
+    HWND dialog = m_program.DialogCalled("Window Layouts");
+    ASSERT_NE(nullptr, dialog) << "no Window Layouts dialog";
     ASSERT_NE(LB_ERR, ::SendDlgItemMessageA(dialog, IDC_LAYOUT_LIST, LB_SELECTSTRING, static_cast<WPARAM>(-1),
                                             reinterpret_cast<LPARAM>(name.c_str())))
         << name << " is not listed";
