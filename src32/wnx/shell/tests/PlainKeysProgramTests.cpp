@@ -3,7 +3,11 @@
 // a sentence with blanks, r, w, / and \ is text (the view shows it and the
 // song keeps it) and starts nothing (the transport stays stopped, Now stays,
 // no track is soloed); the same keys with the track view active play,
-// rewind, record and solo.
+// rewind, record and solo. In the piano roll's controller box and in a
+// track's name typed over its cell, letters, blanks and the editing keys
+// (Ctrl+V, Ctrl+X, Shift+Delete, Ctrl+Z) edit the text and leave the song's
+// notes, its clipboard and its undo alone; over a cell that is not being
+// edited Ctrl+Z still undoes.
 #include <gtest/gtest.h>
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -26,6 +30,8 @@
 #include "src32/wnx/shell/fileinfo/FileInfoIds.h"
 #include "src32/wnx/shell/tests/ProgramWindows.h"
 #include "src32/wnx/shell/tests/RunningProgram.h"
+#include "src32/wnx/shell/tests/SongNotes.h"
+#include "src32/wnx/views/pianoroll/NoteView.h"
 
 namespace {
 
@@ -213,6 +219,46 @@ protected:
         return saved;
     }
 
+    // The window that has the program's keyboard focus.
+    HWND ProgramFocus()
+    {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        const DWORD thread = ::GetWindowThreadProcessId(m_program.Frame(), nullptr);
+        return ::GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+    }
+
+    // The song's notes, as saved.
+    std::vector<SongNote> SavedNotes()
+    {
+        if (!m_program.SaveSong())
+        {
+            ADD_FAILURE() << "File > Save did not write the song";
+            return {};
+        }
+        CSeq* song = m_program.ReadSong();
+        if (!song)
+        {
+            ADD_FAILURE() << "the saved song cannot be read";
+            return {};
+        }
+        std::vector<SongNote> notes = SongNotes(song);
+        CSeq::Destroy(song);
+        return notes;
+    }
+
+    // Every note selected, copied to the song's clipboard and transposed up
+    // two semitones: now the song's Undo takes the transposition back, its
+    // Paste adds the notes once more and its Cut takes them out. The notes
+    // as saved then.
+    std::vector<SongNote> NotesWithAnEditToUndo()
+    {
+        ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_SELECT_ALL, 0);
+        EXPECT_TRUE(m_program.Execute("(EditCopy40 1 0 0 0)"));
+        EXPECT_TRUE(m_program.Execute("(EditTranspose40 2 0)"));
+        return SavedNotes();
+    }
+
     RunningProgram m_program;
     HWND m_bar = nullptr;
 };
@@ -325,6 +371,115 @@ TEST_F(PlainKeysProgram, TheSameKeysInTheTrackViewPlayRewindRecordAndSolo)
     saved = ReadPlainKeysSong(song);
     CSeq::Destroy(song);
     EXPECT_TRUE(saved.muted.empty()) << "\\ left " << saved.muted.size() << " tracks muted";
+}
+
+// The piano roll's controller number box is an editable combo box: a name
+// typed into it, with blanks, R and W, and the editing keys there, change
+// its text and nothing in the song.
+TEST_F(PlainKeysProgram, TextAndEditingKeysInThePianoRollsControllerBoxStayInTheBox)
+{
+    const std::vector<SongNote> notes = NotesWithAnEditToUndo();
+    ASSERT_EQ(80u, notes.size());
+    HWND view = OpenView(CMD_VIEW_PIANO_ROLL, "NV.1");
+    ASSERT_NE(nullptr, view) << "View > New > Piano Roll opened no window";
+    HWND kinds = ::GetDlgItem(view, NvKindCombo);
+    HWND numbers = ::GetDlgItem(view, NvNumberCombo);
+    ASSERT_NE(nullptr, kinds);
+    ASSERT_NE(nullptr, numbers);
+    // The controller kind "Controller" (the fourth), as if chosen in the box.
+    ::SendMessageA(kinds, CB_SETCURSEL, 3, 0);
+    ::SendMessageA(view, WM_COMMAND, MAKEWPARAM(NvKindCombo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(kinds));
+    ASSERT_TRUE(::IsWindowEnabled(numbers));
+    HWND box = ::FindWindowExA(numbers, nullptr, "Edit", nullptr);
+    ASSERT_NE(nullptr, box);
+    RECT r = {};
+    ::GetClientRect(box, &r);
+    ASSERT_TRUE(Type(kscape_test::MoveTo(box, r.right / 2, r.bottom / 2) + "click 1 mousemove 1000 740"));
+    ASSERT_TRUE(m_program.WaitFor([&] { return ProgramFocus() == box; })) << "a click gave the box no focus";
+
+    const struct
+    {
+        const char* keys; // an xdotool chain
+        const char* shown; // the box's text after it
+    } steps[] = {
+        {"key End shift+Home", nullptr},
+        {"type --delay 20 'Reverb'", "Reverb"},
+        {"key shift+Home ctrl+x", ""},
+        {"key ctrl+v ctrl+v", "ReverbReverb"},
+        {"key ctrl+z", "Reverb"},
+        {"key End shift+Home shift+Delete", ""},
+        {"key ctrl+v", "Reverb"},
+        {"type --delay 20 ' Wet'", "Reverb Wet"},
+    };
+    for (const auto& step : steps)
+    {
+        ASSERT_TRUE(Type(step.keys)) << step.keys;
+        if (step.shown)
+        {
+            EXPECT_TRUE(m_program.WaitFor([&] { return ProgramControlText(box) == step.shown; }))
+                << "after " << step.keys << " the box shows \"" << ProgramControlText(box) << "\"";
+        }
+        ExpectNothingStarted(step.keys);
+    }
+    EXPECT_EQ(notes, SavedNotes()) << "a key in the box pasted, cut or undid in the song";
+}
+
+// Typing over a track's Name cell opens the cell's editor with the first
+// letter: R and W are letters of the name, and Ctrl+X, Ctrl+V and Ctrl+Z in
+// the editor edit the name. Over the cell outside the editor Ctrl+Z is
+// the song's Undo again.
+TEST_F(PlainKeysProgram, ANameTypedOverTheTrackNameCellIsTheNameAndStartsNothing)
+{
+    const std::vector<SongNote> notes = NotesWithAnEditToUndo();
+    ASSERT_EQ(80u, notes.size());
+    HWND list = m_program.Window("TV.2");
+    ASSERT_NE(nullptr, list);
+    ASSERT_TRUE(m_program.WaitFor([&] { return ProgramFocus() == list; })) << "the track list has no focus";
+    // From the current cell, the first track's status, one cell left to its
+    // name ("Words"); the editor ends at Return.
+    ASSERT_TRUE(Type("key shift+Tab " + TypeText("Rewound Waltz")));
+    ExpectNothingStarted("typing over the name");
+    // The rest goes where the focus is, the editor: asking for the frame's
+    // focus again would end the edit.
+    HWND editor = ProgramFocus();
+    ASSERT_NE(nullptr, editor);
+    ASSERT_EQ(list, ::GetParent(editor)) << "typing over the name opened no editor";
+    const struct
+    {
+        const char* keys; // an xdotool chain
+        const char* shown; // the editor's text after it
+    } steps[] = {
+        {"key shift+Home ctrl+x", ""},
+        {"key ctrl+z", "Rewound Waltz"},
+        {"key End shift+Home shift+Delete", ""},
+        {"key ctrl+v", "Rewound Waltz"},
+        {"type --delay 20 ' Room'", "Rewound Waltz Room"},
+    };
+    for (const auto& step : steps)
+    {
+        ASSERT_TRUE(kscape_test::Xdo(step.keys)) << step.keys;
+        EXPECT_TRUE(m_program.WaitFor([&] { return ProgramControlText(editor) == step.shown; }))
+            << "after " << step.keys << " the name's editor shows \"" << ProgramControlText(editor) << "\"";
+    }
+    ASSERT_TRUE(kscape_test::Xdo("key Return"));
+    EXPECT_TRUE(m_program.WaitFor([&] { return SongMarkedChanged(); })) << "the name did not change";
+    ExpectNothingStarted("editing the name");
+
+    EXPECT_EQ(notes, SavedNotes()) << "a key in the name pasted, cut or undid in the song";
+    CSeq* song = m_program.ReadSong();
+    ASSERT_NE(nullptr, song);
+    CTrack* words = nullptr;
+    ASSERT_TRUE(song->GetTracks()->Lookup(0, &words));
+    EXPECT_STREQ("Rewound Waltz Room", words->GetName());
+    CSeq::Destroy(song);
+
+    // Outside the editor the key is the song's Undo: the notes go back down.
+    ASSERT_TRUE(Type("key ctrl+z"));
+    EXPECT_TRUE(m_program.WaitFor([&] { return SongMarkedChanged(); })) << "Ctrl+Z undid nothing";
+    std::vector<SongNote> untransposed = notes;
+    for (SongNote& note : untransposed)
+        note.key -= 2;
+    EXPECT_EQ(untransposed, SavedNotes());
 }
 
 } // namespace
