@@ -228,6 +228,29 @@ protected:
         return ::GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
     }
 
+    // Types each step's keys (an xdotool chain) into the box, which then
+    // shows the step's text (unless null), while the transport stays as it
+    // was. refocus asks for the frame's focus first, as Type does; an
+    // in-place editor would end on it.
+    struct TypedStep
+    {
+        const char* keys;
+        const char* shown;
+    };
+    void TypeSteps(HWND box, const std::vector<TypedStep>& steps, bool refocus = true)
+    {
+        for (const TypedStep& step : steps)
+        {
+            ASSERT_TRUE(refocus ? Type(step.keys) : kscape_test::Xdo(step.keys)) << step.keys;
+            if (step.shown)
+            {
+                EXPECT_TRUE(m_program.WaitFor([&] { return ProgramControlText(box) == step.shown; }))
+                    << "after " << step.keys << " the box shows \"" << ProgramControlText(box) << "\"";
+            }
+            ExpectNothingStarted(step.keys);
+        }
+    }
+
     // The song's notes, as saved.
     std::vector<SongNote> SavedNotes()
     {
@@ -397,30 +420,14 @@ TEST_F(PlainKeysProgram, TextAndEditingKeysInThePianoRollsControllerBoxStayInThe
     ASSERT_TRUE(Type(kscape_test::MoveTo(box, r.right / 2, r.bottom / 2) + "click 1 mousemove 1000 740"));
     ASSERT_TRUE(m_program.WaitFor([&] { return ProgramFocus() == box; })) << "a click gave the box no focus";
 
-    const struct
-    {
-        const char* keys; // an xdotool chain
-        const char* shown; // the box's text after it
-    } steps[] = {
-        {"key End shift+Home", nullptr},
-        {"type --delay 20 'Reverb'", "Reverb"},
-        {"key shift+Home ctrl+x", ""},
-        {"key ctrl+v ctrl+v", "ReverbReverb"},
-        {"key ctrl+z", "Reverb"},
-        {"key End shift+Home shift+Delete", ""},
-        {"key ctrl+v", "Reverb"},
-        {"type --delay 20 ' Wet'", "Reverb Wet"},
-    };
-    for (const auto& step : steps)
-    {
-        ASSERT_TRUE(Type(step.keys)) << step.keys;
-        if (step.shown)
-        {
-            EXPECT_TRUE(m_program.WaitFor([&] { return ProgramControlText(box) == step.shown; }))
-                << "after " << step.keys << " the box shows \"" << ProgramControlText(box) << "\"";
-        }
-        ExpectNothingStarted(step.keys);
-    }
+    TypeSteps(box, {{"key End shift+Home", nullptr},
+                    {"type --delay 20 'Reverb'", "Reverb"},
+                    {"key shift+Home ctrl+x", ""},
+                    {"key ctrl+v ctrl+v", "ReverbReverb"},
+                    {"key ctrl+z", "Reverb"},
+                    {"key End shift+Home shift+Delete", ""},
+                    {"key ctrl+v", "Reverb"},
+                    {"type --delay 20 ' Wet'", "Reverb Wet"}});
     EXPECT_EQ(notes, SavedNotes()) << "a key in the box pasted, cut or undid in the song";
 }
 
@@ -444,23 +451,13 @@ TEST_F(PlainKeysProgram, ANameTypedOverTheTrackNameCellIsTheNameAndStartsNothing
     HWND editor = ProgramFocus();
     ASSERT_NE(nullptr, editor);
     ASSERT_EQ(list, ::GetParent(editor)) << "typing over the name opened no editor";
-    const struct
-    {
-        const char* keys; // an xdotool chain
-        const char* shown; // the editor's text after it
-    } steps[] = {
-        {"key shift+Home ctrl+x", ""},
-        {"key ctrl+z", "Rewound Waltz"},
-        {"key End shift+Home shift+Delete", ""},
-        {"key ctrl+v", "Rewound Waltz"},
-        {"type --delay 20 ' Room'", "Rewound Waltz Room"},
-    };
-    for (const auto& step : steps)
-    {
-        ASSERT_TRUE(kscape_test::Xdo(step.keys)) << step.keys;
-        EXPECT_TRUE(m_program.WaitFor([&] { return ProgramControlText(editor) == step.shown; }))
-            << "after " << step.keys << " the name's editor shows \"" << ProgramControlText(editor) << "\"";
-    }
+    TypeSteps(editor,
+              {{"key shift+Home ctrl+x", ""},
+               {"key ctrl+z", "Rewound Waltz"},
+               {"key End shift+Home shift+Delete", ""},
+               {"key ctrl+v", "Rewound Waltz"},
+               {"type --delay 20 ' Room'", "Rewound Waltz Room"}},
+              false);
     ASSERT_TRUE(kscape_test::Xdo("key Return"));
     EXPECT_TRUE(m_program.WaitFor([&] { return SongMarkedChanged(); })) << "the name did not change";
     ExpectNothingStarted("editing the name");
