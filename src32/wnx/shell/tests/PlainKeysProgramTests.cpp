@@ -41,8 +41,9 @@ const char kFirstHalf[] = "Deep low bass line rolls down /";
 const char kSecondHalf[] = " worn \\ words";
 const char kAuthor[] = "Ann Author";
 
-// Track 0 "Words" without events (the track view's current track, so the
-// one the lyrics view opens on and the one Solo keeps), track 1 "Tune" of
+// Track 0 "Words" with one text event, "Verse", at the start of measure 3
+// and no lyrics (the track view's current track, so the one the lyrics view
+// and the event list open on and the one Solo keeps), track 1 "Tune" of
 // quarter notes over sixteen measures and track 2 "Bass" of whole notes,
 // with Now at the start of measure 3, saved for the program.
 std::string PlainKeysSong()
@@ -55,7 +56,8 @@ std::string PlainKeysSong()
     CTrack* words = CTrack::Create(song, 0);
     CTrack* bass = CTrack::Create(song, 2);
     CStream* low = bass ? CStream::Create(bass, 4, CStream::RecordInTrack) : nullptr;
-    if (!words || !CStream::Create(words, 4, CStream::RecordInTrack) || !low)
+    CStream* text = words ? CStream::Create(words, 4, CStream::RecordInTrack) : nullptr;
+    if (!text || !low)
     {
         CSeq::Destroy(song);
         return std::string();
@@ -78,6 +80,9 @@ std::string PlainKeysSong()
             low->InsertAt(low->GetLength(), note);
         }
     }
+    CEvent verse(CEvent::Text, "Verse");
+    verse.SetTime(8 * ppq);
+    text->InsertAt(0, verse);
     song->SetNow(8 * ppq);
     return SaveProgramSong(song, "nxplainkeys");
 }
@@ -429,6 +434,46 @@ TEST_F(PlainKeysProgram, TextAndEditingKeysInThePianoRollsControllerBoxStayInThe
                     {"key ctrl+v", "Reverb"},
                     {"type --delay 20 ' Wet'", "Reverb Wet"}});
     EXPECT_EQ(notes, SavedNotes()) << "a key in the box pasted, cut or undid in the song";
+}
+
+// Typing over a text in the event list opens the cell's editor with the
+// first letter: R and W are letters of the text.
+TEST_F(PlainKeysProgram, ATextTypedOverAnEventListTextIsTheTextAndStartsNothing)
+{
+    ASSERT_NE(nullptr, OpenView(CMD_VIEW_EVENT_LIST, "EV.1")) << "View > New > Event List opened no window";
+    HWND pane = m_program.Window("EV.2");
+    ASSERT_NE(nullptr, pane);
+    ASSERT_TRUE(m_program.WaitFor([&] { return ProgramFocus() == pane; })) << "the event list has no focus";
+    // The cursor is on the text event at Now, in the time column: five
+    // columns right is its text.
+    ASSERT_TRUE(Type("key Right Right Right Right Right"));
+    ASSERT_TRUE(Type(TypeText("Rewind Wet Rain")));
+    HWND editor = ProgramFocus();
+    ASSERT_NE(nullptr, editor);
+    ASSERT_EQ(pane, ::GetParent(editor)) << "typing over the text opened no editor";
+    EXPECT_TRUE(m_program.WaitFor([&] { return ProgramControlText(editor) == "Rewind Wet Rain"; }))
+        << "the editor shows \"" << ProgramControlText(editor) << "\"";
+    ExpectNothingStarted("typing over the text");
+    ASSERT_TRUE(kscape_test::Xdo("key Return"));
+    EXPECT_TRUE(m_program.WaitFor([&] { return SongMarkedChanged(); })) << "the text did not change";
+    ExpectNothingStarted("entering the text");
+
+    ASSERT_TRUE(m_program.SaveSong());
+    CSeq* song = m_program.ReadSong();
+    ASSERT_NE(nullptr, song);
+    CTrack* words = nullptr;
+    ASSERT_TRUE(song->GetTracks()->Lookup(0, &words));
+    std::vector<std::string> texts;
+    CStreamPtrArray* streams = words->GetStreams();
+    for (int s = 0; s < streams->GetCount(); ++s)
+        for (int i = 0; i < streams->GetAt(s)->GetLength(); ++i)
+        {
+            const CEvent event = streams->GetAt(s)->GetAt(i);
+            if (event.GetType() == CEvent::Text)
+                texts.push_back(event.GetText() ? event.GetText() : "");
+        }
+    CSeq::Destroy(song);
+    EXPECT_EQ(std::vector<std::string>{"Rewind Wet Rain"}, texts);
 }
 
 // Typing over a track's Name cell opens the cell's editor with the first
