@@ -7,7 +7,8 @@
 // track's name typed over its cell, letters, blanks and the editing keys
 // (Ctrl+V, Ctrl+X, Shift+Delete, Ctrl+Z) edit the text and leave the song's
 // notes, its clipboard and its undo alone; over a cell that is not being
-// edited Ctrl+Z still undoes.
+// edited Ctrl+Z still undoes. A text typed over an event list's text event
+// keeps its first letter.
 #include <gtest/gtest.h>
 
 #ifndef WIN32_LEAN_AND_MEAN
