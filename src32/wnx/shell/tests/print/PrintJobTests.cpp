@@ -62,6 +62,7 @@ struct Recorded
     int begins = 0, ends = 0;
     int pages = 3;
     int cancelAtDraw = 0; // presses Cancel in "PRINTING" at this draw
+    int clickCancelAtDraw = 0; // queues a click on Cancel at this draw, as the mouse does
 };
 Recorded g_rec;
 
@@ -88,6 +89,12 @@ int RecordingCallback(int code, int page, HDC hdc, PrintInfo* info)
         ::TextOutA(hdc, info->pixelsPerInchX, info->pixelsPerInchY, label, n);
         if (static_cast<int>(g_rec.drawn.size()) == g_rec.cancelAtDraw && PrintingDialogWindow())
             ::SendMessageA(PrintingDialogWindow(), WM_COMMAND, IDCANCEL, 0);
+        if (static_cast<int>(g_rec.drawn.size()) == g_rec.clickCancelAtDraw && PrintingDialogWindow())
+        {
+            HWND cancel = ::GetDlgItem(PrintingDialogWindow(), IDCANCEL);
+            ::PostMessageA(cancel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+            ::PostMessageA(cancel, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+        }
         return 1;
     }
     case PrintEnd:
@@ -268,6 +275,24 @@ TEST_F(PrintJobTest, CancelInPrintingStopsBeforeTheNextPageWithoutAMessage)
     EXPECT_TRUE(s_boxes.empty()) << s_boxes.front().text;
     EXPECT_EQ(nullptr, PrintingDialogWindow());
     EXPECT_TRUE(::IsWindowEnabled(FrameWindow));
+}
+
+// The driver never calls the abort procedure: the click waits in the
+// queue until the job itself handles the program's messages between pages.
+TEST_F(PrintJobTest, ACancelClickDuringAPageStopsTheJobBeforeTheNextPage)
+{
+    g_rec.pages = 20;
+    g_rec.clickCancelAtDraw = 2;
+    EXPECT_FALSE(PrintWith(RecordingCallback, {}));
+    EXPECT_EQ((std::vector<int>{1, 2}), g_rec.drawn);
+    EXPECT_EQ(1, g_rec.ends);
+    EXPECT_TRUE(s_boxes.empty()) << s_boxes.front().text;
+    EXPECT_EQ(nullptr, PrintingDialogWindow());
+    EXPECT_FALSE(PrintJobRunning());
+    EXPECT_TRUE(::IsWindowEnabled(FrameWindow));
+    // The job is aborted; what the driver already wrote stays (Wine's
+    // PostScript driver keeps its pages), but no page after the Cancel.
+    EXPECT_LE(Count(Output(), "%%Page: "), 2);
 }
 
 TEST_F(PrintJobTest, APrinterThatChangedSinceItWasChosen)
