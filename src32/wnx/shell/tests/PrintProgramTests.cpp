@@ -100,19 +100,23 @@ int PrintingPage(HWND box)
 
 // A click on the box's Cancel button: through the X server where xdotool
 // runs, else posted as the button's own mouse messages.
-void ClickCancel(HWND box)
+void ClickPrintingCancel(HWND box)
 {
     HWND cancel = ::GetDlgItem(box, IDCANCEL);
     RECT r = {};
     ::GetClientRect(cancel, &r);
     if (XdoAvailable() && kscape_test::Xdo(kscape_test::MoveTo(cancel, r.right / 2, r.bottom / 2) + "click 1"))
+    {
+        std::printf("Cancel clicked through the X server\n");
         return;
+    }
+    std::printf("Cancel clicked by the button's own mouse messages\n");
     const LPARAM at = MAKELPARAM(r.right / 2, r.bottom / 2);
     ::PostMessageA(cancel, WM_LBUTTONDOWN, MK_LBUTTON, at);
     ::PostMessageA(cancel, WM_LBUTTONUP, 0, at);
 }
 
-int PageCount(const std::string& ps)
+int PrintedPageCount(const std::string& ps)
 {
     int count = 0;
     for (size_t at = ps.find("%%Page:"); at != std::string::npos; at = ps.find("%%Page:", at + 1))
@@ -156,7 +160,12 @@ TEST(PrintProgram, ALongStaffPrintAnswersWhilePrintingAndCancelStopsItWithinAPag
     EXPECT_NE(0, ::SendMessageTimeoutA(frame, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer));
     const int answeredAt = PrintingPage(box);
     EXPECT_TRUE(::IsWindow(box)) << "the frame answered only once the print had ended";
+    // The close was handled once a second message is answered: it closed
+    // nothing and asked nothing.
+    EXPECT_NE(0, ::SendMessageTimeoutA(frame, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer));
     EXPECT_TRUE(::IsWindow(frame)) << "the frame closed while printing";
+    for (HWND shown : program.Dialogs())
+        ASSERT_EQ(box, shown) << "a box over the print after a close:" << ProgramBoxText(shown);
     ::RedrawWindow(staff, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     EXPECT_TRUE(program.WaitFor([&] { return !::GetUpdateRect(staff, nullptr, FALSE) || !::IsWindow(box); }, 2400));
     EXPECT_TRUE(::IsWindow(box)) << "the staff view repainted only once the print had ended";
@@ -165,7 +174,7 @@ TEST(PrintProgram, ALongStaffPrintAnswersWhilePrintingAndCancelStopsItWithinAPag
     // Cancel at about page 10.
     ASSERT_TRUE(program.WaitFor([&] { return (page = PrintingPage(box)) >= 10 || !::IsWindow(box); }, 2400));
     ASSERT_TRUE(::IsWindow(box)) << "the print ended before page 10";
-    ClickCancel(box);
+    ClickPrintingCancel(box);
     const int clickedAt = PrintingPage(box);
     int last = clickedAt;
     EXPECT_TRUE(program.WaitFor(
@@ -183,10 +192,11 @@ TEST(PrintProgram, ALongStaffPrintAnswersWhilePrintingAndCancelStopsItWithinAPag
     // The program is back: its frame enabled, answering, and no box.
     EXPECT_TRUE(program.WaitFor([&] { return ::IsWindowEnabled(frame) != FALSE; }));
     EXPECT_NE(0, ::SendMessageTimeoutA(frame, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &answer));
-    EXPECT_TRUE(program.Dialogs().empty()) << "a box after Cancel";
+    for (HWND shown : program.Dialogs())
+        ADD_FAILURE() << "a box after Cancel:" << ProgramBoxText(shown);
     EXPECT_TRUE(program.Running());
     program.End();
-    EXPECT_LE(PageCount(printtest::ReadOutput(port)), clickedAt + 1);
+    EXPECT_LE(PrintedPageCount(printtest::ReadOutput(port)), clickedAt + 1);
     ::DeleteFileA(port.c_str());
     ::DeleteFileA((port + ".ppd").c_str());
 }

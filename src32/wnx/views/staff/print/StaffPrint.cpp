@@ -51,7 +51,7 @@ private:
 
 // The first measure of a page, and the last measure to print once known
 // (0xFFFF before).
-struct PageStart
+struct StaffPrintPageStart
 {
     int first;
     int last;
@@ -77,7 +77,7 @@ struct PrintState
     // Where each page laid out so far begins (pageStarts[n] for page n + 1),
     // so that a page is laid out from its own first measure, never again
     // from page 1: a page then costs the same whatever its number.
-    std::vector<PageStart> pageStarts;
+    std::vector<StaffPrintPageStart> pageStarts;
 } g;
 
 std::string LoadText(int id)
@@ -313,6 +313,10 @@ int LayoutPrintPage(HDC dc, bool draw, bool counting, int page, int* first, int*
                 view.originX += dx;
                 view.originY += dy;
                 ::SetWindowOrgEx(dc, org.x, org.y, nullptr);
+                // A page of many systems keeps the program answering while
+                // a job prints; a Cancel ends the page here.
+                if (!PumpPrintJobMessages())
+                    return 0;
             }
             ++s;
             *first += p.lastSlot;

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "src32/wnx/shell/print/PrintingDialog.h"
+
 #include "src32/wnx/views/staff/render/StaffRenderer.h"
 #include "src32/wnx/views/tests/staff/StaffPicture.h"
 #include "src32/wnx/views/tests/staff/engine/StaffEngineSong.h"
@@ -273,6 +275,47 @@ TEST_F(StaffPrint, APageCostsTheSameLayoutsWhateverItsNumberAndPrintsTheSameAlon
     ASSERT_EQ(1, StaffPrintCallback(PrintDraw, compared, picture.dc(), &info));
     EXPECT_TRUE(jobInk == inkOf()) << "page " << compared << " alone differs from the job's";
     EXPECT_EQ(1, StaffPrintCallback(PrintEnd, 0, nullptr, &info));
+    EXPECT_TRUE(errors.empty());
+}
+
+// While a print job runs (its "PRINTING" box up), the callback handles the
+// program's messages within a page too: between the pages it lays out on
+// the way to a later page, and between the systems it draws. A Cancel
+// waiting in the queue then ends the page there.
+TEST_F(StaffPrint, ACancelWaitingWhileAPageIsLaidOutOrDrawnEndsThePage)
+{
+    Song(120);
+    struct Case
+    {
+        const char* what;
+        int phase;
+        int page;
+    } cases[] = {
+        {"page 8 prepared first, pages 1-7 laid out on the way", PrintPrepare, 8},
+        {"page 1 drawn, system by system", PrintDraw, 1},
+    };
+    char status[64] = "Printing";
+    for (const Case& c : cases)
+    {
+        ASSERT_EQ(1, StaffPrintCallback(PrintBegin, 0, nullptr, &info)) << c.what;
+        HWND box = OpenPrintingDialog(nullptr, status);
+        ASSERT_NE(nullptr, box);
+        ::PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+        const unsigned before = view.layoutGeneration;
+        EXPECT_EQ(0, StaffPrintCallback(c.phase, c.page, picture.dc(), &info)) << c.what;
+        const unsigned cancelled = view.layoutGeneration - before;
+        EXPECT_TRUE(PrintCancelled()) << c.what;
+        ClosePrintingDialog();
+        EXPECT_EQ(1, StaffPrintCallback(PrintEnd, 0, nullptr, &info));
+
+        // The same without a Cancel takes the whole page.
+        ASSERT_EQ(1, StaffPrintCallback(PrintBegin, 0, nullptr, &info));
+        const unsigned start = view.layoutGeneration;
+        EXPECT_EQ(1, StaffPrintCallback(c.phase, c.page, picture.dc(), &info)) << c.what;
+        EXPECT_LT(cancelled, view.layoutGeneration - start) << c.what;
+        EXPECT_EQ(1, StaffPrintCallback(PrintEnd, 0, nullptr, &info));
+    }
+    EXPECT_FALSE(PrintJobRunning());
     EXPECT_TRUE(errors.empty());
 }
 
