@@ -319,6 +319,21 @@ TEST_F(StaffPrint, ACancelWaitingWhileAPageIsLaidOutOrDrawnEndsThePage)
     EXPECT_TRUE(errors.empty());
 }
 
+// The view closes while its pages print (its window's end forgets the
+// print target): the job's later calls find nothing to lay out and end.
+TEST_F(StaffPrint, AViewClosedWhileItPrintsLeavesTheJobNothingToLayOut)
+{
+    Song(40);
+    ASSERT_EQ(1, StaffPrintCallback(PrintBegin, 0, nullptr, &info));
+    ASSERT_EQ(1, StaffPrintCallback(PrintPrepare, 1, picture.dc(), &info));
+    SetStaffPrintTarget(nullptr);
+    EXPECT_EQ(0, StaffPrintCallback(PrintDraw, 1, picture.dc(), &info));
+    EXPECT_EQ(0, StaffPrintCallback(PrintPrepare, 2, picture.dc(), &info));
+    EXPECT_EQ(0, StaffPrintCallback(PrintPageCount, 0, picture.dc(), &info));
+    EXPECT_EQ(1, StaffPrintCallback(PrintEnd, 0, nullptr, &info));
+    EXPECT_FALSE(StaffPrintBusy());
+}
+
 TEST_F(StaffPrint, RastralSizesFollowTheTable)
 {
     const int points[] = {33, 29, 26, 26, 23, 22, 20, 18, 13};
