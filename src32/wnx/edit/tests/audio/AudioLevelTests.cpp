@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 
+#include "audio/engine/pictures/FileRef.h"
 #include "src32/wnx/edit/audio/AudEventSniffer.h"
 #include "src32/wnx/edit/audio/CmdAudLevel.h"
+#include "tests/support/boxes/BoxAnswerer.h"
 
 namespace {
 
@@ -75,6 +77,58 @@ TEST_F(AudioLevel, ReverseTurnsTheSamplesRoundAndTwiceRestoresThem)
     EXPECT_EQ(TrackAudio(1).at(0).second, reversed);
     ASSERT_TRUE(Run(new CCmdAudReverse));
     EXPECT_EQ(TrackAudio(1).at(0).second, original);
+}
+
+// Track 2's clip linked to a wave file that is missing (as a song read
+// while the file was away holds it): a command over it is refused with a
+// box that names the file, before it changes any clip (it would have made
+// that one silence for good and dropped its link); without that clip in
+// the selection it runs.
+TEST_F(AudioLevel, ACommandOverAClipWhoseFileIsMissingIsRefusedWithABoxThatNamesIt)
+{
+    CTrack* track = nullptr;
+    ASSERT_TRUE(frame.m_song->GetTracks()->Lookup(2, &track));
+    CAudEvent* clip = track->GetStreams()->GetAt(0)->GetRefAt(0, nullptr).GetAudEvent();
+    ASSERT_NE(nullptr, clip);
+    CFileRef* missing = CFileRef::CreateMissing(DataPath("gone.wav").c_str());
+    ASSERT_NE(nullptr, missing);
+    clip->GetImp()->GetRegion(0).SetFileRef(missing);
+    missing->Release();
+    const std::string dump = DumpSong(frame.m_song);
+    const auto audio = TrackAudio(1);
+
+    const struct
+    {
+        const char* name;
+        CCommand* (*make)();
+    } commands[] = {{"3dB Louder", [] { return static_cast<CCommand*>(new CCmdAudLouder); }},
+                    {"Reverse", [] { return static_cast<CCommand*>(new CCmdAudReverse); }}};
+    for (const auto& c : commands)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<vlwtest::SeenBox> seen;
+        {
+            vlwtest::BoxAnswerer boxes(std::vector<int>{IDOK});
+            EXPECT_FALSE(Run(c.make()));
+            seen = boxes.Seen();
+        }
+        ASSERT_EQ(1u, seen.size());
+        std::string text = seen[0].text;
+        CharLowerA(&text[0]);
+        EXPECT_NE(std::string::npos, text.find("could not be found")) << seen[0].text;
+        std::string gone = DataPath("gone.wav");
+        CharLowerA(&gone[0]);
+        EXPECT_NE(std::string::npos, text.find(gone)) << seen[0].text;
+        EXPECT_EQ(dump, DumpSong(frame.m_song));
+        EXPECT_EQ(audio, TrackAudio(1));
+        EXPECT_TRUE(track->GetStreams()->GetAt(0)->GetRefAt(0, nullptr).GetAudEvent()->GetImp()->GetRegion(0).IsFileMissing());
+    }
+
+    sel->SelectTrack(2, 0);
+    vlwtest::BoxAnswerer boxes(std::vector<int>{IDOK});
+    ASSERT_TRUE(Run(new CCmdAudReverse));
+    EXPECT_TRUE(boxes.Seen().empty()) << boxes.Seen()[0].text;
+    EXPECT_EQ(Samples(original.rbegin(), original.rend()), TrackAudio(1).at(0).second);
 }
 
 // Each command is one step of the history; Undo gives every clip its body
