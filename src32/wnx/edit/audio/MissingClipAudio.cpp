@@ -25,23 +25,10 @@ public:
 
     int Visit(CSelection*, CStream* stream, int index) override
     {
-        long start = 0, end = 0;
-        const CEvent& event = stream->GetRefAtSamples(index, &start, &end);
-        const CAudEvent* clip = event.GetType() == CEvent::Wave ? event.GetAudEvent() : nullptr;
-        const CAudEventImp* body = clip ? clip->GetImp() : nullptr;
-        for (int r = 0; body && r < body->GetRegionCount(); ++r)
-        {
-            const CRegion& region = body->GetRegion(r);
-            const long regionStart = start + region.GetPosition();
-            const long regionEnd = start + region.GetEndPos();
-            if (!region.IsFileMissing() || regionEnd <= m_from || (m_thru >= 0 && regionStart >= m_thru))
-                continue;
-            CFileRef* file = region.GetLinkedFileRef();
-            if (std::find(m_seen.begin(), m_seen.end(), file) != m_seen.end())
-                continue;
-            m_seen.push_back(file);
-            files.push_back(file->GetFileName() ? file->GetFileName() : "");
-        }
+        long start = 0;
+        const CEvent& event = stream->GetRefAtSamples(index, &start, nullptr);
+        if (const CAudEvent* clip = event.GetType() == CEvent::Wave ? event.GetAudEvent() : nullptr)
+            AddMissingClipAudioFiles(clip, start, m_from, m_thru, &files);
         return VisitNext;
     }
 
@@ -49,10 +36,27 @@ public:
 
 private:
     long m_from, m_thru;
-    std::vector<CFileRef*> m_seen;
 };
 
 } // namespace
+
+void AddMissingClipAudioFiles(const CAudEvent* clip, long clipStart, long fromSample, long thruSample,
+                              std::vector<std::string>* files)
+{
+    const CAudEventImp* body = clip ? clip->GetImp() : nullptr;
+    for (int r = 0; body && r < body->GetRegionCount(); ++r)
+    {
+        const CRegion& region = body->GetRegion(r);
+        const long regionStart = clipStart + region.GetPosition();
+        const long regionEnd = clipStart + region.GetEndPos();
+        if (!region.IsFileMissing() || regionEnd <= fromSample || (thruSample >= 0 && regionStart >= thruSample))
+            continue;
+        const char* name = region.GetLinkedFileRef()->GetFileName();
+        const std::string file = name ? name : "";
+        if (std::find(files->begin(), files->end(), file) == files->end())
+            files->push_back(file);
+    }
+}
 
 std::vector<std::string> MissingClipAudioFiles(CSelection* selection, long fromSample, long thruSample)
 {
@@ -62,11 +66,15 @@ std::vector<std::string> MissingClipAudioFiles(CSelection* selection, long fromS
     return walk.files;
 }
 
-bool RefuseMissingClipAudio(CSelection* selection, long fromSample, long thruSample)
+bool RefuseMissingClipAudio(const std::vector<std::string>& files)
 {
-    const std::vector<std::string> files = MissingClipAudioFiles(selection, fromSample, thruSample);
     if (files.empty())
         return false;
     ErrorBox(MissingAudioQuestionText(LoadProgramString(IDS_AUDCMD_CLIP_FILES_MISSING).c_str(), files).c_str());
     return true;
+}
+
+bool RefuseMissingClipAudio(CSelection* selection, long fromSample, long thruSample)
+{
+    return RefuseMissingClipAudio(MissingClipAudioFiles(selection, fromSample, thruSample));
 }

@@ -9,12 +9,20 @@
 #include <string>
 #include <vector>
 
+class CAudEvent;
 class CSelection;
 
-// The missing wave files (full paths, each once, in the order of the walk)
-// of the selected clips' stretches that From..Thru (samples) covers.
+// Adds to files (each once, in order) the missing wave files of clip, which
+// starts at sample clipStart, in the stretch from..thru (thru < 0: to the
+// clip's end).
+void AddMissingClipAudioFiles(const CAudEvent* clip, long clipStart, long fromSample, long thruSample,
+                              std::vector<std::string>* files);
+// The missing wave files of the selected clips' stretches that From..Thru
+// (samples) covers.
 std::vector<std::string> MissingClipAudioFiles(CSelection* selection, long fromSample, long thruSample);
 
-// Shows the box that names them, when there are any: true when the command
+// Shows the box that names files, when there are any: true when the command
 // is to be refused.
+bool RefuseMissingClipAudio(const std::vector<std::string>& files);
+// The same for the selected clips over From..Thru.
 bool RefuseMissingClipAudio(CSelection* selection, long fromSample, long thruSample);

@@ -3,10 +3,13 @@
 #include "src32/wnx/edit/tests/audio/AudioCommandFixture.h"
 
 #include <cstdlib>
+#include <functional>
 
 #include "audio/engine/pictures/FileRef.h"
 #include "src32/wnx/edit/audio/AudEventSniffer.h"
 #include "src32/wnx/edit/audio/CmdAudLevel.h"
+#include "src32/wnx/edit/audio/CmdAudRemoveSilence.h"
+#include "src32/wnx/edit/script/ScriptArgs.h"
 #include "tests/support/boxes/BoxAnswerer.h"
 
 namespace {
@@ -80,7 +83,8 @@ TEST_F(AudioLevel, ReverseTurnsTheSamplesRoundAndTwiceRestoresThem)
 }
 
 // Track 2's clip linked to a wave file that is missing (as a song read
-// while the file was away holds it): a command over it is refused with a
+// while the file was away holds it): a command over it (an effect, or
+// Remove Silence, which would find the clip all quiet) is refused with a
 // box that names the file, before it changes any clip (it would have made
 // that one silence for good and dropped its link); without that clip in
 // the selection it runs.
@@ -97,19 +101,32 @@ TEST_F(AudioLevel, ACommandOverAClipWhoseFileIsMissingIsRefusedWithABoxThatNames
     const std::string dump = DumpSong(frame.m_song);
     const auto audio = TrackAudio(1);
 
+    // Remove Silence in its script form: the stock gate, without split.
+    const auto removeSilence = [&] {
+        CCmdAudRemoveSilence* command = new CCmdAudRemoveSilence;
+        CScriptArgVector args({ScriptValue::OfText("rem"), ScriptValue::OfNumber(30), ScriptValue::OfNumber(30),
+                               ScriptValue::OfNumber(0), ScriptValue::OfNumber(0), ScriptValue::OfNumber(0),
+                               ScriptValue::OfNumber(10), ScriptValue::OfNumber(0)});
+        command->RunFromScript(sel, args);
+        const bool done = command->CanUndo() && AddUndoAction(command);
+        if (!done)
+            delete command;
+        return done;
+    };
     const struct
     {
         const char* name;
-        CCommand* (*make)();
-    } commands[] = {{"3dB Louder", [] { return static_cast<CCommand*>(new CCmdAudLouder); }},
-                    {"Reverse", [] { return static_cast<CCommand*>(new CCmdAudReverse); }}};
+        std::function<bool()> run;
+    } commands[] = {{"3dB Louder", [&] { return Run(new CCmdAudLouder); }},
+                    {"Reverse", [&] { return Run(new CCmdAudReverse); }},
+                    {"Remove Silence", removeSilence}};
     for (const auto& c : commands)
     {
         SCOPED_TRACE(c.name);
         std::vector<vlwtest::SeenBox> seen;
         {
             vlwtest::BoxAnswerer boxes(std::vector<int>{IDOK});
-            EXPECT_FALSE(Run(c.make()));
+            EXPECT_FALSE(c.run());
             seen = boxes.Seen();
         }
         ASSERT_EQ(1u, seen.size());
