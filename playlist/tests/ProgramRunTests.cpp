@@ -135,6 +135,27 @@ protected:
         });
     }
 
+    // Starts the program on the playlist and closes, by Escape, the file
+    // information box its first entry shows; the main window, or null (a
+    // failure is added).
+    HWND StartPastFileInformation(const std::string& playlist)
+    {
+        HWND main = Start(playlist);
+        HWND info = main ? m_program->WaitForDialog("Norvanta File Information") : nullptr;
+        if (!info)
+        {
+            ADD_FAILURE() << (main ? "no file information box" : "no main window");
+            return nullptr;
+        }
+        SrkProcess::PressKey(::GetDlgItem(info, IDCANCEL), VK_ESCAPE);
+        if (!m_program->WaitUntilGone(info))
+        {
+            ADD_FAILURE() << "the file information box stayed";
+            return nullptr;
+        }
+        return main;
+    }
+
     // Fills the name field of a file dialog by keys and presses Enter.
     void FillFileDialog(HWND dialog, const std::string& path, const wchar_t* shot)
     {
@@ -330,12 +351,8 @@ TEST_F(SrkProgram, ThePlayTipGoesWhenADialogOpens)
 {
     if (!::GetEnvironmentVariableA("VLW_TEST_DRIVE", nullptr, 0))
         GTEST_SKIP() << "no xdotool to rest the pointer on Play";
-    HWND main = Start(m_folder + "\\list.ply");
-    ASSERT_NE(nullptr, main) << "no main window";
-    HWND info = m_program->WaitForDialog("Norvanta File Information");
-    ASSERT_NE(nullptr, info);
-    SrkProcess::PressKey(::GetDlgItem(info, IDCANCEL), VK_ESCAPE);
-    ASSERT_TRUE(m_program->WaitUntilGone(info));
+    HWND main = StartPastFileInformation(m_folder + "\\list.ply");
+    ASSERT_NE(nullptr, main);
 
     HWND play = ::GetDlgItem(main, IDB_PLAY);
     ASSERT_NE(nullptr, play);
@@ -369,12 +386,8 @@ TEST_F(SrkProgram, ANameThatGivesNoFolderOnADriveIsRefusedAndTheProgramStays)
 {
     if (!::GetEnvironmentVariableA("VLW_TEST_DRIVE", nullptr, 0))
         GTEST_SKIP() << "no xdotool to type the name";
-    HWND main = Start(m_folder + "\\list.ply");
-    ASSERT_NE(nullptr, main) << "no main window";
-    HWND info = m_program->WaitForDialog("Norvanta File Information");
-    ASSERT_NE(nullptr, info);
-    SrkProcess::PressKey(::GetDlgItem(info, IDCANCEL), VK_ESCAPE);
-    ASSERT_TRUE(m_program->WaitUntilGone(info));
+    HWND main = StartPastFileInformation(m_folder + "\\list.ply");
+    ASSERT_NE(nullptr, main);
     m_list = ::FindWindowExA(main, nullptr, "ListBox", "Playlist");
     ASSERT_NE(nullptr, m_list);
     const int lines = LineCount();
