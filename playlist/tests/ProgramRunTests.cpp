@@ -135,6 +135,27 @@ protected:
         });
     }
 
+    // Starts the program on the playlist and closes, by Escape, the file
+    // information box its first entry shows; the main window, or null (a
+    // failure is added).
+    HWND StartPastFileInformation(const std::string& playlist)
+    {
+        HWND main = Start(playlist);
+        HWND info = main ? m_program->WaitForDialog("Norvanta File Information") : nullptr;
+        if (!info)
+        {
+            ADD_FAILURE() << (main ? "no file information box" : "no main window");
+            return nullptr;
+        }
+        SrkProcess::PressKey(::GetDlgItem(info, IDCANCEL), VK_ESCAPE);
+        if (!m_program->WaitUntilGone(info))
+        {
+            ADD_FAILURE() << "the file information box stayed";
+            return nullptr;
+        }
+        return main;
+    }
+
     // Fills the name field of a file dialog by keys and presses Enter.
     void FillFileDialog(HWND dialog, const std::string& path, const wchar_t* shot)
     {
@@ -330,12 +351,8 @@ TEST_F(SrkProgram, ThePlayTipGoesWhenADialogOpens)
 {
     if (!::GetEnvironmentVariableA("VLW_TEST_DRIVE", nullptr, 0))
         GTEST_SKIP() << "no xdotool to rest the pointer on Play";
-    HWND main = Start(m_folder + "\\list.ply");
-    ASSERT_NE(nullptr, main) << "no main window";
-    HWND info = m_program->WaitForDialog("Norvanta File Information");
-    ASSERT_NE(nullptr, info);
-    SrkProcess::PressKey(::GetDlgItem(info, IDCANCEL), VK_ESCAPE);
-    ASSERT_TRUE(m_program->WaitUntilGone(info));
+    HWND main = StartPastFileInformation(m_folder + "\\list.ply");
+    ASSERT_NE(nullptr, main);
 
     HWND play = ::GetDlgItem(main, IDB_PLAY);
     ASSERT_NE(nullptr, play);
@@ -357,4 +374,64 @@ TEST_F(SrkProgram, ThePlayTipGoesWhenADialogOpens)
     EXPECT_EQ(nullptr, ShownTip(m_program->Id())) << "the tip stays over the dialog";
     SrkProcess::PressKey(SrkProcess::FocusOf(delay), VK_ESCAPE);
     EXPECT_TRUE(m_program->WaitUntilGone(delay));
+}
+
+// A name typed through the X server into the playlist's file dialogs that
+// gives no folder on a drive ("l:zf": a drive that does not exist): Wine's
+// save dialog faulted on it once past the dialog's hook. The Save As dialog
+// now answers with a box that names it and stays open, the Open dialog
+// answers that no such file exists; a key in the dialog and its Cancel
+// leave the program running with its playlist as it was.
+TEST_F(SrkProgram, ANameThatGivesNoFolderOnADriveIsRefusedAndTheProgramStays)
+{
+    if (!::GetEnvironmentVariableA("VLW_TEST_DRIVE", nullptr, 0))
+        GTEST_SKIP() << "no xdotool to type the name";
+    HWND main = StartPastFileInformation(m_folder + "\\list.ply");
+    ASSERT_NE(nullptr, main);
+    m_list = ::FindWindowExA(main, nullptr, "ListBox", "Playlist");
+    ASSERT_NE(nullptr, m_list);
+    const int lines = LineCount();
+
+    const struct
+    {
+        UINT command;
+        const char* caption;
+        bool named; // the box names what was typed, and why it was refused
+    } dialogs[] = {{IDM_SAVE_AS, "Save the Playlist", true}, {IDM_OPEN, "Open a Playlist file", false}};
+    for (const auto& d : dialogs)
+    {
+        SCOPED_TRACE(d.caption);
+        ::PostMessageA(main, WM_COMMAND, d.command, 0);
+        HWND dialog = m_program->WaitForDialog(d.caption, cmb1);
+        ASSERT_NE(nullptr, dialog);
+        HWND field = FileDialogNameEdit(dialog);
+        RECT r = {};
+        ::GetClientRect(field, &r);
+        ASSERT_TRUE(kscape_test::Xdo(kscape_test::MoveTo(field, r.right / 2, r.bottom / 2) + "click 1"));
+        ASSERT_TRUE(kscape_test::Xdo(kscape_test::FocusOn(dialog) + "key End shift+Home BackSpace"));
+        ASSERT_TRUE(kscape_test::Xdo(kscape_test::FocusOn(dialog) + "type --delay 20 'l:zf'"));
+        ASSERT_TRUE(kscape_test::Xdo(kscape_test::FocusOn(dialog) + "key Return"));
+
+        // The box, over the dialog (which it disables meanwhile).
+        HWND box = m_program->WaitForDialog(nullptr, 0xFFFF);
+        ASSERT_NE(nullptr, box) << "the name was taken without a word";
+        const std::string text = SrkProcess::Text(::GetDlgItem(box, 0xFFFF));
+        if (d.named)
+        {
+            EXPECT_EQ(0u, text.find("l:zf")) << text;
+            EXPECT_NE(std::string::npos, text.find("There is no such drive, or no folder follows the drive."))
+                << text;
+        }
+        ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(m_program->WaitUntilGone(box));
+        ASSERT_TRUE(m_program->WaitUntil([&] { return ::IsWindowEnabled(dialog) != FALSE; }))
+            << "the dialog went";
+        ASSERT_TRUE(kscape_test::Xdo(kscape_test::FocusOn(dialog) + "key End"));
+        ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        ASSERT_TRUE(m_program->WaitUntilGone(dialog));
+        EXPECT_EQ("list.ply - Songrack", SrkProcess::Text(main));
+        EXPECT_EQ(lines, LineCount());
+    }
+    ::PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(0u, m_program->WaitForExit()) << "the program did not end as asked";
 }

@@ -10,6 +10,7 @@
 #include "playlist/app/program/SrkIds.h"
 #include "playlist/app/window/Title.h"
 #include "util/strings/ResourceStrings.h"
+#include "util/window/FileDialogNames.h"
 
 namespace {
 
@@ -67,6 +68,23 @@ LRESULT CALLBACK AddDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
     {
     }
     return ::CallWindowProcA(s_dialogProc, dialog, message, wParam, lParam);
+}
+
+// The hook of the Open and Save dialogs: on OK, a name that gives no folder
+// on a drive ("l:zf"), which Wine's save dialog faults on once the hook has
+// let it pass, is refused with a box over the dialog, which stays open.
+UINT_PTR CALLBACK PlaylistHook(HWND hook, UINT message, WPARAM, LPARAM lParam)
+{
+    try
+    {
+        if (message == WM_NOTIFY &&
+            RefuseFileDialogNameWithoutPath(hook, lParam, SrkString(IDS_FILE_NAME_WITHOUT_PATH)))
+            return TRUE;
+    }
+    catch (...)
+    {
+    }
+    return 0;
 }
 
 UINT_PTR CALLBACK AddHook(HWND child, UINT message, WPARAM, LPARAM lParam)
@@ -130,8 +148,11 @@ bool RunPlaylistDialog(bool save, int titleId, int filterId)
     s_record.nMaxFile = sizeof g_srk.playlistPath;
     s_record.lpstrFileTitle = g_srk.fileTitle;
     s_record.nMaxFileTitle = sizeof g_srk.fileTitle;
-    s_record.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
-    s_record.lpfnHook = nullptr;
+    // The hook makes no panel: an explorer-style dialog that asks for its
+    // sizing looks as it does without one.
+    s_record.Flags = OFN_EXPLORER | OFN_ENABLEHOOK | OFN_ENABLESIZING | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST |
+                     OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+    s_record.lpfnHook = PlaylistHook;
     s_record.lpTemplateName = nullptr;
     return save ? ::GetSaveFileNameA(&s_record) != 0 : ::GetOpenFileNameA(&s_record) != 0;
 }

@@ -34,6 +34,7 @@
 #define IDS_FILE_STATS_TITLE 40
 #define IDS_FONT_FACE 41
 #define IDS_TIP_PREVIOUS 42
+#define IDS_FILE_NAME_WITHOUT_PATH 50
 
 // Pictures.
 #define IDB_GLYPH_FIRST 113

@@ -233,6 +233,8 @@
 #define IDS_MIDI_LEAVES_AUDIO 2464
 #define IDS_MIDI_LEAVES_PANELS 2465
 #define IDS_MIDI_LEAVES_BOTH 2466
+// A name typed into a file dialog that gives no folder on a drive.
+#define IDS_FILE_NAME_WITHOUT_PATH 2520
 // Transport and control bar.
 #define IDS_CB_RATIO_CAPTION 53
 #define IDS_CB_RATIO_LABEL 54

@@ -7,6 +7,8 @@
 #define IDS_AUDCMD_INVALID_PARAMETER 1837
 #define IDS_AUDCMD_UNKNOWN_ERROR 1838
 #define IDS_AUDCMD_ERROR_HEADING 1839
+// The selected clips' wave files that cannot be found: no command runs on them.
+#define IDS_AUDCMD_CLIP_FILES_MISSING 2521
 
 #define IDS_AUDCMD_SPLIT_CAPTION 231
 #define IDS_AUDCMD_SPLIT_AT_SAMPLE 1474

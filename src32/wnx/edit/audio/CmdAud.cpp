@@ -6,6 +6,7 @@
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/streams/Stream.h"
+#include "src32/wnx/edit/audio/MissingClipAudio.h"
 
 bool CCmdAudBase::Prepare(CSelection* selection, CDuperSwapper*)
 {
@@ -19,6 +20,8 @@ bool CCmdAudBase::Prepare(CSelection* selection, CDuperSwapper*)
 
 bool CCmdAud::DoIt(CSelection* mirror)
 {
+    if (RefuseMissingClipAudio(mirror, m_fromSample, m_thruSample))
+        return false;
     if (!mirror->ForEachStream(this, 0))
         return false;
     CAudTrack gathered;

@@ -1,6 +1,7 @@
 #include "src32/wnx/edit/audio/CmdAudSplitJoin.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "audio/engine/clips/AudEvent.h"
@@ -9,6 +10,7 @@
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/edit/audio/AudioIds.h"
+#include "src32/wnx/edit/audio/MissingClipAudio.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/ui/DialogField.h"
 
@@ -178,6 +180,16 @@ int CCmdAudJoinEvents::Visit(CSelection* sel, CTrack* track)
     bool ok = true;
     if (overlap || !sameVelocity)
     {
+        // Mixed, the clips are read: those of missing files would become
+        // silence for good, their links lost.
+        std::vector<std::string> missing;
+        for (const TakenClip& clip : taken)
+            AddMissingClipAudioFiles(clip.clip, clip.start, clip.start, -1, &missing);
+        if (RefuseMissingClipAudio(missing))
+        {
+            CAudEvent::Destroy(joined);
+            return VisitStop;
+        }
         if (overlap && !askOverlap())
         {
             CAudEvent::Destroy(joined);

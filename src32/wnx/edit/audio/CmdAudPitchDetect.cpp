@@ -15,6 +15,7 @@
 #include "src32/wnx/edit/audio/AudioAnalysisIds.h"
 #include "src32/wnx/edit/audio/AudioCommandPage.h"
 #include "src32/wnx/edit/audio/AudioErrorReport.h"
+#include "src32/wnx/edit/audio/MissingClipAudio.h"
 #include "src32/wnx/edit/script/ScriptEcho.h"
 #include "src32/wnx/edit/snapshot/DuperSwapper.h"
 #include "src32/wnx/edit/tracks/CurrentTrack.h"
@@ -218,6 +219,8 @@ bool CCmdAudPitchDetect::Prepare(CSelection* selection, CDuperSwapper* snapshot)
 
 bool CCmdAudPitchDetect::DoIt(CSelection* mirror)
 {
+    if (RefuseMissingClipAudio(mirror, m_fromSample, m_thruSample))
+        return false;
     m_destination = nullptr;
     m_failed = false;
     if (!mirror->ForEachEvent(static_cast<IForEachEvent*>(this), 0) || m_failed)

@@ -11,6 +11,7 @@
 #include "src32/wnx/edit/audio/AudioCommandPage.h"
 #include "src32/wnx/edit/audio/AudioErrorReport.h"
 #include "src32/wnx/edit/audio/AudioIds.h"
+#include "src32/wnx/edit/audio/MissingClipAudio.h"
 #include "src32/wnx/edit/script/ScriptEcho.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
@@ -106,6 +107,8 @@ ScriptValue CCmdAudRemoveSilence::RunFromScript(CSelection* selection, const ISc
 
 bool CCmdAudRemoveSilence::DoIt(CSelection* mirror)
 {
+    if (RefuseMissingClipAudio(mirror, m_fromSample, m_thruSample))
+        return false;
     CNestedAudProgressScope progress(mirror);
     m_pass = 0;
     if (!mirror->ForEachStream(static_cast<IForEachStream*>(this), 0) ||

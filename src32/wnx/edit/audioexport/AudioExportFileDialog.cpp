@@ -46,6 +46,7 @@ int ChooseAudioExportFile(char* path, int size, AudioExportKind* kind)
     ofn.lpstrTitle = title.c_str();
     ofn.lpstrDefExt = extension.c_str();
     ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_SHOWHELP;
+    GuardFileDialogNames(ofn);
     if (!::GetSaveFileNameA(&ofn))
         return 0;
     if (ofn.nFileOffset > 0)

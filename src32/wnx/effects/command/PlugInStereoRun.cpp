@@ -14,6 +14,7 @@
 #include "seqeng/model/tracks/Track.h"
 #include "seqeng/realtime/ports/TheOutPorts.h"
 #include "src32/wnx/edit/audio/CmdAud.h"
+#include "src32/wnx/edit/audio/MissingClipAudio.h"
 #include "src32/wnx/edit/clipboard/AudioSplit.h"
 #include "src32/wnx/edit/command/Command.h"
 #include "src32/wnx/edit/snapshot/DuperSwapper.h"
@@ -97,6 +98,8 @@ bool CPlugInStereoRun::Run(CSelection* mirror, std::vector<int>* newTrackNumbers
     newTrackNumbers->clear();
     m_newTracks.clear();
     m_phase = 0;
+    if (RefuseMissingClipAudio(mirror, m_settings.fromSample, m_settings.thruSample))
+        return false;
     if (!mirror->ForEachTrack(this))
         return false;
     if (!mirror->ForEachStream(this, 0) || !mirror->ForEachEvent(this, 0))

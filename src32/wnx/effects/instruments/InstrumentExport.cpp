@@ -12,6 +12,7 @@
 #include "src32/wnx/effects/instruments/InstrumentTreeIds.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
 #include "src32/wnx/shell/errors/WaitCursor.h"
+#include "src32/wnx/shell/file/FileDialogs.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/ui/DialogField.h"
@@ -66,6 +67,7 @@ bool chooseFile(HWND owner, bool save, std::string* path)
     open.lpstrDefExt = "ins";
     open.Flags = OFN_EXPLORER | OFN_SHOWHELP | OFN_HIDEREADONLY |
                  (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST);
+    GuardFileDialogNames(open);
     if (!(save ? ::GetSaveFileNameA(&open) : ::GetOpenFileNameA(&open)))
         return false;
     *path = file;

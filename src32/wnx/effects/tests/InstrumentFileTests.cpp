@@ -1,7 +1,8 @@
 // Import and export of instrument definitions and the safe rewrite of
 // MASTER.INS: an exported instrument imports back the same, a subset is
 // chosen in "INSTRUMENTSELECT", and every failure is reported while the
-// files already there stay as they were.
+// files already there stay as they were; the Export dialog refuses a name
+// that gives no folder on a drive.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +13,8 @@
 #include "src32/wnx/effects/instruments/InstrumentExport.h"
 #include "src32/wnx/effects/instruments/InstrumentTreeIds.h"
 #include "src32/wnx/effects/tests/InstrumentTestFixture.h"
+#include "src32/wnx/shell/file/FileDialogs.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/tests/DialogScript.h"
 
 namespace {
@@ -56,6 +59,38 @@ protected:
 };
 
 } // namespace
+
+// A name that gives no folder on a drive ("l:zf": a drive that does not
+// exist), which Wine's save dialog faulted on once past the dialog's hook:
+// the Export dialog answers with a box that names it and stays open for
+// another name; its Cancel then exports nothing.
+TEST_F(InstrumentFiles, TheExportDialogRefusesANameThatGivesNoFolderOnADrive)
+{
+    const std::string caption = LoadProgramString(IDS_INSTTREE_EXPORT_TITLE);
+    std::string said;
+    bool stayed = false;
+    DialogScript script({{caption,
+                          [](HWND dialog) {
+                              ::SetWindowTextA(FileDialogNameField(dialog), "l:zf");
+                              DialogScript::Command(dialog, IDOK);
+                          }},
+                         // The box, over the dialog, which it disables.
+                         {caption,
+                          [&](HWND box) {
+                              said = DialogScript::WindowText(::GetDlgItem(box, 0xFFFF));
+                              DialogScript::Command(box, IDOK);
+                          }},
+                         {caption, [&](HWND dialog) {
+                              stayed = ::GetDlgItem(dialog, cmb1) != nullptr;
+                              DialogScript::Command(dialog, IDCANCEL);
+                          }}});
+    ExportInstrumentDefinition(Instrument("Studio Synth"));
+    EXPECT_FALSE(script.Stalled());
+    EXPECT_EQ(3u, script.Done());
+    EXPECT_EQ(0u, said.find("l:zf")) << said;
+    EXPECT_NE(std::string::npos, said.find("There is no such drive, or no folder follows the drive.")) << said;
+    EXPECT_TRUE(stayed) << "the dialog went";
+}
 
 TEST_F(InstrumentFiles, AnExportedInstrumentImportsBackWithTheSameDefinitions)
 {

@@ -36,27 +36,28 @@ bool SavedFirst(IBundleWriteHost& host)
 
 } // namespace
 
-bool WriteBundle(CSeq* song, const char* path, IBundleWriteHost& host, bool* oldFileKept)
+BundleCommandResult WriteBundle(CSeq* song, const char* path, IBundleWriteHost& host, bool* oldFileKept)
 {
   if (oldFileKept)
     *oldFileKept = false;
   if (!SavedFirst(host))
-    return true;
+    return BundleCommandDeclined;
   const std::string caption = host.BoxCaption();
   if (!AcceptSilenceForMissingAudio(song, kBundleMissingAudioText, host.BoxOwner(), caption.c_str()))
-    return true;
+    return BundleCommandDeclined;
   switch (WriteBundleSong(song, path, oldFileKept)) {
   case BundleWritten:
+    return BundleCommandWritten;
   case BundleAudioCancelled:
-    return true;
+    return BundleCommandDeclined;
   case BundleNotStarted:
     ErrorBox(host, kBundleOutOfMemoryText);
-    return false;
+    return BundleCommandFailed;
   case BundleAudioFailed:
     ErrorBox(host, kBundleDiskFullText);
-    return false;
+    return BundleCommandFailed;
   case BundleSongFailed:
     break;
   }
-  return false;
+  return BundleCommandFailed;
 }

@@ -35,12 +35,23 @@ extern const char kBundleOutOfMemoryText[]; // "Out of memory."
 extern const char kBundleDiskFullText[];    // "Unable to write output file. ..."
 extern const char kBundleMissingAudioText[]; // "These audio files ... could not be found ..."
 
-// Writes song with its audio as a bundle at path. True also when the user
-// declined to save the changed song first, when that save failed, when he
-// declined to write silence for the song's missing audio files, or when
-// the audio writing was cancelled: nothing is written then. False after a
-// failure, which the boxes above report for the compactor's start and the
-// audio; the song's chunk failing is left to the caller to report. A file
-// already at path is replaced only by a whole bundle: *oldFileKept (when
-// given) tells whether a failure left it as it was.
-bool WriteBundle(CSeq* song, const char* path, IBundleWriteHost& host, bool* oldFileKept = nullptr);
+// What writing a bundle came to.
+enum BundleCommandResult
+{
+  BundleCommandWritten,  // the bundle is at path
+  BundleCommandDeclined, // nothing written, and nothing more to say: the user
+                         // said no or cancelled, or the save of the changed
+                         // song asked for first did not happen
+  BundleCommandFailed    // nothing written, or a bundle cut short: a failure
+};
+
+// Writes song with its audio as a bundle at path. Declined when the user
+// declines to save the changed song first or that save does not happen, when
+// he declines to write silence for the song's missing audio files, or when
+// he cancels the audio writing: nothing is written then, and a save that
+// asked for the bundle has not saved the song. Failed after a failure,
+// which the boxes above report for the compactor's start and the audio;
+// the song's chunk failing is left to the caller to report. A file already
+// at path is replaced only by a whole bundle: *oldFileKept (when given)
+// tells whether a failure left it as it was.
+BundleCommandResult WriteBundle(CSeq* song, const char* path, IBundleWriteHost& host, bool* oldFileKept = nullptr);

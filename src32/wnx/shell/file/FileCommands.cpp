@@ -553,7 +553,12 @@ bool SaveSongFileAs(bool saveAs, const char* name)
     if (target.type == SaveBundle)
     {
         CBundleHost host;
-        if (!WriteBundle(song, target.path, host, &oldFileKept))
+        const BundleCommandResult written = WriteBundle(song, target.path, host, &oldFileKept);
+        // A cancel anywhere in it is no save: a caller that asked whether
+        // to save the song first keeps it.
+        if (written == BundleCommandDeclined)
+            return false;
+        if (written == BundleCommandFailed)
             result = CSeq::WriteError;
     }
     else if (target.type == SaveMetafile)
@@ -692,7 +697,10 @@ bool ExtractClipboardSong(const char* path)
     if (type == SaveBundle)
     {
         CBundleHost host;
-        result = WriteBundle(song, file, host, &oldFileKept) ? CSeq::Ok : CSeq::WriteError;
+        const BundleCommandResult written = WriteBundle(song, file, host, &oldFileKept);
+        if (written == BundleCommandDeclined)
+            return false;
+        result = written == BundleCommandWritten ? CSeq::Ok : CSeq::WriteError;
     }
     else
         result = writeSongFileAs(song, file, type == SaveTemplate ? CSeq::WorkFile : song->GetFileType(),

@@ -13,6 +13,7 @@
 #include "src32/wnx/shell/file/FilePaths.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "util/window/FileDialogNames.h"
 
 namespace {
 
@@ -148,6 +149,8 @@ UINT_PTR CALLBACK saveDialogHook(HWND panel, UINT message, WPARAM wParam, LPARAM
             if (RunFileOptionsDialog(dialog))
                 afterOptionsChanged(dialog);
         }
+        else if (message == WM_NOTIFY && RefuseFileNameWithoutPath(panel, lParam))
+            return TRUE;
         else if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == CDN_INITDONE)
         {
             HWND dialog = ::GetParent(panel);
@@ -173,7 +176,38 @@ UINT_PTR CALLBACK saveDialogHook(HWND panel, UINT message, WPARAM wParam, LPARAM
     return 0;
 }
 
+// The hook of a save dialog that has none of its own, there for the check
+// of the name alone.
+UINT_PTR CALLBACK fileNameGuardHook(HWND hook, UINT message, WPARAM, LPARAM lParam)
+{
+    try
+    {
+        return message == WM_NOTIFY && RefuseFileNameWithoutPath(hook, lParam) ? TRUE : 0;
+    }
+    catch (...)
+    {
+        return 0;
+    }
+}
+
 } // namespace
+
+bool RefuseFileNameWithoutPath(HWND hook, LPARAM notify)
+{
+    if (!notify || reinterpret_cast<const NMHDR*>(notify)->code != CDN_FILEOK)
+        return false;
+    return RefuseFileDialogNameWithoutPath(hook, notify, LoadProgramString(IDS_FILE_NAME_WITHOUT_PATH).c_str()) != 0;
+}
+
+void GuardFileDialogNames(OPENFILENAMEA& ofn)
+{
+    if (ofn.Flags & OFN_ENABLEHOOK)
+        return;
+    // An explorer-style dialog with a hook but no panel of its own looks as
+    // it did without the hook; only its sizing must be asked for.
+    ofn.Flags |= OFN_EXPLORER | OFN_ENABLEHOOK | OFN_ENABLESIZING;
+    ofn.lpfnHook = fileNameGuardHook;
+}
 
 const char* SaveTypeExtension(int type)
 {

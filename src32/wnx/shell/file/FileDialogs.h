@@ -8,6 +8,8 @@
 #endif
 #include <windows.h>
 
+#include <commdlg.h>
+
 #include <string>
 
 // The save dialog's file types, 1-based as the dialog counts them.
@@ -42,6 +44,20 @@ bool RunOpenDialog(char* path, const char* caption);
 // The save dialog starting on *type; the type chosen (as followed while the
 // user typed) comes back in *type.
 bool RunSaveDialog(char* path, const char* caption, int* type);
+
+// A save dialog refuses, when the user presses its OK, a name that gives no
+// folder on a drive ("l:zf": a drive that does not exist, or a drive with
+// no folder after it): Wine's dialog faults on such a name once it has
+// passed the dialog's hook. The hook refuses it first, with a box over the
+// dialog, which stays open for another name. (The open dialogs answer such
+// a name themselves: the file does not exist.)
+//
+// The check, made in a save dialog's hook on its WM_NOTIFY: true when it
+// refused the name; the hook then returns TRUE.
+bool RefuseFileNameWithoutPath(HWND hook, LPARAM notify);
+// Gives a save dialog of the program that has no hook of its own a hook
+// that makes the check.
+void GuardFileDialogNames(OPENFILENAMEA& ofn);
 
 // The field of a file dialog the name is typed into: the edit of the name
 // combo box in newer dialogs (inside an extended combo box there), the plain

@@ -5,7 +5,10 @@
 // are still away), and once the files are back it opens without a word and
 // plays them (its audio, written into a bundle by the program, holds their
 // samples). The forms that cannot keep the links (the older work-file
-// format, the bundle) ask first, naming the files.
+// format, the bundle) ask first, naming the files. An audio effect on the
+// clips of missing files (3dB Louder, Reverse) is refused with a box that
+// names them: it would have made their clips silence for good, and the
+// next save would have dropped the links.
 #include <gtest/gtest.h>
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -409,6 +412,55 @@ TEST_F(AudioLinksProgram, ASongSavedWhileItsWaveFilesAreAwayPlaysThemOnceTheyAre
         }
         EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(path.c_str())) << "nothing was written";
     }
+}
+
+TEST_F(AudioLinksProgram, AnEffectOnClipsWhoseFilesAreMissingIsRefusedAndTheLinksStay)
+{
+    const std::string song = m_waves.SaveSong();
+    ASSERT_FALSE(song.empty());
+    ASSERT_TRUE(m_program.Start(SaveProgramSong(CSeq::Create(), "nxlinks-start"))) << "the program did not start";
+    ASSERT_TRUE(m_waves.MoveWaves(true));
+    std::vector<std::string> boxes = OpenByFileOpen(song);
+    ASSERT_TRUE(Says(boxes, kMissingBox)) << Boxes(boxes);
+    const auto caption = [&] {
+        char text[MAX_PATH] = "";
+        ::GetWindowTextA(m_program.Frame(), text, sizeof text);
+        return std::string(text);
+    };
+    const std::string unchanged = caption();
+    ASSERT_EQ(std::string::npos, unchanged.find("* - ")) << unchanged;
+
+    const struct
+    {
+        const char* name;
+        UINT command;
+    } effects[] = {{"3dB Louder", CMD_AUDIO_LOUDER}, {"Reverse", CMD_AUDIO_REVERSE}};
+    for (const auto& effect : effects)
+    {
+        SCOPED_TRACE(effect.name);
+        ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_SELECT_ALL, 0);
+        ::PostMessageA(m_program.Frame(), WM_COMMAND, effect.command, 0);
+        boxes = AnswerBoxes(IDOK);
+        ASSERT_EQ(1u, boxes.size()) << Boxes(boxes);
+        std::string text = boxes[0];
+        CharLowerA(&text[0]);
+        for (std::string wave : m_waves.Waves())
+        {
+            CharLowerA(&wave[0]);
+            EXPECT_NE(std::string::npos, text.find(wave)) << "the box names " << wave << ": " << boxes[0];
+        }
+        EXPECT_EQ(unchanged, caption()) << "the song changed";
+    }
+
+    // Saved, the song still names the files, and once they are back it
+    // opens without a word.
+    const std::string saved = m_waves.Path("after-effects.wrk");
+    boxes = SaveAsType(saved, SaveNormal);
+    EXPECT_TRUE(boxes.empty()) << Boxes(boxes);
+    EXPECT_EQ(m_waves.Names(), LinkedWaves::References(saved)) << "the file names the missing files";
+    ASSERT_TRUE(m_waves.MoveWaves(false));
+    boxes = OpenByFileOpen(saved);
+    EXPECT_TRUE(boxes.empty()) << Boxes(boxes);
 }
 
 } // namespace

@@ -307,8 +307,9 @@ public:
 
 // Each case: the song's state, the answer to the question, whether File
 // Save succeeds, whether the compactor is already busy and whether the
-// bundle's folder exists; what the command returns, whether the bundle is
-// written, how often File Save ran and the box it shows.
+// bundle's folder exists; what the command returns (a cancel, or a save
+// asked for first that did not happen, is no bundle written), whether the
+// bundle is written, how often File Save ran and the box it shows.
 struct WriteCommandCase
 {
   const char* name;
@@ -317,19 +318,19 @@ struct WriteCommandCase
   bool saveSucceeds;
   bool busy;
   bool folderExists;
-  bool result;
+  BundleCommandResult result;
   bool written;
   int saves;
   const char* box;
 };
 
 const WriteCommandCase kWriteCommandCases[] = {
-    {"unchanged song", false, 0, true, false, true, true, true, 0, nullptr},
-    {"changed, declined", true, IDCANCEL, true, false, true, true, false, 0, kBundleMustSaveText},
-    {"changed, save fails", true, IDOK, false, false, true, true, false, 1, kBundleMustSaveText},
-    {"changed, saved", true, IDOK, true, false, true, true, true, 1, kBundleMustSaveText},
-    {"compactor busy", false, 0, true, true, true, false, false, 0, kBundleOutOfMemoryText},
-    {"audio not written", false, 0, true, false, false, false, false, 0, kBundleDiskFullText},
+    {"unchanged song", false, 0, true, false, true, BundleCommandWritten, true, 0, nullptr},
+    {"changed, declined", true, IDCANCEL, true, false, true, BundleCommandDeclined, false, 0, kBundleMustSaveText},
+    {"changed, save fails", true, IDOK, false, false, true, BundleCommandDeclined, false, 1, kBundleMustSaveText},
+    {"changed, saved", true, IDOK, true, false, true, BundleCommandWritten, true, 1, kBundleMustSaveText},
+    {"compactor busy", false, 0, true, true, true, BundleCommandFailed, false, 0, kBundleOutOfMemoryText},
+    {"audio not written", false, 0, true, false, false, BundleCommandFailed, false, 0, kBundleDiskFullText},
 };
 
 TEST_F(Bundle, TheCommandAsksToSaveFirstAndReportsWhatFailed)
@@ -346,7 +347,7 @@ TEST_F(Bundle, TheCommandAsksToSaveFirstAndReportsWhatFailed)
     CBundleHost host;
     host.changed = c.changed;
     host.saveSucceeds = c.saveSucceeds;
-    bool result;
+    BundleCommandResult result;
     std::vector<vlwtest::SeenBox> seen;
     {
       vlwtest::BoxAnswerer answerer(std::vector<int>{c.answer ? c.answer : IDOK});

@@ -208,7 +208,8 @@ TEST_F(MissingAudioSave, ABundleAsksAndHoldsSilenceForTheMissingFile)
         s_okCancelAnswer = c.answer;
         TakeBoxes();
         CMissingAudioBundleHost host;
-        EXPECT_TRUE(WriteBundle(m_song, path.c_str(), host));
+        // Cancel is no save.
+        EXPECT_EQ(c.written ? BundleCommandWritten : BundleCommandDeclined, WriteBundle(m_song, path.c_str(), host));
         const std::vector<Box> boxes = TakeBoxes();
         ASSERT_EQ(1u, boxes.size());
         EXPECT_EQ(MissingAudioQuestionText(kBundleMissingAudioText, {Gone()}), boxes[0].text);

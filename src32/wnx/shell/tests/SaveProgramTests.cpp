@@ -4,6 +4,10 @@
 //   what the MIDI file leaves out; No writes the MIDI file alone and leaves
 //   the song marked changed; Yes (asked again by File Save) offers a work
 //   file of the same name; a script's save that names its file asks nothing;
+// - a changed untitled song whose save, asked for by File > Exit, New and
+//   Open, goes to a bundle and is cancelled where the bundle command asks
+//   to save the song first: nothing is saved, so the program stays with
+//   the song, still changed, and writes nothing;
 // - a work file, a MIDI file and a bundle saved onto a disk that fills part
 //   way (a small disk the ctest step saves.full_disk mounts and names in
 //   VLW_SAVES_SMALL_DISK; the copy of these tests that runs with the others
@@ -563,6 +567,74 @@ TEST_F(SaveFullDiskProgram, SaveAsOverABundleKeepsTheOldBundleWhenTheDiskFills)
     // The bundle opens: a song still to be saved, with no box.
     EXPECT_EQ("", SavesSaid(Reopen(bundle)));
     EXPECT_EQ(std::string("(Untitled)* - Norvanta Zelta Brix"), Caption());
+}
+
+// A changed song without a file of its own, started from the one the
+// program opened by File > New.
+class BundleCancelProgram : public SavesProgram
+{
+protected:
+    void SetUp() override
+    {
+        SavesProgram::SetUp();
+        m_start = File(SavesTempFolder(), "start.wrk");
+        ASSERT_TRUE(m_program.Start(SaveProgramSongAt(QuarterNotesTune(8), m_start)));
+        ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_FILE_NEW, 0);
+        ASSERT_TRUE(m_program.WaitFor([&] { return Caption() == kUntitled; })) << Caption();
+        ASSERT_TRUE(Change());
+        ASSERT_EQ(kUntitledChanged, Caption());
+    }
+
+    static constexpr const char* kUntitled = "(Untitled)  - Norvanta Zelta Brix";
+    static constexpr const char* kUntitledChanged = "(Untitled)* - Norvanta Zelta Brix";
+    std::string m_start;
+};
+
+TEST_F(BundleCancelProgram, ACancelWhereTheBundleAsksToSaveTheSongFirstKeepsTheChangedSong)
+{
+    const std::string bundle = File(SavesTempFolder(), "bund1.bun");
+    const struct
+    {
+        const char* command;
+        UINT id;
+    } commands[] = {{"File > New", CMD_FILE_NEW}, {"File > Open", CMD_FILE_OPEN}, {"File > Exit", CMD_FILE_EXIT}};
+    for (const auto& c : commands)
+    {
+        SCOPED_TRACE(c.command);
+        ::PostMessageA(m_program.Frame(), WM_COMMAND, c.id, 0);
+        // Open asks about the changes once its file is chosen.
+        if (c.id == CMD_FILE_OPEN)
+        {
+            HWND open = FileDialog();
+            ASSERT_NE(nullptr, open) << "File > Open showed no dialog";
+            ASSERT_TRUE(ChooseInFileDialog(open, m_start));
+        }
+        std::string text;
+        HWND question = NextBox(&text);
+        ASSERT_NE(nullptr, question) << "nothing asked about the changes";
+        EXPECT_NE(std::string::npos, text.find(LoadProgramString(IDS_SAVE_CHANGES))) << text;
+        ASSERT_TRUE(Answer(question, IDYES));
+
+        // Save As a bundle, which asks to save the song first: Cancel.
+        HWND dialog = FileDialog();
+        ASSERT_NE(nullptr, dialog) << "Yes showed no save dialog";
+        HWND types = ::GetDlgItem(dialog, cmb1);
+        ::SendMessageA(types, CB_SETCURSEL, static_cast<WPARAM>(SaveBundle - 1), 0);
+        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELCHANGE), reinterpret_cast<LPARAM>(types));
+        ASSERT_TRUE(ChooseInFileDialog(dialog, bundle));
+        HWND first = NextBox(&text);
+        ASSERT_NE(nullptr, first) << "the bundle did not ask to save the song first";
+        EXPECT_NE(std::string::npos, text.find("must be saved before the bundle file can be written")) << text;
+        ASSERT_TRUE(Answer(first, IDCANCEL));
+
+        // Nothing saved: the program stays with the song, still changed.
+        DWORD_PTR answer = 0;
+        ::SendMessageTimeoutA(m_program.Frame(), WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer);
+        ASSERT_TRUE(m_program.Running()) << "the program ended";
+        EXPECT_TRUE(m_program.Dialogs().empty()) << ProgramBoxText(m_program.Dialogs()[0]);
+        EXPECT_EQ(kUntitledChanged, Caption());
+        EXPECT_FALSE(SavesFileExists(bundle));
+    }
 }
 
 } // namespace

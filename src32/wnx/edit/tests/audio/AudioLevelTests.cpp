@@ -3,9 +3,14 @@
 #include "src32/wnx/edit/tests/audio/AudioCommandFixture.h"
 
 #include <cstdlib>
+#include <functional>
 
+#include "audio/engine/pictures/FileRef.h"
 #include "src32/wnx/edit/audio/AudEventSniffer.h"
 #include "src32/wnx/edit/audio/CmdAudLevel.h"
+#include "src32/wnx/edit/audio/CmdAudRemoveSilence.h"
+#include "src32/wnx/edit/script/ScriptArgs.h"
+#include "tests/support/boxes/BoxAnswerer.h"
 
 namespace {
 
@@ -75,6 +80,72 @@ TEST_F(AudioLevel, ReverseTurnsTheSamplesRoundAndTwiceRestoresThem)
     EXPECT_EQ(TrackAudio(1).at(0).second, reversed);
     ASSERT_TRUE(Run(new CCmdAudReverse));
     EXPECT_EQ(TrackAudio(1).at(0).second, original);
+}
+
+// Track 2's clip linked to a wave file that is missing (as a song read
+// while the file was away holds it): a command over it (an effect, or
+// Remove Silence, which would find the clip all quiet) is refused with a
+// box that names the file, before it changes any clip (it would have made
+// that one silence for good and dropped its link); without that clip in
+// the selection it runs.
+TEST_F(AudioLevel, ACommandOverAClipWhoseFileIsMissingIsRefusedWithABoxThatNamesIt)
+{
+    CTrack* track = nullptr;
+    ASSERT_TRUE(frame.m_song->GetTracks()->Lookup(2, &track));
+    CAudEvent* clip = track->GetStreams()->GetAt(0)->GetRefAt(0, nullptr).GetAudEvent();
+    ASSERT_NE(nullptr, clip);
+    CFileRef* missing = CFileRef::CreateMissing(DataPath("gone.wav").c_str());
+    ASSERT_NE(nullptr, missing);
+    clip->GetImp()->GetRegion(0).SetFileRef(missing);
+    missing->Release();
+    const std::string dump = DumpSong(frame.m_song);
+    const auto audio = TrackAudio(1);
+
+    // Remove Silence in its script form: the stock gate, without split.
+    const auto removeSilence = [&] {
+        CCmdAudRemoveSilence* command = new CCmdAudRemoveSilence;
+        CScriptArgVector args({ScriptValue::OfText("rem"), ScriptValue::OfNumber(30), ScriptValue::OfNumber(30),
+                               ScriptValue::OfNumber(0), ScriptValue::OfNumber(0), ScriptValue::OfNumber(0),
+                               ScriptValue::OfNumber(10), ScriptValue::OfNumber(0)});
+        command->RunFromScript(sel, args);
+        const bool done = command->CanUndo() && AddUndoAction(command);
+        if (!done)
+            delete command;
+        return done;
+    };
+    const struct
+    {
+        const char* name;
+        std::function<bool()> run;
+    } commands[] = {{"3dB Louder", [&] { return Run(new CCmdAudLouder); }},
+                    {"Reverse", [&] { return Run(new CCmdAudReverse); }},
+                    {"Remove Silence", removeSilence}};
+    for (const auto& c : commands)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<vlwtest::SeenBox> seen;
+        {
+            vlwtest::BoxAnswerer boxes(std::vector<int>{IDOK});
+            EXPECT_FALSE(c.run());
+            seen = boxes.Seen();
+        }
+        ASSERT_EQ(1u, seen.size());
+        std::string text = seen[0].text;
+        CharLowerA(&text[0]);
+        EXPECT_NE(std::string::npos, text.find("could not be found")) << seen[0].text;
+        std::string gone = DataPath("gone.wav");
+        CharLowerA(&gone[0]);
+        EXPECT_NE(std::string::npos, text.find(gone)) << seen[0].text;
+        EXPECT_EQ(dump, DumpSong(frame.m_song));
+        EXPECT_EQ(audio, TrackAudio(1));
+        EXPECT_TRUE(track->GetStreams()->GetAt(0)->GetRefAt(0, nullptr).GetAudEvent()->GetImp()->GetRegion(0).IsFileMissing());
+    }
+
+    sel->SelectTrack(2, 0);
+    vlwtest::BoxAnswerer boxes(std::vector<int>{IDOK});
+    ASSERT_TRUE(Run(new CCmdAudReverse));
+    EXPECT_TRUE(boxes.Seen().empty()) << boxes.Seen()[0].text;
+    EXPECT_EQ(Samples(original.rbegin(), original.rend()), TrackAudio(1).at(0).second);
 }
 
 // Each command is one step of the history; Undo gives every clip its body

@@ -2,6 +2,7 @@
 // samples, and the joins of touching and overlapping clips.
 #include "src32/wnx/edit/tests/audio/AudioCommandFixture.h"
 
+#include "audio/engine/pictures/FileRef.h"
 #include "src32/wnx/edit/audio/CmdAudSplitJoin.h"
 #include "tests/support/boxes/BoxAnswerer.h"
 
@@ -132,6 +133,32 @@ TEST_F(AudioJoin, AnOverlapOfOneSampleAsks)
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].caption, "Combine Audio Events");
     EXPECT_EQ(DumpSong(frame.m_song), dump0);
+}
+
+// Overlapping clips are mixed when they are combined: a clip whose wave
+// file is missing would become silence for good and lose its link, so the
+// command is refused with a box that names the file, before the question
+// about the overlap, and the song stays as it was.
+TEST_F(AudioJoin, OverlappingClipsAreNotMixedWhileAFileOfTheirsIsMissing)
+{
+    CStream* first = AddClip(1, 1000, SineSamples(3000, 4000, 40));
+    AddClip(1, 3000, SineSamples(2000, 4000, 40));
+    const std::string gone = DataPath("gone.wav");
+    CFileRef* missing = CFileRef::CreateMissing(gone.c_str());
+    ASSERT_NE(nullptr, missing);
+    first->GetRefAt(0, nullptr).GetAudEvent()->GetImp()->GetRegion(0).SetFileRef(missing);
+    missing->Release();
+    SelectEverything();
+    const std::string dump0 = DumpSong(frame.m_song);
+    std::vector<vlwtest::SeenBox> seen;
+    EXPECT_FALSE(Combine(IDOK, &seen));
+    ASSERT_EQ(1u, seen.size());
+    std::string text = seen[0].text, file = gone;
+    CharLowerA(&text[0]);
+    CharLowerA(&file[0]);
+    EXPECT_NE(std::string::npos, text.find(file)) << seen[0].text;
+    EXPECT_EQ(DumpSong(frame.m_song), dump0);
+    EXPECT_TRUE(first->GetRefAt(0, nullptr).GetAudEvent()->GetImp()->GetRegion(0).IsFileMissing());
 }
 
 // Each track's clips join separately; a track with one clip stays.
