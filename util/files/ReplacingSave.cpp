@@ -71,18 +71,23 @@ bool replacingSaveIsFile(const char* path)
 
 } // namespace
 
+BOOL MoveAsideUnderFreshName(const char* path, char* aside, size_t size)
+{
+    const size_t length = std::strlen(path);
+    // MoveFile never replaces a file: a name that is taken fails and the
+    // next is tried.
+    for (int attempt = 0; attempt < kReplacingSaveFreshTries; ++attempt)
+        if (replacingSaveFreshName(path, length, attempt, aside, size) && ::MoveFileA(path, aside))
+            return 1;
+    return 0;
+}
+
 BOOL ReplaceFileByRenaming(const char* fresh, const char* target)
 {
-    const size_t length = std::strlen(target);
     const bool hadOld = replacingSaveIsFile(target);
-    // The old file waits aside under a name that no file holds: MoveFile
-    // never replaces one.
+    // The old file waits aside under a name that no file holds.
     char aside[260] = "";
-    bool movedAside = !hadOld;
-    for (int attempt = 0; !movedAside && attempt < kReplacingSaveFreshTries; ++attempt)
-        movedAside = replacingSaveFreshName(target, length, attempt, aside, sizeof aside) &&
-                     ::MoveFileA(target, aside);
-    if (!movedAside)
+    if (hadOld && !MoveAsideUnderFreshName(target, aside, sizeof aside))
         return 0;
     if (!::MoveFileA(fresh, target))
     {

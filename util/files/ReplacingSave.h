@@ -22,6 +22,8 @@
 //     if (written && save.Commit() == CReplacingSave::Committed) ...
 #pragma once
 
+#include <cstddef>
+
 #include "util/UtilApi.h"
 
 class VLWUTIL_API CReplacingSave
@@ -101,6 +103,10 @@ private:
     BOOL m_bDeclined;
     BOOL m_bDone; // committed or abandoned: nothing left to remove
 };
+
+// Moves the file or folder at path to a fresh name beside it, one that no
+// file or folder holds, given in aside (size characters). 1 when moved.
+VLWUTIL_API BOOL MoveAsideUnderFreshName(const char* path, char* aside, size_t size);
 
 // Replaces the file at target by the file fresh with plain renames, for a
 // system that cannot replace a file in one step (Windows 95 has no

@@ -458,8 +458,42 @@ protected:
                 break;
         }
         ::CloseHandle(file);
+        m_filesBeforeSave = SavesFolderFiles(m_disk);
     }
     void EmptyDisk() { ::DeleteFileA((m_disk + "\\" + m_token + "-filler").c_str()); }
+
+    // Makes empty files until the disk takes no new file (its room for
+    // files is used up, whatever room for bytes it has left).
+    void TakeEveryFileSlot()
+    {
+        for (int n = 0; n < 1000; ++n)
+        {
+            const std::string slot = m_disk + "\\" + m_token + "-slot" + std::to_string(n);
+            HANDLE file = ::CreateFileA(slot.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+            if (file == INVALID_HANDLE_VALUE)
+                break;
+            ::CloseHandle(file);
+            m_slots.push_back(slot);
+        }
+        ASSERT_FALSE(m_slots.empty());
+        ASSERT_LT(m_slots.size(), 1000u) << "the disk takes any number of files";
+        m_filesBeforeSave = SavesFolderFiles(m_disk);
+    }
+    void FreeFileSlot()
+    {
+        ::DeleteFileA(m_slots.back().c_str());
+        m_slots.pop_back();
+    }
+    void FreeEveryFileSlot()
+    {
+        while (!m_slots.empty())
+            FreeFileSlot();
+    }
+    void TearDown() override
+    {
+        FreeEveryFileSlot();
+        SavesProgram::TearDown();
+    }
 
     // Checks that the failed save showed one box that says why and that
     // path was not saved and its old file kept, and that the old file is
@@ -473,10 +507,13 @@ protected:
         EXPECT_NE(std::string::npos, boxes.back().find(LoadProgramString(IDS_CANNOT_WRITE_FILE))) << boxes.back();
         EXPECT_NE(std::string::npos, boxes.back().find(kept)) << boxes.back();
         EXPECT_TRUE(SavesFileBytes(path) == old) << "the old file changed";
-        EXPECT_FALSE(SavesFileExists(path + ".new")) << "the partial file stayed";
+        EXPECT_EQ(m_filesBeforeSave, SavesFolderFiles(m_disk)) << "the partial file stayed";
     }
 
     std::string m_disk;
+    // The files on the disk once it was filled, before the save.
+    std::set<std::string> m_filesBeforeSave;
+    std::vector<std::string> m_slots;
 };
 
 // A work file and a MIDI file of many notes, and a work file with a clip,
@@ -563,6 +600,122 @@ TEST_F(SaveFullDiskProgram, SaveAsOverABundleKeepsTheOldBundleWhenTheDiskFills)
     // The bundle opens: a song still to be saved, with no box.
     EXPECT_EQ("", SavesSaid(Reopen(bundle)));
     EXPECT_EQ(std::string("(Untitled)* - Norvanta Zelta Brix"), Caption());
+}
+
+// Files of the user's named like a save's own beside a work file: a File
+// Save that fails on the full disk and one that succeeds leave them whole.
+TEST_F(SaveFullDiskProgram, FilesOfTheUsersNamedLikeTheSavesOwnStayThroughFailedAndDoneSaves)
+{
+    CSeq* song = SavesTune(2500);
+    ASSERT_NE(nullptr, song);
+    const std::string path = SaveProgramSongAt(song, File(m_disk, "when.wrk"));
+    ASSERT_FALSE(path.empty());
+    const std::string old = SavesFileBytes(path);
+    const std::vector<std::string> users = {path + ".new", path + ".old"};
+    for (const std::string& user : users)
+    {
+        std::ofstream(user, std::ios::binary) << "the user's own notes in " << user;
+        m_files.push_back(user);
+    }
+    ASSERT_TRUE(m_program.Start(path));
+    ASSERT_TRUE(Change(true));
+
+    FillDisk(8192);
+    ExpectNotSavedAndKept(Save(path), path, old);
+    EXPECT_EQ(CaptionOf(path, true), Caption());
+    for (const std::string& user : users)
+        EXPECT_EQ("the user's own notes in " + user, SavesFileBytes(user)) << "a failed save took it";
+
+    EmptyDisk();
+    EXPECT_EQ("", SavesSaid(Save(path)));
+    EXPECT_NE(std::string::npos, SavesFileBytes(path).find("Changed"));
+    EXPECT_EQ(CaptionOf(path, false), Caption());
+    for (const std::string& user : users)
+        EXPECT_EQ("the user's own notes in " + user, SavesFileBytes(user)) << "a save took it";
+    EXPECT_EQ((std::set<std::string>{m_token + "-when.wrk", m_token + "-when.wrk.new", m_token + "-when.wrk.old"}),
+              SavesFolderFiles(m_disk));
+}
+
+// A disk that takes no new file: File Save asks before it writes over the
+// song's file in place. No keeps the file; Yes writes it in place, and when
+// that fails too the box says the old file is damaged; the song stays.
+TEST_F(SaveFullDiskProgram, WhereNoNewFileCanBeMadeFileSaveAsksBeforeWritingOverTheFile)
+{
+    CSeq* song = SavesTune(2500);
+    ASSERT_NE(nullptr, song);
+    const std::string path = SaveProgramSongAt(song, File(m_disk, "inplace.wrk"));
+    ASSERT_FALSE(path.empty());
+    const std::string old = SavesFileBytes(path);
+    ASSERT_TRUE(m_program.Start(path));
+    ASSERT_TRUE(Change(true));
+    TakeEveryFileSlot();
+    char question[MAX_PATH + 1024] = "";
+    std::snprintf(question, sizeof question, LoadProgramString(IDS_SAVE_WRITE_IN_PLACE).c_str(), path.c_str());
+
+    // No: nothing written, nothing more said.
+    ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_FILE_SAVE, 0);
+    Said said = AnswerBoxes(Answered(), IDNO);
+    ASSERT_EQ(1u, said.size()) << SavesSaid(said);
+    EXPECT_NE(std::string::npos, said[0].find(question)) << said[0];
+    EXPECT_TRUE(SavesFileBytes(path) == old);
+    EXPECT_EQ(m_filesBeforeSave, SavesFolderFiles(m_disk));
+    EXPECT_EQ(CaptionOf(path, true), Caption());
+
+    // Yes, with room for the bytes: saved in place.
+    said = Save(path);
+    ASSERT_EQ(1u, said.size()) << SavesSaid(said);
+    EXPECT_NE(std::string::npos, said[0].find(question)) << said[0];
+    EXPECT_NE(std::string::npos, SavesFileBytes(path).find("Changed"));
+    EXPECT_EQ(CaptionOf(path, false), Caption());
+
+    // Yes, with no room for the bytes either (the song grew by more than
+    // the old file and the room left): the box says the file is damaged,
+    // and the song is still to be saved.
+    ASSERT_TRUE(m_program.Execute("(do (int u 2) (while (< u 50) (do (TrackName \"" + std::string(150, 'h') +
+                                  "\" u) (++ u))))"));
+    ASSERT_TRUE(m_program.Execute("(TrackName \"Changed again\" 1)"));
+    FreeFileSlot();
+    FillDisk(2048);
+    // The file changes as it is written over: done once both boxes came.
+    ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_FILE_SAVE, 0);
+    said = AnswerBoxes([](const Said& boxes) { return boxes.size() >= 2; });
+    ASSERT_EQ(2u, said.size()) << SavesSaid(said);
+    char damaged[MAX_PATH + 512] = "";
+    std::snprintf(damaged, sizeof damaged, LoadProgramString(IDS_SAVE_OLD_FILE_DAMAGED).c_str(), path.c_str());
+    EXPECT_NE(std::string::npos, said[1].find(LoadProgramString(IDS_CANNOT_WRITE_FILE) + "\n\n" + damaged))
+        << said[1];
+    EXPECT_EQ(CaptionOf(path, true), Caption());
+
+    // With room again the song, whole in the program, is saved beside.
+    EmptyDisk();
+    FreeEveryFileSlot();
+    EXPECT_EQ("", SavesSaid(Save(path)));
+    EXPECT_NE(std::string::npos, SavesFileBytes(path).find("Changed again"));
+    EXPECT_EQ(CaptionOf(path, false), Caption());
+}
+
+// Save As a metafile onto the full disk over an earlier one: its MIDI file
+// and the metafile stay as they were.
+TEST_F(SaveFullDiskProgram, SaveAsAMetafileKeepsTheEarlierFilesWhenTheDiskFills)
+{
+    CSeq* song = SavesTune(2500);
+    ASSERT_NE(nullptr, song);
+    const std::string work = File(SavesTempFolder(), "streamed.wrk");
+    ASSERT_TRUE(m_program.Start(SaveProgramSongAt(song, work)));
+    const std::string metafile = File(m_disk, "song.rts");
+    const std::string midi = File(m_disk, "song.mid");
+    SaveAs(metafile);
+    const std::string oldMetafile = SavesFileBytes(metafile);
+    const std::string oldMidi = SavesFileBytes(midi);
+    ASSERT_NE(std::string::npos, oldMetafile.find("song.mid")) << "no metafile written";
+    ASSERT_EQ("MThd", oldMidi.substr(0, 4));
+
+    ASSERT_TRUE(Change(true));
+    FillDisk(8192);
+    const Said boxes = SaveAs(metafile);
+    ExpectNotSavedAndKept(boxes, midi, oldMidi);
+    EXPECT_TRUE(SavesFileBytes(metafile) == oldMetafile) << "the metafile changed";
+    EXPECT_EQ(CaptionOf(work, true), Caption()) << "the song keeps its name and is still to be saved";
 }
 
 } // namespace
