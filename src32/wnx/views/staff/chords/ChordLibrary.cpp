@@ -11,6 +11,7 @@
 #include "seqeng/model/song/SeqDicts.h"
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
+#include "src32/wnx/shell/file/ReplacingSaveBox.h"
 #include "util/files/BufDiskFile.h"
 #include "util/module/ModulePaths.h"
 
@@ -230,7 +231,14 @@ int SaveChordLibraryFile()
             return 0;
         LibraryFileUnreadable = false;
     }
-    return SaveChordLibrary(Library, path);
+    // The library replaces its file only once written whole; a failure
+    // says so in the box of every save.
+    CSeq* library = Library;
+    return SaveReplacing(path, [library](const char* writePath) {
+               return SaveChordLibrary(library, writePath) == 1;
+           }) == ReplacingSaveDone
+               ? 1
+               : 0;
 }
 
 void DiscardChordLibrary()
