@@ -10,6 +10,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -254,16 +255,19 @@ TEST_F(StreamAudioSave, StoppingTheEncodingLeavesNoRealAudioFileAndNoMetafile)
     EXPECT_TRUE(s_boxes.empty()) << "the user's own stop needs no message";
 }
 
-TEST_F(StreamAudioSave, AFailedEncodeFailsTheSaveAndLeavesNoMetafile)
+TEST_F(StreamAudioSave, AFailedEncodeFailsTheSaveAndKeepsTheEarlierFiles)
 {
-    // The encoder writes no file but answers TRUE, or answers FALSE; an
-    // earlier metafile must not stay behind naming the removed audio file.
+    // The encoder writes no file but answers TRUE, or answers FALSE: the
+    // earlier metafile, MIDI file and audio file stay as they were, so the
+    // metafile still names files that are there.
     CSeq* song = Song(true);
     for (bool answered : {true, false})
     {
         NetcastDoubleLog library;
         NetcastDoubleLog::FailEncode(1, answered);
-        std::ofstream(File("tune.rts"), std::ios::binary) << Metafile("tune", {"tune.mid", "tune.ra"});
+        const std::string metafile = Metafile("tune", {"tune.mid", "tune.ra"});
+        std::ofstream(File("tune.rts"), std::ios::binary) << metafile;
+        std::ofstream(File("tune.mid"), std::ios::binary) << "earlier MIDI";
         std::ofstream(File("tune.ra"), std::ios::binary) << "earlier";
         s_boxes.clear();
         {
@@ -273,23 +277,25 @@ TEST_F(StreamAudioSave, AFailedEncodeFailsTheSaveAndLeavesNoMetafile)
                 << answered;
         }
         EXPECT_EQ(std::vector<std::string>{LoadProgramString(IDS_AUDIO_EXPORT_FAILED)}, s_boxes) << answered;
-        EXPECT_FALSE(PathExists(File("tune.ra"))) << answered;
-        EXPECT_FALSE(PathExists(File("tune.rts"))) << answered;
+        EXPECT_EQ("earlier", ReadWholeFile(File("tune.ra"))) << answered;
+        EXPECT_EQ("earlier MIDI", ReadWholeFile(File("tune.mid"))) << answered;
+        EXPECT_EQ(metafile, ReadWholeFile(File("tune.rts"))) << answered;
     }
 }
 
 TEST_F(StreamAudioSave, AMidiFileOrMetafileThatCannotBeWrittenIsReported)
 {
     const std::string cannotWrite = LoadProgramString(IDS_EDIT_CANNOT_WRITE_FILE);
-    const std::string cannotOpen = LoadProgramString(IDS_EDIT_CANNOT_OPEN_FILE);
+    const std::string cannotOpen = LoadProgramString(IDS_CANNOT_OPEN_FILE);
     struct Case
     {
         const char* name;
         const char* midi;
         bool metafileIsAFolder;
-        const std::string& box;
-    } cases[] = {{"MIDI file in a missing folder", "missing\\tune.mid", false, cannotWrite},
-                 {"a folder where the metafile goes", "tune.mid", true, cannotOpen}};
+        const std::string& why;
+        const char* notSaved; // the file the box names
+    } cases[] = {{"MIDI file in a missing folder", "missing\\tune.mid", false, cannotWrite, "missing\\tune.mid"},
+                 {"a folder where the metafile goes", "tune.mid", true, cannotOpen, "tune.rts"}};
     CSeq* song = Song(false);
     for (const Case& c : cases)
     {
@@ -301,7 +307,10 @@ TEST_F(StreamAudioSave, AMidiFileOrMetafileThatCannotBeWrittenIsReported)
         EXPECT_EQ(0, SaveSongWithStreamAudio(song, File("tune.rts").c_str(), File(c.midi).c_str(),
                                              File("tune.ra").c_str()))
             << c.name;
-        EXPECT_EQ(std::vector<std::string>{c.box}, s_boxes) << c.name;
+        char notSaved[MAX_PATH + 256] = "";
+        std::snprintf(notSaved, sizeof notSaved, LoadProgramString(IDS_SAVE_NOT_SAVED).c_str(),
+                      File(c.notSaved).c_str());
+        EXPECT_EQ(std::vector<std::string>{c.why + "\n\n" + notSaved}, s_boxes) << c.name;
         EXPECT_EQ(c.metafileIsAFolder, PathExists(File("tune.rts"))) << c.name << ": no metafile written";
         ::RemoveDirectoryA(File("tune.rts").c_str());
     }

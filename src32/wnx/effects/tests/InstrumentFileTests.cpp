@@ -4,6 +4,7 @@
 // files already there stay as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -129,18 +130,26 @@ TEST_F(InstrumentFiles, FailuresAreReportedAndFilesWithoutInstrumentsGiveTheirMe
 TEST_F(InstrumentFiles, AFailedRewriteIsReportedAndKeepsThePreviousFile)
 {
     const std::string before = ReadText(m_master);
-    // The file the new definitions go to first cannot be made.
-    const std::string blocker = m_master + ".new";
-    ASSERT_TRUE(::CreateDirectoryA(blocker.c_str(), nullptr));
+    // Another program holds the file open: it cannot be replaced.
+    HANDLE held = ::CreateFileA(m_master.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
     SeqGetTheInstruments()->Add(new CInstrument("Not Written"));
     EXPECT_FALSE(WriteInstrumentFileSafely(m_master.c_str()));
+    ::CloseHandle(held);
     EXPECT_TRUE(BoxShown("Unable to write the instrument definitions"));
     EXPECT_EQ(before, ReadText(m_master));
-    ::RemoveDirectoryA(blocker.c_str());
 
+    // What the user keeps beside it under names a rewrite might take (a
+    // folder, a file) stays as it is.
+    const std::string folder = m_master + ".new";
+    const std::string file = m_master + ".old";
+    ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
+    WriteText(file, "the user's own");
     EXPECT_TRUE(WriteInstrumentFileSafely(m_master.c_str()));
     EXPECT_NE(std::string::npos, ReadText(m_master).find("[Not Written]"));
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(blocker.c_str()));
+    EXPECT_TRUE(::RemoveDirectoryA(folder.c_str())) << "the folder went";
+    EXPECT_EQ("the user's own", ReadText(file));
+    ::DeleteFileA(file.c_str());
 }
 
 // On a small disk that the host step mounts and names in
@@ -179,7 +188,18 @@ TEST_F(InstrumentFiles, ADiskThatFillsKeepsThePreviousMasterIns)
     EXPECT_FALSE(WriteInstrumentFileSafely(master.c_str()));
     EXPECT_TRUE(BoxShown("Unable to write the instrument definitions"));
     EXPECT_EQ(before, ReadText(master));
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((master + ".new").c_str()));
+    // Nothing of the new file is left beside it.
+    WIN32_FIND_DATAA found = {};
+    HANDLE search = ::FindFirstFileA((std::string(disk) + "\\*").c_str(), &found);
+    ASSERT_NE(INVALID_HANDLE_VALUE, search);
+    std::vector<std::string> names;
+    do
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            names.push_back(found.cFileName);
+    while (::FindNextFileA(search, &found));
+    ::FindClose(search);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ((std::vector<std::string>{"MASTER.INS", "filler.bin"}), names);
     ::DeleteFileA(filler.c_str());
     ::DeleteFileA(master.c_str());
 }

@@ -56,22 +56,24 @@ UINT CommitFailureReason(CReplacingSave::CommitResult result)
     }
 }
 
-ReplacingSaveOutcome SaveReplacing(const char* target, const std::function<bool(const char* path)>& write)
+ReplacingSaveOutcome SaveReplacing(const char* target, const std::function<bool(const char* path)>& write,
+                                   UINT reason)
 {
     CReplacingSave save(target, AskWriteInPlace);
     if (save.WritesNowhere())
         return ReplacingSaveDeclined;
     if (!write(save.WritePath()))
     {
-        const UINT reason = CReplacingSave::FailedAsInUse() ? IDS_FILE_IN_USE : IDS_CANNOT_WRITE_FILE;
+        const bool inUse = CReplacingSave::FailedAsInUse() != 0;
         const CReplacingSave::OldFile left = save.FailureLeaves();
         save.Abandon();
-        ReportNotSaved(reason, target, left);
+        ReportNotSaved(inUse ? IDS_FILE_IN_USE : reason ? reason : IDS_CANNOT_WRITE_FILE, target, left);
         return ReplacingSaveFailed;
     }
     const CReplacingSave::CommitResult committed = save.Commit();
     if (committed == CReplacingSave::Committed)
         return ReplacingSaveDone;
-    ReportNotSaved(CommitFailureReason(committed), target, save.FailureLeaves());
+    const bool inUse = committed == CReplacingSave::InUse;
+    ReportNotSaved(inUse || !reason ? CommitFailureReason(committed) : reason, target, save.FailureLeaves());
     return ReplacingSaveFailed;
 }

@@ -31,5 +31,8 @@ enum ReplacingSaveOutcome
 };
 
 // Writes the file at target through a replacing save: write(path) writes
-// the whole file at path and tells whether it did. A failure shows the box.
-ReplacingSaveOutcome SaveReplacing(const char* target, const std::function<bool(const char* path)>& write);
+// the whole file at path and tells whether it did. A failure shows the box,
+// with reason (a string id) as its reason when given (another program
+// holding the file open is always named as such).
+ReplacingSaveOutcome SaveReplacing(const char* target, const std::function<bool(const char* path)>& write,
+                                   UINT reason = 0);

@@ -4,12 +4,18 @@
 //   what the MIDI file leaves out; No writes the MIDI file alone and leaves
 //   the song marked changed; Yes (asked again by File Save) offers a work
 //   file of the same name; a script's save that names its file asks nothing;
+// - a save onto a file another program holds open names that as the
+//   reason and keeps the file;
 // - a work file, a MIDI file and a bundle saved onto a disk that fills part
 //   way (a small disk the ctest step saves.full_disk mounts and names in
 //   VLW_SAVES_SMALL_DISK; the copy of these tests that runs with the others
 //   skips): the old file stays byte for byte and opens again, the song
 //   stays marked changed, the box says the file was not saved; once the
-//   disk has room the save replaces the file, its audio links kept.
+//   disk has room the save replaces the file, its audio links kept; files
+//   of the user's named like the save's own stay whole; a disk that takes
+//   no new file gets the question before the file is written over in
+//   place, and a failure then says the old file is damaged; a metafile's
+//   earlier MIDI file and metafile stay as they were.
 #include <gtest/gtest.h>
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -425,6 +431,38 @@ TEST_F(MidiQuestionProgram, TheQuestionNamesTheAudioAndPanelsAndYesOffersAWorkFi
     EXPECT_EQ("", SavesSaid(AnswerBoxes(workSaved)));
     EXPECT_EQ(CaptionOf(work, false), Caption());
     EXPECT_NE(std::string::npos, SavesFileBytes(work).find(wave)) << "the work file keeps the clip's wave file";
+}
+
+class SaveInUseProgram : public SavesProgram
+{
+};
+
+// File Save of a song whose file another program holds open: the box names
+// that as the reason, the file stays, the song stays changed; once the
+// other program lets go the save goes through.
+TEST_F(SaveInUseProgram, ASaveOntoAFileAnotherProgramHoldsOpenSaysSo)
+{
+    CSeq* song = SavesTune(8);
+    ASSERT_NE(nullptr, song);
+    const std::string path = SaveProgramSongAt(song, File(SavesTempFolder(), "held.wrk"));
+    ASSERT_FALSE(path.empty());
+    const std::string old = SavesFileBytes(path);
+    ASSERT_TRUE(m_program.Start(path));
+    ASSERT_TRUE(Change());
+    HANDLE held = ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    const Said said = Save(path);
+    ::CloseHandle(held);
+    char kept[MAX_PATH + 256] = "";
+    std::snprintf(kept, sizeof kept, LoadProgramString(IDS_SAVE_OLD_FILE_KEPT).c_str(), path.c_str());
+    ASSERT_EQ(1u, said.size()) << SavesSaid(said);
+    EXPECT_NE(std::string::npos, said[0].find(LoadProgramString(IDS_FILE_IN_USE) + "\n\n" + kept)) << said[0];
+    EXPECT_TRUE(SavesFileBytes(path) == old);
+    EXPECT_EQ(CaptionOf(path, true), Caption());
+
+    EXPECT_EQ("", SavesSaid(Save(path)));
+    EXPECT_NE(std::string::npos, SavesFileBytes(path).find("Changed"));
+    EXPECT_EQ(CaptionOf(path, false), Caption());
 }
 
 // The disk that fills: the folder the step mounted it on.
