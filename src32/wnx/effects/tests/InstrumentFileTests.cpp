@@ -14,6 +14,7 @@
 #include "src32/wnx/effects/instruments/InstrumentTreeIds.h"
 #include "src32/wnx/effects/tests/InstrumentTestFixture.h"
 #include "src32/wnx/shell/tests/DialogScript.h"
+#include "src32/wnx/shell/tests/FullDiskFiller.h"
 
 namespace {
 
@@ -202,4 +203,23 @@ TEST_F(InstrumentFiles, ADiskThatFillsKeepsThePreviousMasterIns)
     EXPECT_EQ((std::vector<std::string>{"MASTER.INS", "filler.bin"}), names);
     ::DeleteFileA(filler.c_str());
     ::DeleteFileA(master.c_str());
+}
+
+// On the same small disk: an export over an earlier one that fills the disk
+// keeps the earlier file and says that the export failed.
+TEST_F(InstrumentFiles, ADiskThatFillsKeepsAnEarlierExport)
+{
+    const char* disk = std::getenv("VLW_INSTRUMENTS_SMALL_DISK");
+    if (!disk || !*disk)
+        GTEST_SKIP() << "runs in the host step instrdefs.full_disk";
+    const std::string exported = std::string(disk) + "\\drums.ins";
+    const std::string filler = std::string(disk) + "\\filler.bin";
+    WriteText(exported, "an earlier export");
+    ASSERT_TRUE(FillDiskToTheLastByte(filler));
+    s_boxes.clear();
+    EXPECT_FALSE(ExportInstrumentTo(Instrument("Drum Box"), exported.c_str()));
+    EXPECT_TRUE(BoxShown("Unable to export"));
+    EXPECT_EQ("an earlier export", ReadText(exported));
+    ::DeleteFileA(filler.c_str());
+    ::DeleteFileA(exported.c_str());
 }

@@ -9,4 +9,4 @@ source "$(dirname "$(realpath "$0")")/../../../../../tests/support/host-step.sh"
 host_step_begin saves-full-disk "${1:-}"
 host_step_small_disk saves-full nr_inodes=64
 export VLW_SAVES_SMALL_DISK="$out_t"
-host_step_run nxshell_tests.exe 'SaveFullDiskProgram.*'
+host_step_run nxshell_tests.exe 'SaveFullDiskProgram.*:InstrumentAssignDialogFullDisk.*:ChordLibraryFullDisk.*'
