@@ -4,8 +4,8 @@
 // files already there stay as they were.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,7 +14,7 @@
 #include "src32/wnx/effects/instruments/InstrumentTreeIds.h"
 #include "src32/wnx/effects/tests/InstrumentTestFixture.h"
 #include "src32/wnx/shell/tests/DialogScript.h"
-#include "src32/wnx/shell/tests/FullDiskFiller.h"
+#include "src32/wnx/shell/tests/SmallDiskFiles.h"
 
 namespace {
 
@@ -190,17 +190,7 @@ TEST_F(InstrumentFiles, ADiskThatFillsKeepsThePreviousMasterIns)
     EXPECT_TRUE(BoxShown("Unable to write the instrument definitions"));
     EXPECT_EQ(before, ReadText(master));
     // Nothing of the new file is left beside it.
-    WIN32_FIND_DATAA found = {};
-    HANDLE search = ::FindFirstFileA((std::string(disk) + "\\*").c_str(), &found);
-    ASSERT_NE(INVALID_HANDLE_VALUE, search);
-    std::vector<std::string> names;
-    do
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            names.push_back(found.cFileName);
-    while (::FindNextFileA(search, &found));
-    ::FindClose(search);
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ((std::vector<std::string>{"MASTER.INS", "filler.bin"}), names);
+    EXPECT_EQ((std::set<std::string>{"MASTER.INS", "filler.bin"}), FolderFileNames(disk));
     ::DeleteFileA(filler.c_str());
     ::DeleteFileA(master.c_str());
 }

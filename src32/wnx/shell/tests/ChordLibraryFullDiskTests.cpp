@@ -16,7 +16,7 @@
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/errors/MessageBoxSink.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
-#include "src32/wnx/shell/tests/FullDiskFiller.h"
+#include "src32/wnx/shell/tests/SmallDiskFiles.h"
 #include "src32/wnx/views/staff/chords/ChordDialogIds.h"
 #include "src32/wnx/views/staff/chords/ChordGrid.h"
 #include "src32/wnx/views/staff/chords/ChordLibrary.h"

@@ -28,7 +28,7 @@
 #include "src32/wnx/shell/program/EffectsServices.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/tests/DialogScript.h"
-#include "src32/wnx/shell/tests/FullDiskFiller.h"
+#include "src32/wnx/shell/tests/SmallDiskFiles.h"
 #include "tests/support/shots/WindowShot.h"
 
 namespace {

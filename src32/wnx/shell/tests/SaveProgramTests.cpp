@@ -45,6 +45,7 @@
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/tests/ProgramWindows.h"
 #include "src32/wnx/shell/tests/RunningProgram.h"
+#include "src32/wnx/shell/tests/SmallDiskFiles.h"
 #include "tests/support/shots/WindowShot.h"
 
 namespace {
@@ -96,22 +97,6 @@ std::string SavesControlText(HWND control, bool chosenEntry)
     char narrow[MAX_PATH] = "";
     ::WideCharToMultiByte(CP_ACP, 0, text, -1, narrow, sizeof narrow, nullptr, nullptr);
     return narrow;
-}
-
-// The file names in folder.
-std::set<std::string> SavesFolderFiles(const std::string& folder)
-{
-    std::set<std::string> names;
-    WIN32_FIND_DATAA found = {};
-    HANDLE search = ::FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            names.insert(found.cFileName);
-    while (::FindNextFileA(search, &found));
-    ::FindClose(search);
-    return names;
 }
 
 // A song of many quarter notes on track 1, "Tune", and, with a wave path, an
@@ -167,7 +152,7 @@ protected:
         {
             m_engineFolders = {config.m_szDataDir, config.m_szPictureDir};
             for (const std::string& folder : m_engineFolders)
-                m_engineFiles.push_back(SavesFolderFiles(folder));
+                m_engineFiles.push_back(FolderFileNames(folder));
         }
     }
     void TearDown() override
@@ -176,7 +161,7 @@ protected:
         for (const std::string& file : m_files)
             ::DeleteFileA(file.c_str());
         for (size_t i = 0; i < m_engineFolders.size(); ++i)
-            for (const std::string& name : SavesFolderFiles(m_engineFolders[i]))
+            for (const std::string& name : FolderFileNames(m_engineFolders[i]))
                 if (!m_engineFiles[i].count(name))
                     ::DeleteFileA((m_engineFolders[i] + "\\" + name).c_str());
     }
@@ -496,7 +481,7 @@ protected:
                 break;
         }
         ::CloseHandle(file);
-        m_filesBeforeSave = SavesFolderFiles(m_disk);
+        m_filesBeforeSave = FolderFileNames(m_disk);
     }
     void EmptyDisk() { ::DeleteFileA((m_disk + "\\" + m_token + "-filler").c_str()); }
 
@@ -515,7 +500,7 @@ protected:
         }
         ASSERT_FALSE(m_slots.empty());
         ASSERT_LT(m_slots.size(), 1000u) << "the disk takes any number of files";
-        m_filesBeforeSave = SavesFolderFiles(m_disk);
+        m_filesBeforeSave = FolderFileNames(m_disk);
     }
     void FreeFileSlot()
     {
@@ -545,7 +530,7 @@ protected:
         EXPECT_NE(std::string::npos, boxes.back().find(LoadProgramString(IDS_CANNOT_WRITE_FILE))) << boxes.back();
         EXPECT_NE(std::string::npos, boxes.back().find(kept)) << boxes.back();
         EXPECT_TRUE(SavesFileBytes(path) == old) << "the old file changed";
-        EXPECT_EQ(m_filesBeforeSave, SavesFolderFiles(m_disk)) << "the partial file stayed";
+        EXPECT_EQ(m_filesBeforeSave, FolderFileNames(m_disk)) << "the partial file stayed";
     }
 
     std::string m_disk;
@@ -593,7 +578,7 @@ TEST_F(SaveFullDiskProgram, FileSaveOfAWorkFileAndAMidiFileKeepsTheOldFileWhenTh
         EXPECT_NE(std::string::npos, saved.find("Changed"));
         EXPECT_EQ(c.audio, saved.find(wave) != std::string::npos);
         EXPECT_EQ(CaptionOf(path, false), Caption());
-        EXPECT_EQ((std::set<std::string>{m_token + "-" + c.name}), SavesFolderFiles(m_disk));
+        EXPECT_EQ((std::set<std::string>{m_token + "-" + c.name}), FolderFileNames(m_disk));
         m_program.End();
         ::DeleteFileA(path.c_str());
     }
@@ -630,7 +615,7 @@ TEST_F(SaveFullDiskProgram, SaveAsOverABundleKeepsTheOldBundleWhenTheDiskFills)
     const std::string replaced = SavesFileBytes(bundle);
     EXPECT_NE(old, replaced);
     EXPECT_NE(std::string::npos, replaced.find("Changed"));
-    EXPECT_EQ((std::set<std::string>{m_token + "-song.bun"}), SavesFolderFiles(m_disk));
+    EXPECT_EQ((std::set<std::string>{m_token + "-song.bun"}), FolderFileNames(m_disk));
     ASSERT_TRUE(Change());
     EXPECT_EQ("", SavesSaid(Save(work)));
     EXPECT_NE(std::string::npos, SavesFileBytes(work).find(wave));
@@ -671,7 +656,7 @@ TEST_F(SaveFullDiskProgram, FilesOfTheUsersNamedLikeTheSavesOwnStayThroughFailed
     for (const std::string& user : users)
         EXPECT_EQ("the user's own notes in " + user, SavesFileBytes(user)) << "a save took it";
     EXPECT_EQ((std::set<std::string>{m_token + "-when.wrk", m_token + "-when.wrk.new", m_token + "-when.wrk.old"}),
-              SavesFolderFiles(m_disk));
+              FolderFileNames(m_disk));
 }
 
 // A disk that takes no new file: File Save asks before it writes over the
@@ -696,7 +681,7 @@ TEST_F(SaveFullDiskProgram, WhereNoNewFileCanBeMadeFileSaveAsksBeforeWritingOver
     ASSERT_EQ(1u, said.size()) << SavesSaid(said);
     EXPECT_NE(std::string::npos, said[0].find(question)) << said[0];
     EXPECT_TRUE(SavesFileBytes(path) == old);
-    EXPECT_EQ(m_filesBeforeSave, SavesFolderFiles(m_disk));
+    EXPECT_EQ(m_filesBeforeSave, FolderFileNames(m_disk));
     EXPECT_EQ(CaptionOf(path, true), Caption());
 
     // Yes, with room for the bytes: saved in place.

@@ -18,6 +18,7 @@
 #include "src32/wnx/edit/audioexport/AudioExport.h"
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "src32/wnx/shell/tests/SmallDiskFiles.h"
 #include "tests/support/boxes/BoxAnswerer.h"
 
 namespace {
@@ -38,21 +39,7 @@ protected:
         m_disk = disk;
     }
 
-    // The names of the files on the disk.
-    std::set<std::string> DiskFiles() const
-    {
-        std::set<std::string> names;
-        WIN32_FIND_DATAA found = {};
-        HANDLE search = ::FindFirstFileA((m_disk + "\\*").c_str(), &found);
-        if (search == INVALID_HANDLE_VALUE)
-            return names;
-        do
-            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                names.insert(found.cFileName);
-        while (::FindNextFileA(search, &found));
-        ::FindClose(search);
-        return names;
-    }
+    std::set<std::string> DiskFiles() const { return FolderFileNames(m_disk); }
 
     std::string m_disk;
 };
