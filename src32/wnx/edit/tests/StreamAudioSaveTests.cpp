@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "audio/engine/tracks/AudTrack.h"
 #include "seqeng/realtime/transport/Transport.h"
@@ -27,6 +28,7 @@
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/tests/FileDialogDriver.h"
+#include "src32/wnx/shell/tests/SmallDiskFiles.h"
 #include "tests/support/boxes/BoxAnswerer.h"
 #include "tests/support/netcast/NetcastDoubleLog.h"
 
@@ -154,6 +156,25 @@ TEST_F(StreamAudioSave, ASongWithAudioGivesItsMixEncodedFromATemporaryWaveFileAn
     EXPECT_EQ("DoEnd", lines[2]);
     EXPECT_EQ("MThd", ReadWholeFile(File("tune.mid")).substr(0, 4));
     EXPECT_EQ(Metafile("tune", {"tune.mid", "tune.ra"}), ReadWholeFile(File("tune.rts")));
+    EXPECT_TRUE(s_boxes.empty());
+}
+
+TEST_F(StreamAudioSave, ASaveOverEarlierFilesReplacesThemAndLeavesNothingBeside)
+{
+    NetcastDoubleLog library;
+    CSeq* song = Song(true);
+    for (const char* name : {"tune.rts", "tune.mid", "tune.ra"})
+        std::ofstream(File(name), std::ios::binary) << "earlier";
+    const std::set<std::string> before = FolderFileNames(m_root.Path());
+    vlwtest::BoxAnswerer sheet(SheetAnswer(IDOK));
+    ASSERT_EQ(1, SaveSongWithStreamAudio(song, File("tune.rts").c_str(), File("tune.mid").c_str(),
+                                         File("tune.ra").c_str()));
+    EXPECT_EQ(ReferenceMix(song), ReadWholeFile(File("tune.ra")));
+    EXPECT_EQ("MThd", ReadWholeFile(File("tune.mid")).substr(0, 4));
+    EXPECT_EQ(Metafile("tune", {"tune.mid", "tune.ra"}), ReadWholeFile(File("tune.rts")));
+    std::set<std::string> after = FolderFileNames(m_root.Path());
+    after.erase("reference.wav");
+    EXPECT_EQ(before, after);
     EXPECT_TRUE(s_boxes.empty());
 }
 
