@@ -156,7 +156,15 @@ int writeSongFileAs(CSeq* song, const char* path, CSeq::FileType type, CReplacin
         return FileSaveDeclined;
     CBufDiskFile file(kFileBuffer);
     if (!file.Open(save.WritePath(), CFile::OpenCreate))
-        return CReplacingSave::FailedAsInUse() ? FileHeldOpen : CSeq::CannotOpen;
+    {
+        // Held by another program, a file to be written in place was not
+        // even opened: it is still whole.
+        if (!CReplacingSave::FailedAsInUse())
+            return CSeq::CannotOpen;
+        if (*oldFile == CReplacingSave::OldFileDamaged)
+            *oldFile = CReplacingSave::OldFileKept;
+        return FileHeldOpen;
+    }
     const CSeq::FileType kept = song->GetFileType();
     song->SetFileType(type);
     int result = song->Save(file);

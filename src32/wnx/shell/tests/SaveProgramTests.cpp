@@ -660,8 +660,9 @@ TEST_F(SaveFullDiskProgram, FilesOfTheUsersNamedLikeTheSavesOwnStayThroughFailed
 }
 
 // A disk that takes no new file: File Save asks before it writes over the
-// song's file in place. No keeps the file; Yes writes it in place, and when
-// that fails too the box says the old file is damaged; the song stays.
+// song's file in place. No keeps the file; Yes writes it in place (a file
+// another program holds is kept and named as the reason), and when that
+// fails too the box says the old file is damaged; the song stays.
 TEST_F(SaveFullDiskProgram, WhereNoNewFileCanBeMadeFileSaveAsksBeforeWritingOverTheFile)
 {
     CSeq* song = SavesTune(2500);
@@ -683,6 +684,19 @@ TEST_F(SaveFullDiskProgram, WhereNoNewFileCanBeMadeFileSaveAsksBeforeWritingOver
     EXPECT_TRUE(SavesFileBytes(path) == old);
     EXPECT_EQ(m_filesBeforeSave, FolderFileNames(m_disk));
     EXPECT_EQ(CaptionOf(path, true), Caption());
+
+    // Yes while another program holds the file: it is not even opened, and
+    // the box says why and that the file is kept.
+    HANDLE held = ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_FILE_SAVE, 0);
+    said = AnswerBoxes([](const Said& boxes) { return boxes.size() >= 2; });
+    ::CloseHandle(held);
+    ASSERT_EQ(2u, said.size()) << SavesSaid(said);
+    char kept[MAX_PATH + 256] = "";
+    std::snprintf(kept, sizeof kept, LoadProgramString(IDS_SAVE_OLD_FILE_KEPT).c_str(), path.c_str());
+    EXPECT_NE(std::string::npos, said[1].find(LoadProgramString(IDS_FILE_IN_USE) + "\n\n" + kept)) << said[1];
+    EXPECT_TRUE(SavesFileBytes(path) == old);
 
     // Yes, with room for the bytes: saved in place.
     said = Save(path);
