@@ -150,32 +150,32 @@ TEST_F(ReplacingSaveTest, SavesMakeFreshNamesOneAfterAnotherInOneFolder)
     EXPECT_EQ(2u, m_folder.FileNames().size());
 }
 
-// A folder below the test folder whose path is exactly length characters.
-std::string ReplacingSaveFolderOfLength(const CTestFolder& folder, size_t length)
+// Makes folders below the test folder until *path (the test folder's to
+// start with) is exactly length characters long; false when it cannot.
+bool ReplacingSaveFolderOfLength(size_t length, std::string* path)
 {
-    std::string path = folder.Path();
-    while (path.size() < length)
+    while (path->size() < length)
     {
-        const size_t remaining = length - path.size();
+        const size_t remaining = length - path->size();
         size_t part = std::min<size_t>(remaining - 1, 120);
         // Never leave a single character, which no part can take.
         if (remaining - 1 - part == 1)
             --part;
         if (part == 0)
-            return std::string();
-        path += "\\" + std::string(part, 'd');
-        if (!::CreateDirectoryA(path.c_str(), nullptr))
-            return std::string();
+            return false;
+        path->append(1, '\\').append(part, 'd');
+        if (!::CreateDirectoryA(path->c_str(), nullptr))
+            return false;
     }
-    return path;
+    return path->size() == length;
 }
 
 TEST_F(ReplacingSaveTest, WhereNoFreshNameFitsTheSaveAsksBeforeWritingInPlace)
 {
     // A folder of 255 characters and a file named "x": no fresh name beside
     // it fits a path.
-    const std::string folder = ReplacingSaveFolderOfLength(m_folder, 255);
-    ASSERT_EQ(255u, folder.size());
+    std::string folder = m_folder.Path();
+    ASSERT_TRUE(ReplacingSaveFolderOfLength(255, &folder));
     const std::string target = folder + "\\x";
     struct Case
     {
@@ -237,8 +237,8 @@ TEST_F(ReplacingSaveTest, ATargetPathTooLongForASuffixIsStillSavedBeside)
 {
     // 258 characters: its name with a suffix does not fit a path, a short
     // fresh name in its folder does.
-    const std::string folder = ReplacingSaveFolderOfLength(m_folder, 249);
-    ASSERT_EQ(249u, folder.size());
+    std::string folder = m_folder.Path();
+    ASSERT_TRUE(ReplacingSaveFolderOfLength(249, &folder));
     const std::string target = folder + "\\long.wrk";
     ASSERT_EQ(258u, target.size());
     ASSERT_TRUE(CTestFolder::WriteBytes(target, "the old file"));
