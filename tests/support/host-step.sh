@@ -7,10 +7,13 @@
 #                                    on the test drive (removed at exit), and
 #                                    $out_t: the same folder as the program
 #                                    sees it (T:\AREA\...)
-#   host_step_small_disk AREA        like host_step_folder, with a 128 KB
+#   host_step_small_disk AREA [OPT]  like host_step_folder, with a 128 KB
 #                                    tmpfs mounted on $out (unmounted at
-#                                    exit); a step that cannot mount it (it
-#                                    needs root) is skipped (exit 77)
+#                                    exit); OPT adds mount options (e.g.
+#                                    nr_inodes=N, a disk that also runs out
+#                                    of room for new files); a step that
+#                                    cannot mount it (it needs root) is
+#                                    skipped (exit 77)
 #   host_step_run PROGRAM FILTER     runs the tests of a test program in the
 #                                    build's bin folder; prints their output
 #                                    and ends the step unless every one of
@@ -39,7 +42,7 @@ host_step_folder() {
 
 host_step_small_disk() {
   host_step_folder "$1"
-  if ! mount -t tmpfs -o size=128k,mode=0755 "vlw-$1" "$out" 2>/dev/null; then
+  if ! mount -t tmpfs -o "size=128k,mode=0755${2:+,$2}" "vlw-$1" "$out" 2>/dev/null; then
     echo "$host_step_name: cannot mount a small disk on $out here (needs root); skipped" >&2
     exit 77
   fi

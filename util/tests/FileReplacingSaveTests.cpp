@@ -1,9 +1,12 @@
-// CReplacingSave: the new file is written beside the target and replaces it
-// only when committed; a save that is not committed, or whose target cannot
-// be replaced, leaves the target as it was and no new file behind; a folder
-// that takes no new file gets the plain write.
+// CReplacingSave: the new file is written beside the target under a fresh
+// name and replaces it only when committed; a save that is not committed,
+// or whose target cannot be replaced, leaves the target as it was and no
+// new file behind; files of the user's whose names look like the save's own
+// are never touched; where no fresh file can be made the save asks before
+// it writes over the target in place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,7 +69,6 @@ TEST_F(ReplacingSaveTest, ACommittedSaveReplacesTheTargetAndAnUncommittedOneLeav
         {
             EXPECT_FALSE(CTestFolder::Exists(target));
         }
-        EXPECT_FALSE(CTestFolder::Exists(target + ".new")) << "no new file is left behind";
     }
     EXPECT_EQ((std::vector<std::string>{"new.wrk", "replaced.wrk", "stopped.wrk"}), m_folder.FileNames());
 }
@@ -84,7 +86,7 @@ TEST_F(ReplacingSaveTest, ATargetAnotherProgramHoldsOpenIsNotReplaced)
         CReplacingSave save(target.c_str());
         ASSERT_EQ(1, save.IsBeside());
         ASSERT_TRUE(CTestFolder::WriteBytes(save.WritePath(), "the new file"));
-        EXPECT_EQ(CReplacingSave::NotReplaced, save.Commit());
+        EXPECT_EQ(CReplacingSave::InUse, save.Commit()) << "the reason is the other program";
         EXPECT_FALSE(CTestFolder::Exists(save.WritePath())) << "the new file goes at once";
     }
     ::CloseHandle(held);
@@ -92,29 +94,167 @@ TEST_F(ReplacingSaveTest, ATargetAnotherProgramHoldsOpenIsNotReplaced)
     EXPECT_EQ((std::vector<std::string>{"held.mid"}), m_folder.FileNames());
 }
 
-TEST_F(ReplacingSaveTest, AFolderThatTakesNoNewFileThereGetsThePlainWrite)
+TEST_F(ReplacingSaveTest, FilesOfTheUsersNamedLikeTheSavesOwnAreNeverTouched)
 {
-    // The name of the new file is taken by a folder: nothing can be made
-    // beside the target, which is written in place.
-    const std::string target = m_folder.Path("plain.wrk");
+    // What a user may keep beside a song under the names a save might
+    // choose: files and a folder.
+    struct Case
+    {
+        const char* name;
+        bool commit;
+    };
+    const Case cases[] = {{"committed", true}, {"failed", false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string target = m_folder.Path(std::string(c.name) + ".wrk");
+        ASSERT_TRUE(CTestFolder::WriteBytes(target, "the old file"));
+        const std::vector<std::string> users = {target + ".new", target + ".old", target + ".tmp",
+                                                target + ".bak"};
+        for (const std::string& user : users)
+            ASSERT_TRUE(CTestFolder::WriteBytes(user, "the user's own " + user));
+        ASSERT_TRUE(::CreateDirectoryA((target + ".~new").c_str(), nullptr));
+        {
+            CReplacingSave save(target.c_str());
+            EXPECT_EQ(1, save.IsBeside());
+            EXPECT_EQ(0, save.WritesNowhere());
+            for (const std::string& user : users)
+                EXPECT_NE(user, save.WritePath());
+            ASSERT_TRUE(CTestFolder::WriteBytes(save.WritePath(), "the new file"));
+            if (c.commit)
+            {
+                EXPECT_EQ(CReplacingSave::Committed, save.Commit());
+            }
+        }
+        EXPECT_EQ(c.commit ? "the new file" : "the old file", CTestFolder::ReadBytes(target));
+        for (const std::string& user : users)
+            EXPECT_EQ("the user's own " + user, CTestFolder::ReadBytes(user)) << user;
+        EXPECT_TRUE(::RemoveDirectoryA((target + ".~new").c_str()));
+    }
+    // Nothing but the user's files and the targets: the save's own file went.
+    EXPECT_EQ((std::vector<std::string>{"committed.wrk", "committed.wrk.bak", "committed.wrk.new",
+                                        "committed.wrk.old", "committed.wrk.tmp", "failed.wrk", "failed.wrk.bak",
+                                        "failed.wrk.new", "failed.wrk.old", "failed.wrk.tmp"}),
+              m_folder.FileNames());
+}
+
+TEST_F(ReplacingSaveTest, SavesMakeFreshNamesOneAfterAnotherInOneFolder)
+{
+    // Two saves of one target at once: each writes its own file.
+    const std::string target = m_folder.Path("twice.wrk");
+    CReplacingSave first(target.c_str());
+    CReplacingSave second(target.c_str());
+    ASSERT_EQ(1, first.IsBeside());
+    ASSERT_EQ(1, second.IsBeside());
+    EXPECT_STRNE(first.WritePath(), second.WritePath());
+    EXPECT_EQ(2u, m_folder.FileNames().size());
+}
+
+// Makes folders below the test folder until *path (the test folder's to
+// start with) is exactly length characters long; false when it cannot.
+bool ReplacingSaveFolderOfLength(size_t length, std::string* path)
+{
+    while (path->size() < length)
+    {
+        const size_t remaining = length - path->size();
+        size_t part = std::min<size_t>(remaining - 1, 120);
+        // Never leave a single character, which no part can take.
+        if (remaining - 1 - part == 1)
+            --part;
+        if (part == 0)
+            return false;
+        path->append(1, '\\').append(part, 'd');
+        if (!::CreateDirectoryA(path->c_str(), nullptr))
+            return false;
+    }
+    return path->size() == length;
+}
+
+TEST_F(ReplacingSaveTest, WhereNoFreshNameFitsTheSaveAsksBeforeWritingInPlace)
+{
+    // A folder of 255 characters and a file named "x": no fresh name beside
+    // it fits a path.
+    std::string folder = m_folder.Path();
+    ASSERT_TRUE(ReplacingSaveFolderOfLength(255, &folder));
+    const std::string target = folder + "\\x";
+    struct Case
+    {
+        const char* name;
+        bool targetExists;
+        int answer; // -1: no question given
+        bool commit;
+        bool asked;
+        const char* atTarget; // null: no file there
+        CReplacingSave::OldFile failureLeaves;
+    };
+    const Case cases[] = {
+        {"declined", true, 0, false, true, "the old file", CReplacingSave::OldFileKept},
+        {"nobody to ask", true, -1, false, false, "the old file", CReplacingSave::OldFileKept},
+        {"agreed and saved", true, 1, true, true, "the new file", CReplacingSave::OldFileDamaged},
+        {"agreed and failed", true, 1, false, true, "the new fi", CReplacingSave::OldFileDamaged},
+        {"new file saved", false, 0, true, false, "the new file", CReplacingSave::NoOldFile},
+        {"new file failed", false, 0, false, false, nullptr, CReplacingSave::NoOldFile},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ::DeleteFileA(target.c_str());
+        if (c.targetExists)
+        {
+            ASSERT_TRUE(CTestFolder::WriteBytes(target, "the old file"));
+        }
+        static std::string s_asked;
+        static int s_answer;
+        s_asked.clear();
+        s_answer = c.answer;
+        const CReplacingSave::InPlaceQuestion ask = [](const char* path) -> BOOL {
+            s_asked = path;
+            return s_answer;
+        };
+        {
+            CReplacingSave save(target.c_str(), c.answer < 0 ? nullptr : ask);
+            EXPECT_EQ(c.asked ? target : "", s_asked);
+            EXPECT_EQ(0, save.IsBeside());
+            EXPECT_EQ(c.failureLeaves, save.FailureLeaves());
+            const bool declined = c.targetExists && c.answer != 1;
+            EXPECT_EQ(declined ? 1 : 0, save.WritesNowhere());
+            EXPECT_EQ(declined ? "" : target, save.WritePath());
+            if (!declined)
+            {
+                ASSERT_TRUE(CTestFolder::WriteBytes(save.WritePath(), c.commit ? "the new file" : "the new fi"));
+            }
+            if (c.commit)
+            {
+                EXPECT_EQ(CReplacingSave::Committed, save.Commit());
+            }
+        }
+        EXPECT_EQ(c.atTarget != nullptr, CTestFolder::Exists(target));
+        EXPECT_EQ(c.atTarget ? c.atTarget : "", CTestFolder::ReadBytes(target));
+    }
+}
+
+TEST_F(ReplacingSaveTest, ATargetPathTooLongForASuffixIsStillSavedBeside)
+{
+    // 258 characters: its name with a suffix does not fit a path, a short
+    // fresh name in its folder does.
+    std::string folder = m_folder.Path();
+    ASSERT_TRUE(ReplacingSaveFolderOfLength(249, &folder));
+    const std::string target = folder + "\\long.wrk";
+    ASSERT_EQ(258u, target.size());
     ASSERT_TRUE(CTestFolder::WriteBytes(target, "the old file"));
-    ASSERT_TRUE(::CreateDirectoryA((target + ".new").c_str(), nullptr));
     {
         CReplacingSave save(target.c_str());
-        EXPECT_EQ(0, save.IsBeside());
-        EXPECT_EQ(0, save.KeepsOldFile());
-        EXPECT_EQ(target, save.WritePath());
-        ASSERT_TRUE(CTestFolder::WriteBytes(save.WritePath(), "written in place"));
+        ASSERT_EQ(1, save.IsBeside());
+        EXPECT_EQ(CReplacingSave::OldFileKept, save.FailureLeaves());
+        ASSERT_TRUE(CTestFolder::WriteBytes(save.WritePath(), "the new fi"));
+    }
+    EXPECT_EQ("the old file", CTestFolder::ReadBytes(target));
+    {
+        CReplacingSave save(target.c_str());
+        ASSERT_TRUE(CTestFolder::WriteBytes(save.WritePath(), "the new file"));
         EXPECT_EQ(CReplacingSave::Committed, save.Commit());
     }
-    EXPECT_EQ("written in place", CTestFolder::ReadBytes(target));
-    // Not committed, the plain write stays as the writer left it.
-    {
-        CReplacingSave save(target.c_str());
-        ASSERT_TRUE(CTestFolder::WriteBytes(save.WritePath(), "part"));
-    }
-    EXPECT_EQ("part", CTestFolder::ReadBytes(target));
-    ::RemoveDirectoryA((target + ".new").c_str());
+    EXPECT_EQ("the new file", CTestFolder::ReadBytes(target));
 }
 
 TEST_F(ReplacingSaveTest, WhereAFileCannotBeReplacedInOneStepRenamesReplaceItAndAFailedOneKeepsTheOld)
@@ -145,12 +285,17 @@ TEST_F(ReplacingSaveTest, WhereAFileCannotBeReplacedInOneStepRenamesReplaceItAnd
         {
             ASSERT_TRUE(CTestFolder::WriteBytes(fresh, "the new file"));
         }
+        // A file of the user's under the name an old file might wait under.
+        ASSERT_TRUE(CTestFolder::WriteBytes(target + ".old", "the user's own"));
         EXPECT_EQ(c.replaced, ReplaceFileByRenaming(fresh.c_str(), target.c_str()));
         EXPECT_EQ(c.atTarget, CTestFolder::ReadBytes(target));
-        EXPECT_FALSE(CTestFolder::Exists(target + ".old")) << "the old file waits aside only while replaced";
+        EXPECT_EQ("the user's own", CTestFolder::ReadBytes(target + ".old"));
         EXPECT_FALSE(CTestFolder::Exists(fresh));
     }
-    EXPECT_EQ((std::vector<std::string>{"failed.wrk", "new.wrk", "replaced.wrk"}), m_folder.FileNames());
+    EXPECT_EQ((std::vector<std::string>{"failed.wrk", "failed.wrk.old", "new.wrk", "new.wrk.old", "replaced.wrk",
+                                        "replaced.wrk.old"}),
+              m_folder.FileNames())
+        << "the old file waits aside only while replaced";
 }
 
 } // namespace

@@ -235,6 +235,11 @@
 #define IDS_MIDI_LEAVES_BOTH 2466
 // A name typed into a file dialog that gives no folder on a drive.
 #define IDS_FILE_NAME_WITHOUT_PATH 2520
+// Saves that cannot write beside the file they replace, or whose file
+// another program holds open.
+#define IDS_FILE_IN_USE 2481
+#define IDS_SAVE_WRITE_IN_PLACE 2482
+#define IDS_SAVE_OLD_FILE_DAMAGED 2483
 // Transport and control bar.
 #define IDS_CB_RATIO_CAPTION 53
 #define IDS_CB_RATIO_LABEL 54

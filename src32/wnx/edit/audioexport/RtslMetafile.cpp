@@ -30,10 +30,10 @@ std::string titleOf(const std::string& path)
 
 } // namespace
 
-unsigned WriteRtslMetafile(const char* path, const std::vector<std::string>& mediaPaths)
+unsigned WriteRtslMetafile(const char* path, const char* writePath, const std::vector<std::string>& mediaPaths)
 {
     // A text stream: each line ends as text files end on this system.
-    std::FILE* file = std::fopen(path, "w");
+    std::FILE* file = std::fopen(writePath, "w");
     if (!file)
         return IDS_EDIT_CANNOT_OPEN_FILE;
     const std::string folder = folderOf(path);

@@ -4,7 +4,9 @@
 #include "src32/wnx/edit/EditIds.h"
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
+#include "src32/wnx/shell/file/ReplacingSaveBox.h"
 #include "src32/wnx/shell/netcast/NetcastEncoder.h"
+#include "util/files/ReplacingSave.h"
 
 namespace {
 
@@ -47,20 +49,40 @@ CStreamAudioExport::Start CStreamAudioExport::Begin()
 
 CStreamAudioExport::Finish CStreamAudioExport::Render(CAudTrackDict* tracks, long from, long thru)
 {
-    // The old output goes only now that the user confirmed the settings.
-    DeleteFileOrFolder(m_outputPath.c_str());
+    // An old output file waits aside under a fresh name while the new one
+    // is made: it comes back when that fails or is stopped, and goes only
+    // once the new one is whole. Where it cannot be moved aside the user
+    // is asked before it goes first; an old folder of outputs goes first.
+    const char* output = m_outputPath.c_str();
+    const DWORD attributes = ::GetFileAttributesA(output);
+    const bool oldFile = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    char aside[MAX_PATH] = "";
+    const bool keptAside = oldFile && MoveAsideUnderFreshName(output, aside, sizeof aside);
+    if (oldFile && !keptAside && !AskWriteInPlace(output))
+        return Aborted;
+    if (!keptAside)
+        DeleteFileOrFolder(output);
+    const auto failed = [&](Finish result) {
+        DeleteFileOrFolder(output);
+        if (keptAside)
+            ::MoveFileA(aside, output);
+        return result;
+    };
     if (!CAudTrack::ExportRiffWave(m_wavePath.c_str(), tracks, from, thru))
     {
         ReportAudioExportFailure(IDS_AUDIO_EXPORT_FAILED);
-        return RenderFailed;
+        return failed(RenderFailed);
     }
     const NetcastEncoder::EncodeResult encoded = m_encoder->Encode();
     if (encoded == NetcastEncoder::EncodeDone)
+    {
+        if (keptAside)
+            ::DeleteFileA(aside);
         return Encoded;
-    DeleteFileOrFolder(m_outputPath.c_str());
+    }
     if (encoded == NetcastEncoder::EncodeCancelled)
-        return Aborted;
+        return failed(Aborted);
     // A failed encode fails the export even where the encoder said why.
     ErrorBoxId(IDS_AUDIO_EXPORT_FAILED);
-    return RenderFailed;
+    return failed(RenderFailed);
 }

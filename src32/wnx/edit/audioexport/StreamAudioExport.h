@@ -35,7 +35,8 @@ public:
 
     Start Begin();
     // After Ready only. An earlier file or folder at the output path is
-    // replaced; output of a failed or stopped encode is removed.
+    // replaced; output of a failed or stopped encode is removed and an
+    // earlier file comes back as it was.
     Finish Render(CAudTrackDict* tracks, long from, long thru);
 
 private:

@@ -5,8 +5,9 @@
 #include "src32/wnx/edit/audioexport/AudioExport.h"
 #include "src32/wnx/edit/audioexport/RtslMetafile.h"
 #include "src32/wnx/edit/audioexport/StreamAudioExport.h"
-#include "src32/wnx/shell/errors/ErrorBox.h"
+#include "src32/wnx/shell/file/ReplacingSaveBox.h"
 #include "util/files/BufDiskFile.h"
+#include "util/files/ReplacingSave.h"
 
 namespace {
 
@@ -28,6 +29,16 @@ bool writeMidiFile(CSeq* song, const char* path)
     return result == CSeq::Ok && closed;
 }
 
+// The box of a companion file of the metafile that could not be written
+// (reason, a string id); nothing of it is left. 0, the save's result.
+int streamSaveNotSaved(CReplacingSave& save, const char* path, unsigned reason)
+{
+    const CReplacingSave::OldFile left = save.FailureLeaves();
+    save.Abandon();
+    ReportNotSaved(reason, path, left);
+    return 0;
+}
+
 } // namespace
 
 int SaveSongWithStreamAudio(CSeq* song, const char* metafilePath, const char* midiPath, const char* audioPath)
@@ -47,26 +58,34 @@ int SaveSongWithStreamAudio(CSeq* song, const char* metafilePath, const char* mi
     if (hasAudio && stream.Begin() != CStreamAudioExport::Ready)
         return 0;
 
-    if (!writeMidiFile(song, midiPath))
-    {
-        ErrorBoxId(IDS_EDIT_CANNOT_WRITE_FILE);
+    // The MIDI file and the metafile are written whole beside the files
+    // they replace, and replace them only once the audio is encoded too: a
+    // failure on the way leaves every old file as it was.
+    CReplacingSave midi(midiPath, AskWriteInPlace);
+    if (midi.WritesNowhere())
         return 0;
-    }
+    if (!writeMidiFile(song, midi.WritePath()))
+        return streamSaveNotSaved(midi, midiPath, IDS_EDIT_CANNOT_WRITE_FILE);
     std::vector<std::string> media{midiPath};
     if (hasAudio)
+        media.push_back(audioPath);
+    CReplacingSave metafile(metafilePath, AskWriteInPlace);
+    if (metafile.WritesNowhere())
+        return 0;
+    if (const unsigned failure = WriteRtslMetafile(metafilePath, metafile.WritePath(), media))
+        return streamSaveNotSaved(metafile, metafilePath, failure);
+    // The encoder shows its own failures and puts an old audio file back.
+    if (hasAudio && stream.Render(&tracks, from, thru) != CStreamAudioExport::Encoded)
+        return 0;
+    for (auto* written : {&midi, &metafile})
     {
-        if (stream.Render(&tracks, from, thru) != CStreamAudioExport::Encoded)
+        const CReplacingSave::CommitResult committed = written->Commit();
+        if (committed != CReplacingSave::Committed)
         {
-            // The audio file is gone: an earlier metafile must not name it.
-            ::DeleteFileA(metafilePath);
+            ReportNotSaved(CommitFailureReason(committed), written == &midi ? midiPath : metafilePath,
+                           written->FailureLeaves());
             return 0;
         }
-        media.push_back(audioPath);
-    }
-    if (const unsigned failure = WriteRtslMetafile(metafilePath, media))
-    {
-        ErrorBoxId(failure);
-        return 0;
     }
     return 1;
 }

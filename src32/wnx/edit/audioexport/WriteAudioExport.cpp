@@ -5,6 +5,8 @@
 #include "src32/wnx/edit/EditIds.h"
 #include "src32/wnx/edit/audioexport/StreamAudioExport.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
+#include "src32/wnx/shell/file/ReplacingSaveBox.h"
+#include "util/files/ReplacingSave.h"
 
 void ReportAudioExportFailure(UINT message)
 {
@@ -19,9 +21,25 @@ int WriteAudioExport(const char* path, AudioExportKind kind, CAudTrackDict* trac
 {
     if (kind == AudioExportWave)
     {
-        if (CAudTrack::ExportRiffWave(path, tracks, from, thru))
+        // The wave file replaces an older one only once written whole.
+        CReplacingSave save(path, AskWriteInPlace);
+        if (save.WritesNowhere())
+            return 1; // the user kept the old file: nothing to say
+        if (!CAudTrack::ExportRiffWave(save.WritePath(), tracks, from, thru))
+        {
+            const CReplacingSave::OldFile left = save.FailureLeaves();
+            save.Abandon();
+            UINT code = 0;
+            long hr = 0;
+            const AudStatus status = AudGetLastError(&code, &hr);
+            if (status != AudStatusOk && status != AudStatusAborted)
+                ReportNotSaved(IDS_AUDIO_EXPORT_FAILED, path, left);
+            return 0;
+        }
+        const CReplacingSave::CommitResult committed = save.Commit();
+        if (committed == CReplacingSave::Committed)
             return 1;
-        ReportAudioExportFailure(IDS_AUDIO_EXPORT_FAILED);
+        ReportNotSaved(CommitFailureReason(committed), path, save.FailureLeaves());
         return 0;
     }
     CStreamAudioExport stream(path);

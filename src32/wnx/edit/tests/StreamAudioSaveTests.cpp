@@ -10,8 +10,10 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "audio/engine/tracks/AudTrack.h"
 #include "seqeng/realtime/transport/Transport.h"
@@ -26,6 +28,7 @@
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/tests/FileDialogDriver.h"
+#include "src32/wnx/shell/tests/SmallDiskFiles.h"
 #include "tests/support/boxes/BoxAnswerer.h"
 #include "tests/support/netcast/NetcastDoubleLog.h"
 
@@ -156,6 +159,25 @@ TEST_F(StreamAudioSave, ASongWithAudioGivesItsMixEncodedFromATemporaryWaveFileAn
     EXPECT_TRUE(s_boxes.empty());
 }
 
+TEST_F(StreamAudioSave, ASaveOverEarlierFilesReplacesThemAndLeavesNothingBeside)
+{
+    NetcastDoubleLog library;
+    CSeq* song = Song(true);
+    for (const char* name : {"tune.rts", "tune.mid", "tune.ra"})
+        std::ofstream(File(name), std::ios::binary) << "earlier";
+    const std::set<std::string> before = FolderFileNames(m_root.Path());
+    vlwtest::BoxAnswerer sheet(SheetAnswer(IDOK));
+    ASSERT_EQ(1, SaveSongWithStreamAudio(song, File("tune.rts").c_str(), File("tune.mid").c_str(),
+                                         File("tune.ra").c_str()));
+    EXPECT_EQ(ReferenceMix(song), ReadWholeFile(File("tune.ra")));
+    EXPECT_EQ("MThd", ReadWholeFile(File("tune.mid")).substr(0, 4));
+    EXPECT_EQ(Metafile("tune", {"tune.mid", "tune.ra"}), ReadWholeFile(File("tune.rts")));
+    std::set<std::string> after = FolderFileNames(m_root.Path());
+    after.erase("reference.wav");
+    EXPECT_EQ(before, after);
+    EXPECT_TRUE(s_boxes.empty());
+}
+
 // Through the real streaming-export library: the RealAudio file holds the
 // song's mix, its texts and its frame count.
 TEST_F(StreamAudioSave, TheStreamingExportLibraryEncodesTheSongsMix)
@@ -254,16 +276,19 @@ TEST_F(StreamAudioSave, StoppingTheEncodingLeavesNoRealAudioFileAndNoMetafile)
     EXPECT_TRUE(s_boxes.empty()) << "the user's own stop needs no message";
 }
 
-TEST_F(StreamAudioSave, AFailedEncodeFailsTheSaveAndLeavesNoMetafile)
+TEST_F(StreamAudioSave, AFailedEncodeFailsTheSaveAndKeepsTheEarlierFiles)
 {
-    // The encoder writes no file but answers TRUE, or answers FALSE; an
-    // earlier metafile must not stay behind naming the removed audio file.
+    // The encoder writes no file but answers TRUE, or answers FALSE: the
+    // earlier metafile, MIDI file and audio file stay as they were, so the
+    // metafile still names files that are there.
     CSeq* song = Song(true);
     for (bool answered : {true, false})
     {
         NetcastDoubleLog library;
         NetcastDoubleLog::FailEncode(1, answered);
-        std::ofstream(File("tune.rts"), std::ios::binary) << Metafile("tune", {"tune.mid", "tune.ra"});
+        const std::string metafile = Metafile("tune", {"tune.mid", "tune.ra"});
+        std::ofstream(File("tune.rts"), std::ios::binary) << metafile;
+        std::ofstream(File("tune.mid"), std::ios::binary) << "earlier MIDI";
         std::ofstream(File("tune.ra"), std::ios::binary) << "earlier";
         s_boxes.clear();
         {
@@ -273,23 +298,25 @@ TEST_F(StreamAudioSave, AFailedEncodeFailsTheSaveAndLeavesNoMetafile)
                 << answered;
         }
         EXPECT_EQ(std::vector<std::string>{LoadProgramString(IDS_AUDIO_EXPORT_FAILED)}, s_boxes) << answered;
-        EXPECT_FALSE(PathExists(File("tune.ra"))) << answered;
-        EXPECT_FALSE(PathExists(File("tune.rts"))) << answered;
+        EXPECT_EQ("earlier", ReadWholeFile(File("tune.ra"))) << answered;
+        EXPECT_EQ("earlier MIDI", ReadWholeFile(File("tune.mid"))) << answered;
+        EXPECT_EQ(metafile, ReadWholeFile(File("tune.rts"))) << answered;
     }
 }
 
 TEST_F(StreamAudioSave, AMidiFileOrMetafileThatCannotBeWrittenIsReported)
 {
     const std::string cannotWrite = LoadProgramString(IDS_EDIT_CANNOT_WRITE_FILE);
-    const std::string cannotOpen = LoadProgramString(IDS_EDIT_CANNOT_OPEN_FILE);
+    const std::string cannotOpen = LoadProgramString(IDS_CANNOT_OPEN_FILE);
     struct Case
     {
         const char* name;
         const char* midi;
         bool metafileIsAFolder;
-        const std::string& box;
-    } cases[] = {{"MIDI file in a missing folder", "missing\\tune.mid", false, cannotWrite},
-                 {"a folder where the metafile goes", "tune.mid", true, cannotOpen}};
+        const std::string& why;
+        const char* notSaved; // the file the box names
+    } cases[] = {{"MIDI file in a missing folder", "missing\\tune.mid", false, cannotWrite, "missing\\tune.mid"},
+                 {"a folder where the metafile goes", "tune.mid", true, cannotOpen, "tune.rts"}};
     CSeq* song = Song(false);
     for (const Case& c : cases)
     {
@@ -301,7 +328,10 @@ TEST_F(StreamAudioSave, AMidiFileOrMetafileThatCannotBeWrittenIsReported)
         EXPECT_EQ(0, SaveSongWithStreamAudio(song, File("tune.rts").c_str(), File(c.midi).c_str(),
                                              File("tune.ra").c_str()))
             << c.name;
-        EXPECT_EQ(std::vector<std::string>{c.box}, s_boxes) << c.name;
+        char notSaved[MAX_PATH + 256] = "";
+        std::snprintf(notSaved, sizeof notSaved, LoadProgramString(IDS_SAVE_NOT_SAVED).c_str(),
+                      File(c.notSaved).c_str());
+        EXPECT_EQ(std::vector<std::string>{c.why + "\n\n" + notSaved}, s_boxes) << c.name;
         EXPECT_EQ(c.metafileIsAFolder, PathExists(File("tune.rts"))) << c.name << ": no metafile written";
         ::RemoveDirectoryA(File("tune.rts").c_str());
     }

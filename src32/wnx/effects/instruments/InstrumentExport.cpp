@@ -4,15 +4,18 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "seqeng/model/instruments/InsFile.h"
 #include "seqeng/model/instruments/Instrument.h"
 #include "seqeng/model/instruments/SeqStringSet.h"
 #include "src32/wnx/effects/instruments/InstrumentTreeIds.h"
+#include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
 #include "src32/wnx/shell/errors/WaitCursor.h"
 #include "src32/wnx/shell/file/FileDialogs.h"
+#include "src32/wnx/shell/file/ReplacingSaveBox.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/ui/DialogField.h"
@@ -36,6 +39,26 @@ void reportFailure(UINT formatId, const char* path)
     char text[MAX_PATH + 200];
     std::snprintf(text, sizeof text, LoadProgramString(formatId).c_str(), path);
     ErrorBox(text);
+}
+
+// Writes the file at path through a replacing save (the engine's writers
+// delete a file they could not write whole): an old file goes only once
+// the new one is whole. A failure says failedId's message, or, where the
+// old file was being written over in place, the box of a save that failed.
+bool writeReplacing(const char* path, UINT failedId, const std::function<bool(const char*)>& write)
+{
+    CReplacingSave save(path, AskWriteInPlace);
+    if (save.WritesNowhere())
+        return false;
+    if (write(save.WritePath()) && save.Commit() == CReplacingSave::Committed)
+        return true;
+    const CReplacingSave::OldFile left = save.FailureLeaves();
+    save.Abandon();
+    if (left == CReplacingSave::OldFileDamaged)
+        ReportNotSaved(IDS_CANNOT_WRITE_FILE, path, left);
+    else
+        reportFailure(failedId, path);
+    return false;
 }
 
 // The file dialogs of import and export; the chosen path, or false.
@@ -193,25 +216,17 @@ void ExportInstrumentDefinition(CInstrument* instrument)
 bool ExportInstrumentTo(CInstrument* instrument, const char* path)
 {
     CWaitCursor wait;
-    if (!SeqExportInstrument(path, instrument->GetName()))
-    {
-        reportFailure(IDS_INSTTREE_EXPORT_FAILED, path);
+    if (!writeReplacing(path, IDS_INSTTREE_EXPORT_FAILED,
+                        [instrument](const char* writePath) {
+                            return SeqExportInstrument(writePath, instrument->GetName()) != 0;
+                        }))
         return false;
-    }
     rememberFolder(path);
     return true;
 }
 
 bool WriteInstrumentFileSafely(const char* path)
 {
-    const std::string fresh = std::string(path) + ".new";
-    // The engine deletes a file it could not write whole.
-    if (!SeqWriteInstrumentFile(fresh.c_str()) ||
-        !::MoveFileExA(fresh.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    {
-        ::DeleteFileA(fresh.c_str());
-        reportFailure(IDS_INSTTREE_WRITE_FAILED, path);
-        return false;
-    }
-    return true;
+    return writeReplacing(path, IDS_INSTTREE_WRITE_FAILED,
+                          [](const char* writePath) { return SeqWriteInstrumentFile(writePath) != 0; });
 }

@@ -8,6 +8,7 @@
 #include "src32/wnx/effects/plugins/GuidText.h"
 #include "src32/wnx/effects/presets/PlugInPresetList.h"
 #include "src32/wnx/shell/errors/MessageBoxSink.h"
+#include "src32/wnx/shell/file/ReplacingSaveBox.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/ui/HasPresetUI.h"
@@ -317,19 +318,19 @@ int CPresetBar::SavePreset()
             ::CreateDirectoryA(PresetFolder().c_str(), nullptr);
             ::CreateDirectoryA(folder.c_str(), nullptr);
             const std::string path = folder + "\\" + name;
-            HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-            if (file != INVALID_HANDLE_VALUE)
-            {
+            // The preset's file replaces an older one of that name only
+            // once written whole; a failure shows the box of every save.
+            const auto write = [bytes, size](const char* writePath) {
+                HANDLE file = ::CreateFileA(writePath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+                if (file == INVALID_HANDLE_VALUE)
+                    return false;
                 DWORD done = 0;
                 const bool ok = ::WriteFile(file, bytes, static_cast<DWORD>(size), &done, nullptr) && done == size;
-                ::CloseHandle(file);
-                if (ok)
-                    written = ::RegSetValueExA(key, name.c_str(), 0, REG_SZ,
-                                               reinterpret_cast<const BYTE*>(path.c_str()),
-                                               static_cast<DWORD>(path.size() + 1)) == ERROR_SUCCESS;
-                else
-                    ::DeleteFileA(path.c_str());
-            }
+                return ::CloseHandle(file) && ok;
+            };
+            if (SaveReplacing(path.c_str(), write) == ReplacingSaveDone)
+                written = ::RegSetValueExA(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                                           static_cast<DWORD>(path.size() + 1)) == ERROR_SUCCESS;
         }
         if (bytes)
             ::GlobalUnlock(block);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "src32/wnx/shell/file/FileDialogs.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/tests/DialogScript.h"
+#include "src32/wnx/shell/tests/SmallDiskFiles.h"
 
 namespace {
 
@@ -164,18 +166,26 @@ TEST_F(InstrumentFiles, FailuresAreReportedAndFilesWithoutInstrumentsGiveTheirMe
 TEST_F(InstrumentFiles, AFailedRewriteIsReportedAndKeepsThePreviousFile)
 {
     const std::string before = ReadText(m_master);
-    // The file the new definitions go to first cannot be made.
-    const std::string blocker = m_master + ".new";
-    ASSERT_TRUE(::CreateDirectoryA(blocker.c_str(), nullptr));
+    // Another program holds the file open: it cannot be replaced.
+    HANDLE held = ::CreateFileA(m_master.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
     SeqGetTheInstruments()->Add(new CInstrument("Not Written"));
     EXPECT_FALSE(WriteInstrumentFileSafely(m_master.c_str()));
+    ::CloseHandle(held);
     EXPECT_TRUE(BoxShown("Unable to write the instrument definitions"));
     EXPECT_EQ(before, ReadText(m_master));
-    ::RemoveDirectoryA(blocker.c_str());
 
+    // What the user keeps beside it under names a rewrite might take (a
+    // folder, a file) stays as it is.
+    const std::string folder = m_master + ".new";
+    const std::string file = m_master + ".old";
+    ASSERT_TRUE(::CreateDirectoryA(folder.c_str(), nullptr));
+    WriteText(file, "the user's own");
     EXPECT_TRUE(WriteInstrumentFileSafely(m_master.c_str()));
     EXPECT_NE(std::string::npos, ReadText(m_master).find("[Not Written]"));
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(blocker.c_str()));
+    EXPECT_TRUE(::RemoveDirectoryA(folder.c_str())) << "the folder went";
+    EXPECT_EQ("the user's own", ReadText(file));
+    ::DeleteFileA(file.c_str());
 }
 
 // On a small disk that the host step mounts and names in
@@ -214,7 +224,27 @@ TEST_F(InstrumentFiles, ADiskThatFillsKeepsThePreviousMasterIns)
     EXPECT_FALSE(WriteInstrumentFileSafely(master.c_str()));
     EXPECT_TRUE(BoxShown("Unable to write the instrument definitions"));
     EXPECT_EQ(before, ReadText(master));
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((master + ".new").c_str()));
+    // Nothing of the new file is left beside it.
+    EXPECT_EQ((std::set<std::string>{"MASTER.INS", "filler.bin"}), FolderFileNames(disk));
     ::DeleteFileA(filler.c_str());
     ::DeleteFileA(master.c_str());
+}
+
+// On the same small disk: an export over an earlier one that fills the disk
+// keeps the earlier file and says that the export failed.
+TEST_F(InstrumentFiles, ADiskThatFillsKeepsAnEarlierExport)
+{
+    const char* disk = std::getenv("VLW_INSTRUMENTS_SMALL_DISK");
+    if (!disk || !*disk)
+        GTEST_SKIP() << "runs in the host step instrdefs.full_disk";
+    const std::string exported = std::string(disk) + "\\drums.ins";
+    const std::string filler = std::string(disk) + "\\filler.bin";
+    WriteText(exported, "an earlier export");
+    ASSERT_TRUE(FillDiskToTheLastByte(filler));
+    s_boxes.clear();
+    EXPECT_FALSE(ExportInstrumentTo(Instrument("Drum Box"), exported.c_str()));
+    EXPECT_TRUE(BoxShown("Unable to export"));
+    EXPECT_EQ("an earlier export", ReadText(exported));
+    ::DeleteFileA(filler.c_str());
+    ::DeleteFileA(exported.c_str());
 }

@@ -1,9 +1,11 @@
 // Presets: small ones as registry values, large ones as files of the
 // program's "Presets" folder, both read back into the object they came
 // from; deletion of value and file; names that cannot be file names;
-// safe mode; a plug-in's own presets. The registry is the sandbox's.
+// safe mode; a plug-in's own presets; a large preset's file that another
+// program holds stays as it was. The registry is the sandbox's.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "src32/wnx/effects/plugins/PlugInList.h"
 #include "src32/wnx/effects/presets/PlugInPresetList.h"
 #include "src32/wnx/effects/presets/PresetBar.h"
+#include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/errors/MessageBoxSink.h"
 #include "src32/wnx/shell/tests/ShellSandbox.h"
 #include "src32/wnx/shell/ui/HasPresetUI.h"
@@ -286,6 +289,32 @@ TEST_F(PresetBarTest, OverwritingAsksAndCancelKeepsTheOldPreset)
     Choose("Room");
     ASSERT_EQ(1, bar.LoadSelectedPreset());
     EXPECT_EQ(Pattern(10, 1), plugIn.state);
+}
+
+TEST_F(PresetBarTest, ALargePresetWhoseFileAnotherProgramHoldsIsNotReplacedAndTheBoxSaysWhy)
+{
+    StubPlugIn plugIn;
+    plugIn.state = Pattern(5000, 1);
+    CPresetBar bar(m_combo, m_clsid, nullptr, &plugIn, nullptr);
+    bar.InitPresetState();
+    ASSERT_EQ(1, Save(bar, "Hall"));
+    const std::string path = FileOf("Hall");
+    HANDLE held = ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    plugIn.state = Pattern(6000, 2);
+    s_okCancelAnswer = IDOK;
+    s_boxes.clear();
+    EXPECT_EQ(0, Save(bar, "Hall"));
+    ::CloseHandle(held);
+    char kept[MAX_PATH + 256] = "";
+    std::snprintf(kept, sizeof kept, Text(IDS_SAVE_OLD_FILE_KEPT).c_str(), path.c_str());
+    ASSERT_FALSE(s_boxes.empty());
+    EXPECT_EQ(Text(IDS_FILE_IN_USE) + "\n\n" + kept, s_boxes.back().text);
+    // The earlier preset still loads whole.
+    plugIn.state.assign(5000, 0);
+    Choose("Hall");
+    ASSERT_EQ(1, bar.LoadSelectedPreset());
+    EXPECT_EQ(Pattern(5000, 1), plugIn.state);
 }
 
 TEST_F(PresetBarTest, SafeModeListsNoUserPresetsWhileBuiltInOnesStay)

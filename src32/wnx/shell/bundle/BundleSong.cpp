@@ -10,6 +10,7 @@
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/streams/Stream.h"
+#include "src32/wnx/shell/file/ReplacingSaveBox.h"
 #include "seqeng/model/tracks/Track.h"
 #include "util/files/MemFile.h"
 #include "util/files/ReplacingSave.h"
@@ -85,16 +86,18 @@ bool CompactSongAudio(CSeq* song)
   return CAudDataCompactor::Close() != 0;
 }
 
-BundleWriteResult WriteBundleSong(CSeq* song, const char* path, bool* oldFileKept)
+BundleWriteResult WriteBundleSong(CSeq* song, const char* path, CReplacingSave::OldFile* oldFile)
 {
-  if (oldFileKept)
-    *oldFileKept = false;
+  if (oldFile)
+    *oldFile = CReplacingSave::NoOldFile;
   // Writing over a file that clips still read from would destroy it.
   if (CFileRef::FindLive(path))
     return BundleNotStarted;
-  CReplacingSave save(path);
-  if (oldFileKept)
-    *oldFileKept = save.KeepsOldFile() != 0;
+  CReplacingSave save(path, AskWriteInPlace);
+  if (oldFile)
+    *oldFile = save.FailureLeaves();
+  if (save.WritesNowhere())
+    return BundleAudioCancelled;
   const BundleWriteResult written = WriteBundleInto(song, save.WritePath());
   if (written == BundleWritten && save.Commit() != CReplacingSave::Committed)
     return BundleSongFailed;

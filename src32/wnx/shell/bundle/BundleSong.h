@@ -10,6 +10,7 @@
 
 // Reading a bundle is the engine library's (LoadBundle).
 #include "seqeng/files/bundle/BundleLoad.h"
+#include "util/files/ReplacingSave.h"
 
 class CSeq;
 
@@ -24,10 +25,12 @@ enum BundleWriteResult
 
 // Writes song and its audio as a bundle at path. The song's file type
 // becomes the work file's (it stays so). The bundle is written whole beside
-// a file already at path and replaces it only then; *oldFileKept (when
-// given) tells whether a failure left such a file as it was. A file that
-// clips still read from is never replaced (BundleNotStarted).
-BundleWriteResult WriteBundleSong(CSeq* song, const char* path, bool* oldFileKept = nullptr);
+// a file already at path and replaces it only then; *oldFile (when given)
+// tells what a failure left of such a file. A file that clips still read
+// from is never replaced (BundleNotStarted). Where the bundle could only be
+// written over the file in place and the user declined, nothing is written
+// (BundleAudioCancelled).
+BundleWriteResult WriteBundleSong(CSeq* song, const char* path, CReplacingSave::OldFile* oldFile = nullptr);
 
 
 // Gives every audio clip of song to the compactor, which must be started,

@@ -36,16 +36,16 @@ bool SavedFirst(IBundleWriteHost& host)
 
 } // namespace
 
-BundleCommandResult WriteBundle(CSeq* song, const char* path, IBundleWriteHost& host, bool* oldFileKept)
+BundleCommandResult WriteBundle(CSeq* song, const char* path, IBundleWriteHost& host, CReplacingSave::OldFile* oldFile)
 {
-  if (oldFileKept)
-    *oldFileKept = false;
+  if (oldFile)
+    *oldFile = CReplacingSave::NoOldFile;
   if (!SavedFirst(host))
     return BundleCommandDeclined;
   const std::string caption = host.BoxCaption();
   if (!AcceptSilenceForMissingAudio(song, kBundleMissingAudioText, host.BoxOwner(), caption.c_str()))
     return BundleCommandDeclined;
-  switch (WriteBundleSong(song, path, oldFileKept)) {
+  switch (WriteBundleSong(song, path, oldFile)) {
   case BundleWritten:
     return BundleCommandWritten;
   case BundleAudioCancelled:

@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "util/files/ReplacingSave.h"
+
 class CSeq;
 
 // What writing a bundle needs of the program around it.
@@ -52,6 +54,6 @@ enum BundleCommandResult
 // asked for the bundle has not saved the song. Failed after a failure,
 // which the boxes above report for the compactor's start and the audio;
 // the song's chunk failing is left to the caller to report. A file already
-// at path is replaced only by a whole bundle: *oldFileKept (when given)
-// tells whether a failure left it as it was.
-BundleCommandResult WriteBundle(CSeq* song, const char* path, IBundleWriteHost& host, bool* oldFileKept = nullptr);
+// at path is replaced only by a whole bundle: *oldFile (when given) tells
+// what a failure left of it.
+BundleCommandResult WriteBundle(CSeq* song, const char* path, IBundleWriteHost& host, CReplacingSave::OldFile* oldFile = nullptr);

@@ -23,6 +23,7 @@
 #include "src32/wnx/shell/file/FileStats.h"
 #include "src32/wnx/shell/file/MissingAudio.h"
 #include "src32/wnx/shell/file/RecentFiles.h"
+#include "src32/wnx/shell/file/ReplacingSaveBox.h"
 #include "src32/wnx/shell/file/SaveFormatDialog.h"
 #include "src32/wnx/shell/file/SongName.h"
 #include "src32/wnx/shell/file/TemplateDialog.h"
@@ -145,15 +146,25 @@ bool confirmReplaceFile(const char* path)
 }
 
 // Writes song to path as type; the song keeps its own FileType. The new
-// file replaces one already at path only once it is whole; *oldFileKept
-// tells whether a failure left such a file as it was.
-int writeSongFileAs(CSeq* song, const char* path, CSeq::FileType type, bool* oldFileKept)
+// file replaces one already at path only once it is whole; *oldFile tells
+// what a failure left of such a file.
+int writeSongFileAs(CSeq* song, const char* path, CSeq::FileType type, CReplacingSave::OldFile* oldFile)
 {
-    CReplacingSave save(path);
-    *oldFileKept = save.KeepsOldFile() != 0;
+    CReplacingSave save(path, AskWriteInPlace);
+    *oldFile = save.FailureLeaves();
+    if (save.WritesNowhere())
+        return FileSaveDeclined;
     CBufDiskFile file(kFileBuffer);
     if (!file.Open(save.WritePath(), CFile::OpenCreate))
-        return CSeq::CannotOpen;
+    {
+        // Held by another program, a file to be written in place was not
+        // even opened: it is still whole.
+        if (!CReplacingSave::FailedAsInUse())
+            return CSeq::CannotOpen;
+        if (*oldFile == CReplacingSave::OldFileDamaged)
+            *oldFile = CReplacingSave::OldFileKept;
+        return FileHeldOpen;
+    }
     const CSeq::FileType kept = song->GetFileType();
     song->SetFileType(type);
     int result = song->Save(file);
@@ -168,9 +179,11 @@ int writeSongFileAs(CSeq* song, const char* path, CSeq::FileType type, bool* old
         return CSeq::Ok;
     case CReplacingSave::NotOnDisk:
         return CSeq::WriteError;
+    case CReplacingSave::InUse:
+        return FileHeldOpen;
     default:
-        // The file there could not be replaced (held open, read-only), as
-        // it could not have been opened for writing.
+        // The file there could not be replaced (read-only, a folder), as it
+        // could not have been opened for writing.
         return CSeq::CannotOpen;
     }
 }
@@ -549,11 +562,11 @@ bool SaveSongFileAs(bool saveAs, const char* name)
     PrepareSongForSave();
 
     int result = CSeq::Ok;
-    bool oldFileKept = false;
+    CReplacingSave::OldFile oldFile = CReplacingSave::NoOldFile;
     if (target.type == SaveBundle)
     {
         CBundleHost host;
-        const BundleCommandResult written = WriteBundle(song, target.path, host, &oldFileKept);
+        const BundleCommandResult written = WriteBundle(song, target.path, host, &oldFile);
         // A cancel anywhere in it is no save: a caller that asked whether
         // to save the song first keeps it.
         if (written == BundleCommandDeclined)
@@ -576,7 +589,7 @@ bool SaveSongFileAs(bool saveAs, const char* name)
     else
     {
         result = writeSongFileAs(song, target.path, target.type == SaveTemplate ? CSeq::WorkFile : target.newType,
-                                 &oldFileKept);
+                                 &oldFile);
         if (result == CSeq::Ok)
         {
             song->SetFileType(target.newType);
@@ -592,7 +605,7 @@ bool SaveSongFileAs(bool saveAs, const char* name)
             UpdateFrameTitle();
         }
     }
-    ReportFileNotSaved(result, target.path, oldFileKept);
+    ReportFileNotSaved(result, target.path, oldFile);
     return result == CSeq::Ok;
 }
 
@@ -693,18 +706,17 @@ bool ExtractClipboardSong(const char* path)
 
     CWaitCursor wait;
     int result;
-    bool oldFileKept = false;
+    CReplacingSave::OldFile oldFile = CReplacingSave::NoOldFile;
     if (type == SaveBundle)
     {
         CBundleHost host;
-        const BundleCommandResult written = WriteBundle(song, file, host, &oldFileKept);
+        const BundleCommandResult written = WriteBundle(song, file, host, &oldFile);
         if (written == BundleCommandDeclined)
             return false;
         result = written == BundleCommandWritten ? CSeq::Ok : CSeq::WriteError;
     }
     else
-        result = writeSongFileAs(song, file, type == SaveTemplate ? CSeq::WorkFile : song->GetFileType(),
-                                 &oldFileKept);
-    ReportFileNotSaved(result, file, oldFileKept);
+        result = writeSongFileAs(song, file, type == SaveTemplate ? CSeq::WorkFile : song->GetFileType(), &oldFile);
+    ReportFileNotSaved(result, file, oldFile);
     return result == CSeq::Ok;
 }

@@ -1,12 +1,9 @@
 #include "src32/wnx/shell/file/FileResult.h"
 
-#include <cstdio>
-#include <string>
-
 #include "seqeng/model/song/Seq.h"
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
-#include "src32/wnx/shell/program/ProgramGlobals.h"
+#include "src32/wnx/shell/file/ReplacingSaveBox.h"
 
 namespace {
 
@@ -16,6 +13,7 @@ UINT FileResultMessage(int result, FileAccess access)
     switch (result)
     {
     case CSeq::Ok:
+    case FileSaveDeclined:
         return 0;
     case CSeq::BadData:
         // A record holding a value no song has, or the audio engine failing
@@ -30,6 +28,8 @@ UINT FileResultMessage(int result, FileAccess access)
         return IDS_CANNOT_READ_FILE;
     case CSeq::WriteError:
         return IDS_CANNOT_WRITE_FILE;
+    case FileHeldOpen:
+        return IDS_FILE_IN_USE;
     default:
         return IDS_FILE_OUT_OF_MEMORY;
     }
@@ -43,14 +43,8 @@ void ReportFileResult(int result, FileAccess access)
         ErrorBoxId(message);
 }
 
-void ReportFileNotSaved(int result, const char* path, bool oldFileKept)
+void ReportFileNotSaved(int result, const char* path, CReplacingSave::OldFile oldFile)
 {
-    const UINT message = FileResultMessage(result, FileWrite);
-    if (!message)
-        return;
-    char sentence[MAX_PATH + 256] = "";
-    std::snprintf(sentence, sizeof sentence,
-                  LoadProgramString(oldFileKept ? IDS_SAVE_OLD_FILE_KEPT : IDS_SAVE_NOT_SAVED).c_str(),
-                  path ? path : "");
-    ErrorBox((LoadProgramString(message) + "\n\n" + sentence).c_str());
+    if (const UINT message = FileResultMessage(result, FileWrite))
+        ReportNotSaved(message, path, oldFile);
 }

@@ -10,6 +10,7 @@
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
 #include "src32/wnx/shell/errors/MessageBoxSink.h"
+#include "src32/wnx/shell/file/ReplacingSaveBox.h"
 #include "src32/wnx/shell/layouts/LayoutFiles.h"
 #include "src32/wnx/shell/layouts/LayoutNames.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
@@ -58,12 +59,16 @@ int AddWindowLayout(char* name)
     const std::string path = LayoutEntryPath({name, LayoutEntry::WindowLayout});
     if (FileExists(path) && !MayReplace(name))
         return 0;
-    if (!WriteLayoutFile(path.c_str()))
-    {
+    CReplacingSave::OldFile oldFile = CReplacingSave::NoOldFile;
+    const int written = WriteLayoutFile(path.c_str(), &oldFile);
+    // Declined (-1): the user kept the old layout rather than have it
+    // written over in place. A layout that replaced one says what became
+    // of the old one, as every save does.
+    if (written == 0 && oldFile == CReplacingSave::NoOldFile)
         ErrorBox(Quoted(IDS_LAYOUT_CANNOT_CREATE, path).c_str());
-        return 0;
-    }
-    return 1;
+    else if (written == 0)
+        ReportNotSaved(IDS_CANNOT_WRITE_FILE, path.c_str(), oldFile);
+    return written == 1 ? 1 : 0;
 }
 
 int DeleteLayoutEntry(const LayoutEntry& entry)

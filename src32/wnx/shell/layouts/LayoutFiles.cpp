@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "src32/wnx/shell/file/ReplacingSaveBox.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/layouts/WindowData.h"
 #include "src32/wnx/shell/layouts/WindowDataFormat.h"
@@ -46,24 +47,24 @@ bool ReadWholeFile(const char* path, std::vector<unsigned char>* bytes)
 
 } // namespace
 
-int WriteLayoutFile(const char* path)
+int WriteLayoutFile(const char* path, CReplacingSave::OldFile* oldFile)
 {
+    if (oldFile)
+        *oldFile = CReplacingSave::NoOldFile;
     if (!path || !*path)
         return 0;
     // The old file goes only when the new one is complete.
-    CReplacingSave save(path);
+    CReplacingSave save(path, AskWriteInPlace);
+    if (oldFile)
+        *oldFile = save.FailureLeaves();
+    if (save.WritesNowhere())
+        return -1;
     CBufDiskFile file(kLayoutBufferSize);
     if (!file.Open(save.WritePath(), CFile::OpenCreate))
         return 0;
     const int written = WriteWindowData(&file);
     const BOOL closed = file.Close();
-    if (written && closed && save.Commit() == CReplacingSave::Committed)
-        return 1;
-    // Written in place (the folder takes no new file): a failed writer
-    // leaves no layout file.
-    if (!save.IsBeside())
-        ::DeleteFileA(path);
-    return 0;
+    return written && closed && save.Commit() == CReplacingSave::Committed ? 1 : 0;
 }
 
 int LoadLayoutFile(const char* path, int keepViews, std::string* error)

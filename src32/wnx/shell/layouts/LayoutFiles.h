@@ -4,11 +4,14 @@
 
 #include <string>
 
+#include "util/files/ReplacingSave.h"
+
 // Writes the open views to path. An existing file is replaced only once
 // the new one is complete; on failure no new file is left and an old one
-// stays as it was (in a folder that takes no new file the file is written
-// in place, and a failure leaves none). 1 on success.
-int WriteLayoutFile(const char* path);
+// stays as it was, unless the user agreed to have it written over in place
+// (no new file can be made in its folder); *oldFile (when given) tells what
+// a failure left of it. 1 on success, -1 when the user declined that.
+int WriteLayoutFile(const char* path, CReplacingSave::OldFile* oldFile = nullptr);
 
 // Opens the views of the layout file at path. The file is read and checked
 // whole first: one that does not open, is not a layout or is damaged or

@@ -12,6 +12,7 @@
 #include "seqeng/realtime/ports/TheOutPorts.h"
 #include "src32/wnx/shell/errors/GuardedDialogProc.h"
 #include "src32/wnx/shell/errors/WaitCursor.h"
+#include "src32/wnx/shell/file/ReplacingSaveBox.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/menuhelp/HelpTopics.h"
 #include "src32/wnx/shell/ports/PortDialogIds.h"
@@ -192,7 +193,11 @@ void Close(HWND dialog, int result)
         CTheInstrMap::ReadFile(MapPath().c_str());
     }
     else if (g_saveChanges)
-        CTheInstrMap::WriteFile(MapPath().c_str());
+    {
+        // The map replaces its file only once written whole; a failure
+        // shows the box of every save.
+        SaveReplacing(MapPath().c_str(), [](const char* path) { return CTheInstrMap::WriteFile(path) == 1; });
+    }
     ::EndDialog(dialog, result);
 }
 

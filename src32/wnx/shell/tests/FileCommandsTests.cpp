@@ -408,13 +408,13 @@ TEST_F(FileCommands, ASaveAsThatIsRefusedOrFailsLeavesTheSongsFileType)
     ::CloseHandle(lock);
     EXPECT_EQ(sizeof kFineSong, ReadWholeFile(Path("taken.mid")).size()) << "No replaces nothing";
     EXPECT_EQ(sizeof kFineSong, ReadWholeFile(Path("locked.mid")).size()) << "the file held open stays";
-    // The failed write is reported: why, and that the file was not saved
-    // and the one there kept.
+    // The failed write is reported: why (another program is using the
+    // file), and that the file was not saved and the one there kept.
     char kept[MAX_PATH + 256] = "";
     std::snprintf(kept, sizeof kept, Text(IDS_SAVE_OLD_FILE_KEPT).c_str(), Path("locked.mid").c_str());
     bool reported = false;
     for (const Box& box : s_boxes)
-        reported = reported || box.text == Text(IDS_CANNOT_OPEN_FILE) + "\n\n" + kept;
+        reported = reported || box.text == Text(IDS_FILE_IN_USE) + "\n\n" + kept;
     EXPECT_TRUE(reported) << (s_boxes.empty() ? "no box" : s_boxes.back().text);
 }
 

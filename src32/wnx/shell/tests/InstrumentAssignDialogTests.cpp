@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,12 +20,15 @@
 #include "seqeng/model/instruments/TheInstrMap.h"
 #include "seqeng/realtime/entry/SeqEngine.h"
 #include "seqeng/realtime/ports/TheOutPorts.h"
+#include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/errors/MessageBoxSink.h"
 #include "src32/wnx/shell/menuhelp/HelpTopics.h"
 #include "src32/wnx/shell/ports/InstrumentAssignDialog.h"
 #include "src32/wnx/shell/ports/PortDialogIds.h"
 #include "src32/wnx/shell/program/EffectsServices.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/tests/DialogScript.h"
+#include "src32/wnx/shell/tests/SmallDiskFiles.h"
 #include "tests/support/shots/WindowShot.h"
 
 namespace {
@@ -309,6 +314,65 @@ TEST_F(InstrumentAssignDialogTest, WithoutTheEditorDefineChangesNothing)
     });
     DoInstrumentAssignDialog(nullptr, 0, 0);
     EXPECT_EQ("Cancel", cancelAfter);
+}
+
+std::vector<std::string> s_assignBoxes;
+int AssignBox(HWND, const char* text, const char*, UINT)
+{
+    s_assignBoxes.push_back(text ? text : "");
+    return IDOK;
+}
+
+// The assignment file on the small disk that the step saves.full_disk
+// mounts and names in VLW_SAVES_SMALL_DISK (skipped elsewhere).
+class InstrumentAssignDialogFullDisk : public InstrumentAssignDialogTest
+{
+protected:
+    void SetUp() override
+    {
+        const char* disk = std::getenv("VLW_SAVES_SMALL_DISK");
+        if (!disk || !*disk)
+            GTEST_SKIP() << "VLW_SAVES_SMALL_DISK is not set: the ctest step saves.full_disk runs this test";
+        InstrumentAssignDialogTest::SetUp();
+        ::DeleteFileA(m_path.c_str());
+        m_path = std::string(disk) + "\\INSTRMAP.INI";
+        m_filler = std::string(disk) + "\\filler";
+        ASSERT_TRUE(CTheInstrMap::WriteFile(m_path.c_str()));
+        SetInstrumentMapPath(m_path.c_str());
+    }
+    void TearDown() override
+    {
+        SetShellMessageBoxFunction(nullptr);
+        ::DeleteFileA(m_filler.c_str());
+        InstrumentAssignDialogTest::TearDown();
+    }
+    std::string m_filler;
+};
+
+TEST_F(InstrumentAssignDialogFullDisk, OkWithSaveOntoAFullDiskKeepsTheEarlierFileAndSaysSo)
+{
+    const std::string before = FileText(m_path);
+    ASSERT_NE(std::string::npos, before.find("=Piano Module"));
+    ASSERT_TRUE(FillDiskToTheLastByte(m_filler));
+    s_assignBoxes.clear();
+    SetShellMessageBoxFunction(AssignBox);
+    DialogScript script({
+        {kAssignCaption,
+         [&](HWND dialog) {
+             ::CheckDlgButton(dialog, IDC_ASSIGN_SAVE, BST_CHECKED);
+             SelectLines(dialog, {16 + 9});
+         }},
+        {kAssignCaption, [&](HWND dialog) { ClickInstrument(dialog, "Drum Machine"); }},
+        {kAssignCaption, [&](HWND dialog) { DialogScript::Command(dialog, IDOK); }},
+    });
+    EXPECT_EQ(IDOK, DoInstrumentAssignDialog(nullptr, 1, 9));
+    EXPECT_EQ(before, FileText(m_path)) << "the earlier file changed";
+    char kept[MAX_PATH + 256] = "";
+    std::snprintf(kept, sizeof kept, LoadProgramString(IDS_SAVE_OLD_FILE_KEPT).c_str(), m_path.c_str());
+    ASSERT_EQ(1u, s_assignBoxes.size());
+    EXPECT_EQ(LoadProgramString(IDS_CANNOT_WRITE_FILE) + "\n\n" + kept, s_assignBoxes[0]);
+    EXPECT_EQ(m_drums, CTheInstrMap::Get(1, 9)) << "the assignment stays in memory";
+    CTheInstrMap::Set(1, 9, SeqGetTheDefaultInstrument());
 }
 
 } // namespace

@@ -338,6 +338,19 @@ TEST_F(LayoutFileTest, AddingRenamingAndDeletingAskFirstAndNameWhatFails)
     ASSERT_EQ(1u, s_boxes.size());
     EXPECT_EQ("Replace existing layout? : \"Mixing\"", s_boxes[0].text);
 
+    // Replacing a layout another program holds open fails: the box says
+    // why and that the layout there is kept as it was.
+    const std::string mixingPath = LayoutEntryPath({"Mixing", LayoutEntry::WindowLayout});
+    HANDLE held = ::CreateFileA(mixingPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    s_boxes.clear();
+    EXPECT_EQ(0, AddWindowLayout(name));
+    ::CloseHandle(held);
+    char kept[MAX_PATH + 256] = "";
+    std::snprintf(kept, sizeof kept, Text(IDS_SAVE_OLD_FILE_KEPT).c_str(), mixingPath.c_str());
+    ASSERT_EQ(2u, s_boxes.size());
+    EXPECT_EQ(Text(IDS_FILE_IN_USE) + "\n\n" + kept, s_boxes[1].text);
+
     const struct
     {
         const char* name;

@@ -8,12 +8,18 @@
 //   Open, goes to a bundle and is cancelled where the bundle command asks
 //   to save the song first: nothing is saved, so the program stays with
 //   the song, still changed, and writes nothing;
+// - a save onto a file another program holds open names that as the
+//   reason and keeps the file;
 // - a work file, a MIDI file and a bundle saved onto a disk that fills part
 //   way (a small disk the ctest step saves.full_disk mounts and names in
 //   VLW_SAVES_SMALL_DISK; the copy of these tests that runs with the others
 //   skips): the old file stays byte for byte and opens again, the song
 //   stays marked changed, the box says the file was not saved; once the
-//   disk has room the save replaces the file, its audio links kept.
+//   disk has room the save replaces the file, its audio links kept; files
+//   of the user's named like the save's own stay whole; a disk that takes
+//   no new file gets the question before the file is written over in
+//   place, and a failure then says the old file is damaged; a metafile's
+//   earlier MIDI file and metafile stay as they were.
 #include <gtest/gtest.h>
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -43,6 +49,7 @@
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/tests/ProgramWindows.h"
 #include "src32/wnx/shell/tests/RunningProgram.h"
+#include "src32/wnx/shell/tests/SmallDiskFiles.h"
 #include "tests/support/shots/WindowShot.h"
 
 namespace {
@@ -51,11 +58,6 @@ std::string SavesFileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-bool SavesFileExists(const std::string& path)
-{
-    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // What boxes said, one after another.
@@ -94,22 +96,6 @@ std::string SavesControlText(HWND control, bool chosenEntry)
     char narrow[MAX_PATH] = "";
     ::WideCharToMultiByte(CP_ACP, 0, text, -1, narrow, sizeof narrow, nullptr, nullptr);
     return narrow;
-}
-
-// The file names in folder.
-std::set<std::string> SavesFolderFiles(const std::string& folder)
-{
-    std::set<std::string> names;
-    WIN32_FIND_DATAA found = {};
-    HANDLE search = ::FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            names.insert(found.cFileName);
-    while (::FindNextFileA(search, &found));
-    ::FindClose(search);
-    return names;
 }
 
 // A song of many quarter notes on track 1, "Tune", and, with a wave path, an
@@ -165,7 +151,7 @@ protected:
         {
             m_engineFolders = {config.m_szDataDir, config.m_szPictureDir};
             for (const std::string& folder : m_engineFolders)
-                m_engineFiles.push_back(SavesFolderFiles(folder));
+                m_engineFiles.push_back(FolderFileNames(folder));
         }
     }
     void TearDown() override
@@ -174,7 +160,7 @@ protected:
         for (const std::string& file : m_files)
             ::DeleteFileA(file.c_str());
         for (size_t i = 0; i < m_engineFolders.size(); ++i)
-            for (const std::string& name : SavesFolderFiles(m_engineFolders[i]))
+            for (const std::string& name : FolderFileNames(m_engineFolders[i]))
                 if (!m_engineFiles[i].count(name))
                     ::DeleteFileA((m_engineFolders[i] + "\\" + name).c_str());
     }
@@ -431,6 +417,38 @@ TEST_F(MidiQuestionProgram, TheQuestionNamesTheAudioAndPanelsAndYesOffersAWorkFi
     EXPECT_NE(std::string::npos, SavesFileBytes(work).find(wave)) << "the work file keeps the clip's wave file";
 }
 
+class SaveInUseProgram : public SavesProgram
+{
+};
+
+// File Save of a song whose file another program holds open: the box names
+// that as the reason, the file stays, the song stays changed; once the
+// other program lets go the save goes through.
+TEST_F(SaveInUseProgram, ASaveOntoAFileAnotherProgramHoldsOpenSaysSo)
+{
+    CSeq* song = SavesTune(8);
+    ASSERT_NE(nullptr, song);
+    const std::string path = SaveProgramSongAt(song, File(SavesTempFolder(), "held.wrk"));
+    ASSERT_FALSE(path.empty());
+    const std::string old = SavesFileBytes(path);
+    ASSERT_TRUE(m_program.Start(path));
+    ASSERT_TRUE(Change());
+    HANDLE held = ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    const Said said = Save(path);
+    ::CloseHandle(held);
+    char kept[MAX_PATH + 256] = "";
+    std::snprintf(kept, sizeof kept, LoadProgramString(IDS_SAVE_OLD_FILE_KEPT).c_str(), path.c_str());
+    ASSERT_EQ(1u, said.size()) << SavesSaid(said);
+    EXPECT_NE(std::string::npos, said[0].find(LoadProgramString(IDS_FILE_IN_USE) + "\n\n" + kept)) << said[0];
+    EXPECT_TRUE(SavesFileBytes(path) == old);
+    EXPECT_EQ(CaptionOf(path, true), Caption());
+
+    EXPECT_EQ("", SavesSaid(Save(path)));
+    EXPECT_NE(std::string::npos, SavesFileBytes(path).find("Changed"));
+    EXPECT_EQ(CaptionOf(path, false), Caption());
+}
+
 // The disk that fills: the folder the step mounted it on.
 class SaveFullDiskProgram : public SavesProgram
 {
@@ -462,8 +480,42 @@ protected:
                 break;
         }
         ::CloseHandle(file);
+        m_filesBeforeSave = FolderFileNames(m_disk);
     }
     void EmptyDisk() { ::DeleteFileA((m_disk + "\\" + m_token + "-filler").c_str()); }
+
+    // Makes empty files until the disk takes no new file (its room for
+    // files is used up, whatever room for bytes it has left).
+    void TakeEveryFileSlot()
+    {
+        for (int n = 0; n < 1000; ++n)
+        {
+            const std::string slot = m_disk + "\\" + m_token + "-slot" + std::to_string(n);
+            HANDLE file = ::CreateFileA(slot.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+            if (file == INVALID_HANDLE_VALUE)
+                break;
+            ::CloseHandle(file);
+            m_slots.push_back(slot);
+        }
+        ASSERT_FALSE(m_slots.empty());
+        ASSERT_LT(m_slots.size(), 1000u) << "the disk takes any number of files";
+        m_filesBeforeSave = FolderFileNames(m_disk);
+    }
+    void FreeFileSlot()
+    {
+        ::DeleteFileA(m_slots.back().c_str());
+        m_slots.pop_back();
+    }
+    void FreeEveryFileSlot()
+    {
+        while (!m_slots.empty())
+            FreeFileSlot();
+    }
+    void TearDown() override
+    {
+        FreeEveryFileSlot();
+        SavesProgram::TearDown();
+    }
 
     // Checks that the failed save showed one box that says why and that
     // path was not saved and its old file kept, and that the old file is
@@ -477,10 +529,13 @@ protected:
         EXPECT_NE(std::string::npos, boxes.back().find(LoadProgramString(IDS_CANNOT_WRITE_FILE))) << boxes.back();
         EXPECT_NE(std::string::npos, boxes.back().find(kept)) << boxes.back();
         EXPECT_TRUE(SavesFileBytes(path) == old) << "the old file changed";
-        EXPECT_FALSE(SavesFileExists(path + ".new")) << "the partial file stayed";
+        EXPECT_EQ(m_filesBeforeSave, FolderFileNames(m_disk)) << "the partial file stayed";
     }
 
     std::string m_disk;
+    // The files on the disk once it was filled, before the save.
+    std::set<std::string> m_filesBeforeSave;
+    std::vector<std::string> m_slots;
 };
 
 // A work file and a MIDI file of many notes, and a work file with a clip,
@@ -522,7 +577,7 @@ TEST_F(SaveFullDiskProgram, FileSaveOfAWorkFileAndAMidiFileKeepsTheOldFileWhenTh
         EXPECT_NE(std::string::npos, saved.find("Changed"));
         EXPECT_EQ(c.audio, saved.find(wave) != std::string::npos);
         EXPECT_EQ(CaptionOf(path, false), Caption());
-        EXPECT_EQ((std::set<std::string>{m_token + "-" + c.name}), SavesFolderFiles(m_disk));
+        EXPECT_EQ((std::set<std::string>{m_token + "-" + c.name}), FolderFileNames(m_disk));
         m_program.End();
         ::DeleteFileA(path.c_str());
     }
@@ -559,7 +614,7 @@ TEST_F(SaveFullDiskProgram, SaveAsOverABundleKeepsTheOldBundleWhenTheDiskFills)
     const std::string replaced = SavesFileBytes(bundle);
     EXPECT_NE(old, replaced);
     EXPECT_NE(std::string::npos, replaced.find("Changed"));
-    EXPECT_EQ((std::set<std::string>{m_token + "-song.bun"}), SavesFolderFiles(m_disk));
+    EXPECT_EQ((std::set<std::string>{m_token + "-song.bun"}), FolderFileNames(m_disk));
     ASSERT_TRUE(Change());
     EXPECT_EQ("", SavesSaid(Save(work)));
     EXPECT_NE(std::string::npos, SavesFileBytes(work).find(wave));
@@ -635,6 +690,136 @@ TEST_F(BundleCancelProgram, ACancelWhereTheBundleAsksToSaveTheSongFirstKeepsTheC
         EXPECT_EQ(kUntitledChanged, Caption());
         EXPECT_FALSE(SavesFileExists(bundle));
     }
+}
+
+// Files of the user's named like a save's own beside a work file: a File
+// Save that fails on the full disk and one that succeeds leave them whole.
+TEST_F(SaveFullDiskProgram, FilesOfTheUsersNamedLikeTheSavesOwnStayThroughFailedAndDoneSaves)
+{
+    CSeq* song = SavesTune(2500);
+    ASSERT_NE(nullptr, song);
+    const std::string path = SaveProgramSongAt(song, File(m_disk, "when.wrk"));
+    ASSERT_FALSE(path.empty());
+    const std::string old = SavesFileBytes(path);
+    const std::vector<std::string> users = {path + ".new", path + ".old"};
+    for (const std::string& user : users)
+    {
+        std::ofstream(user, std::ios::binary) << "the user's own notes in " << user;
+        m_files.push_back(user);
+    }
+    ASSERT_TRUE(m_program.Start(path));
+    ASSERT_TRUE(Change(true));
+
+    FillDisk(8192);
+    ExpectNotSavedAndKept(Save(path), path, old);
+    EXPECT_EQ(CaptionOf(path, true), Caption());
+    for (const std::string& user : users)
+        EXPECT_EQ("the user's own notes in " + user, SavesFileBytes(user)) << "a failed save took it";
+
+    EmptyDisk();
+    EXPECT_EQ("", SavesSaid(Save(path)));
+    EXPECT_NE(std::string::npos, SavesFileBytes(path).find("Changed"));
+    EXPECT_EQ(CaptionOf(path, false), Caption());
+    for (const std::string& user : users)
+        EXPECT_EQ("the user's own notes in " + user, SavesFileBytes(user)) << "a save took it";
+    EXPECT_EQ((std::set<std::string>{m_token + "-when.wrk", m_token + "-when.wrk.new", m_token + "-when.wrk.old"}),
+              FolderFileNames(m_disk));
+}
+
+// A disk that takes no new file: File Save asks before it writes over the
+// song's file in place. No keeps the file; Yes writes it in place (a file
+// another program holds is kept and named as the reason), and when that
+// fails too the box says the old file is damaged; the song stays.
+TEST_F(SaveFullDiskProgram, WhereNoNewFileCanBeMadeFileSaveAsksBeforeWritingOverTheFile)
+{
+    CSeq* song = SavesTune(2500);
+    ASSERT_NE(nullptr, song);
+    const std::string path = SaveProgramSongAt(song, File(m_disk, "inplace.wrk"));
+    ASSERT_FALSE(path.empty());
+    const std::string old = SavesFileBytes(path);
+    ASSERT_TRUE(m_program.Start(path));
+    ASSERT_TRUE(Change(true));
+    TakeEveryFileSlot();
+    char question[MAX_PATH + 1024] = "";
+    std::snprintf(question, sizeof question, LoadProgramString(IDS_SAVE_WRITE_IN_PLACE).c_str(), path.c_str());
+
+    // No: nothing written, nothing more said.
+    ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_FILE_SAVE, 0);
+    Said said = AnswerBoxes(Answered(), IDNO);
+    ASSERT_EQ(1u, said.size()) << SavesSaid(said);
+    EXPECT_NE(std::string::npos, said[0].find(question)) << said[0];
+    EXPECT_TRUE(SavesFileBytes(path) == old);
+    EXPECT_EQ(m_filesBeforeSave, FolderFileNames(m_disk));
+    EXPECT_EQ(CaptionOf(path, true), Caption());
+
+    // Yes while another program holds the file: it is not even opened, and
+    // the box says why and that the file is kept.
+    HANDLE held = ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_FILE_SAVE, 0);
+    said = AnswerBoxes([](const Said& boxes) { return boxes.size() >= 2; });
+    ::CloseHandle(held);
+    ASSERT_EQ(2u, said.size()) << SavesSaid(said);
+    char kept[MAX_PATH + 256] = "";
+    std::snprintf(kept, sizeof kept, LoadProgramString(IDS_SAVE_OLD_FILE_KEPT).c_str(), path.c_str());
+    EXPECT_NE(std::string::npos, said[1].find(LoadProgramString(IDS_FILE_IN_USE) + "\n\n" + kept)) << said[1];
+    EXPECT_TRUE(SavesFileBytes(path) == old);
+
+    // Yes, with room for the bytes: saved in place.
+    said = Save(path);
+    ASSERT_EQ(1u, said.size()) << SavesSaid(said);
+    EXPECT_NE(std::string::npos, said[0].find(question)) << said[0];
+    EXPECT_NE(std::string::npos, SavesFileBytes(path).find("Changed"));
+    EXPECT_EQ(CaptionOf(path, false), Caption());
+
+    // Yes, with no room for the bytes either (the song grew by more than
+    // the old file and the room left): the box says the file is damaged,
+    // and the song is still to be saved.
+    ASSERT_TRUE(m_program.Execute("(do (int u 2) (while (< u 50) (do (TrackName \"" + std::string(150, 'h') +
+                                  "\" u) (++ u))))"));
+    ASSERT_TRUE(m_program.Execute("(TrackName \"Changed again\" 1)"));
+    FreeFileSlot();
+    FillDisk(2048);
+    // The file changes as it is written over: done once both boxes came.
+    ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_FILE_SAVE, 0);
+    said = AnswerBoxes([](const Said& boxes) { return boxes.size() >= 2; });
+    ASSERT_EQ(2u, said.size()) << SavesSaid(said);
+    char damaged[MAX_PATH + 512] = "";
+    std::snprintf(damaged, sizeof damaged, LoadProgramString(IDS_SAVE_OLD_FILE_DAMAGED).c_str(), path.c_str());
+    EXPECT_NE(std::string::npos, said[1].find(LoadProgramString(IDS_CANNOT_WRITE_FILE) + "\n\n" + damaged))
+        << said[1];
+    EXPECT_EQ(CaptionOf(path, true), Caption());
+
+    // With room again the song, whole in the program, is saved beside.
+    EmptyDisk();
+    FreeEveryFileSlot();
+    EXPECT_EQ("", SavesSaid(Save(path)));
+    EXPECT_NE(std::string::npos, SavesFileBytes(path).find("Changed again"));
+    EXPECT_EQ(CaptionOf(path, false), Caption());
+}
+
+// Save As a metafile onto the full disk over an earlier one: its MIDI file
+// and the metafile stay as they were.
+TEST_F(SaveFullDiskProgram, SaveAsAMetafileKeepsTheEarlierFilesWhenTheDiskFills)
+{
+    CSeq* song = SavesTune(2500);
+    ASSERT_NE(nullptr, song);
+    const std::string work = File(SavesTempFolder(), "streamed.wrk");
+    ASSERT_TRUE(m_program.Start(SaveProgramSongAt(song, work)));
+    const std::string metafile = File(m_disk, "song.rts");
+    const std::string midi = File(m_disk, "song.mid");
+    SaveAs(metafile);
+    const std::string oldMetafile = SavesFileBytes(metafile);
+    const std::string oldMidi = SavesFileBytes(midi);
+    ASSERT_NE(std::string::npos, oldMetafile.find("song.mid")) << "no metafile written";
+    ASSERT_EQ("MThd", oldMidi.substr(0, 4));
+
+    ASSERT_TRUE(Change(true));
+    FillDisk(8192);
+    const Said boxes = SaveAs(metafile);
+    ExpectNotSavedAndKept(boxes, midi, oldMidi);
+    EXPECT_TRUE(SavesFileBytes(metafile) == oldMetafile) << "the metafile changed";
+    EXPECT_EQ(CaptionOf(work, true), Caption()) << "the song keeps its name and is still to be saved";
 }
 
 } // namespace

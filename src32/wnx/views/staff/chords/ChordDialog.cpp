@@ -36,7 +36,6 @@ namespace {
 const int kNameChars = 31;
 const int kGroupChars = 63;
 const int kOutOfMemory = 1;
-const int kCannotSave = IDS_CHORD_CANNOT_SAVE;
 // Posted to the dialog to complete a one-letter name from the name list;
 // wParam 1 takes the item's text, 0 only scrolls the list to it.
 const UINT kCompleteName = WM_USER + 100;
@@ -280,10 +279,10 @@ void selectNear(HWND dialog, int id, LRESULT position)
         nameSelected(dialog);
 }
 
+// A failure shows the box of a save that failed.
 void saveLibraryOrSay()
 {
-    if (!SaveChordLibraryFile())
-        ErrorBoxId(kCannotSave);
+    SaveChordLibraryFile();
 }
 
 void saveToLibrary(HWND dialog)
@@ -394,8 +393,6 @@ void importLibrary(HWND dialog)
         *slash = '\0';
     const int result = ImportChordLibrary(path, importProgress, dialog);
     UpdatePctDone(dialog, 0, 0, nullptr, 0);
-    if (result == ChordImportNotSaved)
-        ErrorBoxId(kCannotSave);
     if (result == ChordImportDone || result == ChordImportNotSaved)
     {
         fillGroups(dialog);

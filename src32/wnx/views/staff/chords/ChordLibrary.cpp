@@ -11,6 +11,8 @@
 #include "seqeng/model/song/SeqDicts.h"
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
+#include "src32/wnx/shell/file/ReplacingSaveBox.h"
+#include "src32/wnx/views/staff/chords/ChordDialogIds.h"
 #include "util/files/BufDiskFile.h"
 #include "util/module/ModulePaths.h"
 
@@ -227,10 +229,20 @@ int SaveChordLibraryFile()
         // it before the library replaces it.
         const std::string backup = std::string(path) + ".bak";
         if (!::CopyFileA(path, backup.c_str(), FALSE))
+        {
+            // Nothing is written: what is at path stays as it was.
+            const DWORD attributes = ::GetFileAttributesA(path);
+            const bool file = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+            ReportNotSaved(IDS_CHORD_CANNOT_SAVE, path, file ? CReplacingSave::OldFileKept : CReplacingSave::NoOldFile);
             return 0;
+        }
         LibraryFileUnreadable = false;
     }
-    return SaveChordLibrary(Library, path);
+    // The library replaces its file only once written whole; a failure
+    // says so in the box of every save.
+    CSeq* library = Library;
+    const auto write = [library](const char* writePath) { return SaveChordLibrary(library, writePath) == 1; };
+    return SaveReplacing(path, write, IDS_CHORD_CANNOT_SAVE) == ReplacingSaveDone ? 1 : 0;
 }
 
 void DiscardChordLibrary()

@@ -48,9 +48,10 @@ void SetChordLibraryPath(const char* path);
 // The library, read from its file on first use; null when no song can be
 // made.
 CSeq* GetChordLibrary();
-// Writes the library to its file. A file that could not be read when the
-// library was loaded is first kept beside it as "<file>.bak". 1 on
-// success.
+// Writes the library to its file, which it replaces only once written
+// whole; a failure shows the box of a save that failed. A file that could
+// not be read when the library was loaded is first kept beside it as
+// "<file>.bak". 1 on success.
 int SaveChordLibraryFile();
 // Forgets the library; the next use reads the file again.
 void DiscardChordLibrary();
@@ -61,7 +62,7 @@ enum ChordImportResult
     ChordImportCancelled = 1, // the library is discarded
     ChordImportFailed = 2,    // the file or memory failed; the library is discarded
     ChordImportUnreadable = 3, // the file is not a library that can be read; the library is unchanged
-    ChordImportNotSaved = 4,   // merged, but the library file could not be written; the library keeps the chords
+    ChordImportNotSaved = 4,   // merged, but the library file could not be written (a box said so); the library keeps the chords
 };
 // Called with the chords handled so far and the total; false cancels.
 typedef bool (*ChordImportProgress)(int done, int total, void* context);

@@ -9,6 +9,7 @@
 
 #include <dlgs.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -19,6 +20,8 @@
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
+#include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/tests/DialogScript.h"
 #include "src32/wnx/views/eventlist/ChordDialog.h"
 #include "src32/wnx/views/staff/chords/ChordDialogIds.h"
@@ -309,7 +312,9 @@ TEST_F(StaffChordDialog, AnImportThatCannotBeSavedSaysSoAndKeepsTheChords)
     EXPECT_EQ(3u, script.Done());
     EXPECT_FALSE(script.Stalled());
     ASSERT_EQ(1u, s_boxes.size());
-    EXPECT_EQ("Cannot save file.", s_boxes[0].text);
+    char notSaved[MAX_PATH + 256] = "";
+    std::snprintf(notSaved, sizeof notSaved, LoadProgramString(IDS_SAVE_NOT_SAVED).c_str(), blocked.c_str());
+    EXPECT_EQ(std::string("Cannot save file.\n\n") + notSaved, s_boxes[0].text);
     // The imported chord stays in the library in memory.
     EXPECT_EQ(std::vector<std::string>{"D"}, names);
     CStream* group = ChordGroupStream(FindChordGroup(GetChordLibrary(), "Guitar"));
