@@ -60,6 +60,11 @@ std::string SavesFileBytes(const std::string& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+bool SavesFileExists(const std::string& path)
+{
+    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 // What boxes said, one after another.
 std::string SavesSaid(const std::vector<std::string>& boxes)
 {
