@@ -324,6 +324,7 @@
 #define IDS_LAYOUT_WINDOWS_NOT_OPENED 2498
 #define IDS_LAYOUT_CANNOT_READ 2499
 #define IDS_LAYOUT_DAMAGED 2500
+#define IDS_WINDOWS_MORE 2501
 
 // Window Layouts dialog: its controls, the prompts of Add and Rename and
 // the command that opens it.

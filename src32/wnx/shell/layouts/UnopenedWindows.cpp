@@ -1,6 +1,7 @@
 #include "src32/wnx/shell/layouts/UnopenedWindows.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "src32/wnx/shell/ShellIds.h"
@@ -32,13 +33,29 @@ std::string UnopenedWindowsFormat(UINT id, const std::string& first, const std::
     return text.data();
 }
 
+// The most windows a box names, and the most characters of a name (a
+// damaged file may give thousands, or a name of any length).
+const size_t kUnopenedWindowsNamed = 12;
+const size_t kUnopenedWindowNameChars = 64;
+
+std::string UnopenedWindowShortName(const std::string& name)
+{
+    return name.size() <= kUnopenedWindowNameChars ? name : name.substr(0, kUnopenedWindowNameChars) + "...";
+}
+
 } // namespace
 
 std::string UnopenedWindowLines(const WindowDataReading& reading)
 {
     std::string lines;
-    for (const RefusedWindow& refused : reading.refused)
-        lines += UnopenedWindowsFormat(UnopenedWindowReasonId(refused.problem), refused.window, "") + "\n";
+    for (size_t i = 0; i < reading.refused.size() && i < kUnopenedWindowsNamed; ++i)
+        lines += UnopenedWindowsFormat(UnopenedWindowReasonId(reading.refused[i].problem),
+                                       UnopenedWindowShortName(reading.refused[i].window), "") +
+                 "\n";
+    if (reading.refused.size() > kUnopenedWindowsNamed)
+        lines += UnopenedWindowsFormat(IDS_WINDOWS_MORE, std::to_string(reading.refused.size() - kUnopenedWindowsNamed),
+                                       "") +
+                 "\n";
     if (reading.damaged)
         lines += LoadProgramString(IDS_WINDOWS_REST_DAMAGED) + "\n";
     return lines;

@@ -241,6 +241,21 @@ TEST_F(LayoutFileTest, UnknownRecordsAreSkippedAndAViewRefusingItsDataIsNamedWhi
     EXPECT_EQ(FormatText(IDS_LAYOUT_WINDOWS_NOT_OPENED, m_path,
                          FormatText(IDS_WINDOW_DAMAGED, "Test view", "") + "\n"),
               error);
+
+    // A file of many refused records names the first dozen and counts the
+    // rest.
+    Bytes many = streamStart(3);
+    for (int i = 0; i < 15; ++i)
+        addRecord(&many, m_factories[0].m_guid, {1, 2, 3});
+    addRecord(&many, kWindowEndGuid, {});
+    writeFile(many);
+    EXPECT_EQ(0, LoadLayoutFile(m_path.c_str(), 0, &error));
+    std::string lines;
+    for (int i = 0; i < 12; ++i)
+        lines += FormatText(IDS_WINDOW_DAMAGED, "Test view", "") + "\n";
+    lines += FormatText(IDS_WINDOWS_MORE, "3", "") + "\n";
+    EXPECT_EQ(FormatText(IDS_LAYOUT_WINDOWS_NOT_OPENED, m_path, lines), error);
+    EXPECT_TRUE(shown().empty());
 }
 
 TEST_F(LayoutFileTest, AFailedWriteLeavesTheOldFileAndTheSongWithoutWindowData)
