@@ -1,5 +1,6 @@
 #include "src32/wnx/shell/layouts/WindowData.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -118,11 +119,15 @@ std::string ViewWindowName(CAppView* view)
 }
 
 // Opens the view of a record and hands it the data. False when the view
-// cannot be made or refuses the data: it is gone again, and refused says
-// which window and why.
+// cannot be made or refuses the data: a view made for the record is gone
+// again (one that was open already and was only activated stays), and
+// refused says which window and why.
 bool LoadViewRecord(CFile* file, CAppViewFactory* factory, const WindowRecordHeader& header, int fromLayout,
                     RefusedWindow* refused)
 {
+    std::vector<CAppView*> open;
+    for (int i = 0; i < LiveViews.GetCount(); ++i)
+        open.push_back(LiveViews.GetAt(i));
     CAppView* view = factory->CreateOrActivate();
     if (!view)
     {
@@ -141,7 +146,8 @@ bool LoadViewRecord(CFile* file, CAppViewFactory* factory, const WindowRecordHea
     refused->window = said.said && !said.window.empty() ? said.window : ViewWindowName(view);
     // Through the MDI client, so the child is really gone and its object
     // freed, not merely told it is being destroyed.
-    ::SendMessageA(MdiClientWindow, WM_MDIDESTROY, reinterpret_cast<WPARAM>(view->GetHwnd()), 0);
+    if (std::find(open.begin(), open.end(), view) == open.end())
+        ::SendMessageA(MdiClientWindow, WM_MDIDESTROY, reinterpret_cast<WPARAM>(view->GetHwnd()), 0);
     return false;
 }
 

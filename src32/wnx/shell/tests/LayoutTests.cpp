@@ -258,6 +258,41 @@ TEST_F(LayoutFileTest, UnknownRecordsAreSkippedAndAViewRefusingItsDataIsNamedWhi
     EXPECT_TRUE(shown().empty());
 }
 
+// A view type of one window at most, as the track view is: a record of its
+// type activates the window that is open.
+class CSingleViewFactory : public CTestViewFactory
+{
+public:
+    CAppView* CreateOrActivate() override
+    {
+        if (!m_view || !::IsWindow(m_view->GetHwnd()))
+            m_view = CTestViewFactory::CreateOrActivate();
+        return m_view;
+    }
+    CAppView* m_view = nullptr;
+};
+
+TEST_F(LayoutFileTest, AViewThatWasOpenAndRefusesARecordStaysOpen)
+{
+    CSingleViewFactory single;
+    single.m_guid.Data2 = 0x5002;
+    RegisterViewFactory(kFirstId + 12, &single);
+    CTestView* kept = m_frame->open(&single);
+    ASSERT_NE(nullptr, kept);
+    kept->m_closable = 0;
+    const HWND keptWindow = kept->GetHwnd();
+    Bytes bytes = streamStart(1);
+    addRecord(&bytes, single.m_guid, {1, 2, 3});
+    addRecord(&bytes, kWindowEndGuid, {});
+    writeFile(bytes);
+    std::string error;
+    EXPECT_EQ(0, LoadLayoutFile(m_path.c_str(), 0, &error));
+    EXPECT_NE(std::string::npos, error.find(FormatText(IDS_WINDOW_DAMAGED, "Test view", ""))) << error;
+    EXPECT_TRUE(::IsWindow(keptWindow)) << "the view that was open is gone";
+    ::SendMessageA(m_frame->client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(keptWindow), 0);
+    UnregisterViewFactory(kFirstId + 12);
+}
+
 TEST_F(LayoutFileTest, AFailedWriteLeavesTheOldFileAndTheSongWithoutWindowData)
 {
     open(1, 11);
