@@ -76,8 +76,8 @@ public:
         void* bitmap = nullptr;   // the drawing handle, made by the window side
         int width = 0;
         int height = 0;
-        // What the image counts against the pictures read alive together
-        // (0 for the program's own faces).
+        // What the image decodes to, counted in LiveDecodedSize (0 for the
+        // program's own faces).
         int64_t decodedSize = 0;
 
         bool HasPixels() const { return bitmap != nullptr && width > 0 && height > 0; }
