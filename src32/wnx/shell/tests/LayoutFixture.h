@@ -6,7 +6,6 @@
 #include "src32/wnx/shell/tests/ShellSandbox.h"
 #include "src32/wnx/shell/tests/TestViews.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -136,13 +135,6 @@ protected:
         PackWindowRecordHeader({guid, static_cast<unsigned long>(data.size())}, header);
         bytes->insert(bytes->end(), header, header + kWindowRecordHeaderSize);
         bytes->insert(bytes->end(), data.begin(), data.end());
-    }
-    // The string-table text of id with the two texts put in.
-    static std::string FormatText(UINT id, const std::string& first, const std::string& second)
-    {
-        char text[4096] = "";
-        std::snprintf(text, sizeof text, Text(id).c_str(), first.c_str(), second.c_str());
-        return text;
     }
     // The stream GUID and the current-track record of track.
     static Bytes streamStart(unsigned char track)

@@ -238,9 +238,8 @@ TEST_F(LayoutFileTest, UnknownRecordsAreSkippedAndAViewRefusingItsDataIsNamedWhi
     std::string error;
     EXPECT_EQ(0, LoadLayoutFile(m_path.c_str(), 0, &error));
     EXPECT_EQ((std::vector<std::pair<int, long>>{{1, 8}, {1, 9}}), shown());
-    EXPECT_EQ(FormatText(IDS_LAYOUT_WINDOWS_NOT_OPENED, m_path,
-                         FormatText(IDS_WINDOW_DAMAGED, "Test view", "") + "\n"),
-              error);
+    const std::string damaged = "Test view: its data in the file is damaged.\n";
+    EXPECT_EQ("Not every window of the layout could be opened: \"" + m_path + "\"\n\n" + damaged, error);
 
     // A file of many refused records names the first dozen and counts the
     // rest.
@@ -252,9 +251,9 @@ TEST_F(LayoutFileTest, UnknownRecordsAreSkippedAndAViewRefusingItsDataIsNamedWhi
     EXPECT_EQ(0, LoadLayoutFile(m_path.c_str(), 0, &error));
     std::string lines;
     for (int i = 0; i < 12; ++i)
-        lines += FormatText(IDS_WINDOW_DAMAGED, "Test view", "") + "\n";
-    lines += FormatText(IDS_WINDOWS_MORE, "3", "") + "\n";
-    EXPECT_EQ(FormatText(IDS_LAYOUT_WINDOWS_NOT_OPENED, m_path, lines), error);
+        lines += damaged;
+    EXPECT_EQ("Not every window of the layout could be opened: \"" + m_path + "\"\n\n" + lines + "... and 3 more.\n",
+              error);
     EXPECT_TRUE(shown().empty());
 }
 
@@ -287,7 +286,7 @@ TEST_F(LayoutFileTest, AViewThatWasOpenAndRefusesARecordStaysOpen)
     writeFile(bytes);
     std::string error;
     EXPECT_EQ(0, LoadLayoutFile(m_path.c_str(), 0, &error));
-    EXPECT_NE(std::string::npos, error.find(FormatText(IDS_WINDOW_DAMAGED, "Test view", ""))) << error;
+    EXPECT_NE(std::string::npos, error.find("Test view: its data in the file is damaged.")) << error;
     EXPECT_TRUE(::IsWindow(keptWindow)) << "the view that was open is gone";
     ::SendMessageA(m_frame->client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(keptWindow), 0);
     UnregisterViewFactory(kFirstId + 12);
@@ -391,12 +390,13 @@ TEST_F(LayoutFileTest, ASongOpensEveryViewItCanNamesTheOthersAndWritesTheirRecor
     ASSERT_TRUE(bag->SetData(stream.data(), static_cast<long>(stream.size())));
     ASSERT_TRUE(m_frame->song->GetBags()->Add(bag));
 
-    const std::string box =
-        FormatText(IDS_SONG_WINDOWS_NOT_OPENED, GetSongFileName(SongFileName),
-                   FormatText(IDS_WINDOW_DAMAGED, "Test view", "") + "\n" +
-                       FormatText(IDS_WINDOW_TOO_LARGE, "Big view", "") + "\n" +
-                       FormatText(IDS_WINDOW_NO_MEMORY, Text(IDS_WINDOW_UNNAMED), "") + "\n") +
-        "\n" + Text(IDS_SONG_WINDOWS_KEPT);
+    const std::string box = std::string("Not every window of ") + GetSongFileName(SongFileName) +
+                            " could be opened:\n\n"
+                            "Test view: its data in the file is damaged.\n"
+                            "Big view: its pictures are larger than one file may open.\n"
+                            "A window: there is not enough memory to open it.\n"
+                            "\n"
+                            "The song keeps these windows as they were and saves them with it.";
     const unsigned long oldCounter = ChangeCounter;
     for (int round = 0; round < 2; ++round)
     {
@@ -460,8 +460,9 @@ TEST_F(LayoutFileTest, ASongWhoseWindowDataIsCutShortOpensTheViewsBeforeTheCutAn
     ViewsAfterLoad();
     EXPECT_EQ((std::vector<std::pair<int, long>>{{1, 11}}), shown());
     ASSERT_EQ(1u, s_boxes.size());
-    EXPECT_EQ(FormatText(IDS_SONG_WINDOWS_NOT_OPENED, GetSongFileName(SongFileName),
-                         Text(IDS_WINDOWS_REST_DAMAGED) + "\n"),
+    EXPECT_EQ(std::string("Not every window of ") + GetSongFileName(SongFileName) +
+                  " could be opened:\n\n"
+                  "The rest of the file's window data is damaged: the windows stored there cannot be read.\n",
               s_boxes[0].text);
     CloseClosableViews();
 }
