@@ -5,6 +5,7 @@
 #include "src32/wnx/shell/frame/FrameWindow.h"
 #include "src32/wnx/shell/frame/FullFrame.h"
 #include "src32/wnx/shell/frame/StatusBar.h"
+#include "src32/wnx/shell/print/PrintingDialog.h"
 #include "src32/wnx/shell/program/EngineServices.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
@@ -30,7 +31,9 @@ bool everyViewAgrees()
 
 bool FrameMayClose()
 {
-    return !g_bPlaying && !FullFrameActive && !IsStatusCancelMode() && QuerySaveChanges() && everyViewAgrees();
+    // A print job handles the program's messages between its pages: a
+    // close that reaches the frame then waits until the job has ended.
+    return !g_bPlaying && !PrintJobRunning() && !FullFrameActive && !IsStatusCancelMode() && QuerySaveChanges() && everyViewAgrees();
 }
 
 bool FrameMayEndSession()

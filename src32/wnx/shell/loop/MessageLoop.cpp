@@ -6,6 +6,7 @@
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/loop/ThreadMsg.h"
+#include "src32/wnx/shell/loop/TypingFocus.h"
 #include "src32/wnx/shell/settings/IniSettings.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
 #include "src32/wnx/shell/views/AppView.h"
@@ -125,10 +126,11 @@ void DispatchOneMessage(MSG* msg)
             return;
         if (Accelerators.basic && ::TranslateAcceleratorA(FrameWindow, Accelerators.basic, msg))
             return;
-        // Plain keys typed into a view that takes them (a text) are text,
-        // not transport or edit commands. Only a key asks the view.
+        // Plain keys typed into a view that takes them (a text), into an
+        // edit box, or as the first letter of a cell's edit are text, not
+        // transport or edit commands. Only a key asks the view and the focus.
         if (Accelerators.nonText && isKeyMessage(msg->message) && !ActiveViewWantsPlainKeys() &&
-            ::TranslateAcceleratorA(FrameWindow, Accelerators.nonText, msg))
+            !FocusTakesTyping(*msg) && ::TranslateAcceleratorA(FrameWindow, Accelerators.nonText, msg))
             return;
     }
     if (IsModelessDialogMessage(msg))

@@ -24,7 +24,8 @@ int LoadAcceleratorTables(HINSTANCE instance);
 // "DosViewKeys": the F6 view-key table is active.
 extern int DosViewKeys;
 // Whether the active view takes plain keys (its WantsPlainKeys): then the
-// non-text table is skipped. 0 without an active view.
+// non-text table is skipped, as it is for typing into the focused control
+// (FocusTakesTyping). 0 without an active view.
 int ActiveViewWantsPlainKeys();
 
 // Modeless dialogs whose keys go through IsDialogMessage.

@@ -116,6 +116,8 @@ int PrintPage(HDC dc, PrintCallback callback, int page, PrintInfo* info)
             if (result <= 0 || ::IsRectEmpty(&band))
                 return result;
             callback(PrintDraw, page, dc, info);
+            if (!PumpPrintJobMessages())
+                return SP_APPABORT;
         }
     }
     callback(PrintDraw, page, dc, info);
@@ -150,6 +152,13 @@ bool PrintView(PrintCallback callback)
 
 bool PrintJob(PrintCallback callback, int page)
 {
+    // A command that reaches the program while it prints (its messages are
+    // handled between pages) starts no second job.
+    if (PrintJobRunning())
+    {
+        ::MessageBeep(0);
+        return false;
+    }
     HWND owner = FrameWindow ? ::GetLastActivePopup(FrameWindow) : nullptr;
     ValidatePrinterSettings();
     PrinterSettings& printer = RememberedPrinter();
@@ -197,7 +206,7 @@ bool PrintJob(PrintCallback callback, int page)
 
     if (owner)
         ::EnableWindow(owner, FALSE);
-    HWND printing = OpenPrintingDialog(owner, status);
+    OpenPrintingDialog(owner, status);
     ::SetAbortProc(dc, PrintAbortProc);
     DOCINFOA document = {};
     document.cbSize = sizeof document;
@@ -213,6 +222,14 @@ bool PrintJob(PrintCallback callback, int page)
             {
                 for (int p = first; result > 0 && p <= last; ++p)
                 {
+                    // The driver need not call the abort procedure: the
+                    // program's messages are handled here between pages, so
+                    // that it repaints and a Cancel stops the job.
+                    if (!PumpPrintJobMessages())
+                    {
+                        result = SP_APPABORT;
+                        break;
+                    }
                     if (!callback(PrintPrepare, p, dc, &info))
                         break;
                     int done = 0;
@@ -241,10 +258,13 @@ bool PrintJob(PrintCallback callback, int page)
                                               names.driver.c_str(), names.port.c_str());
                         if (PrintingDialogWindow())
                             ::SendMessageA(PrintingDialogWindow(), WM_PRINTING_STATUS, 0, 0);
+                        if (!PumpPrintJobMessages())
+                        {
+                            result = SP_APPABORT;
+                            break;
+                        }
                         result = PrintPage(dc, callback, p, &info);
                         done += batch;
-                        // Not every driver asks the abort procedure between
-                        // pages: a Cancel stops the job here as well.
                         if (PrintCancelled())
                             result = SP_APPABORT;
                     }
@@ -253,18 +273,14 @@ bool PrintJob(PrintCallback callback, int page)
             callback(PrintEnd, 0, dc, &info);
         }
     }
-    if (result > 0 || !PrintCancelled())
-        ::EndDoc(dc);
-    else
+    // A cancelled job is aborted (the spooler drops it), wherever the
+    // Cancel was seen.
+    if (PrintCancelled())
         ::AbortDoc(dc);
+    else
+        ::EndDoc(dc);
     ::DeleteDC(dc);
-    if (!PrintCancelled())
-    {
-        if (owner)
-            ::EnableWindow(owner, TRUE);
-        if (printing)
-            ::DestroyWindow(printing);
-    }
+    ClosePrintingDialog();
     ReportPrintResult(result);
     SetDeviceCopies(printer.devMode, 1);
     return g_setupConfirmed;

@@ -11,6 +11,7 @@ HWND g_dialog = nullptr;
 HWND g_owner = nullptr;
 const char* g_status = "";
 bool g_cancelled = false;
+bool g_running = false;
 
 INT_PTR HandlePrinting(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
@@ -47,11 +48,29 @@ INT_PTR HandlePrinting(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 HWND OpenPrintingDialog(HWND owner, const char* status)
 {
     g_cancelled = false;
+    g_running = true;
     g_owner = owner;
     g_status = status;
     const HINSTANCE instance = g_hInstance ? g_hInstance : ::GetModuleHandleA(nullptr);
     g_dialog = ::CreateDialogA(instance, "PRINTING", owner, GuardedDialogProc<HandlePrinting>);
     return g_dialog;
+}
+
+void ClosePrintingDialog()
+{
+    g_running = false;
+    if (g_cancelled)
+        return;
+    if (g_owner)
+        ::EnableWindow(g_owner, TRUE);
+    if (g_dialog)
+        ::DestroyWindow(g_dialog);
+    g_dialog = nullptr;
+}
+
+bool PrintJobRunning()
+{
+    return g_running;
 }
 
 bool PrintCancelled()
@@ -64,13 +83,25 @@ HWND PrintingDialogWindow()
     return g_dialog;
 }
 
-BOOL CALLBACK PrintAbortProc(HDC, int)
+bool PumpPrintJobMessages()
 {
+    if (!g_running)
+        return true;
     try
     {
         MSG msg;
         while (!g_cancelled && ::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
         {
+            if (msg.message == WM_QUIT)
+            {
+                // The program is ending: the job stops as if cancelled, and
+                // the program's own loop still gets the quit.
+                ::PostQuitMessage(static_cast<int>(msg.wParam));
+                if (g_dialog)
+                    ::SendMessageA(g_dialog, WM_COMMAND, IDCANCEL, 0);
+                g_cancelled = true;
+                break;
+            }
             if (!g_dialog || !::IsDialogMessageA(g_dialog, &msg))
             {
                 ::TranslateMessage(&msg);
@@ -80,7 +111,12 @@ BOOL CALLBACK PrintAbortProc(HDC, int)
     }
     catch (...)
     {
-        ::OutputDebugStringA("NORVBRIX: the print abort procedure failed\n");
+        ::OutputDebugStringA("NORVBRIX: the print job's message handling failed\n");
     }
     return !g_cancelled;
+}
+
+BOOL CALLBACK PrintAbortProc(HDC, int)
+{
+    return PumpPrintJobMessages() ? TRUE : FALSE;
 }

@@ -42,7 +42,9 @@
 
 namespace {
 
-const char kMissingBox[] = "Some external audio files could not be found";
+// The box at the open says what now happens to the clips of missing files.
+const char kMissingBox[] = "Some external audio files could not be found.  The song keeps its links to them: their "
+                           "clips play silence until the files are back and the song is opened again.";
 const char kOlderFormatQuestion[] = "The Norvanta 3.0 format keeps the audio inside the song file";
 const char kBundleQuestion[] = "A bundle carries the audio of its song";
 

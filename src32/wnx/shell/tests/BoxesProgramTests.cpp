@@ -71,18 +71,7 @@ protected:
     HWND OpenBox(UINT command, const char* caption)
     {
         ::PostMessageA(m_program.Frame(), WM_COMMAND, command, 0);
-        HWND box = nullptr;
-        m_program.WaitFor([&] {
-            for (HWND dialog : m_program.Dialogs())
-            {
-                char text[64] = "";
-                ::GetWindowTextA(dialog, text, sizeof text);
-                if (std::string(text) == caption)
-                    box = dialog;
-            }
-            return box != nullptr;
-        });
-        return box;
+        return m_program.DialogCalled(caption);
     }
 
     bool Closed(HWND box)

@@ -278,7 +278,7 @@ TEST_F(LayoutDialogTest, DeletingSelectsTheNextEntryAndCancelledQuestionsAndClos
 
     ASSERT_EQ(4u, s_boxes.size());
     EXPECT_EQ(Text(IDS_LAYOUT_DELETE) + "\"b\"", s_boxes[0].text);
-    EXPECT_EQ(Text(IDS_LAYOUT_REPLACE) + "\"C\"", s_boxes[1].text);
+    EXPECT_EQ("Replace existing layout? : \"C\"", s_boxes[1].text);
     EXPECT_EQ(Text(IDS_LAYOUT_DELETE) + "\"b\"", s_boxes[2].text);
     EXPECT_EQ(Text(IDS_LAYOUT_DELETE) + "\"c\"", s_boxes[3].text);
     EXPECT_EQ((std::vector<std::string>{"b", "c", "a"}), selectedNames);

@@ -510,7 +510,7 @@ TEST_F(LayoutFileTest, AddingRenamingAndDeletingAskFirstAndNameWhatFails)
     // Again: replacing asks first.
     EXPECT_EQ(1, AddWindowLayout(name));
     ASSERT_EQ(1u, s_boxes.size());
-    EXPECT_EQ(Text(IDS_LAYOUT_REPLACE) + "\"Mixing\"", s_boxes[0].text);
+    EXPECT_EQ("Replace existing layout? : \"Mixing\"", s_boxes[0].text);
 
     const struct
     {
@@ -533,7 +533,7 @@ TEST_F(LayoutFileTest, AddingRenamingAndDeletingAskFirstAndNameWhatFails)
     char newName[64] = "drums";
     EXPECT_EQ(1, RenameLayoutEntry(mixing, newName));
     ASSERT_EQ(1u, s_boxes.size());
-    EXPECT_EQ(Text(IDS_LAYOUT_REPLACE) + "\"drums\"", s_boxes[0].text);
+    EXPECT_EQ("Replace existing layout? : \"drums\"", s_boxes[0].text);
     std::vector<LayoutEntry> entries = ListLayoutEntries();
     ASSERT_EQ(2u, entries.size());
     // The same name without case: the window layout may come either side.

@@ -3,7 +3,12 @@
 // a sentence with blanks, r, w, / and \ is text (the view shows it and the
 // song keeps it) and starts nothing (the transport stays stopped, Now stays,
 // no track is soloed); the same keys with the track view active play,
-// rewind, record and solo.
+// rewind, record and solo. In the piano roll's controller box and in a
+// track's name typed over its cell, letters, blanks and the editing keys
+// (Ctrl+V, Ctrl+X, Shift+Delete, Ctrl+Z) edit the text and leave the song's
+// notes, its clipboard and its undo alone; over a cell that is not being
+// edited Ctrl+Z still undoes. A text typed over an event list's text event
+// keeps its first letter.
 #include <gtest/gtest.h>
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -26,6 +31,8 @@
 #include "src32/wnx/shell/fileinfo/FileInfoIds.h"
 #include "src32/wnx/shell/tests/ProgramWindows.h"
 #include "src32/wnx/shell/tests/RunningProgram.h"
+#include "src32/wnx/shell/tests/SongNotes.h"
+#include "src32/wnx/views/pianoroll/NoteView.h"
 
 namespace {
 
@@ -35,8 +42,9 @@ const char kFirstHalf[] = "Deep low bass line rolls down /";
 const char kSecondHalf[] = " worn \\ words";
 const char kAuthor[] = "Ann Author";
 
-// Track 0 "Words" without events (the track view's current track, so the
-// one the lyrics view opens on and the one Solo keeps), track 1 "Tune" of
+// Track 0 "Words" with one text event, "Verse", at the start of measure 3
+// and no lyrics (the track view's current track, so the one the lyrics view
+// and the event list open on and the one Solo keeps), track 1 "Tune" of
 // quarter notes over sixteen measures and track 2 "Bass" of whole notes,
 // with Now at the start of measure 3, saved for the program.
 std::string PlainKeysSong()
@@ -49,7 +57,8 @@ std::string PlainKeysSong()
     CTrack* words = CTrack::Create(song, 0);
     CTrack* bass = CTrack::Create(song, 2);
     CStream* low = bass ? CStream::Create(bass, 4, CStream::RecordInTrack) : nullptr;
-    if (!words || !CStream::Create(words, 4, CStream::RecordInTrack) || !low)
+    CStream* text = words ? CStream::Create(words, 4, CStream::RecordInTrack) : nullptr;
+    if (!text || !low)
     {
         CSeq::Destroy(song);
         return std::string();
@@ -72,6 +81,9 @@ std::string PlainKeysSong()
             low->InsertAt(low->GetLength(), note);
         }
     }
+    CEvent verse(CEvent::Text, "Verse");
+    verse.SetTime(8 * ppq);
+    text->InsertAt(0, verse);
     song->SetNow(8 * ppq);
     return SaveProgramSong(song, "nxplainkeys");
 }
@@ -213,6 +225,69 @@ protected:
         return saved;
     }
 
+    // The window that has the program's keyboard focus.
+    HWND ProgramFocus()
+    {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        const DWORD thread = ::GetWindowThreadProcessId(m_program.Frame(), nullptr);
+        return ::GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+    }
+
+    // Types each step's keys (an xdotool chain) into the box, which then
+    // shows the step's text (unless null), while the transport stays as it
+    // was. refocus asks for the frame's focus first, as Type does; an
+    // in-place editor would end on it.
+    struct TypedStep
+    {
+        const char* keys;
+        const char* shown;
+    };
+    void TypeSteps(HWND box, const std::vector<TypedStep>& steps, bool refocus = true)
+    {
+        for (const TypedStep& step : steps)
+        {
+            ASSERT_TRUE(refocus ? Type(step.keys) : kscape_test::Xdo(step.keys)) << step.keys;
+            if (step.shown)
+            {
+                EXPECT_TRUE(m_program.WaitFor([&] { return ProgramControlText(box) == step.shown; }))
+                    << "after " << step.keys << " the box shows \"" << ProgramControlText(box) << "\"";
+            }
+            ExpectNothingStarted(step.keys);
+        }
+    }
+
+    // The song's notes, as saved.
+    std::vector<SongNote> SavedNotes()
+    {
+        if (!m_program.SaveSong())
+        {
+            ADD_FAILURE() << "File > Save did not write the song";
+            return {};
+        }
+        CSeq* song = m_program.ReadSong();
+        if (!song)
+        {
+            ADD_FAILURE() << "the saved song cannot be read";
+            return {};
+        }
+        std::vector<SongNote> notes = SongNotes(song);
+        CSeq::Destroy(song);
+        return notes;
+    }
+
+    // Every note selected, copied to the song's clipboard and transposed up
+    // two semitones: now the song's Undo takes the transposition back, its
+    // Paste adds the notes once more and its Cut takes them out. The notes
+    // as saved then.
+    std::vector<SongNote> NotesWithAnEditToUndo()
+    {
+        ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_SELECT_ALL, 0);
+        EXPECT_TRUE(m_program.Execute("(EditCopy40 1 0 0 0)"));
+        EXPECT_TRUE(m_program.Execute("(EditTranspose40 2 0)"));
+        return SavedNotes();
+    }
+
     RunningProgram m_program;
     HWND m_bar = nullptr;
 };
@@ -325,6 +400,129 @@ TEST_F(PlainKeysProgram, TheSameKeysInTheTrackViewPlayRewindRecordAndSolo)
     saved = ReadPlainKeysSong(song);
     CSeq::Destroy(song);
     EXPECT_TRUE(saved.muted.empty()) << "\\ left " << saved.muted.size() << " tracks muted";
+}
+
+// The piano roll's controller number box is an editable combo box: a name
+// typed into it, with blanks, R and W, and the editing keys there, change
+// its text and nothing in the song.
+TEST_F(PlainKeysProgram, TextAndEditingKeysInThePianoRollsControllerBoxStayInTheBox)
+{
+    const std::vector<SongNote> notes = NotesWithAnEditToUndo();
+    ASSERT_EQ(80u, notes.size());
+    HWND view = OpenView(CMD_VIEW_PIANO_ROLL, "NV.1");
+    ASSERT_NE(nullptr, view) << "View > New > Piano Roll opened no window";
+    HWND kinds = ::GetDlgItem(view, NvKindCombo);
+    HWND numbers = ::GetDlgItem(view, NvNumberCombo);
+    ASSERT_NE(nullptr, kinds);
+    ASSERT_NE(nullptr, numbers);
+    // The controller kind "Controller" (the fourth), as if chosen in the box.
+    ::SendMessageA(kinds, CB_SETCURSEL, 3, 0);
+    ::SendMessageA(view, WM_COMMAND, MAKEWPARAM(NvKindCombo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(kinds));
+    ASSERT_TRUE(::IsWindowEnabled(numbers));
+    HWND box = ::FindWindowExA(numbers, nullptr, "Edit", nullptr);
+    ASSERT_NE(nullptr, box);
+    RECT r = {};
+    ::GetClientRect(box, &r);
+    ASSERT_TRUE(Type(kscape_test::MoveTo(box, r.right / 2, r.bottom / 2) + "click 1 mousemove 1000 740"));
+    ASSERT_TRUE(m_program.WaitFor([&] { return ProgramFocus() == box; })) << "a click gave the box no focus";
+
+    TypeSteps(box, {{"key End shift+Home", nullptr},
+                    {"type --delay 20 'Reverb'", "Reverb"},
+                    {"key shift+Home ctrl+x", ""},
+                    {"key ctrl+v ctrl+v", "ReverbReverb"},
+                    {"key ctrl+z", "Reverb"},
+                    {"key End shift+Home shift+Delete", ""},
+                    {"key ctrl+v", "Reverb"},
+                    {"type --delay 20 ' Wet'", "Reverb Wet"}});
+    EXPECT_EQ(notes, SavedNotes()) << "a key in the box pasted, cut or undid in the song";
+}
+
+// Typing over a text in the event list opens the cell's editor with the
+// first letter: R and W are letters of the text.
+TEST_F(PlainKeysProgram, ATextTypedOverAnEventListTextIsTheTextAndStartsNothing)
+{
+    ASSERT_NE(nullptr, OpenView(CMD_VIEW_EVENT_LIST, "EV.1")) << "View > New > Event List opened no window";
+    HWND pane = m_program.Window("EV.2");
+    ASSERT_NE(nullptr, pane);
+    ASSERT_TRUE(m_program.WaitFor([&] { return ProgramFocus() == pane; })) << "the event list has no focus";
+    // The cursor is on the text event at Now, in the time column: five
+    // columns right is its text.
+    ASSERT_TRUE(Type("key Right Right Right Right Right"));
+    ASSERT_TRUE(Type(TypeText("Rewind Wet Rain")));
+    HWND editor = ProgramFocus();
+    ASSERT_NE(nullptr, editor);
+    ASSERT_EQ(pane, ::GetParent(editor)) << "typing over the text opened no editor";
+    EXPECT_TRUE(m_program.WaitFor([&] { return ProgramControlText(editor) == "Rewind Wet Rain"; }))
+        << "the editor shows \"" << ProgramControlText(editor) << "\"";
+    ExpectNothingStarted("typing over the text");
+    ASSERT_TRUE(kscape_test::Xdo("key Return"));
+    EXPECT_TRUE(m_program.WaitFor([&] { return SongMarkedChanged(); })) << "the text did not change";
+    ExpectNothingStarted("entering the text");
+
+    ASSERT_TRUE(m_program.SaveSong());
+    CSeq* song = m_program.ReadSong();
+    ASSERT_NE(nullptr, song);
+    CTrack* words = nullptr;
+    ASSERT_TRUE(song->GetTracks()->Lookup(0, &words));
+    std::vector<std::string> texts;
+    CStreamPtrArray* streams = words->GetStreams();
+    for (int s = 0; s < streams->GetCount(); ++s)
+        for (int i = 0; i < streams->GetAt(s)->GetLength(); ++i)
+        {
+            const CEvent event = streams->GetAt(s)->GetAt(i);
+            if (event.GetType() == CEvent::Text)
+                texts.push_back(event.GetText() ? event.GetText() : "");
+        }
+    CSeq::Destroy(song);
+    EXPECT_EQ(std::vector<std::string>{"Rewind Wet Rain"}, texts);
+}
+
+// Typing over a track's Name cell opens the cell's editor with the first
+// letter: R and W are letters of the name, and Ctrl+X, Ctrl+V and Ctrl+Z in
+// the editor edit the name. Over the cell outside the editor Ctrl+Z is
+// the song's Undo again.
+TEST_F(PlainKeysProgram, ANameTypedOverTheTrackNameCellIsTheNameAndStartsNothing)
+{
+    const std::vector<SongNote> notes = NotesWithAnEditToUndo();
+    ASSERT_EQ(80u, notes.size());
+    HWND list = m_program.Window("TV.2");
+    ASSERT_NE(nullptr, list);
+    ASSERT_TRUE(m_program.WaitFor([&] { return ProgramFocus() == list; })) << "the track list has no focus";
+    // From the current cell, the first track's status, one cell left to its
+    // name ("Words"); the editor ends at Return.
+    ASSERT_TRUE(Type("key shift+Tab " + TypeText("Rewound Waltz")));
+    ExpectNothingStarted("typing over the name");
+    // The rest goes where the focus is, the editor: asking for the frame's
+    // focus again would end the edit.
+    HWND editor = ProgramFocus();
+    ASSERT_NE(nullptr, editor);
+    ASSERT_EQ(list, ::GetParent(editor)) << "typing over the name opened no editor";
+    TypeSteps(editor,
+              {{"key shift+Home ctrl+x", ""},
+               {"key ctrl+z", "Rewound Waltz"},
+               {"key End shift+Home shift+Delete", ""},
+               {"key ctrl+v", "Rewound Waltz"},
+               {"type --delay 20 ' Room'", "Rewound Waltz Room"}},
+              false);
+    ASSERT_TRUE(kscape_test::Xdo("key Return"));
+    EXPECT_TRUE(m_program.WaitFor([&] { return SongMarkedChanged(); })) << "the name did not change";
+    ExpectNothingStarted("editing the name");
+
+    EXPECT_EQ(notes, SavedNotes()) << "a key in the name pasted, cut or undid in the song";
+    CSeq* song = m_program.ReadSong();
+    ASSERT_NE(nullptr, song);
+    CTrack* words = nullptr;
+    ASSERT_TRUE(song->GetTracks()->Lookup(0, &words));
+    EXPECT_STREQ("Rewound Waltz Room", words->GetName());
+    CSeq::Destroy(song);
+
+    // Outside the editor the key is the song's Undo: the notes go back down.
+    ASSERT_TRUE(Type("key ctrl+z"));
+    EXPECT_TRUE(m_program.WaitFor([&] { return SongMarkedChanged(); })) << "Ctrl+Z undid nothing";
+    std::vector<SongNote> untransposed = notes;
+    for (SongNote& note : untransposed)
+        note.key -= 2;
+    EXPECT_EQ(untransposed, SavedNotes());
 }
 
 } // namespace

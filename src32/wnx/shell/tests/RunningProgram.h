@@ -200,6 +200,22 @@ inline std::string QuarterNotesSong(const char* name, int notes = 8)
     return song ? SaveProgramSong(song, name) : std::string();
 }
 
+// A folder the program's settings name under key ("LayoutFileDir",
+// "PanorixFileDir"), else its "WorkFileDir", else its own folder, as the
+// program reads it; without a trailing slash.
+inline std::string ProgramFolderSetting(const char* key)
+{
+    const std::string ini = ProgramFile("NORVZL.INI");
+    char folder[MAX_PATH] = "";
+    ::GetPrivateProfileStringA("DerIdod", key, "", folder, sizeof folder, ini.c_str());
+    if (!folder[0])
+        ::GetPrivateProfileStringA("DerIdod", "WorkFileDir", "", folder, sizeof folder, ini.c_str());
+    std::string path = folder[0] ? folder : ProgramFile("");
+    while (path.size() > 3 && (path.back() == '\\' || path.back() == '/'))
+        path.pop_back();
+    return path;
+}
+
 // A control's text, asked of the program that owns it (an edit keeps its
 // text itself); empty when the program does not answer.
 inline std::string ProgramControlText(HWND control)
@@ -316,6 +332,23 @@ public:
             for (HWND dialog : Dialogs())
                 if (::GetDlgItem(dialog, controlId))
                     found = dialog;
+            return found != nullptr;
+        });
+        return found;
+    }
+    // Waits for a visible dialog or box of the program with that caption;
+    // null when none shows within the bound.
+    HWND DialogCalled(const char* caption)
+    {
+        HWND found = nullptr;
+        WaitFor([&] {
+            for (HWND dialog : Dialogs())
+            {
+                char text[128] = "";
+                ::GetWindowTextA(dialog, text, sizeof text);
+                if (std::string(text) == caption)
+                    found = dialog;
+            }
             return found != nullptr;
         });
         return found;

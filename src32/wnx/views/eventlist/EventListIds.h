@@ -50,7 +50,7 @@
 
 // The right channel of a stereo import has no next track (the last track
 // holds the left one).
-#define IDS_EV_NO_TRACK_FOR_RIGHT 1693
+#define IDS_EV_NO_TRACK_FOR_RIGHT 1694
 
 // The "EVENTKIND" dialog: radio buttons 900 .. 916 in kind-table order.
 #define IDC_EVENTKIND_FIRST 900

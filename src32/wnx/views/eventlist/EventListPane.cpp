@@ -14,6 +14,7 @@
 #include "src32/wnx/edit/appselection/AppSelection.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
+#include "src32/wnx/shell/loop/TypingFocus.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
 #include "src32/wnx/shell/ui/ColorTable.h"
@@ -593,6 +594,24 @@ void CEventView::OnKeyUp(int key)
     }
 }
 
+bool CEventView::TypingStartsTextEdit(int character)
+{
+    // The characters OnChar opens the editor with; of the cells, only a
+    // text takes the letters that are commands elsewhere.
+    if (g_mouseMode != kMouseNone || Playing() || ::GetKeyState(VK_CONTROL) < 0 || character < ' ' ||
+        character == 0x7F || std::strchr(" +-=_[]", character) || m_nCurCol != kEventColumnValue1 ||
+        m_nCurRow >= m_events.GetLength())
+        return false;
+    switch (m_events.GetAt(m_nCurRow).GetType())
+    {
+    case CEvent::Text:
+    case CEvent::Lyric:
+    case CEvent::MCICmd:
+    case CEvent::Expression: return true;
+    default: return false;
+    }
+}
+
 void CEventView::OnChar(int character)
 {
     if (g_mouseMode != kMouseNone)
@@ -828,6 +847,8 @@ void CEventView::OnButtonUp()
 
 LRESULT CEventView::OnPaneMessage(HWND pane, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == TypedCharQueryMessage())
+        return TypingStartsTextEdit(static_cast<int>(wParam & 0xFF)) ? 1 : 0;
     switch (message)
     {
     case WM_PAINT: Paint(); return 0;

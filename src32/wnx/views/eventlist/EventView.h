@@ -111,6 +111,10 @@ public:
     void OnKeyDown(int key, LPARAM flags);
     void OnKeyUp(int key);
     void OnChar(int character);
+    // Whether the typed character opens the editor of a text (the first
+    // value of a text, lyric, MCI command or expression event) as its first
+    // letter: then it is text and runs no command.
+    bool TypingStartsTextEdit(int character);
     void OnButtonDown(int x, int y, bool doubleClick, WPARAM keys);
     void OnMouseMove(int x, int y, WPARAM keys);
     void OnButtonUp();

@@ -180,7 +180,7 @@ bool CNoteView::Create()
     m_toolTip.Add(snap, resourceString(IDS_NV_TIP_SNAP));
     ::SendMessageA(snap, BM_SETCHECK, m_snap.IsSnapping() ? BST_CHECKED : BST_UNCHECKED, 0);
     m_hwndKindCombo = createChild("COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL, NvKindCombo);
-    m_hwndNumberCombo = createChild("COMBOBOX", "", CBS_DROPDOWN | WS_VSCROLL, NvNumberCombo);
+    m_hwndNumberCombo = createChild("COMBOBOX", "", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL, NvNumberCombo);
     m_hwndChannelCombo = createChild("COMBOBOX", "", CBS_DROPDOWNLIST, NvChannelCombo);
     if (!m_hwndKindCombo || !m_hwndNumberCombo || !m_hwndChannelCombo)
         return false;

@@ -1,5 +1,7 @@
 #include "src32/wnx/views/track/TrackColumns.h"
 
+#include "src32/wnx/shell/values/ValueKind.h"
+
 namespace {
 
 const int kDefaultWidths[kTrackColumnCount] = {3, 12, 2, 7, 4, 4, 10, 6, 4, 5, 12, 4, 4, 6};
@@ -91,4 +93,23 @@ int ResizedColumnWidth(int pointerUnits, int firstColX, int columnX)
 {
     const int width = pointerUnits + firstColX - columnX;
     return width < kMinColumnWidth ? kMinColumnWidth : width;
+}
+
+int TrackColumnValueKind(int kind)
+{
+    switch (kind)
+    {
+    case COL_NAME: return Text;
+    case COL_KEY: return Semitones;
+    case COL_TIME: return TickOffset;
+    case COL_SOURCE:
+    case COL_VEL:
+    case COL_PORT:
+    case COL_CHANNEL:
+    case COL_BANK:
+    case COL_PATCH:
+    case COL_VOLUME:
+    case COL_PAN: return Integer;
+    default: return -1;
+    }
 }

@@ -54,6 +54,10 @@ bool IsValidColumnLayout(const TrackColumn* columns);
 int ColumnIndexAt(const TrackColumn* columns, int firstCol, int x);
 // The column whose kind is kind; -1 when none has it.
 int ColumnIndexOfKind(const TrackColumn* columns, int kind);
+// The kind of value (ValueKind) that the in-place editor of a column's cell
+// edits (as the track view's cell edits give it); -1 for the columns that
+// have none (number, status and size).
+int TrackColumnValueKind(int kind);
 // The highest first column worth scrolling to for a pane splitCols units
 // wide: the smallest i (0..12) from which the rest of the table fits, else
 // 13.

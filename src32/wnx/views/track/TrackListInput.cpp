@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/tracks/Track.h"
@@ -13,10 +14,12 @@
 #include "src32/wnx/edit/script/ScriptEcho.h"
 #include "src32/wnx/edit/selection/TrkEvtSelection.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
+#include "src32/wnx/shell/loop/TypingFocus.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/transport/Recording.h"
 #include "src32/wnx/shell/transport/TransportCommands.h"
 #include "src32/wnx/shell/ui/ColorTable.h"
+#include "src32/wnx/shell/values/ValueKinds.h"
 #include "src32/wnx/shell/wndbase/Mnemonics.h"
 #include "src32/wnx/views/track/SongTrackNumbers.h"
 #include "src32/wnx/views/track/TrackRowNavigation.h"
@@ -337,8 +340,22 @@ void PutPaneArea(HWND pane, HBITMAP bitmap, int x, int y, int width, int height)
 
 } // namespace
 
+bool CTrackView::TypingStartsCellEdit(int c) const
+{
+    // Control characters (the editing keys' Ctrl+letters), the characters
+    // that the pane takes as keys of its own (WM_CHAR below) and a character
+    // swallowed after a mnemonic open no editor; nor does one that the
+    // cell's value cannot begin with.
+    if (::GetCapture() || m_bSwallowChar || c < 0x20 || c == 0x7F || std::strchr(" +-=_[],", c))
+        return false;
+    const int kind = TrackColumnValueKind(m_aColumns[m_nCurCol].m_nKind);
+    return kind >= 0 && IsCharAllowed(c, kind);
+}
+
 LRESULT CTrackView::OnListMessage(HWND pane, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == TypedCharQueryMessage())
+        return TypingStartsCellEdit(static_cast<int>(wParam & 0xFF)) ? 1 : 0;
     const int U = TrackUnitX();
     const int R = std::max(1, RowHeight());
     RECT client = {};

@@ -157,6 +157,9 @@ public:
     void OnListHint(unsigned code, LPARAM value);
     void ToggleAllTracks();
     void DeleteTrackKey();
+    // Whether the typed character opens the current cell's editor as its
+    // first letter: then it is text and runs no command.
+    bool TypingStartsCellEdit(int c) const;
 
     // Row drag (TrackRowDrag.cpp)
     void ArmRowDrag(POINT press);

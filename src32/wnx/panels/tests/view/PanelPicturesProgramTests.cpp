@@ -120,21 +120,6 @@ std::string SongWithWindowData(const std::vector<uint8_t>& stream, const char* n
     return SaveProgramSong(song, name);
 }
 
-// The folder where the program looks for panel files: its settings'
-// "PanorixFileDir", else its "WorkFileDir", else its own folder.
-std::string ProgramPanelFolder()
-{
-    const std::string ini = ProgramFile("NORVZL.INI");
-    char folder[MAX_PATH] = "";
-    ::GetPrivateProfileStringA("DerIdod", "PanorixFileDir", "", folder, sizeof folder, ini.c_str());
-    if (!folder[0])
-        ::GetPrivateProfileStringA("DerIdod", "WorkFileDir", "", folder, sizeof folder, ini.c_str());
-    std::string path = folder[0] ? folder : ProgramFile("");
-    while (path.size() > 3 && (path.back() == '\\' || path.back() == '/'))
-        path.pop_back();
-    return path;
-}
-
 // The working set of a process now and its peak so far, in bytes.
 struct WorkingSet
 {
@@ -241,17 +226,8 @@ protected:
     bool LoadPanelFile(const std::string& name)
     {
         ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_LAYOUTS, 0);
-        HWND dialog = nullptr;
-        if (!m_program.WaitFor([&] {
-                for (HWND box : m_program.Dialogs())
-                {
-                    char caption[64] = "";
-                    ::GetWindowTextA(box, caption, sizeof caption);
-                    if (std::string(caption) == "Window Layouts")
-                        dialog = box;
-                }
-                return dialog != nullptr;
-            }))
+        HWND dialog = m_program.DialogCalled("Window Layouts");
+        if (!dialog)
             return false;
         if (::SendDlgItemMessageA(dialog, IDC_LAYOUT_LIST, LB_SELECTSTRING, static_cast<WPARAM>(-1),
                                   reinterpret_cast<LPARAM>(name.c_str())) == LB_ERR)
@@ -272,7 +248,8 @@ protected:
 TEST_F(PanelPicturesProgram, APanelFileOfManyPicturesIsRefusedWithItsMemoryBounded)
 {
     const std::string name = "nxpictures-" + std::to_string(::GetCurrentProcessId());
-    ASSERT_FALSE(WriteFile(ProgramPanelFolder() + "\\" + name + ".NorvantaPanorix", PicturesPanelStream()).empty());
+    const std::string panel = ProgramFolderSetting("PanorixFileDir") + "\\" + name + ".NorvantaPanorix";
+    ASSERT_FALSE(WriteFile(panel, PicturesPanelStream()).empty());
     ASSERT_TRUE(ReadWorkingSet(m_program.ProcessId(), &m_before)) << "the program's memory cannot be read";
 
     ASSERT_TRUE(LoadPanelFile(name)) << "the panel file was not loaded through the Window Layouts dialog";
@@ -398,7 +375,7 @@ TEST_F(PanelPicturesProgram, APanelFileOfLargePicturesOpensBesideASongPanelOfOth
     ASSERT_FALSE(songPath.empty());
     m_files.push_back(songPath);
     const std::string name = "nxpictures-large-" + std::to_string(::GetCurrentProcessId());
-    ASSERT_FALSE(WriteFile(ProgramPanelFolder() + "\\" + name + ".NorvantaPanorix",
+    ASSERT_FALSE(WriteFile(ProgramFolderSetting("PanorixFileDir") + "\\" + name + ".NorvantaPanorix",
                            PanelsStream({ImagePicturesRecord(2, 4096, 4096, 0x700000, "File panel")}))
                      .empty());
 

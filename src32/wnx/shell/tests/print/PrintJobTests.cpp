@@ -62,8 +62,31 @@ struct Recorded
     int begins = 0, ends = 0;
     int pages = 3;
     int cancelAtDraw = 0; // presses Cancel in "PRINTING" at this draw
+    int clickCancelAtDraw = 0; // queues a click on Cancel at this draw, as the mouse does
+    int quitAtDraw = 0;        // the program is asked to end at this draw
+    int printAgainAtDraw = 0;  // a second print is asked at this draw
+    int secondPrintDialogs = 0; // print dialogs that opened over the running job
 };
 Recorded g_rec;
+
+// Counts the dialogs opened over a running job and closes them.
+HHOOK g_secondDialogHook = nullptr;
+LRESULT CALLBACK CloseSecondPrintDialog(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_CREATEWND)
+    {
+        HWND window = reinterpret_cast<HWND>(wParam);
+        char name[32] = "";
+        ::GetClassNameA(window, name, sizeof name);
+        const auto* create = reinterpret_cast<CBT_CREATEWNDA*>(lParam);
+        if (std::strcmp(name, "#32770") == 0 && !(create->lpcs->style & WS_CHILD))
+        {
+            ++g_rec.secondPrintDialogs;
+            ::PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+        }
+    }
+    return ::CallNextHookEx(g_secondDialogHook, code, wParam, lParam);
+}
 
 int RecordingCallback(int code, int page, HDC hdc, PrintInfo* info)
 {
@@ -88,6 +111,20 @@ int RecordingCallback(int code, int page, HDC hdc, PrintInfo* info)
         ::TextOutA(hdc, info->pixelsPerInchX, info->pixelsPerInchY, label, n);
         if (static_cast<int>(g_rec.drawn.size()) == g_rec.cancelAtDraw && PrintingDialogWindow())
             ::SendMessageA(PrintingDialogWindow(), WM_COMMAND, IDCANCEL, 0);
+        if (static_cast<int>(g_rec.drawn.size()) == g_rec.quitAtDraw)
+            ::PostQuitMessage(7);
+        if (static_cast<int>(g_rec.drawn.size()) == g_rec.printAgainAtDraw)
+        {
+            g_secondDialogHook = ::SetWindowsHookExA(WH_CBT, CloseSecondPrintDialog, nullptr, ::GetCurrentThreadId());
+            EXPECT_FALSE(PrintView(RecordingCallback));
+            ::UnhookWindowsHookEx(g_secondDialogHook);
+        }
+        if (static_cast<int>(g_rec.drawn.size()) == g_rec.clickCancelAtDraw && PrintingDialogWindow())
+        {
+            HWND cancel = ::GetDlgItem(PrintingDialogWindow(), IDCANCEL);
+            ::PostMessageA(cancel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+            ::PostMessageA(cancel, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+        }
         return 1;
     }
     case PrintEnd:
@@ -268,6 +305,54 @@ TEST_F(PrintJobTest, CancelInPrintingStopsBeforeTheNextPageWithoutAMessage)
     EXPECT_TRUE(s_boxes.empty()) << s_boxes.front().text;
     EXPECT_EQ(nullptr, PrintingDialogWindow());
     EXPECT_TRUE(::IsWindowEnabled(FrameWindow));
+}
+
+// The driver never calls the abort procedure: the click waits in the
+// queue until the job itself handles the program's messages between pages.
+TEST_F(PrintJobTest, ACancelClickDuringAPageStopsTheJobBeforeTheNextPage)
+{
+    g_rec.pages = 20;
+    g_rec.clickCancelAtDraw = 2;
+    EXPECT_FALSE(PrintWith(RecordingCallback, {}));
+    EXPECT_EQ((std::vector<int>{1, 2}), g_rec.drawn);
+    EXPECT_EQ(1, g_rec.ends);
+    EXPECT_TRUE(s_boxes.empty()) << s_boxes.front().text;
+    EXPECT_EQ(nullptr, PrintingDialogWindow());
+    EXPECT_FALSE(PrintJobRunning());
+    EXPECT_TRUE(::IsWindowEnabled(FrameWindow));
+    // The job is aborted; what the driver already wrote stays (Wine's
+    // PostScript driver keeps its pages), but no page after the Cancel.
+    EXPECT_LE(Count(Output(), "%%Page: "), 2);
+}
+
+// A quit reaching the program while it prints ends the job (as a Cancel
+// does) and still reaches the program's own loop.
+TEST_F(PrintJobTest, AQuitWhilePrintingEndsTheJobAndStaysForTheProgramsLoop)
+{
+    g_rec.pages = 20;
+    g_rec.quitAtDraw = 1;
+    EXPECT_FALSE(PrintWith(RecordingCallback, {}));
+    EXPECT_EQ(std::vector<int>{1}, g_rec.drawn);
+    EXPECT_EQ(1, g_rec.ends);
+    EXPECT_TRUE(PrintCancelled());
+    EXPECT_FALSE(PrintJobRunning());
+    EXPECT_TRUE(::IsWindowEnabled(FrameWindow));
+    MSG quit = {};
+    ASSERT_TRUE(::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the quit was lost";
+    EXPECT_EQ(7u, quit.wParam);
+}
+
+// A print asked while one prints (a command handled between its pages)
+// opens no print dialog and leaves the running job to print every page.
+TEST_F(PrintJobTest, APrintAskedWhilePrintingIsRefused)
+{
+    g_rec.printAgainAtDraw = 1;
+    EXPECT_FALSE(PrintWith(RecordingCallback, {}));
+    EXPECT_EQ(0, g_rec.secondPrintDialogs);
+    EXPECT_EQ((std::vector<int>{1, 2, 3}), g_rec.drawn);
+    EXPECT_EQ(1, g_rec.begins);
+    EXPECT_EQ(3, Count(Output(), "%%Page: "));
+    EXPECT_TRUE(s_boxes.empty()) << s_boxes.front().text;
 }
 
 TEST_F(PrintJobTest, APrinterThatChangedSinceItWasChosen)

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "seqeng/model/maps/MeterMap.h"
 #include "seqeng/model/song/Seq.h"
+#include "src32/wnx/shell/print/PrintingDialog.h"
 #include "src32/wnx/views/staff/StaffIds.h"
 #include "src32/wnx/views/staff/engine/StaffLayout.h"
 #include "src32/wnx/views/staff/engine/StaffSizing.h"
@@ -47,6 +49,14 @@ private:
     IStaffLayoutHost* m_screen;
 };
 
+// The first measure of a page, and the last measure to print once known
+// (0xFFFF before).
+struct StaffPrintPageStart
+{
+    int first;
+    int last;
+};
+
 struct PrintState
 {
     StaffPrintTarget* target = nullptr;
@@ -64,6 +74,10 @@ struct PrintState
     HFONT bodyFont = nullptr;
     int pagesLaidOut = 0;
     int pageCount = 0x7FFF;
+    // Where each page laid out so far begins (pageStarts[n] for page n + 1),
+    // so that a page is laid out from its own first measure, never again
+    // from page 1: a page then costs the same whatever its number.
+    std::vector<StaffPrintPageStart> pageStarts;
 } g;
 
 std::string LoadText(int id)
@@ -299,6 +313,10 @@ int LayoutPrintPage(HDC dc, bool draw, bool counting, int page, int* first, int*
                 view.originX += dx;
                 view.originY += dy;
                 ::SetWindowOrgEx(dc, org.x, org.y, nullptr);
+                // A page of many systems keeps the program answering while
+                // a job prints; a Cancel ends the page here.
+                if (!PumpPrintJobMessages())
+                    return 0;
             }
             ++s;
             *first += p.lastSlot;
@@ -326,18 +344,28 @@ int LayoutPrintPage(HDC dc, bool draw, bool counting, int page, int* first, int*
     return 1;
 }
 
-// Lays out pages 1..N (drawing page N with draw); the last page processed.
+// Lays out pages up to N (drawing page N with draw), from the last page
+// before it whose start is known; the last page processed.
 int Paginate(HDC dc, int phase, int N, bool* failed)
 {
     PrintInfo* info = g.printInfo;
     const int dpi = info->pixelsPerInchY;
     HGDIOBJ oldFont = ::SelectObject(dc, g.bodyFont);
-    int first = 1, last = 0xFFFF;
-    int P = 1;
-    int processed = 0;
+    if (g.pageStarts.empty())
+        g.pageStarts.push_back({1, 0xFFFF});
+    int P = std::max(1, std::min(N, static_cast<int>(g.pageStarts.size())));
+    int first = g.pageStarts[P - 1].first, last = g.pageStarts[P - 1].last;
+    int processed = P - 1;
     *failed = false;
     for (; P <= N && last >= first; ++P)
     {
+        // Pages laid out on the way to page N keep the program answering
+        // while a job prints (and stop when it is cancelled).
+        if (P < N && !PumpPrintJobMessages())
+        {
+            *failed = true;
+            break;
+        }
         const int x = dpi / 2;
         int y = dpi / 4;
         const int width = info->pageWidth - 2 * (dpi / 2);
@@ -372,6 +400,8 @@ int Paginate(HDC dc, int phase, int N, bool* failed)
             break;
         }
         processed = P;
+        if (static_cast<int>(g.pageStarts.size()) == P)
+            g.pageStarts.push_back({first, last});
     }
     g.pagesLaidOut = std::max(g.pagesLaidOut, processed);
     if (!*failed && last != 0xFFFF && last < first)
@@ -505,6 +535,7 @@ int StaffPrintCallback(int phase, int page, HDC dc, PrintInfo* info)
         }
         g.pagesLaidOut = 0;
         g.pageCount = 0x7FFF;
+        g.pageStarts.clear();
         return 1;
     }
     case PrintHasOptions:
@@ -520,7 +551,8 @@ int StaffPrintCallback(int phase, int page, HDC dc, PrintInfo* info)
     }
     case PrintPageCount:
     {
-        if (!g.printInfo)
+        // A view closed while its pages print leaves nothing to lay out.
+        if (!g.printInfo || !g.target || !g.target->view)
             return 0;
         if (g.pageCount < 0x7FFF)
             return g.pageCount;
@@ -531,7 +563,7 @@ int StaffPrintCallback(int phase, int page, HDC dc, PrintInfo* info)
     case PrintPrepare:
     case PrintDraw:
     {
-        if (!g.printInfo)
+        if (!g.printInfo || !g.target || !g.target->view)
             return 0;
         if (phase == PrintPrepare && page <= g.pagesLaidOut)
             return 1;

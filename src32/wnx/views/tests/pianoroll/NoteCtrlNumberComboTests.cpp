@@ -28,6 +28,7 @@ protected:
         }
         m_controllers.Set(7, "Synth Volume");
         m_controllers.Set(74, "Cutoff");
+        m_controllers.Set(16, "General Purpose Controller 1 (coarse)");
         m_nrpns.Set(1000, "Vibrato Rate");
         m_synth = new CInstrument("Combo Synth");
         m_synth->SetControllerNameList(&m_controllers);
@@ -83,8 +84,8 @@ TEST_F(NoteCtrlNumberCombo, TheControlKindListsTheInstrumentsNames)
 {
     ChooseKind(3);
     EXPECT_TRUE(::IsWindowEnabled(m_combo));
-    ASSERT_EQ(2, ::SendMessageA(m_combo, CB_GETCOUNT, 0, 0));
-    ::SendMessageA(m_combo, CB_SETCURSEL, 1, 0);
+    ASSERT_EQ(3, ::SendMessageA(m_combo, CB_GETCOUNT, 0, 0));
+    ::SendMessageA(m_combo, CB_SETCURSEL, 2, 0);
     ::SendMessageA(m_view->GetHwnd(), WM_COMMAND, MAKEWPARAM(NvNumberCombo, CBN_SELCHANGE),
                    reinterpret_cast<LPARAM>(m_combo));
     EXPECT_EQ(74, m_view->m_nCtrlNumber);
@@ -113,6 +114,19 @@ TEST_F(NoteCtrlNumberCombo, TypedTextAtEnter)
         EXPECT_EQ(c.number, m_view->m_nCtrlNumber) << c.typed;
         EXPECT_EQ(c.shown, BoxText()) << c.typed;
     }
+}
+
+TEST_F(NoteCtrlNumberCombo, ANameWiderThanTheBoxCanBeTypedWhole)
+{
+    ASSERT_NE(nullptr, m_edit);
+    ChooseKind(3);
+    ::SetWindowTextA(m_combo, "");
+    const char name[] = "general purpose controller 1 (coarse)";
+    for (const char* key = name; *key; ++key)
+        ::SendMessageA(m_edit, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(*key)), 1);
+    EXPECT_EQ(name, BoxText());
+    ::SendMessageA(m_edit, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(16, m_view->m_nCtrlNumber);
 }
 
 TEST_F(NoteCtrlNumberCombo, NrpnNumbersReachAbove127)

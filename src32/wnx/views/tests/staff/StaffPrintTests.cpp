@@ -2,6 +2,11 @@
 // the page count, the title block on page 1, justified systems, and the
 // messages of pages that cannot be printed.
 #include "src32/wnx/views/staff/print/StaffPrint.h"
+
+#include <vector>
+
+#include "src32/wnx/shell/print/PrintingDialog.h"
+
 #include "src32/wnx/views/staff/render/StaffRenderer.h"
 #include "src32/wnx/views/tests/staff/StaffPicture.h"
 #include "src32/wnx/views/tests/staff/engine/StaffEngineSong.h"
@@ -222,6 +227,111 @@ TEST_F(StaffPrint, AMeasureThatWouldPrintAsOverlappingInkIsTooWide)
     EXPECT_EQ(0, StaffPrintCallback(PrintDraw, failedPage, picture.dc(), &info));
     EXPECT_EQ(1u, errors.size());
     EXPECT_EQ(1, StaffPrintCallback(PrintEnd, 0, nullptr, &info));
+}
+
+// A long song printed page by page as the print manager asks (prepare,
+// then draw): every page costs about the same number of system layouts
+// whatever its number, since a page is laid out from its own first
+// measure; and page 8 drawn straight after the job begins (a print of that
+// page alone) is the page 8 that the whole job drew.
+TEST_F(StaffPrint, APageCostsTheSameLayoutsWhateverItsNumberAndPrintsTheSameAlone)
+{
+    Song(120);
+    const int compared = 8;
+    auto inkOf = [this] {
+        std::vector<bool> ink;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                ink.push_back(picture.Ink(x, y));
+        return ink;
+    };
+    ASSERT_EQ(1, StaffPrintCallback(PrintBegin, 0, nullptr, &info));
+    std::vector<unsigned> layouts(1, 0);
+    std::vector<bool> jobInk;
+    int pages = 0;
+    for (int p = 1; p <= 40; ++p)
+    {
+        const unsigned before = view.layoutGeneration;
+        if (!StaffPrintCallback(PrintPrepare, p, picture.dc(), &info))
+            break;
+        ::PatBlt(picture.dc(), 0, 0, picture.width(), picture.height(), WHITENESS);
+        ASSERT_EQ(1, StaffPrintCallback(PrintDraw, p, picture.dc(), &info)) << p;
+        layouts.push_back(view.layoutGeneration - before);
+        pages = p;
+        if (p == compared)
+            jobInk = inkOf();
+    }
+    EXPECT_EQ(1, StaffPrintCallback(PrintEnd, 0, nullptr, &info));
+    ASSERT_GE(pages, compared + 1) << "too few pages to compare";
+    // Pages hold about as many systems each (the last may hold fewer).
+    const unsigned early = std::max(layouts[2], layouts[3]);
+    for (int p = 2; p <= pages; ++p)
+        EXPECT_LE(layouts[p], early + early / 2) << "page " << p << " took " << layouts[p] << " layouts, page 2 "
+                                                 << layouts[2];
+
+    ASSERT_EQ(1, StaffPrintCallback(PrintBegin, 0, nullptr, &info));
+    ASSERT_EQ(1, StaffPrintCallback(PrintPrepare, compared, picture.dc(), &info));
+    ::PatBlt(picture.dc(), 0, 0, picture.width(), picture.height(), WHITENESS);
+    ASSERT_EQ(1, StaffPrintCallback(PrintDraw, compared, picture.dc(), &info));
+    EXPECT_TRUE(jobInk == inkOf()) << "page " << compared << " alone differs from the job's";
+    EXPECT_EQ(1, StaffPrintCallback(PrintEnd, 0, nullptr, &info));
+    EXPECT_TRUE(errors.empty());
+}
+
+// While a print job runs (its "PRINTING" box up), the callback handles the
+// program's messages within a page too: between the pages it lays out on
+// the way to a later page, and between the systems it draws. A Cancel
+// waiting in the queue then ends the page there.
+TEST_F(StaffPrint, ACancelWaitingWhileAPageIsLaidOutOrDrawnEndsThePage)
+{
+    Song(120);
+    struct Case
+    {
+        const char* what;
+        int phase;
+        int page;
+    } cases[] = {
+        {"page 8 prepared first, pages 1-7 laid out on the way", PrintPrepare, 8},
+        {"page 1 drawn, system by system", PrintDraw, 1},
+    };
+    char status[64] = "Printing";
+    for (const Case& c : cases)
+    {
+        ASSERT_EQ(1, StaffPrintCallback(PrintBegin, 0, nullptr, &info)) << c.what;
+        HWND box = OpenPrintingDialog(nullptr, status);
+        ASSERT_NE(nullptr, box);
+        ::PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+        const unsigned before = view.layoutGeneration;
+        EXPECT_EQ(0, StaffPrintCallback(c.phase, c.page, picture.dc(), &info)) << c.what;
+        const unsigned cancelled = view.layoutGeneration - before;
+        EXPECT_TRUE(PrintCancelled()) << c.what;
+        ClosePrintingDialog();
+        EXPECT_EQ(1, StaffPrintCallback(PrintEnd, 0, nullptr, &info));
+
+        // The same without a Cancel takes the whole page.
+        ASSERT_EQ(1, StaffPrintCallback(PrintBegin, 0, nullptr, &info));
+        const unsigned start = view.layoutGeneration;
+        EXPECT_EQ(1, StaffPrintCallback(c.phase, c.page, picture.dc(), &info)) << c.what;
+        EXPECT_LT(cancelled, view.layoutGeneration - start) << c.what;
+        EXPECT_EQ(1, StaffPrintCallback(PrintEnd, 0, nullptr, &info));
+    }
+    EXPECT_FALSE(PrintJobRunning());
+    EXPECT_TRUE(errors.empty());
+}
+
+// The view closes while its pages print (its window's end forgets the
+// print target): the job's later calls find nothing to lay out and end.
+TEST_F(StaffPrint, AViewClosedWhileItPrintsLeavesTheJobNothingToLayOut)
+{
+    Song(40);
+    ASSERT_EQ(1, StaffPrintCallback(PrintBegin, 0, nullptr, &info));
+    ASSERT_EQ(1, StaffPrintCallback(PrintPrepare, 1, picture.dc(), &info));
+    SetStaffPrintTarget(nullptr);
+    EXPECT_EQ(0, StaffPrintCallback(PrintDraw, 1, picture.dc(), &info));
+    EXPECT_EQ(0, StaffPrintCallback(PrintPrepare, 2, picture.dc(), &info));
+    EXPECT_EQ(0, StaffPrintCallback(PrintPageCount, 0, picture.dc(), &info));
+    EXPECT_EQ(1, StaffPrintCallback(PrintEnd, 0, nullptr, &info));
+    EXPECT_FALSE(StaffPrintBusy());
 }
 
 TEST_F(StaffPrint, RastralSizesFollowTheTable)
