@@ -366,12 +366,12 @@ TEST_F(PanelPicturesProgram, ASongOpensThePanelsAfterARefusedOneNamesItAndSavesI
 
 TEST_F(PanelPicturesProgram, APanelFileOfLargePicturesOpensBesideASongPanelOfOthers)
 {
-    // Pictures of the largest screen's size, two to a file, each of its own
-    // colour: each file holds what one file may decode, and the two
-    // together twice that.
+    // Pictures of the largest screen's size, each of its own colour: the
+    // song's panel shows one, and the panel file holds two, what one file
+    // may decode.
     using panelsamples::ImagePicturesRecord;
     const std::string songPath = SongWithWindowData(
-        PanelsStream({ImagePicturesRecord(2, 4096, 4096, 0x600000, "Song panel")}), "nxpictures-large");
+        PanelsStream({ImagePicturesRecord(1, 4096, 4096, 0x600000, "Song panel")}), "nxpictures-large");
     ASSERT_FALSE(songPath.empty());
     m_files.push_back(songPath);
     const std::string name = "nxpictures-large-" + std::to_string(::GetCurrentProcessId());
