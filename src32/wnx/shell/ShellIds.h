@@ -319,6 +319,19 @@
 #define IDS_LAYOUT_INVALID_NAME 1827
 #define IDS_LAYOUT_CANNOT_CREATE 1834
 #define HELP_LAYOUTS 325
+// Windows of a song or a layout file that could not be opened, and why.
+#define IDS_WINDOW_UNNAMED 2490
+#define IDS_WINDOW_DAMAGED 2491
+#define IDS_WINDOW_TOO_LARGE 2492
+#define IDS_WINDOW_NO_MEMORY 2493
+#define IDS_WINDOWS_REST_DAMAGED 2494
+#define IDS_SONG_WINDOWS_NOT_OPENED 2495
+#define IDS_SONG_WINDOWS_KEPT 2496
+#define IDS_SONG_WINDOWS_NOT_KEPT 2497
+#define IDS_LAYOUT_WINDOWS_NOT_OPENED 2498
+#define IDS_LAYOUT_CANNOT_READ 2499
+#define IDS_LAYOUT_DAMAGED 2500
+#define IDS_WINDOWS_MORE 2501
 
 // Window Layouts dialog: its controls, the prompts of Add and Rename and
 // the command that opens it.

@@ -21,6 +21,12 @@ CSharedBitmap::FreeBitmapFn g_freeBitmap = nullptr;
 // What the live images read from streams decode to together.
 int64_t g_liveDecodedSize = 0;
 
+// The read scope: how deep scopes are opened, the file number of the last
+// one, and what the new pictures read in it decode to together.
+int g_pictureScopeDepth = 0;
+unsigned long g_pictureScopeFile = 0;
+int64_t g_pictureScopeDecoded = 0;
+
 // The mark an image gets for its handle when no window side makes one.
 uint8_t g_pixelMark;
 
@@ -239,6 +245,20 @@ int DibColorCount(const uint8_t* header, size_t size)
     }
 }
 
+CPictureReadScope::CPictureReadScope(unsigned long file)
+{
+    if (g_pictureScopeDepth++ > 0)
+        return;
+    if (file == 0 || file != g_pictureScopeFile)
+        g_pictureScopeDecoded = 0;
+    g_pictureScopeFile = file;
+}
+
+CPictureReadScope::~CPictureReadScope()
+{
+    --g_pictureScopeDepth;
+}
+
 CSharedBitmap::CImp::CImp()
 {
     LiveImages().insert(this);
@@ -388,43 +408,52 @@ int CSharedBitmap::Read(CFile& file)
     return Read(file, end - start);
 }
 
-int CSharedBitmap::Read(CFile& file, long limit)
+int CSharedBitmap::Read(CFile& file, long limit, PictureReadProblem* problem)
 {
     takeNew();
+    const PictureReadProblem found = read(file, limit);
+    if (problem)
+        *problem = found;
+    return found == PictureReadProblem::None ? 1 : 0;
+}
+
+PictureReadProblem CSharedBitmap::read(CFile& file, long limit)
+{
+    const PictureReadProblem damaged = PictureReadProblem::Damaged;
     const long start = file.GetPosition();
     uint8_t first[2];
     if (limit < 2 || file.Read(first, 2) != 2)
-        return 0;
+        return damaged;
     if (first[0] == 0 && first[1] == 0)
-        return 1;
+        return PictureReadProblem::None;
     if (file.Seek(start, CFile::FromStart) != start)
-        return 0;
+        return damaged;
     uint8_t fileHeader[14];
     if (limit < 14 + 40 || file.Read(fileHeader, 14) != 14 || Get16(fileHeader) != 0x4D42)
-        return 0;
+        return damaged;
     std::vector<uint8_t> dib(40);
     if (file.Read(dib.data(), 40) != 40)
-        return 0;
+        return damaged;
     const uint32_t headerSize = Get32(dib.data());
     if (headerSize != 40)
-        return 0;
+        return damaged;
     // The bit counts a panel picture may have; the writer gives the same
     // picture back only for these.
     const int bits = Get16(&dib[14]);
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24)
-        return 0;
+        return damaged;
     uint32_t colours = Get32(&dib[32]);
     if (colours == 0 && bits != 24)
         colours = 1u << bits;
     if (colours > 256)
-        return 0;
+        return damaged;
     Put32(&dib[32], colours);
     const uint32_t compression = Get32(&dib[16]);
     // What the picture decodes to bounds it before anything is allocated.
     const int64_t decoded =
         PictureDecodedSize(static_cast<int32_t>(Get32(&dib[4])), static_cast<int32_t>(Get32(&dib[8])));
     if (decoded < 0 || decoded > kPictureDecodedLimit)
-        return 0;
+        return PictureReadProblem::TooLarge;
     int64_t image = Get32(&dib[20]);
     if (compression != 1 && compression != 2)
     {
@@ -433,52 +462,56 @@ int CSharedBitmap::Read(CFile& file, long limit)
         const int64_t plain =
             PlainImageSize(static_cast<int32_t>(Get32(&dib[4])), bits, static_cast<int32_t>(Get32(&dib[8])));
         if (plain < 0 || (image != 0 && image < plain))
-            return 0;
+            return damaged;
         image = plain;
         Put32(&dib[20], static_cast<uint32_t>(image));
     }
     else if (!RunLengthHeaderFits(dib.data()) || image < 2)
-        return 0;
+        return damaged;
     // Colour table and bits lie within the bytes the record holds, checked
     // before anything is allocated or read.
     const int64_t table = static_cast<int64_t>(colours) * 4;
     const uint32_t offBits = Get32(fileHeader + 10);
     const int64_t bitsAt = offBits != 0 ? static_cast<int64_t>(offBits) : 14 + 40 + table;
-    if (image > kMaxPictureBytes || 14 + 40 + table > limit || bitsAt + image > limit)
-        return 0;
+    if (14 + 40 + table > limit || bitsAt + image > limit)
+        return damaged;
+    if (image > kMaxPictureBytes)
+        return PictureReadProblem::TooLarge;
     try
     {
         dib.resize(static_cast<size_t>(40 + table + image));
     }
     catch (const std::bad_alloc&)
     {
-        return 0;
+        return PictureReadProblem::NoMemory;
     }
     if (colours && file.Read(&dib[40], static_cast<long>(table)) != static_cast<long>(table))
-        return 0;
+        return damaged;
     if (offBits != 0)
     {
         const long at = start + static_cast<long>(offBits);
         if (file.Seek(at, CFile::FromStart) != at)
-            return 0;
+            return damaged;
     }
     if (image && file.Read(&dib[static_cast<size_t>(40 + table)], static_cast<long>(image)) != static_cast<long>(image))
-        return 0;
+        return damaged;
     // Run-length-encoded bits must decode within the picture before any
     // bitmap is made of them.
     if (IsRunLength(compression) && !WalkRunLengthDib(dib.data(), dib.size(), nullptr, 0))
-        return 0;
+        return damaged;
     if (shareIdentical(dib))
-        return 1;
-    if (g_liveDecodedSize + decoded > kLivePicturesDecodedLimit)
-        return 0;
+        return PictureReadProblem::None;
+    if (g_pictureScopeDepth > 0 && g_pictureScopeDecoded + decoded > kFilePicturesDecodedLimit)
+        return PictureReadProblem::TooLarge;
     m_imp->dib.swap(dib);
     if (!MakeBitmap(m_imp))
     {
         m_imp->dib.clear();
-        return 0;
+        return PictureReadProblem::NoMemory;
     }
     m_imp->decodedSize = decoded;
     g_liveDecodedSize += decoded;
-    return 1;
+    if (g_pictureScopeDepth > 0)
+        g_pictureScopeDecoded += decoded;
+    return PictureReadProblem::None;
 }

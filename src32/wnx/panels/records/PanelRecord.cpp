@@ -63,7 +63,7 @@ int WriteBitmapTable(CFile& file)
     return 1;
 }
 
-int ReadBitmapTable(PanelInput& in)
+int ReadBitmapTable(PanelInput& in, PanelRecordInfo& info)
 {
     int32_t count = 0;
     if (!in.Read32(&count) || count < 0 || count > in.Left() / kMinBitmapEntry)
@@ -78,8 +78,15 @@ int ReadBitmapTable(PanelInput& in)
         // The picture reads within the record's bytes.
         const long before = in.File().GetPosition();
         CSharedBitmap picture;
-        if (!picture.Read(in.File(), in.Left()))
+        PictureReadProblem problem = PictureReadProblem::None;
+        if (!picture.Read(in.File(), in.Left(), &problem))
+        {
+            if (problem == PictureReadProblem::TooLarge)
+                info.problem = PanelRecordProblem::PicturesTooLarge;
+            else if (problem == PictureReadProblem::NoMemory)
+                info.problem = PanelRecordProblem::NoMemory;
             return 0;
+        }
         const long used = in.File().GetPosition() - before;
         if (used < 0 || used > in.Left())
             return 0;
@@ -226,7 +233,7 @@ int ReadPanelRecordData(CPanelModel& panel, CFile& file, const PanelGuid& guid, 
             panel.SetLive(1);
             return 0;
         }
-        if (guid != PanelRecordGuidNoBitmaps() && !ReadBitmapTable(in))
+        if (guid != PanelRecordGuidNoBitmaps() && !ReadBitmapTable(in, info))
         {
             tables.Clear();
             panel.SetLive(1);
@@ -247,17 +254,24 @@ int ReadPanelRecordData(CPanelModel& panel, CFile& file, const PanelGuid& guid, 
 int LoadPanelRecord(CPanelModel& panel, CFile& file, const PanelGuid& guid, long length, int fromLayout,
                     PanelRecordInfo& info)
 {
+    CPictureReadScope pictures;
+    // Any refusal is of damaged data unless the reader finds otherwise.
+    info.problem = PanelRecordProblem::Damaged;
     // Memory that runs out anywhere in the record (a widget, a text, a
     // picture or a table entry) refuses the record as a damaged one is
     // refused: the failure never leaves the reader.
     try
     {
-        return ReadPanelRecordData(panel, file, guid, length, fromLayout, info);
+        const int read = ReadPanelRecordData(panel, file, guid, length, fromLayout, info);
+        if (read)
+            info.problem = PanelRecordProblem::None;
+        return read;
     }
     catch (const std::bad_alloc&)
     {
         GetPanelRecordTables().Clear();
         panel.SetLive(1);
+        info.problem = PanelRecordProblem::NoMemory;
         return 0;
     }
 }

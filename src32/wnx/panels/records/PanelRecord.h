@@ -21,6 +21,19 @@ bool IsPanelRecordGuid(const PanelGuid& guid);
 
 constexpr int kPanelPlacementSize = 88;
 
+// Why LoadPanelRecord refused a record.
+enum class PanelRecordProblem
+{
+    None,
+    // The data does not read as a panel record.
+    Damaged,
+    // Its pictures would decode to more than one file may have decoded
+    // (SharedBitmap.h).
+    PicturesTooLarge,
+    // Memory, or the drawing side's bitmaps, ran out.
+    NoMemory,
+};
+
 // What the record carries besides the widget tree.
 struct PanelRecordInfo
 {
@@ -38,11 +51,15 @@ struct PanelRecordInfo
     int32_t charHeight = 0;
     // Set by the reader when the placement is to be applied (n > 0).
     bool applyPlacement = false;
+    // Set by the reader: why it refused the record.
+    PanelRecordProblem problem = PanelRecordProblem::None;
 };
 
 // Writes the record's data (the part after the 20-byte frame). 1 on success.
 int SavePanelRecord(CPanelModel& panel, CFile& file, PanelRecordInfo& info);
 // Reads length bytes of record data of the given GUID. With fromLayout the
-// panel keeps its tracks and the name comes from the caller. 1 on success.
+// panel keeps its tracks and the name comes from the caller. 1 on success;
+// 0 with info.problem saying why. Its pictures are read in a picture read
+// scope (SharedBitmap.h): its own, or the caller's when one is open.
 int LoadPanelRecord(CPanelModel& panel, CFile& file, const PanelGuid& guid, long length, int fromLayout,
                     PanelRecordInfo& info);

@@ -25,6 +25,7 @@
 #include "src32/wnx/shell/program/FrameServices.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/layouts/LayoutFiles.h"
+#include "src32/wnx/shell/layouts/WindowData.h"
 #include "src32/wnx/shell/program/DisplayObjects.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
@@ -33,6 +34,7 @@
 #include "util/window/BitmapButton.h"
 #include <cstring>
 #include "src32/wnx/shell/views/AppViews.h"
+#include "src32/wnx/shell/views/ViewLoadProblem.h"
 #include "util/strings/ResourceStrings.h"
 
 CPanelView* ActivePanelView = nullptr;
@@ -310,17 +312,46 @@ int CPanelView::SaveState(CFile* file)
     return 1;
 }
 
+namespace {
+
+// Tells the window data reader why a panel's record was refused, naming
+// the panel as the user knows it.
+void SayPanelLoadProblem(const PanelRecordInfo& info, int fromLayout)
+{
+    ViewLoadProblem problem = ViewLoadProblem::Damaged;
+    if (info.problem == PanelRecordProblem::PicturesTooLarge)
+        problem = ViewLoadProblem::TooLarge;
+    else if (info.problem == PanelRecordProblem::NoMemory)
+        problem = ViewLoadProblem::NoMemory;
+    // The panel by its name: the panel file's, else the record's.
+    std::string name = fromLayout ? GetLastLayoutName() : "";
+    if (name.empty() && info.hasName)
+        name = info.name;
+    std::string window = resourceString(IDS_PANEL_TITLE, "Panel");
+    if (!name.empty())
+        window += " \"" + name + "\"";
+    SayViewLoadProblem(problem, window);
+}
+
+} // namespace
+
 int CPanelView::LoadState(CFile* file, const GUID* guid, long length, int fromLayout)
 {
     PanelGuid id;
     std::memcpy(id.bytes, guid, sizeof id.bytes);
     PanelRecordInfo info;
     FailedPanelTextWatch failedTexts;
+    // The pictures of every panel of one file count together, whatever
+    // the panels already open hold.
+    CPictureReadScope pictures(WindowDataBeingRead());
     SetLive(0);
     const int ok = LoadPanelRecord(*this, *file, id, length, fromLayout, info);
     SetLive(1);
     if (!ok)
+    {
+        SayPanelLoadProblem(info, fromLayout);
         return 0;
+    }
     // A text of the record that does not compile leaves its widget without
     // that formula: the user is told why, once for the record.
     if (failedTexts.Failed())

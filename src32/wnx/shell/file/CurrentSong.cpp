@@ -10,6 +10,7 @@
 #include "src32/wnx/shell/clipboard/ClipboardSong.h"
 #include "src32/wnx/shell/file/SongName.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
+#include "src32/wnx/shell/layouts/SongWindowData.h"
 #include "src32/wnx/edit/undo/UndoHistory.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/transport/RecordOptions.h"
@@ -65,7 +66,10 @@ void ReleaseCurrentSong(bool resetSampleRate)
     // Nothing reads times against the old song once it is gone.
     SetValueSong(empty);
     if (CurrentSeq && CurrentSeq != empty)
+    {
+        ForgetSongWindowData(CurrentSeq);
         CSeq::Destroy(CurrentSeq);
+    }
     CurrentSeq = empty;
     CAudioRecordMapper::ClearAll();
     // Audio waiting on the clipboard keeps the sample rate; otherwise the

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "src32/wnx/shell/file/ReplacingSaveBox.h"
+#include "src32/wnx/shell/ShellIds.h"
+#include "src32/wnx/shell/layouts/UnopenedWindows.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
+#include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/layouts/WindowData.h"
 #include "src32/wnx/shell/layouts/WindowDataFormat.h"
 #include "src32/wnx/shell/views/AppViews.h"
@@ -73,23 +76,26 @@ int LoadLayoutFile(const char* path, int keepViews, std::string* error)
     std::vector<unsigned char> bytes;
     if (!path || !ReadWholeFile(path, &bytes))
     {
-        SetError(error, "Cannot read layout file: " + shown);
+        SetError(error, LoadProgramString(IDS_LAYOUT_CANNOT_READ) + shown);
         return 0;
     }
     // Checked before any view closes, so a bad file costs nothing.
     if (!IsWholeWindowData(bytes.data(), static_cast<long>(bytes.size())))
     {
-        SetError(error, "Damaged or incomplete layout file: " + shown);
+        SetError(error, LoadProgramString(IDS_LAYOUT_DAMAGED) + shown);
         return 0;
     }
     ::LockWindowUpdate(FrameWindow);
     if (OnLoadCloseOld && !keepViews)
         CloseClosableViews();
-    const int read = ReadWindowDataFromBytes(bytes.data(), static_cast<long>(bytes.size()), 1);
+    WindowDataReading reading;
+    const int read = ReadWindowDataFromBytes(bytes.data(), static_cast<long>(bytes.size()), 1, &reading);
     ::LockWindowUpdate(nullptr);
-    if (!read)
-        SetError(error, "Not every window of the layout could be opened: " + shown);
-    return read;
+    const std::string unopened = LayoutUnopenedWindowsText(reading, read, path);
+    if (unopened.empty())
+        return 1;
+    SetError(error, unopened);
+    return 0;
 }
 
 const char* GetLastLayoutName()

@@ -17,7 +17,9 @@ int WriteLayoutFile(const char* path, CReplacingSave::OldFile* oldFile = nullptr
 // whole first: one that does not open, is not a layout or is damaged or
 // cut short loads nothing and closes nothing, and *error (when given) says
 // why. Otherwise, when "OnLoadCloseOld" is on and keepViews is 0, the
-// closable views close first. 1 when the whole stream was read.
+// closable views close first, and every window of the file that can be
+// opened opens. 1 when every one did; else *error names those that could
+// not be opened, each with its reason.
 int LoadLayoutFile(const char* path, int keepViews, std::string* error = nullptr);
 
 // The name of the last panel file loaded, "" after a window layout; never

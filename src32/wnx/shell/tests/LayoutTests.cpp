@@ -13,6 +13,7 @@
 #include "seqeng/model/song/Seq.h"
 #include "seqeng/model/song/SeqBag.h"
 #include "seqeng/model/song/SeqBagSet.h"
+#include "src32/wnx/shell/file/SongName.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/settings/StartSettings.h"
 #include "src32/wnx/shell/ShellIds.h"
@@ -26,6 +27,7 @@
 #include "src32/wnx/shell/transport/TransportCommands.h"
 #include "src32/wnx/shell/views/AppViews.h"
 #include "src32/wnx/shell/views/SongViewHooks.h"
+#include "src32/wnx/shell/views/ViewLoadProblem.h"
 #include "src32/wnx/shell/views/ViewRegistry.h"
 #include "util/files/File.h"
 
@@ -212,7 +214,7 @@ TEST_F(LayoutFileTest, DamagedOrShortFilesAreRefusedBeforeAnyViewCloses)
     EXPECT_EQ(before, m_frame->children());
 }
 
-TEST_F(LayoutFileTest, UnknownRecordsAreSkippedAndAViewRefusingItsDataStopsTheRead)
+TEST_F(LayoutFileTest, UnknownRecordsAreSkippedAndAViewRefusingItsDataIsNamedWhileTheViewsAfterItOpen)
 {
     Bytes bytes = streamStart(3);
     GUID unknown = m_factories[0].m_guid;
@@ -225,19 +227,69 @@ TEST_F(LayoutFileTest, UnknownRecordsAreSkippedAndAViewRefusingItsDataStopsTheRe
     EXPECT_EQ((std::vector<std::pair<int, long>>{{2, 42}}), shown());
 
     // A test view takes only 4 bytes: a record of 3 opens it, it refuses
-    // the data and goes again; the views read before it stay.
+    // the data and goes again; the views before and after it open, and
+    // the message names it with its reason.
     Bytes refused = streamStart(3);
     addRecord(&refused, m_factories[1].m_guid, {9, 0, 0, 0});
     addRecord(&refused, m_factories[0].m_guid, {1, 2, 3});
     addRecord(&refused, m_factories[1].m_guid, {8, 0, 0, 0});
     addRecord(&refused, kWindowEndGuid, {});
     writeFile(refused);
-    const int liveBefore = LiveViews.GetCount();
     std::string error;
     EXPECT_EQ(0, LoadLayoutFile(m_path.c_str(), 0, &error));
-    EXPECT_FALSE(error.empty());
-    EXPECT_EQ((std::vector<std::pair<int, long>>{{1, 9}}), shown());
-    EXPECT_EQ(liveBefore, LiveViews.GetCount()); // one closed, one opened
+    EXPECT_EQ((std::vector<std::pair<int, long>>{{1, 8}, {1, 9}}), shown());
+    const std::string damaged = "Test view: its data in the file is damaged.\n";
+    EXPECT_EQ("Not every window of the layout could be opened: \"" + m_path + "\"\n\n" + damaged, error);
+
+    // A file of many refused records names the first dozen and counts the
+    // rest.
+    Bytes many = streamStart(3);
+    for (int i = 0; i < 15; ++i)
+        addRecord(&many, m_factories[0].m_guid, {1, 2, 3});
+    addRecord(&many, kWindowEndGuid, {});
+    writeFile(many);
+    EXPECT_EQ(0, LoadLayoutFile(m_path.c_str(), 0, &error));
+    std::string lines;
+    for (int i = 0; i < 12; ++i)
+        lines += damaged;
+    EXPECT_EQ("Not every window of the layout could be opened: \"" + m_path + "\"\n\n" + lines + "... and 3 more.\n",
+              error);
+    EXPECT_TRUE(shown().empty());
+}
+
+// A view type of one window at most, as the track view is: a record of its
+// type activates the window that is open.
+class CSingleViewFactory : public CTestViewFactory
+{
+public:
+    CAppView* CreateOrActivate() override
+    {
+        if (!m_view || !::IsWindow(m_view->GetHwnd()))
+            m_view = CTestViewFactory::CreateOrActivate();
+        return m_view;
+    }
+    CAppView* m_view = nullptr;
+};
+
+TEST_F(LayoutFileTest, AViewThatWasOpenAndRefusesARecordStaysOpen)
+{
+    CSingleViewFactory single;
+    single.m_guid.Data2 = 0x5002;
+    RegisterViewFactory(kFirstId + 12, &single);
+    CTestView* kept = m_frame->open(&single);
+    ASSERT_NE(nullptr, kept);
+    kept->m_closable = 0;
+    const HWND keptWindow = kept->GetHwnd();
+    Bytes bytes = streamStart(1);
+    addRecord(&bytes, single.m_guid, {1, 2, 3});
+    addRecord(&bytes, kWindowEndGuid, {});
+    writeFile(bytes);
+    std::string error;
+    EXPECT_EQ(0, LoadLayoutFile(m_path.c_str(), 0, &error));
+    EXPECT_NE(std::string::npos, error.find("Test view: its data in the file is damaged.")) << error;
+    EXPECT_TRUE(::IsWindow(keptWindow)) << "the view that was open is gone";
+    ::SendMessageA(m_frame->client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(keptWindow), 0);
+    UnregisterViewFactory(kFirstId + 12);
 }
 
 TEST_F(LayoutFileTest, AFailedWriteLeavesTheOldFileAndTheSongWithoutWindowData)
@@ -291,6 +343,128 @@ TEST_F(LayoutFileTest, ASongReopensItsViewsSetsItsTrackAndStaysUnchanged)
     LoadFromWrkFiles = 0;
     ViewsAfterLoad();
     EXPECT_TRUE(shown().empty());
+}
+
+// A test view that refuses its data and says why, under a name of its own.
+class CTooLargeView : public CTestView
+{
+public:
+    using CTestView::CTestView;
+    int LoadState(CFile*, const GUID*, long, int) override
+    {
+        SayViewLoadProblem(ViewLoadProblem::TooLarge, "Big view");
+        return 0;
+    }
+};
+
+TEST_F(LayoutFileTest, ASongOpensEveryViewItCanNamesTheOthersAndWritesTheirRecordsBack)
+{
+    CTestSubtypeFactory<CTooLargeView> tooLarge;
+    tooLarge.m_guid.Data2 = 0x5000;
+    RegisterViewFactory(kFirstId + 10, &tooLarge);
+    CTestViewFactory unmade;
+    unmade.m_guid.Data2 = 0x5001;
+    unmade.m_fails = 1;
+    RegisterViewFactory(kFirstId + 11, &unmade);
+    GUID unknown = m_factories[0].m_guid;
+    unknown.Data4[7] ^= 0x55;
+
+    // Bottom-most first: a view, one that refuses its record (3 bytes for
+    // 4), one of a type the program lacks, one whose data is too large,
+    // one whose window cannot be made, and a view after them all.
+    Bytes records;
+    addRecord(&records, m_factories[1].m_guid, {11, 0, 0, 0});
+    Bytes kept;
+    addRecord(&kept, m_factories[0].m_guid, {1, 2, 3});
+    addRecord(&kept, unknown, {1, 2, 3, 4, 5, 6, 7});
+    addRecord(&kept, tooLarge.m_guid, {5, 0, 0, 0, 9});
+    addRecord(&kept, unmade.m_guid, {6, 0, 0, 0});
+    records.insert(records.end(), kept.begin(), kept.end());
+    addRecord(&records, m_factories[2].m_guid, {22, 0, 0, 0});
+    Bytes stream = streamStart(4);
+    stream.insert(stream.end(), records.begin(), records.end());
+    addRecord(&stream, kWindowEndGuid, {});
+    CSeqBag* bag = CSeqBag::Create();
+    ASSERT_NE(nullptr, bag);
+    bag->SetName(kWindowDataBagName);
+    ASSERT_TRUE(bag->SetData(stream.data(), static_cast<long>(stream.size())));
+    ASSERT_TRUE(m_frame->song->GetBags()->Add(bag));
+
+    const std::string box = std::string("Not every window of ") + GetSongFileName(SongFileName) +
+                            " could be opened:\n\n"
+                            "Test view: its data in the file is damaged.\n"
+                            "Big view: its pictures are larger than one file may open.\n"
+                            "A window: there is not enough memory to open it.\n"
+                            "\n"
+                            "The song keeps these windows as they were and saves them with it.";
+    const unsigned long oldCounter = ChangeCounter;
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round == 0 ? "opened" : "saved and opened again");
+        s_boxes.clear();
+        ChangeCounter = 0;
+        ViewsAfterLoad();
+        EXPECT_EQ((std::vector<std::pair<int, long>>{{2, 22}, {1, 11}}), shown());
+        ASSERT_EQ(1u, s_boxes.size());
+        EXPECT_EQ(box, s_boxes[0].text);
+        EXPECT_EQ(0u, ChangeCounter) << "the song opened changed";
+
+        // Saved: the records not opened come back as they were, below the
+        // views that are open.
+        for (HWND child : m_frame->children())
+            if (auto* view = static_cast<CTestView*>(GetAppView(child)))
+                view->m_state = view->m_loadedState;
+        s_trackNumber = 4;
+        ViewsBeforeSave();
+        CSeqBag* saved = nullptr;
+        ASSERT_TRUE(m_frame->song->GetBags()->Find(kWindowDataBagName, &saved));
+        Bytes expected = streamStart(4);
+        expected.insert(expected.end(), kept.begin(), kept.end());
+        addRecord(&expected, m_factories[1].m_guid, {11, 0, 0, 0});
+        addRecord(&expected, m_factories[2].m_guid, {22, 0, 0, 0});
+        addRecord(&expected, kWindowEndGuid, {});
+        EXPECT_EQ(expected, Bytes(saved->GetDataPtr(), saved->GetDataPtr() + saved->GetDataLength()));
+    }
+    ChangeCounter = oldCounter;
+
+    // They are the song's: another song's window data holds none of them,
+    // and neither does a window layout.
+    CSeq* other = CSeq::Create();
+    ASSERT_NE(nullptr, other);
+    ASSERT_EQ(1, WriteSongWindowData(other));
+    CSeqBag* otherBag = nullptr;
+    ASSERT_TRUE(other->GetBags()->Find(kWindowDataBagName, &otherBag));
+    EXPECT_EQ(16 + 24 + 2 * 24 + 20, otherBag->GetDataLength());
+    CSeq::Destroy(other);
+    ASSERT_EQ(1, WriteLayoutFile(m_path.c_str()));
+    EXPECT_EQ(16 + 24 + 2 * 24 + 20, static_cast<long>(fileBytes().size()));
+
+    CloseClosableViews();
+    UnregisterViewFactory(kFirstId + 10);
+    UnregisterViewFactory(kFirstId + 11);
+}
+
+TEST_F(LayoutFileTest, ASongWhoseWindowDataIsCutShortOpensTheViewsBeforeTheCutAndSaysSo)
+{
+    Bytes stream = streamStart(1);
+    addRecord(&stream, m_factories[1].m_guid, {11, 0, 0, 0});
+    addRecord(&stream, m_factories[2].m_guid, {22, 0, 0, 0});
+    stream.resize(stream.size() - 2);
+    CSeqBag* bag = CSeqBag::Create();
+    ASSERT_NE(nullptr, bag);
+    bag->SetName(kWindowDataBagName);
+    ASSERT_TRUE(bag->SetData(stream.data(), static_cast<long>(stream.size())));
+    ASSERT_TRUE(m_frame->song->GetBags()->Add(bag));
+
+    s_boxes.clear();
+    ViewsAfterLoad();
+    EXPECT_EQ((std::vector<std::pair<int, long>>{{1, 11}}), shown());
+    ASSERT_EQ(1u, s_boxes.size());
+    EXPECT_EQ(std::string("Not every window of ") + GetSongFileName(SongFileName) +
+                  " could be opened:\n\n"
+                  "The rest of the file's window data is damaged: the windows stored there cannot be read.\n",
+              s_boxes[0].text);
+    CloseClosableViews();
 }
 
 TEST_F(LayoutFileTest, TheChoiceListsBothFoldersAndPanelFilesNeverCloseViews)

@@ -5,6 +5,7 @@
 #include "src32/wnx/shell/controlbar/ControlBar.h"
 #include "src32/wnx/shell/frame/FrameWindow.h"
 #include "src32/wnx/shell/hints/UpdateHints.h"
+#include "src32/wnx/shell/layouts/SongWindowData.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/views/AppViews.h"
 #include "util/files/File.h"
@@ -158,6 +159,7 @@ TestFrame::~TestFrame()
     // The application selection belongs to the song that goes.
     DestroyAppSelection();
     CurrentSeq = m_oldSong;
+    ForgetSongWindowData(song);
     CSeq::Destroy(song);
 }
 

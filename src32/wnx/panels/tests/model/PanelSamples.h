@@ -290,10 +290,10 @@ inline std::vector<uint8_t> EndOfBitmapPictureEntry(int32_t id, int32_t width, i
 // such pictures of width x height: the first `distinct` of other colours
 // (from firstColour up), the rest repeating them in turn.
 inline std::vector<uint8_t> EndOfBitmapPicturesRecord(int count, int distinct, int32_t width, int32_t height,
-                                                      uint32_t firstColour = 0x100000)
+                                                      uint32_t firstColour = 0x100000, const char* name = "Pictures")
 {
     CPanelModel panel;
-    std::vector<uint8_t> data = SaveRecord(panel, "Pictures");
+    std::vector<uint8_t> data = SaveRecord(panel, name);
     // In place of the empty table's count.
     data.resize(data.size() - 4);
     Put(data, count);
@@ -304,6 +304,23 @@ inline std::vector<uint8_t> EndOfBitmapPicturesRecord(int count, int distinct, i
         data.insert(data.end(), entry.begin(), entry.end());
     }
     return data;
+}
+
+// Record data of a panel named name of count image widgets, each showing a
+// picture of its own: width x height at 8 bits, its two bytes of codes
+// ending it at once, its second colour firstColour + its index. The panel
+// is gone again, and its pictures with it.
+inline std::vector<uint8_t> ImagePicturesRecord(int count, int32_t width, int32_t height, uint32_t firstColour,
+                                                const char* name)
+{
+    CPanelModel panel;
+    for (int i = 0; i < count; ++i)
+    {
+        CWidget* image = Make(panel, WidgetImage, nullptr, 10 * i, 0, nullptr);
+        image->foreFace.SetDib(RunLengthDib(width, height, 1, 8, {0, 1}, {0x000000, firstColour + i}));
+        image->foreFaceInUse = reinterpret_cast<uintptr_t>(image->foreFace.GetImp());
+    }
+    return SaveRecord(panel, name);
 }
 
 } // namespace panelsamples

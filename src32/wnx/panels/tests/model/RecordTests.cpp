@@ -502,7 +502,9 @@ TEST_F(RecordTest, ThePictureStreamForms)
     {
         ByteFile badFile(*bad);
         CSharedBitmap refused;
-        EXPECT_EQ(0, refused.Read(badFile));
+        PictureReadProblem problem = PictureReadProblem::None;
+        EXPECT_EQ(0, refused.Read(badFile, static_cast<long>(bad->size()), &problem));
+        EXPECT_EQ(PictureReadProblem::Damaged, problem);
         EXPECT_FALSE(refused.HasImage());
     }
 }
@@ -700,6 +702,7 @@ TEST_F(RecordTest, APictureDecodesToTheLargestScreenAtMostWhateverItsBitsAndCodi
         ASSERT_EQ(0, CSharedBitmap::LiveDecodedSize());
         CPanelModel copy;
         EXPECT_EQ(c.loads, Load(copy, data, PanelRecordGuid()));
+        EXPECT_EQ(c.loads ? PanelRecordProblem::None : PanelRecordProblem::PicturesTooLarge, info.problem);
         if (c.loads)
         {
             const int32_t width = static_cast<int32_t>(GetLe32(&c.dib[4]));
@@ -711,21 +714,24 @@ TEST_F(RecordTest, APictureDecodesToTheLargestScreenAtMostWhateverItsBitsAndCodi
     EXPECT_EQ(0, CSharedBitmap::LiveDecodedSize());
 }
 
-TEST_F(RecordTest, ThePicturesOfAllPanelsTogetherDecodeToTwiceTheLargestScreenAtMost)
+TEST_F(RecordTest, ThePicturesOfOneFileDecodeToTwiceTheLargestScreenAtMostWhateverThePanelsOpenHold)
 {
-    // Pictures of 2048 x 2048, each 4 MB once decoded: 8 fill the room.
+    // Pictures of 2048 x 2048, each 4 MB once decoded: 8 fill one file's
+    // room.
     const int32_t side = 2048;
-    const int fit = static_cast<int>(kLivePicturesDecodedLimit / PictureDecodedSize(side, side));
+    const int fit = static_cast<int>(kFilePicturesDecodedLimit / PictureDecodedSize(side, side));
     ASSERT_EQ(8, fit);
     ASSERT_EQ(0, CSharedBitmap::LiveDecodedSize());
     CSharedBitmap::SetBitmapMaker(CountingBitmapMaker, nullptr);
 
     // 200 pictures of two bytes each, every one of its own colour: refused
-    // at the first that finds no room, after those that fit were made.
+    // at the first that finds no room, after those that fit were made, and
+    // said to be too large.
     g_madePictures = 0;
     {
         CPanelModel refused;
         EXPECT_EQ(0, Load(refused, EndOfBitmapPicturesRecord(200, 200, side, side), PanelRecordGuid()));
+        EXPECT_EQ(PanelRecordProblem::PicturesTooLarge, info.problem);
         EXPECT_EQ(1, refused.IsLive());
     }
     EXPECT_EQ(fit, g_madePictures);
@@ -737,39 +743,45 @@ TEST_F(RecordTest, ThePicturesOfAllPanelsTogetherDecodeToTwiceTheLargestScreenAt
     {
         CPanelModel twice;
         EXPECT_EQ(1, Load(twice, EndOfBitmapPicturesRecord(2 * fit, fit, side, side), PanelRecordGuid()));
+        EXPECT_EQ(PanelRecordProblem::None, info.problem);
     }
     EXPECT_EQ(fit, g_madePictures);
 
-    // A panel whose widgets hold pictures that fill the room leaves none
-    // for another record's new picture, which shares one of them or waits
-    // until that panel has gone.
-    std::vector<uint8_t> filling;
-    {
-        CPanelModel source;
-        for (int i = 0; i < fit; ++i)
-        {
-            CWidget* image = Make(source, WidgetImage, nullptr, 10 * i, 0, nullptr);
-            image->foreFace.SetDib(RunLengthDib(side, side, 1, 8, {0, 1}, {0x000000, 0x200000u + i}));
-            image->foreFaceInUse = reinterpret_cast<uintptr_t>(image->foreFace.GetImp());
-        }
-        filling = SaveRecord(source, "Full");
-    }
-    const std::vector<uint8_t> another = EndOfBitmapPicturesRecord(1, 1, side, side, 0x300000);
-    const std::vector<uint8_t> sharing = EndOfBitmapPicturesRecord(1, 1, side, side, 0x200000);
+    // A panel whose pictures fill one file's room stays open while other
+    // files' panels of new pictures are read: what is open never refuses
+    // a file.
+    const std::vector<uint8_t> filling = ImagePicturesRecord(fit, side, side, 0x200000, "Full");
+    const std::vector<uint8_t> other = ImagePicturesRecord(fit, side, side, 0x300000, "Other");
     CPanelModel full;
     EXPECT_EQ(1, Load(full, filling, PanelRecordGuid()));
-    EXPECT_EQ(kLivePicturesDecodedLimit, CSharedBitmap::LiveDecodedSize());
+    EXPECT_EQ(kFilePicturesDecodedLimit, CSharedBitmap::LiveDecodedSize());
     {
-        CPanelModel other;
-        EXPECT_EQ(0, Load(other, another, PanelRecordGuid()));
-        EXPECT_EQ(1, Load(other, sharing, PanelRecordGuid()));
+        CPanelModel another;
+        EXPECT_EQ(1, Load(another, other, PanelRecordGuid()));
+        EXPECT_EQ(2 * kFilePicturesDecodedLimit, CSharedBitmap::LiveDecodedSize());
+    }
+
+    // The records of one file count together, those of another file on
+    // their own: a second record of the same file finds the room taken.
+    const std::vector<uint8_t> one = EndOfBitmapPicturesRecord(1, 1, side, side, 0x400000);
+    {
+        CPictureReadScope firstRecord(7);
+        CPanelModel panel;
+        EXPECT_EQ(1, Load(panel, other, PanelRecordGuid()));
+    }
+    {
+        CPictureReadScope secondRecord(7);
+        CPanelModel panel;
+        EXPECT_EQ(0, Load(panel, one, PanelRecordGuid()));
+        EXPECT_EQ(PanelRecordProblem::PicturesTooLarge, info.problem);
+    }
+    {
+        CPictureReadScope anotherFile(8);
+        CPanelModel panel;
+        EXPECT_EQ(1, Load(panel, one, PanelRecordGuid()));
     }
     full.ClearPanel();
     EXPECT_EQ(0, CSharedBitmap::LiveDecodedSize());
-    {
-        CPanelModel other;
-        EXPECT_EQ(1, Load(other, another, PanelRecordGuid()));
-    }
     CSharedBitmap::SetBitmapMaker(nullptr, nullptr);
 }
 

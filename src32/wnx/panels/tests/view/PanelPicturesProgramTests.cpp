@@ -13,6 +13,8 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -27,6 +29,7 @@
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/layouts/WindowDataFormat.h"
 #include "src32/wnx/shell/tests/RunningProgram.h"
+#include "util/files/BufDiskFile.h"
 
 namespace {
 
@@ -37,17 +40,15 @@ constexpr int kPictureCount = 200;
 constexpr int32_t kPictureSide = 2048;
 
 // What the program may take beyond its working set before the open: every
-// picture the panels may hold alive as a bitmap of the screen's 32 bits a
+// picture one file may have decoded as a bitmap of the screen's 32 bits a
 // pixel, one picture being decoded beside them, and 64 MB for the rest (the
 // panel's windows, the dialog, the box).
 constexpr uint64_t kMemoryBound =
-    4 * static_cast<uint64_t>(kLivePicturesDecodedLimit) + static_cast<uint64_t>(kPictureDecodedLimit) + (64u << 20);
+    4 * static_cast<uint64_t>(kFilePicturesDecodedLimit) + static_cast<uint64_t>(kPictureDecodedLimit) + (64u << 20);
 
-// A window data stream of one panel record: the panel of the pictures.
-std::vector<uint8_t> PicturesPanelStream()
+// A window data stream of panel records, the first bottom-most.
+std::vector<uint8_t> PanelsStream(const std::vector<std::vector<uint8_t>>& records)
 {
-    const std::vector<uint8_t> record =
-        panelsamples::EndOfBitmapPicturesRecord(kPictureCount, kPictureCount, kPictureSide, kPictureSide);
     std::vector<uint8_t> stream(16);
     std::memcpy(stream.data(), &kWindowStreamGuid, 16);
     auto add = [&stream](const GUID& guid, const std::vector<uint8_t>& data) {
@@ -60,9 +61,63 @@ std::vector<uint8_t> PicturesPanelStream()
     GUID panel;
     const PanelGuid id = PanelRecordGuid();
     std::memcpy(&panel, id.bytes, sizeof panel);
-    add(panel, record);
+    for (const std::vector<uint8_t>& record : records)
+        add(panel, record);
     add(kWindowEndGuid, {});
     return stream;
+}
+
+// A window data stream of one panel record: the panel of the pictures.
+std::vector<uint8_t> PicturesPanelStream()
+{
+    return PanelsStream(
+        {panelsamples::EndOfBitmapPicturesRecord(kPictureCount, kPictureCount, kPictureSide, kPictureSide)});
+}
+
+// The panel records of a window data stream, in order; empty when the
+// stream is not whole.
+std::vector<std::vector<uint8_t>> PanelRecordsOf(const unsigned char* stream, long size)
+{
+    std::vector<std::vector<uint8_t>> records;
+    if (!IsWholeWindowData(stream, size))
+        return records;
+    const PanelGuid id = PanelRecordGuid();
+    for (long at = 16; size - at >= kWindowRecordHeaderSize;)
+    {
+        WindowRecordHeader header = {};
+        UnpackWindowRecordHeader(stream + at, &header);
+        at += kWindowRecordHeaderSize;
+        if (std::memcmp(&header.guid, id.bytes, 16) == 0)
+            records.emplace_back(stream + at, stream + at + header.length);
+        at += static_cast<long>(header.length);
+    }
+    return records;
+}
+
+// A song of one track whose window data is the stream, saved for the
+// program; empty when it cannot be made.
+std::string SongWithWindowData(const std::vector<uint8_t>& stream, const char* name)
+{
+    CSeq* song = CSeq::Create();
+    if (!song || !CTrack::Create(song, 0))
+    {
+        CSeq::Destroy(song);
+        return std::string();
+    }
+    CSeqBag* bag = CSeqBag::Create();
+    if (!bag)
+    {
+        CSeq::Destroy(song);
+        return std::string();
+    }
+    bag->SetName("WindowInstanceData");
+    if (!bag->SetData(stream.data(), static_cast<long>(stream.size())) || !song->GetBags()->Add(bag))
+    {
+        CSeqBag::Destroy(bag);
+        CSeq::Destroy(song);
+        return std::string();
+    }
+    return SaveProgramSong(song, name);
 }
 
 // The working set of a process now and its peak so far, in bytes.
@@ -131,6 +186,59 @@ protected:
         return title;
     }
 
+    // File Open of the song at path, as a script run from a thread of its
+    // own (a box the open shows holds the script) while this one answers
+    // every box, keeping their texts in m_said; whether the script ended
+    // with the frame naming the song and no box left.
+    bool OpenSong(const std::string& path)
+    {
+        m_said.clear();
+        std::string quoted;
+        for (char c : path)
+            quoted += c == '\\' ? std::string("\\\\") : std::string(1, c);
+        std::atomic<bool> ended(false);
+        std::thread open([&] {
+            DWORD dde = 0;
+            RunningProgram::ExecuteWith(dde, "(FileOpen \"" + quoted + "\")");
+            if (dde)
+                ::DdeUninitialize(dde);
+            ended = true;
+        });
+        std::vector<HWND> answered;
+        const bool over = m_program.WaitFor([&] {
+            const std::vector<HWND> boxes = m_program.Dialogs();
+            for (HWND box : boxes)
+                if (std::find(answered.begin(), answered.end(), box) == answered.end())
+                {
+                    answered.push_back(box);
+                    m_said.push_back(ProgramBoxText(box));
+                    ::PostMessageA(box, WM_COMMAND, ::GetDlgItem(box, IDYES) ? IDYES : IDOK, 0);
+                }
+            return ended && boxes.empty();
+        });
+        open.join();
+        const std::string file = path.substr(path.find_last_of('\\') + 1);
+        return over && FrameTitle().find(file) != std::string::npos;
+    }
+
+    // View > Layouts, the panel file of that name chosen in the list, Load;
+    // false when a step did not come about.
+    bool LoadPanelFile(const std::string& name)
+    {
+        ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_LAYOUTS, 0);
+        HWND dialog = m_program.DialogCalled("Window Layouts");
+        if (!dialog)
+            return false;
+        if (::SendDlgItemMessageA(dialog, IDC_LAYOUT_LIST, LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                                  reinterpret_cast<LPARAM>(name.c_str())) == LB_ERR)
+            return false;
+        ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        return m_program.WaitFor([&] { return !::IsWindow(dialog); }) && WaitUntilTheOpenIsOver();
+    }
+
+    // The texts of the boxes OpenSong answered.
+    std::vector<std::string> m_said;
+
     // The program's working set just before the open.
     WorkingSet m_before;
     RunningProgram m_program;
@@ -144,16 +252,7 @@ TEST_F(PanelPicturesProgram, APanelFileOfManyPicturesIsRefusedWithItsMemoryBound
     ASSERT_FALSE(WriteFile(panel, PicturesPanelStream()).empty());
     ASSERT_TRUE(ReadWorkingSet(m_program.ProcessId(), &m_before)) << "the program's memory cannot be read";
 
-    // View > Layouts, the panel file chosen in the list, Load.
-    ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_LAYOUTS, 0);
-    HWND dialog = m_program.DialogCalled("Window Layouts");
-    ASSERT_NE(nullptr, dialog) << "no Window Layouts dialog";
-    ASSERT_NE(LB_ERR, ::SendDlgItemMessageA(dialog, IDC_LAYOUT_LIST, LB_SELECTSTRING, static_cast<WPARAM>(-1),
-                                            reinterpret_cast<LPARAM>(name.c_str())))
-        << name << " is not listed";
-    ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(m_program.WaitFor([&] { return !::IsWindow(dialog); })) << "the dialog stayed";
-    ASSERT_TRUE(WaitUntilTheOpenIsOver()) << "the open did not end";
+    ASSERT_TRUE(LoadPanelFile(name)) << "the panel file was not loaded through the Window Layouts dialog";
 
     WorkingSet after;
     ASSERT_TRUE(ReadWorkingSet(m_program.ProcessId(), &after));
@@ -177,34 +276,11 @@ TEST_F(PanelPicturesProgram, APanelFileOfManyPicturesIsRefusedWithItsMemoryBound
 
 TEST_F(PanelPicturesProgram, ASongWhosePanelHoldsManyPicturesOpensWithoutThatPanelAndItsMemoryBounded)
 {
-    CSeq* song = CSeq::Create();
-    ASSERT_NE(nullptr, song);
-    ASSERT_NE(nullptr, CTrack::Create(song, 0));
-    const std::vector<uint8_t> stream = PicturesPanelStream();
-    CSeqBag* bag = CSeqBag::Create();
-    ASSERT_NE(nullptr, bag);
-    bag->SetName("WindowInstanceData");
-    ASSERT_TRUE(bag->SetData(stream.data(), static_cast<long>(stream.size())));
-    ASSERT_TRUE(song->GetBags()->Add(bag));
-    const std::string path = SaveProgramSong(song, "nxpictures-song");
+    const std::string path = SongWithWindowData(PicturesPanelStream(), "nxpictures-song");
     ASSERT_FALSE(path.empty());
     m_files.push_back(path);
     ASSERT_TRUE(ReadWorkingSet(m_program.ProcessId(), &m_before)) << "the program's memory cannot be read";
-
-    std::string quoted;
-    for (char c : path)
-        quoted += c == '\\' ? std::string("\\\\") : std::string(1, c);
-    // Any box the open shows holds the script: it runs from a thread of its
-    // own while this one answers.
-    std::thread open([&] {
-        DWORD dde = 0;
-        RunningProgram::ExecuteWith(dde, "(FileOpen \"" + quoted + "\")");
-        if (dde)
-            ::DdeUninitialize(dde);
-    });
-    const bool named = m_program.AnswerUntil([&] { return FrameTitle().find("nxpictures-song") != std::string::npos; });
-    open.join();
-    ASSERT_TRUE(WaitUntilTheOpenIsOver()) << "the open did not end";
+    const bool named = OpenSong(path);
 
     WorkingSet after;
     ASSERT_TRUE(ReadWorkingSet(m_program.ProcessId(), &after));
@@ -212,6 +288,111 @@ TEST_F(PanelPicturesProgram, ASongWhosePanelHoldsManyPicturesOpensWithoutThatPan
         << "the open took " << ((after.peak - m_before.now) >> 20) << " MB at its peak";
     EXPECT_TRUE(named) << FrameTitle();
     EXPECT_EQ(nullptr, m_program.Window("PV.1")) << "the refused panel opened";
+    // The box names the panel and says that its pictures are too large.
+    ASSERT_EQ(1u, m_said.size());
+    EXPECT_NE(std::string::npos, m_said[0].find("Panel \"Pictures\": its pictures are larger")) << m_said[0];
+}
+
+
+// The record of a panel named name with one small picture of its own whose
+// stream form is damaged: its file header's type is not "BM".
+std::vector<uint8_t> DamagedPicturePanelRecord(const char* name)
+{
+    std::vector<uint8_t> record = panelsamples::ImagePicturesRecord(1, 16, 16, 0x504030, name);
+    const uint8_t bbf2[8] = {0xBB, 0xF2, 0x00, 0xAA, 0x00, 0xA8, 0x65, 0x9C};
+    const PanelGuid entry = MakePanelGuid(0xBCAB9320, 0x6B24, 0x11D0, bbf2);
+    const auto found = std::search(record.begin(), record.end(), entry.bytes, entry.bytes + 16);
+    if (found == record.end() || record.end() - found < 26 || found[24] != 'B')
+        return std::vector<uint8_t>();
+    found[24] = 'X';
+    return record;
+}
+
+TEST_F(PanelPicturesProgram, ASongOpensThePanelsAfterARefusedOneNamesItAndSavesItBack)
+{
+    using panelsamples::ImagePicturesRecord;
+    const std::vector<uint8_t> broken = DamagedPicturePanelRecord("Broken");
+    ASSERT_FALSE(broken.empty());
+    const std::string path =
+        SongWithWindowData(PanelsStream({ImagePicturesRecord(1, 16, 16, 0x102030, "First"), broken,
+                                         ImagePicturesRecord(1, 16, 16, 0x203040, "Third")}),
+                           "nxpanels-refused");
+    ASSERT_FALSE(path.empty());
+    m_files.push_back(path);
+
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round == 0 ? "opened" : "saved and opened again");
+        ASSERT_TRUE(OpenSong(path)) << FrameTitle();
+        // The panels before and after the refused one show.
+        EXPECT_EQ(2u, m_program.Windows("PV.1").size());
+        ASSERT_EQ(1u, m_said.size());
+        EXPECT_NE(std::string::npos, m_said[0].find("Panel \"Broken\": its data in the file is damaged."))
+            << m_said[0];
+        EXPECT_NE(std::string::npos, m_said[0].find("The song keeps these windows")) << m_said[0];
+        EXPECT_EQ(std::string::npos, m_said[0].find("First")) << m_said[0];
+        EXPECT_EQ(std::string::npos, m_said[0].find("Third")) << m_said[0];
+        EXPECT_EQ(std::string::npos, FrameTitle().find('*')) << "the song opened changed";
+
+        // File > Save writes the refused panel's record back as it was,
+        // beside the two open panels'.
+        WIN32_FILE_ATTRIBUTE_DATA before = {};
+        ASSERT_TRUE(::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &before));
+        ASSERT_TRUE(::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_FILE_SAVE, 0));
+        ASSERT_TRUE(m_program.AnswerUntil([&] {
+            WIN32_FILE_ATTRIBUTE_DATA now = {};
+            return ::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &now) &&
+                   (now.nFileSizeLow != before.nFileSizeLow ||
+                    ::CompareFileTime(&now.ftLastWriteTime, &before.ftLastWriteTime) != 0);
+        })) << "the song was not saved";
+        ASSERT_TRUE(WaitUntilTheOpenIsOver());
+        CSeq* saved = CSeq::Create();
+        ASSERT_NE(nullptr, saved);
+        CBufDiskFile file;
+        const bool read = file.Open(path.c_str(), CFile::OpenRead) && saved->Load(file, path.c_str()) == CSeq::Ok;
+        file.Close();
+        CSeqBag* bag = nullptr;
+        if (read && saved->GetBags()->Find("WindowInstanceData", &bag))
+        {
+            const std::vector<std::vector<uint8_t>> records = PanelRecordsOf(bag->GetDataPtr(), bag->GetDataLength());
+            EXPECT_EQ(3u, records.size());
+            EXPECT_NE(records.end(), std::find(records.begin(), records.end(), broken))
+                << "the refused panel's record is not in the saved song as it was";
+        }
+        CSeq::Destroy(saved);
+        EXPECT_TRUE(read && bag) << "the saved song or its window data does not read";
+    }
+}
+
+TEST_F(PanelPicturesProgram, APanelFileOfLargePicturesOpensBesideASongPanelOfOthers)
+{
+    // Pictures of the largest screen's size, each of its own colour: the
+    // song's panel shows one, and the panel file holds two, what one file
+    // may decode.
+    using panelsamples::ImagePicturesRecord;
+    const std::string songPath = SongWithWindowData(
+        PanelsStream({ImagePicturesRecord(1, 4096, 4096, 0x600000, "Song panel")}), "nxpictures-large");
+    ASSERT_FALSE(songPath.empty());
+    m_files.push_back(songPath);
+    const std::string name = "nxpictures-large-" + std::to_string(::GetCurrentProcessId());
+    ASSERT_FALSE(WriteFile(ProgramFolderSetting("PanorixFileDir") + "\\" + name + ".NorvantaPanorix",
+                           PanelsStream({ImagePicturesRecord(2, 4096, 4096, 0x700000, "File panel")}))
+                     .empty());
+
+    ASSERT_TRUE(OpenSong(songPath)) << FrameTitle();
+    EXPECT_TRUE(m_said.empty()) << m_said[0];
+    ASSERT_EQ(1u, m_program.Windows("PV.1").size()) << "the song's panel did not open";
+
+    ASSERT_TRUE(LoadPanelFile(name)) << "the panel file was not loaded through the Window Layouts dialog";
+    std::string said;
+    for (HWND box : m_program.Dialogs())
+    {
+        said += ProgramBoxText(box);
+        ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    }
+    EXPECT_EQ("", said);
+    EXPECT_TRUE(m_program.AnswerUntil([&] { return m_program.Windows("PV.1").size() == 2u; }))
+        << "the panel file's panel did not open beside the song's";
 }
 
 } // namespace

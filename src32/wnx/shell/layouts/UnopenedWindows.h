@@ -1,0 +1,20 @@
+// What the user is told when windows of a song or a layout file could not
+// be opened: each window by its name with the reason, one a line.
+#pragma once
+
+#include <string>
+
+struct WindowDataReading;
+
+// The lines for the windows the read could not open and for a stream that
+// stopped early; empty when everything opened.
+std::string UnopenedWindowLines(const WindowDataReading& reading);
+
+// The message for a layout file at path whose windows did not all open
+// (read: what the stream's read gave); empty when everything opened.
+std::string LayoutUnopenedWindowsText(const WindowDataReading& reading, int read, const char* path);
+
+// The box text for a song (named name) whose windows did not all open,
+// saying that the song keeps those it could not open; empty when
+// everything opened.
+std::string SongUnopenedWindowsText(const WindowDataReading& reading, const char* name);
