@@ -176,6 +176,7 @@ private:
     void StartFollowingAudio(long tick);
     void OnAudioReport(unsigned long count, bool wentBack, int64_t time);
     void FollowAudio(double heardUs, int64_t time);
+    double AudioReachedBy(int64_t time) const;
     void CatchUpWithAudioAfterWrap(int64_t now);
     void NoteClockPace(double tick);
     void StopWaitingForSilentAudio(int64_t now);
@@ -258,6 +259,15 @@ private:
     int audioReportPass_ = 0;
     double audioReportUs_ = 0;
     int64_t audioReportTime_ = 0;
+    // The latest reports, unfolded, with their times.
+    struct AudioReport {
+        double us;
+        int64_t time;
+    };
+    static const int kAudioRecentReports = 3;
+    AudioReport audioRecent_[kAudioRecentReports] = {};
+    int audioRecentNext_ = 0;
+    int audioRecentCount_ = 0;
     bool audioEarlyReport_ = false;
     unsigned long audioEarlyCount_ = 0;
     int64_t audioEarlyTime_ = 0;

@@ -8,6 +8,7 @@
 // goes back and no note is sent twice or left out.
 #include "platform/tactus/TactusCore.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tactus {
@@ -89,16 +90,36 @@ void TactusCore::OnAudioReport(unsigned long count, bool wentBack, int64_t time)
                 ++pass;
         }
     }
+    // The first report of a pass after a run that began inside the loop:
+    // the audio is where the recent reports say it has got to by now.
+    if (pass > 0 && !audioTimeline_.KnowsLoopStart())
+        audioTimeline_.PlaceLoopStart(count, pass, AudioReachedBy(time));
     audioReported_ = true;
     audioReportPass_ = pass;
     audioReportUs_ = audioTimeline_.Unfold(count, pass);
     audioReportTime_ = time;
+    audioTimeline_.Took(count, pass, audioReportUs_);
+    audioRecent_[audioRecentNext_] = {audioReportUs_, time};
+    audioRecentNext_ = (audioRecentNext_ + 1) % kAudioRecentReports;
+    audioRecentCount_ = std::min(audioRecentCount_ + 1, kAudioRecentReports);
     if (waitingForAudio_) {
         waitingForAudio_ = false;
         clock_.Run(time);
         WakeTimer();
     }
     FollowAudio(audioReportUs_, time);
+}
+
+// Where the audio has got to by the counter's time, unfolded, by its recent
+// reports: the middle one of where each puts it, so that one report that
+// came late (or a device that counted a block early) does not decide it.
+double TactusCore::AudioReachedBy(int64_t time) const
+{
+    double reached[kAudioRecentReports];
+    for (int i = 0; i < audioRecentCount_; ++i)
+        reached[i] = audioRecent_[i].us + MicrosecondsOf(time - audioRecent_[i].time);
+    std::sort(reached, reached + audioRecentCount_);
+    return reached[audioRecentCount_ / 2];
 }
 
 // The audio has played up to heardUs (unfolded) at the counter's time.
@@ -146,6 +167,7 @@ void TactusCore::NoteClockPace(double tick)
 void TactusCore::StartFollowingAudio(long tick)
 {
     audioReported_ = false;
+    audioRecentCount_ = audioRecentNext_ = 0;
     audioAheadOfWrap_ = false;
     if (!audioLeads_) {
         audioTimeline_.Clear();

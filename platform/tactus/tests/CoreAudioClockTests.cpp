@@ -13,6 +13,7 @@
 #include "platform/tactus/tests/CoreTestHost.h"
 
 #include <cmath>
+#include <cstdint>
 
 using namespace tactus_test;
 
@@ -61,9 +62,11 @@ public:
     }
     // Reports the audio heard at the position that many microseconds into
     // the run.
+    // The count is folded to 32 bits, as the audio engine reports it.
     void Report(double heard) const
     {
-        core_->AdvanceAudioClock(static_cast<unsigned long>(static_cast<long>(kAudioClockOrigin) + static_cast<long>(heard)));
+        core_->AdvanceAudioClock(static_cast<unsigned long>(
+            static_cast<uint32_t>(static_cast<int64_t>(kAudioClockOrigin) + std::llround(heard))));
     }
 
 private:
@@ -170,6 +173,60 @@ TEST(CoreAudioClockStart, NeverGoesBackWhenTheAudioReportsBehindIt)
     EXPECT_LE(position, TickOf(run.MicrosecondsSinceStart() - reported + 200000) + kAudioClockToleranceTicks);
     run.Report(heard);
     EXPECT_GE(core->GetPosition(), position) << "the clock went back";
+}
+
+// A long play: the audio's counts are microseconds of the song folded to
+// 32 bits, so past 35.8 minutes from the run's start a count read as a
+// distance from the origin turns negative, and past 71.6 minutes the count
+// itself folds. The audio here steps 800 s on at each report (as if it had
+// played that long between two reports), past both folds: after every
+// report the clock stands where the audio is and plays on with it, and a
+// note played after the folds is recorded at the tick the audio has
+// reached.
+TEST(CoreAudioClockFolds, FollowsTheAudioPastTheCountsFoldsAndRecordsThere)
+{
+    CoreHost core;
+    ASSERT_TRUE(core.IsReady());
+    Ring ring{static_cast<seqcore::RecordRing*>(core->MapPointer(core->GetRecordBuffers(), 32772, 1))};
+    const unsigned long in = core.OpenIn("VLW Test In 1");
+    ASSERT_EQ(core->StartMidiIn(in) & 0xFFFF, 0u);
+    ring.Take();
+    Injector inject("VLW Test In 1");
+    const double kStepUs = 800000000;
+    {
+        AudioRun run(core);
+        run.Report(0);
+        for (int step = 1; step <= 6; ++step) {
+            const double skipped = step * kStepUs;
+            const double before = run.MicrosecondsSinceStart();
+            run.Report(skipped + before);
+            const double after = run.MicrosecondsSinceStart();
+            const long reported = core->GetPosition();
+            EXPECT_GE(reported, TickOf(skipped + before) - kAudioClockToleranceTicks) << "after " << skipped / 1e6 << " s";
+            EXPECT_LE(reported, TickOf(skipped + after) + kAudioClockToleranceTicks) << "after " << skipped / 1e6 << " s";
+            // It plays on from there with the audio.
+            run.WaitUntil(after + 200000);
+            const double from = run.MicrosecondsSinceStart();
+            const long position = core->GetPosition();
+            const double to = run.MicrosecondsSinceStart();
+            EXPECT_GE(position, TickOf(skipped + from) - kAudioClockToleranceTicks) << "200 ms after " << skipped / 1e6 << " s";
+            EXPECT_LE(position, TickOf(skipped + to) + kAudioClockToleranceTicks) << "200 ms after " << skipped / 1e6 << " s";
+        }
+        const double skipped = 6 * kStepUs;
+        const double before = run.MicrosecondsSinceStart();
+        inject.Short(0x00403C90);
+        std::vector<seqcore::RecordEntry> got;
+        ASSERT_TRUE(core.WaitUntil([&] {
+            for (const auto& e : ring.Take())
+                got.push_back(e);
+            return !got.empty();
+        }));
+        const double after = run.MicrosecondsSinceStart();
+        EXPECT_EQ(got[0].data, 0x00403C90u);
+        EXPECT_GE(got[0].tick, TickOf(skipped + before) - kAudioClockToleranceTicks);
+        EXPECT_LE(got[0].tick, TickOf(skipped + after) + kAudioClockToleranceTicks);
+    }
+    core->CloseMidiIn(in);
 }
 
 } // namespace
