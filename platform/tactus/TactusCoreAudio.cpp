@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tactus {
 
@@ -115,10 +116,12 @@ void TactusCore::OnAudioReport(unsigned long count, bool wentBack, int64_t time)
 // came late (or a device that counted a block early) does not decide it.
 double TactusCore::AudioReachedBy(int64_t time) const
 {
-    double reached[kAudioRecentReports];
-    for (int i = 0; i < audioRecentCount_; ++i)
+    double reached[kAudioRecentReports] = {};
+    for (int i = 0; i < audioRecentCount_; ++i) {
         reached[i] = audioRecent_[i].us + MicrosecondsOf(time - audioRecent_[i].time);
-    std::sort(reached, reached + audioRecentCount_);
+        for (int j = i; j > 0 && reached[j] < reached[j - 1]; --j)
+            std::swap(reached[j], reached[j - 1]);
+    }
     return reached[audioRecentCount_ / 2];
 }
 
