@@ -177,6 +177,8 @@ private:
     void OnAudioReport(unsigned long count, bool wentBack, int64_t time);
     void FollowAudio(double heardUs, int64_t time);
     double AudioReachedBy(int64_t time) const;
+    double NextTempoChange(double tick);
+    void FollowAudioAfterTempoChange();
     void CatchUpWithAudioAfterWrap(int64_t now);
     void NoteClockPace(double tick);
     void StopWaitingForSilentAudio(int64_t now);
@@ -274,6 +276,10 @@ private:
     // A report found the audio in the pass after the clock's: the clock
     // catches up with it as it wraps.
     bool audioAheadOfWrap_ = false;
+    // A report found the audio past a tempo change the clock had yet to
+    // play: the clock stopped at the change and follows on once it has
+    // played it.
+    bool audioBeyondTempoChange_ = false;
     static const int kLongestAudioWaitMs = 2000;
     unsigned long tempoClock_ = 0;
     int64_t runStartTime_ = 0;

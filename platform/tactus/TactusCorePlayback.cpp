@@ -576,6 +576,7 @@ int64_t TactusCore::PlayPass(int64_t now)
                 Render(entry);
             }
             ++buffer->corePlayed;
+            FollowAudioAfterTempoChange();
             continue;
         }
         const int64_t end = clock_.TimeOfTick(buffer->endTick);

@@ -29,13 +29,19 @@ const double kAudioClockToleranceTicks = 96;          // 100 ms
 // it, and the time since the run started.
 class AudioRun {
 public:
-    explicit AudioRun(CoreHost& core) : core_(core)
+    // entries: what the engine's pump fills the first play buffer with (the
+    // window from the run's tick on); none leaves the buffers empty.
+    explicit AudioRun(CoreHost& core, const std::vector<Entry>& entries = {}) : core_(core)
     {
         core->SetTimebase(kAudioClockPpq);
         core->SetTempo(12000);
         core->SetLoop(0, 0, 0);
         core->StartClock(0, nullptr);
         core->SeekClock(kAudioClockRunTick);
+        if (!entries.empty()) {
+            core.Fill(0, kAudioClockRunTick, kAudioClockRunTick + 100 * kAudioClockPpq, entries, 0, true);
+            core.Pair().playing = 1;
+        }
         core->PrepareAudioClock();
         core->SetAudioClockOrigin(kAudioClockOrigin);
         core->SetAudioClockPosition(kAudioClockOrigin);
@@ -173,6 +179,43 @@ TEST(CoreAudioClockStart, NeverGoesBackWhenTheAudioReportsBehindIt)
     EXPECT_LE(position, TickOf(run.MicrosecondsSinceStart() - reported + 200000) + kAudioClockToleranceTicks);
     run.Report(heard);
     EXPECT_GE(core->GetPosition(), position) << "the clock went back";
+}
+
+// The audio's first report can find it past a tempo change (a device that
+// starts late reports what it has played by then): the clock starts where
+// the audio is at the song's tempos. It must not run past the change at the
+// tempo before it and then go back once it has played the change.
+TEST(CoreAudioClockStart, StartsPastATempoChangeWhereTheAudioIsWithoutGoingBack)
+{
+    CoreHost core;
+    ASSERT_TRUE(core.IsReady());
+    // 120 beats a minute for half a second, then 60.
+    const double change = kAudioClockRunTick + kAudioClockPpq;
+    AudioRun run(core, {Tempo(kAudioClockRunTick, 12000), Tempo(static_cast<int32_t>(change), 6000)});
+    const auto tickOf = [&](double us) {
+        return us <= 500000 ? TickOf(us) : change + (us - 500000) * kAudioClockTicksPerMicrosecond / 2;
+    };
+    run.WaitUntil(100000);
+    const double heard = 800000;
+    run.Report(heard);
+    const double reported = run.MicrosecondsSinceStart();
+    long last = core->GetPosition();
+    EXPECT_LE(last, tickOf(heard + run.MicrosecondsSinceStart() - reported) + kAudioClockToleranceTicks / 2)
+        << "the clock ran past the tempo change at the tempo before it";
+    while (run.MicrosecondsSinceStart() < reported + 200000) {
+        const long position = core->GetPosition();
+        const double after = run.MicrosecondsSinceStart();
+        EXPECT_GE(position, last) << "the clock went back";
+        EXPECT_LE(position, tickOf(heard + after - reported) + kAudioClockToleranceTicks / 2);
+        last = position;
+        Sleep(5);
+    }
+    // By now it has played the change and stands where the audio is.
+    const double before = run.MicrosecondsSinceStart();
+    const long position = core->GetPosition();
+    const double after = run.MicrosecondsSinceStart();
+    EXPECT_GE(position, tickOf(heard + before - reported) - kAudioClockToleranceTicks / 2);
+    EXPECT_LE(position, tickOf(heard + after - reported) + kAudioClockToleranceTicks / 2);
 }
 
 // A long play: the audio's counts are microseconds of the song folded to
