@@ -230,7 +230,7 @@ TEST(CoreAudioClockFolds, FollowsTheAudioPastTheCountsFoldsAndRecordsThere)
 {
     CoreHost core;
     ASSERT_TRUE(core.IsReady());
-    Ring ring{static_cast<seqcore::RecordRing*>(core->MapPointer(core->GetRecordBuffers(), 32772, 1))};
+    Ring ring = Ring::Of(core);
     const unsigned long in = core.OpenIn("VLW Test In 1");
     ASSERT_EQ(core->StartMidiIn(in) & 0xFFFF, 0u);
     ring.Take();
@@ -258,12 +258,8 @@ TEST(CoreAudioClockFolds, FollowsTheAudioPastTheCountsFoldsAndRecordsThere)
         const double skipped = 6 * kStepUs;
         const double before = run.MicrosecondsSinceStart();
         inject.Short(0x00403C90);
-        std::vector<seqcore::RecordEntry> got;
-        ASSERT_TRUE(core.WaitUntil([&] {
-            for (const auto& e : ring.Take())
-                got.push_back(e);
-            return !got.empty();
-        }));
+        const std::vector<seqcore::RecordEntry> got = ring.TakeAtLeast(core, 1);
+        ASSERT_FALSE(got.empty());
         const double after = run.MicrosecondsSinceStart();
         EXPECT_EQ(got[0].data, 0x00403C90u);
         EXPECT_GE(got[0].tick, TickOf(skipped + before) - kAudioClockToleranceTicks);

@@ -156,6 +156,10 @@ private:
 // The record ring as the engine reads it.
 struct Ring {
     seqcore::RecordRing* ring;
+    static Ring Of(CoreHost& core)
+    {
+        return Ring{static_cast<seqcore::RecordRing*>(core->MapPointer(core->GetRecordBuffers(), 32772, 1))};
+    }
     std::vector<seqcore::RecordEntry> Take()
     {
         std::vector<seqcore::RecordEntry> taken;
@@ -163,6 +167,18 @@ struct Ring {
             taken.push_back(ring->entries[ring->readIndex]);
             ring->readIndex = static_cast<uint16_t>((ring->readIndex + 1) % seqcore::kRecordEntries);
         }
+        return taken;
+    }
+    // What the core records until at least count entries have come (fewer
+    // only when the wait's limit ends a failing test).
+    std::vector<seqcore::RecordEntry> TakeAtLeast(CoreHost& core, size_t count)
+    {
+        std::vector<seqcore::RecordEntry> taken;
+        core.WaitUntil([&] {
+            for (const auto& e : Take())
+                taken.push_back(e);
+            return taken.size() >= count;
+        });
         return taken;
     }
 };
