@@ -552,9 +552,9 @@ bool OutputIsRecorded()
     return ::GetEnvironmentVariableA("ALSA_CONFIG_PATH", path, sizeof path) > 0;
 }
 
-// One play of the output judged: from firstBeat (the song's start, or the
-// ruler click's bar), expected notes and clicks. Returns what was heard.
-void CheckSyncPart(const SyncPart& part, bool loop, int firstBeat, size_t expected, const char* what)
+// One play of the output judged: from startTick (the song's start, or
+// where the ruler click moved Now), expected notes and clicks.
+void CheckSyncPart(const SyncPart& part, bool loop, long startTick, size_t expected, const char* what)
 {
     const HeardAudio heard(part.written, part.audio);
     ASSERT_TRUE(heard.Played()) << what << ": the output took nothing";
@@ -562,7 +562,7 @@ void CheckSyncPart(const SyncPart& part, bool loop, int firstBeat, size_t expect
     // The notes in the song's order: the beats from the first one, in loop
     // play up to the loop end and then bars 2 to 5 pass after pass.
     std::vector<int> beats;
-    for (int beat = firstBeat; beats.size() < part.notes.size(); ++beat)
+    for (int beat = static_cast<int>((startTick + kSyncPpq - 1) / kSyncPpq); beats.size() < part.notes.size(); ++beat)
         beats.push_back(!loop || beat < kSyncLoopEnd / kSyncPpq
                             ? beat
                             : static_cast<int>(kSyncLoopStart / kSyncPpq) +
@@ -596,7 +596,7 @@ void CheckSyncPart(const SyncPart& part, bool loop, int firstBeat, size_t expect
     EXPECT_GE(2 * notesJudged, expected) << what << ": the output fell behind its rate about most notes";
 
     // Now: never back (a wrap apart), and with the audio heard.
-    const double from = SyncSecondsOfTick(static_cast<double>(firstBeat) * kSyncPpq);
+    const double from = SyncSecondsOfTick(static_cast<double>(startTick));
     const double loopSeconds = SyncSecondsOfTick(kSyncLoopEnd) - SyncSecondsOfTick(kSyncLoopStart);
     double furthest = 0;
     size_t compared = 0, stalled = 0;
@@ -661,7 +661,7 @@ void CheckClickSongPlay(bool loop)
                 "first note left %.0f ms after it, and its click was heard %.0f ms after it\n",
                 (heard.TakenAt(0) - clicked) * 1000, (SyncCounterSeconds(moved.notes.front().counter) - clicked) * 1000,
                 heard.Clicks().empty() ? -1.0 : (heard.HeardAt(heard.Clicks().front()) - clicked) * 1000);
-    CheckSyncPart(moved, loop, jumpBeat, (kSyncLoopEnd - kSyncJumpTick) / kSyncPpq + 3 * loopBeats,
+    CheckSyncPart(moved, loop, kSyncJumpTick, (kSyncLoopEnd - kSyncJumpTick) / kSyncPpq + 3 * loopBeats,
                   "From the ruler click");
 }
 
