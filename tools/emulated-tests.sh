@@ -27,7 +27,7 @@ selection=(
   "nxpanels_tests;^(KnobGeometry|SliderGeometry|GroupDragFits|GroupMoves|PanelRectArithmetic|PanelScaleTable|MeterLit|WidgetSetValues|TextWidgetFormat|SharedBitmapTiling|PanelBitmapDraw|PanelFaces|Expression|TrackParameters|RecordMemory);knob, slider and panel geometry and the panel expressions' numbers; memory running out in a panel record (the 64-bit fallback's lld link cannot unwind an exception thrown inside the runtime library)"
   "nxviews_tests;^(Staff(Layout|Sizing|Page|Print|Glyphs|FontStartUp|MeasureCase|Meters|Marks|Hit|GridPosition|HintMath|NoteDrawing)|NoteGeometry|TrackClipsGeometry|ValueGeometry|GridMapping|AudioMeter);staff layout and its font metrics, the views' geometry and meters"
   "seqeng_tests;^(Tempo|SongTimes|SnapGrid|MeterMap|PlayBufferCook|Smf(Capture)?Playback);tempo and time conversions, the snap grid and the played buffers"
-  "tactus_tests;^(CoreAudioClock|CoreAudioClockStart|CoreAudioFollow)$;the sequencer core's clock following the audio: its tempo, ratio and loop arithmetic"
+  "tactus_tests;^(CoreAudioClock|CoreAudioClockStart|CoreAudioClockFolds|CoreAudioFollow)$;the sequencer core's clock following the audio: its tempo, ratio and loop arithmetic and the counts' folds"
   "nxshell_tests;^(EndToEnd|SmfCapturePlayback|RecordingWithAudio|ControlBarProgram|program\\.user_run)$;the main program started, a song opened and played to the capture port, its control bar as the screen shows it while boxes open over the frame (reported on the 32-bit product)"
 )
 

@@ -1,6 +1,7 @@
 #include "platform/tactus/AudioTimeline.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace tactus {
@@ -11,6 +12,9 @@ void AudioTimeline::Start(double tick, unsigned long origin, double ticksPerUs, 
     segments_.clear();
     origin_ = origin;
     runTick_ = tick;
+    firstPassCount_ = origin;
+    firstPassUs_ = 0;
+    loopStartFrom_ = LoopStartFrom::Guess;
     SetLoop(loopOn, loopStart, loopEnd);
     if (ticksPerUs > 0)
         segments_.push_back({0, tick, ticksPerUs, 0});
@@ -23,6 +27,8 @@ void AudioTimeline::Clear()
 
 void AudioTimeline::SetLoop(bool on, double start, double end)
 {
+    if (on != loopOn_ || start != loopStart_ || end != loopEnd_)
+        loopStartFrom_ = LoopStartFrom::Guess;
     loopOn_ = on && end > start;
     loopStart_ = start;
     loopEnd_ = end;
@@ -109,20 +115,61 @@ double AudioTimeline::LoopStartFromOrigin() const
     // A run from before the loop passes its start in the first pass.
     if (runTick_ <= loopStart_)
         return AudioAt(0, loopStart_);
+    if (loopStartFrom_ != LoopStartFrom::Guess)
+        return loopStartFromOrigin_;
     // A run from inside the loop plays the stretch from the loop start to
-    // its tick first in the second pass; until then that stretch is taken
-    // at the pace the run began with.
-    if (SegmentAt(1, loopStart_))
-        return -(AudioAt(1, runTick_) - PassStart(1));
+    // its tick first in the second pass; until a report places it, that
+    // stretch is taken at the pace the run began with.
     return -(runTick_ - loopStart_) / segments_.front().ticksPerUs;
+}
+
+bool AudioTimeline::KnowsLoopStart() const
+{
+    return !loopOn_ || runTick_ <= loopStart_ || loopStartFrom_ != LoopStartFrom::Guess;
+}
+
+void AudioTimeline::PlaceLoopStart(unsigned long count, int pass, double us)
+{
+    if (KnowsLoopStart() || pass <= 0)
+        return;
+    // Both the count and the origin lie inside the loop.
+    loopStartFromOrigin_ = static_cast<double>(static_cast<int32_t>(count - origin_)) - (us - PassStart(pass));
+    loopStartFrom_ = LoopStartFrom::Report;
+}
+
+void AudioTimeline::PlayedTo(double tick)
+{
+    if (segments_.empty() || !loopOn_ || runTick_ <= loopStart_ || loopStartFrom_ == LoopStartFrom::Play)
+        return;
+    const int pass = Pass();
+    if (pass < 1 || tick < runTick_)
+        return;
+    // The clock has played the loop start's stretch to the run's tick at the
+    // song's own tempos: the audio took as long.
+    loopStartFromOrigin_ = -(AudioAt(pass, runTick_) - PassStart(pass));
+    loopStartFrom_ = LoopStartFrom::Play;
 }
 
 double AudioTimeline::Unfold(unsigned long count, int pass) const
 {
-    const double fromOrigin = static_cast<double>(static_cast<int32_t>(count - origin_));
     if (pass <= 0 || !loopOn_)
-        return fromOrigin;
-    return PassStart(pass) + (fromOrigin - LoopStartFromOrigin());
+        return firstPassUs_ + static_cast<double>(static_cast<int32_t>(count - firstPassCount_));
+    // Read from the audio's count at the loop start (whole microseconds
+    // from the origin, folded as the counts are, and the fraction left).
+    const double fromOrigin = LoopStartFromOrigin();
+    const double whole = std::floor(fromOrigin);
+    const uint32_t loopStartCount =
+        static_cast<uint32_t>(origin_) + static_cast<uint32_t>(static_cast<int64_t>(whole));
+    const int32_t inPass = static_cast<int32_t>(static_cast<uint32_t>(count) - loopStartCount);
+    return PassStart(pass) + static_cast<double>(inPass) - (fromOrigin - whole);
+}
+
+void AudioTimeline::Took(unsigned long count, int pass, double us)
+{
+    if (pass > 0 && loopOn_)
+        return;
+    firstPassCount_ = count;
+    firstPassUs_ = us;
 }
 
 AudioTimeline::Place AudioTimeline::PlaceOf(double us) const

@@ -43,6 +43,18 @@ public:
     Place PlaceOf(double us) const;
     // The unfolded microseconds of a reported position of the given pass.
     double Unfold(unsigned long count, int pass) const;
+    // A report of the given pass was taken as the audio at unfolded us: the
+    // first pass's later reports are read on from it.
+    void Took(unsigned long count, int pass, double us);
+    // Whether the audio's count at the loop start is known (a run from
+    // before the loop passes it; one from inside it learns it later).
+    bool KnowsLoopStart() const;
+    // The audio of a later pass's report (count) is taken to be at us: the
+    // count at the loop start follows, until the clock knows it.
+    void PlaceLoopStart(unsigned long count, int pass, double us);
+    // The clock has played the current pass up to tick with every pace
+    // change before it noted.
+    void PlayedTo(double tick);
 
 private:
     struct Segment {
@@ -58,12 +70,24 @@ private:
     // Where a pass begins, unfolded; a pass the clock has not begun begins
     // where the current one reaches the loop end.
     double PassStart(int pass) const;
-    // The audio position of the loop start, less the run's origin.
+    // The audio position of the loop start, less the run's origin, in
+    // microseconds.
     double LoopStartFromOrigin() const;
+
+    // How the audio's count at the loop start is known, for a run that
+    // began inside the loop: taken from the pace the run began with (good
+    // enough to tell a wrap from a step back), placed by a report, or
+    // measured by the clock's own play of the next pass.
+    enum class LoopStartFrom { Guess, Report, Play };
 
     std::vector<Segment> segments_;
     unsigned long origin_ = 0;
     double runTick_ = 0;
+    // The last report of the first pass, and where it was taken.
+    unsigned long firstPassCount_ = 0;
+    double firstPassUs_ = 0;
+    LoopStartFrom loopStartFrom_ = LoopStartFrom::Guess;
+    double loopStartFromOrigin_ = 0;
     bool loopOn_ = false;
     double loopStart_ = 0;
     double loopEnd_ = 0;

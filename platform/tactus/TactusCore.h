@@ -176,6 +176,9 @@ private:
     void StartFollowingAudio(long tick);
     void OnAudioReport(unsigned long count, bool wentBack, int64_t time);
     void FollowAudio(double heardUs, int64_t time);
+    double AudioReachedBy(int64_t time) const;
+    double NextTempoChange(double tick);
+    void FollowAudioAfterTempoChange();
     void CatchUpWithAudioAfterWrap(int64_t now);
     void NoteClockPace(double tick);
     void StopWaitingForSilentAudio(int64_t now);
@@ -258,12 +261,25 @@ private:
     int audioReportPass_ = 0;
     double audioReportUs_ = 0;
     int64_t audioReportTime_ = 0;
+    // The latest reports, unfolded, with their times.
+    struct AudioReport {
+        double us;
+        int64_t time;
+    };
+    static const int kAudioRecentReports = 3;
+    AudioReport audioRecent_[kAudioRecentReports] = {};
+    int audioRecentNext_ = 0;
+    int audioRecentCount_ = 0;
     bool audioEarlyReport_ = false;
     unsigned long audioEarlyCount_ = 0;
     int64_t audioEarlyTime_ = 0;
     // A report found the audio in the pass after the clock's: the clock
     // catches up with it as it wraps.
     bool audioAheadOfWrap_ = false;
+    // A report found the audio past a tempo change the clock had yet to
+    // play: the clock stopped at the change and follows on once it has
+    // played it.
+    bool audioBeyondTempoChange_ = false;
     static const int kLongestAudioWaitMs = 2000;
     unsigned long tempoClock_ = 0;
     int64_t runStartTime_ = 0;

@@ -8,7 +8,10 @@
 // goes back and no note is sent twice or left out.
 #include "platform/tactus/TactusCore.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace tactus {
 
@@ -89,16 +92,38 @@ void TactusCore::OnAudioReport(unsigned long count, bool wentBack, int64_t time)
                 ++pass;
         }
     }
+    // The first report of a pass after a run that began inside the loop:
+    // the audio is where the recent reports say it has got to by now.
+    if (pass > 0 && !audioTimeline_.KnowsLoopStart())
+        audioTimeline_.PlaceLoopStart(count, pass, AudioReachedBy(time));
     audioReported_ = true;
     audioReportPass_ = pass;
     audioReportUs_ = audioTimeline_.Unfold(count, pass);
     audioReportTime_ = time;
+    audioTimeline_.Took(count, pass, audioReportUs_);
+    audioRecent_[audioRecentNext_] = {audioReportUs_, time};
+    audioRecentNext_ = (audioRecentNext_ + 1) % kAudioRecentReports;
+    audioRecentCount_ = std::min(audioRecentCount_ + 1, kAudioRecentReports);
     if (waitingForAudio_) {
         waitingForAudio_ = false;
         clock_.Run(time);
         WakeTimer();
     }
     FollowAudio(audioReportUs_, time);
+}
+
+// Where the audio has got to by the counter's time, unfolded, by its recent
+// reports: the middle one of where each puts it, so that one report that
+// came late (or a device that counted a block early) does not decide it.
+double TactusCore::AudioReachedBy(int64_t time) const
+{
+    double reached[kAudioRecentReports] = {};
+    for (int i = 0; i < audioRecentCount_; ++i) {
+        reached[i] = audioRecent_[i].us + MicrosecondsOf(time - audioRecent_[i].time);
+        for (int j = i; j > 0 && reached[j] < reached[j - 1]; --j)
+            std::swap(reached[j], reached[j - 1]);
+    }
+    return reached[audioRecentCount_ / 2];
 }
 
 // The audio has played up to heardUs (unfolded) at the counter's time.
@@ -119,9 +144,55 @@ void TactusCore::FollowAudio(double heardUs, int64_t time)
         clock_.HoldAt(std::max(shown, static_cast<double>(loopEnd_)), time);
         audioAheadOfWrap_ = true;
     } else {
-        clock_.HoldAt(std::max(shown, heard.tick), time);
+        // A tempo change the clock has yet to play changes where the audio
+        // is: the clock goes no further than the change, plays it (which
+        // moves its pace, and the timeline's, exactly there) and then follows
+        // the audio on (AfterTempoChange).
+        double to = std::max(shown, heard.tick);
+        const double change = NextTempoChange(shown);
+        if (to > change) {
+            to = change;
+            audioBeyondTempoChange_ = true;
+        }
+        clock_.HoldAt(to, time);
     }
     WakeTimer();
+}
+
+// The tick of the first tempo change ahead of tick that the clock has yet to
+// play, in the buffer it plays or the one after it in the same pass;
+// infinity when there is none. A tempo entry that repeats the tempo in
+// force (a buffer after a locate or a wrap begins with one) changes nothing.
+double TactusCore::NextTempoChange(double tick)
+{
+    const seqcore::PlayBuffer* buffer = CurrentBuffer();
+    uint32_t tempo = clock_.Tempo();
+    for (int look = 0; look < 2 && buffer && buffer->ready; ++look) {
+        for (int i = look == 0 ? buffer->corePlayed : 0; i < buffer->count && i < seqcore::kMaxPlayEntries; ++i) {
+            const seqcore::PlayEntry& entry = buffer->entries[i];
+            const uint32_t next = entry.data & 0x0FFFFFFF;
+            if (seqcore::KindOf(entry.data) != seqcore::kTempo || next == 0 || next == tempo)
+                continue;
+            if (entry.tick >= tick)
+                return entry.tick;
+            tempo = next;
+        }
+        if (buffer->loopEnd && loopOn_)
+            break;
+        buffer = buffer == buffers_[0] ? buffers_[1] : buffers_[0];
+    }
+    return std::numeric_limits<double>::infinity();
+}
+
+// The clock has played a tempo change that a report had it stop at: it
+// follows the audio on from there, at the pace the change set.
+void TactusCore::FollowAudioAfterTempoChange()
+{
+    if (!audioBeyondTempoChange_)
+        return;
+    audioBeyondTempoChange_ = false;
+    const int64_t now = TickClock::Now();
+    FollowAudio(audioReportUs_ + MicrosecondsOf(now - audioReportTime_), now);
 }
 
 // The clock has wrapped: where the audio has got to since its last report,
@@ -146,7 +217,9 @@ void TactusCore::NoteClockPace(double tick)
 void TactusCore::StartFollowingAudio(long tick)
 {
     audioReported_ = false;
+    audioRecentCount_ = audioRecentNext_ = 0;
     audioAheadOfWrap_ = false;
+    audioBeyondTempoChange_ = false;
     if (!audioLeads_) {
         audioTimeline_.Clear();
         return;

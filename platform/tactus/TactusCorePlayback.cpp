@@ -560,6 +560,7 @@ int64_t TactusCore::PlayPass(int64_t now)
             SendPendingUpTo(std::min<double>(tick, entry.tick), false);
             const int64_t due = clock_.TimeOfTick(entry.tick);
             if (due > now) {
+                audioTimeline_.PlayedTo(tick);
                 next = std::min(next, due);
                 break;
             }
@@ -575,10 +576,12 @@ int64_t TactusCore::PlayPass(int64_t now)
                 Render(entry);
             }
             ++buffer->corePlayed;
+            FollowAudioAfterTempoChange();
             continue;
         }
         const int64_t end = clock_.TimeOfTick(buffer->endTick);
         if (end > now) {
+            audioTimeline_.PlayedTo(tick);
             SendPendingUpTo(tick, false);
             next = std::min(next, end);
             break;

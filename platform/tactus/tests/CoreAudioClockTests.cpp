@@ -13,6 +13,7 @@
 #include "platform/tactus/tests/CoreTestHost.h"
 
 #include <cmath>
+#include <cstdint>
 
 using namespace tactus_test;
 
@@ -28,13 +29,19 @@ const double kAudioClockToleranceTicks = 96;          // 100 ms
 // it, and the time since the run started.
 class AudioRun {
 public:
-    explicit AudioRun(CoreHost& core) : core_(core)
+    // entries: what the engine's pump fills the first play buffer with (the
+    // window from the run's tick on); none leaves the buffers empty.
+    explicit AudioRun(CoreHost& core, const std::vector<Entry>& entries = {}) : core_(core)
     {
         core->SetTimebase(kAudioClockPpq);
         core->SetTempo(12000);
         core->SetLoop(0, 0, 0);
         core->StartClock(0, nullptr);
         core->SeekClock(kAudioClockRunTick);
+        if (!entries.empty()) {
+            core.Fill(0, kAudioClockRunTick, kAudioClockRunTick + 100 * kAudioClockPpq, entries, 0, true);
+            core.Pair().playing = 1;
+        }
         core->PrepareAudioClock();
         core->SetAudioClockOrigin(kAudioClockOrigin);
         core->SetAudioClockPosition(kAudioClockOrigin);
@@ -61,9 +68,11 @@ public:
     }
     // Reports the audio heard at the position that many microseconds into
     // the run.
+    // The count is folded to 32 bits, as the audio engine reports it.
     void Report(double heard) const
     {
-        core_->AdvanceAudioClock(static_cast<unsigned long>(static_cast<long>(kAudioClockOrigin) + static_cast<long>(heard)));
+        core_->AdvanceAudioClock(static_cast<unsigned long>(
+            static_cast<uint32_t>(static_cast<int64_t>(kAudioClockOrigin) + std::llround(heard))));
     }
 
 private:
@@ -170,6 +179,93 @@ TEST(CoreAudioClockStart, NeverGoesBackWhenTheAudioReportsBehindIt)
     EXPECT_LE(position, TickOf(run.MicrosecondsSinceStart() - reported + 200000) + kAudioClockToleranceTicks);
     run.Report(heard);
     EXPECT_GE(core->GetPosition(), position) << "the clock went back";
+}
+
+// The audio's first report can find it past a tempo change (a device that
+// starts late reports what it has played by then): the clock starts where
+// the audio is at the song's tempos. It must not run past the change at the
+// tempo before it and then go back once it has played the change.
+TEST(CoreAudioClockStart, StartsPastATempoChangeWhereTheAudioIsWithoutGoingBack)
+{
+    CoreHost core;
+    ASSERT_TRUE(core.IsReady());
+    // 120 beats a minute for half a second, then 60.
+    const double change = kAudioClockRunTick + kAudioClockPpq;
+    AudioRun run(core, {Tempo(kAudioClockRunTick, 12000), Tempo(static_cast<int32_t>(change), 6000)});
+    const auto tickOf = [&](double us) {
+        return us <= 500000 ? TickOf(us) : change + (us - 500000) * kAudioClockTicksPerMicrosecond / 2;
+    };
+    run.WaitUntil(100000);
+    const double heard = 800000;
+    run.Report(heard);
+    const double reported = run.MicrosecondsSinceStart();
+    long last = core->GetPosition();
+    EXPECT_LE(last, tickOf(heard + run.MicrosecondsSinceStart() - reported) + kAudioClockToleranceTicks / 2)
+        << "the clock ran past the tempo change at the tempo before it";
+    while (run.MicrosecondsSinceStart() < reported + 200000) {
+        const long position = core->GetPosition();
+        const double after = run.MicrosecondsSinceStart();
+        EXPECT_GE(position, last) << "the clock went back";
+        EXPECT_LE(position, tickOf(heard + after - reported) + kAudioClockToleranceTicks / 2);
+        last = position;
+        Sleep(5);
+    }
+    // By now it has played the change and stands where the audio is.
+    const double before = run.MicrosecondsSinceStart();
+    const long position = core->GetPosition();
+    const double after = run.MicrosecondsSinceStart();
+    EXPECT_GE(position, tickOf(heard + before - reported) - kAudioClockToleranceTicks / 2);
+    EXPECT_LE(position, tickOf(heard + after - reported) + kAudioClockToleranceTicks / 2);
+}
+
+// A long play: the audio's counts are microseconds of the song folded to
+// 32 bits, so past 35.8 minutes from the run's start a count read as a
+// distance from the origin turns negative, and past 71.6 minutes the count
+// itself folds. The audio here steps 800 s on at each report (as if it had
+// played that long between two reports), past both folds: after every
+// report the clock stands where the audio is and plays on with it, and a
+// note played after the folds is recorded at the tick the audio has
+// reached.
+TEST(CoreAudioClockFolds, FollowsTheAudioPastTheCountsFoldsAndRecordsThere)
+{
+    CoreHost core;
+    ASSERT_TRUE(core.IsReady());
+    Ring ring = Ring::Of(core);
+    const unsigned long in = core.OpenIn("VLW Test In 1");
+    ASSERT_EQ(core->StartMidiIn(in) & 0xFFFF, 0u);
+    ring.Take();
+    Injector inject("VLW Test In 1");
+    const double kStepUs = 800000000;
+    {
+        AudioRun run(core);
+        run.Report(0);
+        for (int step = 1; step <= 6; ++step) {
+            const double skipped = step * kStepUs;
+            const double before = run.MicrosecondsSinceStart();
+            run.Report(skipped + before);
+            const double after = run.MicrosecondsSinceStart();
+            const long reported = core->GetPosition();
+            EXPECT_GE(reported, TickOf(skipped + before) - kAudioClockToleranceTicks) << "after " << skipped / 1e6 << " s";
+            EXPECT_LE(reported, TickOf(skipped + after) + kAudioClockToleranceTicks) << "after " << skipped / 1e6 << " s";
+            // It plays on from there with the audio.
+            run.WaitUntil(after + 200000);
+            const double from = run.MicrosecondsSinceStart();
+            const long position = core->GetPosition();
+            const double to = run.MicrosecondsSinceStart();
+            EXPECT_GE(position, TickOf(skipped + from) - kAudioClockToleranceTicks) << "200 ms after " << skipped / 1e6 << " s";
+            EXPECT_LE(position, TickOf(skipped + to) + kAudioClockToleranceTicks) << "200 ms after " << skipped / 1e6 << " s";
+        }
+        const double skipped = 6 * kStepUs;
+        const double before = run.MicrosecondsSinceStart();
+        inject.Short(0x00403C90);
+        const std::vector<seqcore::RecordEntry> got = ring.TakeAtLeast(core, 1);
+        ASSERT_FALSE(got.empty());
+        const double after = run.MicrosecondsSinceStart();
+        EXPECT_EQ(got[0].data, 0x00403C90u);
+        EXPECT_GE(got[0].tick, TickOf(skipped + before) - kAudioClockToleranceTicks);
+        EXPECT_LE(got[0].tick, TickOf(skipped + after) + kAudioClockToleranceTicks);
+    }
+    core->CloseMidiIn(in);
 }
 
 } // namespace

@@ -45,6 +45,7 @@ double FollowNoteBoundsFactor()
 }
 // Reports come every 150 ms of audio, as a device's blocks complete.
 const double kFollowReportEveryUs = 150000;
+const double kFollowSkipStepUs = 800000000;
 
 struct FollowTempo {
     int32_t tick;
@@ -74,6 +75,9 @@ public:
     bool loop = false;
     long loopStart = 0;
     long loopEnd = 0;
+    // A long play the test skips: the audio's first reports step this far
+    // on (as if it had played that long), at most kFollowSkipStepUs a report.
+    double skipUs = 0;
 
     uint32_t TempoAt(double tick) const
     {
@@ -294,12 +298,16 @@ public:
         // The audio starts: its first report.
         QueryPerformanceCounter(&start_);
         Report(0);
+        while (skippedUs_ < song.skipUs) {
+            skippedUs_ = std::min(song.skipUs, skippedUs_ + kFollowSkipStepUs);
+            Report(AudioNow());
+        }
         size_t nextRatio = 0;
-        double nextReport = kFollowReportEveryUs;
+        double nextReport = song.skipUs + kFollowReportEveryUs;
         const bool wrapReports = case_.wrapReports != WrapReports::None && song.loop;
         for (;;) {
             const double now = AudioNow();
-            if (now >= case_.playUs)
+            if (now >= song.skipUs + case_.playUs)
                 break;
             Pump();
             passes_.Place(core_->GetPosition());
@@ -328,11 +336,11 @@ public:
     {
         LARGE_INTEGER now;
         QueryPerformanceCounter(&now);
-        return static_cast<double>(now.QuadPart - start_.QuadPart) * 1000000.0 / frequency_;
+        return static_cast<double>(now.QuadPart - start_.QuadPart) * 1000000.0 / frequency_ + skippedUs_;
     }
     double AudioOfCounter(int64_t counter) const
     {
-        return static_cast<double>(counter - start_.QuadPart) * 1000000.0 / frequency_;
+        return static_cast<double>(counter - start_.QuadPart) * 1000000.0 / frequency_ + skippedUs_;
     }
 
     // The largest distance between the clock and the audio right after a
@@ -461,6 +469,7 @@ private:
     ClockPasses passes_;
     double frequency_ = 1;
     LARGE_INTEGER start_{};
+    double skippedUs_ = 0;
     unsigned long out_ = 0;
     long nextFirst_ = 0;
     bool nextLoopRestart_ = false;
@@ -517,6 +526,40 @@ FollowSong LoopSong()
     return song;
 }
 
+// A loop of 1.5 s over a tempo halved inside it (a third of it at 120 beats
+// a minute, the rest at 60), played from inside it after the change: the
+// clock meets the stretch from the loop start to the run's tick only in the
+// second pass, but the audio plays it at the song's tempos from the first
+// wrap on. Notes as in LoopSong, the first on the run's tick.
+FollowSong LoopEnteredAfterItsTempoChange()
+{
+    FollowSong song;
+    song.tempos = {{0, 12000}, {2 * kFollowPpq, 6000}};
+    song.notes = {kFollowPpq + 60, 3 * kFollowPpq / 2, 2 * kFollowPpq, 5 * kFollowPpq / 2, 11 * kFollowPpq / 4};
+    song.runTick = 11 * kFollowPpq / 4;
+    song.loop = true;
+    song.loopStart = kFollowPpq;
+    song.loopEnd = 3 * kFollowPpq;
+    return song;
+}
+
+// A loop of one second at 120 beats a minute that begins past a fold of the
+// audio's counts from the run's start (they fold at 2^31 microseconds as a
+// distance, at 2^32 as counts): before it a few ticks at a hundredth of a
+// beat a minute, 12.5 s each, which the audio skips through.
+FollowSong LoopPastTheCountsFold(int32_t loopStart)
+{
+    FollowSong song;
+    song.tempos = {{0, 1}, {loopStart, 12000}};
+    for (int32_t tick : {60, 240, 480, 720, 900})
+        song.notes.push_back(loopStart + tick);
+    song.loop = true;
+    song.loopStart = loopStart;
+    song.loopEnd = loopStart + 2 * kFollowPpq;
+    song.skipUs = song.SongMicros(loopStart);
+    return song;
+}
+
 // The tempo changes of the first case come 10 ms before a report: the
 // stretch of audio before a change is then most of the report's.
 std::vector<FollowCase> FollowCases()
@@ -531,6 +574,13 @@ std::vector<FollowCase> FollowCases()
          3 * seconds, WrapReports::None},
         {"LoopReportsBehindJustAfterEachWrap", LoopSong(), 4.6 * seconds, WrapReports::ClockFirst},
         {"LoopReportsTheWrapJustBeforeTheClocks", LoopSong(), 4.6 * seconds, WrapReports::AudioFirst},
+        {"LoopEnteredAfterItsTempoChangeReportsBehindJustAfterEachWrap", LoopEnteredAfterItsTempoChange(),
+         5 * seconds, WrapReports::ClockFirst},
+        {"LoopEnteredAfterItsTempoChangeReportsTheWrapJustBeforeTheClocks", LoopEnteredAfterItsTempoChange(),
+         5 * seconds, WrapReports::AudioFirst},
+        // 2,150 s and 4,300 s from the run's start.
+        {"LoopPastTheHalfFoldOfTheCounts", LoopPastTheCountsFold(172), 3 * seconds, WrapReports::None},
+        {"LoopPastTheFoldOfTheCounts", LoopPastTheCountsFold(344), 3 * seconds, WrapReports::None},
     };
 }
 
@@ -555,7 +605,7 @@ TEST_P(CoreAudioFollow, TheClockAndEveryNoteKeepWithTheAudio)
     run.Play(out);
 
     EXPECT_EQ(0, run.WentBack()) << "the clock went back";
-    if (c.song.loop) {
+    if (c.song.loop && c.wrapReports != WrapReports::None) {
         // The wraps the test reported around came as the case has them
         // (a test thread held back past a wrap leaves that one out).
         EXPECT_GE(run.WrapReportsMade(), 2);

@@ -9,48 +9,11 @@ using namespace tactus_test;
 
 namespace {
 
-// The test's own handle of a test input port, through which it injects.
-class Injector {
-public:
-    explicit Injector(const char* name)
-    {
-        if (midiInOpen(&in_, FindInPort(name), 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR)
-            in_ = nullptr;
-    }
-    ~Injector()
-    {
-        if (in_)
-            midiInClose(in_);
-    }
-    void Short(DWORD message) { EXPECT_EQ(midiInMessage(in_, vlwmidi::kInjectShort, message, 0), MMSYSERR_NOERROR); }
-    void Sysex(const std::vector<uint8_t>& bytes)
-    {
-        EXPECT_EQ(midiInMessage(in_, vlwmidi::kInjectSysex, reinterpret_cast<DWORD_PTR>(bytes.data()), bytes.size()),
-                  MMSYSERR_NOERROR);
-    }
-
-private:
-    HMIDIIN in_ = nullptr;
-};
-
-struct Ring {
-    seqcore::RecordRing* ring;
-    std::vector<seqcore::RecordEntry> Take()
-    {
-        std::vector<seqcore::RecordEntry> taken;
-        while (ring->readIndex != ring->writeIndex) {
-            taken.push_back(ring->entries[ring->readIndex]);
-            ring->readIndex = static_cast<uint16_t>((ring->readIndex + 1) % seqcore::kRecordEntries);
-        }
-        return taken;
-    }
-};
-
 TEST(CoreInput, ShortInputIsRecordedWithItsTickAndFiltered)
 {
     CoreHost core;
     ASSERT_TRUE(core.IsReady());
-    Ring ring{static_cast<seqcore::RecordRing*>(core->MapPointer(core->GetRecordBuffers(), 32772, 1))};
+    Ring ring = Ring::Of(core);
     const unsigned long in = core.OpenIn("VLW Test In 1");
     ASSERT_EQ(core->StartMidiIn(in) & 0xFFFF, 0u);
     // Stopped at tick 480, the clock gives every arrival that tick.
@@ -63,12 +26,7 @@ TEST(CoreInput, ShortInputIsRecordedWithItsTickAndFiltered)
     const DWORD messages[] = {0x00403C90, 0x00403C92, 0x004000E0, 0x000040B1, 0x00003C80};
     for (DWORD m : messages)
         inject.Short(m);
-    std::vector<seqcore::RecordEntry> got;
-    ASSERT_TRUE(core.WaitUntil([&] {
-        for (const auto& e : ring.Take())
-            got.push_back(e);
-        return got.size() >= 3;
-    }));
+    const std::vector<seqcore::RecordEntry> got = ring.TakeAtLeast(core, 3);
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[0].data, 0x00403C90u);
     EXPECT_EQ(got[1].data, 0x000040B1u);
@@ -86,7 +44,7 @@ TEST(CoreInput, SystemExclusiveInputIsDeliveredWhole)
 {
     CoreHost core;
     ASSERT_TRUE(core.IsReady());
-    Ring ring{static_cast<seqcore::RecordRing*>(core->MapPointer(core->GetRecordBuffers(), 32772, 1))};
+    Ring ring = Ring::Of(core);
     const unsigned long in = core.OpenIn("VLW Test In 2");
     ASSERT_NE(core->AllocSysxBuffers(8) & 0xFFFF, 0u);
     ASSERT_GE(static_cast<int16_t>(core->AddSysxBuffer(4, in, 255)), 1);
@@ -102,12 +60,8 @@ TEST(CoreInput, SystemExclusiveInputIsDeliveredWhole)
     Injector inject("VLW Test In 2");
     inject.Sysex(message);
 
-    std::vector<seqcore::RecordEntry> announced;
-    ASSERT_TRUE(core.WaitUntil([&] {
-        for (const auto& e : ring.Take())
-            announced.push_back(e);
-        return announced.size() >= 3;
-    }));
+    const std::vector<seqcore::RecordEntry> announced = ring.TakeAtLeast(core, 3);
+    ASSERT_GE(announced.size(), 3u);
     std::vector<uint8_t> got;
     uint8_t transfer[256];
     unsigned long length = 0;
@@ -131,7 +85,7 @@ TEST(CoreInput, ADeviceKeepsReceivingAfterItsSysxBuffersAreTakenBack)
 {
     CoreHost core;
     ASSERT_TRUE(core.IsReady());
-    Ring ring{static_cast<seqcore::RecordRing*>(core->MapPointer(core->GetRecordBuffers(), 32772, 1))};
+    Ring ring = Ring::Of(core);
     const unsigned long in = core.OpenIn("VLW Test In 1");
     ASSERT_NE(core->AllocSysxBuffers(4) & 0xFFFF, 0u);
     ASSERT_GE(static_cast<int16_t>(core->AddSysxBuffer(4, in, 255)), 1);
@@ -141,12 +95,8 @@ TEST(CoreInput, ADeviceKeepsReceivingAfterItsSysxBuffersAreTakenBack)
 
     Injector inject("VLW Test In 1");
     inject.Short(0x00403C90);
-    std::vector<seqcore::RecordEntry> got;
-    ASSERT_TRUE(core.WaitUntil([&] {
-        for (const auto& e : ring.Take())
-            got.push_back(e);
-        return !got.empty();
-    }));
+    const std::vector<seqcore::RecordEntry> got = ring.TakeAtLeast(core, 1);
+    ASSERT_FALSE(got.empty());
     EXPECT_EQ(got[0].data, 0x00403C90u);
     core->CloseMidiIn(in);
 }
@@ -250,7 +200,7 @@ TEST(CoreInput, AMessageThatNeverEndsIsDroppedOnceTooLongForTheEngine)
 {
     CoreHost core;
     ASSERT_TRUE(core.IsReady());
-    Ring ring{static_cast<seqcore::RecordRing*>(core->MapPointer(core->GetRecordBuffers(), 32772, 1))};
+    Ring ring = Ring::Of(core);
     const unsigned long in = core.OpenIn("VLW Test In 2");
     ASSERT_NE(core->AllocSysxBuffers(8) & 0xFFFF, 0u);
     ASSERT_GE(static_cast<int16_t>(core->AddSysxBuffer(4, in, 255)), 1);

@@ -129,6 +129,60 @@ private:
     seqcore::PlayBufferPair* pair_ = nullptr;
 };
 
+// The test's own handle of a test input port, through which it injects.
+class Injector {
+public:
+    explicit Injector(const char* name)
+    {
+        if (midiInOpen(&in_, FindInPort(name), 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR)
+            in_ = nullptr;
+    }
+    ~Injector()
+    {
+        if (in_)
+            midiInClose(in_);
+    }
+    void Short(DWORD message) { EXPECT_EQ(midiInMessage(in_, vlwmidi::kInjectShort, message, 0), MMSYSERR_NOERROR); }
+    void Sysex(const std::vector<uint8_t>& bytes)
+    {
+        EXPECT_EQ(midiInMessage(in_, vlwmidi::kInjectSysex, reinterpret_cast<DWORD_PTR>(bytes.data()), bytes.size()),
+                  MMSYSERR_NOERROR);
+    }
+
+private:
+    HMIDIIN in_ = nullptr;
+};
+
+// The record ring as the engine reads it.
+struct Ring {
+    seqcore::RecordRing* ring;
+    static Ring Of(CoreHost& core)
+    {
+        return Ring{static_cast<seqcore::RecordRing*>(core->MapPointer(core->GetRecordBuffers(), 32772, 1))};
+    }
+    std::vector<seqcore::RecordEntry> Take()
+    {
+        std::vector<seqcore::RecordEntry> taken;
+        while (ring->readIndex != ring->writeIndex) {
+            taken.push_back(ring->entries[ring->readIndex]);
+            ring->readIndex = static_cast<uint16_t>((ring->readIndex + 1) % seqcore::kRecordEntries);
+        }
+        return taken;
+    }
+    // What the core records until at least count entries have come (fewer
+    // only when the wait's limit ends a failing test).
+    std::vector<seqcore::RecordEntry> TakeAtLeast(CoreHost& core, size_t count)
+    {
+        std::vector<seqcore::RecordEntry> taken;
+        core.WaitUntil([&] {
+            for (const auto& e : Take())
+                taken.push_back(e);
+            return taken.size() >= count;
+        });
+        return taken;
+    }
+};
+
 inline std::vector<DWORD> ShortMessages(const std::vector<Captured>& log)
 {
     std::vector<DWORD> messages;

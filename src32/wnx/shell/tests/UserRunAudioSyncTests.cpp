@@ -21,7 +21,14 @@
 // click as heard, the first one included; Now never goes back (a loop wrap
 // apart) and, once 0.2 s of audio has been heard, shows the audio heard
 // within 30 ms, by the song's tempo map; the notes come in the song's order
-// pass after pass, none left out or played twice. Where the output itself
+// pass after pass, none left out or played twice. In loop play, once the
+// output has taken three passes, the test clicks the track view's ruler at
+// bar 4, after the tempo change, as a person moves Now during play: the
+// program stops and plays on from there, inside the loop at a tempo other
+// than the loop start's, and the play from the click (the rest of that pass
+// and three more) is judged the same way; the test prints how long after
+// the click the output took its first audio and the first note left. Where
+// the output itself
 // fell behind its rate (a loaded machine starves Wine's writer now and
 // then), the program hears of it only with the device's next played blocks:
 // notes and Now are not judged there for that long (most of them must be).
@@ -75,6 +82,13 @@ constexpr int kSyncBeatsABar = 2;
 constexpr int kSyncBeats = 12;  // notes and clicks
 constexpr long kSyncLoopStart = 1L * kSyncBeatsABar * kSyncPpq;  // bar 2
 constexpr long kSyncLoopEnd = 5L * kSyncBeatsABar * kSyncPpq;    // the end of bar 5
+// Where the ruler click moves Now in loop play: bar 4. The track view shows
+// the song from its start at 10 pixels a beat (its zoom in a folder's first
+// run), and its ruler is the second row of text heights at the top of its
+// clips pane.
+constexpr long kSyncJumpTick = 3L * kSyncBeatsABar * kSyncPpq;
+constexpr int kSyncJumpX = static_cast<int>(kSyncJumpTick / kSyncPpq * 10);
+constexpr int kSyncRulerY = 20;
 constexpr double kSyncNoteToleranceSeconds = 0.020;
 constexpr double kSyncNowToleranceSeconds = 0.030;
 // Under the emulator (tools/emulated-tests.sh), which runs the program and
@@ -296,15 +310,16 @@ private:
     double m_latency = 0;
 };
 
-// The song's seconds that seconds of audio heard since the start play: in
-// loop play the audio wraps from the loop end (a tick beyond it, as the
-// audio engine plays it) to the loop start.
-double SongSecondsOfAudio(double heard, bool loop)
+// The song's seconds that seconds of audio heard since the play began at
+// song second 'from' play: in loop play the audio wraps from the loop end (a
+// tick beyond it, as the audio engine plays it) to the loop start.
+double SongSecondsOfAudio(double heard, bool loop, double from)
 {
     const double start = SyncSecondsOfTick(kSyncLoopStart), end = SyncSecondsOfTick(kSyncLoopEnd + 1.0);
-    if (!loop || heard < end)
-        return heard;
-    return start + std::fmod(heard - end, end - start);
+    const double at = from + heard;
+    if (!loop || at < end)
+        return at;
+    return start + std::fmod(at - end, end - start);
 }
 
 // The distance from a to b in the song, in loop play the shorter way round
@@ -348,24 +363,44 @@ std::vector<SentNote> NotesOfCaptureLog(const std::string& log)
     return notes;
 }
 
-// The song played by the folder's program until its output has taken the
-// audio of bars 1 to 5 (in loop play, bar 1, three passes of the loop and
-// the start of the next), its size followed all along.
-struct SyncPlay
+// What the test followed of one play of the output: the output's file
+// against the counter, Now, the notes, and what the file held at the end.
+struct SyncPart
 {
     std::vector<WrittenSample> written;
     std::vector<NowSample> nows;
     std::vector<SentNote> notes;
     std::string audio;
+};
+
+// The song played by the folder's program until its output has taken the
+// audio of bars 1 to 5 (in loop play, bar 1, three passes of the loop and
+// the start of the next, and then, from the ruler click at bar 4, the rest
+// of that pass and three more), its size followed all along.
+struct SyncPlay
+{
+    SyncPart fromStart;
+    SyncPart fromClick;
+    int64_t clicked = 0;
     std::string boxes;
     bool played = false;
 };
 
+double SyncLoopSeconds()
+{
+    return SyncSecondsOfTick(kSyncLoopEnd + 1.0) - SyncSecondsOfTick(kSyncLoopStart);
+}
+
 // The audio the play is followed for, in seconds of the song's audio.
 double SyncPlaySeconds(bool loop)
 {
-    const double loopSeconds = SyncSecondsOfTick(kSyncLoopEnd + 1.0) - SyncSecondsOfTick(kSyncLoopStart);
-    return loop ? SyncSecondsOfTick(kSyncLoopStart) + 3 * loopSeconds + 0.3 : SyncSecondsOfTick(kSyncLoopEnd) + 0.3;
+    return loop ? SyncSecondsOfTick(kSyncLoopStart) + 3 * SyncLoopSeconds() + 0.3 : SyncSecondsOfTick(kSyncLoopEnd) + 0.3;
+}
+
+// The audio the play from the ruler click is followed for.
+double SyncPlaySecondsFromClick()
+{
+    return SyncSecondsOfTick(kSyncLoopEnd + 1.0) - SyncSecondsOfTick(kSyncJumpTick) + 3 * SyncLoopSeconds() + 0.3;
 }
 
 // The output's device profile (as the sound-card driver names its section,
@@ -399,6 +434,8 @@ SyncPlay PlayClickSong(bool loop)
     // takes little of the processor from the program it measures.
     std::atomic<bool> stop{false};
     std::atomic<double> taken{0};
+    std::atomic<int> opens{0};
+    std::vector<WrittenSample> written;
     std::thread poller([&] {
         double last = -2, opened = -1;
         while (!stop)
@@ -409,9 +446,13 @@ SyncPlay PlayClickSong(bool loop)
                                      ? static_cast<double>(data.nFileSizeHigh) * 4294967296.0 + data.nFileSizeLow
                                      : 0;
             if (bytes != last)
-                play.written.push_back({counter, bytes});
+                written.push_back({counter, bytes});
             if (opened < 0 || bytes < last)
+            {
+                if (opened >= 0)
+                    ++opens;
                 opened = bytes < last ? 0 : bytes;
+            }
             taken = bytes - opened;
             last = bytes;
             ::Sleep(2);
@@ -426,10 +467,14 @@ SyncPlay PlayClickSong(bool loop)
                               sharedLength > 0 && sharedLength < sizeof shared ? shared : nullptr);
     // Bounded: a song that never plays fails instead of hanging.
     const double enough = SyncPlaySeconds(loop) * kSyncRate * kSyncFrameBytes + kSyncLatencyBytes;
+    const double enoughFromClick = SyncPlaySecondsFromClick() * kSyncRate * kSyncFrameBytes + kSyncLatencyBytes;
     HWND bar = nullptr;
+    HWND frame = nullptr;
     int64_t lastLook = 0;
+    int opensAtClick = 0;
+    std::vector<NowSample> nows;
     const int64_t begin = SyncCounter();
-    while (started && SyncCounterSeconds(SyncCounter() - begin) < 90)
+    while (started && SyncCounterSeconds(SyncCounter() - begin) < 150)
     {
         if (SyncCounterSeconds(SyncCounter() - lastLook) > 0.1)
         {
@@ -441,6 +486,7 @@ SyncPlay PlayClickSong(bool loop)
                 ::PostMessageA(box, WM_COMMAND, ::GetDlgItem(box, IDNO) ? IDNO : IDOK, 0);
             }
             bar = found.controlBar;
+            frame = found.frame;
         }
         HWND readOut = bar ? ::GetDlgItem(bar, 0) : nullptr;
         if (readOut)
@@ -452,10 +498,29 @@ SyncPlay PlayClickSong(bool loop)
             ::GetWindowTextA(readOut, text, sizeof text);
             now.after = SyncCounter();
             now.songSeconds = SyncSongSecondsOfMbt(text);
-            if (now.songSeconds > 0 || !play.nows.empty())
-                play.nows.push_back(now);
+            if (now.songSeconds > 0 || !nows.empty())
+                nows.push_back(now);
         }
-        if (taken >= enough)
+        if (!loop && taken >= enough)
+        {
+            play.played = true;
+            break;
+        }
+        if (loop && play.clicked == 0 && taken >= enough)
+        {
+            // A click on the track view's ruler at bar 4. What the output
+            // took so far is kept first: it opens its file anew as the
+            // program plays on from the click.
+            HWND clips = frame ? VisibleChildOfClass(frame, "TV.4") : nullptr;
+            if (!clips)
+                break;
+            play.fromStart.audio = ReadWholeFile(out);
+            opensAtClick = opens;
+            play.clicked = SyncCounter();
+            ::PostMessageA(clips, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(kSyncJumpX, kSyncRulerY));
+            ::PostMessageA(clips, WM_LBUTTONUP, 0, MAKELPARAM(kSyncJumpX, kSyncRulerY));
+        }
+        if (play.clicked != 0 && opens > opensAtClick && taken >= enoughFromClick)
         {
             play.played = true;
             break;
@@ -464,8 +529,16 @@ SyncPlay PlayClickSong(bool loop)
     }
     stop = true;
     poller.join();
-    play.notes = NotesOfCaptureLog(ReadWholeFile(clicks.CaptureLogPath()));
-    play.audio = ReadWholeFile(out);
+    const std::vector<SentNote> notes = NotesOfCaptureLog(ReadWholeFile(clicks.CaptureLogPath()));
+    // The play from the start, and the play from the click.
+    SyncPart& last = play.clicked != 0 ? play.fromClick : play.fromStart;
+    last.audio = ReadWholeFile(out);
+    for (const WrittenSample& w : written)
+        (play.clicked == 0 || w.counter < play.clicked ? play.fromStart : play.fromClick).written.push_back(w);
+    for (const NowSample& n : nows)
+        (play.clicked == 0 || n.before < play.clicked ? play.fromStart : play.fromClick).nows.push_back(n);
+    for (const SentNote& n : notes)
+        (play.clicked == 0 || n.counter < play.clicked ? play.fromStart : play.fromClick).notes.push_back(n);
     return play;
 }
 
@@ -479,42 +552,36 @@ bool OutputIsRecorded()
     return ::GetEnvironmentVariableA("ALSA_CONFIG_PATH", path, sizeof path) > 0;
 }
 
-void CheckClickSongPlay(bool loop)
+// One play of the output judged: from startTick (the song's start, or
+// where the ruler click moved Now), expected notes and clicks.
+void CheckSyncPart(const SyncPart& part, bool loop, long startTick, size_t expected, const char* what)
 {
-    if (!OutputIsRecorded())
-    {
-        std::printf("The machine's own sound device plays the output: nothing records what it takes.\n");
-        return;
-    }
-    const SyncPlay play = PlayClickSong(loop);
-    ASSERT_TRUE(play.played) << "the output did not take the song's audio; " << play.boxes;
-    ASSERT_FALSE(play.nows.empty()) << "Now did not move; " << play.boxes;
-    const HeardAudio heard(play.written, play.audio);
-    ASSERT_TRUE(heard.Played()) << "the output took nothing";
+    const HeardAudio heard(part.written, part.audio);
+    ASSERT_TRUE(heard.Played()) << what << ": the output took nothing";
 
-    // The notes in the song's order: the beats from the start, in loop play
-    // bar 1 and then bars 2 to 5 pass after pass.
+    // The notes in the song's order: the beats from the first one, in loop
+    // play up to the loop end and then bars 2 to 5 pass after pass.
     std::vector<int> beats;
-    for (int beat = 0; beats.size() < play.notes.size(); ++beat)
+    for (int beat = static_cast<int>((startTick + kSyncPpq - 1) / kSyncPpq); beats.size() < part.notes.size(); ++beat)
         beats.push_back(!loop || beat < kSyncLoopEnd / kSyncPpq
                             ? beat
                             : static_cast<int>(kSyncLoopStart / kSyncPpq) +
                                   (beat - static_cast<int>(kSyncLoopStart / kSyncPpq)) %
                                       static_cast<int>((kSyncLoopEnd - kSyncLoopStart) / kSyncPpq));
-    const size_t expected = loop ? 2 + 3 * (kSyncLoopEnd - kSyncLoopStart) / kSyncPpq : kSyncLoopEnd / kSyncPpq;
-    EXPECT_GE(play.notes.size(), expected);
-    EXPECT_GE(heard.Clicks().size(), expected);
-    std::printf("The output took %.1f ms of audio at once at its start. Each note against its click as heard "
+    EXPECT_GE(part.notes.size(), expected) << what;
+    EXPECT_GE(heard.Clicks().size(), expected) << what;
+    std::printf("%s: the output took %.1f ms of audio at once at its start. Each note against its click as heard "
                 "(and as taken):\n",
-                heard.Head() / (kSyncRate * kSyncFrameBytes) * 1000);
+                what, heard.Head() / (kSyncRate * kSyncFrameBytes) * 1000);
     double worst = 0;
     size_t notesJudged = 0;
-    for (size_t i = 0; i < expected && i < play.notes.size() && i < heard.Clicks().size(); ++i)
+    for (size_t i = 0; i < expected && i < part.notes.size() && i < heard.Clicks().size(); ++i)
     {
-        EXPECT_EQ(UserRunClipSong::KeyOfBeat(beats[i]), play.notes[i].key) << "note " << i << " is not beat " << beats[i];
+        EXPECT_EQ(UserRunClipSong::KeyOfBeat(beats[i]), part.notes[i].key)
+            << what << ": note " << i << " is not beat " << beats[i];
         const double click = heard.HeardAt(heard.Clicks()[i]);
-        ASSERT_GT(click, 0) << "click " << i;
-        const double left = SyncCounterSeconds(play.notes[i].counter);
+        ASSERT_GT(click, 0) << what << ": click " << i;
+        const double left = SyncCounterSeconds(part.notes[i].counter);
         const double late = left - click;
         const bool stalled = heard.FellBehindBefore(std::max(click, left));
         std::printf("  note %2zu (beat %d): %+6.1f ms (%+6.1f ms)%s\n", i, beats[i], late * 1000,
@@ -524,21 +591,22 @@ void CheckClickSongPlay(bool loop)
         ++notesJudged;
         worst = std::max(worst, std::fabs(late));
         EXPECT_LE(std::fabs(late), kSyncNoteToleranceSeconds * SyncBoundsFactor())
-            << "note " << i << " (beat " << beats[i] << ")";
+            << what << ": note " << i << " (beat " << beats[i] << ")";
     }
-    EXPECT_GE(2 * notesJudged, expected) << "the output fell behind its rate about most notes";
+    EXPECT_GE(2 * notesJudged, expected) << what << ": the output fell behind its rate about most notes";
 
     // Now: never back (a wrap apart), and with the audio heard.
+    const double from = SyncSecondsOfTick(static_cast<double>(startTick));
     const double loopSeconds = SyncSecondsOfTick(kSyncLoopEnd) - SyncSecondsOfTick(kSyncLoopStart);
     double furthest = 0;
     size_t compared = 0, stalled = 0;
-    for (size_t i = 1; i < play.nows.size(); ++i)
+    for (size_t i = 1; i < part.nows.size(); ++i)
     {
-        const NowSample& now = play.nows[i];
-        const NowSample& last = play.nows[i - 1];
+        const NowSample& now = part.nows[i];
+        const NowSample& last = part.nows[i - 1];
         const double back = last.songSeconds - now.songSeconds;
         EXPECT_TRUE(back <= 0 || (loop && back > loopSeconds / 2))
-            << "Now went back from " << last.songSeconds << " s to " << now.songSeconds << " s";
+            << what << ": Now went back from " << last.songSeconds << " s to " << now.songSeconds << " s";
         const double before = heard.SecondsHeardAt(SyncCounterSeconds(now.before));
         const double after = heard.SecondsHeardAt(SyncCounterSeconds(now.after));
         if (before < kSyncNowFromSeconds)
@@ -549,19 +617,52 @@ void CheckClickSongPlay(bool loop)
             continue;
         }
         ++compared;
-        const double ahead = SongDistance(SongSecondsOfAudio(after, loop), now.songSeconds, loop);
-        const double behind = SongDistance(now.songSeconds, SongSecondsOfAudio(before, loop), loop);
+        const double ahead = SongDistance(SongSecondsOfAudio(after, loop, from), now.songSeconds, loop);
+        const double behind = SongDistance(now.songSeconds, SongSecondsOfAudio(before, loop, from), loop);
         furthest = std::max({furthest, ahead, behind});
         EXPECT_LE(ahead, kSyncNowToleranceSeconds * SyncBoundsFactor())
-            << "Now " << now.songSeconds << " s, heard " << after << " s";
+            << what << ": Now " << now.songSeconds << " s, heard " << after << " s";
         EXPECT_LE(behind, kSyncNowToleranceSeconds * SyncBoundsFactor())
-            << "Now " << now.songSeconds << " s, heard " << before << " s";
+            << what << ": Now " << now.songSeconds << " s, heard " << before << " s";
     }
-    EXPECT_GT(compared, 10u);
-    EXPECT_GE(compared, stalled) << "the output fell behind its rate for most of the play";
-    std::printf("Notes at most %.1f ms off their clicks as heard; Now at most %.1f ms off the audio heard (%zu "
+    EXPECT_GT(compared, 10u) << what;
+    EXPECT_GE(compared, stalled) << what << ": the output fell behind its rate for most of the play";
+    std::printf("%s: notes at most %.1f ms off their clicks as heard; Now at most %.1f ms off the audio heard (%zu "
                 "readings; %zu more where the output had fallen behind)\n",
-                worst * 1000, furthest * 1000, compared, stalled);
+                what, worst * 1000, furthest * 1000, compared, stalled);
+}
+
+void CheckClickSongPlay(bool loop)
+{
+    if (!OutputIsRecorded())
+    {
+        std::printf("The machine's own sound device plays the output: nothing records what it takes.\n");
+        return;
+    }
+    const SyncPlay play = PlayClickSong(loop);
+    ASSERT_TRUE(play.played) << "the output did not take the song's audio; " << play.boxes;
+    const SyncPart& start = play.fromStart;
+    ASSERT_FALSE(start.nows.empty()) << "Now did not move; " << play.boxes;
+    const size_t loopBeats = (kSyncLoopEnd - kSyncLoopStart) / kSyncPpq;
+    const size_t expected = loop ? 2 + 3 * loopBeats : kSyncLoopEnd / kSyncPpq;
+    CheckSyncPart(start, loop, 0, expected, loop ? "From the start" : "The play");
+    if (!loop)
+        return;
+
+    // From the ruler click at bar 4: the rest of that pass, then three more.
+    const SyncPart& moved = play.fromClick;
+    ASSERT_FALSE(moved.notes.empty()) << "no note left after the ruler click";
+    const int jumpBeat = static_cast<int>(kSyncJumpTick / kSyncPpq);
+    ASSERT_EQ(UserRunClipSong::KeyOfBeat(jumpBeat), moved.notes.front().key)
+        << "the ruler click did not move Now to bar 4";
+    const HeardAudio heard(moved.written, moved.audio);
+    const double clicked = SyncCounterSeconds(play.clicked);
+    std::printf("The ruler click at bar 4 during loop play: the output took its first audio %.0f ms after it, the "
+                "first note left %.0f ms after it, and its click was heard %.0f ms after it\n",
+                (heard.TakenAt(0) - clicked) * 1000, (SyncCounterSeconds(moved.notes.front().counter) - clicked) * 1000,
+                heard.Clicks().empty() ? -1.0 : (heard.HeardAt(heard.Clicks().front()) - clicked) * 1000);
+    CheckSyncPart(moved, loop, kSyncJumpTick, (kSyncLoopEnd - kSyncJumpTick) / kSyncPpq + 3 * loopBeats,
+                  "From the ruler click");
 }
 
 TEST(UserRun, ASongWithAudioKeepsItsMidiAndNowWithTheAudioFromTheStart)
