@@ -152,14 +152,22 @@ protected:
     }
 
     // Opens each view of the table in turn and closes it again: the song
-    // stays unchanged after each. The rows after a view that changed the
-    // song would start from a changed one, so they are not tried.
-    void OpenEachViewUnchanged()
+    // stays unchanged after each. With firstEmptyRow, the track view's
+    // current row moves first to an empty row of its own for each view,
+    // from that row on. The rows after a view that changed the song would
+    // start from a changed one, so they are not tried.
+    void OpenEachViewUnchanged(int firstEmptyRow = -1)
     {
+        // The program answers scripts once its start-up is over; its
+        // current row stays the first.
+        ASSERT_TRUE(m_program.AnswerUntil([&] { return m_program.Execute("(SetCurrentTrack 0)"); }));
         ASSERT_TRUE(Settled());
         ASSERT_FALSE(SongMarkedChanged()) << "changed before any view opened";
+        int emptyRow = firstEmptyRow;
         for (const ViewOpenCase& c : kViewOpenCases)
         {
+            if (firstEmptyRow >= 0)
+                ASSERT_TRUE(m_program.Execute("(SetCurrentTrack " + std::to_string(emptyRow++) + ")"));
             ::PostMessageA(m_program.Frame(), WM_COMMAND, c.command, 0);
             HWND view = nullptr;
             m_program.WaitFor([&] {
@@ -206,10 +214,10 @@ protected:
     RunningProgram m_program;
 };
 
-TEST_F(ViewOpenProgram, EveryViewOpensOnAnEmptyFirstRowWithoutChangingTheSong)
+TEST_F(ViewOpenProgram, EveryViewOpensOnAnEmptyRowWithoutChangingTheSong)
 {
     ASSERT_TRUE(m_program.Start(ViewOpenLaterTrackSong())) << "the program did not start";
-    OpenEachViewUnchanged();
+    OpenEachViewUnchanged(10);
     CloseAsksNothing();
 }
 
