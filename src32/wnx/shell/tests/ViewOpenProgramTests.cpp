@@ -142,13 +142,19 @@ protected:
         return std::string(caption).find("* - ") != std::string::npos;
     }
 
-    // The frame answers once the command it was handling is over; the
-    // second answer comes after what that command posted to it.
+    // The frame answers once the command it was handling is over; then the
+    // program waits for input once the messages that command posted (the
+    // hints to the views among them) have been handled.
     bool Settled()
     {
         DWORD_PTR answer = 0;
-        return ::SendMessageTimeoutA(m_program.Frame(), WM_NULL, 0, 0, SMTO_NORMAL, 30000, &answer) != 0 &&
-               ::SendMessageTimeoutA(m_program.Frame(), WM_NULL, 0, 0, SMTO_NORMAL, 30000, &answer) != 0;
+        if (!::SendMessageTimeoutA(m_program.Frame(), WM_NULL, 0, 0, SMTO_NORMAL, 30000, &answer))
+            return false;
+        HANDLE process = ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, m_program.ProcessId());
+        const bool idle = process && ::WaitForInputIdle(process, 30000) == 0;
+        if (process)
+            ::CloseHandle(process);
+        return idle;
     }
 
     // Opens each view of the table in turn and closes it again: the song
