@@ -58,6 +58,14 @@ void CountChange()
 
 } // namespace
 
+void KeepSongUnchangedSince(unsigned long changesBefore)
+{
+    if (changesBefore != 0 || ChangeCounter == 0)
+        return;
+    ChangeCounter = 0;
+    UpdateFrameTitle();
+}
+
 void UpdateAllViews(HWND sender, unsigned code, LPARAM value)
 {
     code &= 0xFFFF;

@@ -42,6 +42,12 @@ enum ViewHint
 // Changes since the song was last loaded or saved; nonzero means modified.
 extern unsigned long ChangeCounter;
 
+// Takes back the changes counted since ChangeCounter was changesBefore when
+// the song was unchanged then (the caption loses its modified mark): for
+// work that only prepares the song to be shown, such as the empty track a
+// view is opened on.
+void KeepSongUnchangedSince(unsigned long changesBefore);
+
 // Broadcasts one hint, first to the application selection; the sender
 // window, when given, is skipped. The value is an LPARAM because some hints
 // carry a pointer (the selection-change record, the renumbering table).

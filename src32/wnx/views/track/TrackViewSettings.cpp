@@ -14,6 +14,7 @@
 #include "src32/wnx/shell/program/DisplayObjects.h"
 #include "src32/wnx/shell/program/ProgramGlobals.h"
 #include "src32/wnx/shell/clipboard/TrackHelpers.h"
+#include "src32/wnx/shell/hints/UpdateHints.h"
 #include "src32/wnx/shell/settings/IniSettings.h"
 #include "src32/wnx/shell/settings/RegKey.h"
 #include "src32/wnx/shell/ui/DialogField.h"
@@ -163,9 +164,15 @@ int CTrackView::DoOptionsDialog()
 
 int CTrackView::CollectTracks(int kind, CSet<CTrack*>* tracks)
 {
+    // A view opened on an empty row needs a track to show: the empty track
+    // made for it holds nothing of the song yet, so a song unchanged so far
+    // stays unchanged (the question at close would ask about nothing).
+    const unsigned long changesBefore = ChangeCounter;
     bool created = false;
     if (!EnsureTrack(m_nCurTrack, true, &created))
         return 0;
+    if (created)
+        KeepSongUnchangedSince(changesBefore);
     CTrack* current = LookupTrack(m_nCurTrack, CurrentSeq);
     if (current)
         tracks->Include(current);
