@@ -29,11 +29,7 @@ void ViewsAfterLoad()
     const unsigned long changesBefore = ChangeCounter;
     WindowDataReading reading;
     ReadSongWindowData(CurrentSeq, &reading);
-    if (changesBefore == 0 && ChangeCounter != 0)
-    {
-        ChangeCounter = 0;
-        UpdateFrameTitle();
-    }
+    KeepSongUnchangedSince(changesBefore);
     ::LockWindowUpdate(nullptr);
     // The windows that could not be opened are named, once the frame
     // shows what did open; the song keeps their records.
