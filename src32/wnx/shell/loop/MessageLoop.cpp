@@ -80,6 +80,22 @@ bool messageWaiting()
     return ::PeekMessageA(&peek, nullptr, 0, 0, PM_NOREMOVE | PM_NOYIELD) != 0;
 }
 
+// While the transport plays, Now is shown between messages whenever the
+// queue is empty, and at least this often while messages keep coming: the
+// repaints after a start (tens of milliseconds each on a slow machine) or a
+// window dragged over the frame would otherwise hold the shown Now back
+// while the song plays on.
+constexpr DWORD kMessageLoopLongestNowStandMs = 30;
+
+DWORD g_messageLoopNowShownAt = 0;
+
+void messageLoopShowPlayingNow()
+{
+    TransportIdle();
+    UpdateAllViewsRefresh();
+    g_messageLoopNowShownAt = ::GetTickCount();
+}
+
 } // namespace
 
 int ActiveViewWantsPlainKeys()
@@ -158,12 +174,15 @@ int RunMessageLoop()
                     if (msg.message == WM_QUIT)
                         break;
                     DispatchOneMessage(&msg);
+                    if (TransportPlaying() && ::GetTickCount() - g_messageLoopNowShownAt >= kMessageLoopLongestNowStandMs)
+                        messageLoopShowPlayingNow();
                 }
                 else
                 {
                     UpdateAllViewsRefresh();
                     if (TransportPlaying())
                         TransportIdle();
+                    g_messageLoopNowShownAt = ::GetTickCount();
                 }
             }
             else

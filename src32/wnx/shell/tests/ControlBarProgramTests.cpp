@@ -14,10 +14,12 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -410,6 +412,58 @@ TEST_F(ControlBarProgram, ItsNowReadOutFollowsNowWhilePlayingAndAfterEachMove)
         }
         ExpectNowOnBar(m.move, m.expected);
     }
+}
+
+double ControlBarProgramSeconds()
+{
+    LARGE_INTEGER counter, frequency;
+    ::QueryPerformanceCounter(&counter);
+    ::QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// A window dragged over the frame while the song plays makes the program
+// repaint its windows again and again, as the views' repaints after a start
+// do on a slow machine: once it has left the start, the bar's Now read-out
+// moves on all the same, never standing for long while the song plays into
+// measure 2 (2.4 s at 100 beats a minute).
+TEST_F(ControlBarProgram, ItsNowReadOutMovesOnWhileTheFrameKeepsRepainting)
+{
+    ExpectNowOnBar("start-up", {"1:01:000", "00:00:00:00", 1});
+    std::atomic<bool> dragging{true};
+    HWND frame = m_program.Frame();
+    std::thread drag([&] {
+        while (dragging)
+            ::RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    });
+    ::PostMessageA(frame, WM_COMMAND, CMD_PLAY, 0);
+    std::string shown = ReadNowOnBar(m_bar).mbt;
+    double shownSince = ControlBarProgramSeconds();
+    double longestStand = 0;
+    std::string stoodAt;
+    const bool reached = m_program.WaitFor([&] {
+        const std::string now = ReadNowOnBar(m_bar).mbt;
+        const double at = ControlBarProgramSeconds();
+        if (now != shown)
+        {
+            shown = now;
+            shownSince = at;
+        }
+        else if (shown != "1:01:000" && MeasureOf(shown) < 2 && at - shownSince > longestStand)
+        {
+            longestStand = at - shownSince;
+            stoodAt = shown;
+        }
+        return MeasureOf(shown) >= 2;
+    });
+    dragging = false;
+    drag.join();
+    EXPECT_TRUE(reached) << "while the frame repainted the bar went no further than " << shown;
+    // The read-out changes every few milliseconds as the song plays; a
+    // second is far more than a repaint of the frame takes.
+    EXPECT_LT(longestStand, 1.0) << "the bar showed " << stoodAt << " for " << longestStand << " s";
+    ::PostMessageA(frame, WM_COMMAND, CMD_PLAY, 0);
+    EXPECT_TRUE(m_program.WaitFor([&] { return !Playing(); })) << "playback did not stop";
 }
 
 } // namespace
