@@ -10,6 +10,8 @@ vlw_native_test_program(vlwutil_native_tests util/tests
     WindowMenuTests.cpp
     WindowMouseMoveTests.cpp
     WindowRectsTests.cpp
+    # The file dialogs' name check (drives and dialog notifications).
+    WindowFileDialogNamesTests.cpp
     # String resources of the test program.
     StringResourceTests.cpp
     # The registry.
