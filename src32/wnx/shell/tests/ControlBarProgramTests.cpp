@@ -196,6 +196,10 @@ protected:
     // the frame holds more windows than before.
     bool OpenWindow(UINT command)
     {
+        // The count is taken once the program has handled what came before:
+        // an open's caption shows while it still closes the old windows.
+        DWORD_PTR answer = 0;
+        ::SendMessageTimeoutA(m_program.Frame(), WM_NULL, 0, 0, SMTO_NORMAL, 30000, &answer);
         const int before = MdiChildCount(m_program.Frame());
         ::PostMessageA(m_program.Frame(), WM_COMMAND, command, 0);
         return m_program.AnswerUntil([&] { return MdiChildCount(m_program.Frame()) > before; });
