@@ -55,8 +55,9 @@ int ColumnIndexAt(const TrackColumn* columns, int firstCol, int x);
 // The column whose kind is kind; -1 when none has it.
 int ColumnIndexOfKind(const TrackColumn* columns, int kind);
 // The kind of value (ValueKind) that the in-place editor of a column's cell
-// edits (as the track view's cell edits give it); -1 for the columns that
-// have none (number, status and size).
+// edits: the cell edits take it, and so does the query whether a typed
+// character opens the editor; -1 for the columns that have none (number,
+// status and size).
 int TrackColumnValueKind(int kind);
 // The highest first column worth scrolling to for a pane splitCols units
 // wide: the smallest i (0..12) from which the rest of the table fits, else

@@ -87,8 +87,10 @@ int CTrackView::EnsureCurrentTrack(int number, int* created)
     return 1;
 }
 
-int CTrackView::EditCellValue(int key, int firstChar, int kind, void* value, long min, long max)
+int CTrackView::EditCellValue(int key, int firstChar, void* value, long min, long max)
 {
+    // The value kind is the current column's, as the typing query reads it.
+    const int kind = TrackColumnValueKind(m_aColumns[m_nCurCol].m_nKind);
     int changed = 0;
     if (key == VK_RETURN)
     {
@@ -153,7 +155,7 @@ int CTrackView::EditCurrentCell(int key, int firstChar)
     {
         char name[256] = "";
         std::strncpy(name, track->GetName() ? track->GetName() : "", sizeof name - 1);
-        if (EditCellValue(key, firstChar, Text, name, 0, sizeof name))
+        if (EditCellValue(key, firstChar, name, 0, sizeof name))
         {
             RecordQslText("(TrackName \"%s\" %d)", name, t);
             track->SetName(name);
@@ -186,7 +188,7 @@ int CTrackView::EditCurrentCell(int key, int firstChar)
         int input = -1;
         GetRecordSource(t, &input);
         long value = input + 1;
-        if (EditCellValue(key, firstChar, Integer, &value, 0, CAudChannels::GetInputCount()))
+        if (EditCellValue(key, firstChar, &value, 0, CAudChannels::GetInputCount()))
         {
             RouteInputToCurrentTrack(static_cast<int>(value) - 1);
             result = 1;
@@ -196,7 +198,7 @@ int CTrackView::EditCurrentCell(int key, int firstChar)
     case COL_KEY:
     {
         long value = track->GetKeyPlus();
-        if (EditCellValue(key, firstChar, Semitones, &value, -127, 127))
+        if (EditCellValue(key, firstChar, &value, -127, 127))
         {
             RecordQslText("(TrackKey+ %d %d)", static_cast<int>(value), t);
             track->SetKeyPlus(static_cast<int>(value));
@@ -208,7 +210,7 @@ int CTrackView::EditCurrentCell(int key, int firstChar)
     case COL_VEL:
     {
         long value = track->GetVelPlus();
-        if (EditCellValue(key, firstChar, Integer, &value, -127, 127))
+        if (EditCellValue(key, firstChar, &value, -127, 127))
         {
             RecordQslText("(TrackVel+ %d %d)", static_cast<int>(value), t);
             track->SetVelPlus(static_cast<int>(value));
@@ -225,7 +227,7 @@ int CTrackView::EditCurrentCell(int key, int firstChar)
             return 0;
         }
         long value = track->GetTimePlus();
-        if (EditCellValue(key, firstChar, TickOffset, &value, LONG_MIN, LONG_MAX))
+        if (EditCellValue(key, firstChar, &value, LONG_MIN, LONG_MAX))
         {
             RecordQslText("(TrackTime+ %ld %d)", value, t);
             track->SetTimePlus(value);
@@ -237,7 +239,7 @@ int CTrackView::EditCurrentCell(int key, int firstChar)
     {
         const int oldPort = track->GetPort();
         long value = oldPort + 1;
-        if (EditCellValue(key, firstChar, Integer, &value, 1 - CTheOutPorts::GetAudioPortCount(),
+        if (EditCellValue(key, firstChar, &value, 1 - CTheOutPorts::GetAudioPortCount(),
                           CTheOutPorts::GetMidiPortCount()))
         {
             const int port = static_cast<int>(value) - 1;
@@ -253,7 +255,7 @@ int CTrackView::EditCurrentCell(int key, int firstChar)
     case COL_CHANNEL:
     {
         long value = track->GetChan() + 1;
-        if (EditCellValue(key, firstChar, Integer, &value, 0, 16))
+        if (EditCellValue(key, firstChar, &value, 0, 16))
         {
             RecordQslText("(TrackChannel %d %d)", static_cast<int>(value), t);
             track->SetChan(static_cast<int>(value) - 1);
@@ -272,7 +274,7 @@ int CTrackView::EditCurrentCell(int key, int firstChar)
                      : kind == COL_VOLUME ? track->GetVolume()
                                           : track->GetPan();
         const long max = kind == COL_BANK ? 16383 : 127;
-        if (EditCellValue(key, firstChar, Integer, &value, -1, max))
+        if (EditCellValue(key, firstChar, &value, -1, max))
         {
             const int v = static_cast<int>(value);
             switch (kind)

@@ -170,7 +170,7 @@ public:
 
     // Cell edits (TrackListEdit.cpp)
     int EditCurrentCell(int key, int firstChar);
-    int EditCellValue(int key, int firstChar, int kind, void* value, long min, long max);
+    int EditCellValue(int key, int firstChar, void* value, long min, long max);
     // The Track Properties dialog on the current track, focused on the
     // field of column kind; 1 after OK.
     int RunTrackParamsDialog(int kind);
