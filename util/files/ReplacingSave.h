@@ -64,9 +64,6 @@ public:
     // 1 when the user declined the write in place (or nobody was asked):
     // nothing is to be written and the file at the target stays.
     BOOL WritesNowhere() const { return m_bDeclined; }
-    // 1 when a file stood at the target and the new one is written beside
-    // it: a save that fails leaves that file as it was.
-    BOOL KeepsOldFile() const { return m_bBeside && m_bTargetExisted; }
     // What a failure of this save leaves of the file at the target.
     OldFile FailureLeaves() const;
 

@@ -48,7 +48,7 @@ TEST_F(ReplacingSaveTest, ACommittedSaveReplacesTheTargetAndAnUncommittedOneLeav
         {
             CReplacingSave save(target.c_str());
             EXPECT_EQ(1, save.IsBeside());
-            EXPECT_EQ(c.targetExists ? 1 : 0, save.KeepsOldFile());
+            EXPECT_EQ(c.targetExists ? CReplacingSave::OldFileKept : CReplacingSave::NoOldFile, save.FailureLeaves());
             EXPECT_NE(target, save.WritePath());
             EXPECT_EQ(c.targetExists ? old : "", CTestFolder::ReadBytes(target)) << "untouched while written";
             ASSERT_TRUE(CTestFolder::WriteBytes(save.WritePath(), c.partial ? "the new fi" : "the new file"));

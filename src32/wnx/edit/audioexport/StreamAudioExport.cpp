@@ -4,6 +4,7 @@
 #include "src32/wnx/edit/EditIds.h"
 #include "src32/wnx/shell/ShellIds.h"
 #include "src32/wnx/shell/errors/ErrorBox.h"
+#include "src32/wnx/shell/file/FilePaths.h"
 #include "src32/wnx/shell/file/ReplacingSaveBox.h"
 #include "src32/wnx/shell/netcast/NetcastEncoder.h"
 #include "util/files/ReplacingSave.h"
@@ -54,8 +55,7 @@ CStreamAudioExport::Finish CStreamAudioExport::Render(CAudTrackDict* tracks, lon
     // once the new one is whole. Where it cannot be moved aside the user
     // is asked before it goes first; an old folder of outputs goes first.
     const char* output = m_outputPath.c_str();
-    const DWORD attributes = ::GetFileAttributesA(output);
-    const bool oldFile = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    const bool oldFile = FileExists(output);
     char aside[MAX_PATH] = "";
     const bool keptAside = oldFile && MoveAsideUnderFreshName(output, aside, sizeof aside);
     if (oldFile && !keptAside && !AskWriteInPlace(output))

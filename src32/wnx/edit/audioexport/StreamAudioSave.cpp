@@ -60,7 +60,9 @@ int SaveSongWithStreamAudio(CSeq* song, const char* metafilePath, const char* mi
 
     // The MIDI file and the metafile are written whole beside the files
     // they replace, and replace them only once the audio is encoded too: a
-    // failure on the way leaves every old file as it was.
+    // failure before then leaves every old file as it was. (The commits
+    // that follow are renames; one that fails leaves the files before it
+    // new and the rest old.)
     CReplacingSave midi(midiPath, AskWriteInPlace);
     if (midi.WritesNowhere())
         return 0;

@@ -44,7 +44,8 @@ void reportFailure(UINT formatId, const char* path)
 // Writes the file at path through a replacing save (the engine's writers
 // delete a file they could not write whole): an old file goes only once
 // the new one is whole. A failure says failedId's message, or, where the
-// old file was being written over in place, the box of a save that failed.
+// old file was being written over in place or another program holds it,
+// the box of a save that failed, which says so.
 bool writeReplacing(const char* path, UINT failedId, const std::function<bool(const char*)>& write)
 {
     CReplacingSave save(path, AskWriteInPlace);
@@ -54,7 +55,7 @@ bool writeReplacing(const char* path, UINT failedId, const std::function<bool(co
         return true;
     const CReplacingSave::OldFile left = save.FailureLeaves();
     save.Abandon();
-    if (left == CReplacingSave::OldFileDamaged)
+    if (left == CReplacingSave::OldFileDamaged || CReplacingSave::IsHeldOpen(path))
         ReportNotSaved(IDS_CANNOT_WRITE_FILE, path, left);
     else
         reportFailure(failedId, path);

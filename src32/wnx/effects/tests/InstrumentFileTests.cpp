@@ -172,7 +172,8 @@ TEST_F(InstrumentFiles, AFailedRewriteIsReportedAndKeepsThePreviousFile)
     SeqGetTheInstruments()->Add(new CInstrument("Not Written"));
     EXPECT_FALSE(WriteInstrumentFileSafely(m_master.c_str()));
     ::CloseHandle(held);
-    EXPECT_TRUE(BoxShown("Unable to write the instrument definitions"));
+    EXPECT_TRUE(BoxShown("Another program is using this file\n\n" + m_master +
+                         " was not saved.  The file that was there before is kept as it was."));
     EXPECT_EQ(before, ReadText(m_master));
 
     // What the user keeps beside it under names a rewrite might take (a

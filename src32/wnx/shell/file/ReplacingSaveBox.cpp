@@ -62,18 +62,18 @@ ReplacingSaveOutcome SaveReplacing(const char* target, const std::function<bool(
     CReplacingSave save(target, AskWriteInPlace);
     if (save.WritesNowhere())
         return ReplacingSaveDeclined;
+    // The box names another program that holds the target, whatever the
+    // reason given (ReportNotSaved).
     if (!write(save.WritePath()))
     {
-        const bool inUse = CReplacingSave::FailedAsInUse() != 0;
         const CReplacingSave::OldFile left = save.FailureLeaves();
         save.Abandon();
-        ReportNotSaved(inUse ? IDS_FILE_IN_USE : reason ? reason : IDS_CANNOT_WRITE_FILE, target, left);
+        ReportNotSaved(reason ? reason : IDS_CANNOT_WRITE_FILE, target, left);
         return ReplacingSaveFailed;
     }
     const CReplacingSave::CommitResult committed = save.Commit();
     if (committed == CReplacingSave::Committed)
         return ReplacingSaveDone;
-    const bool inUse = committed == CReplacingSave::InUse;
-    ReportNotSaved(inUse || !reason ? CommitFailureReason(committed) : reason, target, save.FailureLeaves());
+    ReportNotSaved(reason ? reason : CommitFailureReason(committed), target, save.FailureLeaves());
     return ReplacingSaveFailed;
 }

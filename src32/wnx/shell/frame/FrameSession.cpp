@@ -32,8 +32,9 @@ bool everyViewAgrees()
 bool FrameMayClose()
 {
     // A print job handles the program's messages between its pages: a
-    // close that reaches the frame then waits until the job has ended.
-    return !g_bPlaying && !PrintJobRunning() && !FullFrameActive && !IsStatusCancelMode() && QuerySaveChanges() && everyViewAgrees();
+    // close that reaches the frame then is refused until the job has ended.
+    return !g_bPlaying && !PrintJobRunning() && !FullFrameActive && !IsStatusCancelMode() && QuerySaveChanges() &&
+           everyViewAgrees();
 }
 
 bool FrameMayEndSession()

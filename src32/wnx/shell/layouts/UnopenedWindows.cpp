@@ -43,8 +43,8 @@ std::string UnopenedWindowShortName(const std::string& name)
     return name.size() <= kUnopenedWindowNameChars ? name : name.substr(0, kUnopenedWindowNameChars) + "...";
 }
 
-} // namespace
-
+// The lines for the windows the read could not open and for a stream that
+// stopped early; empty when everything opened.
 std::string UnopenedWindowLines(const WindowDataReading& reading)
 {
     std::string lines;
@@ -60,6 +60,8 @@ std::string UnopenedWindowLines(const WindowDataReading& reading)
         lines += LoadProgramString(IDS_WINDOWS_REST_DAMAGED) + "\n";
     return lines;
 }
+
+} // namespace
 
 std::string LayoutUnopenedWindowsText(const WindowDataReading& reading, int read, const char* path)
 {

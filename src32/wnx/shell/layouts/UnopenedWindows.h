@@ -6,10 +6,6 @@
 
 struct WindowDataReading;
 
-// The lines for the windows the read could not open and for a stream that
-// stopped early; empty when everything opened.
-std::string UnopenedWindowLines(const WindowDataReading& reading);
-
 // The message for a layout file at path whose windows did not all open
 // (read: what the stream's read gave); empty when everything opened.
 std::string LayoutUnopenedWindowsText(const WindowDataReading& reading, int read, const char* path);

@@ -151,7 +151,7 @@ TEST(PrintProgram, ALongStaffPrintAnswersWhilePrintingAndCancelStopsItWithinAPag
 
     // A few pages in, the frame answers a message and the staff view
     // repaints, while the box is still up; a close that reaches the frame
-    // (from the task bar, say) waits for the print.
+    // (from the task bar, say) is refused while it prints.
     int page = 0;
     ASSERT_TRUE(program.WaitFor([&] { return (page = PrintingPage(box)) >= 3 || !::IsWindow(box); }, 2400));
     ASSERT_TRUE(::IsWindow(box)) << "the print ended before page 3";

@@ -279,12 +279,6 @@ void selectNear(HWND dialog, int id, LRESULT position)
         nameSelected(dialog);
 }
 
-// A failure shows the box of a save that failed.
-void saveLibraryOrSay()
-{
-    SaveChordLibraryFile();
-}
-
 void saveToLibrary(HWND dialog)
 {
     if (State->lastField == IDC_CHORD_GROUP)
@@ -302,7 +296,7 @@ void saveToLibrary(HWND dialog)
             return;
         }
         GroupName = text;
-        saveLibraryOrSay();
+        SaveChordLibraryFile();
         fillGroups(dialog);
         updateButtons(dialog, false);
         fillNames(dialog);
@@ -318,7 +312,7 @@ void saveToLibrary(HWND dialog)
         ErrorBoxId(kOutOfMemory);
         return;
     }
-    saveLibraryOrSay();
+    SaveChordLibraryFile();
     fillNames(dialog);
 }
 
@@ -338,7 +332,7 @@ void deleteFromLibrary(HWND dialog)
             return;
         const int position = static_cast<int>(::SendDlgItemMessageA(dialog, IDC_CHORD_GROUP, CB_GETITEMDATA, at, 0));
         CTrack::Destroy(GetChordLibrary()->GetTracks()->GetAt(position));
-        saveLibraryOrSay();
+        SaveChordLibraryFile();
         GroupName.clear();
         fillGroups(dialog);
         updateButtons(dialog, false);
@@ -358,7 +352,7 @@ void deleteFromLibrary(HWND dialog)
     if (AskOkCancel(dialog, text, MB_ICONEXCLAMATION, HELP_STAFF_VIEW) != 1)
         return;
     State->group->RemoveAt(index);
-    saveLibraryOrSay();
+    SaveChordLibraryFile();
     State->chord.SetText("");
     fillNames(dialog);
     selectNear(dialog, IDC_CHORD_NAME, at);

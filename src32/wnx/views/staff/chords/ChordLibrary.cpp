@@ -11,6 +11,7 @@
 #include "seqeng/model/song/SeqDicts.h"
 #include "seqeng/model/streams/Stream.h"
 #include "seqeng/model/tracks/Track.h"
+#include "src32/wnx/shell/file/FilePaths.h"
 #include "src32/wnx/shell/file/ReplacingSaveBox.h"
 #include "src32/wnx/views/staff/chords/ChordDialogIds.h"
 #include "util/files/BufDiskFile.h"
@@ -231,9 +232,8 @@ int SaveChordLibraryFile()
         if (!::CopyFileA(path, backup.c_str(), FALSE))
         {
             // Nothing is written: what is at path stays as it was.
-            const DWORD attributes = ::GetFileAttributesA(path);
-            const bool file = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-            ReportNotSaved(IDS_CHORD_CANNOT_SAVE, path, file ? CReplacingSave::OldFileKept : CReplacingSave::NoOldFile);
+            ReportNotSaved(IDS_CHORD_CANNOT_SAVE, path,
+                           FileExists(path) ? CReplacingSave::OldFileKept : CReplacingSave::NoOldFile);
             return 0;
         }
         LibraryFileUnreadable = false;
