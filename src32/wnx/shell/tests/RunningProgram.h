@@ -490,12 +490,19 @@ public:
     template <typename Save>
     bool SaveSongBy(Save save)
     {
+        return SaveSongBy(m_songPath, save);
+    }
+    // The same for the song the program has open from path (one opened
+    // after the start).
+    template <typename Save>
+    bool SaveSongBy(const std::string& path, Save save)
+    {
         WIN32_FILE_ATTRIBUTE_DATA before = {};
-        if (!::GetFileAttributesExA(m_songPath.c_str(), GetFileExInfoStandard, &before) || !save())
+        if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &before) || !save())
             return false;
         const bool changed = AnswerUntil([&] {
             WIN32_FILE_ATTRIBUTE_DATA now = {};
-            return ::GetFileAttributesExA(m_songPath.c_str(), GetFileExInfoStandard, &now) &&
+            return ::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &now) &&
                    (now.nFileSizeLow != before.nFileSizeLow ||
                     ::CompareFileTime(&now.ftLastWriteTime, &before.ftLastWriteTime) != 0);
         });
@@ -510,13 +517,15 @@ public:
         return SaveSongBy([&] { return ::PostMessageA(m_frame, WM_COMMAND, CMD_FILE_SAVE, 0) != 0; });
     }
 
-    // The song file as it is now, read in this process (the caller destroys
-    // it); null when it cannot be read.
-    CSeq* ReadSong() const
+    // The song file (the one started with, or the one at path) as it is now,
+    // read in this process (the caller destroys it); null when it cannot be
+    // read.
+    CSeq* ReadSong() const { return ReadSong(m_songPath); }
+    static CSeq* ReadSong(const std::string& path)
     {
         CSeq* song = CSeq::Create();
         CBufDiskFile file;
-        if (song && (!file.Open(m_songPath.c_str(), CFile::OpenRead) || song->Load(file, m_songPath.c_str()) != CSeq::Ok))
+        if (song && (!file.Open(path.c_str(), CFile::OpenRead) || song->Load(file, path.c_str()) != CSeq::Ok))
         {
             CSeq::Destroy(song);
             song = nullptr;

@@ -336,21 +336,11 @@ TEST_F(PanelPicturesProgram, ASongOpensThePanelsAfterARefusedOneNamesItAndSavesI
 
         // File > Save writes the refused panel's record back as it was,
         // beside the two open panels'.
-        WIN32_FILE_ATTRIBUTE_DATA before = {};
-        ASSERT_TRUE(::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &before));
-        ASSERT_TRUE(::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_FILE_SAVE, 0));
-        ASSERT_TRUE(m_program.AnswerUntil([&] {
-            WIN32_FILE_ATTRIBUTE_DATA now = {};
-            return ::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &now) &&
-                   (now.nFileSizeLow != before.nFileSizeLow ||
-                    ::CompareFileTime(&now.ftLastWriteTime, &before.ftLastWriteTime) != 0);
+        ASSERT_TRUE(m_program.SaveSongBy(path, [&] {
+            return ::PostMessageA(m_program.Frame(), WM_COMMAND, CMD_FILE_SAVE, 0) != 0;
         })) << "the song was not saved";
-        ASSERT_TRUE(WaitUntilTheOpenIsOver());
-        CSeq* saved = CSeq::Create();
-        ASSERT_NE(nullptr, saved);
-        CBufDiskFile file;
-        const bool read = file.Open(path.c_str(), CFile::OpenRead) && saved->Load(file, path.c_str()) == CSeq::Ok;
-        file.Close();
+        CSeq* saved = RunningProgram::ReadSong(path);
+        const bool read = saved != nullptr;
         CSeqBag* bag = nullptr;
         if (read && saved->GetBags()->Find("WindowInstanceData", &bag))
         {
@@ -393,6 +383,27 @@ TEST_F(PanelPicturesProgram, APanelFileOfLargePicturesOpensBesideASongPanelOfOth
     EXPECT_EQ("", said);
     EXPECT_TRUE(m_program.AnswerUntil([&] { return m_program.Windows("PV.1").size() == 2u; }))
         << "the panel file's panel did not open beside the song's";
+}
+
+// The song's panel records are read one by one, but their pictures count
+// together as the one file's: the third panel of three that each hold a
+// picture of the largest screen's size is refused, the first two open.
+TEST_F(PanelPicturesProgram, ASongsPanelsCountTheirPicturesTogether)
+{
+    using panelsamples::ImagePicturesRecord;
+    const std::string path = SongWithWindowData(PanelsStream({ImagePicturesRecord(1, 4096, 4096, 0x610000, "One"),
+                                                              ImagePicturesRecord(1, 4096, 4096, 0x620000, "Two"),
+                                                              ImagePicturesRecord(1, 4096, 4096, 0x630000, "Three")}),
+                                                "nxpictures-three");
+    ASSERT_FALSE(path.empty());
+    m_files.push_back(path);
+
+    ASSERT_TRUE(OpenSong(path)) << FrameTitle();
+    EXPECT_EQ(2u, m_program.Windows("PV.1").size());
+    ASSERT_EQ(1u, m_said.size());
+    EXPECT_NE(std::string::npos, m_said[0].find("Panel \"Three\": its pictures are larger")) << m_said[0];
+    EXPECT_EQ(std::string::npos, m_said[0].find("One")) << m_said[0];
+    EXPECT_EQ(std::string::npos, m_said[0].find("Two")) << m_said[0];
 }
 
 } // namespace
