@@ -8,6 +8,7 @@
 #include "audio/engine/pictures/FileRef.h"
 #include "src32/wnx/edit/audio/AudEventSniffer.h"
 #include "src32/wnx/edit/audio/CmdAudLevel.h"
+#include "src32/wnx/edit/audio/CmdAudPitchDetect.h"
 #include "src32/wnx/edit/audio/CmdAudRemoveSilence.h"
 #include "src32/wnx/edit/script/ScriptArgs.h"
 #include "tests/support/boxes/BoxAnswerer.h"
@@ -84,10 +85,10 @@ TEST_F(AudioLevel, ReverseTurnsTheSamplesRoundAndTwiceRestoresThem)
 
 // Track 2's clip linked to a wave file that is missing (as a song read
 // while the file was away holds it): a command over it (an effect, or
-// Remove Silence, which would find the clip all quiet) is refused with a
-// box that names the file, before it changes any clip (it would have made
-// that one silence for good and dropped its link); without that clip in
-// the selection it runs.
+// Remove Silence and Pitch Detection, which would find the clip all quiet)
+// is refused with a box that names the file, before it changes any clip (it
+// would have made that one silence for good and dropped its link); without
+// that clip in the selection it runs.
 TEST_F(AudioLevel, ACommandOverAClipWhoseFileIsMissingIsRefusedWithABoxThatNamesIt)
 {
     CTrack* track = nullptr;
@@ -113,13 +114,26 @@ TEST_F(AudioLevel, ACommandOverAClipWhoseFileIsMissingIsRefusedWithABoxThatNames
             delete command;
         return done;
     };
+    // Pitch Detection in its script form, which would analyse silence.
+    const auto detectPitch = [&] {
+        CCmdAudPitchDetect* command = new CCmdAudPitchDetect;
+        CScriptArgVector args({ScriptValue::OfText("pitch"), ScriptValue::OfNumber(45), ScriptValue::OfNumber(93),
+                               ScriptValue::OfNumber(85), ScriptValue::OfNumber(15), ScriptValue::OfNumber(2),
+                               ScriptValue::OfNumber(1), ScriptValue::OfNumber(3)});
+        command->RunFromScript(sel, args);
+        const bool done = command->GetState() == CCommand::StateDone && AddUndoAction(command);
+        if (!done)
+            delete command;
+        return done;
+    };
     const struct
     {
         const char* name;
         std::function<bool()> run;
     } commands[] = {{"3dB Louder", [&] { return Run(new CCmdAudLouder); }},
                     {"Reverse", [&] { return Run(new CCmdAudReverse); }},
-                    {"Remove Silence", removeSilence}};
+                    {"Remove Silence", removeSilence},
+                    {"Pitch Detection", detectPitch}};
     for (const auto& c : commands)
     {
         SCOPED_TRACE(c.name);
