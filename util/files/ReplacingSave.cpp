@@ -63,6 +63,21 @@ bool replacingSaveFlush(const char* path)
     return flushed && closed;
 }
 
+// The file's size and last write time, which any write to it changes;
+// false when there is no file at path.
+bool replacingSaveStamp(const char* path, unsigned long stamp[4])
+{
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!::GetFileAttributesExA(path, GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return false;
+    stamp[0] = data.nFileSizeLow;
+    stamp[1] = data.nFileSizeHigh;
+    stamp[2] = data.ftLastWriteTime.dwLowDateTime;
+    stamp[3] = data.ftLastWriteTime.dwHighDateTime;
+    return true;
+}
+
 bool replacingSaveIsFile(const char* path)
 {
     const DWORD attributes = ::GetFileAttributesA(path);
@@ -101,7 +116,7 @@ BOOL ReplaceFileByRenaming(const char* fresh, const char* target)
 }
 
 CReplacingSave::CReplacingSave(const char* target, InPlaceQuestion ask)
-    : m_bBeside(0), m_bTargetExisted(0), m_bDeclined(0), m_bDone(1)
+    : m_oldStamp{}, m_bBeside(0), m_bTargetExisted(0), m_bDeclined(0), m_bDone(1)
 {
     m_szTarget[0] = m_szWrite[0] = '\0';
     const size_t length = target ? std::strlen(target) : 0;
@@ -124,6 +139,8 @@ CReplacingSave::CReplacingSave(const char* target, InPlaceQuestion ask)
         m_bDeclined = 1;
         return;
     }
+    if (m_bTargetExisted)
+        replacingSaveStamp(target, m_oldStamp);
     std::memcpy(m_szWrite, target, length + 1);
     m_bDone = 0;
 }
@@ -156,7 +173,11 @@ CReplacingSave::OldFile CReplacingSave::FailureLeaves() const
 {
     if (!m_bTargetExisted)
         return NoOldFile;
-    return m_bBeside || !m_szWrite[0] ? OldFileKept : OldFileDamaged;
+    if (m_bBeside || !m_szWrite[0])
+        return OldFileKept;
+    unsigned long now[4] = {};
+    return replacingSaveStamp(m_szTarget, now) && std::memcmp(now, m_oldStamp, sizeof now) == 0 ? OldFileKept
+                                                                                                : OldFileDamaged;
 }
 
 CReplacingSave::CommitResult CReplacingSave::Commit()

@@ -64,7 +64,9 @@ public:
     // 1 when the user declined the write in place (or nobody was asked):
     // nothing is to be written and the file at the target stays.
     BOOL WritesNowhere() const { return m_bDeclined; }
-    // What a failure of this save leaves of the file at the target.
+    // What a failure of this save has left of the file at the target, asked
+    // once the writer has failed: a write in place that changed nothing of
+    // the file (its open was refused) has kept it.
     OldFile FailureLeaves() const;
 
     // Flushes the new file to the disk and moves it over the target (the
@@ -95,6 +97,8 @@ private:
 
     char m_szTarget[PathSize];
     char m_szWrite[PathSize];
+    // The old file's size and last write time before a write in place.
+    unsigned long m_oldStamp[4];
     BOOL m_bBeside;
     BOOL m_bTargetExisted;
     BOOL m_bDeclined;

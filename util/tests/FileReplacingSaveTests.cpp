@@ -182,18 +182,20 @@ TEST_F(ReplacingSaveTest, WhereNoFreshNameFitsTheSaveAsksBeforeWritingInPlace)
         const char* name;
         bool targetExists;
         int answer; // -1: no question given
+        const char* writes; // what the writer writes; null: it could not open the file
         bool commit;
         bool asked;
         const char* atTarget; // null: no file there
-        CReplacingSave::OldFile failureLeaves;
+        CReplacingSave::OldFile failureLeaves; // asked once the writer is done
     };
     const Case cases[] = {
-        {"declined", true, 0, false, true, "the old file", CReplacingSave::OldFileKept},
-        {"nobody to ask", true, -1, false, false, "the old file", CReplacingSave::OldFileKept},
-        {"agreed and saved", true, 1, true, true, "the new file", CReplacingSave::OldFileDamaged},
-        {"agreed and failed", true, 1, false, true, "the new fi", CReplacingSave::OldFileDamaged},
-        {"new file saved", false, 0, true, false, "the new file", CReplacingSave::NoOldFile},
-        {"new file failed", false, 0, false, false, nullptr, CReplacingSave::NoOldFile},
+        {"declined", true, 0, nullptr, false, true, "the old file", CReplacingSave::OldFileKept},
+        {"nobody to ask", true, -1, nullptr, false, false, "the old file", CReplacingSave::OldFileKept},
+        {"agreed and saved", true, 1, "the new file", true, true, "the new file", CReplacingSave::OldFileDamaged},
+        {"agreed and failed", true, 1, "the new fi", false, true, "the new fi", CReplacingSave::OldFileDamaged},
+        {"agreed, the file not opened", true, 1, nullptr, false, true, "the old file", CReplacingSave::OldFileKept},
+        {"new file saved", false, 0, "the new file", true, false, "the new file", CReplacingSave::NoOldFile},
+        {"new file failed", false, 0, "the new fi", false, false, nullptr, CReplacingSave::NoOldFile},
     };
     for (const Case& c : cases)
     {
@@ -202,6 +204,14 @@ TEST_F(ReplacingSaveTest, WhereNoFreshNameFitsTheSaveAsksBeforeWritingInPlace)
         if (c.targetExists)
         {
             ASSERT_TRUE(CTestFolder::WriteBytes(target, "the old file"));
+            // Written long before the save, as a user's file is: a write in
+            // place within the same clock tick and of the same size would
+            // leave its stamp as it was.
+            HANDLE old = ::CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            ASSERT_NE(INVALID_HANDLE_VALUE, old);
+            const FILETIME longAgo = {0, 0x01C00000};
+            EXPECT_TRUE(::SetFileTime(old, nullptr, nullptr, &longAgo));
+            ::CloseHandle(old);
         }
         static std::string s_asked;
         static int s_answer;
@@ -215,14 +225,14 @@ TEST_F(ReplacingSaveTest, WhereNoFreshNameFitsTheSaveAsksBeforeWritingInPlace)
             CReplacingSave save(target.c_str(), c.answer < 0 ? nullptr : ask);
             EXPECT_EQ(c.asked ? target : "", s_asked);
             EXPECT_EQ(0, save.IsBeside());
-            EXPECT_EQ(c.failureLeaves, save.FailureLeaves());
             const bool declined = c.targetExists && c.answer != 1;
             EXPECT_EQ(declined ? 1 : 0, save.WritesNowhere());
             EXPECT_EQ(declined ? "" : target, save.WritePath());
-            if (!declined)
+            if (c.writes)
             {
-                ASSERT_TRUE(CTestFolder::WriteBytes(save.WritePath(), c.commit ? "the new file" : "the new fi"));
+                ASSERT_TRUE(CTestFolder::WriteBytes(save.WritePath(), c.writes));
             }
+            EXPECT_EQ(c.failureLeaves, save.FailureLeaves());
             if (c.commit)
             {
                 EXPECT_EQ(CReplacingSave::Committed, save.Commit());

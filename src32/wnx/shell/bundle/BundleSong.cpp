@@ -94,12 +94,13 @@ BundleWriteResult WriteBundleSong(CSeq* song, const char* path, CReplacingSave::
   if (CFileRef::FindLive(path))
     return BundleNotStarted;
   CReplacingSave save(path, AskWriteInPlace);
+  BundleWriteResult written = BundleAudioCancelled;
+  if (!save.WritesNowhere()) {
+    written = WriteBundleInto(song, save.WritePath());
+    if (written == BundleWritten && save.Commit() != CReplacingSave::Committed)
+      written = BundleSongFailed;
+  }
   if (oldFile)
     *oldFile = save.FailureLeaves();
-  if (save.WritesNowhere())
-    return BundleAudioCancelled;
-  const BundleWriteResult written = WriteBundleInto(song, save.WritePath());
-  if (written == BundleWritten && save.Commit() != CReplacingSave::Committed)
-    return BundleSongFailed;
   return written;
 }

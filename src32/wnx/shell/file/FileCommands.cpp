@@ -145,26 +145,14 @@ bool confirmReplaceFile(const char* path)
                            MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
 }
 
-// Writes song to path as type; the song keeps its own FileType. The new
-// file replaces one already at path only once it is whole; *oldFile tells
-// what a failure left of such a file.
-int writeSongFileAs(CSeq* song, const char* path, CSeq::FileType type, CReplacingSave::OldFile* oldFile)
+// Writes song as type through save; the song keeps its own FileType.
+int writeSongFileThrough(CReplacingSave& save, CSeq* song, CSeq::FileType type)
 {
-    CReplacingSave save(path, AskWriteInPlace);
-    *oldFile = save.FailureLeaves();
     if (save.WritesNowhere())
         return FileSaveDeclined;
     CBufDiskFile file(kFileBuffer);
     if (!file.Open(save.WritePath(), CFile::OpenCreate))
-    {
-        // Held by another program, a file to be written in place was not
-        // even opened: it is still whole.
-        if (!CReplacingSave::FailedAsInUse())
-            return CSeq::CannotOpen;
-        if (*oldFile == CReplacingSave::OldFileDamaged)
-            *oldFile = CReplacingSave::OldFileKept;
-        return FileHeldOpen;
-    }
+        return CReplacingSave::FailedAsInUse() ? FileHeldOpen : CSeq::CannotOpen;
     const CSeq::FileType kept = song->GetFileType();
     song->SetFileType(type);
     int result = song->Save(file);
@@ -186,6 +174,16 @@ int writeSongFileAs(CSeq* song, const char* path, CSeq::FileType type, CReplacin
         // could not have been opened for writing.
         return CSeq::CannotOpen;
     }
+}
+
+// Writes song to path as type. The new file replaces one already at path
+// only once it is whole; *oldFile tells what a failure left of such a file.
+int writeSongFileAs(CSeq* song, const char* path, CSeq::FileType type, CReplacingSave::OldFile* oldFile)
+{
+    CReplacingSave save(path, AskWriteInPlace);
+    const int result = writeSongFileThrough(save, song, type);
+    *oldFile = save.FailureLeaves();
+    return result;
 }
 
 // The file type a save type writes.

@@ -58,16 +58,23 @@ int WriteLayoutFile(const char* path, CReplacingSave::OldFile* oldFile)
         return 0;
     // The old file goes only when the new one is complete.
     CReplacingSave save(path, AskWriteInPlace);
+    if (save.WritesNowhere())
+    {
+        if (oldFile)
+            *oldFile = save.FailureLeaves();
+        return -1;
+    }
+    CBufDiskFile file(kLayoutBufferSize);
+    bool saved = false;
+    if (file.Open(save.WritePath(), CFile::OpenCreate))
+    {
+        const int written = WriteWindowData(&file);
+        const BOOL closed = file.Close();
+        saved = written && closed && save.Commit() == CReplacingSave::Committed;
+    }
     if (oldFile)
         *oldFile = save.FailureLeaves();
-    if (save.WritesNowhere())
-        return -1;
-    CBufDiskFile file(kLayoutBufferSize);
-    if (!file.Open(save.WritePath(), CFile::OpenCreate))
-        return 0;
-    const int written = WriteWindowData(&file);
-    const BOOL closed = file.Close();
-    return written && closed && save.Commit() == CReplacingSave::Committed ? 1 : 0;
+    return saved ? 1 : 0;
 }
 
 int LoadLayoutFile(const char* path, int keepViews, std::string* error)
