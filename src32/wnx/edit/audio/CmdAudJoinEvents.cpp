@@ -11,6 +11,7 @@
 #include "seqeng/model/tracks/Track.h"
 #include "src32/wnx/edit/audio/AudioIds.h"
 #include "src32/wnx/edit/audio/MissingClipAudio.h"
+#include "src32/wnx/shell/file/MissingAudio.h"
 #include "src32/wnx/shell/program/FrameHandles.h"
 #include "src32/wnx/shell/ui/DialogField.h"
 

@@ -1,11 +1,6 @@
 #include "src32/wnx/edit/audio/MissingClipAudio.h"
 
-#include <algorithm>
-
 #include "audio/engine/clips/AudEvent.h"
-#include "audio/engine/clips/AudEventImp.h"
-#include "audio/engine/clips/Region.h"
-#include "audio/engine/pictures/FileRef.h"
 #include "seqeng/model/events/Event.h"
 #include "seqeng/model/streams/Stream.h"
 #include "src32/wnx/edit/audio/AudioIds.h"
@@ -39,24 +34,6 @@ private:
 };
 
 } // namespace
-
-void AddMissingClipAudioFiles(const CAudEvent* clip, long clipStart, long fromSample, long thruSample,
-                              std::vector<std::string>* files)
-{
-    const CAudEventImp* body = clip ? clip->GetImp() : nullptr;
-    for (int r = 0; body && r < body->GetRegionCount(); ++r)
-    {
-        const CRegion& region = body->GetRegion(r);
-        const long regionStart = clipStart + region.GetPosition();
-        const long regionEnd = clipStart + region.GetEndPos();
-        if (!region.IsFileMissing() || regionEnd <= fromSample || (thruSample >= 0 && regionStart >= thruSample))
-            continue;
-        const char* name = region.GetLinkedFileRef()->GetFileName();
-        const std::string file = name ? name : "";
-        if (std::find(files->begin(), files->end(), file) == files->end())
-            files->push_back(file);
-    }
-}
 
 std::vector<std::string> MissingClipAudioFiles(CSelection* selection, long fromSample, long thruSample)
 {

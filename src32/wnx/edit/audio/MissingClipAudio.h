@@ -9,14 +9,8 @@
 #include <string>
 #include <vector>
 
-class CAudEvent;
 class CSelection;
 
-// Adds to files (each once, in order) the missing wave files of clip, which
-// starts at sample clipStart, in the stretch from..thru (thru < 0: to the
-// clip's end).
-void AddMissingClipAudioFiles(const CAudEvent* clip, long clipStart, long fromSample, long thruSample,
-                              std::vector<std::string>* files);
 // The missing wave files of the selected clips' stretches that From..Thru
 // (samples) covers.
 std::vector<std::string> MissingClipAudioFiles(CSelection* selection, long fromSample, long thruSample);

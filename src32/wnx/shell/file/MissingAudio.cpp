@@ -1,6 +1,7 @@
 #include "src32/wnx/shell/file/MissingAudio.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "audio/engine/clips/AudEvent.h"
@@ -19,9 +20,26 @@ const size_t kNamedFiles = 10;
 
 } // namespace
 
+void AddMissingClipAudioFiles(const CAudEvent* clip, long clipStart, long fromSample, long thruSample,
+                              std::vector<std::string>* files)
+{
+    const CAudEventImp* body = clip ? clip->GetImp() : nullptr;
+    for (int r = 0; body && r < body->GetRegionCount(); ++r)
+    {
+        const CRegion& region = body->GetRegion(r);
+        const long regionStart = clipStart + region.GetPosition();
+        const long regionEnd = clipStart + region.GetEndPos();
+        if (!region.IsFileMissing() || regionEnd <= fromSample || (thruSample >= 0 && regionStart >= thruSample))
+            continue;
+        const char* name = region.GetLinkedFileRef()->GetFileName();
+        const std::string file = name ? name : "";
+        if (std::find(files->begin(), files->end(), file) == files->end())
+            files->push_back(file);
+    }
+}
+
 std::vector<std::string> MissingAudioFiles(CSeq* song)
 {
-    std::vector<CFileRef*> seen;
     std::vector<std::string> files;
     CIntToTrackPtrDict* tracks = song ? song->GetTracks() : nullptr;
     for (int t = 0; tracks && t < tracks->GetCount(); ++t)
@@ -31,19 +49,7 @@ std::vector<std::string> MissingAudioFiles(CSeq* song)
         {
             CStream* stream = streams->GetAt(s);
             for (int e = 0; e < stream->GetLength(); ++e)
-            {
-                const CAudEvent* clip = stream->GetRefAt(e, nullptr).GetAudEvent();
-                const CAudEventImp* body = clip ? clip->GetImp() : nullptr;
-                for (int r = 0; body && r < body->GetRegionCount(); ++r)
-                {
-                    const CRegion& region = body->GetRegion(r);
-                    CFileRef* file = region.GetLinkedFileRef();
-                    if (!region.IsFileMissing() || std::find(seen.begin(), seen.end(), file) != seen.end())
-                        continue;
-                    seen.push_back(file);
-                    files.push_back(file->GetFileName() ? file->GetFileName() : "");
-                }
-            }
+                AddMissingClipAudioFiles(stream->GetRefAt(e, nullptr).GetAudEvent(), 0, LONG_MIN, -1, &files);
         }
     }
     return files;

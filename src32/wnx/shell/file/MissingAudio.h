@@ -13,7 +13,14 @@
 #include <string>
 #include <vector>
 
+class CAudEvent;
 class CSeq;
+
+// Adds to files (each once, in order) the missing wave files of clip, which
+// starts at sample clipStart, in the stretch from..thru (thru < 0: to the
+// clip's end).
+void AddMissingClipAudioFiles(const CAudEvent* clip, long clipStart, long fromSample, long thruSample,
+                              std::vector<std::string>* files);
 
 // The full paths of the wave files that clips of song are linked to but
 // that are missing, each once, in the order of the tracks and their clips.
