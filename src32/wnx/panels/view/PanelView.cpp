@@ -314,26 +314,37 @@ int CPanelView::SaveState(CFile* file)
 
 namespace {
 
-// Tells the window data reader why a panel's record was refused, naming
-// the panel as the user knows it.
-void SayPanelLoadProblem(const PanelRecordInfo& info, int fromLayout)
+// Why a panel's record was refused, for the window data reader.
+ViewLoadProblem PanelLoadProblem(const PanelRecordInfo& info)
 {
-    ViewLoadProblem problem = ViewLoadProblem::Damaged;
     if (info.problem == PanelRecordProblem::PicturesTooLarge)
-        problem = ViewLoadProblem::TooLarge;
-    else if (info.problem == PanelRecordProblem::NoMemory)
-        problem = ViewLoadProblem::NoMemory;
-    // The panel by its name: the panel file's, else the record's.
+        return ViewLoadProblem::TooLarge;
+    if (info.problem == PanelRecordProblem::NoMemory)
+        return ViewLoadProblem::NoMemory;
+    return ViewLoadProblem::Damaged;
+}
+
+// The refused panel as the user knows it: by the panel file's name, else
+// the record's.
+std::string PanelLoadProblemWindow(const PanelRecordInfo& info, int fromLayout)
+{
     std::string name = fromLayout ? GetLastLayoutName() : "";
     if (name.empty() && info.hasName)
         name = info.name;
     std::string window = resourceString(IDS_PANEL_TITLE, "Panel");
     if (!name.empty())
         window += " \"" + name + "\"";
-    SayViewLoadProblem(problem, window);
+    return window;
 }
 
 } // namespace
+
+ViewLoadProblem CPanelView::LoadProblem(std::string* window) const
+{
+    if (window)
+        *window = m_loadProblemWindow;
+    return m_loadProblem;
+}
 
 int CPanelView::LoadState(CFile* file, const GUID* guid, long length, int fromLayout)
 {
@@ -349,7 +360,8 @@ int CPanelView::LoadState(CFile* file, const GUID* guid, long length, int fromLa
     SetLive(1);
     if (!ok)
     {
-        SayPanelLoadProblem(info, fromLayout);
+        m_loadProblem = PanelLoadProblem(info);
+        m_loadProblemWindow = PanelLoadProblemWindow(info, fromLayout);
         return 0;
     }
     // A text of the record that does not compile leaves its widget without

@@ -46,6 +46,7 @@ public:
     int GetSelectedTrackNumbers(int, CSet<int>*) override { return 1; }
     int SaveState(CFile* file) override;
     int LoadState(CFile* file, const GUID* guid, long length, int fromLayout) override;
+    ViewLoadProblem LoadProblem(std::string* window) const override;
     void SaveViewData() override;
     void LoadViewData() override;
 
@@ -114,6 +115,9 @@ private:
     CPanelPlayback m_playback;
     WPARAM m_lastSizeType = SIZE_RESTORED;
     bool m_destroying = false;
+    // Why the last LoadState refused its record, and the panel's name then.
+    ViewLoadProblem m_loadProblem = ViewLoadProblem::Damaged;
+    std::string m_loadProblemWindow;
 };
 
 // The current song's Now (0 without a song).

@@ -135,15 +135,14 @@ bool LoadViewRecord(CFile* file, CAppViewFactory* factory, const WindowRecordHea
         refused->problem = ViewLoadProblem::NoMemory;
         return false;
     }
-    ForgetViewLoadProblem();
     if (view->LoadState(file, &header.guid, static_cast<long>(header.length), fromLayout))
     {
         view->ShowViewWindow(0);
         return true;
     }
-    const SaidViewLoadProblem said = TakeViewLoadProblem();
-    refused->problem = said.said ? said.problem : ViewLoadProblem::Damaged;
-    refused->window = said.said && !said.window.empty() ? said.window : ViewWindowName(view);
+    std::string window;
+    refused->problem = view->LoadProblem(&window);
+    refused->window = !window.empty() ? window : ViewWindowName(view);
     // Through the MDI client, so the child is really gone and its object
     // freed, not merely told it is being destroyed.
     if (std::find(open.begin(), open.end(), view) == open.end())

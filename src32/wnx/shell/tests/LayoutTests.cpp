@@ -350,10 +350,11 @@ class CTooLargeView : public CTestView
 {
 public:
     using CTestView::CTestView;
-    int LoadState(CFile*, const GUID*, long, int) override
+    int LoadState(CFile*, const GUID*, long, int) override { return 0; }
+    ViewLoadProblem LoadProblem(std::string* window) const override
     {
-        SayViewLoadProblem(ViewLoadProblem::TooLarge, "Big view");
-        return 0;
+        *window = "Big view";
+        return ViewLoadProblem::TooLarge;
     }
 };
 

@@ -9,6 +9,9 @@
 #endif
 #include <windows.h>
 
+#include <string>
+
+#include "src32/wnx/shell/views/ViewLoadProblem.h"
 #include "util/containers/TypedSet.h"
 
 class CAppViewFactory;
@@ -45,6 +48,10 @@ public:
     virtual int SaveState(CFile*) { return 1; }
     // fromLayout 1: a layout file or the registry; 0: the song's window data.
     virtual int LoadState(CFile*, const GUID*, long, int) { return 1; }
+    // Why the last LoadState refused its data, and in *window the name the
+    // user knows the window by (left empty when its caption names it well
+    // enough).
+    virtual ViewLoadProblem LoadProblem(std::string* /*window*/) const { return ViewLoadProblem::Damaged; }
     virtual int CanPrint() { return 0; }
     virtual int Print() { return 0; }
     virtual int PrintPreview() { return 0; }
