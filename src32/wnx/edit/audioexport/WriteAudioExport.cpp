@@ -8,12 +8,23 @@
 #include "src32/wnx/shell/file/ReplacingSaveBox.h"
 #include "util/files/ReplacingSave.h"
 
-void ReportAudioExportFailure(UINT message)
+namespace {
+
+// Whether the engine's last error is one to tell the user of: a failure,
+// not a run the user stopped. Reading it clears it.
+bool audioExportFailedWithError()
 {
     UINT code = 0;
     long hr = 0;
     const AudStatus status = AudGetLastError(&code, &hr);
-    if (status != AudStatusOk && status != AudStatusAborted)
+    return status != AudStatusOk && status != AudStatusAborted;
+}
+
+} // namespace
+
+void ReportAudioExportFailure(UINT message)
+{
+    if (audioExportFailedWithError())
         ErrorBoxId(message);
 }
 
@@ -29,10 +40,7 @@ int WriteAudioExport(const char* path, AudioExportKind kind, CAudTrackDict* trac
         {
             const CReplacingSave::OldFile left = save.FailureLeaves();
             save.Abandon();
-            UINT code = 0;
-            long hr = 0;
-            const AudStatus status = AudGetLastError(&code, &hr);
-            if (status != AudStatusOk && status != AudStatusAborted)
+            if (audioExportFailedWithError())
                 ReportNotSaved(IDS_AUDIO_EXPORT_FAILED, path, left);
             return 0;
         }
