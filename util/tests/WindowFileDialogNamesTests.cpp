@@ -28,6 +28,7 @@ TEST(FileDialogNames, OnlyAFullPathOnADriveThatExistsIsTaken)
     } cases[] = {
         {"C:\\song.wrk", 1},
         {"c:\\windows\\song.wrk", 1},
+        {"c:/windows/song.wrk", 1},
         {"\\\\server\\share\\song.wrk", 1},
         {missing + "\\song.wrk", 0},
         {missing + "song.wrk", 0},

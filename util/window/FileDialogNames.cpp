@@ -33,7 +33,8 @@ BOOL IsFullPathOnDrive(const char* path)
         return 0;
     if (fileDialogShareLength(path))
         return 1;
-    if (!std::isalpha(static_cast<unsigned char>(path[0])) || path[1] != ':' || path[2] != '\\')
+    // The system takes a slash after the drive as it takes a backslash.
+    if (!std::isalpha(static_cast<unsigned char>(path[0])) || path[1] != ':' || (path[2] != '\\' && path[2] != '/'))
         return 0;
     const char root[4] = {path[0], ':', '\\', '\0'};
     return ::GetDriveTypeA(root) != DRIVE_NO_ROOT_DIR ? 1 : 0;
